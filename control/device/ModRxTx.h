@@ -1,0 +1,57 @@
+// The device transaction: every command to an amplifier is framed, sent over its link (TCP or
+// the shared USB serial port) and answered here, with the buffers and flags its callers share.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class TcpTransport;
+class SerialTransport;
+
+// A growable list of (key, value) texts used from index 1; an empty key marks a free entry.
+struct TextPair {
+    QString key;
+    QString value;
+};
+using TextPairList = std::vector<TextPair>;   // element 0 is never used
+
+namespace ModRxTx {
+
+// Reply length and time-out that a command code fixes (p4, p5 give the length of command 20).
+struct ReplySpec {
+    int length;
+    int timeoutMs;
+};
+ReplySpec ReplyFor(uint8_t code, uint8_t p4 = 0, uint8_t p5 = 0);
+
+// 0 success, -1 failure (the device is then off-line and its link closed).
+int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0,
+                    uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0, uint8_t p8 = 0);
+
+int16_t SearchUsbPort(int16_t device);   // -1 when a port answered the identify
+void AddListPair(TextPairList& list, const QString& key, const QString& value);
+
+// The two links, created at start-up (tests install their own).
+TcpTransport& Tcp();
+SerialTransport& Serial();
+void SetLinks(TcpTransport* tcp, SerialTransport* serial);
+
+inline std::array<int16_t, 33> DeviceAddress{};
+inline std::array<uint8_t, 2049> RxReplyBuffer{};
+inline std::array<uint8_t, 401> TxDataBuffer{};
+inline std::array<uint8_t, 31> ValueBytes{};
+inline std::array<std::array<uint8_t, 100>, 33> StatusReplies{};   // (device, i) = status reply byte i + 4
+
+inline int16_t SendSuppressFlag = 0;
+inline int16_t LinkBusyFlag = 0;
+inline int16_t ErrorBoxSuppressFlag = 0;
+inline TextPairList ReportedDevices(1);
+inline TextPairList RemovedDevices(1);
+
+// True while a transaction or its failure box runs: nothing may start another one over the
+// shared buffers (the main tick checks it before polling).
+bool TransactionActive();
+
+} // namespace ModRxTx

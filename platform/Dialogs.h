@@ -1,0 +1,83 @@
+// Message boxes and file dialogs of both programs go through this one interface, so that the
+// logic modules never touch widgets and tests can answer every box without blocking.
+// Styles and answers keep the values the programs were written against (OK 1, Yes 6, No 7).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace Dialogs {
+
+// Button and icon bits of a message box; combine one button set with one icon.
+enum MsgStyle : int {
+    OkOnly = 0,
+    YesNo = 4,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+};
+
+enum MsgAnswer : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct MessageRequest {
+    QString text;
+    int style = OkOnly;
+    QString title;
+};
+
+struct FileRequest {
+    bool save = false;          // save dialog (with overwrite prompt) or open dialog
+    QString title;
+    QString initialFolder;
+    QString filter;             // "description (*.ext)|*.ext|..." as the callers write it
+    QString fileName;           // proposed name
+};
+
+struct FileChoice {
+    QString fullPath;
+    QString fileName;           // the name part of fullPath
+};
+
+class Provider {
+public:
+    virtual ~Provider() = default;
+    virtual int message(const MessageRequest& request) = 0;
+    virtual std::optional<FileChoice> file(const FileRequest& request) = 0;
+};
+
+// The provider in force; the programs install the widget one at start, tests a Scripted one.
+// With none installed, boxes are answered OK / No and file dialogs are cancelled.
+void SetProvider(Provider* provider);
+Provider* CurrentProvider();
+
+int MsgBox(const QString& text, int style = OkOnly, const QString& title = QString());
+std::optional<FileChoice> FileDialog(const FileRequest& request);
+
+// Answers boxes and file dialogs from queues and records every request, for tests.
+// Installs itself for its lifetime and restores the previous provider afterwards.
+class Scripted : public Provider {
+public:
+    Scripted();
+    ~Scripted() override;
+    Scripted(const Scripted&) = delete;
+    Scripted& operator=(const Scripted&) = delete;
+
+    std::deque<int> answers;                         // next message answers; empty: OK / No
+    std::deque<std::optional<FileChoice>> files;     // next file answers; empty: cancelled
+    std::vector<MessageRequest> shown;
+    std::vector<FileRequest> fileRequests;
+
+    int message(const MessageRequest& request) override;
+    std::optional<FileChoice> file(const FileRequest& request) override;
+
+    QStringList texts() const;                       // the texts shown, in order
+
+private:
+    Provider* previous_;
+};
+
+} // namespace Dialogs

@@ -1,0 +1,28 @@
+// The USB link: one virtual serial port open at a time, blocking reads with time-outs.
+// Ports are named "COMn" (n = 1..72) as the programs count them; the file "SerialPorts.cfg" in
+// the application folder maps a name to a device path ("COM5=/dev/ttyACM0", one per line).
+// Without an entry, COMn is the n-th serial port of the machine in a stable order.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+class QSerialPort;
+
+class SerialTransport {
+public:
+    SerialTransport();
+    ~SerialTransport();
+
+    int Open(const QString& comName, int baud);     // 0 = open
+    bool IsOpen() const;
+    int Write(const QByteArray& frame);             // 0 = written
+    int Read(QByteArray& buffer, int timeoutMs);    // 0 = buffer filled within the time-out
+    void Close();
+
+    static QString DevicePathFor(const QString& comName);   // empty when unknown
+
+private:
+    std::unique_ptr<QSerialPort> port_;
+};

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "platform/Dialogs.h"
+TEST(Smoke, Builds) { SUCCEED(); }

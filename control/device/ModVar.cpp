@@ -111,6 +111,13 @@ QString ProgramName(int16_t slot)
     return EntryText(slot, ParamField::ProgramName, 0);
 }
 
+int16_t CurrentProgramNumber(int16_t slot, int16_t fromCompare)
+{
+    const InfoImage& image = fromCompare != 0 ? InfoCompare : InfoImages[size_t(slot)];
+    const int n = image[size_t(InfoBlock::Field(InfoField::CurrentProgram).offset)] & 127;
+    return n < DeviceMemoryMap::StoredPrograms ? int16_t(n) : int16_t(-1);
+}
+
 QString FirNameOfChannel(int16_t slot, int16_t channel)
 {
     if (IsInput(channel))

@@ -109,6 +109,9 @@ int16_t WriteParamField(int16_t slot, ParamField field, int entry = -1);
 // ---- Names, labels, FIR taps, slot defaults (ModVar.cpp) -----------------------------------
 
 QString ProgramName(int16_t slot);
+// The stored program last recalled or stored (information byte 38, bit 7 masked off), from the
+// slot's image or InfoCompare; -1 when the amplifier reports a number beyond the 50 programs.
+int16_t CurrentProgramNumber(int16_t slot, int16_t fromCompare = 0);
 QString FirNameOfChannel(int16_t slot, int16_t channel);
 void RefreshFirName(int16_t slot, int16_t channel);
 void ResetFirToUnity(int16_t slot, int16_t channel);

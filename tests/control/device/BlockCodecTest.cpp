@@ -302,6 +302,11 @@ TEST_F(BlockCodec, NamesAndLabelsFromTheParameterImage)
         ModVar::ParamByte(Slot, ParamField::ProgramName, 0, j) = ' ';
     EXPECT_EQ(ModVar::ProgramName(Slot), "");
 
+    ModVar::InfoImages[Slot][38] = 128 + 49;
+    ModVar::InfoCompare[38] = 50;
+    EXPECT_EQ(ModVar::CurrentProgramNumber(Slot), 49);
+    EXPECT_EQ(ModVar::CurrentProgramNumber(Slot, 1), -1);
+
     QString shown;
     int16_t label = -1;
     ModVar::Hooks.showEditorFirName = [&](int16_t l, const QString& caption) { label = l; shown = caption; };

@@ -3,14 +3,15 @@
 // the connect check, and the read of a whole device at connect with its group synchronisation.
 #include "control/device/ModVar.h"
 
-#include "control/device/AnsiText.h"
 #include "control/device/DeviceCheckCodes.h"
+#include "control/device/DeviceCommand.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/FirTapWord.h"
-#include "control/device/MemoryNeighbours.h"
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroup.h"
 #include "control/device/ModRxTx.h"
+#include "platform/Cp1252.h"
 
 #include <QTime>
 #include <algorithm>
@@ -19,13 +20,6 @@
 namespace ModVar {
 
 namespace {
-
-constexpr uint8_t CmdReadBlock = 20;
-constexpr uint8_t CmdWriteBlock = 21;
-constexpr uint8_t CmdGain = 4;
-constexpr uint8_t CmdDelay = 6;
-constexpr uint8_t CmdPeqBand = 9;
-constexpr uint8_t CmdConnectCheck = 96;
 
 bool ValidSlot(int16_t slot) { return slot >= 0 && slot < DeviceSlots; }
 
@@ -199,13 +193,13 @@ int16_t ReadProgramEntry(int16_t slot, int16_t program)
     if (!ReadPiece(slot, ParamFieldAddress(ParamField::ProgramName, 0, 0, program), int32_t(entry.size()), entry.data()))
         return 0;
     DeviceStateRecord& state = DeviceStates[size_t(slot)];
-    state.StoredProgramNames[size_t(program)] = AnsiText::ToText(entry.data(), 16);
+    state.StoredProgramNames[size_t(program)] = Cp1252::Decode(entry.data(), 16);
     state.StoredProgramFlags[size_t(program)] = entry[16];
 
     std::array<uint8_t, 8> speakers;
     if (!ReadPiece(slot, ParamFieldAddress(ParamField::SpeakerIndex, 0, 0, program), 8, speakers.data()))
         return 0;
-    MemoryNeighbours::StoredProgramRecords[size_t(slot)][size_t(program)] = speakers;
+    StoredProgramRecords[size_t(slot)][size_t(program)] = speakers;
     return -1;
 }
 

@@ -1,6 +1,6 @@
 #include "control/device/DeviceStateRecord.h"
+#include "platform/Cp1252.h"
 
-#include "control/device/AnsiText.h"
 
 namespace DeviceStateRecordIO {
 
@@ -22,7 +22,7 @@ void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
 
 void WriteText(QDataStream& out, const QString& text)
 {
-    QByteArray bytes = AnsiText::FromText(text).left(INT16_MAX);
+    QByteArray bytes = Cp1252::Encode(text).left(INT16_MAX);
     out << int16_t(bytes.size());
     out.writeRawData(bytes.constData(), int(bytes.size()));
 }
@@ -36,7 +36,7 @@ bool ReadText(QDataStream& in, QString& text)
     QByteArray bytes(length, '\0');
     if (in.readRawData(bytes.data(), length) != length)
         return false;
-    text = AnsiText::ToText(bytes);
+    text = Cp1252::Decode(bytes);
     return true;
 }
 

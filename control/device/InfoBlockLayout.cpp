@@ -22,7 +22,7 @@ void PutBytes(uint8_t* image, InfoField f, std::initializer_list<uint8_t> bytes)
 
 } // namespace
 
-void BuildFactory(const QByteArray& modelName, const FactoryCodes& codes, uint8_t* image)
+void BuildFactory(const QByteArray& modelName, const FactorySecrets::Codes& codes, uint8_t* image)
 {
     BlockLayout::FillDefaults(Layout, image);
     PutBytes(image, InfoField::FirmwareVersion, {0, 5});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "control/device/BlockLayout.h"
+#include "control/device/FactorySecrets.h"
 
 #include <QByteArray>
 #include <array>
@@ -79,16 +80,9 @@ static_assert(BlockLayout::IsContiguous(Layout, Size));
 
 constexpr const BlockField& Field(InfoField f) { return Layout[size_t(f)]; }
 
-// The factory codes a fresh slot carries: administrator and user password, spare code,
-// six characters each (codes 32 to 127).
-struct FactoryCodes {
-    QByteArray adminPassword;
-    QByteArray userPassword;
-    QByteArray spareCode;
-};
-
-// The factory information block of a device named modelName (ANSI bytes), in image order.
-void BuildFactory(const QByteArray& modelName, const FactoryCodes& codes, uint8_t* image);
+// The factory information block of a device named modelName (Windows-1252 bytes), in image
+// order, carrying the factory codes (administrator and user password, spare code).
+void BuildFactory(const QByteArray& modelName, const FactorySecrets::Codes& codes, uint8_t* image);
 
 // Block order -> image order with the one decode rule (a stored boost frequency 0 reads as 6).
 void Decode(const uint8_t* block, uint8_t* image);

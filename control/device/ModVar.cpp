@@ -1,9 +1,11 @@
 #include "control/device/ModVar.h"
 
-#include "control/device/AnsiText.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/FirTapWord.h"
-#include "control/device/MemoryNeighbours.h"
+#include "control/app/OptionLists.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "platform/Cp1252.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +13,18 @@
 namespace ModVar {
 
 namespace {
+
+// Trailing, then leading spaces removed: the padding of a fixed-length text field.
+QString TrimBlanks(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    qsizetype begin = 0;
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    return text.mid(begin, end - begin);
+}
 
 template <typename Image>
 Image& ImageOrCompare(std::array<Image, DeviceSlots>& images, Image& compare, int16_t slot, int16_t compareFlag)
@@ -25,7 +39,7 @@ QString EntryText(int16_t slot, ParamField field, int entry)
     QByteArray bytes(f.width, ' ');
     for (int j = 0; j < f.width; ++j)
         bytes[j] = char(ParamImages[size_t(slot)][size_t(f.imagePos(entry, j))]);
-    return AnsiText::TrimBlanks(AnsiText::ToText(bytes));
+    return TrimBlanks(Cp1252::Decode(bytes));
 }
 
 bool IsInput(int16_t channel) { return channel >= 0 && channel < 8; }
@@ -62,15 +76,10 @@ void EncodeParamBlock(int16_t slot, int16_t fromCompare)
 void InitInfoFieldOffsets() { BlockLayout::WalkOffsets(InfoBlock::Layout, InfoFieldOffsets); }
 void InitParamFieldOffsets() { BlockLayout::WalkOffsets(ParamBlock::Layout, ParamFieldOffsets); }
 
-InfoBlock::FactoryCodes FactoryInfoCodes()
-{
-    return {QByteArray("QTA000"), QByteArray("USER00"), QByteArray("SPARE0")};
-}
-
 void DefaultInfoBlock(int16_t slot)
 {
-    const QByteArray name = AnsiText::FromText(MemoryNeighbours::ModelName(DeviceConn[size_t(slot)].Model));
-    InfoBlock::BuildFactory(name, FactoryInfoCodes(), InfoWork.data());
+    const QByteArray name = Cp1252::Encode(OptionLists::ModelName(DeviceConn[size_t(slot)].Model));
+    InfoBlock::BuildFactory(name, FactorySecrets::Current(), InfoWork.data());
 }
 
 void DefaultParamBlock(int16_t slot)
@@ -162,7 +171,7 @@ void SetChannelLabel(int16_t slot, const QString& text, int16_t channel)
         return;
     const ParamField field = IsInput(channel) ? ParamField::InputLabel : ParamField::OutputLabel;
     const int entry = IsInput(channel) ? channel : channel - 8;
-    const QByteArray bytes = AnsiText::FromText(text);
+    const QByteArray bytes = Cp1252::Encode(text);
     for (int j = 0; j < ParamBlock::Field(field).width; ++j)
         ParamByte(slot, field, entry, j) = j < bytes.size() ? uint8_t(bytes[j]) : uint8_t(' ');
 }
@@ -189,14 +198,13 @@ void InitDeviceDefaults(int16_t slot)
         ResetFirToUnity(slot, c);
     if (Hooks.resetDeviceSpeakers)
         Hooks.resetDeviceSpeakers(slot);
-    for (auto& record : MemoryNeighbours::StoredProgramRecords[s])
+    for (auto& record : StoredProgramRecords[s])
         record.fill(0);
     if (Hooks.resetImportedResponses)
         Hooks.resetImportedResponses(slot);
-    DeviceConn[s].ModelFlagA = MemoryNeighbours::ModelFlagA(DeviceConn[s].Model);
-    DeviceConn[s].ModelFlagB = MemoryNeighbours::ModelFlagB(DeviceConn[s].Model);
-    ModDevice::InputCounts[s] = ModDevice::InputCount(slot);
-    ModDevice::OutputCounts[s] = ModDevice::OutputCount(slot);
+    DeviceConn[s].ModelFlagA = uint8_t(OptionLists::ModelFlagA(DeviceConn[s].Model));
+    DeviceConn[s].ModelFlagB = uint8_t(OptionLists::ModelFlagB(DeviceConn[s].Model));
+    ModDevice::RefreshCounts(slot);
     ViewSelections[s].fill(0);
 }
 

@@ -52,6 +52,8 @@ inline std::array<int16_t, ParamBlock::FieldCount> ParamFieldOffsets{};
 
 inline std::array<DeviceStateRecord, DeviceSlots> DeviceStates{};
 inline std::array<QString, DeviceSlots> FirmwareVersionText{};
+// Per slot, the eight SpeakerIndex bytes of each stored program (ReadProgramEntry fills them).
+inline std::array<std::array<std::array<uint8_t, 8>, 50>, DeviceSlots> StoredProgramRecords{};
 // Password and lock bytes of the stored program read last by ReadProgramLock.
 inline std::array<uint8_t, 6> ProgramLockPassword{};
 inline std::array<uint8_t, 2> ProgramLockBytes{};
@@ -89,8 +91,6 @@ void InitParamFieldOffsets();
 // Factory blocks of the slot's model, built in InfoWork / ParamWork (not copied anywhere).
 void DefaultInfoBlock(int16_t slot);
 void DefaultParamBlock(int16_t slot);
-// The administrator password, user password and spare code every factory block carries.
-InfoBlock::FactoryCodes FactoryInfoCodes();
 
 // ---- Single fields --------------------------------------------------------------------------
 

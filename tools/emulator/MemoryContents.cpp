@@ -1,10 +1,11 @@
 #include "tools/emulator/MemoryContents.h"
 
-#include "control/device/AnsiText.h"
+#include "platform/Cp1252.h"
 #include "control/device/DeviceCheckCodes.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/FirTapWord.h"
-#include "control/device/MemoryNeighbours.h"
+#include "control/app/OptionLists.h"
+#include "control/device/FactorySecrets.h"
 #include "control/device/ModVar.h"
 #include "tools/emulator/CommandHandlers.h"
 
@@ -16,10 +17,6 @@ namespace {
 
 namespace Map = DeviceMemoryMap;
 
-constexpr uint8_t CmdRecallProgram = 29;
-constexpr uint8_t CmdStoreProgram = 31;
-constexpr uint8_t CmdFactoryProgram = 32;
-constexpr uint8_t CmdConnectCheck = 96;
 const QString TimeCheckKey = QStringLiteral("memory.timeCheckByte");
 
 uint8_t* At(AmpState& amp, int32_t address) { return amp.memory.data() + address; }
@@ -110,7 +107,7 @@ void FillFactory(AmpState& amp)
     const QByteArray keptName(reinterpret_cast<const char*>(At(amp, nameField.offset)), nameField.size());
 
     ModVar::InfoImage info{};
-    InfoBlock::BuildFactory(AnsiText::FromText(MemoryNeighbours::ModelName(amp.model)), ModVar::FactoryInfoCodes(), info.data());
+    InfoBlock::BuildFactory(Cp1252::Encode(OptionLists::ModelName(amp.model)), FactorySecrets::Current(), info.data());
     InfoBlock::Encode(info.data(), At(amp, Map::InfoAddress));
     if (keptName.count('\0') != keptName.size())
         std::memcpy(At(amp, nameField.offset), keptName.constData(), size_t(keptName.size()));

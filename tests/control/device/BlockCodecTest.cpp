@@ -1,6 +1,7 @@
 // The information and parameter block codecs: byte-exact round trips, the two orders of the
 // two-dimensional fields, the decode rules, the offsets and the factory blocks.
-#include "control/device/MemoryNeighbours.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,8 @@
 
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/FirTapWord.h"
-#include "control/device/MemoryNeighbours.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroup.h"
 #include "control/device/ModRxTx.h"
@@ -170,7 +171,7 @@ TEST_F(MemoryTransfer, StoredProgramEntriesAndLocksAtTheirAddresses)
     const DeviceStateRecord& state = ModVar::DeviceStates[1];
     EXPECT_EQ(state.StoredProgramNames[3], "SHORT           ");
     EXPECT_EQ(state.StoredProgramFlags[3], 7);
-    EXPECT_EQ(MemoryNeighbours::StoredProgramRecords[1][3], (std::array<uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(ModVar::StoredProgramRecords[1][3], (std::array<uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
     ASSERT_EQ(ModVar::ReadProgramLock(1, 3), -1);
     EXPECT_EQ(ModVar::ProgramLockPassword, (std::array<uint8_t, 6>{'s', 'e', 'c', 'r', 'e', 't'}));
     EXPECT_EQ(ModVar::ProgramLockBytes, (std::array<uint8_t, 2>{0x80, 0x01}));

@@ -1,6 +1,7 @@
 // The per-slot state record: factory contents of a new slot, FIR tap words and the stored form.
 #include "control/device/FirTapWord.h"
-#include "control/device/MemoryNeighbours.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 
 #include <QBuffer>

@@ -4,30 +4,37 @@
 
 namespace BlockLayout {
 
-void BlockToImage(std::span<const BlockField> fields, const uint8_t* block, uint8_t* image)
+namespace {
+
+// Every field from one order into the other; one-dimensional fields are the same in both.
+template <bool ToImage>
+void Convert(std::span<const BlockField> fields, const uint8_t* from, uint8_t* to)
 {
     for (const BlockField& f : fields) {
         if (f.count == 1 || f.width == 1) {
-            std::memcpy(image + f.offset, block + f.offset, size_t(f.size()));
+            std::memcpy(to + f.offset, from + f.offset, size_t(f.size()));
             continue;
         }
         for (int i = 0; i < f.count; ++i)
-            for (int j = 0; j < f.width; ++j)
-                image[f.imagePos(i, j)] = block[f.blockPos(i, j)];
+            for (int j = 0; j < f.width; ++j) {
+                if constexpr (ToImage)
+                    to[f.imagePos(i, j)] = from[f.blockPos(i, j)];
+                else
+                    to[f.blockPos(i, j)] = from[f.imagePos(i, j)];
+            }
     }
+}
+
+} // namespace
+
+void BlockToImage(std::span<const BlockField> fields, const uint8_t* block, uint8_t* image)
+{
+    Convert<true>(fields, block, image);
 }
 
 void ImageToBlock(std::span<const BlockField> fields, const uint8_t* image, uint8_t* block)
 {
-    for (const BlockField& f : fields) {
-        if (f.count == 1 || f.width == 1) {
-            std::memcpy(block + f.offset, image + f.offset, size_t(f.size()));
-            continue;
-        }
-        for (int i = 0; i < f.count; ++i)
-            for (int j = 0; j < f.width; ++j)
-                block[f.blockPos(i, j)] = image[f.imagePos(i, j)];
-    }
+    Convert<false>(fields, image, block);
 }
 
 void WalkOffsets(std::span<const BlockField> fields, std::span<int16_t> offsets)

@@ -135,22 +135,29 @@ int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const Q
 
 // ---- The live blocks ----------------------------------------------------------------------------
 
+namespace {
+
+// A live block into BlockBuffer and through its decoder, only when every piece was read: after
+// a failure the buffer and the images keep what they held.
+void ReadBlock(int16_t slot, int32_t address, int32_t size, void (*decode)(int16_t, int16_t), int16_t toCompare)
+{
+    std::array<uint8_t, ParamBlockSize> block;
+    if (!ValidSlot(slot) || !ReadRange(slot, address, size, block.data()))
+        return;
+    std::copy(block.begin(), block.begin() + size, BlockBuffer.begin());
+    decode(slot, toCompare);
+}
+
+} // namespace
+
 void ReadInfoBlock(int16_t slot, int16_t toCompare)
 {
-    std::array<uint8_t, InfoBlockSize> block;
-    if (!ReadRange(slot, DeviceMemoryMap::InfoAddress, InfoBlockSize, block.data()))
-        return;
-    std::copy(block.begin(), block.end(), BlockBuffer.begin());
-    DecodeInfoBlock(slot, toCompare);
+    ReadBlock(slot, DeviceMemoryMap::InfoAddress, InfoBlockSize, &DecodeInfoBlock, toCompare);
 }
 
 void ReadParamBlock(int16_t slot, int16_t toCompare)
 {
-    std::array<uint8_t, ParamBlockSize> block;
-    if (!ReadRange(slot, DeviceMemoryMap::ParamAddress, ParamBlockSize, block.data()))
-        return;
-    std::copy(block.begin(), block.end(), BlockBuffer.begin());
-    DecodeParamBlock(slot, toCompare);
+    ReadBlock(slot, DeviceMemoryMap::ParamAddress, ParamBlockSize, &DecodeParamBlock, toCompare);
 }
 
 int16_t WriteInfoBlock(int16_t slot, int16_t fromCompare)
@@ -219,6 +226,8 @@ int16_t ReadProgramLock(int16_t slot, int16_t program)
 
 int16_t SendTimeCheck(int16_t slot)
 {
+    if (!ValidSlot(slot))
+        return 0;
     const uint8_t address = uint8_t(ModRxTx::DeviceAddress[size_t(slot)]);
     const QTime now = QTime::currentTime();
     const uint8_t clock = DeviceCheckCodes::ClockByte(now.hour(), now.minute(), now.second());

@@ -45,6 +45,16 @@ QString EntryText(int16_t slot, ParamField field, int entry)
 bool IsInput(int16_t channel) { return channel >= 0 && channel < 8; }
 bool IsOutput(int16_t channel) { return channel >= 8 && channel < 16; }
 
+// A channel's entry of a per-input or per-output text field; empty for a channel outside 0..15.
+QString ChannelText(int16_t slot, int16_t channel, ParamField inputField, ParamField outputField)
+{
+    if (IsInput(channel))
+        return EntryText(slot, inputField, channel);
+    if (IsOutput(channel))
+        return EntryText(slot, outputField, channel - 8);
+    return {};
+}
+
 } // namespace
 
 // ---- Codecs ---------------------------------------------------------------------------------
@@ -129,11 +139,7 @@ int16_t CurrentProgramNumber(int16_t slot, int16_t fromCompare)
 
 QString FirNameOfChannel(int16_t slot, int16_t channel)
 {
-    if (IsInput(channel))
-        return EntryText(slot, ParamField::InputFirName, channel);
-    if (IsOutput(channel))
-        return EntryText(slot, ParamField::OutputFirName, channel - 8);
-    return {};
+    return ChannelText(slot, channel, ParamField::InputFirName, ParamField::OutputFirName);
 }
 
 void RefreshFirName(int16_t slot, int16_t channel)
@@ -158,11 +164,7 @@ void ResetFirToUnity(int16_t slot, int16_t channel)
 
 QString ChannelLabel(int16_t slot, int16_t channel)
 {
-    if (IsInput(channel))
-        return EntryText(slot, ParamField::InputLabel, channel);
-    if (IsOutput(channel))
-        return EntryText(slot, ParamField::OutputLabel, channel - 8);
-    return {};
+    return ChannelText(slot, channel, ParamField::InputLabel, ParamField::OutputLabel);
 }
 
 void SetChannelLabel(int16_t slot, const QString& text, int16_t channel)

@@ -126,17 +126,18 @@ void BareSocketLoop(benchmark::State& state)
     s.amp->Recorder().Clear();
 }
 
-BENCHMARK(BareSocketLoop)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(ProgramChunkedRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Other work on the machine moves single runs a lot; the medians of a few runs are compared.
+BENCHMARK(BareSocketLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ProgramChunkedRead)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Prints the ratio of the two after the usual report.
+// Prints the ratio of the two medians after the usual report.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (!run.error_occurred)
-                perIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                perIteration_[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
@@ -145,16 +146,15 @@ public:
         const double program = Find("ProgramChunkedRead");
         const double bare = Find("BareSocketLoop");
         if (program > 0 && bare > 0)
-            std::printf("program / bare socket loop: %.3f\n", program / bare);
+            std::printf("median per backup read: program %.1f ms, bare socket loop %.1f ms, ratio %.3f\n", program, bare,
+                        program / bare);
     }
 
 private:
-    double Find(const std::string& prefix) const
+    double Find(const std::string& name) const
     {
-        for (const auto& [name, time] : perIteration_)
-            if (name.rfind(prefix, 0) == 0)
-                return time;
-        return 0;
+        const auto it = perIteration_.find(name);
+        return it != perIteration_.end() ? it->second : 0;
     }
     std::map<std::string, double> perIteration_;
 };

@@ -4,7 +4,6 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
-#include "platform/AppPaths.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 
@@ -23,13 +22,12 @@ std::vector<std::function<void()>>& ExtraResets()
 } // namespace
 
 EmulatorHarness::EmulatorHarness()
-    : previousFolder_(AppPaths::AppFolder()),
-      tcp_(std::make_unique<TcpTransport>()),
+    : tcp_(std::make_unique<TcpTransport>()),
       serial_(std::make_unique<SerialTransport>()),
       host_(std::make_unique<Emulator::EmulatorHost>())
 {
     ResetSharedState();
-    AppPaths::SetAppFolder(folder_.path());
+    folder_ = std::make_unique<TempAppFolder>();
     tcp_->Init(ModVar::DeviceSlots);
     ModRxTx::SetLinks(tcp_.get(), serial_.get());
 }
@@ -42,7 +40,7 @@ EmulatorHarness::~EmulatorHarness()
     ModRxTx::SetLinks(nullptr, nullptr);
     host_.reset();
     ResetSharedState();
-    AppPaths::SetAppFolder(previousFolder_);
+    folder_.reset();
 }
 
 void EmulatorHarness::ResetSharedState()
@@ -183,7 +181,7 @@ void EmulatorHarness::WriteSerialConfig()
         const auto it = serialMap_.find(n);
         text += QStringLiteral("COM%1=%2\n").arg(n).arg(it == serialMap_.end() ? QString() : it->second).toUtf8();
     }
-    QFile file(folder_.filePath(QStringLiteral("SerialPorts.cfg")));
+    QFile file(folder_->filePath(QStringLiteral("SerialPorts.cfg")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
         throw std::runtime_error("cannot write SerialPorts.cfg");
 }

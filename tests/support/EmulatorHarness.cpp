@@ -2,6 +2,7 @@
 
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModMonitor.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/SerialTransport.h"
@@ -67,11 +68,25 @@ void EmulatorHarness::ResetSharedState()
     }
     ModVar::UsbComPort = 1;
 
-    ModDevice::LastDeviceResult = 0;
-    ModDevice::DeviceBusy = 0;
-    ModDevice::EditorDevice = 0;
-    ModDevice::Views = ModDevice::ViewHooks{};
-    ModCommon::FirmwareUpdateShown = 0;
+    {
+        using namespace ModDevice;
+        CurrentDevice = DeviceWindowToLoad = EditorDevice = EditorDeviceToOpen = 0;
+        EditorPreviousDevice = EditorSwitching = DeviceBusy = LastDeviceResult = 0;
+        ConnectFromWindow = ConnectTarget = 0;
+        BackupFilePath.clear();
+        OutputUnit = 5;
+        EditorPage.fill(ResetEditorPage);
+        for (SlotTable* table : {&EditorChannel, &InputCounts, &OutputCounts, &EditMark, &CalModeShown, &FirmwareUpdateRequest})
+            table->fill(0);
+        for (SlotTable* table : {&FwCompressorRange, &FwParamTail, &FwDualBandLimiter, &FwLimiterHighThreshold, &FwSpeakerDrive4})
+            table->fill(-1);
+        Views = ViewHooks{};
+    }
+    ModCommon::ModalBusy = ModCommon::ConnectBusy = ModCommon::FirmwareUpdateShown = 0;
+    ModCommon::LastFolder.clear();
+    ModCommon::FwAmpBoost = ModCommon::AllSlots(-1);
+    ModCommon::FwHfLimiter = ModCommon::FwMonitoring = ModCommon::ListedSlots(-1);
+    ModMonitor::MeterWindowOpen = 0;
 
     for (const auto& reset : ExtraResets())
         reset();

@@ -139,6 +139,9 @@ int TcpTransport::Send(int slot, const QByteArray& frame)
     QTcpSocket* socket = SocketOf(slot);
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return -1;
+    // A late reply to an exchange that already timed out must not be taken for this one.
+    pending_[static_cast<size_t>(slot)].clear();
+    socket->readAll();
     if (socket->write(frame) != frame.size())
         return -1;
     while (socket->bytesToWrite() > 0)

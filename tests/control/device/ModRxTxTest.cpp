@@ -227,7 +227,7 @@ TEST(ModRxTxFailure, ShortRepliesAndDroppedLinksFailOverBothLinks)
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << (link == Link::Lan ? " over LAN" : " over USB"));
             EmulatorHarness h;
-            h.SetTimeoutScale(0.01);
+            h.SetTimeoutScale(0.05);
             auto& d = link == Link::Lan ? h.AddLan(1) : h.AddUsb(1, 7);
             d.amp->SetFaults(c.faults);
             EXPECT_EQ(ModRxTx::RxTxCommand(1, 1, 0), -1);

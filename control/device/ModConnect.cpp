@@ -1,0 +1,626 @@
+#include "control/device/ModConnect.h"
+
+#include "control/device/DeviceCommand.h"
+#include "control/device/DeviceMemoryMap.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModMonitoring.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModSysCheck.h"
+#include "control/device/ModVar.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "platform/SerialTransport.h"
+#include "platform/TcpTransport.h"
+
+#include <algorithm>
+
+namespace ModVar {
+
+int ParamMapGroupOf(int model)
+{
+    switch (model) {
+    case 32: case 38: case 39: return 0;
+    case 33: case 37: return 1;
+    case 34: return 2;
+    case 36: return 3;
+    case 40: return 4;
+    case 41: return 5;
+    case 35: return 6;
+    default: return -1;
+    }
+}
+
+} // namespace ModVar
+
+namespace ModConnect {
+
+namespace {
+
+constexpr int TcpPort = 1001;
+constexpr int TcpConnectTimeoutMs = 200;
+constexpr int IdentifyReplyLength = 30;
+constexpr int SpeakerLibraryEntries = 64;
+
+// Functions whose lock refuses loading the program's images: 0 to 7, 10 and 15.
+constexpr int LoadLockedFunctions[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 15};
+constexpr int FirFunction = 10;
+constexpr int OutputFilterFunction = 7;
+
+const QString CantConnect = QStringLiteral("Can't Connect");
+const QString LoadTitle = QStringLiteral("Load current settings to Device");
+const QString OldFirmware = QStringLiteral("Detect old Fw version. Please update the fw with version >= ");
+
+using Reply = std::array<uint8_t, IdentifyReplyLength>;
+
+DeviceConnRecord& Conn(int16_t slot) { return ModVar::DeviceConn[size_t(slot)]; }
+bool Online(int16_t slot) { return Conn(slot).OnLine != 0; }
+
+template <typename Hook, typename... Args>
+void Call(const Hook& hook, Args... args)
+{
+    if (hook)
+        hook(args...);
+}
+
+void CloseLink(int16_t slot)
+{
+    if (ModRxTx::Tcp().IsConnected(slot))
+        ModRxTx::Tcp().Disconnect(slot);
+    if (Conn(slot).LinkKind == 0 && ModRxTx::Serial().IsOpen())
+        ModRxTx::Serial().Close();
+}
+
+// End of session, link closed, off-line; the connect's result 0.
+int16_t Release(int16_t slot, int16_t code)
+{
+    ConnectResult = code;
+    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdEndSession);
+    CloseLink(slot);
+    Conn(slot).OnLine = 0;
+    return 0;
+}
+
+// The device went off-line on the way: its transaction has closed the link and told the user.
+int16_t Dropped()
+{
+    ConnectResult = RefusedAfterIdentify;
+    return 0;
+}
+
+QString DeviceLine(int16_t slot)
+{
+    return QStringLiteral("Device: ") + Conn(slot).DeviceName + QStringLiteral(" - ") + Conn(slot).IpAddress;
+}
+
+QString TrimBlanks(QString text)
+{
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    while (text.startsWith(QLatin1Char(' ')))
+        text.remove(0, 1);
+    return text;
+}
+
+// The version as the firmware messages write it: 47 -> "4.7", the locale's separator.
+QString VersionText(int16_t version)
+{
+    QString text = QString::number(version / 10.0, 'g', 6);
+    return text.replace(QLatin1Char('.'), ModCountry::DecimalSeparator());
+}
+
+bool UsbDeviceOnline()
+{
+    for (int16_t s = 0; s < ModVar::DeviceSlots; ++s)
+        if (Conn(s).Listed != 0 && Conn(s).LinkKind == 0 && Conn(s).OnLine != 0)
+            return true;
+    return false;
+}
+
+// Opens the slot's link; 0 or the refusal code.
+int16_t OpenLink(int16_t slot)
+{
+    DeviceConnRecord& conn = Conn(slot);
+    if (conn.LinkKind != 0) {
+        conn.OnLine = -1;
+        if (!ModRxTx::Tcp().IsConnected(slot)
+            && ModRxTx::Tcp().Connect(slot, conn.IpAddress, TcpPort, TcpConnectTimeoutMs) != 0) {
+            conn.OnLine = 0;
+            return TcpConnectFailed;
+        }
+        return NothingRefused;
+    }
+    if (UsbDeviceOnline())
+        return UsbInUse;
+    conn.OnLine = -1;
+    if (ModRxTx::SearchUsbPort(slot) == 0) {
+        conn.OnLine = 0;
+        return NoUsbPort;
+    }
+    return NothingRefused;
+}
+
+// The information block into InfoCompare and a copy of it, only from a read of this device
+// that really went out and came back whole.
+bool ReadDeviceInfo(int16_t slot, ModVar::InfoImage& info)
+{
+    ModVar::ReadInfoBlock(slot, 1);
+    if (ModDevice::LastDeviceResult != 0 || !Online(slot))
+        return false;
+    info = ModVar::InfoCompare;
+    return true;
+}
+
+bool ReadDeviceParams(int16_t slot, ModVar::ParamImage& params)
+{
+    ModVar::ReadParamBlock(slot, 1);
+    if (ModDevice::LastDeviceResult != 0 || !Online(slot))
+        return false;
+    params = ModVar::ParamCompare;
+    return true;
+}
+
+uint8_t InfoAt(const ModVar::InfoImage& info, InfoField field, int j = 0)
+{
+    return info[size_t(InfoBlock::Field(field).imagePos(0, j))];
+}
+
+bool ProgramLockedForLoad(int16_t slot)
+{
+    return std::any_of(std::begin(LoadLockedFunctions), std::end(LoadLockedFunctions),
+                       [slot](int f) { return ModCommon::ProgramLockBit(slot, f) == 1; });
+}
+
+bool DeviceLockedForLoad(const ModVar::InfoImage& deviceInfo)
+{
+    const uint8_t b46 = InfoAt(deviceInfo, InfoField::DeviceLockBits, 0);
+    const uint8_t b47 = InfoAt(deviceInfo, InfoField::DeviceLockBits, 1);
+    return std::any_of(std::begin(LoadLockedFunctions), std::end(LoadLockedFunctions),
+                       [=](int f) { return ModCommon::TestFlagBit(f, 0, 0, b46, b47) == 1; });
+}
+
+void ProgramLockPrompt(int16_t slot)
+{
+    const bool locked = ModVar::ParamByte(slot, ParamField::ProgramLockBits, 0, 0) != 0
+                        || ModVar::ParamByte(slot, ParamField::ProgramLockBits, 0, 1) != 0;
+    if (ModVar::DeviceStates[size_t(slot)].AdminLoggedIn != 1 || ModCommon::AdminAccess(slot) != 0 || !locked)
+        return;
+    if (Dialogs::MsgBox(QStringLiteral("Please insert the program password to view/edit locked parameters\r\n"
+                                       "do you want to continue"),
+                        Dialogs::YesNo, QStringLiteral("Program Locked"))
+        == Dialogs::Yes)
+        Call(Services.programPasswordPrompt, slot);
+}
+
+void RedrawDeviceWindow(int16_t slot)
+{
+    Call(Services.showStandby, slot);
+    ModDevice::ShowOnlineState(slot);
+    Call(Services.showDeviceName, slot);
+    Call(Services.showDeviceIp, slot);
+}
+
+// Takes the identify reply for the slot: unique ID, its bytes, name and channel counts.
+void TakeIdentity(int16_t slot, const Reply& reply, const QString& uniqueId)
+{
+    DeviceConnRecord& conn = Conn(slot);
+    conn.Listed = -1;
+    conn.OnLine = -1;
+    conn.UniqueId = uniqueId;
+    for (int i = 0; i < 6; ++i)
+        ModCommon::UniqueIdBytes[size_t(slot)][size_t(i)] = reply[size_t(6 + i)];
+    conn.DeviceName = TrimBlanks(Cp1252::Decode(reply.data() + 13, 16));
+    ModDevice::RefreshCounts(slot);
+}
+
+// The parameter-map check: false when the device was refused.
+bool CheckParamMap(int16_t slot, const ModVar::InfoImage& info)
+{
+    const int group = ModVar::ParamMapGroupOf(Conn(slot).Model);
+    if (group >= 0)
+        ModVar::SupportedParamMap = ModVar::ModelParamMaps[size_t(group)];
+    const uint8_t minor = InfoAt(info, InfoField::ParamMapVersion, 0);
+    const uint8_t major = InfoAt(info, InfoField::ParamMapVersion, 1);
+    if (major > ModVar::SupportedParamMap.major) {
+        Dialogs::MsgBox(QStringLiteral("This software doesn't support the current firmware.\r\n"
+                                       "Please install a newer software version."),
+                        Dialogs::Exclamation, CantConnect);
+        return false;
+    }
+    if (minor > ModVar::SupportedParamMap.minor)
+        Dialogs::MsgBox(QStringLiteral("This software doesn't support all the functions available in current firmware.\r\n"
+                                       "It is suggested to update the software with a newer version to fully exploit "
+                                       "the firmware features."),
+                        Dialogs::Exclamation, QStringLiteral("Connect"));
+    return true;
+}
+
+int16_t Succeed(int16_t slot, int16_t mode)
+{
+    if (Online(slot)) {
+        Call(Services.validateSpeakerLibrary, slot);
+        Call(Services.readChannelCalibration, slot);
+    }
+    if (mode == ReadFromDevice)
+        ModVar::DeviceStates[size_t(slot)].OutputPresetChanged.fill(0);
+    Conn(slot).Standby = ModVar::InfoByte(slot, InfoField::Standby);
+    if (ModMonitoring::MonitorWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1)
+        Call(ModMonitoring::Hooks.printMonitoring, slot);
+    // Nothing is reported as connected after a transaction of the connect failed.
+    return Online(slot) ? int16_t(-1) : Dropped();
+}
+
+// ---- Loading the program's images ---------------------------------------------------------
+
+// The image bytes of the program merged into the device's information block.
+struct ByteRange {
+    int first;
+    int last;
+};
+constexpr ByteRange MergedInfoBytes[] = {{3, 18}, {56, 60}, {62, 62}, {63, 86}, {87, 87}, {88, 88}, {89, 96},
+                                         {97, 97}, {98, 98}, {99, 130}, {131, 146}, {147, 147}, {186, 187}};
+// Lock bytes: the device lock bits (46, 47), the GUI and panel locks (54, 55).
+constexpr ByteRange InfoLockBytes[] = {{46, 47}, {54, 55}};
+
+template <size_t N>
+void CopyRanges(const std::array<uint8_t, N>& from, std::array<uint8_t, N>& to, std::span<const ByteRange> ranges)
+{
+    for (const ByteRange& r : ranges)
+        std::copy(from.begin() + r.first, from.begin() + r.last + 1, to.begin() + r.first);
+}
+
+void KeepFromDevice(int16_t slot, const ModVar::ParamImage& device, ParamField field, int entries = -1)
+{
+    const BlockField& f = ParamBlock::Field(field);
+    const int count = entries < 0 ? f.count : std::min<int>(entries, f.count);
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < f.width; ++j)
+            ModVar::ParamByte(slot, field, i, j) = device[size_t(f.imagePos(i, j))];
+}
+
+// Keeps what the recall mode says survives on the device; false when the program's speakers
+// do not fit the device's library.
+bool ApplyRecallMode(int16_t slot, const ModVar::ParamImage& device, ModVar::InfoImage& info)
+{
+    const uint8_t recall = ModVar::InfoByte(slot, InfoField::RecallMode);
+    auto bit = [recall](int n) { return ModCommon::TestByteBit(n, recall) == 1; };
+    if (bit(0))
+        KeepFromDevice(slot, device, ParamField::InputMuteBits);
+    if (bit(1))
+        KeepFromDevice(slot, device, ParamField::InputSource, std::min<int>(ModDevice::InputCounts[size_t(slot)], 8));
+    if (bit(2))
+        KeepFromDevice(slot, device, ParamField::OutputMuteBits);
+    if (bit(3) && ModVar::InfoByte(slot, InfoField::MasterMute) == 0) {
+        // The device comes up muted: the block written below carries the mute too.
+        ModVar::InfoByte(slot, InfoField::MasterMute) = 1;
+        info[size_t(InfoBlock::Field(InfoField::MasterMute).offset)] = 1;
+        if (Services.sendMasterMute)
+            Services.sendMasterMute(slot);
+        else
+            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, 3, 2, 0, 1);
+    }
+    if (bit(4)) {
+        KeepFromDevice(slot, device, ParamField::InputLinks);
+        KeepFromDevice(slot, device, ParamField::OutputLinks);
+    }
+    if (bit(5))
+        KeepFromDevice(slot, device, ParamField::AmpGain);
+    if (bit(6))
+        KeepFromDevice(slot, device, ParamField::SpeakerDrive);
+    if (bit(7))
+        KeepFromDevice(slot, device, ParamField::BridgeBits);
+    if (bit(6)) {
+        KeepFromDevice(slot, device, ParamField::SpeakerIndex, ModDevice::OutputCount(slot));
+    } else if (Services.writeSpeakerDataToDevice && Services.writeSpeakerDataToDevice(slot) >= 1) {
+        return false;
+    }
+    return true;
+}
+
+bool LockedForLoad(int16_t slot, int function)
+{
+    return ModCommon::DeviceLockBit(slot, function) == 1 && ModVar::DeviceStates[size_t(slot)].AdminLoggedIn != 1;
+}
+
+void LoadFirs(int16_t slot)
+{
+    const bool inputsLocked = LockedForLoad(slot, FirFunction);
+    for (int16_t c = 0; c < ModDevice::InputCount(slot); ++c)
+        ModDevice::LastDeviceResult = inputsLocked ? ModVar::ReadFir(slot, c) : ModVar::WriteFir(slot, c);
+
+    const bool outputsLocked = LockedForLoad(slot, OutputFilterFunction);
+    for (int16_t o = 0; o < ModDevice::OutputCount(slot); ++o) {
+        const auto channel = int16_t(8 + o);
+        switch (ModVar::ParamByte(slot, ParamField::OutputXoverMode, o)) {
+        case 1:
+            if (outputsLocked)
+                ModDevice::LastDeviceResult = ModVar::ReadFir(slot, channel);
+            else
+                Call(Services.designOutputXoverFir, slot, channel);
+            break;
+        case 2:
+            if (!outputsLocked)
+                Call(Services.computeChannelMirResponse, slot, channel);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+// ---- Firmware -------------------------------------------------------------------------------
+
+const FirmwareRow& FirmwareRowOf(int model)
+{
+    static const FirmwareRow rows[] = {
+        {19, "1.9", {23, 24, 27, 40, 43, 44, 45}, 47},
+        {14, "1.4", {17, 18, 20, 26, 28, 29, -1}, 31},
+        {16, "1.6", {23, 24, 25, 40, 43, 44, 45}, 47},
+        {25, "2.5", {28, 29, 30, 36, 38, 40, -1}, 41},
+        {0, "0.0", {0, 0, 0, 40, 43, 44, -1}, 0},
+        {0, "", {0, 0, 0, 0, 0, 0, -1}, 0},
+    };
+    switch (model) {
+    case 32: case 41: return rows[0];
+    case 33: case 37: return rows[1];
+    case 34: case 40: return rows[2];
+    case 36: return rows[3];
+    case 38: case 39: return rows[4];
+    default: return rows[5];
+    }
+}
+
+void SetFeatureFlags(int16_t slot, int16_t version)
+{
+    if (!ModDevice::ValidSlot(slot))
+        return;
+    const auto s = size_t(slot);
+    const FirmwareRow& row = FirmwareRowOf(Conn(slot).Model);
+    auto flag = [&](int column) -> int16_t {
+        const int16_t threshold = row.thresholds[size_t(column)];
+        return threshold < 0 || version >= threshold ? int16_t(-1) : int16_t(0);
+    };
+    ModCommon::FwAmpBoost[s] = flag(0);
+    ModCommon::FwHfLimiter[s] = flag(1);
+    ModCommon::FwMonitoring[s] = flag(2);
+    ModDevice::FwCompressorRange[s] = flag(3);
+    ModDevice::FwParamTail[s] = flag(3);
+    ModDevice::FwDualBandLimiter[s] = flag(4);
+    ModDevice::FwLimiterHighThreshold[s] = flag(5);
+    ModDevice::FwSpeakerDrive4[s] = -1;
+    const int model = Conn(slot).Model;
+    if ((model == 32 || model == 34 || model == 40 || model == 41) && flag(6) == 0)
+        ModDevice::FwSpeakerDrive4[s] = 0;
+}
+
+// ---- The window's procedures ----------------------------------------------------------------
+
+QString ConnectCaption()
+{
+    if (ModDevice::ConnectFromWindow != -1)
+        return QStringLiteral("Connect All Device(s) in the List");
+    const int16_t slot = ModDevice::ConnectTarget;
+    if (!ModDevice::ValidSlot(slot))
+        return QString();
+    if (Conn(slot).LinkKind != 0)
+        return QStringLiteral("TCP/IP - Connect Device ") + Conn(slot).IpAddress;
+    return QStringLiteral("USB - Connect Device");
+}
+
+int16_t SendConnectDevice(int16_t& slot, int16_t mode)
+{
+    if (slot < ModDevice::FirstListedSlot || slot > ModDevice::LastListedSlot)
+        return -1;
+    DeviceConnRecord& conn = Conn(slot);
+    if (conn.Listed != -1 || conn.OnLine != 0)
+        return -1;
+    ModRxTx::SendSuppressFlag = 0;
+
+    if (const int16_t refused = OpenLink(slot); refused != NothingRefused) {
+        ConnectResult = refused;
+        return 0;
+    }
+
+    conn.OnLine = -1;
+    if (ModRxTx::RxTxCommand(slot, CmdIdentify) != 0) {
+        // Another kind of device answered: it leaves the link open, which is of no use here.
+        if (Online(slot)) {
+            CloseLink(slot);
+            conn.OnLine = 0;
+        }
+        return 0;
+    }
+    // Message boxes below let timers run; the reply is taken now, before anything else talks.
+    Reply reply{};
+    std::copy_n(ModRxTx::RxReplyBuffer.begin(), reply.size(), reply.begin());
+
+    if (reply[12] != conn.Model)
+        return Release(slot, ModelMismatch);
+
+    QString uniqueId;
+    for (int i = 6; i <= 11; ++i)
+        uniqueId += ModCommon::HexByte(reply[size_t(i)]);
+    if (!conn.UniqueId.isEmpty() && conn.UniqueId != uniqueId) {
+        if (conn.LinkKind == 0 && ModRxTx::Serial().IsOpen())
+            ModRxTx::Serial().Close();
+        if (Dialogs::MsgBox(QStringLiteral("Found device with different Unique ID, do you want to continue?"), Dialogs::YesNo,
+                            QStringLiteral("Connect"))
+            != Dialogs::Yes)
+            return Release(slot, RefusedAfterIdentify);
+    }
+    TakeIdentity(slot, reply, uniqueId);
+
+    ModVar::InfoImage deviceInfo{};
+    if (!ReadDeviceInfo(slot, deviceInfo))
+        return Online(slot) ? Release(slot, RefusedAfterIdentify) : Dropped();
+    if (InfoAt(deviceInfo, InfoField::CalibrationMode) != 0) {
+        Dialogs::MsgBox(QStringLiteral("Device in calibration mode.\r\nPlease retry later"), Dialogs::Exclamation,
+                        QStringLiteral("Can't connect Device"));
+        return Release(slot, RefusedAfterIdentify);
+    }
+
+    Call(Services.resetSpeakerDelays, slot);
+    Call(Services.readSpeakerLibrary, slot);
+    for (int16_t i = 1; i <= SpeakerLibraryEntries && Online(slot); ++i)
+        Call(Services.readSpeakerDelays, slot, i);
+    for (int16_t p = 0; p < DeviceMemoryMap::StoredPrograms && Online(slot); ++p)
+        ModDevice::LastDeviceResult = ModVar::ReadProgramEntry(slot, p);
+    if (!Online(slot))
+        return Dropped();
+
+    const FirmwareRow& row = FirmwareRowOf(conn.Model);
+    const auto version = int16_t(InfoAt(deviceInfo, InfoField::FirmwareVersion, 0) * 10
+                                 + InfoAt(deviceInfo, InfoField::FirmwareVersion, 1));
+    SetFeatureFlags(slot, version);
+    ModSysCheck::NoLoadSupervision[size_t(slot)] = (InfoAt(deviceInfo, InfoField::SystemFlags) & 0x80) != 0 ? 1 : 0;
+    if (version < row.minimum) {
+        Dialogs::MsgBox(OldFirmware + QString::fromLatin1(row.minimumText), Dialogs::Exclamation, CantConnect);
+        return Release(slot, RefusedAfterIdentify);
+    }
+    if (version < row.required) {
+        Dialogs::MsgBox(OldFirmware + VersionText(row.required), Dialogs::Exclamation, CantConnect);
+        Release(slot, RefusedAfterIdentify);
+        ModRxTx::LinkBusyFlag = -1;
+        ModDevice::FirmwareUpdateRequest[size_t(slot)] = -1;
+        return 0;
+    }
+
+    ModCommon::TimeCheckByte[size_t(slot)] = uint8_t(ModVar::SendTimeCheck(slot));
+    if (!Online(slot))
+        return Dropped();
+    if (!CheckParamMap(slot, deviceInfo))
+        return Release(slot, RefusedAfterIdentify);
+
+    if (mode == ReadFromDevice) {
+        ModDevice::LastDeviceResult = ModVar::ReadDeviceImage(slot);
+        if (ModDevice::LastDeviceResult == 0 || !Online(slot))
+            return Dropped();
+        return Succeed(slot, mode);
+    }
+
+    // The device's locks are checked on its block as it holds it now.
+    bool locked = ProgramLockedForLoad(slot);
+    if (!locked) {
+        if (!ReadDeviceInfo(slot, deviceInfo))
+            return Online(slot) ? Release(slot, RefusedAfterIdentify) : Dropped();
+        locked = DeviceLockedForLoad(deviceInfo);
+    }
+    if (locked) {
+        Dialogs::MsgBox(DeviceLine(slot) + QStringLiteral("\r\nThe current settings is locked, can't loaded to device"),
+                        Dialogs::Exclamation, LoadTitle);
+        return Release(slot, RefusedAfterIdentify);
+    }
+    ModVar::InfoCompare = deviceInfo;
+    ModDevice::LastDeviceResult = writeAllParameter(slot);
+    if (ModDevice::LastDeviceResult == -1)
+        return Succeed(slot, mode);
+    if (!Online(slot))
+        return Dropped();
+    Dialogs::MsgBox(DeviceLine(slot)
+                        + QStringLiteral("\r\nThe current settings can't be loaded to device, the speaker library is full.\r\n"
+                                         "Please delete some speaker"),
+                    Dialogs::Exclamation, LoadTitle);
+    return Release(slot, RefusedAfterIdentify);
+}
+
+int16_t writeAllParameter(int16_t& slot)
+{
+    if (!ModDevice::ValidSlot(slot) || !Online(slot))
+        return 0;
+    const auto s = size_t(slot);
+    // Passwords, network settings, firmware version and the rest stay the device's own; the
+    // lock bytes too, unless the administrator is logged in.
+    ModVar::InfoImage info = ModVar::InfoCompare;
+    CopyRanges(ModVar::InfoImages[s], info, MergedInfoBytes);
+    const bool admin = ModCommon::AdminAccess(slot) == 1;
+    if (admin)
+        CopyRanges(ModVar::InfoImages[s], info, InfoLockBytes);
+
+    ModVar::ParamImage device{};
+    if (!ReadDeviceParams(slot, device))
+        return 0;
+    if (!ApplyRecallMode(slot, device, info))
+        return 0;
+    if (!admin) {
+        KeepFromDevice(slot, device, ParamField::ProgramPassword);
+        KeepFromDevice(slot, device, ParamField::ProgramLockBits);
+    }
+
+    ModVar::InfoImages[s] = info;
+    ModVar::WriteInfoBlock(slot, 0);
+    ModVar::WriteParamBlock(slot, 0);
+    LoadFirs(slot);
+    ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
+
+    // An off-line device answers every command with success without hearing it.
+    if (!Online(slot))
+        return 0;
+    if (ModRxTx::RxTxCommand(slot, CmdApplyParams) != 0 || !Online(slot))
+        return 0;
+    StoreParameterOfTheGroup(slot);
+    return -1;
+}
+
+void StoreParameterOfTheGroup(int16_t& slot)
+{
+    if (slot >= ModDevice::FirstListedSlot && slot <= ModDevice::LastListedSlot)
+        ModVar::SyncDeviceGroups(slot);
+}
+
+void ConnectOk(int16_t mode)
+{
+    ConnectResult = NothingRefused;
+    ModCommon::ConnectBusy = -1;
+    if (ModDevice::ConnectFromWindow != -1) {
+        bool found = false;
+        for (int16_t slot = ModDevice::FirstListedSlot; slot <= ModDevice::LastListedSlot; ++slot) {
+            if (Conn(slot).Listed != -1 || Conn(slot).OnLine != 0)
+                continue;
+            int16_t target = slot;
+            if (SendConnectDevice(target, mode) == 0) {
+                Conn(slot).OnLine = 0;
+                continue;
+            }
+            found = true;
+            RedrawDeviceWindow(slot);
+            if (Conn(slot).EditorOpen == -1) {
+                ProgramLockPrompt(slot);
+                Call(Services.initEditor, slot);
+                ModDevice::ConnectTarget = slot;
+            }
+        }
+        if (!found)
+            Dialogs::MsgBox(QStringLiteral("Device(s) not found"), Dialogs::Exclamation, QStringLiteral("Connect"));
+    } else {
+        int16_t slot = ModDevice::ConnectTarget;
+        if (SendConnectDevice(slot, mode) == -1) {
+            if (ModDevice::ValidSlot(slot)) {
+                RedrawDeviceWindow(slot);
+                if (Conn(slot).EditorOpen == -1) {
+                    ProgramLockPrompt(slot);
+                    Call(Services.initEditor, slot);
+                }
+            }
+        } else if (ModDevice::ValidSlot(slot)) {
+            Conn(slot).OnLine = 0;
+            Call(Services.showStandby, slot);
+            ModDevice::ShowOnlineState(slot);
+            QString text;
+            switch (ConnectResult) {
+            case UsbInUse: text = QStringLiteral("USB already used"); break;
+            case NoUsbPort:
+            case TcpConnectFailed: text = QStringLiteral("Device not found"); break;
+            case ModelMismatch: text = QStringLiteral("Device mismatch"); break;
+            default: break;
+            }
+            if (!text.isEmpty())
+                Dialogs::MsgBox(text, Dialogs::Exclamation, CantConnect);
+        }
+    }
+    ModCommon::ConnectBusy = 0;
+}
+
+} // namespace ModConnect

@@ -1,0 +1,110 @@
+// Connecting a listed device: the link is opened (TCP to its address, or the USB port the
+// port search finds), the identify reply is checked against the slot, the speaker library and
+// program list are read, the firmware is checked against the firmware table and the feature
+// flags set, and then the device is read whole ("Read current settings from Device") or the
+// program's images are loaded into it ("Load current settings to Device"), group settings
+// included. Every refusal after the link is open releases the device (end of session, link
+// closed). The connect window (FrmConnect) is a thin view over this module.
+//
+// A connect stops with its failure code as soon as the device goes off-line on the way, and
+// takes block data only from reads of this device made during this connect.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace ModVar {
+
+// The parameter-map version (minor, major) this program supports, per model group: codes 32,
+// 38 and 39; 33 and 37; 34; 36; 40; 41; and 35.
+struct ParamMapPair {
+    uint8_t minor = 4;
+    uint8_t major = 1;
+};
+constexpr int ParamMapGroups = 7;
+inline std::array<ParamMapPair, ParamMapGroups> ModelParamMaps{};
+// The pair of the model connected last; other model codes keep it.
+inline ParamMapPair SupportedParamMap{0, 0};
+
+// The model group of a model code, or -1 for a code without a pair.
+int ParamMapGroupOf(int model);
+
+} // namespace ModVar
+
+namespace ModConnect {
+
+enum ConnectMode : int16_t {
+    LoadToDevice = 0,      // "Load current settings to Device"
+    ReadFromDevice = 1,    // "Read current settings from Device"
+};
+
+// Why the last connect refused its device (0 when nothing was refused).
+enum ConnectResultCode : int16_t {
+    NothingRefused = 0,
+    UsbInUse = 1,
+    NoUsbPort = 2,
+    TcpConnectFailed = 3,
+    ModelMismatch = 4,
+    RefusedAfterIdentify = 5,
+};
+inline int16_t ConnectResult = NothingRefused;
+
+// What connecting needs of windows and of subsystems not built into this module; each is
+// skipped until installed, except sendMasterMute, which sends the mute itself by default.
+struct ConnectServices {
+    // The device window: standby, name and unique ID (the on-line state goes through
+    // ModDevice::ShowOnlineState).
+    std::function<void(int16_t slot)> showStandby;
+    std::function<void(int16_t slot)> showDeviceName;
+    std::function<void(int16_t slot)> showDeviceIp;
+    // The channel editor: the program password prompt (modal) and its rebuild for a device.
+    std::function<void(int16_t slot)> programPasswordPrompt;
+    std::function<void(int16_t slot)> initEditor;
+    // Speaker library and calibrations.
+    std::function<void(int16_t slot)> resetSpeakerDelays;          // 65 entries, all 0
+    std::function<void(int16_t slot)> readSpeakerLibrary;
+    std::function<void(int16_t slot, int16_t speaker)> readSpeakerDelays;
+    std::function<void(int16_t slot)> validateSpeakerLibrary;
+    std::function<void(int16_t slot)> readChannelCalibration;
+    // 0 when the program's speakers are in (or could be stored in) the device's library; else
+    // the number that do not fit.
+    std::function<int16_t(int16_t slot)> writeSpeakerDataToDevice;
+    std::function<void(int16_t slot)> sendMasterMute;
+    // Output FIR and MIR of an output channel 8..15, designed and written to the device.
+    std::function<void(int16_t slot, int16_t channel)> designOutputXoverFir;
+    std::function<void(int16_t slot, int16_t channel)> computeChannelMirResponse;
+};
+inline ConnectServices Services;
+
+// ---- Firmware -----------------------------------------------------------------------------
+
+struct FirmwareRow {
+    int16_t minimum;
+    const char* minimumText;
+    std::array<int16_t, 7> thresholds;   // columns a..g; -1: the flag stays set
+    int16_t required;
+};
+const FirmwareRow& FirmwareRowOf(int model);
+// The eight feature flags of slot for a firmware version (major x 10 + minor).
+void SetFeatureFlags(int16_t slot, int16_t version);
+
+// ---- The connect window's procedures ------------------------------------------------------
+
+// The window's caption for the target of ModDevice::ConnectFromWindow / ConnectTarget.
+QString ConnectCaption();
+
+// -1 when the device is on-line and its images hold what mode wants (at once for a slot
+// that is not listed or already on-line); 0 when refused (ConnectResult says why).
+int16_t SendConnectDevice(int16_t& slot, int16_t mode);
+// Loads the slot's images into the device; -1 when the final apply command succeeded.
+int16_t writeAllParameter(int16_t& slot);
+// Brings the device's members of used groups to their groups.
+void StoreParameterOfTheGroup(int16_t& slot);
+
+// The OK button: one device (ModDevice::ConnectFromWindow -1, ModDevice::ConnectTarget) or
+// every listed off-line device; tells the user what was refused.
+void ConnectOk(int16_t mode);
+
+} // namespace ModConnect

@@ -18,6 +18,20 @@ constexpr double kTwoPi = 2 * kPi;
 constexpr int kMaxFftLength = 1 << 22;
 const double kFloorAmplitude = std::pow(10.0, kFloorDb / 20.0);
 
+// Work arrays kept from call to call (per thread): the response and smoothing functions run on
+// tens of thousands of points, and fresh arrays of that size cost more in page faults than the
+// work itself.
+struct Workspace {
+    std::vector<cplx> core;
+    std::vector<double> level, levelSums, phaseSums, original, smoothPhase;
+};
+
+Workspace& Work()
+{
+    thread_local Workspace work;
+    return work;
+}
+
 template <typename T>
 bool Holds(std::span<T> s, long long n)
 {
@@ -35,14 +49,16 @@ double ToDb(double amplitude)
     return a > kFloorAmplitude ? 20.0 * std::log10(a) : kFloorDb;
 }
 
-int ToDbArray(std::span<const double> in, std::span<double> out, int count)
+// out[k] = f(in[k]) for count points, in and out possibly the same array.
+template <typename F>
+int PointByPoint(std::span<const double> in, std::span<double> out, int count, F f)
 {
     if (count < 0)
         return ErrArgument;
     if (!Holds(in, count) || !Holds(out, count))
         return ErrShortArray;
     for (int k = 0; k < count; ++k)
-        out[k] = ToDb(in[k]);
+        out[k] = f(in[k]);
     return Ok;
 }
 
@@ -67,18 +83,20 @@ int CheckPath(const PathArgs& p, std::span<double> magnitudeDb, std::span<double
 
 // Fills core[k], k = 0 .. fftLength / 2 (0 to 48 kHz in 96 kHz bins), with the response of the
 // taps running at 48 kHz: a transform of half the length, continued by the 48 kHz period.
-void FirAt48k(std::span<const double> taps, int fftLength, std::vector<cplx>& core)
+std::vector<cplx>& FirAt48k(std::span<const double> taps, int fftLength)
 {
     const int half = fftLength / 2;
     RealFft& fft = RealFft::Get(half);
     std::fill(fft.Real(), fft.Real() + half, 0.0);
     std::copy(taps.begin(), taps.end(), fft.Real());
     fft.Forward();
+    std::vector<cplx>& core = Work().core;
     core.resize(size_t(half) + 1);
     const int quarter = half / 2;
     std::copy(fft.Spectrum(), fft.Spectrum() + quarter + 1, core.begin());
     for (int k = quarter + 1; k <= half; ++k)
         core[k] = std::conj(core[half - k]);
+    return core;
 }
 
 // H(k) = e^(-jw D) x [core(k) G(k) + fullBand x (1 - G(k)) e^(-jw bandDelay)], with G the path
@@ -99,7 +117,7 @@ void PathResponse(const PathArgs& p, const std::vector<cplx>& core, bool fullBan
         cplx h = core[k] * g;
         if (fullBand)
             h += (1.0 - g) * band;
-        magnitudeDb[k] = ToDb(std::abs(h));
+        magnitudeDb[k] = ToDb(std::sqrt(std::norm(h)));   // abs() guards an overflow that cannot happen
         phase[k] = Wrap(std::atan2(h.imag(), h.real()) - w * double(p.decIntDelay) * k);
         band *= bandStep;
     }
@@ -108,28 +126,6 @@ void PathResponse(const PathArgs& p, const std::vector<cplx>& core, bool fullBan
         phase[k] = Wrap(-phase[n - k]);
     }
 }
-
-// Running integral of a piecewise-constant sequence, bin i covering [i - 0.5, i + 0.5).
-class BinIntegral {
-public:
-    explicit BinIntegral(std::span<const double> v) : values(v), sums(v.size() + 1, 0.0)
-    {
-        for (size_t i = 0; i < v.size(); ++i)
-            sums[i + 1] = sums[i] + v[i];
-    }
-    // Integral from -0.5 to x, x within [-0.5, size - 0.5].
-    double At(double x) const
-    {
-        const double u = x + 0.5;
-        const size_t i = std::min(size_t(u), values.size() - 1);
-        return sums[i] + (u - double(i)) * values[i];
-    }
-    double Mean(double a, double b) const { return (At(b) - At(a)) / (b - a); }
-
-private:
-    std::span<const double> values;
-    std::vector<double> sums;
-};
 
 } // namespace
 
@@ -190,8 +186,7 @@ int fdComputeFir48kFreqRes96k(std::span<const double> decIntTaps, std::span<cons
     if (count > size_t(fftLength / 2))
         return ErrArgument;
 
-    std::vector<cplx> core;
-    FirAt48k(taps.first(count), fftLength, core);
+    const auto& core = FirAt48k(taps.first(count), fftLength);
     PathResponse(path, core, fullBand != 0, 2 * peakIndex, magnitudeDb, phase);
     return Ok;
 }
@@ -210,8 +205,7 @@ int fdComputeMir48kFreqRes96k(std::span<const double> decIntTaps, std::span<cons
     if (!Holds(taps, tapCount) || !Holds(iirMagnitudeDb, quarter + 1) || !Holds(iirPhase, quarter + 1))
         return ErrShortArray;
 
-    std::vector<cplx> core;
-    FirAt48k(taps.first(size_t(tapCount)), fftLength, core);
+    auto& core = FirAt48k(taps.first(size_t(tapCount)), fftLength);
     // The IIR sections run at 48 kHz too: their response continues by the same period.
     for (int k = 0; k <= quarter; ++k)
         core[k] *= std::polar(std::pow(10.0, iirMagnitudeDb[k] / 20.0), iirPhase[k]);
@@ -250,13 +244,7 @@ int fdUnwrapPhase(std::span<const double> in, std::span<double> out, double disc
 
 int fdWrapPhase(std::span<const double> in, std::span<double> out, int count)
 {
-    if (count < 0)
-        return ErrArgument;
-    if (!Holds(in, count) || !Holds(out, count))
-        return ErrShortArray;
-    for (int i = 0; i < count; ++i)
-        out[i] = Wrap(in[i]);
-    return Ok;
+    return PointByPoint(in, out, count, Wrap);
 }
 
 int fdInterpolateMeasure(std::span<const double> frequency, std::span<const double> magnitudeDb,
@@ -327,53 +315,77 @@ int fdSmoothing(std::span<const double> inMagnitude, std::span<const double> inP
         return ErrShortArray;
     const size_t n = size_t(points);
 
-    // Work on copies: the outputs may be the inputs.
-    std::vector<double> level(n);
+    // The points to smooth: lowHz .. highHz, nothing for fraction 0.
+    const double binHz = double(sampleRate) / fftLength;
+    size_t first = size_t(std::clamp(std::ceil(lowHz / binHz), 0.0, double(n)));
+    size_t last = size_t(std::clamp(std::floor(highHz / binHz) + 1, 0.0, double(n)));   // one past
+    if (fraction == 0 || first >= last)
+        first = last = n;
+
+    // Running sums of the level and the phase: the mean over any band is then two look-ups each,
+    // with bin i covering [i - 0.5, i + 0.5). Kept apart from the outputs, which may be the inputs.
+    Workspace& work = Work();
+    std::vector<double>& level = work.level;
+    std::vector<double>& levelSums = work.levelSums;
+    std::vector<double>& phaseSums = work.phaseSums;
+    level.resize(n);
+    levelSums.resize(n + 1);
+    phaseSums.resize(n + 1);
+    levelSums[0] = phaseSums[0] = 0;
     for (size_t k = 0; k < n; ++k) {
         const double m = std::fabs(inMagnitude[k]);
         level[k] = mode == SmoothPower ? m * m : mode == SmoothDecibel ? ToDb(m) : m;
+        levelSums[k + 1] = levelSums[k] + level[k];
+        phaseSums[k + 1] = phaseSums[k] + inPhase[k];
     }
-    const std::vector<double> original(inMagnitude.begin(), inMagnitude.begin() + points);
-    const BinIntegral levels(level);
-    const BinIntegral phases(inPhase.first(n));
-    std::vector<double> smoothPhase(n);
+    std::vector<double>& meanLevel = work.original;
+    std::vector<double>& meanPhase = work.smoothPhase;
+    meanLevel.resize(n);
+    meanPhase.resize(n);
 
-    const double binHz = double(sampleRate) / fftLength;
     // Half the width of the band f x 2^(-fraction / 2) .. f x 2^(fraction / 2), in bins per bin.
     const double halfWidth = (std::exp2(fraction / 2) - std::exp2(-fraction / 2)) / 2;
     const double lastEdge = double(n) - 0.5;
-    for (size_t k = 0; k < n; ++k) {
-        const double f = double(k) * binHz;
-        if (fraction == 0 || f < lowHz || f > highHz) {
-            outMagnitude[k] = original[k];
-            smoothPhase[k] = inPhase[k];
-            continue;
-        }
+    for (size_t k = first; k < last; ++k) {
         // The band is laid symmetrically about the point (so a linear phase, a pure delay, stays
         // exactly what it is), never narrower than the point's own bin, and shrunk at the ends of
         // the data rather than made lopsided.
         const double kk = double(k);
-        const double half = std::min({std::max(kk * halfWidth, 0.5), kk + 0.5, lastEdge - kk});
-        const double a = kk - half;
-        const double b = kk + half;
-        const double mean = levels.Mean(a, b);
+        const double half = std::min(std::min(std::max(kk * halfWidth, 0.5), kk + 0.5), lastEdge - kk);
+        const double ua = kk - half + 0.5, ub = kk + half + 0.5;
+        const size_t ia = std::min(size_t(ua), n - 1), ib = std::min(size_t(ub), n - 1);
+        const double fa = ua - double(ia), fb = ub - double(ib);
+        const double scale = 1 / (2 * half);
+        meanLevel[k] = (levelSums[ib] + fb * level[ib] - levelSums[ia] - fa * level[ia]) * scale;
+        meanPhase[k] = (phaseSums[ib] + fb * inPhase[ib] - phaseSums[ia] - fa * inPhase[ia]) * scale;
+    }
+    for (size_t k = first; k < last; ++k) {
+        const double mean = meanLevel[k];
         outMagnitude[k] = mode == SmoothPower ? std::sqrt(std::max(mean, 0.0))
             : mode == SmoothDecibel           ? std::pow(10.0, mean / 20.0)
                                               : mean;
-        smoothPhase[k] = phases.Mean(a, b);
     }
-    std::copy(smoothPhase.begin(), smoothPhase.end(), outPhase.begin());
+    // Everything outside the band is copied, the inside phase written last: it was read above.
+    auto copyOutside = [&](std::span<const double> from, std::span<double> to) {
+        if (from.data() == to.data())
+            return;
+        std::copy(from.begin(), from.begin() + first, to.begin());
+        std::copy(from.begin() + last, from.begin() + points, to.begin() + last);
+    };
+    copyOutside(inMagnitude, outMagnitude);
+    copyOutside(inPhase, outPhase);
+    std::copy(meanPhase.begin() + first, meanPhase.begin() + last, outPhase.begin() + first);
     return Ok;
 }
 
 int fdMagnToMagndB(std::span<const double> in, std::span<double> out, int count)
 {
-    return ToDbArray(in, out, count);
+    return PointByPoint(in, out, count, ToDb);
 }
 
 int LinTodB(std::span<const double> in, std::span<double> out, int count)
 {
-    return ToDbArray(in, out, count);
+    return PointByPoint(in, out, count, ToDb);
 }
 
 } // namespace Calcirra

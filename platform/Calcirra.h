@@ -7,7 +7,7 @@
 // fdSmoothing and after it in fdInterpolateMeasure). Every array is a span; every function checks
 // the lengths it needs before it writes anything and returns Calcirra::Ok (0) or an error code,
 // so a short array is an error result, never a write past its end. Output arrays may be the input
-// arrays where a function reads each point before it writes it (wrap, unwrap, dB conversion).
+// arrays in the wrap, unwrap, dB conversion and smoothing functions.
 #pragma once
 
 #include <span>

@@ -1,10 +1,12 @@
 #include "platform/FilterMath.h"
 
+#include "platform/Calcirra.h"
 #include "platform/FftPlans.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -15,16 +17,22 @@ namespace {
 using cplx = std::complex<double>;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2 * kPi;
-constexpr double kFloorDb = -200.0;
+constexpr double kFloorDb = Calcirra::kFloorDb;
 
 // Modified Bessel function of the first kind, order 0 (power series; converges for every x the
-// Kaiser windows use, beta up to about 16).
+// Kaiser windows use, beta up to about 16, well within its terms).
 double BesselI0(double x)
 {
+    static const auto inverseSquares = [] {
+        std::array<double, 96> t{};
+        for (size_t k = 1; k < t.size(); ++k)
+            t[k] = 1.0 / (double(k) * double(k));
+        return t;
+    }();
     const double q = x * x / 4;
     double term = 1, sum = 1;
-    for (int k = 1; k < 200 && term > 1e-17 * sum; ++k) {
-        term *= q / (double(k) * k);
+    for (size_t k = 1; k < inverseSquares.size() && term > 1e-17 * sum; ++k) {
+        term *= q * inverseSquares[k];
         sum += term;
     }
     return sum;
@@ -96,34 +104,56 @@ bool IsKaiser(int window)
 }
 
 // The worst level (dB below the unity pass band) of a design's stop band, which lies beyond half a
-// transition from each cut-off; +infinity when that leaves no stop band. Sampled 16 times finer
-// than the taps resolve, so a side lobe's peak is met within a few thousandths of a dB.
+// transition from each cut-off; +infinity when that leaves no stop band. The response is sampled
+// eight times finer than the taps resolve; the highest side lobes are then placed between the
+// samples by a parabola through their three highest (within a thousandth of a dB), and next to
+// the band edges, where the transition meets the stop band, the response is evaluated directly.
 double StopBandDb(const std::vector<double>& h, int type, double f1, double f2, double transition, double rate)
 {
-    int m = 4096;
-    while (size_t(m) < 16 * h.size())
+    int m = 1024;
+    while (size_t(m) < 8 * h.size())
         m <<= 1;
+    const int half = m / 2;
     RealFft& fft = RealFft::Get(m);
     std::fill(fft.Real(), fft.Real() + m, 0.0);
     std::copy(h.begin(), h.end(), fft.Real());
     fft.Forward();
+    std::vector<double> power(size_t(half) + 1);
+    for (int k = 0; k <= half; ++k)
+        power[size_t(k)] = std::norm(fft.Spectrum()[k]);
+
     const double lowEdge = f1 - transition / 2;
     const double highEdge = (type == FilterMath::BandPass ? f2 : f1) + transition / 2;
+    struct Range { int from, to; };   // bins, inclusive
+    std::vector<Range> ranges;
+    if (type != FilterMath::LowPass && lowEdge >= 0)
+        ranges.push_back({0, std::min(half, int(std::floor(lowEdge * m / rate)))});
+    if (type != FilterMath::HighPass && highEdge <= rate / 2)
+        ranges.push_back({std::max(0, int(std::ceil(highEdge * m / rate))), half});
     double worst = 0;
     bool any = false;
-    for (int k = 0; k <= m / 2; ++k) {
-        const double f = double(k) * rate / m;
-        const bool stop = type == FilterMath::LowPass ? f >= highEdge
-            : type == FilterMath::HighPass            ? f <= lowEdge
-                                                      : f <= lowEdge || f >= highEdge;
-        if (stop) {
-            worst = std::max(worst, std::abs(fft.Spectrum()[k]));
+    for (const auto& r : ranges) {
+        for (int k = r.from; k <= r.to; ++k) {
+            worst = std::max(worst, power[size_t(k)]);
             any = true;
         }
     }
     if (!any)
         return std::numeric_limits<double>::infinity();
-    // The band edges themselves, where the transition meets the stop band, fall between bins.
+    // Side lobes near the worst: their peaks between the samples.
+    double refined = worst;
+    for (const auto& r : ranges) {
+        for (int k = std::max(r.from, 1); k <= std::min(r.to, half - 1); ++k) {
+            const double p = power[size_t(k)];
+            if (p < worst * 0.5 || p < power[size_t(k - 1)] || p < power[size_t(k + 1)])
+                continue;
+            const double a = std::log(power[size_t(k - 1)] + 1e-300), b = std::log(p), c = std::log(power[size_t(k + 1)] + 1e-300);
+            const double curve = a - 2 * b + c;
+            if (curve < 0)
+                refined = std::max(refined, std::exp(b - (a - c) * (a - c) / (8 * curve)));
+        }
+    }
+    worst = std::sqrt(refined);
     auto levelAt = [&](double f) {
         cplx sum = 0;
         const cplx step = std::polar(1.0, -kTwoPi * f / rate);
@@ -134,10 +164,15 @@ double StopBandDb(const std::vector<double>& h, int type, double f1, double f2, 
         }
         return std::abs(sum);
     };
-    if (type != FilterMath::LowPass && lowEdge > 0)
-        worst = std::max(worst, levelAt(lowEdge));
-    if (type != FilterMath::HighPass && highEdge < rate / 2)
-        worst = std::max(worst, levelAt(highEdge));
+    // From each edge to the second sample beyond it, where the transition's last lobe may peak
+    // without a sample to show it.
+    const double bin = rate / m;
+    for (int j = 0; j <= 8; ++j) {
+        if (type != FilterMath::LowPass && lowEdge > 0)
+            worst = std::max(worst, levelAt(std::max(0.0, lowEdge - j * bin / 4)));
+        if (type != FilterMath::HighPass && highEdge < rate / 2)
+            worst = std::max(worst, levelAt(std::min(rate / 2, highEdge + j * bin / 4)));
+    }
     return worst > 0 ? -20 * std::log10(worst) : std::numeric_limits<double>::infinity();
 }
 
@@ -155,8 +190,9 @@ std::vector<double> MakeWindow(int window, int n, double beta)
         return w;
     const double span = n - 1;
     auto cosineSum = [&](const CosineTerms& t, int i) {
-        const double x = kTwoPi * i / span;
-        return t.a0 - t.a1 * std::cos(x) + t.a2 * std::cos(2 * x) - t.a3 * std::cos(3 * x);
+        const double c = std::cos(kTwoPi * i / span);
+        // cos 2x and cos 3x from cos x
+        return t.a0 - t.a1 * c + t.a2 * (2 * c * c - 1) - t.a3 * c * (4 * c * c - 3);
     };
     const double i0Beta = BesselI0(beta);
     for (int i = 0; i <= (n - 1) / 2; ++i) {
@@ -201,8 +237,17 @@ std::vector<double> WindowedSinc(int n, double left, double right, const std::ve
     }
     const double scaleAt = left == 0 ? 0.0 : right == 1 ? 1.0 : 0.5 * (left + right);
     double gain = 0;
-    for (int i = 0; i < n; ++i)
-        gain += h[size_t(i)] * std::cos(kPi * (i - centre) * scaleAt);
+    if (scaleAt == 0) {
+        gain = std::accumulate(h.begin(), h.end(), 0.0);
+    } else {
+        // cos(pi (i - centre) scaleAt) by rotation, one multiplication per tap.
+        cplx turn = std::polar(1.0, -kPi * centre * scaleAt);
+        const cplx step = std::polar(1.0, kPi * scaleAt);
+        for (int i = 0; i < n; ++i) {
+            gain += h[size_t(i)] * turn.real();
+            turn *= step;
+        }
+    }
     for (double& v : h)
         v /= gain;
     return h;
@@ -401,9 +446,10 @@ int FilterMath::DesignFir(int taps, int type, double f1, double f2, int window, 
         const int length = type == HighPass && taps % 2 == 0 ? taps - 1 : taps;
         const double left = type == LowPass ? 0.0 : f1 / nyquist;
         const double right = type == LowPass ? f1 / nyquist : type == HighPass ? 1.0 : f2 / nyquist;
-        // Kaiser's rule misses the asked stop band by up to a few dB (more on short FIRs): the
-        // design is measured and its window made stronger until it meets it.
-        double designDb = attenuationDb;
+        // Kaiser's rule misses the asked stop band by up to a few dB (more on short FIRs and deep
+        // stop bands): the design starts half a dB deeper, is measured, and its window is made
+        // stronger until it meets the asked attenuation.
+        double designDb = attenuationDb + (IsKaiser(window) ? 0.5 : 0.0);
         for (int attempt = 0; attempt < 40; ++attempt) {
             if (IsKaiser(window)) {
                 figures.beta = window == Kaiser ? KaiserBeta(designDb) : KaiserBesselBeta(designDb);
@@ -416,7 +462,7 @@ int FilterMath::DesignFir(int taps, int type, double f1, double f2, int window, 
             const double shortBy = attenuationDb + 0.05 - figures.stopBandDb;
             if (!IsKaiser(window) || shortBy <= 0)
                 break;
-            designDb += std::max(0.25, shortBy);
+            designDb += std::max(0.25, 1.5 * shortBy);
         }
         h.resize(size_t(taps), 0.0);
         if (minimumPhase)
@@ -516,7 +562,7 @@ int FilterMath::AnalyzeFir(std::span<const double> taps, int fftLength, int samp
     const double floorAmplitude = std::pow(10.0, kFloorDb / 20);
     for (int k = 0; k < bins; ++k) {
         const cplx h = fft.Spectrum()[k];
-        const double a = std::abs(h);
+        const double a = std::sqrt(std::norm(h));   // no overflow to guard against: faster than abs
         frequencies_[size_t(k)] = double(k) * rate / fftLength;
         responseFirst_[size_t(k)] = std::atan2(h.imag(), h.real());
         responseSecond_[size_t(k)] = a > floorAmplitude ? 20 * std::log10(a) : kFloorDb;

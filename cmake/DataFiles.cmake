@@ -10,3 +10,5 @@ add_custom_command(OUTPUT ${QTA_SYSDATA_FILE}
   COMMENT "Writing the system data file")
 add_custom_target(sysdata ALL DEPENDS ${QTA_SYSDATA_FILE})
 install(FILES ${QTA_SYSDATA_FILE} DESTINATION data)
+# Whatever links the platform library (the programs, the tests) finds the file in the build tree.
+add_dependencies(qta_platform sysdata)

@@ -264,6 +264,7 @@ TEST(FilterMath, RefusesAMissingOrDamagedSystemDataFileAndKeepsWhatItHad)
     FilterMath math;
     EXPECT_EQ(math.LoadSystemData(dir.filePath("nothing.bin")), FilterMath::FileMissing);
     EXPECT_TRUE(math.LastError().contains("not found"));
+    EXPECT_NE(math.LoadSystemData(dir.path()), 0);   // a folder
     EXPECT_FALSE(math.HasSystemData());
 
     const auto good = SystemDataFile::Serialize(SystemDataFile::Standard());

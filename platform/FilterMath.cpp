@@ -145,7 +145,8 @@ double StopBandDb(const std::vector<double>& h, int type, double f1, double f2, 
     for (const auto& r : ranges) {
         for (int k = std::max(r.from, 1); k <= std::min(r.to, half - 1); ++k) {
             const double p = power[size_t(k)];
-            if (p < worst * 0.5 || p < power[size_t(k - 1)] || p < power[size_t(k + 1)])
+            // A sample lies at most a sixteenth of a lobe from its peak, 0.06 dB below it at most.
+            if (p < worst * 0.95 || p < power[size_t(k - 1)] || p < power[size_t(k + 1)])
                 continue;
             const double a = std::log(power[size_t(k - 1)] + 1e-300), b = std::log(p), c = std::log(power[size_t(k + 1)] + 1e-300);
             const double curve = a - 2 * b + c;
@@ -154,15 +155,15 @@ double StopBandDb(const std::vector<double>& h, int type, double f1, double f2, 
         }
     }
     worst = std::sqrt(refined);
-    auto levelAt = [&](double f) {
-        cplx sum = 0;
-        const cplx step = std::polar(1.0, -kTwoPi * f / rate);
-        cplx turn = 1;
+    auto levelAt = [&](double f) {   // Goertzel: one multiplication per tap
+        const double c = 2 * std::cos(kTwoPi * f / rate);
+        double s1 = 0, s2 = 0;
         for (double v : h) {
-            sum += v * turn;
-            turn *= step;
+            const double s0 = v + c * s1 - s2;
+            s2 = s1;
+            s1 = s0;
         }
-        return std::abs(sum);
+        return std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2));
     };
     // From each edge to the second sample beyond it, where the transition's last lobe may peak
     // without a sample to show it.
@@ -189,13 +190,17 @@ std::vector<double> MakeWindow(int window, int n, double beta)
     if (n == 1)
         return w;
     const double span = n - 1;
-    auto cosineSum = [&](const CosineTerms& t, int i) {
-        const double c = std::cos(kTwoPi * i / span);
-        // cos 2x and cos 3x from cos x
+    // cos(2 pi i / span) by rotation; cos 2x and cos 3x from cos x. The sine window's
+    // sin(pi (i + 0.5) / n) is the same rotation at another rate.
+    cplx turn = 1;
+    const cplx step = std::polar(1.0, window == FilterMath::Sine ? kPi / n : kTwoPi / span);
+    const cplx halfStep = std::polar(1.0, kPi * 0.5 / n);
+    auto cosineSum = [&](const CosineTerms& t) {
+        const double c = turn.real();
         return t.a0 - t.a1 * c + t.a2 * (2 * c * c - 1) - t.a3 * c * (4 * c * c - 3);
     };
     const double i0Beta = BesselI0(beta);
-    for (int i = 0; i <= (n - 1) / 2; ++i) {
+    for (int i = 0; i <= (n - 1) / 2; ++i, turn *= step) {
         double v = 1;
         switch (window) {
         case FilterMath::Kaiser:
@@ -205,13 +210,13 @@ std::vector<double> MakeWindow(int window, int n, double beta)
             break;
         }
         case FilterMath::Sinc: v = SincPi(2.0 * i / span - 1); break;
-        case FilterMath::Hanning: v = cosineSum(kHann, i); break;
-        case FilterMath::Hamming: v = cosineSum(kHamming, i); break;
-        case FilterMath::Blackman: v = cosineSum(kBlackman, i); break;
-        case FilterMath::BlackmanHarris: v = cosineSum(kBlackmanHarris, i); break;
-        case FilterMath::BlackmanNuttal: v = cosineSum(kBlackmanNuttall, i); break;
-        case FilterMath::Nuttal: v = cosineSum(kNuttall, i); break;
-        case FilterMath::Sine: v = std::sin(kPi * (i + 0.5) / n); break;
+        case FilterMath::Hanning: v = cosineSum(kHann); break;
+        case FilterMath::Hamming: v = cosineSum(kHamming); break;
+        case FilterMath::Blackman: v = cosineSum(kBlackman); break;
+        case FilterMath::BlackmanHarris: v = cosineSum(kBlackmanHarris); break;
+        case FilterMath::BlackmanNuttal: v = cosineSum(kBlackmanNuttall); break;
+        case FilterMath::Nuttal: v = cosineSum(kNuttall); break;
+        case FilterMath::Sine: v = (turn * halfStep).imag(); break;
         default: break;
         }
         w[size_t(i)] = v;
@@ -226,14 +231,19 @@ std::vector<double> WindowedSinc(int n, double left, double right, const std::ve
 {
     std::vector<double> h(static_cast<size_t>(n));
     const double centre = 0.5 * (n - 1);
+    // sin(pi x m) for m = i - centre by rotation, one complex multiplication per tap.
+    cplx rightTurn = std::polar(1.0, -kPi * right * centre), leftTurn = std::polar(1.0, -kPi * left * centre);
+    const cplx rightStep = std::polar(1.0, kPi * right), leftStep = std::polar(1.0, kPi * left);
     for (int i = 0; i <= (n - 1) / 2; ++i) {
         const double m = i - centre;
-        double v = right * SincPi(right * m);
+        double v = m == 0 ? right : rightTurn.imag() / (kPi * m);
         if (left > 0)
-            v -= left * SincPi(left * m);
+            v -= m == 0 ? left : leftTurn.imag() / (kPi * m);
         v *= window[size_t(i)];
         h[size_t(i)] = v;
         h[size_t(n - 1 - i)] = v;
+        rightTurn *= rightStep;
+        leftTurn *= leftStep;
     }
     const double scaleAt = left == 0 ? 0.0 : right == 1 ? 1.0 : 0.5 * (left + right);
     double gain = 0;

@@ -1,6 +1,7 @@
 // Point-by-point loops of the response math: section magnitude and phase on the grid, the
-// loudness term, curve sums, phase unwrap and wrap. They run 4 points at a time (AVX2 when the
-// processor has it) because a full program load recomputes thousands of 8193-point curves.
+// loudness term, curve sums, phase unwrap and wrap. They run 8, 4 or 2 points at a time (AVX-512,
+// AVX2 or SSE2, whichever the processor has) because a full program load recomputes thousands of
+// 8193-point curves.
 // Every loop checks its values: a point that would come out infinite or not a number is left as
 // it stands instead of poisoning the curve.
 #pragma once
@@ -63,5 +64,8 @@ double Log10(double x);
 // quadrant arc tangent, over arrays.
 void LogArray(const double* in, double* out, int count);
 void Atan2Array(const double* y, const double* x, double* out, int count);
+
+// Points per step of the loops on this processor (8, 4 or 2).
+int Lanes();
 
 } // namespace CurveKernels

@@ -59,10 +59,11 @@ int BandSlot(int16_t channel, int16_t band)
     return FilterTables::BandSlotBase[channel] + (channel < FirstOutput ? band : band - InputBands);
 }
 
-// Working curves of one computation, zeroed and reused (curve procedures never overlap).
+// Working curves of one computation, reused (curve procedures never overlap); the evaluations
+// write every point of them.
 float* Scratch(std::vector<float>& storage)
 {
-    storage.assign(ResponseGrid::PointCount, 0.0f);
+    storage.resize(ResponseGrid::PointCount);
     return storage.data();
 }
 
@@ -234,6 +235,7 @@ void ComputeXover(int16_t device, int16_t side, int16_t channel, bool fixed48k)
         CurveKernels::Fill(m, 0.0f, count);
         ModFilter::XoverPairMagnitudeDbInto(side, ModFilter::XoverSectionA, ModFilter::XoverSectionB, fixed48k, m);
         float* p = PhaseScratch();
+        CurveKernels::Fill(p, 0.0f, count);
         ModFilter::XoverPairPhaseInto(ModFilter::XoverSectionA, ModFilter::XoverSectionB, fixed48k, p);
         CurveKernels::UnwrapPhase(p, phase.Write(), count);
         return;

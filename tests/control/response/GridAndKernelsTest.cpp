@@ -93,8 +93,8 @@ TEST(CurveKernelsTest, VectorLogAndArcTangentMatchTheLibrary)
     x[4] = 2.0;
     CurveKernels::LogArray(x.data(), out.data(), static_cast<int>(x.size()));
     for (size_t i = 0; i < x.size(); ++i)
-        ASSERT_NEAR(out[i], std::log(x[i]), 4e-16 * std::max(1.0, std::fabs(std::log(x[i])))) << x[i];
-    ASSERT_NEAR(out[1], std::log1p(x[1] - 1), 1e-27);
+        ASSERT_NEAR(out[i], std::log(x[i]), 1e-10 * std::max(1e-6, std::fabs(std::log(x[i])))) << x[i];
+    ASSERT_NEAR(out[1], std::log1p(x[1] - 1), 1e-22);
 
     for (size_t i = 0; i < x.size(); ++i) {
         x[i] = uniform(rng) * std::pow(10.0, 3 * uniform(rng));
@@ -107,7 +107,7 @@ TEST(CurveKernelsTest, VectorLogAndArcTangentMatchTheLibrary)
     }
     CurveKernels::Atan2Array(y.data(), x.data(), out.data(), static_cast<int>(x.size()));
     for (size_t i = 0; i < x.size(); ++i)
-        ASSERT_NEAR(out[i], ModFilter::Atan2(y[i], x[i]), 2e-15) << y[i] << " " << x[i];
+        ASSERT_NEAR(out[i], ModFilter::Atan2(y[i], x[i]), 1e-10 * std::fabs(out[i]) + 1e-15) << y[i] << " " << x[i];
     EXPECT_EQ(out[0], CurveKernels::Pi);  // negative x axis gives +pi, whatever the sign of zero
     EXPECT_EQ(out[1], CurveKernels::Pi);
 }

@@ -91,7 +91,7 @@ int ChooseLanes()
     return 2;
 }
 
-const int ActiveLanes = ChooseLanes();
+int ActiveLanes = ChooseLanes();
 
 } // namespace
 
@@ -118,6 +118,10 @@ KERNEL_ENTRY(SectionMagnitudeDb, MagnitudeLoop, (const Section& s, const double*
              (s, sinSq, count, out))
 KERNEL_ENTRY(SectionPhase, PhaseLoop, (const Section& s, const RateTables& t, int count, double scale, float* out),
              (s, t, count, scale, out))
+KERNEL_ENTRY(SectionMagnitudePhase, MagnitudePhaseLoop,
+             (const Section& s, const double* sinSq, const RateTables& t, int count, double scale, float* magnitude,
+              float* phase),
+             (s, sinSq, t, count, scale, magnitude, phase))
 KERNEL_ENTRY(AddPlusOneDb, PlusOneLoop, (const Section& s, const RateTables& t, int count, float* out),
              (s, t, count, out))
 KERNEL_ENTRY(Accumulate, AccumulateLoop, (float* acc, const float* x, int count), (acc, x, count))
@@ -157,6 +161,16 @@ double Log10(double x)
 int Lanes()
 {
     return ActiveLanes;
+}
+
+bool UseLanes(int lanes)
+{
+    if (lanes != 2 && lanes > ChooseLanes())
+        return false;
+    if (lanes != 2 && lanes != 4 && lanes != 8)
+        return false;
+    ActiveLanes = lanes;
+    return true;
 }
 
 } // namespace CurveKernels

@@ -40,6 +40,10 @@ void SectionMagnitudeDb(const Section& s, const double* sinSq, int count, float*
 // quadrant rule of ModFilter::Atan2; 0 at points of 0 Hz and where the value is not finite.
 void SectionPhase(const Section& s, const RateTables& t, int count, double scale, float* out);
 
+// Both of the above in one pass (the curves of one PEQ band or crossover section).
+void SectionMagnitudePhase(const Section& s, const double* sinSq, const RateTables& t, int count, double scale,
+                           float* magnitude, float* phase);
+
 // out[k] += 10 log10 |1 + H|^2 (the loudness filter's "1 + band-pass" term), with 1 + Re H and
 // Im H held in single precision as the loudness curve holds them.
 void AddPlusOneDb(const Section& s, const RateTables& t, int count, float* out);
@@ -67,5 +71,8 @@ void Atan2Array(const double* y, const double* x, double* out, int count);
 
 // Points per step of the loops on this processor (8, 4 or 2).
 int Lanes();
+// Runs the loops in another build (to compare builds); false, changing nothing, for a build this
+// processor cannot run.
+bool UseLanes(int lanes);
 
 } // namespace CurveKernels

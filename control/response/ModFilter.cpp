@@ -392,6 +392,15 @@ void PhaseInto(const BiquadRecord& section, Rate rate, double scale, float* out)
     CurveKernels::SectionPhase(ToSection(section), Tables(rate), PointCount(), scale, out);
 }
 
+void MagnitudeAndPhaseInto(const BiquadRecord& section, Rate magnitudeRate, Rate phaseRate, double scale,
+                           float* magnitude, float* phase)
+{
+    if (!ResponseGrid::Ready())
+        return;
+    CurveKernels::SectionMagnitudePhase(ToSection(section), SinSqTable(magnitudeRate), Tables(phaseRate), PointCount(),
+                                        scale, magnitude, phase);
+}
+
 void AddPlusOneDbInto(const BiquadRecord& section, Rate rate, float* out)
 {
     if (!ResponseGrid::Ready())

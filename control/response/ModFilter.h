@@ -80,6 +80,9 @@ const double* SinSqTable(Rate rate);
 
 void MagnitudeDbInto(const BiquadRecord& section, Rate rate, float* out);
 void PhaseInto(const BiquadRecord& section, Rate rate, double scale, float* out);
+// MagnitudeDbInto(magnitudeRate) and PhaseInto(phaseRate) together.
+void MagnitudeAndPhaseInto(const BiquadRecord& section, Rate magnitudeRate, Rate phaseRate, double scale,
+                           float* magnitude, float* phase);
 // out[k] += 20 log10 |1 + H| (a loudness band: unity plus a band-pass), caller zeroes out first.
 void AddPlusOneDbInto(const BiquadRecord& section, Rate rate, float* out);
 // The NXF all-pass pair: record a is a first-order all-pass (only b0 read), b any section.

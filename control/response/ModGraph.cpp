@@ -212,10 +212,9 @@ void ComputeXover(int16_t device, int16_t side, int16_t channel, bool fixed48k)
             *records[i] = copy ? *records[i - 1]
                                : ModFilter::DesignPassBiquad(stage.order, side, filter.Frequency, stage.q);
             // a copied section evaluates to the same arrays as the one before
-            if (!copy) {
-                ModFilter::MagnitudeDbInto(*records[i], magnitudeRate, sectionMagnitude);
-                ModFilter::PhaseInto(*records[i], phaseRate, 1.0, sectionPhase);
-            }
+            if (!copy)
+                ModFilter::MagnitudeAndPhaseInto(*records[i], magnitudeRate, phaseRate, 1.0, sectionMagnitude,
+                                                 sectionPhase);
             if (i == 0) {
                 std::copy(sectionMagnitude, sectionMagnitude + count, total);
                 std::copy(sectionPhase, sectionPhase + count, sumPhase);
@@ -393,8 +392,8 @@ void ComputePeqBandCurve(int16_t device, int16_t band, int16_t channel)
         phase.Clear();
         return;
     } else {
-        ModFilter::MagnitudeDbInto(section, ModFilter::Rate::Hz96k, magnitude.Write());
-        ModFilter::PhaseInto(section, ModFilter::PhaseRate(), 1.0, localPhase);
+        ModFilter::MagnitudeAndPhaseInto(section, ModFilter::Rate::Hz96k, ModFilter::PhaseRate(), 1.0,
+                                         magnitude.Write(), localPhase);
     }
     CurveKernels::UnwrapPhase(localPhase, phase.Write(), PointCount());
 }
@@ -525,7 +524,9 @@ void ComputeGroupPeqBandCurve(int16_t group, int16_t filter)
         phase.Clear();
         return;
     } else {
-        ModFilter::MagnitudeDbInto(section, ModFilter::Rate::Hz96k, magnitude.Write());
+        ModFilter::MagnitudeAndPhaseInto(section, ModFilter::Rate::Hz96k, ModFilter::PhaseRate(),
+                                         CurveKernels::DegreesPerRadian, magnitude.Write(), phase.Write());
+        return;
     }
     ModFilter::PhaseInto(section, ModFilter::PhaseRate(), CurveKernels::DegreesPerRadian, phase.Write());
 }

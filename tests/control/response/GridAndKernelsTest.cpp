@@ -134,3 +134,44 @@ TEST(CurveKernelsTest, UnwrapRestoresARampAndWrapStaysWithinOneTurn)
         EXPECT_NEAR(turns, std::round(turns), 1e-5);
     }
 }
+
+TEST(CurveKernelsTest, EveryInstructionSetBuildGivesTheSameCurves)
+{
+    InitGrid();
+    const int native = CurveKernels::Lanes();
+    const BiquadRecord sections[] = {ModFilter::DesignPeakingBiquad(1234, 3, -7.5), ModFilter::DesignBandBiquad(14, 3000, 8, 0),
+                                     ModFilter::DesignPassBiquad(2, 0, 80, 0.54), ModFilter::DesignAllPassBiquad(2, 700, 1.3)};
+    std::vector<std::vector<float>> reference;
+    ASSERT_TRUE(CurveKernels::UseLanes(2));
+    for (const BiquadRecord& r : sections) {
+        reference.push_back(ModFilter::BiquadMagnitudeDb96k(r));
+        reference.push_back(ModFilter::BiquadPhase(r));
+    }
+    std::vector<float> wrapped(reference[1]), unwrapped(8193);
+    for (float& v : wrapped)
+        v *= 3;
+    CurveKernels::UnwrapPhase(wrapped.data(), unwrapped.data(), 8193);
+    for (int lanes : {4, 8}) {
+        if (!CurveKernels::UseLanes(lanes))
+            continue;
+        SCOPED_TRACE(lanes);
+        size_t i = 0;
+        for (const BiquadRecord& r : sections) {
+            const std::vector<float> m = ModFilter::BiquadMagnitudeDb96k(r);
+            const std::vector<float> p = ModFilter::BiquadPhase(r);
+            for (int k = 0; k <= 8192; ++k) {
+                // below -100 dB (the notch's zero) magnitude and phase are rounding noise in any build
+                if (m[k] < -100 && reference[i][k] < -100)
+                    continue;
+                ASSERT_NEAR(m[k], reference[i][k], 1e-5 * std::max(1.0f, std::fabs(m[k]))) << k;
+                ASSERT_NEAR(p[k], reference[i + 1][k], 1e-6) << k;
+            }
+            i += 2;
+        }
+        std::vector<float> again(8193);
+        CurveKernels::UnwrapPhase(wrapped.data(), again.data(), 8193);
+        EXPECT_EQ(again, unwrapped);
+    }
+    EXPECT_FALSE(CurveKernels::UseLanes(3));
+    CurveKernels::UseLanes(native);
+}

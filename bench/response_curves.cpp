@@ -134,6 +134,18 @@ void BM_AllDevicesAllChannels(benchmark::State& state)
 }
 BENCHMARK(BM_AllDevicesAllChannels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same from nothing: every curve's storage taken on the way (first load after start-up).
+void BM_AllDevicesFirstTime(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResponseCurves::ClearAll();
+        state.ResumeTiming();
+        AllDevices();
+    }
+}
+BENCHMARK(BM_AllDevicesFirstTime)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The 18 sections of the output channel benchmark in scipy's layout [b0 b1 b2 1 a1 a2].
 std::vector<std::array<double, 6>> OutputChannelSections()
 {

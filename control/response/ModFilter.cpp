@@ -434,26 +434,8 @@ bool Finite(std::complex<double> v)
 
 } // namespace
 
-void XoverPairMagnitudeDbInto(int16_t side, const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, float* out)
-{
-    if (!ResponseGrid::Ready())
-        return;
-    const CurveKernels::RateTables t = Tables(fixed48k ? Rate::Hz48k : PhaseRate());
-    const int count = fixed48k ? ResponseGrid::PointCount : PointCount();
-    for (int k = 0; k < count; ++k) {
-        const PairPoint p = EvaluatePair(a, b, t, k);
-        const std::complex<double> x = side == 1 ? p.plus : p.minus;
-        if (!Finite(x))
-            continue;  // left as it stands
-        const double modulus = std::abs(x);
-        const double db = fixed48k ? 10 * CurveKernels::Log10(modulus * modulus * 0.0625)
-                                              : 20 * CurveKernels::Log10(modulus) - 12;
-        if (std::isfinite(db))
-            out[k] = static_cast<float>(db);
-    }
-}
-
-void XoverPairPhaseInto(const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, float* out)
+void XoverPairInto(int16_t side, const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, float* magnitude,
+                   float* phase)
 {
     if (!ResponseGrid::Ready())
         return;
@@ -462,12 +444,22 @@ void XoverPairPhaseInto(const BiquadRecord& a, const BiquadRecord& b, bool fixed
     for (int k = 0; k < count; ++k) {
         const PairPoint p = EvaluatePair(a, b, t, k);
         if (!Finite(p.plus) || !Finite(p.minus))
-            continue;
-        // both have the same phase where both are non-zero: take the larger one's
-        const float minusModulus = static_cast<float>(std::abs(p.minus));
-        const float plusModulus = static_cast<float>(std::abs(p.plus));
-        const std::complex<double> x = minusModulus >= plusModulus ? p.minus : p.plus;
-        out[k] = static_cast<float>(Atan2(x.imag(), x.real()));
+            continue;  // left as it stands
+        const double plusModulus = std::abs(p.plus);
+        const double minusModulus = std::abs(p.minus);
+        if (magnitude) {
+            const double modulus = side == 1 ? plusModulus : minusModulus;
+            const double db = fixed48k ? 10 * CurveKernels::Log10(modulus * modulus * 0.0625)
+                                       : 20 * CurveKernels::Log10(modulus) - 12;
+            if (std::isfinite(db))
+                magnitude[k] = static_cast<float>(db);
+        }
+        if (phase) {
+            // both have the same phase where both are non-zero: take the larger one's
+            const std::complex<double> x =
+                static_cast<float>(minusModulus) >= static_cast<float>(plusModulus) ? p.minus : p.plus;
+            phase[k] = static_cast<float>(Atan2(x.imag(), x.real()));
+        }
     }
 }
 
@@ -518,28 +510,28 @@ CurveArray BiquadPhase48k(const BiquadRecord& section)
 CurveArray XoverSectionMagnitudeDb(int16_t side, const BiquadRecord& a, const BiquadRecord& b)
 {
     CurveArray out = NewCurve(PointCount());
-    XoverPairMagnitudeDbInto(side, a, b, false, out.data());
+    XoverPairInto(side, a, b, false, out.data(), nullptr);
     return out;
 }
 
 CurveArray XoverSectionMagnitudeDb48k(int16_t side, const BiquadRecord& a, const BiquadRecord& b)
 {
     CurveArray out = NewCurve(ResponseGrid::PointCount);
-    XoverPairMagnitudeDbInto(side, a, b, true, out.data());
+    XoverPairInto(side, a, b, true, out.data(), nullptr);
     return out;
 }
 
 CurveArray XoverSectionPhase(int16_t, const BiquadRecord& a, const BiquadRecord& b)
 {
     CurveArray out = NewCurve(PointCount());
-    XoverPairPhaseInto(a, b, false, out.data());
+    XoverPairInto(0, a, b, false, nullptr, out.data());
     return out;
 }
 
 CurveArray XoverSectionPhase48k(int16_t, const BiquadRecord& a, const BiquadRecord& b)
 {
     CurveArray out = NewCurve(ResponseGrid::PointCount);
-    XoverPairPhaseInto(a, b, true, out.data());
+    XoverPairInto(0, a, b, true, nullptr, out.data());
     return out;
 }
 

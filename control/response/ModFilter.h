@@ -88,7 +88,8 @@ void AddPlusOneDbInto(const BiquadRecord& section, Rate rate, float* out);
 // The NXF all-pass pair: record a is a first-order all-pass (only b0 read), b any section.
 // The main form follows Use48k and subtracts 12 dB (not 20 log10 4, kept as the amplifier's
 // display draws it); the fixed 48 kHz form subtracts 20 log10 4.
-void XoverPairMagnitudeDbInto(int16_t side, const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, float* out);
-void XoverPairPhaseInto(const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, float* out);
+// Either output may be nullptr; points whose value is not finite are left as they stand.
+void XoverPairInto(int16_t side, const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, float* magnitude,
+                   float* phase);
 
 } // namespace ModFilter

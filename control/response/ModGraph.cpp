@@ -22,7 +22,6 @@ using namespace ResponseCurves;
 constexpr int16_t FirstOutput = 8;
 constexpr int InputBands = 12;
 constexpr int OutputBands = 8;
-constexpr int16_t CustomType = 17;
 
 // Functions of the lock bits that decide what the channel total leaves out.
 constexpr int16_t FnOutputHpLp = 2;
@@ -157,6 +156,38 @@ FilterSettings DecodeBandBytes(uint8_t type, uint8_t freqHi, uint8_t freqLo, uin
     return s;
 }
 
+enum class BandPhaseUnit { UnwrappedRadians, Degrees };
+
+// The curves of one PEQ band or group filter: channel bands keep their phase in radians,
+// unwrapped; group filters in degrees as evaluated, each value within one turn.
+void ComputeBandCurves(const FilterSettings& band, Curve& magnitude, Curve& phase, BandPhaseUnit unit)
+{
+    BiquadRecord section;
+    const bool designed = DesignPeqSection(band, section);
+    if (designed)
+        ModFilter::CurrentSection = section;
+    const int16_t type = band.FilterType;
+    // "Custom" and unknown types draw flat rather than another band's section; a bell or shelf at
+    // exactly +30.0 dB is drawn flat, as the amplifier's own display does
+    if (!designed || band.Bypass == 1 || (type <= 6 && band.Gain == 30.0)) {
+        magnitude.Clear();
+        phase.Clear();
+        return;
+    }
+    const bool degrees = unit == BandPhaseUnit::Degrees;
+    const double scale = degrees ? CurveKernels::DegreesPerRadian : 1.0;
+    float* evaluated = degrees ? phase.Write() : PhaseScratch();
+    if (type == 15 || type == 16) {
+        magnitude.Clear();  // an all-pass is drawn at 0 dB
+        ModFilter::PhaseInto(section, ModFilter::PhaseRate(), scale, evaluated);
+    } else {
+        ModFilter::MagnitudeAndPhaseInto(section, ModFilter::Rate::Hz96k, ModFilter::PhaseRate(), scale,
+                                         magnitude.Write(), evaluated);
+    }
+    if (!degrees)
+        CurveKernels::UnwrapPhase(evaluated, phase.Write(), PointCount());
+}
+
 // Sections of crossover slopes 1 to 12: order and Q of each, or a copy of the section before.
 struct XoverStage {
     int16_t order;  // 0 = copy of the previous section
@@ -231,11 +262,10 @@ void ComputeXover(int16_t device, int16_t side, int16_t channel, bool fixed48k)
         ModFilter::XoverSectionB =
             ModFilter::DesignAllPassBiquad(2, filter.Frequency, FilterTables::NxfAllPassQ[code - 15]);
         float* m = magnitude.Write();
-        CurveKernels::Fill(m, 0.0f, count);
-        ModFilter::XoverPairMagnitudeDbInto(side, ModFilter::XoverSectionA, ModFilter::XoverSectionB, fixed48k, m);
         float* p = PhaseScratch();
+        CurveKernels::Fill(m, 0.0f, count);
         CurveKernels::Fill(p, 0.0f, count);
-        ModFilter::XoverPairPhaseInto(ModFilter::XoverSectionA, ModFilter::XoverSectionB, fixed48k, p);
+        ModFilter::XoverPairInto(side, ModFilter::XoverSectionA, ModFilter::XoverSectionB, fixed48k, m, p);
         CurveKernels::UnwrapPhase(p, phase.Write(), count);
         return;
     }
@@ -367,35 +397,9 @@ void ComputePeqBandCurve(int16_t device, int16_t band, int16_t channel)
 {
     if (!ValidDevice(device) || !ValidBand(band, channel) || !ResponseGrid::Ready())
         return;
-    const FilterSettings filter = DecodePeqBand(device, band, channel);
     const int slot = BandSlot(channel, band);
-    Curve& magnitude = BandMagnitude[device][slot];
-    Curve& phase = BandPhase[device][slot];
-    BiquadRecord section;
-    if (!DesignPeqSection(filter, section) || filter.Bypass == 1) {
-        // "Custom" and unknown types draw flat rather than another band's section
-        magnitude.Clear();
-        phase.Clear();
-        if (filter.FilterType >= 0 && filter.FilterType < CustomType)
-            ModFilter::CurrentSection = section;
-        return;
-    }
-    ModFilter::CurrentSection = section;
-    const int16_t type = filter.FilterType;
-    float* localPhase = PhaseScratch();
-    if (type == 15 || type == 16) {
-        magnitude.Clear();  // an all-pass is drawn at 0 dB
-        ModFilter::PhaseInto(section, ModFilter::PhaseRate(), 1.0, localPhase);
-    } else if (type <= 6 && filter.Gain == 30.0) {
-        // a bell or shelf at exactly +30.0 dB is drawn flat, as the amplifier's display does
-        magnitude.Clear();
-        phase.Clear();
-        return;
-    } else {
-        ModFilter::MagnitudeAndPhaseInto(section, ModFilter::Rate::Hz96k, ModFilter::PhaseRate(), 1.0,
-                                         magnitude.Write(), localPhase);
-    }
-    CurveKernels::UnwrapPhase(localPhase, phase.Write(), PointCount());
+    ComputeBandCurves(DecodePeqBand(device, band, channel), BandMagnitude[device][slot], BandPhase[device][slot],
+                      BandPhaseUnit::UnwrappedRadians);
 }
 
 void ComputeXoverCurve(int16_t device, int16_t side, int16_t channel)
@@ -504,31 +508,8 @@ void ComputeGroupPeqBandCurve(int16_t group, int16_t filter)
 {
     if (!GroupRecordBytes(group) || filter < 0 || filter >= GroupFilters || !ResponseGrid::Ready())
         return;
-    const FilterSettings band = DecodeGroupPeqBand(group, filter);
-    Curve& magnitude = GroupBandMagnitude[group][filter];
-    Curve& phase = GroupBandPhase[group][filter];
-    BiquadRecord section;
-    if (!DesignPeqSection(band, section) || band.Bypass == 1) {
-        magnitude.Clear();
-        phase.Clear();
-        if (band.FilterType >= 0 && band.FilterType < CustomType)
-            ModFilter::CurrentSection = section;
-        return;
-    }
-    ModFilter::CurrentSection = section;
-    const int16_t type = band.FilterType;
-    if (type == 15 || type == 16) {
-        magnitude.Clear();
-    } else if (type <= 6 && band.Gain == 30.0) {
-        magnitude.Clear();
-        phase.Clear();
-        return;
-    } else {
-        ModFilter::MagnitudeAndPhaseInto(section, ModFilter::Rate::Hz96k, ModFilter::PhaseRate(),
-                                         CurveKernels::DegreesPerRadian, magnitude.Write(), phase.Write());
-        return;
-    }
-    ModFilter::PhaseInto(section, ModFilter::PhaseRate(), CurveKernels::DegreesPerRadian, phase.Write());
+    ComputeBandCurves(DecodeGroupPeqBand(group, filter), GroupBandMagnitude[group][filter],
+                      GroupBandPhase[group][filter], BandPhaseUnit::Degrees);
 }
 
 void SumGroupCurves(int16_t group)

@@ -1,17 +1,23 @@
 // Every curve the response math keeps: per device slot and band, crossover filter and channel,
 // per channel group, and the loudness curve. A curve is 8193 single-precision points on the
 // response grid. Storage is taken when a curve is first written: until then, and after Clear,
-// a curve reads as 8193 zeros, so slots a device never uses cost no memory.
+// a curve reads as 8193 zeros, so slots a device never uses cost no memory. The storage comes
+// from large blocks (huge pages where the system offers them): a full program of 32 amplifiers
+// holds some 5,600 curves, and taking them one page at a time costs seconds.
 #pragma once
 
 #include "control/response/ResponseGrid.h"
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 class Curve {
 public:
+    Curve() = default;
+    Curve(const Curve&) = delete;
+    Curve& operator=(const Curve&) = delete;
+    ~Curve() { Clear(); }
+
     // The points to read; zeros when the curve was never written or was cleared.
     const float* Data() const;
     float operator[](int index) const { return Data()[index]; }
@@ -20,13 +26,13 @@ public:
     float* Write();
 
     // Back to all zeros; gives the storage back.
-    void Clear() { points_.reset(); }
+    void Clear();
 
     bool Allocated() const { return points_ != nullptr; }
     static constexpr int Size() { return ResponseGrid::PointCount; }
 
 private:
-    std::unique_ptr<float[]> points_;
+    float* points_ = nullptr;
 };
 
 namespace ResponseCurves {

@@ -124,7 +124,7 @@ bool Hidden(int16_t device, int16_t function)
            FunctionLocked(device, FnNotShowParameter) == 1;
 }
 
-// Outside 0 to 15 the number of group filters would index past the group's 12 curves.
+// A count outside 0 to 12 (from a file) would index past the group's 12 filter curves.
 int GroupPeqCount(const uint8_t* record)
 {
     const int16_t count = static_cast<int16_t>(record[3154] | (record[3155] << 8));

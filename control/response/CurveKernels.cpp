@@ -151,13 +151,6 @@ double WrapOne(double radians)
     return wrapped;
 }
 
-double Log10(double x)
-{
-    if (!(x > 0))
-        return 1e-9;
-    return std::log(x) / std::log(10.0);
-}
-
 int Lanes()
 {
     return ActiveLanes;

@@ -6,6 +6,8 @@
 // it stands instead of poisoning the curve.
 #pragma once
 
+#include "platform/Calcirra.h"
+
 #include <cstdint>
 
 namespace CurveKernels {
@@ -15,8 +17,8 @@ constexpr double Pi = 3.14159265358979;
 constexpr double TwoPi = 6.28318530717958;
 constexpr double DegreesPerRadian = 57.2957795130823;
 
-// dB value a linear magnitude of 0 converts to: finite and far below anything drawn.
-constexpr double LinTodBFloor = -200.0;
+// dB value a linear magnitude of 0 converts to (the DSP library's LinTodB floor).
+constexpr double LinTodBFloor = Calcirra::kFloorDb;
 
 // One second-order section: y = b0 x + b1 x1 + b2 x2 + a1 y1 + a2 y2 (feedback signs folded in).
 struct Section {
@@ -59,10 +61,6 @@ void UnwrapPhase(const float* in, float* out, int count);
 // Each value moved by whole turns into -pi..pi, then times scale; in place.
 void WrapPhase(float* inout, int count, double scale);
 double WrapOne(double radians);
-
-// log10 with the conventions of the control program: 1e-9 (not a logarithm) for 0, negative
-// or not-a-number arguments.
-double Log10(double x);
 
 // Vector forms exposed for tests: natural logarithm of positive normal values and the
 // quadrant arc tangent, over arrays.

@@ -1,11 +1,9 @@
-// Fixed tables of the filter decoding and the curve store: the two Q tables of the PEQ Q code,
-// each channel's first band slot, the Q of the NXF all-pass sections, the crossover slope names
-// and the level labels of the group plot. None of them changes while the program runs.
+// Fixed tables of the filter decoding and the curve store: the two Q tables of the PEQ Q code
+// and each channel's first band slot. None of them changes while the program runs.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 namespace FilterTables {
 
@@ -32,23 +30,5 @@ constexpr std::array<double, QCodeCount> AllPassQTable = [] {
 // First band slot of each channel in the band curve table: inputs 12 bands, outputs 8.
 constexpr std::array<int16_t, 16> BandSlotBase = {0,  12,  24,  36,  48,  60,  72,  84,
                                                   96, 104, 112, 120, 128, 136, 144, 152};
-
-// Q of the second-order all-pass section of crossover slope code 15 + k.
-constexpr std::array<double, 8> NxfAllPassQ = {1.66, 1.5, 1.39, 1.3, 1.23, 1.19, 1.15, 1};
-
-// Crossover slope list (XoverSlope 0 to 22).
-constexpr int XoverSlopeCount = 23;
-constexpr std::array<const char*, XoverSlopeCount> XoverSlopeNames = {
-    "Bypass",        "- 6 dB/oct BW", "-12dB/oct BW", "-12dB/oct LR", "-12dB/oct BS", "-18dB/oct BW",
-    "-24dB/oct BW",  "-24dB/oct LR",  "-24dB/oct BS", "-36dB/oct BW", "-36dB/oct LR", "-48dB/oct BW",
-    "-48dB/oct LR",  " ",             " ",            "-40dB NXF",    "-45dB NXF",    "-50dB NXF",
-    "-55dB NXF",     "-60dB NXF",     "-65dB NXF",    "-70dB NXF",    "<-75dB NXF"};
-
-// Group plot level labels, entry zoom x 42 + shift x 7 + k (zoom 0-3, shift 0-5, k 0-6).
-constexpr int LevelLabelCount = 168;
-const std::array<std::string, LevelLabelCount>& LevelLabelTable();
-
-// Text of one level: sign and digits, a leading blank for one digit, " 0" for zero.
-std::string LevelLabelText(int level);
 
 } // namespace FilterTables

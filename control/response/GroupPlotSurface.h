@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <QString>
 
 class GroupPlotSurface {
 public:
@@ -20,8 +20,8 @@ public:
     virtual void Line(float x1, float y1, float x2, float y2) = 0;
     virtual void Refresh() = 0;
 
-    virtual std::string LabelCaption(Label label, int index) const = 0;
-    virtual void SetLabelCaption(Label label, int index, const std::string& caption) = 0;
+    virtual QString LabelCaption(Label label, int index) const = 0;
+    virtual void SetLabelCaption(Label label, int index, const QString& caption) = 0;
     virtual double LabelLeft(Label label, int index) const = 0;
     virtual void SetLabelLeft(Label label, int index, double left) = 0;
     virtual double LabelTop(Label label, int index) const = 0;

@@ -1,5 +1,6 @@
 #include "control/response/ModFilter.h"
 
+#include "control/device/ModCommon.h"
 #include "control/response/ResponseGrid.h"
 
 #include <cmath>
@@ -449,8 +450,8 @@ void XoverPairInto(int16_t side, const BiquadRecord& a, const BiquadRecord& b, b
         const double minusModulus = std::abs(p.minus);
         if (magnitude) {
             const double modulus = side == 1 ? plusModulus : minusModulus;
-            const double db = fixed48k ? 10 * CurveKernels::Log10(modulus * modulus * 0.0625)
-                                       : 20 * CurveKernels::Log10(modulus) - 12;
+            const double db = fixed48k ? 10 * ModCommon::Log10(modulus * modulus * 0.0625)
+                                       : 20 * ModCommon::Log10(modulus) - 12;
             if (std::isfinite(db))
                 magnitude[k] = static_cast<float>(db);
         }

@@ -1,5 +1,7 @@
 #include "control/response/ModGraph.h"
 
+#include "control/app/OptionLists.h"
+#include "control/device/ModCommon.h"
 #include "control/device/ModVar.h"
 #include "control/response/CurveKernels.h"
 #include "control/response/FilterTables.h"
@@ -260,7 +262,7 @@ void ComputeXover(int16_t device, int16_t side, int16_t channel, bool fixed48k)
     if (code >= 15 && code <= 22) {
         ModFilter::XoverSectionA = ModFilter::DesignAllPassBiquad(1, filter.Frequency, 1.0);
         ModFilter::XoverSectionB =
-            ModFilter::DesignAllPassBiquad(2, filter.Frequency, FilterTables::NxfAllPassQ[code - 15]);
+            ModFilter::DesignAllPassBiquad(2, filter.Frequency, OptionLists::XoverNxfFactors[code - 15]);
         float* m = magnitude.Write();
         float* p = PhaseScratch();
         CurveKernels::Fill(m, 0.0f, count);
@@ -361,7 +363,7 @@ double DlfLevelToDb(int16_t code)
     const double x = 0.5 * code - 10;
     const double y = (std::pow(10.0, x * 0.05) - 0.316227766016838) * 12224700;
     if (y >= 1e-10)
-        return 20 * CurveKernels::Log10(y) - 131.703;
+        return 20 * ModCommon::Log10(y) - 131.703;
     return -200;
 }
 
@@ -538,7 +540,9 @@ namespace {
 
 constexpr std::array<double, 5> FreqLabelLeft = {280, 2260, 5260, 8200, 9000};
 constexpr std::array<double, 7> AmpLabelTop = {140, 520, 920, 1320, 1700, 2100, 2460};
-constexpr std::array<const char*, 7> PhaseLabels = {"+180", "+120", "+60", " 0", "-60", "-120", "-180"};
+const std::array<QString, 7> PhaseLabels = {QStringLiteral("+180"), QStringLiteral("+120"), QStringLiteral("+60"),
+                                             QStringLiteral(" 0"),   QStringLiteral("-60"),  QStringLiteral("-120"),
+                                             QStringLiteral("-180")};
 
 int ZoomIndex()
 {
@@ -556,7 +560,7 @@ bool Drawable(double v)
     return std::isfinite(v) && v >= INT_MIN && v <= INT_MAX;
 }
 
-void SetCaption(GroupPlotSurface& s, GroupPlotSurface::Label label, int index, const std::string& text)
+void SetCaption(GroupPlotSurface& s, GroupPlotSurface::Label label, int index, const QString& text)
 {
     if (s.LabelCaption(label, index) != text)
         s.SetLabelCaption(label, index, text);
@@ -597,7 +601,7 @@ void DrawGroupPlotGrid(int16_t view, int16_t group)
         s->Line(static_cast<float>(w), static_cast<float>(y), 0.0f, static_cast<float>(y));
     }
     for (double f : GroupGridFrequencies) {
-        const double x = CurveKernels::Log10(f / 20) * g.DecadeWidth;
+        const double x = ModCommon::Log10(f / 20) * g.DecadeWidth;
         s->Line(static_cast<float>(x), static_cast<float>(h), static_cast<float>(x), 0.0f);
     }
 
@@ -606,10 +610,9 @@ void DrawGroupPlotGrid(int16_t view, int16_t group)
         if (s->LabelLeft(Label::Freq, i) != FreqLabelLeft[i])
             s->SetLabelLeft(Label::Freq, i, FreqLabelLeft[i]);
     }
-    const auto& levels = FilterTables::LevelLabelTable();
     for (int column : {0, 10}) {
         for (int k = 0; k < 7; ++k) {
-            const std::string text = view == 0 ? levels[zoom * 42 + ShiftIndex() * 7 + k] : PhaseLabels[k];
+            const QString& text = view == 0 ? OptionLists::PlotLevelLabels[zoom * 42 + ShiftIndex() * 7 + k] : PhaseLabels[k];
             SetCaption(*s, Label::Amp, column + k, text);
         }
     }

@@ -101,7 +101,7 @@ inline int16_t GroupPlotShiftIndex = 0;          // 0-5 label steps down
 inline float GroupPlotShift = 0;
 
 constexpr uint32_t GroupGridColour = 0x505050;   // RGB(80, 80, 80)
-constexpr uint32_t GroupTraceColour = 0x0000FF;  // entry 0 of the channel colour table (red)
+constexpr uint32_t GroupTraceColour = 0x0000FF;  // OptionLists::ChannelColors[0], red
 constexpr std::array<double, 28> GroupGridFrequencies = {
     20,   30,   40,   50,   60,   70,   80,   90,   100,  200,  300,  400,  500,   600,
     700,  800,  900,  1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 19880};

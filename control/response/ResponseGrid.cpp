@@ -1,5 +1,6 @@
 #include "control/response/ResponseGrid.h"
 
+#include "control/device/ModCommon.h"
 #include "control/response/CurveKernels.h"
 #include "control/response/ModFilter.h"
 
@@ -25,7 +26,7 @@ bool Init(std::span<const double> frequencies)
         FirGridFrequency[k] = f;
         GridFrequency[k] = f;
         // 0 Hz lands on 1e-9, the same x as 20 Hz, by the logarithm's convention
-        GridLogFrequency[k] = static_cast<float>(CurveKernels::Log10(static_cast<double>(f) * 0.05));
+        GridLogFrequency[k] = static_cast<float>(ModCommon::Log10(static_cast<double>(f) * 0.05));
     }
     ModFilter::InitSinTable96k();
     ModFilter::InitSinTable48k();

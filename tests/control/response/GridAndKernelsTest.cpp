@@ -56,7 +56,7 @@ TEST(ResponseCurvesTest, UnwrittenCurvesReadAsZerosAndTakeNoStorage)
     EXPECT_EQ(c[5], 0.0f);
 }
 
-TEST(FilterTablesTest, QTablesSlotsAndLevelLabels)
+TEST(FilterTablesTest, QTablesAndSlots)
 {
     using namespace FilterTables;
     EXPECT_EQ(BellQTable[0], 0.4);
@@ -69,13 +69,6 @@ TEST(FilterTablesTest, QTablesSlotsAndLevelLabels)
     EXPECT_EQ(AllPassQTable[100], 96.0);
     EXPECT_EQ(BandSlotBase[3], 36);
     EXPECT_EQ(BandSlotBase[11], 120);
-    const auto& labels = LevelLabelTable();
-    const std::vector<std::string> first(labels.begin(), labels.begin() + 7);
-    const std::vector<std::string> last(labels.begin() + 161, labels.end());
-    const std::vector<std::string> zoom0Shift5(labels.begin() + 35, labels.begin() + 42);
-    EXPECT_EQ(first, (std::vector<std::string>{"+15", "+10", " +5", " 0", " -5", "-10", "-15"}));
-    EXPECT_EQ(last, (std::vector<std::string>{"-40", "-60", "-80", "-100", "-120", "-140", "-160"}));
-    EXPECT_EQ(zoom0Shift5, (std::vector<std::string>{"-10", "-15", "-20", "-25", "-30", "-35", "-40"}));
 }
 
 TEST(CurveKernelsTest, VectorLogAndArcTangentMatchTheLibrary)

@@ -21,7 +21,7 @@ public:
     std::vector<std::string> calls;
     uint32_t colour = 0;
     int labelWrites = 0;
-    std::map<std::pair<int, int>, std::string> captions;
+    std::map<std::pair<int, int>, QString> captions;
     std::map<std::pair<int, int>, double> lefts, tops;
 
     void Cls() override
@@ -37,12 +37,12 @@ public:
     void Refresh() override { calls.push_back("Refresh"); }
 
     static std::pair<int, int> Key(Label l, int i) { return {static_cast<int>(l), i}; }
-    std::string LabelCaption(Label l, int i) const override
+    QString LabelCaption(Label l, int i) const override
     {
         auto it = captions.find(Key(l, i));
-        return it == captions.end() ? "" : it->second;
+        return it == captions.end() ? QString() : it->second;
     }
-    void SetLabelCaption(Label l, int i, const std::string& c) override
+    void SetLabelCaption(Label l, int i, const QString& c) override
     {
         captions[Key(l, i)] = c;
         ++labelWrites;
@@ -60,9 +60,9 @@ public:
         ++labelWrites;
     }
 
-    std::vector<std::string> AmpCaptions(int column) const
+    QStringList AmpCaptions(int column) const
     {
-        std::vector<std::string> out;
+        QStringList out;
         for (int k = 0; k < 7; ++k)
             out.push_back(LabelCaption(Label::Amp, column + k));
         return out;
@@ -228,7 +228,7 @@ TEST_F(GroupTest, MagnitudePlotGridLabelsAndTrace)
     const double h = surface.height;
     EXPECT_EQ(surface.calls.front(), "Cls");
     EXPECT_EQ(surface.calls.back(), "Refresh");
-    EXPECT_EQ(surface.AmpCaptions(0), (std::vector<std::string>{"+30", "+20", "+10", " 0", "-10", "-20", "-30"}));
+    EXPECT_EQ(surface.AmpCaptions(0), (QStringList{"+30", "+20", "+10", " 0", "-10", "-20", "-30"}));
     EXPECT_EQ(surface.AmpCaptions(10), surface.AmpCaptions(0));
     EXPECT_EQ(surface.LabelTop(GroupPlotSurface::Label::Amp, 16), 2460);
     EXPECT_EQ(surface.LabelLeft(GroupPlotSurface::Label::Freq, 3), 8200);
@@ -262,7 +262,7 @@ TEST_F(GroupTest, MagnitudePlotGridLabelsAndTrace)
     ModGraph::GroupPlotShiftIndex = 5;
     ModGraph::GroupPlotShift = 5;
     ModGraph::DrawGroupPlot(0);
-    EXPECT_EQ(surface.AmpCaptions(10), (std::vector<std::string>{"-10", "-15", "-20", "-25", "-30", "-35", "-40"}));
+    EXPECT_EQ(surface.AmpCaptions(10), (QStringList{"-10", "-15", "-20", "-25", "-30", "-35", "-40"}));
     EXPECT_LT(surface.Traces().front().y1, 0.0f);
 }
 
@@ -275,7 +275,7 @@ TEST_F(GroupTest, PhasePlotFoldsTheSummedPhase)
     for (int k = 0; k <= 8192; ++k)
         p[k] = static_cast<float>(-0.03 * k);  // runs past -180 degrees at point 6000
     ModGraph::DrawGroupPlot(2);
-    EXPECT_EQ(surface.AmpCaptions(0), (std::vector<std::string>{"+180", "+120", "+60", " 0", "-60", "-120", "-180"}));
+    EXPECT_EQ(surface.AmpCaptions(0), (QStringList{"+180", "+120", "+60", " 0", "-60", "-120", "-180"}));
     EXPECT_FLOAT_EQ(surface.lines[0].y1, static_cast<float>(surface.height * 179 / 180));
     int fullHeight = 0;
     for (const auto& s : surface.Traces())

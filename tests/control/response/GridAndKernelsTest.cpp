@@ -2,6 +2,7 @@
 
 #include "control/response/CurveKernels.h"
 #include "control/response/FilterTables.h"
+#include "platform/FilterMath.h"
 
 #include <random>
 
@@ -28,6 +29,17 @@ TEST(ResponseGridTest, PointsLogAxisAndSineTables)
     EXPECT_EQ(ResponseGrid::SinSq48k[0], 0.0);
     EXPECT_NEAR(ResponseGrid::SinSq96k[8192], 0.5, 1e-14);
     EXPECT_NEAR(ResponseGrid::SinSq48k[8192], 1.0, 1e-14);
+}
+
+TEST(ResponseGridTest, TakesTheStartUpAnalysisFrequencies)
+{
+    FilterMath analysis;
+    const std::vector<double> unitTap{1.0};
+    ASSERT_EQ(analysis.AnalyzeFir(unitTap, 16384, 48000), 0);
+    ASSERT_TRUE(ResponseGrid::Init(analysis.Frequencies()));
+    const std::vector<double> analytic = AnalyticFrequencies();
+    for (int k = 0; k <= 8192; ++k)
+        ASSERT_EQ(ResponseGrid::GridFrequency[k], static_cast<float>(analytic[k])) << k;
 }
 
 TEST(ResponseGridTest, RejectsTooFewOrBrokenFrequenciesAndKeepsTheGrid)

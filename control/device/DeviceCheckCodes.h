@@ -56,6 +56,9 @@ constexpr std::array<uint8_t, 6> FirReadKey(const std::array<uint8_t, 6>& uid, u
     return key;
 }
 
+// The amplifier scrambles the replies of FIR reads, that is reads of one whole 384-byte piece
+// of a channel's live FIR area (starting at 8192 + 384 k, below 32768); other reads come back
+// plain.
 // Scrambling and unscrambling are the same operation: byte i of a piece with key byte i mod 6.
 inline void ApplyKey(const std::array<uint8_t, 6>& key, uint8_t* bytes, int count)
 {

@@ -9,7 +9,6 @@
 #include "control/device/ModVar.h"
 #include "tools/emulator/CommandHandlers.h"
 
-#include <cstring>
 
 namespace Emulator::MemoryContents {
 
@@ -19,30 +18,38 @@ namespace Map = DeviceMemoryMap;
 
 const QString TimeCheckKey = QStringLiteral("memory.timeCheckByte");
 
-uint8_t* At(AmpState& amp, int32_t address) { return amp.memory.data() + address; }
+constexpr int32_t FirAreaBytes = Map::FirChannels * Map::FirChannelBytes;
 
-void PutFactoryProgram(AmpState& amp, int32_t programBase)
+QByteArray FactoryParamBlock(uint8_t model)
 {
     ModVar::ParamImage image{};
-    ParamBlock::BuildFactory(amp.model, image.data());
-    ParamBlock::Encode(image.data(), At(amp, programBase + Map::ParamAddress));
-    for (int c = 0; c < Map::FirChannels; ++c) {
-        uint8_t* fir = At(amp, programBase + Map::FirAddress(c));
-        std::memset(fir, 0, Map::FirChannelBytes);
-        FirTapWord::ToBytes(FirTapWord::One, fir);
-    }
+    QByteArray block(ParamBlock::Size, '\0');
+    ParamBlock::BuildFactory(model, image.data());
+    ParamBlock::Encode(image.data(), reinterpret_cast<uint8_t*>(block.data()));
+    return block;
+}
+
+// A program's factory contents. The memory's pages are made on first write, so on fresh
+// (zero) memory only the non-zero FIR bytes are written: a unit impulse is tap 0 alone.
+void PutFactoryProgram(AmpState& amp, int32_t programBase, const QByteArray& paramBlock, bool freshMemory)
+{
+    amp.memory.Write(programBase + Map::ParamAddress, paramBlock);
+    QByteArray unity(freshMemory ? FirTapWord::BytesPerTap : Map::FirChannelBytes, '\0');
+    FirTapWord::ToBytes(FirTapWord::One, reinterpret_cast<uint8_t*>(unity.data()));
+    for (int c = 0; c < Map::FirChannels; ++c)
+        amp.memory.Write(programBase + Map::FirAddress(c), unity);
 }
 
 // The live program (parameter block and FIRs) and stored program n share one layout.
 void CopyProgram(AmpState& amp, int32_t fromBase, int32_t toBase)
 {
-    std::memmove(At(amp, toBase + Map::ParamAddress), At(amp, fromBase + Map::ParamAddress), ParamBlock::Size);
-    std::memmove(At(amp, toBase + Map::FirBase), At(amp, fromBase + Map::FirBase), Map::FirChannels * Map::FirChannelBytes);
+    amp.memory.Write(toBase + Map::ParamAddress, amp.memory.Read(fromBase + Map::ParamAddress, ParamBlock::Size));
+    amp.memory.Write(toBase + Map::FirBase, amp.memory.Read(fromBase + Map::FirBase, FirAreaBytes));
 }
 
 uint8_t& CurrentProgram(AmpState& amp)
 {
-    return amp.memory[size_t(InfoBlock::Field(InfoField::CurrentProgram).offset)];
+    return amp.memory[InfoBlock::Field(InfoField::CurrentProgram).offset];
 }
 
 std::optional<QByteArray> Ack(AmpState& amp, uint8_t code) { return amp.Reply(code, DeviceReply(code).length); }
@@ -51,7 +58,7 @@ std::optional<QByteArray> ReadBlock(AmpState& amp, const Frame& frame)
 {
     static const Handler plain = CommandHandlers::Builtins().at(CmdReadBlock);
     std::optional<QByteArray> reply = plain(amp, frame);
-    if (reply && ScrambledRead(frame.blockAddress()))
+    if (reply && ScrambledRead(frame.blockAddress(), frame.blockLength()))
         DeviceCheckCodes::ApplyKey(FirReadKey(amp), reinterpret_cast<uint8_t*>(reply->data()) + 4, frame.blockLength());
     return reply;
 }
@@ -78,7 +85,7 @@ std::optional<QByteArray> StoreProgram(AmpState& amp, const Frame& frame)
 
 std::optional<QByteArray> FactoryProgram(AmpState& amp, const Frame&)
 {
-    PutFactoryProgram(amp, 0);
+    PutFactoryProgram(amp, 0, FactoryParamBlock(amp.model), false);
     return Ack(amp, CmdFactoryProgram);
 }
 
@@ -104,17 +111,20 @@ const HandlerRegistration check(CmdConnectCheck, &ConnectCheck);
 void FillFactory(AmpState& amp)
 {
     const BlockField& nameField = InfoBlock::Field(InfoField::DeviceName);
-    const QByteArray keptName(reinterpret_cast<const char*>(At(amp, nameField.offset)), nameField.size());
+    const QByteArray keptName = amp.memory.Read(nameField.offset, nameField.size());
 
     ModVar::InfoImage info{};
+    QByteArray block(InfoBlock::Size, '\0');
     InfoBlock::BuildFactory(Cp1252::Encode(OptionLists::ModelName(amp.model)), FactorySecrets::Current(), info.data());
-    InfoBlock::Encode(info.data(), At(amp, Map::InfoAddress));
+    InfoBlock::Encode(info.data(), reinterpret_cast<uint8_t*>(block.data()));
     if (keptName.count('\0') != keptName.size())
-        std::memcpy(At(amp, nameField.offset), keptName.constData(), size_t(keptName.size()));
+        block.replace(nameField.offset, nameField.size(), keptName);
+    amp.memory.Write(Map::InfoAddress, block);
 
-    PutFactoryProgram(amp, 0);
+    const QByteArray program = FactoryParamBlock(amp.model);
+    PutFactoryProgram(amp, 0, program, true);
     for (int n = 0; n < Map::StoredPrograms; ++n)
-        PutFactoryProgram(amp, Map::ProgramBase(n));
+        PutFactoryProgram(amp, Map::ProgramBase(n), program, true);
 }
 
 uint8_t TimeCheckByte(const AmpState& amp)
@@ -128,9 +138,11 @@ std::array<uint8_t, 6> FirReadKey(const AmpState& amp)
     return DeviceCheckCodes::FirReadKey(amp.uniqueId, TimeCheckByte(amp));
 }
 
-bool ScrambledRead(int address)
+bool ScrambledRead(int address, int length)
 {
-    return address >= Map::FirBase && address < Map::FirBase + Map::FirChannels * Map::FirChannelBytes;
+    if (length != Map::ReadPiece)
+        return false;
+    return address >= Map::FirBase && address < Map::FirBase + FirAreaBytes && (address - Map::FirBase) % Map::ReadPiece == 0;
 }
 
 } // namespace Emulator::MemoryContents

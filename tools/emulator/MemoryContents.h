@@ -10,15 +10,16 @@
 
 namespace Emulator::MemoryContents {
 
-// Fills the memory of amp with the factory contents of its model; the device name already
-// written (bytes 3..18) is kept.
+// Fills the memory of a new amplifier (all zeros but its name) with the factory contents of
+// its model; the device name already written (bytes 3..18) is kept.
 void FillFactory(AmpState& amp);
 
 // The time-check byte the amplifier gave out at its last connect check (0 before the first).
 uint8_t TimeCheckByte(const AmpState& amp);
 // The key FIR reads are scrambled with.
 std::array<uint8_t, 6> FirReadKey(const AmpState& amp);
-// Reads that start inside the live FIR area come back scrambled.
-bool ScrambledRead(int address);
+// FIR reads come back scrambled: reads of one whole 384-byte piece of a channel's live FIR
+// area. Other reads of that memory (a backup's pieces never start there) come back plain.
+bool ScrambledRead(int address, int length);
 
 } // namespace Emulator::MemoryContents

@@ -114,7 +114,7 @@ TEST_F(MemoryTransfer, AFailedReadPieceEndsTheReadWithZerosAfterIt)
         if (++frames == 2)
             return std::nullopt;
         QByteArray reply = amp.Reply(20, frame.blockLength() + 5);
-        std::memcpy(reply.data() + 4, amp.memory.data() + frame.blockAddress(), size_t(frame.blockLength()));
+        reply.replace(4, frame.blockLength(), amp.memory.Read(frame.blockAddress(), frame.blockLength()));
         return reply;
     });
     const QByteArray got = ModVar::ReadBlockChunked(1, 0x100000, 1000);

@@ -1,5 +1,6 @@
 // The emulated amplifier's memory: factory contents of its model, stored-program store and
-// recall, the factory program and the scrambling of FIR reads.
+// recall, the factory program and the scrambling of FIR reads. A program of its own, so that
+// no test initializer of another file touches these amplifiers.
 #include "control/device/DeviceCheckCodes.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModVar.h"
@@ -88,14 +89,18 @@ TEST(EmulatorMemory, FirAreaReadsComeBackScrambledWithTheConnectKey)
     const auto key = DeviceCheckCodes::FirReadKey(Emulator::Amplifier::Options{}.uniqueId, timeCheck);
 
     const QByteArray plain = amp.ReadMemory(Map::FirAddress(5), 384);
-    auto read = [&](int32_t address) {
-        return Send(amp, Command(CmdReadBlock, {uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address), 1, 128}))->mid(4, 384);
+    auto read = [&](int32_t address, int length = 384) {
+        return Send(amp, Command(CmdReadBlock, {uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address),
+                                                uint8_t(length >> 8), uint8_t(length)}))->mid(4, length);
     };
     QByteArray scrambled = read(Map::FirAddress(5));
     DeviceCheckCodes::ApplyKey(key, reinterpret_cast<uint8_t*>(scrambled.data()), int(scrambled.size()));
     EXPECT_EQ(scrambled, plain);
-    // Outside the live FIR area memory reads plain.
+    // Reads that are not FIR reads come back plain: elsewhere, or not on a FIR piece (as a
+    // backup's pieces at multiples of 384 never are).
     EXPECT_EQ(read(0x100000), amp.ReadMemory(0x100000, 384));
+    EXPECT_EQ(read(384 * 22), amp.ReadMemory(384 * 22, 384));
+    EXPECT_EQ(read(Map::FirAddress(5), 48), plain.left(48));
 }
 
 } // namespace

@@ -1,0 +1,70 @@
+#include "control/device/FrmConnect.h"
+
+#include "control/device/ModConnect.h"
+
+#include <QColor>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString ColourStyle(uint32_t bgr)
+{
+    const QColor colour(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    return QStringLiteral("color: %1;").arg(colour.name());
+}
+
+} // namespace
+
+FrmConnect::FrmConnect(QWidget* parent) : QDialog(parent)
+{
+    setModal(true);
+    setWindowTitle(ModConnect::ConnectCaption());
+    auto* layout = new QVBoxLayout(this);
+    options_[0] = new QRadioButton(QStringLiteral("Load current settings to Device"), this);
+    options_[1] = new QRadioButton(QStringLiteral("Read current settings from Device"), this);
+    for (int i = 0; i < 2; ++i) {
+        layout->addWidget(options_[size_t(i)]);
+        connect(options_[size_t(i)], &QRadioButton::clicked, this, [this, i] { OptionModeConnect_Click(i); });
+    }
+    auto* row = new QHBoxLayout;
+    buttons_[0] = new QPushButton(QStringLiteral("OK"), this);
+    buttons_[1] = new QPushButton(QStringLiteral("Cancel"), this);
+    for (int i = 0; i < 2; ++i) {
+        row->addWidget(buttons_[size_t(i)]);
+        connect(buttons_[size_t(i)], &QPushButton::clicked, this, [this, i] { LabelButton_Click(i); });
+    }
+    layout->addLayout(row);
+
+    options_[1]->setChecked(true);
+    OptionModeConnect_Click(1);
+}
+
+int16_t FrmConnect::ConnectMode() const
+{
+    return options_[0]->isChecked() ? ModConnect::LoadToDevice : ModConnect::ReadFromDevice;
+}
+
+void FrmConnect::OptionModeConnect_Click(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    options_[size_t(index)]->setChecked(true);
+    options_[size_t(index)]->setStyleSheet(ColourStyle(ChosenColour));
+    options_[size_t(1 - index)]->setStyleSheet(ColourStyle(OtherColour));
+}
+
+void FrmConnect::LabelButton_Click(int index)
+{
+    if (index == 0)
+        ModConnect::ConnectOk(ConnectMode());
+    accept();
+}
+
+void FrmConnect::ShowModal(QWidget* parent)
+{
+    FrmConnect window(parent);
+    window.exec();
+}

@@ -1,0 +1,732 @@
+#include "control/device/ModAutoUpdate.h"
+
+#include "control/device/DeviceCommand.h"
+#include "control/device/DeviceMemoryMap.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModGroup.h"
+#include "control/device/ModMonitor.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "control/device/ResyncDispatch.h"
+
+#include <algorithm>
+
+namespace ModAutoUpdate {
+
+namespace {
+
+using PF = ParamField;
+using IF = InfoField;
+using ResyncDispatch::Proc;
+using ResyncDispatch::Run;
+
+constexpr int ChannelPages = 16;        // editor pages 0..15 show a channel
+constexpr int InputPages = 8;
+constexpr int PresetOutputs = 4;
+constexpr uint8_t PresetChangedBit = 0x02;
+
+bool passRunning = false;
+
+struct PassGuard {
+    PassGuard() { passRunning = true; }
+    ~PassGuard() { passRunning = false; }
+    PassGuard(const PassGuard&) = delete;
+    PassGuard& operator=(const PassGuard&) = delete;
+};
+
+// Sending suppressed for a scope; cleared again afterwards.
+struct Suppressed {
+    Suppressed() { ModRxTx::SendSuppressFlag = -1; }
+    ~Suppressed() { ModRxTx::SendSuppressFlag = 0; }
+    Suppressed(const Suppressed&) = delete;
+    Suppressed& operator=(const Suppressed&) = delete;
+};
+
+// Sending allowed for one transaction inside a suppressed stretch.
+struct Unsuppressed {
+    Unsuppressed() : saved(ModRxTx::SendSuppressFlag) { ModRxTx::SendSuppressFlag = 0; }
+    ~Unsuppressed() { ModRxTx::SendSuppressFlag = saved; }
+    Unsuppressed(const Unsuppressed&) = delete;
+    Unsuppressed& operator=(const Unsuppressed&) = delete;
+    int16_t saved;
+};
+
+template <typename Hook, typename... Args>
+void Call(const Hook& hook, Args... args)
+{
+    if (hook)
+        hook(args...);
+}
+
+DeviceConnRecord& Conn(int16_t d) { return ModVar::DeviceConn[size_t(d)]; }
+bool EditorShows(int16_t d) { return Conn(d).EditorOpen != 0; }
+int16_t EditorPage(int16_t d) { return ModDevice::EditorPage[size_t(d)]; }
+int Inputs(int16_t d) { return std::clamp<int>(ModDevice::InputCounts[size_t(d)], 0, 8); }
+int Outputs(int16_t d) { return std::clamp<int>(ModDevice::OutputCounts[size_t(d)], 0, 8); }
+
+uint8_t& Info(int16_t d, int offset) { return ModVar::InfoImages[size_t(d)][size_t(offset)]; }
+uint8_t& CInfo(int offset) { return ModVar::InfoCompare[size_t(offset)]; }
+uint8_t& Param(int16_t d, int offset) { return ModVar::ParamImages[size_t(d)][size_t(offset)]; }
+uint8_t& CParam(int offset) { return ModVar::ParamCompare[size_t(offset)]; }
+
+int InfoAt(IF field, int entry = 0, int j = 0) { return InfoBlock::Field(field).imagePos(entry, j); }
+int ParamAt(PF field, int entry = 0, int j = 0) { return ParamBlock::Field(field).imagePos(entry, j); }
+
+// Copies the image bytes at the offsets from the compare copy; true when any differed.
+bool TakeParamBytes(int16_t d, std::initializer_list<int> offsets)
+{
+    bool changed = false;
+    for (int at : offsets) {
+        if (Param(d, at) != CParam(at)) {
+            Param(d, at) = CParam(at);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool ParamBytesDiffer(int16_t d, std::initializer_list<int> offsets)
+{
+    return std::any_of(offsets.begin(), offsets.end(), [d](int at) { return Param(d, at) != CParam(at); });
+}
+
+void TakeParamRange(int16_t d, int first, int last)
+{
+    std::copy(ModVar::ParamCompare.begin() + first, ModVar::ParamCompare.begin() + last + 1,
+              ModVar::ParamImages[size_t(d)].begin() + first);
+}
+
+bool BitSet(int bit, uint8_t byte) { return ModCommon::TestFlagBit(bit, 0, 0, 0, byte) == 1; }
+
+// ---- Group fields -------------------------------------------------------------------------
+
+int ChannelSlot(int16_t d, int ch) { return (d - 1) * 8 + ch; }
+
+bool MemberOf(const GroupRecord& group, int slot)
+{
+    return group.Used != 0 && slot >= 0 && slot < GroupRecord::ChannelSlots && group.Member[size_t(slot)] != 0;
+}
+
+// The group's band mask of the slot: bit b for every filter-map entry b below 12.
+uint16_t BandMask(const GroupRecord& group, int slot)
+{
+    uint16_t mask = 0;
+    for (const auto& filter : group.FilterBandMap) {
+        const int16_t band = filter[size_t(slot)];
+        if (band >= 0 && band < GroupRecord::Filters)
+            mask = uint16_t(mask | (1u << band));
+    }
+    return mask;
+}
+
+// A member follows its group while it is not marked out of step.
+bool MemberSynced(int slot) { return ModGroup::GroupOutOfStep[size_t(slot)] == 0; }
+void MarkMemberOutOfStep(GroupRecord& group, int slot)
+{
+    ModGroup::GroupOutOfStep[size_t(slot)] = -1;
+    group.SyncFlag[size_t(slot)] = -1;
+}
+
+void WriteInfoBytes(int16_t d, IF field, int entry, std::initializer_list<uint8_t> bytes)
+{
+    std::copy(bytes.begin(), bytes.end(), ModRxTx::TxDataBuffer.begin());
+    ModCommon::ValueToBytes(ModVar::InfoFieldAddress(field, entry), 0);
+    const auto& v = ModRxTx::ValueBytes;
+    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdWriteBlock, v[1], v[2], v[3], 0, uint8_t(bytes.size()));
+}
+
+// Stores a group's band mask of input ch in the image (and the compare copy when it holds this
+// device's block) and writes it to the amplifier; true when it differed.
+bool RestoreBandMask(int16_t d, int ch, const GroupRecord& group, bool compareIsOurs)
+{
+    const uint16_t mask = BandMask(group, ChannelSlot(d, ch));
+    const auto high = uint8_t(mask >> 8);
+    const auto low = uint8_t(mask);
+    const int highAt = InfoAt(IF::GroupMembership, ch, 0);
+    const int lowAt = InfoAt(IF::GroupMembership, ch, 1);
+    if (Info(d, highAt) == high && Info(d, lowAt) == low)
+        return false;
+    Info(d, highAt) = high;
+    Info(d, lowAt) = low;
+    if (compareIsOurs) {
+        CInfo(highAt) = high;
+        CInfo(lowAt) = low;
+    }
+    WriteInfoBytes(d, IF::GroupMembership, ch, {high, low});
+    return true;
+}
+
+void BandMaskRestore(int16_t d, bool compareIsOurs)
+{
+    for (int ch = 0; ch < Inputs(d); ++ch)
+        for (const GroupRecord& group : ModGroup::Groups)
+            if (MemberOf(group, ChannelSlot(d, ch)))
+                RestoreBandMask(d, ch, group, compareIsOurs);
+}
+
+void GroupSyncCheck(int16_t d)
+{
+    for (int16_t g = 0; g < ModGroup::GroupCount; ++g) {
+        GroupRecord& group = ModGroup::Groups[size_t(g)];
+        if (group.Used == 0)
+            continue;
+        for (int ch = 0; ch < 8; ++ch) {
+            const int slot = ChannelSlot(d, ch);
+            if (!MemberOf(group, slot) || Conn(d).OnLine != -1 || !MemberSynced(slot))
+                continue;
+            uint8_t& grouped = Info(d, InfoAt(IF::GroupedChannels));
+            if (BitSet(ch, grouped))
+                continue;
+            MarkMemberOutOfStep(group, slot);
+            grouped = uint8_t(grouped | (1u << ch));
+            WriteInfoBytes(d, IF::GroupedChannels, 0, {grouped});
+        }
+        Call(ModGroup::Views.refreshListFrmGroup, g);
+    }
+}
+
+// ---- Steps shared by the branches -----------------------------------------------------------
+
+void ReadChangedFirs(int16_t d, int16_t& mask, int count, int16_t firstChannel)
+{
+    for (int i = 0; i < count; ++i)
+        if ((mask >> i) & 1)
+            ModDevice::LastDeviceResult = ModVar::ReadFir(d, int16_t(firstChannel + i));
+    mask = 0;
+}
+
+void ReadChangedInputFirs(int16_t d) { ReadChangedFirs(d, ModCommon::SyncInputFirMask, Inputs(d), 0); }
+void ReadChangedOutputFirs(int16_t d) { ReadChangedFirs(d, ModCommon::SyncOutputFirMask, Outputs(d), 8); }
+
+void TakeWholeBlocks(int16_t d)
+{
+    ModVar::InfoImages[size_t(d)] = ModVar::InfoCompare;
+    ModVar::ParamImages[size_t(d)] = ModVar::ParamCompare;
+}
+
+void ShowDeviceWindow(int16_t d)
+{
+    Conn(d).Standby = Info(d, InfoAt(IF::Standby));
+    Call(Hooks.showStandby, d);
+    Call(Hooks.showDeviceName, d);
+}
+
+void RefreshMeterMutes(int16_t d)
+{
+    if (ModMonitor::MeterWindowOpen == -1)
+        Call(Hooks.refreshDeviceMeterMutes, d);
+}
+
+void EditorCaption(int16_t d)
+{
+    const int program = (Info(d, InfoAt(IF::CurrentProgram)) & 127) + 1;
+    ModCommon::CaptionProgramText[size_t(d)] =
+        QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") + ModVar::ProgramName(d);
+    Call(Hooks.setEditorCaption, Conn(d).DeviceName + QStringLiteral(" - ") + ModCommon::CaptionLinkText[size_t(d)]
+                                     + ModCommon::CaptionProgramText[size_t(d)]);
+}
+
+void ClearAeqFlags()
+{
+    ModDevice::AeqNotifyPending = 0;
+    ModDevice::AeqEnableChanged = 0;
+    ModDevice::AeqModeChanged = 0;
+}
+
+std::optional<AeqClient> AeqClientOf(int16_t d)
+{
+    if (!Hooks.aeqClient)
+        return std::nullopt;
+    const auto client = Hooks.aeqClient();
+    if (!client || client->device != d)
+        return std::nullopt;
+    return client;
+}
+
+void EqualizerCheck(int16_t d)
+{
+    ClearAeqFlags();
+    const auto client = AeqClientOf(d);
+    if (!client)
+        return;
+    auto bitDiffers = [d](int bit, PF field) {
+        const int at = ParamAt(field);
+        return BitSet(bit, Param(d, at)) != BitSet(bit, CParam(at));
+    };
+    const int ch = client->channel;
+    if (ch >= 0 && ch < 8) {
+        if (bitDiffers(ch, PF::InputEqBypassBits) || bitDiffers(ch, PF::InputFirEnableBits)) {
+            ModDevice::AeqNotifyPending = -1;
+            ModDevice::AeqEnableChanged = -1;
+        }
+    } else if (ch >= 8 && ch < 16) {
+        const int o = ch - 8;
+        const int mode = ParamAt(PF::OutputXoverMode, o);
+        if (Param(d, mode) != CParam(mode)) {
+            ModDevice::AeqEnableChanged = 0;
+            ModDevice::AeqNotifyPending = -1;
+            ModDevice::AeqModeChanged = -1;
+        } else if (bitDiffers(o, PF::OutputEqBypassBits) || bitDiffers(o, PF::OutputFirEnableBits)) {
+            ModDevice::AeqModeChanged = 0;
+            ModDevice::AeqNotifyPending = -1;
+            ModDevice::AeqEnableChanged = -1;
+        }
+    }
+}
+
+void EqualizerNotification(int16_t d)
+{
+    const auto client = AeqClientOf(d);
+    if (client && ModDevice::AeqNotifyPending == -1) {
+        Call(Hooks.writeAeqSnapshot, client->device, client->channel);
+        const auto value = uint8_t(2 * (ModDevice::AeqModeChanged == -1 ? 1 : 0) + (ModDevice::AeqEnableChanged == -1 ? 1 : 0));
+        uint8_t answer = 0;
+        if (Hooks.sendAeqRequest)
+            ModDevice::LastDeviceResult = Hooks.sendAeqRequest(client->device, value, answer);
+        if (answer == 1)
+            Call(Hooks.deleteAeqSnapshot);
+    }
+    ClearAeqFlags();
+}
+
+void CommonTail(int16_t d)
+{
+    GroupSyncCheck(d);
+    RefreshMeterMutes(d);
+    if (Hooks.autoswitchEditorOpen && Hooks.autoswitchEditorOpen())
+        Call(Hooks.refreshFormAutoSwitch, d);
+    if (Conn(d).EditorOpen == -1) {
+        Suppressed suppressed;
+        Run(Proc::AlignLinkedChannels, d);
+    }
+    EqualizerNotification(d);
+    if (Conn(d).EditorOpen == -1)
+        EditorCaption(d);
+}
+
+// ---- The three branches -------------------------------------------------------------------
+
+// The editor does not show the device.
+void PassWithoutEditor(int16_t d, bool blocksRead)
+{
+    if (blocksRead)
+        TakeWholeBlocks(d);
+    ReadChangedInputFirs(d);
+    ReadChangedOutputFirs(d);
+    ShowDeviceWindow(d);
+    RefreshMeterMutes(d);
+    BandMaskRestore(d, blocksRead);
+    GroupSyncCheck(d);
+}
+
+// The editor shows the device and the amplifier is on another program: redrawn as a whole.
+void PassAfterProgramChange(int16_t d)
+{
+    TakeWholeBlocks(d);
+    ReadChangedInputFirs(d);
+    ReadChangedOutputFirs(d);
+    ShowDeviceWindow(d);
+    {
+        Suppressed suppressed;
+        Run(Proc::ShowDevicePage, d);
+        if (EditorPage(d) < ChannelPages) {
+            Run(Proc::ShowChannelPage, d);
+            Call(Hooks.refreshChannelPlot, d, ModDevice::EditorChannel[size_t(d)]);
+        }
+    }
+    EditorCaption(d);
+    CommonTail(d);
+}
+
+// The editor shows the device on the same program: block by block.
+void PassBlockByBlock(int16_t d, bool blocksRead)
+{
+    if (blocksRead)
+        EqualizerCheck(d);
+    else
+        ClearAeqFlags();
+    ReadChangedInputFirs(d);
+    if (blocksRead) {
+        // A new crossover mode is sent on: the amplifier expects its filters for that mode.
+        for (int o = 0; o < Outputs(d); ++o) {
+            const int at = ParamAt(PF::OutputXoverMode, o);
+            if (Param(d, at) != CParam(at))
+                Run(Proc::SyncXoverModeFromDevice, d, int16_t(8 + o), CParam(at));
+        }
+    }
+    ReadChangedOutputFirs(d);
+    {
+        Suppressed suppressed;
+        if (blocksRead) {
+            RefreshLockState(d);
+            RefreshEditorChannels(d);
+        }
+        auto& marks = ModVar::DeviceStates[size_t(d)].OutputPresetChanged;
+        for (int i = 0; i < PresetOutputs; ++i)
+            if (Param(d, ParamAt(PF::OutputPresetInfo, i, 0)) & PresetChangedBit)
+                marks[size_t(i)] = 1;
+        for (int i = 0; i < PresetOutputs; ++i)
+            Call(Hooks.showChannelPresetName, d, int16_t(8 + i));
+        if (EditorPage(d) < ChannelPages)
+            Call(Hooks.refreshChannelPlot, d, EditorPage(d));
+        if (Hooks.settingsWindowOpen && Hooks.settingsWindowOpen())
+            Call(Hooks.refreshFormSettings, d);
+    }
+    CommonTail(d);
+}
+
+void ClearRequest()
+{
+    ModCommon::SyncBlocksFlag = ModCommon::SyncProgramsFlag = ModCommon::SyncSpeakersFlag = 0;
+    ModCommon::SyncInputFirMask = ModCommon::SyncOutputFirMask = 0;
+}
+
+} // namespace
+
+// ---- The pass -------------------------------------------------------------------------------
+
+void SyncChangedDevice()
+{
+    // A second pass would overwrite the shared compare copies of the one running (its
+    // transaction's failure box lets the tick run meanwhile).
+    if (passRunning)
+        return;
+    PassGuard guard;
+    const int16_t d = ModRxTx::SyncDevice;
+    if (d < ModDevice::FirstListedSlot || d > ModDevice::LastListedSlot) {
+        ClearRequest();
+        return;
+    }
+    Call(Hooks.showGuiUpdating, true);
+
+    bool blocksRead = false;
+    if (ModCommon::SyncBlocksFlag == 1) {
+        ModVar::ReadInfoBlock(d, 1);
+        const bool infoRead = ModDevice::LastDeviceResult == 0 && Conn(d).OnLine != 0;
+        if (infoRead)
+            ModVar::ReadParamBlock(d, 1);
+        blocksRead = infoRead && ModDevice::LastDeviceResult == 0 && Conn(d).OnLine != 0;
+        ModCommon::SyncBlocksFlag = 0;
+    }
+    if (ModCommon::SyncSpeakersFlag == 1 || ModCommon::SyncProgramsFlag == 1) {
+        Call(Hooks.readSpeakerLibrary, d);
+        for (int16_t n = 0; n < DeviceMemoryMap::StoredPrograms; ++n)
+            ModDevice::LastDeviceResult = ModVar::ReadProgramEntry(d, n);
+        if (ModCommon::SyncSpeakersFlag == 1)
+            Call(Hooks.readChannelCalibration, d);
+        if (EditorShows(d) && Hooks.speakerWindowOpen && Hooks.speakerWindowOpen())
+            Call(Hooks.refreshListLibrary, d);
+        ModCommon::SyncSpeakersFlag = ModCommon::SyncProgramsFlag = 0;
+    }
+    const int program = blocksRead ? CInfo(InfoAt(IF::CurrentProgram)) : Info(d, InfoAt(IF::CurrentProgram));
+    ModDevice::LastDeviceResult = ModVar::ReadProgramEntry(d, int16_t(program & 127));
+
+    const bool programChanged =
+        blocksRead && ((Info(d, InfoAt(IF::CurrentProgram)) ^ CInfo(InfoAt(IF::CurrentProgram))) & 0x7F) != 0;
+    if (!EditorShows(d))
+        PassWithoutEditor(d, blocksRead);
+    else if (programChanged)
+        PassAfterProgramChange(d);
+    else
+        PassBlockByBlock(d, blocksRead);
+
+    ModCommon::SyncInputFirMask = ModCommon::SyncOutputFirMask = 0;
+    ModRxTx::SendSuppressFlag = 0;
+    Call(Hooks.showGuiUpdating, false);
+}
+
+bool SyncFromStatus(int16_t device)
+{
+    if (device < ModDevice::FirstListedSlot || device > ModDevice::LastListedSlot)
+        return false;
+    const auto& status = ModRxTx::StatusReplies[size_t(device)];
+    const uint8_t changes = status[97];
+    if ((changes & (ChangeBlocks | ChangePrograms | ChangeSpeakers)) == 0)
+        return false;
+    ModCommon::SyncBlocksFlag = (changes & ChangeBlocks) ? 1 : 0;
+    ModCommon::SyncProgramsFlag = (changes & ChangePrograms) ? 1 : 0;
+    ModCommon::SyncSpeakersFlag = (changes & ChangeSpeakers) ? 1 : 0;
+    ModCommon::SyncInputFirMask = status[98];
+    ModCommon::SyncOutputFirMask = status[99];
+    ModRxTx::SyncDevice = device;
+    SyncChangedDevice();
+    return true;
+}
+
+// ---- Information block: device-wide settings, locks and group fields ------------------------
+
+void RefreshLockState(int16_t& device)
+{
+    const int16_t d = device;
+    if (d < ModDevice::FirstListedSlot || d > ModDevice::LastListedSlot)
+        return;
+    const bool shows = EditorShows(d);
+    const int inputs = Inputs(d);
+
+    const BlockField& name = InfoBlock::Field(IF::DeviceName);
+    bool nameChanged = false;
+    for (int at = name.offset; at < name.offset + name.size(); ++at) {
+        if (Info(d, at) != CInfo(at)) {
+            Info(d, at) = CInfo(at);
+            nameChanged = true;
+        }
+    }
+    if (nameChanged)
+        Call(Hooks.showDeviceName, d);
+
+    Run(Proc::SyncAutoswitchFromDevice, d);
+    for (int16_t ch = 0; ch < inputs; ++ch) {
+        Run(Proc::SyncInputSourceFromDevice, d, ch);
+        Run(Proc::SyncSecondSourceFromDevice, d, ch);
+        Run(Proc::SyncThirdSourceFromDevice, d, ch);
+    }
+    const BlockField& gains = InfoBlock::Field(IF::AutoswitchGain);
+    std::copy_n(ModVar::InfoCompare.begin() + gains.offset, gains.size(), ModVar::InfoImages[size_t(d)].begin() + gains.offset);
+    Run(Proc::SyncNoiseGenEnableFromDevice, d);
+    Run(Proc::SyncNoiseGenLevelFromDevice, d);
+    Run(Proc::SyncMasterMuteFromDevice, d);
+    Run(Proc::SyncStandbyFromDevice, d);
+
+    const int gui = InfoAt(IF::GuiLock);
+    if (Info(d, gui) != CInfo(gui)) {
+        Info(d, gui) = CInfo(gui);
+        if (ModVar::DeviceStates[size_t(d)].AdminLoggedIn != 1) {
+            const bool on = Info(d, gui) == 1;
+            Call(Hooks.setLockButton, int16_t(4), on ? LockOnColour : LockOffColour, QStringLiteral("GUI"),
+                 on ? QStringLiteral("Unlock GUI") : QStringLiteral("Lock GUI"));
+            Run(Proc::ShowLockState, d);
+        }
+    }
+    const int panel = InfoAt(IF::PanelLock);
+    if (Info(d, panel) != CInfo(panel)) {
+        Info(d, panel) = CInfo(panel);
+        const bool on = Info(d, panel) == 1;
+        Call(Hooks.setLockButton, int16_t(15), on ? LockOnColour : LockOffColour, QString(),
+             on ? QStringLiteral("Unlock Panel") : QStringLiteral("Lock Panel"));
+    }
+
+    for (int16_t ch = 0; ch < inputs; ++ch) {
+        const int delay[] = {InfoAt(IF::GroupDelayMsHigh, ch), InfoAt(IF::GroupDelayMsLow, ch), InfoAt(IF::GroupDelaySamples, ch)};
+        if (std::any_of(std::begin(delay), std::end(delay), [d](int at) { return Info(d, at) != CInfo(at); })) {
+            for (int at : delay)
+                Info(d, at) = CInfo(at);
+            if (shows && EditorPage(d) == ch)
+                Run(Proc::ShowDelay, d, ch);
+        }
+        const int gain = InfoAt(IF::GroupGain, ch);
+        if (Info(d, gain) != CInfo(gain)) {
+            Info(d, gain) = CInfo(gain);
+            if (shows)
+                Run(Proc::ShowGroupGain, d, ch);
+        }
+
+        const int high = InfoAt(IF::GroupMembership, ch, 0);
+        const int low = InfoAt(IF::GroupMembership, ch, 1);
+        if (Info(d, high) != CInfo(high) || Info(d, low) != CInfo(low)) {
+            Info(d, high) = CInfo(high);
+            Info(d, low) = CInfo(low);
+        }
+        for (const GroupRecord& group : ModGroup::Groups) {
+            if (!MemberOf(group, ChannelSlot(d, ch)))
+                continue;
+            bool written = false;
+            {
+                Unsuppressed send;
+                written = RestoreBandMask(d, ch, group, true);
+            }
+            if (written && EditorPage(d) == ch)
+                for (int16_t band = 0; band < GroupRecord::Filters; ++band)
+                    Run(Proc::ShowPeqPage, d, ch, band);
+        }
+    }
+
+    const int groupedAt = InfoAt(IF::GroupedChannels);
+    for (int ch = 0; ch < inputs; ++ch) {
+        uint8_t& grouped = Info(d, groupedAt);
+        const auto mask = uint8_t(1u << ch);
+        if ((grouped & mask) == (CInfo(groupedAt) & mask))
+            continue;
+        grouped = uint8_t((grouped & ~mask) | (CInfo(groupedAt) & mask));
+        if (grouped & mask)
+            continue;
+        const int slot = ChannelSlot(d, ch);
+        for (GroupRecord& group : ModGroup::Groups) {
+            if (!MemberOf(group, slot))
+                continue;
+            MarkMemberOutOfStep(group, slot);
+            grouped = uint8_t(grouped | mask);
+            CInfo(groupedAt) = uint8_t(CInfo(groupedAt) | mask);
+            Unsuppressed send;
+            WriteInfoBytes(d, IF::GroupedChannels, 0, {grouped});
+            break;
+        }
+    }
+
+    ModVar::InfoImages[size_t(d)] = ModVar::InfoCompare;
+}
+
+// ---- Parameter block: the channel blocks -----------------------------------------------------
+
+void RefreshEditorChannels(int16_t& device)
+{
+    const int16_t d = device;
+    if (d < ModDevice::FirstListedSlot || d > ModDevice::LastListedSlot)
+        return;
+    const bool shows = EditorShows(d);
+    const int inputs = Inputs(d);
+    const int outputs = Outputs(d);
+    DeviceStateRecord& state = ModVar::DeviceStates[size_t(d)];
+
+    const BlockField& programName = ParamBlock::Field(PF::ProgramName);
+    TakeParamRange(d, programName.offset, programName.offset + programName.size() - 1);
+
+    auto takeLabel = [&](PF field, int entry, int16_t channel) {
+        bool changed = false;
+        for (int k = 0; k < ParamBlock::Field(field).width; ++k)
+            changed |= TakeParamBytes(d, {ParamAt(field, entry, k)});
+        if (changed)
+            state.ChannelLabels[size_t(channel)] = ModVar::ChannelLabel(d, channel);
+        return changed;
+    };
+    bool labels = false;
+    for (int ch = 0; ch < inputs; ++ch)
+        labels |= takeLabel(PF::InputLabel, ch, int16_t(ch));
+    for (int o = 0; o < outputs; ++o)
+        labels |= takeLabel(PF::OutputLabel, o, int16_t(8 + o));
+    if (labels)
+        Run(Proc::ShowChannelNames, d);
+
+    const bool wide = ModDevice::InputCount(d) != 4;
+    auto takeLinks = [&](PF field, std::array<int16_t, 8>& words, int count, Proc show) {
+        const int first = ParamAt(field, 0, 0);
+        const int second = ParamAt(field, 0, 1);
+        if (!TakeParamBytes(d, {first, second}))
+            return;
+        for (int ch = 0; ch < count; ++ch)
+            words[size_t(ch)] = ModCommon::Get2BitField(ch, 0, 0, Param(d, second), Param(d, first));
+        Run(show, d, 0, 1);
+        Run(show, d, 2, 3);
+        if (wide) {
+            Run(show, d, 4, 5);
+            Run(show, d, 6, 7);
+        }
+    };
+    takeLinks(PF::InputLinks, state.InputLinkState, inputs, Proc::ShowInputLinks);
+    takeLinks(PF::OutputLinks, state.OutputLinkState, outputs, Proc::ShowOutputLinks);
+
+    for (int16_t o = 0; o < outputs; ++o)
+        Run(Proc::SyncSpeakerDriveFromDevice, d, o);
+    auto eachChannel = [&](Proc proc) {
+        for (int16_t ch = 0; ch < inputs; ++ch)
+            Run(proc, d, ch);
+        for (int16_t o = 0; o < outputs; ++o)
+            Run(proc, d, int16_t(8 + o));
+    };
+    eachChannel(Proc::SyncGainFromDevice);
+    Run(Proc::SyncGainFromDevice, d, 16);
+    Run(Proc::SyncGainFromDevice, d, 17);
+    eachChannel(Proc::SyncChannelMuteFromDevice);
+    eachChannel(Proc::SyncPolarityFromDevice);
+    for (int16_t ch = 0; ch < inputs; ++ch)
+        Run(Proc::SyncNoiseGateFromDevice, d, ch);
+    eachChannel(Proc::SyncDelayFromDevice);
+    eachChannel(Proc::SyncCompressorFromDevice);
+    for (int16_t ch = 0; ch < inputs; ++ch) {
+        for (int16_t band = 0; band < 12; ++band)
+            Run(Proc::SyncPeqFromDevice, d, band, ch);
+        if (EditorPage(d) == ch)
+            for (int16_t band = 0; band < 12; ++band)
+                Run(Proc::ShowPeqPage, d, ch, band);
+    }
+    for (int16_t o = 0; o < outputs; ++o)
+        for (int16_t band = 0; band < 8; ++band)
+            Run(Proc::SyncPeqFromDevice, d, int16_t(12 + band), int16_t(8 + o));
+    eachChannel(Proc::SyncEqBypassFromDevice);
+    for (int o = 0; o < outputs; ++o)
+        for (int i = 0; i < inputs; ++i)
+            Run(Proc::SyncRoutingFromDevice, d, int16_t(8 * o + i));
+    for (int16_t o = 0; o < outputs; ++o)
+        Run(Proc::SyncLimiterFromDevice, d, int16_t(8 + o));
+    for (int16_t o = 0; o < outputs; ++o)
+        Run(Proc::SyncHfLimiterFromDevice, d, int16_t(8 + o));
+    for (int16_t ch = 0; ch < inputs; ++ch)
+        Run(Proc::SyncLoudnessFilterFromDevice, d, ch);
+
+    if (TakeParamBytes(d, {ParamAt(PF::AmpGain)}) && EditorPage(d) < InputPages && shows)
+        Run(Proc::SendNoiseGate, d, EditorPage(d));
+    if (TakeParamBytes(d, {ParamAt(PF::BridgeBits)}))
+        Run(Proc::ShowBridgeMode, d);
+
+    for (int o = 0; o < outputs; ++o) {
+        const auto channel = int16_t(8 + o);
+        switch (Param(d, ParamAt(PF::OutputXoverMode, o))) {
+        case 0:
+            Run(Proc::SyncXoverFromDevice, d, 0, channel);
+            Run(Proc::SyncXoverFromDevice, d, 1, channel);
+            break;
+        case 1:
+            if (ParamBytesDiffer(d, {ParamAt(PF::OutputFirTapsHigh, o), ParamAt(PF::OutputFirTapsLow, o),
+                                     ParamAt(PF::OutputFirType, o), ParamAt(PF::OutputFirLpFreq, o, 0),
+                                     ParamAt(PF::OutputFirLpFreq, o, 1), ParamAt(PF::OutputFirHpFreq, o, 0),
+                                     ParamAt(PF::OutputFirHpFreq, o, 1), ParamAt(PF::OutputFirAttenuation, o),
+                                     ParamAt(PF::OutputFirWindow, o), ParamAt(PF::OutputFirPeakHigh, o),
+                                     ParamAt(PF::OutputFirPeakLow, o)}))
+                Run(Proc::SyncXoverModeFromDevice, d, channel, 1);
+            break;
+        case 2: {
+            const int latency = ParamAt(PF::OutputLowLatencyBits);
+            if (BitSet(o, Param(d, latency)) != BitSet(o, CParam(latency))
+                || ParamBytesDiffer(d, {ParamAt(PF::XoverHpFreqHigh, o), ParamAt(PF::XoverHpFreqLow, o),
+                                        ParamAt(PF::XoverLpFreqHigh, o), ParamAt(PF::XoverLpFreqLow, o),
+                                        ParamAt(PF::XoverMirHpSlope, o), ParamAt(PF::XoverMirLpSlope, o)}))
+                Run(Proc::SyncXoverModeFromDevice, d, channel, 2);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    for (int ch = 0; ch < inputs; ++ch)
+        TakeParamBytes(d, {ParamAt(PF::InputFirTapsHigh, ch), ParamAt(PF::InputFirTapsLow, ch)});
+    for (int16_t ch = 0; ch < inputs; ++ch)
+        Run(Proc::SyncFirEnableFromDevice, d, ch);
+    for (int o = 0; o < outputs; ++o)
+        if (Param(d, ParamAt(PF::OutputXoverMode, o)) == 1)
+            Run(Proc::SyncFirEnableFromDevice, d, int16_t(8 + o));
+
+    auto takeFirName = [&](PF field, int entry, int16_t channel) {
+        bool changed = false;
+        for (int k = 0; k < ParamBlock::Field(field).width; ++k)
+            changed |= TakeParamBytes(d, {ParamAt(field, entry, k)});
+        if (changed)
+            state.FirNames[size_t(channel)] = ModVar::FirNameOfChannel(d, channel);
+        return changed;
+    };
+    bool firNames = false;
+    for (int ch = 0; ch < inputs; ++ch)
+        firNames |= takeFirName(PF::InputFirName, ch, int16_t(ch));
+    for (int o = 0; o < outputs; ++o)
+        firNames |= takeFirName(PF::OutputFirName, o, int16_t(8 + o));
+    if (firNames && EditorPage(d) < ChannelPages)
+        ModVar::RefreshFirName(d, EditorPage(d));
+
+    TakeParamBytes(d, {ParamAt(PF::InputAlignMask), ParamAt(PF::OutputAlignMask), ParamAt(PF::ReservedByte)});
+    TakeParamRange(d, ParamBlock::Field(PF::InputAlignMs).offset,
+                   ParamBlock::Field(PF::OutputAlignSamples).offset + ParamBlock::Field(PF::OutputAlignSamples).size() - 1);
+
+    for (int o = 0; o < outputs; ++o)
+        TakeParamBytes(d, {ParamAt(PF::SpeakerIndex, o)});
+    if (shows)
+        for (int16_t o = 0; o < outputs; ++o)
+            Call(Hooks.showChannelSpeaker, d, o);
+
+    if (TakeParamBytes(d, {ParamAt(PF::ProgramFlag)})) {
+        const int program = Info(d, InfoAt(IF::CurrentProgram)) & 127;
+        if (program < DeviceMemoryMap::StoredPrograms)
+            state.StoredProgramFlags[size_t(program)] = Param(d, ParamAt(PF::ProgramFlag));
+    }
+}
+
+} // namespace ModAutoUpdate

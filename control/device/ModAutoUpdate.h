@@ -1,0 +1,102 @@
+// Resynchronisation of an amplifier whose settings changed without this program (front panel,
+// program recall on the amplifier, another control program). The main tick hands over a device
+// whose status reply carries change bits; the pass re-reads what changed, brings the images and
+// the state record up to date, redraws the windows that show the device with sending
+// suppressed (so that nothing is echoed to the amplifier), writes back the few group fields
+// that belong to this program's groups and tells a connected auto-equalizer.
+//
+// A pass applies only blocks it read from this amplifier itself: when the change report has no
+// block bit, or a block read fails, the images are left alone and only the program, speaker and
+// FIR reads and the redraws run. One pass runs at a time.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// The change request the main tick writes before it calls SyncChangedDevice (flags 1 / 0).
+namespace ModRxTx {
+inline int16_t SyncDevice = 0;
+} // namespace ModRxTx
+
+namespace ModCommon {
+inline int16_t SyncBlocksFlag = 0;       // status data byte 97 bit 0x02: the two blocks
+inline int16_t SyncProgramsFlag = 0;     // bit 0x04: stored programs, speaker library
+inline int16_t SyncSpeakersFlag = 0;     // bit 0x10: the same and the channel calibrations
+inline int16_t SyncInputFirMask = 0;     // status data byte 98: bit i, FIR of input i
+inline int16_t SyncOutputFirMask = 0;    // status data byte 99: bit o, FIR of output o
+
+// The parts of the channel editor's caption after the device name (" - P3: NAME").
+inline std::array<QString, 33> CaptionLinkText{};
+inline std::array<QString, 33> CaptionProgramText{};
+} // namespace ModCommon
+
+namespace ModDevice {
+// Something of the connected auto-equalizer's channel changed in this pass.
+inline int16_t AeqNotifyPending = 0;
+inline int16_t AeqEnableChanged = 0;     // its EQ enable or FIR enable bit
+inline int16_t AeqModeChanged = 0;       // its output's crossover mode
+} // namespace ModDevice
+
+namespace ModAutoUpdate {
+
+constexpr uint8_t ChangeBlocks = 0x02;
+constexpr uint8_t ChangePrograms = 0x04;
+constexpr uint8_t ChangeSpeakers = 0x10;
+
+// Colours of the editor's lock buttons (0xBBGGRR).
+constexpr uint32_t LockOnColour = 0x0080FF;
+constexpr uint32_t LockOffColour = 0xC0C0C0;
+
+// The connected auto-equalizer client: its device and the channel it works on.
+struct AeqClient {
+    int16_t device = 0;
+    int16_t channel = 0;
+};
+
+// Windows and subsystems the pass redraws or asks; each is skipped until installed.
+struct Services {
+    std::function<void(bool shown)> showGuiUpdating;              // "GUI updating..........."
+    // Device window.
+    std::function<void(int16_t device)> showStandby;
+    std::function<void(int16_t device)> showDeviceName;
+    // Channel editor.
+    std::function<void(int16_t device, int16_t channel)> refreshChannelPlot;
+    std::function<void(const QString& caption)> setEditorCaption;
+    // Tool-bar lock button (4 GUI, 15 panel): text colour, caption (empty: unchanged), tool tip.
+    std::function<void(int16_t index, uint32_t colour, const QString& caption, const QString& tip)> setLockButton;
+    std::function<void(int16_t device, int16_t output)> showChannelPresetName;
+    std::function<bool()> settingsWindowOpen;
+    std::function<void(int16_t device)> refreshFormSettings;
+    std::function<bool()> autoswitchEditorOpen;
+    std::function<void(int16_t device)> refreshFormAutoSwitch;
+    std::function<void(int16_t device)> refreshDeviceMeterMutes;
+    // Speaker library.
+    std::function<void(int16_t device)> readSpeakerLibrary;
+    std::function<void(int16_t device)> readChannelCalibration;
+    std::function<bool()> speakerWindowOpen;
+    std::function<void(int16_t device)> refreshListLibrary;
+    std::function<void(int16_t device, int16_t output)> showChannelSpeaker;
+    // The equalizer bridge: the client followed (none: nothing), the snapshot rewrite, the
+    // notification (its result and the answer's byte 5) and the snapshot's removal.
+    std::function<std::optional<AeqClient>()> aeqClient;
+    std::function<void(int16_t device, int16_t channel)> writeAeqSnapshot;
+    std::function<int16_t(int16_t device, uint8_t value, uint8_t& answerByte5)> sendAeqRequest;
+    std::function<void()> deleteAeqSnapshot;
+};
+inline Services Hooks;
+
+// Works on the change request above; leaves SendSuppressFlag clear and the request cleared.
+void SyncChangedDevice();
+// Device-wide settings, locks and group fields of the information block (sending suppressed).
+void RefreshLockState(int16_t& device);
+// The channel blocks of the parameter block, block by block (sending suppressed).
+void RefreshEditorChannels(int16_t& device);
+
+// The main tick's hand-over: sets the request from the device's last status reply and runs a
+// pass when one of the change bits is set. True when a pass ran.
+bool SyncFromStatus(int16_t device);
+
+} // namespace ModAutoUpdate

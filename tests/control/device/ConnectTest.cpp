@@ -1,0 +1,340 @@
+// Connecting devices against emulated amplifiers: reading a device whole, loading the program's
+// images into it, every refusal with its message and release, the firmware table, and a device
+// that fails on the way.
+#include "DeviceFlowFixture.h"
+
+#include "control/device/DeviceMemoryMap.h"
+
+#include <QStringList>
+
+namespace {
+
+using Emulator::Amplifier;
+
+constexpr int ParamBase = 192;
+
+class Connect : public DeviceFlow {
+protected:
+    // The end-of-session command reached the amplifier and its link is closed.
+    void ExpectReleased(int16_t slot, Amplifier& amp)
+    {
+        EXPECT_EQ(amp.SessionsEnded(), 1);
+        EXPECT_EQ(Conn(slot).OnLine, 0);
+        EXPECT_FALSE(h.Tcp().IsConnected(slot));
+    }
+};
+
+TEST_F(Connect, ReadModeTakesTheWholeDeviceAndItsIdentity)
+{
+    auto& dev = ListLan(1);
+    Conn(1).UniqueId.clear();                      // added by hand: no unique-ID question
+    dev.amp->WriteMemory(ParamBase, QByteArray("FRONT OF HOUSE  "));
+    dev.amp->WriteMemory(98, QByteArray(1, 0));   // standby off
+
+    EXPECT_EQ(ConnectOne(1), ModConnect::NothingRefused);
+
+    EXPECT_EQ(Conn(1).OnLine, -1);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(Conn(1).UniqueId, dev.amp->UniqueIdText());
+    EXPECT_EQ(Conn(1).DeviceName, QStringLiteral("AMP 1"));
+    EXPECT_EQ(Conn(1).Standby, 0);
+    EXPECT_EQ(ModVar::ProgramName(1), QStringLiteral("FRONT OF HOUSE"));
+    EXPECT_EQ(EncodedParams(1), ParamBlockOf(*dev.amp));
+    EXPECT_EQ(EncodedInfo(1), InfoBlockOf(*dev.amp));
+    // Firmware 4.7 on a model 37 enables every feature; nothing asks for an update.
+    EXPECT_EQ(ModCommon::FwMonitoring[1], -1);
+    EXPECT_EQ(ModDevice::FwParamTail[1], -1);
+    EXPECT_EQ(ModDevice::FirmwareUpdateRequest[1], 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(ModCommon::HexByte(ModCommon::UniqueIdBytes[1][size_t(i)]), Conn(1).UniqueId.mid(2 * i, 2));
+    EXPECT_EQ(ModCommon::ConnectBusy, 0);
+    EXPECT_EQ(dev.amp->SessionsEnded(), 0);
+}
+
+TEST_F(Connect, RefusalsReleaseTheDeviceAndSayWhy)
+{
+    struct Case {
+        const char* name;
+        uint8_t slotModel;
+        uint8_t ampModel;
+        uint8_t major, minor;
+        std::function<void(Amplifier&)> prepare;
+        int16_t result;
+        QString message;
+        int16_t updateRequest;
+    };
+    const QString old = QStringLiteral("Detect old Fw version. Please update the fw with version >= ");
+    const Case cases[] = {
+        {"model mismatch", 33, 37, 4, 7, {}, ModConnect::ModelMismatch, QStringLiteral("Device mismatch"), 0},
+        {"below the minimum", 32, 32, 1, 8, {}, ModConnect::RefusedAfterIdentify, old + QStringLiteral("1.9"), 0},
+        {"below the required", 33, 33, 3, 0, {}, ModConnect::RefusedAfterIdentify, old + QStringLiteral("3.1"), -1},
+        {"calibration mode", 37, 37, 4, 7, [](Amplifier& a) { a.WriteMemory(172, QByteArray(1, 1)); },
+         ModConnect::RefusedAfterIdentify, QStringLiteral("Device in calibration mode.\r\nPlease retry later"), 0},
+        {"newer parameter map", 32, 32, 4, 7, [](Amplifier& a) { a.WriteMemory(187, QByteArray(1, 2)); },
+         ModConnect::RefusedAfterIdentify,
+         QStringLiteral("This software doesn't support the current firmware.\r\nPlease install a newer software version."), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAll();
+        auto& dev = ListLan(1, c.ampModel);
+        Conn(1).Model = c.slotModel;
+        SetFirmware(*dev.amp, c.major, c.minor);
+        if (c.prepare)
+            c.prepare(*dev.amp);
+
+        EXPECT_EQ(ConnectOne(1), c.result);
+        ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('|').toStdString();
+        EXPECT_EQ(dialogs.texts().front(), c.message);
+        ExpectReleased(1, *dev.amp);
+        EXPECT_EQ(ModDevice::FirmwareUpdateRequest[1], c.updateRequest);
+        h.Host().Stop(dev.amp);
+    }
+}
+
+TEST_F(Connect, ParameterMapOfNewerMinorOnlyWarns)
+{
+    for (const auto& [major, minor] : {std::pair{1, 5}, std::pair{0, 5}}) {
+        ResetAll();
+        auto& dev = ListLan(1, 32);
+        dev.amp->WriteMemory(186, Bytes({minor, major}));
+        EXPECT_EQ(ConnectOne(1), 0);
+        EXPECT_EQ(Conn(1).OnLine, -1);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Connect"));
+        EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("This software doesn't support all the functions")));
+        h.Host().Stop(dev.amp);
+    }
+}
+
+TEST_F(Connect, Model35HasAParameterMapOfItsOwn)
+{
+    auto& dev = ListLan(2, 35);
+    dev.amp->WriteMemory(186, Bytes({4, 1}));
+    EXPECT_EQ(ConnectOne(2), 0);
+    EXPECT_EQ(Conn(2).OnLine, -1);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+}
+
+TEST_F(Connect, DifferentUniqueIdAsksFirst)
+{
+    for (int answer : {int(Dialogs::No), int(Dialogs::Yes)}) {
+        ResetAll();
+        auto& dev = ListLan(1);
+        Conn(1).UniqueId = QStringLiteral("0123456789AB");
+        dialogs.answers = {answer};
+        const int16_t result = ConnectOne(1);
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Found device with different Unique ID, do you want to continue?"));
+        if (answer == Dialogs::No) {
+            EXPECT_EQ(result, ModConnect::RefusedAfterIdentify);
+            ExpectReleased(1, *dev.amp);
+            EXPECT_EQ(Conn(1).UniqueId, QStringLiteral("0123456789AB"));
+        } else {
+            EXPECT_EQ(Conn(1).OnLine, -1);
+            EXPECT_EQ(Conn(1).UniqueId, dev.amp->UniqueIdText());
+        }
+        h.Host().Stop(dev.amp);
+    }
+}
+
+TEST_F(Connect, UnreachableDevicesAreNotFound)
+{
+    auto& dev = ListLan(1);
+    h.Host().Stop(dev.amp);
+    EXPECT_EQ(ConnectOne(1), ModConnect::TcpConnectFailed);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Device not found")});
+    EXPECT_EQ(Conn(1).OnLine, 0);
+
+    // Connecting all: nothing answers, one message for all.
+    dialogs.shown.clear();
+    ModDevice::ConnectFromWindow = 0;
+    ModConnect::ConnectOk(ModConnect::ReadFromDevice);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Device(s) not found")});
+}
+
+TEST_F(Connect, ForeignFamilyReplyLeavesNoLinkOpen)
+{
+    auto& dev = ListLan(1);
+    dev.amp->SetFaults({.wrongFamily = true});
+    EXPECT_EQ(ConnectOne(1), ModConnect::NothingRefused);
+    EXPECT_EQ(Conn(1).OnLine, 0);
+    EXPECT_FALSE(h.Tcp().IsConnected(1));
+    EXPECT_EQ(dev.amp->SessionsEnded(), 0);
+}
+
+TEST_F(Connect, DeviceGoingOffLineStopsTheConnectWithNothingTaken)
+{
+    // The amplifier answers the identify and the information block, then falls silent when
+    // the stored-program list is read.
+    struct Case {
+        const char* name;
+        int silentFrom;          // first address of the reads that go unanswered
+        int16_t mode;
+        bool imagesKept;         // false: the device's own blocks were read before it fell silent
+    };
+    const Case cases[] = {
+        {"information block", 0, ModConnect::ReadFromDevice, true},
+        {"program list", DeviceMemoryMap::ProgramBase(0), ModConnect::ReadFromDevice, true},
+        {"live FIRs", DeviceMemoryMap::FirBase, ModConnect::ReadFromDevice, false},
+        {"parameter block in load mode", ParamBase, ModConnect::LoadToDevice, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAll();
+        auto& dev = ListLan(1);
+        static const auto read = Emulator::CommandHandlers::Find(CmdReadBlock);
+        const int silentFrom = c.silentFrom;
+        dev.amp->SetHandler(CmdReadBlock, [silentFrom](Emulator::AmpState& s, const Emulator::Frame& f) -> std::optional<QByteArray> {
+            if (f.blockAddress() >= silentFrom && f.blockAddress() < silentFrom + 2304)
+                return std::nullopt;
+            return read(s, f);
+        });
+        // Leftovers of another device in the shared compare copies must never be taken.
+        ModVar::InfoCompare.fill(0xAA);
+        ModVar::ParamCompare.fill(0xAA);
+        const auto infoBefore = ModVar::InfoImages[1];
+        const auto paramBefore = ModVar::ParamImages[1];
+
+        EXPECT_EQ(ConnectOne(1, c.mode), ModConnect::RefusedAfterIdentify);
+        EXPECT_EQ(Conn(1).OnLine, 0);
+        EXPECT_TRUE(dialogs.shown.empty());
+        if (c.imagesKept) {
+            EXPECT_EQ(ModVar::InfoImages[1], infoBefore);
+            EXPECT_EQ(ModVar::ParamImages[1], paramBefore);
+        } else {
+            EXPECT_EQ(EncodedParams(1), ParamBlockOf(*dev.amp));
+        }
+        const auto codes = dev.amp->Recorder().Codes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdApplyParams), 0);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdEndSession), 0);
+        h.Host().Stop(dev.amp);
+    }
+}
+
+TEST_F(Connect, LoadModeWritesTheImagesAndKeepsTheDevicesOwnSecretsAndLocks)
+{
+    auto& dev = ListLan(1);
+    const QByteArray devicePasswords = dev.amp->ReadMemory(39, 6) + dev.amp->ReadMemory(48, 6);
+    dev.amp->WriteMemory(46, Bytes({0x01, 0}));    // function 8 locked: not a load lock
+    dev.amp->WriteMemory(54, Bytes({1, 1}));       // GUI and panel locked
+    // The program's images: another program name, no locks, other passwords.
+    QString name = QStringLiteral("LOADED PROGRAM");
+    for (int i = 0; i < name.size(); ++i)
+        ModVar::ParamByte(1, ParamField::ProgramName, 0, i) = uint8_t(name[i].toLatin1());
+    ModVar::InfoByte(1, InfoField::DeviceLockBits, 0, 0) = 0;
+    ModVar::InfoByte(1, InfoField::GuiLock) = 0;
+    ModVar::InfoByte(1, InfoField::PanelLock) = 0;
+    for (int i = 0; i < 6; ++i)
+        ModVar::InfoByte(1, InfoField::AdminPassword, 0, i) = 'x';
+
+    EXPECT_EQ(ConnectOne(1, ModConnect::LoadToDevice), ModConnect::NothingRefused);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+    EXPECT_EQ(Conn(1).OnLine, -1);
+    EXPECT_EQ(ParamBlockOf(*dev.amp).left(14), QByteArray("LOADED PROGRAM"));
+    EXPECT_EQ(dev.amp->ReadMemory(39, 6) + dev.amp->ReadMemory(48, 6), devicePasswords);
+    EXPECT_EQ(dev.amp->ReadMemory(46, 1), QByteArray(1, 0x01));
+    EXPECT_EQ(dev.amp->ReadMemory(54, 2), QByteArray(2, 1));
+    const auto codes = dev.amp->Recorder().Codes();
+    EXPECT_EQ(codes.back(), CmdApplyParams);
+}
+
+TEST_F(Connect, LoadModeTakesTheProgramsLocksOnlyFromTheAdministrator)
+{
+    auto& dev = ListLan(1);
+    dev.amp->WriteMemory(54, Bytes({1, 1}));
+    ModVar::InfoByte(1, InfoField::GuiLock) = 0;
+    ModVar::InfoByte(1, InfoField::PanelLock) = 0;
+    ModVar::DeviceStates[1].AdminLoggedIn = 1;     // no program password: administrator access
+    EXPECT_EQ(ConnectOne(1, ModConnect::LoadToDevice), 0);
+    EXPECT_EQ(dev.amp->ReadMemory(54, 2), QByteArray(2, 0));
+}
+
+TEST_F(Connect, LoadModeRefusesLockedFunctionsAndMutesOnRequest)
+{
+    struct Case {
+        const char* name;
+        int lockedBit;           // program lock bit in the slot's image
+        bool refused;
+    };
+    for (const Case& c : {Case{"function 10", 10, true}, Case{"function 11", 11, false}}) {
+        SCOPED_TRACE(c.name);
+        ResetAll();
+        auto& dev = ListLan(1);
+        // Lock word (0, 0, byte 1725, byte 1726): bits 8..15 in byte 1725.
+        ModVar::ParamByte(1, ParamField::ProgramLockBits, 0, c.lockedBit / 8 == 1 ? 0 : 1) = uint8_t(1u << (c.lockedBit % 8));
+        ModVar::InfoByte(1, InfoField::RecallMode) = 0x08;      // bit 3: the device comes up muted
+        ModVar::InfoByte(1, InfoField::MasterMute) = 0;
+        ModVar::DeviceStates[1].AdminLoggedIn = 1;              // the program's lock bits go along
+
+        const int16_t result = ConnectOne(1, ModConnect::LoadToDevice);
+        if (c.refused) {
+            EXPECT_EQ(result, ModConnect::RefusedAfterIdentify);
+            ASSERT_EQ(dialogs.texts().size(), 1);
+            EXPECT_TRUE(dialogs.texts()[0].endsWith(QStringLiteral("\r\nThe current settings is locked, can't loaded to device")));
+            ExpectReleased(1, *dev.amp);
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(Conn(1).OnLine, -1);
+            EXPECT_EQ(dev.amp->ReadMemory(97, 1), QByteArray(1, 1));
+        }
+        h.Host().Stop(dev.amp);
+    }
+}
+
+TEST_F(Connect, UsbDeviceOverThePortSearchAndOneAtATime)
+{
+    auto& usb = ListUsb(3, 7);
+    EXPECT_EQ(ConnectOne(3), 0);
+    EXPECT_EQ(Conn(3).OnLine, -1);
+    EXPECT_EQ(Conn(3).UniqueId, usb.amp->UniqueIdText());
+    EXPECT_EQ(ModVar::UsbComPort, 7);
+
+    auto& second = ListUsb(4, 8);
+    (void)second;
+    ModVar::UsbComPort = 7;
+    EXPECT_EQ(ConnectOne(4), ModConnect::UsbInUse);
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("USB already used")});
+}
+
+TEST_F(Connect, FirmwareTableSetsTheFeatureFlags)
+{
+    struct Case {
+        int model;
+        int16_t version;
+        std::array<int16_t, 8> flags;   // boost, hf, monitoring, compressor, tail, dual band, high threshold, drive 4
+    };
+    const Case cases[] = {
+        {32, 44, {-1, -1, -1, -1, -1, -1, -1, 0}},
+        {32, 45, {-1, -1, -1, -1, -1, -1, -1, -1}},
+        {33, 27, {-1, -1, -1, -1, -1, 0, 0, -1}},
+        {36, 29, {-1, -1, 0, 0, 0, 0, 0, -1}},
+        {38, 40, {-1, -1, -1, -1, -1, 0, 0, -1}},
+        {35, 0, {-1, -1, -1, -1, -1, -1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model * 1000 + c.version);
+        Conn(1).Model = int16_t(c.model);
+        ModConnect::SetFeatureFlags(1, c.version);
+        const std::array<int16_t, 8> got{ModCommon::FwAmpBoost[1], ModCommon::FwHfLimiter[1], ModCommon::FwMonitoring[1],
+                                         ModDevice::FwCompressorRange[1], ModDevice::FwParamTail[1],
+                                         ModDevice::FwDualBandLimiter[1], ModDevice::FwLimiterHighThreshold[1],
+                                         ModDevice::FwSpeakerDrive4[1]};
+        EXPECT_EQ(got, c.flags);
+    }
+}
+
+TEST_F(Connect, CaptionNamesTheTarget)
+{
+    ModDevice::ConnectFromWindow = 0;
+    EXPECT_EQ(ModConnect::ConnectCaption(), QStringLiteral("Connect All Device(s) in the List"));
+    ModDevice::ConnectFromWindow = -1;
+    ModDevice::ConnectTarget = 2;
+    Conn(2).LinkKind = 2;
+    Conn(2).IpAddress = QStringLiteral("127.0.0.9");
+    EXPECT_EQ(ModConnect::ConnectCaption(), QStringLiteral("TCP/IP - Connect Device 127.0.0.9"));
+    Conn(2).LinkKind = 0;
+    EXPECT_EQ(ModConnect::ConnectCaption(), QStringLiteral("USB - Connect Device"));
+}
+
+} // namespace

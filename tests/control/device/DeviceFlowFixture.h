@@ -1,0 +1,176 @@
+// Emulated amplifiers listed in slots as the add window or a restored session leaves them
+// (listed, off-line, factory images), with every piece of state that connecting, the session
+// and project files and the resynchronisation touch put back to its start value around each
+// test. Message boxes and file dialogs are answered by a script.
+#pragma once
+
+#include "support/EmulatorHarness.h"
+
+#include "control/device/DeviceListFile.h"
+#include "control/device/GroupRecordIO.h"
+#include "control/device/ImportedResponses.h"
+#include "control/device/ModAutoUpdate.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModConnect.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModDeviceProject.h"
+#include "control/device/ModGroup.h"
+#include "control/device/ModMonitor.h"
+#include "control/device/ModMonitoring.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModSysCheck.h"
+#include "control/device/ModVar.h"
+#include "control/device/ProgramPasswords.h"
+#include "control/device/ResyncDispatch.h"
+#include "platform/Dialogs.h"
+#include "platform/SerialTransport.h"
+#include "platform/TcpTransport.h"
+#include "tools/emulator/ChangeReports.h"
+
+#include <gtest/gtest.h>
+
+namespace DeviceFlowState {
+
+inline void Reset()
+{
+    ModConnect::Services = {};
+    ModConnect::ConnectResult = 0;
+    ModVar::ModelParamMaps.fill(ModVar::ParamMapPair{});
+    ModVar::SupportedParamMap = {0, 0};
+    ModDevice::Project = {};
+    ModDevice::CarriedSpeakerBlock.clear();
+    ModAutoUpdate::Hooks = {};
+    ResyncDispatch::Installed = {};
+    ModVar::Hooks = {};
+    ModRxTx::SyncDevice = 0;
+    ModCommon::SyncBlocksFlag = ModCommon::SyncProgramsFlag = ModCommon::SyncSpeakersFlag = 0;
+    ModCommon::SyncInputFirMask = ModCommon::SyncOutputFirMask = 0;
+    ModCommon::CaptionLinkText = {};
+    ModCommon::CaptionProgramText = {};
+    ModCommon::UniqueIdBytes = {};
+    ModCommon::TimeCheckByte = {};
+    ModDevice::AeqNotifyPending = ModDevice::AeqEnableChanged = ModDevice::AeqModeChanged = 0;
+    ModGroup::Groups = {};
+    ModGroup::GroupMemberLock.fill(0);
+    ModGroup::GroupOutOfStep.fill(0);
+    ModGroup::Views = {};
+    ModGroup::GroupWindowTop.fill(0);
+    ModGroup::GroupWindowLeft.fill(0);
+    ModMonitoring::MonitoringState = {};
+    ModMonitoring::MonitoringTraceSelection = {};
+    ModMonitoring::MonitorWindowOpen = 0;
+    ModMonitoring::Hooks = {};
+    ModMonitor::MeterTapIn.fill(0);
+    ModMonitor::MeterTapOut.fill(0);
+    ModMonitor::MeterWindowWidth = ModMonitor::MeterWindowHeight = 0;
+    for (int16_t s = 0; s < ModVar::DeviceSlots; ++s) {
+        ModImportFdt::ClearDevice(s);
+        ModVar::DeviceStates[size_t(s)] = DeviceStateRecord{};
+        ModVar::ViewSelections[size_t(s)].fill(0);
+        for (auto& record : ModVar::StoredProgramRecords[size_t(s)])
+            record.fill(0);
+        ModSysCheck::NoLoadSupervision[size_t(s)] = s == 0 ? 0 : 1;
+    }
+    ModVar::EnteredProgramPassword = {};
+    ModVar::InfoCompare.fill(0);
+    ModVar::ParamCompare.fill(0);
+}
+
+} // namespace DeviceFlowState
+
+inline QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (int v : values)
+        bytes.append(char(v));
+    return bytes;
+}
+
+class DeviceFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeviceFlowState::Reset();
+        ModVar::InitInfoFieldOffsets();
+        ModVar::InitParamFieldOffsets();
+        h.SetTimeoutScale(0.01);
+    }
+    void TearDown() override { DeviceFlowState::Reset(); }
+
+    // Everything back to the start, as between two tests (loops over cases).
+    void ResetAll()
+    {
+        for (int16_t slot = 0; slot < ModVar::DeviceSlots; ++slot)
+            h.Tcp().Disconnect(slot);
+        h.Serial().Close();
+        EmulatorHarness::ResetSharedState();
+        DeviceFlowState::Reset();
+        ModVar::InitInfoFieldOffsets();
+        ModVar::InitParamFieldOffsets();
+        h.SetTimeoutScale(0.01);
+        dialogs.shown.clear();
+        dialogs.answers.clear();
+    }
+
+    static DeviceConnRecord& Conn(int16_t slot) { return ModVar::DeviceConn[size_t(slot)]; }
+
+    // The amplifier's firmware version (information bytes 1, 2) as its connect will read it.
+    static void SetFirmware(Emulator::Amplifier& amp, uint8_t major, uint8_t minor)
+    {
+        amp.WriteMemory(1, Bytes({major, minor}));
+    }
+
+    // A LAN amplifier listed in slot with the factory images, off-line, its link closed.
+    EmulatorHarness::Device& ListLan(int16_t slot, uint8_t model = 37)
+    {
+        auto& device = h.AddLan(slot, model, false);
+        SetFirmware(*device.amp, 4, 7);
+        Conn(slot).OnLine = 0;
+        ModVar::InitDeviceDefaults(slot);
+        return device;
+    }
+    EmulatorHarness::Device& ListUsb(int16_t slot, int comPort, uint8_t model = 37)
+    {
+        auto& device = h.AddUsb(slot, comPort, model);
+        SetFirmware(*device.amp, 4, 7);
+        Conn(slot).OnLine = 0;
+        ModVar::InitDeviceDefaults(slot);
+        return device;
+    }
+
+    // Connects one device as its device window does; the ConnectResult.
+    static int16_t ConnectOne(int16_t slot, int16_t mode = ModConnect::ReadFromDevice)
+    {
+        ModDevice::ConnectFromWindow = -1;
+        ModDevice::ConnectTarget = slot;
+        ModConnect::ConnectOk(mode);
+        return ModConnect::ConnectResult;
+    }
+
+    static QByteArray InfoBlockOf(Emulator::Amplifier& amp) { return amp.ReadMemory(0, ModVar::InfoBlockSize); }
+    static QByteArray ParamBlockOf(Emulator::Amplifier& amp) { return amp.ReadMemory(192, ModVar::ParamBlockSize); }
+
+    // The slot's images in block order, as the amplifier holds them.
+    static QByteArray EncodedInfo(int16_t slot)
+    {
+        ModVar::EncodeInfoBlock(slot, 0);
+        return QByteArray(reinterpret_cast<const char*>(ModVar::BlockBuffer.data()), ModVar::InfoBlockSize);
+    }
+    static QByteArray EncodedParams(int16_t slot)
+    {
+        ModVar::EncodeParamBlock(slot, 0);
+        return QByteArray(reinterpret_cast<const char*>(ModVar::BlockBuffer.data()), ModVar::ParamBlockSize);
+    }
+
+    // Codes of the frames an amplifier received.
+    static std::vector<int> Codes(const Emulator::Amplifier& amp)
+    {
+        std::vector<int> codes;
+        for (const QByteArray& frame : amp.Frames())
+            codes.push_back(frame.size() > 3 ? uint8_t(frame[3]) : -1);
+        return codes;
+    }
+
+    EmulatorHarness h;
+    Dialogs::Scripted dialogs;
+};

@@ -79,6 +79,9 @@ QByteArray Write(Kind kind, const QByteArray& speakerBlock)
     if (kind == Kind::Project && speakerBlock.size() != SpeakerBlockSize)
         return {};
     QByteArray bytes;
+    // About 35 MB, almost all of it curves: taken at once rather than grown piece by piece.
+    bytes.reserve(SlotsWritten * (2 * ModImportFdt::Channels * (ModImportFdt::CurvePoints * 4 + 10) + 64 * 1024)
+                  + (kind == Kind::Project ? SpeakerBlockSize : 0) + 16 * 17000);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QDataStream out(&buffer);

@@ -1,0 +1,305 @@
+// Resynchronisation against an emulated amplifier whose settings change on its own: what is
+// re-read, what the images take, what is redrawn, what is written back, and that nothing else
+// goes to the amplifier.
+#include "DeviceFlowFixture.h"
+
+#include "control/device/DeviceMemoryMap.h"
+#include "control/device/FirTapWord.h"
+
+namespace {
+
+using Emulator::ChangeReports::ChangeOnPanel;
+using ResyncDispatch::Proc;
+
+class AutoUpdate : public DeviceFlow {
+protected:
+    // A device connected and read whole, its change reports cleared once polled.
+    EmulatorHarness::Device& Connected(int16_t slot, uint8_t model = 37)
+    {
+        auto& dev = ListLan(slot, model);
+        Emulator::ChangeReports::ReportOnce(*dev.amp);
+        EXPECT_EQ(ConnectOne(slot), 0);
+        dev.amp->Recorder().Clear();
+        return dev;
+    }
+
+    // The main tick's poll: the status reply kept, a pass when it reports changes.
+    bool Poll(int16_t slot)
+    {
+        EXPECT_EQ(ModRxTx::RxTxCommand(slot, CmdStatus), 0);
+        std::copy_n(ModRxTx::RxReplyBuffer.begin() + 4, 100, ModRxTx::StatusReplies[size_t(slot)].begin());
+        return ModAutoUpdate::SyncFromStatus(slot);
+    }
+
+    static int ParamAddress(ParamField f, int entry = 0, int j = 0) { return ModVar::ParamFieldAddress(f, entry, j); }
+
+    // Codes the amplifier received other than status polls and reads.
+    static std::vector<uint8_t> Sent(const Emulator::Amplifier& amp)
+    {
+        std::vector<uint8_t> codes;
+        for (uint8_t code : const_cast<Emulator::Amplifier&>(amp).Recorder().Codes())
+            if (code != CmdStatus && code != CmdReadBlock)
+                codes.push_back(code);
+        return codes;
+    }
+
+    struct Call {
+        Proc proc;
+        int16_t a;
+        int16_t b;
+    };
+    // Records every dispatched procedure and lets the default take the bytes over.
+    void RecordDispatch()
+    {
+        ResyncDispatch::Installed = [this](Proc proc, int16_t, int16_t a, int16_t b) {
+            calls.push_back({proc, a, b});
+            suppressedDuring.push_back(ModRxTx::SendSuppressFlag);
+            return false;
+        };
+    }
+    bool Called(Proc proc, int16_t a = -1) const
+    {
+        return std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return c.proc == proc && (a < 0 || c.a == a); });
+    }
+
+    std::vector<Call> calls;
+    std::vector<int16_t> suppressedDuring;
+};
+
+TEST_F(AutoUpdate, DeviceNotShownTakesBothBlocksWholeAndSendsNothingBack)
+{
+    auto& dev = Connected(1);
+    ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 1), Bytes({91}), Emulator::ChangeReports::Blocks);
+    ChangeOnPanel(*dev.amp, 98, Bytes({0}), Emulator::ChangeReports::Blocks);            // standby off
+    std::vector<int16_t> standbyShown;
+    ModAutoUpdate::Hooks.showStandby = [&](int16_t d) { standbyShown.push_back(d); };
+
+    EXPECT_TRUE(Poll(1));
+    EXPECT_EQ(ModVar::ParamByte(1, ParamField::InputGain, 1), 91);
+    EXPECT_EQ(EncodedParams(1), ParamBlockOf(*dev.amp));
+    EXPECT_EQ(EncodedInfo(1), InfoBlockOf(*dev.amp));
+    EXPECT_EQ(Conn(1).Standby, 0);
+    EXPECT_EQ(standbyShown, std::vector<int16_t>{1});
+    EXPECT_TRUE(Sent(*dev.amp).empty());
+    EXPECT_EQ(ModRxTx::SendSuppressFlag, 0);
+    EXPECT_EQ(ModCommon::SyncBlocksFlag, 0);
+
+    // The report was consumed: the next poll starts no pass.
+    EXPECT_FALSE(Poll(1));
+}
+
+TEST_F(AutoUpdate, FirMasksReadOnlyTheModelsChannels)
+{
+    auto& dev = Connected(2, 32);                  // two channels per side
+    QByteArray taps(DeviceMemoryMap::FirChannelBytes, '\0');
+    FirTapWord::ToBytes(FirTapWord::One / 2, reinterpret_cast<uint8_t*>(taps.data()));
+    dev.amp->WriteMemory(DeviceMemoryMap::FirAddress(1), taps);
+    dev.amp->WriteMemory(DeviceMemoryMap::FirAddress(9), taps);
+    ChangeOnPanel(*dev.amp, 0, InfoBlockOf(*dev.amp).left(1), Emulator::ChangeReports::Programs, 0xFF, 0x02);
+
+    EXPECT_TRUE(Poll(2));
+    EXPECT_EQ(FirTapWord::Signed(ModVar::DeviceStates[2].Tap(1, 0)), FirTapWord::One / 2);
+    EXPECT_EQ(FirTapWord::Signed(ModVar::DeviceStates[2].Tap(9, 0)), FirTapWord::One / 2);
+    std::vector<int> firReads;
+    for (const QByteArray& f : dev.amp->Frames()) {
+        const int address = (uint8_t(f[4]) << 16) | (uint8_t(f[5]) << 8) | uint8_t(f[6]);
+        if (uint8_t(f[3]) == CmdReadBlock && address >= DeviceMemoryMap::FirBase && address < DeviceMemoryMap::ProgramBase(0)
+            && (address - DeviceMemoryMap::FirBase) % DeviceMemoryMap::FirChannelBytes == 0)
+            firReads.push_back((address - DeviceMemoryMap::FirBase) / DeviceMemoryMap::FirChannelBytes);
+    }
+    EXPECT_EQ(firReads, (std::vector<int>{0, 1, 9}));
+    EXPECT_EQ(ModCommon::SyncInputFirMask, 0);
+    EXPECT_EQ(ModCommon::SyncOutputFirMask, 0);
+}
+
+TEST_F(AutoUpdate, OnlyBlocksReadFromThisDeviceInThisPassAreApplied)
+{
+    auto& dev = Connected(1);
+    const auto info = ModVar::InfoImages[1];
+    const auto params = ModVar::ParamImages[1];
+
+    // A report without the block bit finds another device's blocks in the compare copies.
+    ModVar::InfoCompare.fill(0x5A);
+    ModVar::ParamCompare.fill(0x5A);
+    dev.amp->WriteMemory(ModVar::ParamFieldAddress(ParamField::ProgramName, 0, 0, 7), QByteArray("NEW NAME        "));
+    ChangeOnPanel(*dev.amp, 0, InfoBlockOf(*dev.amp).left(1), Emulator::ChangeReports::Programs);
+    EXPECT_TRUE(Poll(1));
+    EXPECT_EQ(ModVar::InfoImages[1], info);
+    EXPECT_EQ(ModVar::ParamImages[1], params);
+    EXPECT_EQ(ModVar::DeviceStates[1].StoredProgramNames[7], QStringLiteral("NEW NAME        "));
+
+    // A block read that fails leaves the images as they were.
+    ModRxTx::ErrorBoxSuppressFlag = -1;
+    ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 0), Bytes({3}), Emulator::ChangeReports::Blocks);
+    EXPECT_EQ(ModRxTx::RxTxCommand(1, CmdStatus), 0);
+    std::copy_n(ModRxTx::RxReplyBuffer.begin() + 4, 100, ModRxTx::StatusReplies[1].begin());
+    dev.amp->SetFaults({.silent = true, .onlyCode = CmdReadBlock});
+    ModVar::ParamCompare.fill(0x5A);
+    EXPECT_TRUE(ModAutoUpdate::SyncFromStatus(1));
+    EXPECT_EQ(Conn(1).OnLine, 0);
+    EXPECT_EQ(ModVar::InfoImages[1], info);
+    EXPECT_EQ(ModVar::ParamImages[1], params);
+}
+
+TEST_F(AutoUpdate, EditorShowingTheDeviceTakesChangesBlockByBlockWithoutEcho)
+{
+    auto& dev = Connected(1);
+    Conn(1).EditorOpen = -1;
+    ModDevice::EditorPage[1] = 1;
+    ModCommon::CaptionLinkText[1] = QStringLiteral("LAN");
+    RecordDispatch();
+    QString caption;
+    ModAutoUpdate::Hooks.setEditorCaption = [&](const QString& c) { caption = c; };
+    std::vector<int16_t> presetNames;
+    ModAutoUpdate::Hooks.showChannelPresetName = [&](int16_t, int16_t o) { presetNames.push_back(o); };
+
+    ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 1), Bytes({88}), Emulator::ChangeReports::Blocks);
+    ChangeOnPanel(*dev.amp, ParamAddress(ParamField::OutputMuteBits), Bytes({0x04}), Emulator::ChangeReports::Blocks);
+    ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputPeqGain, 1, 5), Bytes({40}), Emulator::ChangeReports::Blocks);
+    ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputLabel, 1), QByteArray("VOX   "), Emulator::ChangeReports::Blocks);
+    ModVar::ParamByte(1, ParamField::OutputPresetInfo, 2, 0) = 0x02;     // output 3's preset was changed here
+
+    EXPECT_TRUE(Poll(1));
+    EXPECT_EQ(ModVar::ParamByte(1, ParamField::InputGain, 1), 88);
+    EXPECT_EQ(ModVar::ParamByte(1, ParamField::OutputMuteBits), 0x04);
+    EXPECT_EQ(ModVar::ParamByte(1, ParamField::InputPeqGain, 1, 5), 40);
+    EXPECT_EQ(ModVar::DeviceStates[1].ChannelLabels[1], QStringLiteral("VOX"));
+    EXPECT_EQ(ModVar::DeviceStates[1].OutputPresetChanged[2], 1);
+    EXPECT_EQ(presetNames, (std::vector<int16_t>{8, 9, 10, 11}));
+    EXPECT_EQ(EncodedInfo(1), InfoBlockOf(*dev.amp));
+    EXPECT_TRUE(Called(Proc::SyncGainFromDevice, 1));
+    EXPECT_TRUE(Called(Proc::SyncChannelMuteFromDevice, 10));
+    EXPECT_TRUE(Called(Proc::ShowPeqPage, 1));                 // the editor shows input 1
+    EXPECT_TRUE(Called(Proc::ShowChannelNames));
+    EXPECT_FALSE(Called(Proc::ShowDevicePage));
+    // Every block procedure ran with sending suppressed, and nothing was sent back.
+    EXPECT_TRUE(std::all_of(suppressedDuring.begin(), suppressedDuring.end(), [](int16_t f) { return f == -1; }));
+    EXPECT_TRUE(Sent(*dev.amp).empty());
+    EXPECT_EQ(ModRxTx::SendSuppressFlag, 0);
+    EXPECT_EQ(caption, QStringLiteral("AMP 1 - LAN - P1: FACTORY PRESET"));
+}
+
+TEST_F(AutoUpdate, ProgramChangeRedrawsTheWholeEditor)
+{
+    auto& dev = Connected(1);
+    Conn(1).EditorOpen = -1;
+    ModDevice::EditorPage[1] = 3;
+    RecordDispatch();
+    ChangeOnPanel(*dev.amp, 38, Bytes({0x80 | 4}), Emulator::ChangeReports::Blocks);
+    ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 0), Bytes({10}), Emulator::ChangeReports::Blocks);
+
+    EXPECT_TRUE(Poll(1));
+    EXPECT_TRUE(Called(Proc::ShowDevicePage));
+    EXPECT_TRUE(Called(Proc::ShowChannelPage));
+    EXPECT_FALSE(Called(Proc::SyncGainFromDevice));
+    EXPECT_EQ(EncodedParams(1), ParamBlockOf(*dev.amp));
+    EXPECT_TRUE(ModCommon::CaptionProgramText[1].startsWith(QStringLiteral(" - P5: ")));
+
+    // Bit 7 of the program byte alone is no program change.
+    calls.clear();
+    ChangeOnPanel(*dev.amp, 38, Bytes({4}), Emulator::ChangeReports::Blocks);
+    EXPECT_TRUE(Poll(1));
+    EXPECT_FALSE(Called(Proc::ShowDevicePage));
+    EXPECT_TRUE(Called(Proc::SyncGainFromDevice));
+}
+
+TEST_F(AutoUpdate, GroupFieldsTheAmplifierLostAreWrittenBack)
+{
+    auto& dev = Connected(1);
+    GroupRecord& group = ModGroup::Groups[0];
+    group.Used = -1;
+    group.Member[0] = -1;                          // device 1, input 0
+    group.FilterBandMap[0][0] = 3;
+    group.FilterBandMap[1][0] = 9;
+    ModGroup::GroupOutOfStep[0] = 0;               // the member follows its group
+    std::vector<int16_t> refreshed;
+    ModGroup::Views.refreshListFrmGroup = [&](int16_t g) { refreshed.push_back(g); };
+
+    ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 0), Bytes({1}), Emulator::ChangeReports::Blocks);
+    EXPECT_TRUE(Poll(1));
+    // Band mask of input 0 (bytes 131, 132 on the amplifier) and its group-sync bit.
+    EXPECT_EQ(dev.amp->ReadMemory(131, 2), Bytes({0x02, 0x08}));
+    EXPECT_EQ(dev.amp->ReadMemory(147, 1), Bytes({0x01}));
+    EXPECT_EQ(Sent(*dev.amp), (std::vector<uint8_t>{CmdWriteBlock, CmdWriteBlock}));
+    EXPECT_EQ(ModGroup::GroupOutOfStep[0], -1);
+    EXPECT_FALSE(refreshed.empty());
+
+    // Marked out of step, the member causes no further write.
+    dev.amp->Recorder().Clear();
+    ChangeOnPanel(*dev.amp, 147, Bytes({0}), Emulator::ChangeReports::Blocks);
+    EXPECT_TRUE(Poll(1));
+    EXPECT_TRUE(Sent(*dev.amp).empty());
+}
+
+TEST_F(AutoUpdate, EqualizerIsToldWhatChangedOnItsChannel)
+{
+    struct Case {
+        const char* name;
+        int16_t channel;
+        ParamField field;
+        int entry;
+        uint8_t value;
+        int expected;            // -1: nothing sent
+    };
+    const Case cases[] = {
+        {"output mode", 9, ParamField::OutputXoverMode, 1, 0, 2},
+        {"input EQ enable", 2, ParamField::InputEqBypassBits, 0, 0x04, 1},
+        {"output FIR enable", 9, ParamField::OutputFirEnableBits, 0, 0xFD, 1},
+        {"another channel", 3, ParamField::InputGain, 1, 42, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAll();
+        auto& dev = Connected(1);
+        ModVar::ParamByte(1, ParamField::OutputXoverMode, 1) = 1;     // output 1 runs its FIR
+        dev.amp->WriteMemory(ParamAddress(ParamField::OutputXoverMode, 1), Bytes({1}));
+        Conn(1).EditorOpen = -1;
+        ModAutoUpdate::Hooks.aeqClient = [&] { return std::optional<ModAutoUpdate::AeqClient>({1, c.channel}); };
+        std::vector<int> sent;
+        int snapshots = 0, deleted = 0;
+        ModAutoUpdate::Hooks.writeAeqSnapshot = [&](int16_t, int16_t) { ++snapshots; };
+        ModAutoUpdate::Hooks.sendAeqRequest = [&](int16_t, uint8_t value, uint8_t& answer) {
+            sent.push_back(value);
+            answer = 1;
+            return int16_t(-1);
+        };
+        ModAutoUpdate::Hooks.deleteAeqSnapshot = [&] { ++deleted; };
+
+        ChangeOnPanel(*dev.amp, ParamAddress(c.field, c.entry), Bytes({c.value}), Emulator::ChangeReports::Blocks);
+        EXPECT_TRUE(Poll(1));
+        if (c.expected < 0) {
+            EXPECT_TRUE(sent.empty());
+            EXPECT_EQ(snapshots, 0);
+        } else {
+            EXPECT_EQ(sent, std::vector<int>{c.expected});
+            EXPECT_EQ(snapshots, 1);
+            EXPECT_EQ(deleted, 1);
+        }
+        EXPECT_EQ(ModDevice::AeqNotifyPending, 0);
+        h.Host().Stop(dev.amp);
+    }
+}
+
+TEST_F(AutoUpdate, GuiLockButtonFollowsUnlessTheAdministratorIsLoggedIn)
+{
+    auto& dev = Connected(1);
+    Conn(1).EditorOpen = -1;
+    std::vector<std::pair<int16_t, QString>> buttons;
+    ModAutoUpdate::Hooks.setLockButton = [&](int16_t index, uint32_t colour, const QString&, const QString& tip) {
+        buttons.emplace_back(index, tip);
+        EXPECT_EQ(colour, ModAutoUpdate::LockOnColour);
+    };
+    ModVar::DeviceStates[1].AdminLoggedIn = 1;
+    ChangeOnPanel(*dev.amp, 54, Bytes({1}), Emulator::ChangeReports::Blocks);
+    EXPECT_TRUE(Poll(1));
+    EXPECT_EQ(ModVar::InfoByte(1, InfoField::GuiLock), 1);
+    EXPECT_TRUE(buttons.empty());
+
+    ModVar::DeviceStates[1].AdminLoggedIn = 0;
+    ChangeOnPanel(*dev.amp, 54, Bytes({1, 1}), Emulator::ChangeReports::Blocks);
+    ModVar::InfoByte(1, InfoField::GuiLock) = 0;
+    EXPECT_TRUE(Poll(1));
+    EXPECT_EQ(buttons, (std::vector<std::pair<int16_t, QString>>{{4, QStringLiteral("Unlock GUI")}, {15, QStringLiteral("Unlock Panel")}}));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "control/app/ModMainTick.h"
 
 #include "control/app/DeviceStatusReply.h"
+#include "control/app/FlagScope.h"
 #include "control/app/ModLevelMeters.h"
 #include "control/app/ModNoLoadWarning.h"
 #include "control/device/DeviceCommand.h"
@@ -30,6 +31,13 @@ constexpr uint8_t PresetChangedBit = 0x02;
 // a pass that starts meanwhile does nothing, so no request is served twice.
 bool passRunning = false;
 
+struct PassScope {
+    PassScope() { passRunning = true; }
+    ~PassScope() { passRunning = false; }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+};
+
 bool Listed(int16_t d)
 {
     return ModVar::DeviceConn[size_t(d)].Listed != 0;
@@ -52,12 +60,10 @@ void ServeFirmwareRequest(int16_t d)
     // Cleared first: the request is served once even if the window lets other events run.
     ModDevice::FirmwareUpdateRequest[size_t(d)] = 0;
     FirmwareDeviceIndex = d;
-    ModRxTx::LinkBusyFlag = -1;
-    ModCommon::FirmwareUpdateShown = -1;
+    const FlagScope linkBusy(ModRxTx::LinkBusyFlag);
+    const FlagScope firmwareShown(ModCommon::FirmwareUpdateShown);
     if (Services.showFirmwareUpdate)
         Services.showFirmwareUpdate(d);
-    ModCommon::FirmwareUpdateShown = 0;
-    ModRxTx::LinkBusyFlag = 0;
 }
 
 void HandChanges(int16_t d)
@@ -288,7 +294,7 @@ int TimerVuMeterTimer()
 {
     if (passRunning || TickHeld())
         return TickIntervalMs;
-    passRunning = true;
+    const PassScope pass;
     LockWindowsForEqualizer();
     for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
         // A hold raised inside the pass (a failure box, a modal window) ends the polling.
@@ -296,7 +302,6 @@ int TimerVuMeterTimer()
             PollDevice(d);
         CheckGroupStep(d);
     }
-    passRunning = false;
     return TickIntervalMs;
 }
 

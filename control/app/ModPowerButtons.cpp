@@ -1,5 +1,6 @@
 #include "control/app/ModPowerButtons.h"
 
+#include "control/app/FlagScope.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -12,20 +13,12 @@ namespace {
 constexpr uint8_t StandbyOn = 1;
 constexpr uint8_t PowerOn = 0;
 
-// Holds the main tick off for its lifetime, so the hold is released on every way out.
-struct TickHold {
-    TickHold() { ModDevice::DeviceBusy = -1; }
-    ~TickHold() { ModDevice::DeviceBusy = 0; }
-    TickHold(const TickHold&) = delete;
-    TickHold& operator=(const TickHold&) = delete;
-};
-
 // Every listed device whose standby byte is `from` gets `to`.
 void SwitchAll(uint8_t from, uint8_t to)
 {
     if (ModDevice::MsgCalibrationModeAll() == -1)
         return;
-    const TickHold hold;
+    const FlagScope hold(ModDevice::DeviceBusy);   // the main tick pauses
     for (int16_t d = ModDevice::FirstListedSlot; d <= ModDevice::LastListedSlot; ++d) {
         DeviceConnRecord& conn = ModVar::DeviceConn[size_t(d)];
         if (conn.Listed == 0 || conn.Standby != from)

@@ -232,6 +232,19 @@ TEST_F(MainTick, FirmwareRequestOpensTheWindowOnceWithTheTransactionBoxSilenced)
     EXPECT_EQ(dev.amp->Frames().size(), 2u);   // one poll per outer pass
 }
 
+TEST_F(MainTick, AWindowFailingInsideAPassLeavesNoFlagRaised)
+{
+    auto& dev = harness->AddLan(1, 37);
+    ModDevice::FirmwareUpdateRequest[1] = -1;
+    ModMainTick::Services.showFirmwareUpdate = [](int16_t) { throw std::runtime_error("window failed"); };
+    EXPECT_THROW(ModMainTick::TimerVuMeterTimer(), std::runtime_error);
+    EXPECT_EQ(ModCommon::FirmwareUpdateShown, 0);
+    EXPECT_EQ(ModRxTx::LinkBusyFlag, 0);
+    EXPECT_FALSE(ModMainTick::TickHeld());
+    ModMainTick::TimerVuMeterTimer();   // the tick goes on
+    EXPECT_EQ(dev.amp->Frames().size(), 1u);
+}
+
 TEST_F(MainTick, CalibrationModeShownAndClearedWhenTheDeviceGoesOffline)
 {
     harness->AddLan(1, 37);

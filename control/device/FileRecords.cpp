@@ -181,7 +181,7 @@ bool ReadImportedRecord(QDataStream& in, ModImportFdt::ImportedResponseRecord& r
 
 // ---- Small session files ----------------------------------------------------------------
 
-QByteArray MonitoringStateBytesOf(const std::array<ModMonitoring::DeviceMonitoring, 33>& state)
+QByteArray MonitoringStateBytesOf(const std::array<ModMonitoring::MonitoringStateRecord, 33>& state)
 {
     ByteWriter w;
     for (int d = 1; d <= MonitoredDevices; ++d)
@@ -189,7 +189,7 @@ QByteArray MonitoringStateBytesOf(const std::array<ModMonitoring::DeviceMonitori
     return w.bytes;
 }
 
-bool ReadMonitoringState(const QByteArray& bytes, std::array<ModMonitoring::DeviceMonitoring, 33>& state)
+bool ReadMonitoringState(const QByteArray& bytes, std::array<ModMonitoring::MonitoringStateRecord, 33>& state)
 {
     if (bytes.size() < MonitoringStateBytes)
         return false;

@@ -7,7 +7,8 @@
 #pragma once
 
 #include "control/device/ImportedResponses.h"
-#include "control/device/ModMonitoring.h"
+#include "control/device/MonitoringTraceSelection.h"
+#include "control/monitoring/ModMonitoring.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -53,9 +54,9 @@ constexpr int MonitoringStateBytes = MonitoredDevices * 4;
 constexpr int TraceSelectionBytes = 60;
 constexpr int ViewSelectionBytes = 33 * 144 * 2;
 
-QByteArray MonitoringStateBytesOf(const std::array<ModMonitoring::DeviceMonitoring, 33>& state);
+QByteArray MonitoringStateBytesOf(const std::array<ModMonitoring::MonitoringStateRecord, 33>& state);
 // Devices 1..32 from at least 128 bytes; false (state untouched) for fewer.
-bool ReadMonitoringState(const QByteArray& bytes, std::array<ModMonitoring::DeviceMonitoring, 33>& state);
+bool ReadMonitoringState(const QByteArray& bytes, std::array<ModMonitoring::MonitoringStateRecord, 33>& state);
 
 QByteArray TraceSelectionBytesOf(const ModMonitoring::TraceSelection& selection);
 bool ReadTraceSelection(const QByteArray& bytes, ModMonitoring::TraceSelection& selection);

@@ -436,22 +436,18 @@ void SyncChangedDevice()
     Call(Hooks.showGuiUpdating, false);
 }
 
-bool SyncFromStatus(int16_t device)
+void SyncRequested(int16_t device, int16_t blocks, int16_t programs, int16_t speakers, uint8_t inputFirMask,
+                   uint8_t outputFirMask)
 {
-    if (device < ModDevice::FirstListedSlot || device > ModDevice::LastListedSlot)
-        return false;
-    const auto& status = ModRxTx::StatusReplies[size_t(device)];
-    const uint8_t changes = status[97];
-    if ((changes & (ChangeBlocks | ChangePrograms | ChangeSpeakers)) == 0)
-        return false;
-    ModCommon::SyncBlocksFlag = (changes & ChangeBlocks) ? 1 : 0;
-    ModCommon::SyncProgramsFlag = (changes & ChangePrograms) ? 1 : 0;
-    ModCommon::SyncSpeakersFlag = (changes & ChangeSpeakers) ? 1 : 0;
-    ModCommon::SyncInputFirMask = status[98];
-    ModCommon::SyncOutputFirMask = status[99];
+    if (passRunning)
+        return;
+    ModCommon::SyncBlocksFlag = blocks;
+    ModCommon::SyncProgramsFlag = programs;
+    ModCommon::SyncSpeakersFlag = speakers;
+    ModCommon::SyncInputFirMask = inputFirMask;
+    ModCommon::SyncOutputFirMask = outputFirMask;
     ModRxTx::SyncDevice = device;
     SyncChangedDevice();
-    return true;
 }
 
 // ---- Information block: device-wide settings, locks and group fields ------------------------

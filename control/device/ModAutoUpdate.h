@@ -42,10 +42,6 @@ inline int16_t AeqModeChanged = 0;       // its output's crossover mode
 
 namespace ModAutoUpdate {
 
-constexpr uint8_t ChangeBlocks = 0x02;
-constexpr uint8_t ChangePrograms = 0x04;
-constexpr uint8_t ChangeSpeakers = 0x10;
-
 // Colours of the editor's lock buttons (0xBBGGRR).
 constexpr uint32_t LockOnColour = 0x0080FF;
 constexpr uint32_t LockOffColour = 0xC0C0C0;
@@ -95,8 +91,8 @@ void RefreshLockState(int16_t& device);
 // The channel blocks of the parameter block, block by block (sending suppressed).
 void RefreshEditorChannels(int16_t& device);
 
-// The main tick's hand-over: sets the request from the device's last status reply and runs a
-// pass when one of the change bits is set. True when a pass ran.
-bool SyncFromStatus(int16_t device);
+// The main tick's hand-over: sets the request (flags 1 / 0, the two FIR masks) and runs a pass.
+void SyncRequested(int16_t device, int16_t blocks, int16_t programs, int16_t speakers, uint8_t inputFirMask,
+                   uint8_t outputFirMask);
 
 } // namespace ModAutoUpdate

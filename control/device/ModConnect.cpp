@@ -5,10 +5,10 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModMonitoring.h"
 #include "control/device/ModRxTx.h"
-#include "control/device/ModSysCheck.h"
 #include "control/device/ModVar.h"
+#include "control/monitoring/ModMonitoring.h"
+#include "control/strip/ModSysCheck.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
@@ -245,8 +245,8 @@ int16_t Succeed(int16_t slot, int16_t mode)
     if (mode == ReadFromDevice)
         ModVar::DeviceStates[size_t(slot)].OutputPresetChanged.fill(0);
     Conn(slot).Standby = ModVar::InfoByte(slot, InfoField::Standby);
-    if (ModMonitoring::MonitorWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1)
-        Call(ModMonitoring::Hooks.printMonitoring, slot);
+    if (ModMonitoring::MonitoringWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1)
+        ModMonitoring::PrintMonitoring(slot);
     // Nothing is reported as connected after a transaction of the connect failed.
     return Online(slot) ? int16_t(-1) : Dropped();
 }
@@ -475,7 +475,7 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
     const auto version = int16_t(InfoAt(deviceInfo, InfoField::FirmwareVersion, 0) * 10
                                  + InfoAt(deviceInfo, InfoField::FirmwareVersion, 1));
     SetFeatureFlags(slot, version);
-    ModSysCheck::NoLoadSupervision[size_t(slot)] = (InfoAt(deviceInfo, InfoField::SystemFlags) & 0x80) != 0 ? 1 : 0;
+    ModSysCheck::NoLoadDetection[size_t(slot)] = (InfoAt(deviceInfo, InfoField::SystemFlags) & 0x80) != 0 ? 1 : 0;
     if (version < row.minimum) {
         Dialogs::MsgBox(OldFirmware + QString::fromLatin1(row.minimumText), Dialogs::Exclamation, CantConnect);
         return Release(slot, RefusedAfterIdentify);

@@ -7,9 +7,10 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModMonitor.h"
-#include "control/device/ModMonitoring.h"
+#include "control/device/MonitoringTraceSelection.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/monitoring/ModMonitoring.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
@@ -248,16 +249,15 @@ QStringList TearDown()
         if (conn.Listed == 0 || conn.OnLine == 0 || m.Enabled == 0 || m.LogOpen == 0)
             continue;
         m.Enabled = 0;
-        if (ModMonitoring::Hooks.flushLogFile)
-            ModMonitoring::Hooks.flushLogFile(d);
+        ModMonitoring::FlushLogFile(d);
         m.LogOpen = 0;
     }
     for (int d = FirstListedSlot; d <= LastListedSlot; ++d)
         monitoring[size_t(d)].Enabled = 0;
-    if (ModMonitoring::MonitorWindowOpen != 0) {
-        if (ModMonitoring::Hooks.closeMonitorWindow)
-            ModMonitoring::Hooks.closeMonitorWindow();
-        ModMonitoring::MonitorWindowOpen = 0;
+    if (ModMonitoring::MonitoringWindowOpen != 0) {
+        if (Project.closeMonitorWindow)
+            Project.closeMonitorWindow();
+        ModMonitoring::MonitoringWindowOpen = 0;
     }
 
     QStringList unanswered;
@@ -414,7 +414,7 @@ int16_t OpenProject()
         SetBusy(false);
         return 0;
     }
-    std::array<ModMonitoring::DeviceMonitoring, 33> monitoring{};
+    std::array<ModMonitoring::MonitoringStateRecord, 33> monitoring{};
     const auto companion = ReadWhole(CompanionPath(choice->fullPath));
     const bool monitoringLoaded = companion && FileRecords::ReadMonitoringState(*companion, monitoring);
 
@@ -429,7 +429,7 @@ int16_t OpenProject()
 
     ApplyDeviceList(content, Kind::Project);
     for (int d = FirstListedSlot; d <= LastListedSlot; ++d)
-        ModMonitoring::MonitoringState[size_t(d)] = monitoringLoaded ? monitoring[size_t(d)] : ModMonitoring::DeviceMonitoring{};
+        ModMonitoring::MonitoringState[size_t(d)] = monitoringLoaded ? monitoring[size_t(d)] : ModMonitoring::MonitoringStateRecord{};
     PrepareLoadedDevices(int16_t(content.devices.size()));
     TakeSpeakerBlock(content.speakerBlock);
     ClearViewSelections();

@@ -47,6 +47,8 @@ struct ProjectServices {
     // The channel editor (closed for ModDevice::EditorPreviousDevice) and the device windows.
     std::function<void()> closeEditor;
     std::function<void(int16_t slot)> closeDeviceWindow;
+    // The amplifier monitoring window, unloaded by the tear-down.
+    std::function<void()> closeMonitorWindow;
     // The main window's busy pointer while a project opens.
     std::function<void(bool busy)> setBusyPointer;
 };

@@ -28,7 +28,17 @@ protected:
     {
         EXPECT_EQ(ModRxTx::RxTxCommand(slot, CmdStatus), 0);
         std::copy_n(ModRxTx::RxReplyBuffer.begin() + 4, 100, ModRxTx::StatusReplies[size_t(slot)].begin());
-        return ModAutoUpdate::SyncFromStatus(slot);
+        return HandOver(slot);
+    }
+    static bool HandOver(int16_t slot)
+    {
+        const auto& status = ModRxTx::StatusReplies[size_t(slot)];
+        const uint8_t changes = status[97];
+        if ((changes & 0x16) == 0)
+            return false;
+        ModAutoUpdate::SyncRequested(slot, (changes & 0x02) ? 1 : 0, (changes & 0x04) ? 1 : 0, (changes & 0x10) ? 1 : 0,
+                                     status[98], status[99]);
+        return true;
     }
 
     static int ParamAddress(ParamField f, int entry = 0, int j = 0) { return ModVar::ParamFieldAddress(f, entry, j); }
@@ -129,13 +139,13 @@ TEST_F(AutoUpdate, OnlyBlocksReadFromThisDeviceInThisPassAreApplied)
     EXPECT_EQ(ModVar::DeviceStates[1].StoredProgramNames[7], QStringLiteral("NEW NAME        "));
 
     // A block read that fails leaves the images as they were.
-    ModRxTx::ErrorBoxSuppressFlag = -1;
+    QuickTimeouts();
     ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 0), Bytes({3}), Emulator::ChangeReports::Blocks);
     EXPECT_EQ(ModRxTx::RxTxCommand(1, CmdStatus), 0);
     std::copy_n(ModRxTx::RxReplyBuffer.begin() + 4, 100, ModRxTx::StatusReplies[1].begin());
     dev.amp->SetFaults({.silent = true, .onlyCode = CmdReadBlock});
     ModVar::ParamCompare.fill(0x5A);
-    EXPECT_TRUE(ModAutoUpdate::SyncFromStatus(1));
+    EXPECT_TRUE(HandOver(1));
     EXPECT_EQ(Conn(1).OnLine, 0);
     EXPECT_EQ(ModVar::InfoImages[1], info);
     EXPECT_EQ(ModVar::ParamImages[1], params);

@@ -182,6 +182,7 @@ TEST_F(Connect, DeviceGoingOffLineStopsTheConnectWithNothingTaken)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetAll();
+        QuickTimeouts();
         auto& dev = ListLan(1);
         static const auto read = Emulator::CommandHandlers::Find(CmdReadBlock);
         const int silentFrom = c.silentFrom;

@@ -16,12 +16,12 @@
 #include "control/device/ModDeviceProject.h"
 #include "control/device/ModGroup.h"
 #include "control/device/ModMonitor.h"
-#include "control/device/ModMonitoring.h"
+#include "control/device/MonitoringTraceSelection.h"
 #include "control/device/ModRxTx.h"
-#include "control/device/ModSysCheck.h"
 #include "control/device/ModVar.h"
-#include "control/device/ProgramPasswords.h"
 #include "control/device/ResyncDispatch.h"
+#include "control/monitoring/ModMonitoring.h"
+#include "control/strip/ModSysCheck.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
@@ -56,10 +56,9 @@ inline void Reset()
     ModGroup::Views = {};
     ModGroup::GroupWindowTop.fill(0);
     ModGroup::GroupWindowLeft.fill(0);
-    ModMonitoring::MonitoringState = {};
+    ModMonitoring::Reset();
     ModMonitoring::MonitoringTraceSelection = {};
-    ModMonitoring::MonitorWindowOpen = 0;
-    ModMonitoring::Hooks = {};
+    ModSysCheck::Reset();
     ModMonitor::MeterTapIn.fill(0);
     ModMonitor::MeterTapOut.fill(0);
     ModMonitor::MeterWindowWidth = ModMonitor::MeterWindowHeight = 0;
@@ -69,7 +68,6 @@ inline void Reset()
         ModVar::ViewSelections[size_t(s)].fill(0);
         for (auto& record : ModVar::StoredProgramRecords[size_t(s)])
             record.fill(0);
-        ModSysCheck::NoLoadSupervision[size_t(s)] = s == 0 ? 0 : 1;
     }
     ModVar::EnteredProgramPassword = {};
     ModVar::InfoCompare.fill(0);
@@ -93,7 +91,7 @@ protected:
         DeviceFlowState::Reset();
         ModVar::InitInfoFieldOffsets();
         ModVar::InitParamFieldOffsets();
-        h.SetTimeoutScale(0.01);
+        h.SetTimeoutScale(Roomy);
     }
     void TearDown() override { DeviceFlowState::Reset(); }
 
@@ -107,10 +105,15 @@ protected:
         DeviceFlowState::Reset();
         ModVar::InitInfoFieldOffsets();
         ModVar::InitParamFieldOffsets();
-        h.SetTimeoutScale(0.01);
+        h.SetTimeoutScale(Roomy);
         dialogs.shown.clear();
         dialogs.answers.clear();
     }
+
+    // Time-outs a tenth of the real ones: an answering amplifier is never given up on a busy
+    // machine. Tests that wait for a silent amplifier shorten them further.
+    static constexpr double Roomy = 0.1;
+    void QuickTimeouts() { h.SetTimeoutScale(0.03); }
 
     static DeviceConnRecord& Conn(int16_t slot) { return ModVar::DeviceConn[size_t(slot)]; }
 

@@ -289,6 +289,7 @@ TEST_F(ProjectFiles, TearDownRunsToItsEndWhenADeviceDoesNotAnswer)
     ASSERT_EQ(ModDevice::SaveProject(), -1);
     Conn(3).Listed = 0;                                 // the project lists slots 1 to 3; now only 1 and 2
 
+    QuickTimeouts();
     silent.amp->SetFaults({.silent = true});
     ModGroup::Groups[5].Used = -1;
     std::vector<int16_t> deleted;
@@ -315,9 +316,7 @@ TEST_F(ProjectFiles, NewProjectEndsEverySessionAndClearsThePicture)
     ModGroup::Groups[1].Name = QStringLiteral("DELAYS");
     ModVar::ViewSelections[6][3] = 4;
     ModMonitoring::MonitoringState[1] = {-1, -1};
-    std::vector<int16_t> flushed;
-    ModMonitoring::Hooks.flushLogFile = [&](int16_t d) { flushed.push_back(d); };
-
+    
     EXPECT_EQ(ModDevice::NewProject(), -1);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(dev.amp->SessionsEnded(), 1);
@@ -326,7 +325,7 @@ TEST_F(ProjectFiles, NewProjectEndsEverySessionAndClearsThePicture)
     EXPECT_EQ(ModGroup::Groups[1].Used, 0);
     EXPECT_EQ(ModGroup::Groups[1].Name, QString());
     EXPECT_EQ(ModVar::ViewSelections[6][3], 0);
-    EXPECT_EQ(flushed, std::vector<int16_t>{1});
+    EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
     EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
 }
 

@@ -138,14 +138,14 @@ TEST(FileRecords, GroupRecordTakes16466BytesAfterItsName)
 
 TEST(FileRecords, SmallSessionFiles)
 {
-    std::array<ModMonitoring::DeviceMonitoring, 33> state{};
+    std::array<ModMonitoring::MonitoringStateRecord, 33> state{};
     state[1] = {-1, 0};
     state[32] = {0, -1};
     const QByteArray monitoring = FileRecords::MonitoringStateBytesOf(state);
     ASSERT_EQ(monitoring.size(), 128);
     EXPECT_EQ(monitoring.left(4), Bytes({0xFF, 0xFF, 0, 0}));
     EXPECT_EQ(monitoring.right(4), Bytes({0, 0, 0xFF, 0xFF}));
-    std::array<ModMonitoring::DeviceMonitoring, 33> back{};
+    std::array<ModMonitoring::MonitoringStateRecord, 33> back{};
     EXPECT_TRUE(FileRecords::ReadMonitoringState(monitoring, back));
     EXPECT_EQ(back[32].LogOpen, -1);
     EXPECT_FALSE(FileRecords::ReadMonitoringState(monitoring.left(127), back));

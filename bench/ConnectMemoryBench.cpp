@@ -7,6 +7,8 @@
 //
 // Reported (MB of this process): resident memory after start-up, once all are on-line and idle,
 // after the session round trip, and the peak. Goal: under 150 MB idle.
+#include "AmpEmulatorProcess.h"
+
 #include "control/app/ModMainTick.h"
 #include "control/device/ModAutoUpdate.h"
 #include "control/device/ModConnect.h"
@@ -20,8 +22,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -60,27 +60,8 @@ class Rig {
 public:
     bool Start(std::string& error)
     {
-        auto* random = QRandomGenerator::global();
-        const QString base = QStringLiteral("127.%1.%2.").arg(random->bounded(1, 255)).arg(random->bounded(0, 256));
-        QStringList args;
-        for (int d = 1; d <= Amplifiers; ++d)
-            args << QStringLiteral("--lan") << QStringLiteral("%1%2,model=35").arg(base).arg(100 + d);
-        QString program = qEnvironmentVariable("QTA_AMP_EMULATOR");
-        if (program.isEmpty())
-            program = QCoreApplication::applicationDirPath() + QStringLiteral("/AmpEmulator");
-        emulator_.start(program, args);
-        if (!emulator_.waitForStarted(5000)) {
-            error = "cannot start " + program.toStdString();
+        if (!emulator_.Start(Amplifiers, 35, error))
             return false;
-        }
-        int served = 0;
-        while (served < Amplifiers && emulator_.waitForReadyRead(5000))
-            while (emulator_.canReadLine())
-                served += emulator_.readLine().startsWith("LAN ") ? 1 : 0;
-        if (served < Amplifiers) {
-            error = "the emulator served " + std::to_string(served) + " amplifiers";
-            return false;
-        }
         AppPaths::SetAppFolder(folder_.path());
         tcp_.Init(ModVar::DeviceSlots);
         ModRxTx::SetLinks(&tcp_, &serial_);
@@ -89,7 +70,7 @@ public:
         // Listed as the add window leaves a slot: off-line, factory images.
         for (int16_t d = 1; d <= Amplifiers; ++d) {
             DeviceConnRecord& conn = ModVar::DeviceConn[size_t(d)];
-            conn.IpAddress = QStringLiteral("%1%2").arg(base).arg(100 + d);
+            conn.IpAddress = emulator_.Address(d);
             conn.LinkKind = 2;
             conn.Listed = -1;
             conn.OnLine = 0;
@@ -105,14 +86,10 @@ public:
         ModRxTx::SetLinks(nullptr, nullptr);
         for (int d = 1; d <= Amplifiers; ++d)
             tcp_.Disconnect(d);
-        emulator_.terminate();
-        if (!emulator_.waitForFinished(3000))
-            emulator_.kill();
-        emulator_.waitForFinished(3000);
     }
 
 private:
-    QProcess emulator_;
+    AmpEmulatorProcess emulator_;
     QTemporaryDir folder_;
     TcpTransport tcp_;
     SerialTransport serial_;

@@ -577,19 +577,26 @@ void RefreshEditorChannels(int16_t& device)
     const BlockField& programName = ParamBlock::Field(PF::ProgramName);
     TakeParamRange(d, programName.offset, programName.offset + programName.size() - 1);
 
-    auto takeLabel = [&](PF field, int entry, int16_t channel) {
-        bool changed = false;
-        for (int k = 0; k < ParamBlock::Field(field).width; ++k)
-            changed |= TakeParamBytes(d, {ParamAt(field, entry, k)});
-        if (changed)
-            state.ChannelLabels[size_t(channel)] = ModVar::ChannelLabel(d, channel);
-        return changed;
+    // A per-channel text (labels, FIR names): its differing bytes taken, its state-record text
+    // rebuilt; true when any byte differed.
+    auto takeTexts = [&](PF inputField, PF outputField, std::array<QString, 16>& texts,
+                         QString (*text)(int16_t, int16_t)) {
+        bool any = false;
+        auto take = [&](PF field, int entry, int16_t channel) {
+            bool changed = false;
+            for (int k = 0; k < ParamBlock::Field(field).width; ++k)
+                changed |= TakeParamBytes(d, {ParamAt(field, entry, k)});
+            if (changed)
+                texts[size_t(channel)] = text(d, channel);
+            any |= changed;
+        };
+        for (int ch = 0; ch < inputs; ++ch)
+            take(inputField, ch, int16_t(ch));
+        for (int o = 0; o < outputs; ++o)
+            take(outputField, o, int16_t(8 + o));
+        return any;
     };
-    bool labels = false;
-    for (int ch = 0; ch < inputs; ++ch)
-        labels |= takeLabel(PF::InputLabel, ch, int16_t(ch));
-    for (int o = 0; o < outputs; ++o)
-        labels |= takeLabel(PF::OutputLabel, o, int16_t(8 + o));
+    const bool labels = takeTexts(PF::InputLabel, PF::OutputLabel, state.ChannelLabels, &ModVar::ChannelLabel);
     if (labels)
         Run(Proc::ShowChannelNames, d);
 
@@ -692,19 +699,7 @@ void RefreshEditorChannels(int16_t& device)
         if (Param(d, ParamAt(PF::OutputXoverMode, o)) == 1)
             Run(Proc::SyncFirEnableFromDevice, d, int16_t(8 + o));
 
-    auto takeFirName = [&](PF field, int entry, int16_t channel) {
-        bool changed = false;
-        for (int k = 0; k < ParamBlock::Field(field).width; ++k)
-            changed |= TakeParamBytes(d, {ParamAt(field, entry, k)});
-        if (changed)
-            state.FirNames[size_t(channel)] = ModVar::FirNameOfChannel(d, channel);
-        return changed;
-    };
-    bool firNames = false;
-    for (int ch = 0; ch < inputs; ++ch)
-        firNames |= takeFirName(PF::InputFirName, ch, int16_t(ch));
-    for (int o = 0; o < outputs; ++o)
-        firNames |= takeFirName(PF::OutputFirName, o, int16_t(8 + o));
+    const bool firNames = takeTexts(PF::InputFirName, PF::OutputFirName, state.FirNames, &ModVar::FirNameOfChannel);
     if (firNames && EditorPage(d) < ChannelPages)
         ModVar::RefreshFirName(d, EditorPage(d));
 

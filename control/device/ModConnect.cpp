@@ -141,24 +141,26 @@ int16_t OpenLink(int16_t slot)
     return NothingRefused;
 }
 
-// The information block into InfoCompare and a copy of it, only from a read of this device
+// A block read into its compare copy, and a copy of it taken, only from a read of this device
 // that really went out and came back whole.
-bool ReadDeviceInfo(int16_t slot, ModVar::InfoImage& info)
+template <typename Image>
+bool ReadIntoCompare(int16_t slot, void (*read)(int16_t, int16_t), const Image& compare, Image& copy)
 {
-    ModVar::ReadInfoBlock(slot, 1);
+    read(slot, 1);
     if (ModDevice::LastDeviceResult != 0 || !Online(slot))
         return false;
-    info = ModVar::InfoCompare;
+    copy = compare;
     return true;
+}
+
+bool ReadDeviceInfo(int16_t slot, ModVar::InfoImage& info)
+{
+    return ReadIntoCompare(slot, &ModVar::ReadInfoBlock, ModVar::InfoCompare, info);
 }
 
 bool ReadDeviceParams(int16_t slot, ModVar::ParamImage& params)
 {
-    ModVar::ReadParamBlock(slot, 1);
-    if (ModDevice::LastDeviceResult != 0 || !Online(slot))
-        return false;
-    params = ModVar::ParamCompare;
-    return true;
+    return ReadIntoCompare(slot, &ModVar::ReadParamBlock, ModVar::ParamCompare, params);
 }
 
 uint8_t InfoAt(const ModVar::InfoImage& info, InfoField field, int j = 0)

@@ -53,6 +53,16 @@ bool WriteOwnerOnly(const QString& path, const QByteArray& bytes, QStringList& f
     return true;
 }
 
+// -1 when nothing failed; else the user is told which files could not be written, and 0.
+int16_t Report(const QStringList& failures, const QString& what, const QString& title)
+{
+    if (failures.isEmpty())
+        return -1;
+    Dialogs::MsgBox(what + QStringLiteral(" could not be saved:\n") + failures.join(QLatin1Char('\n')), Dialogs::Exclamation,
+                    title);
+    return 0;
+}
+
 void SetBusy(bool busy)
 {
     if (Project.setBusyPointer)
@@ -316,11 +326,7 @@ int16_t SaveSession()
     WriteOwnerOnly(SessionPath(SessionTraceFile),
                    FileRecords::TraceSelectionBytesOf(ModMonitoring::MonitoringTraceSelection), failures);
     WriteOwnerOnly(SessionPath(SessionLastPathFile), (ModCommon::LastFolder + QStringLiteral("\r\n")).toUtf8(), failures);
-    if (failures.isEmpty())
-        return -1;
-    Dialogs::MsgBox(QStringLiteral("The session could not be saved:\n") + failures.join(QLatin1Char('\n')),
-                    Dialogs::Exclamation, QStringLiteral("Save session"));
-    return 0;
+    return Report(failures, QStringLiteral("The session"), QStringLiteral("Save session"));
 }
 
 int16_t RestoreSession()
@@ -391,11 +397,7 @@ int16_t SaveProject()
     if (WriteOwnerOnly(choice->fullPath, DeviceListFile::Write(Kind::Project, SpeakerBlock()), failures))
         WriteOwnerOnly(CompanionPath(choice->fullPath),
                        FileRecords::MonitoringStateBytesOf(ModMonitoring::MonitoringState), failures);
-    if (failures.isEmpty())
-        return -1;
-    Dialogs::MsgBox(QStringLiteral("The project could not be saved:\n") + failures.join(QLatin1Char('\n')),
-                    Dialogs::Exclamation, QStringLiteral("Save project"));
-    return 0;
+    return Report(failures, QStringLiteral("The project"), QStringLiteral("Save project"));
 }
 
 int16_t OpenProject()

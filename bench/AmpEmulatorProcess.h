@@ -1,0 +1,60 @@
+// The AmpEmulator program in a process of its own, serving amplifiers on loopback addresses
+// base.101, base.102, ... (port 1001), so that a benchmark counts only the control program's
+// side. QTA_AMP_EMULATOR names the program; by default it lies beside the benchmark.
+#pragma once
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <string>
+
+class AmpEmulatorProcess {
+public:
+    AmpEmulatorProcess() = default;
+    AmpEmulatorProcess(const AmpEmulatorProcess&) = delete;
+    AmpEmulatorProcess& operator=(const AmpEmulatorProcess&) = delete;
+
+    ~AmpEmulatorProcess()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(3000))
+            process_.kill();
+        process_.waitForFinished(3000);
+    }
+
+    // Serves count amplifiers of the model; false (and why) when they are not all served.
+    bool Start(int count, int model, std::string& error)
+    {
+        auto* random = QRandomGenerator::global();
+        base_ = QStringLiteral("127.%1.%2.").arg(random->bounded(1, 255)).arg(random->bounded(0, 256));
+        QStringList args;
+        for (int d = 1; d <= count; ++d)
+            args << QStringLiteral("--lan") << QStringLiteral("%1,model=%2").arg(Address(d)).arg(model);
+        QString program = qEnvironmentVariable("QTA_AMP_EMULATOR");
+        if (program.isEmpty())
+            program = QCoreApplication::applicationDirPath() + QStringLiteral("/AmpEmulator");
+        process_.start(program, args);
+        if (!process_.waitForStarted(5000)) {
+            error = "cannot start " + program.toStdString();
+            return false;
+        }
+        int served = 0;
+        while (served < count && process_.waitForReadyRead(5000))
+            while (process_.canReadLine())
+                served += process_.readLine().startsWith("LAN ") ? 1 : 0;
+        if (served < count) {
+            error = "the emulator served " + std::to_string(served) + " amplifiers";
+            return false;
+        }
+        return true;
+    }
+
+    // The address of amplifier d (1 .. count).
+    QString Address(int d) const { return base_ + QString::number(100 + d); }
+
+private:
+    QProcess process_;
+    QString base_;
+};

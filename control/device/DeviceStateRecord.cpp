@@ -7,20 +7,8 @@ namespace DeviceStateRecordIO {
 
 namespace {
 
-template <size_t N>
-void WriteInts(QDataStream& out, const std::array<int16_t, N>& values)
-{
-    for (int16_t v : values)
-        out << v;
-}
-
-template <size_t N>
-void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
-{
-    for (int16_t& v : values)
-        in >> v;
-}
-
+using FileRecords::ReadInts;
+using FileRecords::WriteInts;
 using FileRecords::ReadText;
 using FileRecords::WriteText;
 

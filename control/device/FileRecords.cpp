@@ -17,20 +17,6 @@ constexpr int CurveBytes = ModImportFdt::CurvePoints * 4;
 
 bool Ok(const QDataStream& stream) { return stream.status() == QDataStream::Ok; }
 
-template <size_t N>
-void WriteInts(QDataStream& out, const std::array<int16_t, N>& values)
-{
-    for (int16_t v : values)
-        out << v;
-}
-
-template <size_t N>
-void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
-{
-    for (int16_t& v : values)
-        in >> v;
-}
-
 // A stream over bytes already in memory, set up as every file of this kind.
 struct ByteReader {
     explicit ByteReader(const QByteArray& bytes) : buffer(const_cast<QByteArray*>(&bytes))

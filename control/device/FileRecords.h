@@ -22,6 +22,20 @@ namespace FileRecords {
 // Little-endian, 4-byte singles: every stream of these files is set up this way.
 void Prepare(QDataStream& stream);
 
+template <size_t N>
+void WriteInts(QDataStream& out, const std::array<int16_t, N>& values)
+{
+    for (int16_t v : values)
+        out << v;
+}
+
+template <size_t N>
+void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
+{
+    for (int16_t& v : values)
+        in >> v;
+}
+
 void WriteText(QDataStream& out, const QString& text);
 // False for a negative length or a stream that ends inside the text.
 bool ReadText(QDataStream& in, QString& text);

@@ -1,5 +1,6 @@
 #include "control/device/ModAutoUpdate.h"
 
+#include "control/app/FlagScope.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
@@ -26,22 +27,8 @@ constexpr int InputPages = 8;
 constexpr int PresetOutputs = 4;
 constexpr uint8_t PresetChangedBit = 0x02;
 
-bool passRunning = false;
-
-struct PassGuard {
-    PassGuard() { passRunning = true; }
-    ~PassGuard() { passRunning = false; }
-    PassGuard(const PassGuard&) = delete;
-    PassGuard& operator=(const PassGuard&) = delete;
-};
-
-// Sending suppressed for a scope; cleared again afterwards.
-struct Suppressed {
-    Suppressed() { ModRxTx::SendSuppressFlag = -1; }
-    ~Suppressed() { ModRxTx::SendSuppressFlag = 0; }
-    Suppressed(const Suppressed&) = delete;
-    Suppressed& operator=(const Suppressed&) = delete;
-};
+// -1 while a pass runs: its transactions' failure boxes let the tick run meanwhile.
+int16_t passRunning = 0;
 
 // Sending allowed for one transaction inside a suppressed stretch.
 struct Unsuppressed {
@@ -297,7 +284,7 @@ void CommonTail(int16_t d)
     if (Hooks.autoswitchEditorOpen && Hooks.autoswitchEditorOpen())
         Call(Hooks.refreshFormAutoSwitch, d);
     if (Conn(d).EditorOpen == -1) {
-        Suppressed suppressed;
+        FlagScope suppressed(ModRxTx::SendSuppressFlag);
         Run(Proc::AlignLinkedChannels, d);
     }
     EqualizerNotification(d);
@@ -328,7 +315,7 @@ void PassAfterProgramChange(int16_t d)
     ReadChangedOutputFirs(d);
     ShowDeviceWindow(d);
     {
-        Suppressed suppressed;
+        FlagScope suppressed(ModRxTx::SendSuppressFlag);
         Run(Proc::ShowDevicePage, d);
         if (EditorPage(d) < ChannelPages) {
             Run(Proc::ShowChannelPage, d);
@@ -357,7 +344,7 @@ void PassBlockByBlock(int16_t d, bool blocksRead)
     }
     ReadChangedOutputFirs(d);
     {
-        Suppressed suppressed;
+        FlagScope suppressed(ModRxTx::SendSuppressFlag);
         if (blocksRead) {
             RefreshLockState(d);
             RefreshEditorChannels(d);
@@ -390,9 +377,9 @@ void SyncChangedDevice()
 {
     // A second pass would overwrite the shared compare copies of the one running (its
     // transaction's failure box lets the tick run meanwhile).
-    if (passRunning)
+    if (passRunning != 0)
         return;
-    PassGuard guard;
+    FlagScope guard(passRunning);
     const int16_t d = ModRxTx::SyncDevice;
     if (d < ModDevice::FirstListedSlot || d > ModDevice::LastListedSlot) {
         ClearRequest();
@@ -439,7 +426,7 @@ void SyncChangedDevice()
 void SyncRequested(int16_t device, int16_t blocks, int16_t programs, int16_t speakers, uint8_t inputFirMask,
                    uint8_t outputFirMask)
 {
-    if (passRunning)
+    if (passRunning != 0)
         return;
     ModCommon::SyncBlocksFlag = blocks;
     ModCommon::SyncProgramsFlag = programs;

@@ -1,0 +1,92 @@
+// The main window headless: it opens with its tool bar, device windows land on their grid
+// places, and the add window lists a device; a picture of the window is left for a look.
+#include "support/EmulatorHarness.h"
+
+#include "control/app/MDIFrmMain.h"
+#include "control/app/ModToolbar.h"
+#include "control/device/FrmAddDevice.h"
+#include "control/device/FrmDevice.h"
+#include "control/device/ModAddDevice.h"
+#include "control/device/ModDeviceWindows.h"
+#include "control/device/UCAddressBoxes.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(h.AppFolder() + "/data");
+        QFile file(h.AppFolder() + "/data/sysdata.bin");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("system data");
+    }
+    EmulatorHarness h;
+    Dialogs::Scripted boxes;
+};
+
+TEST_F(MainWindowTest, OpensWithItsToolbarAndDeviceWindowsOnTheGrid)
+{
+    MDIFrmMain window;
+    ASSERT_EQ(window.MDIFormLoad(), ModStartup::LoadResult::Loaded);
+    window.resize(1400, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.windowTitle(), "QTA hRN Zavizi");
+    auto* add = window.findChild<QWidget*>("ImageAdd");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->toolTip(), "Add Device");
+
+    for (int16_t d : {1, 2}) {
+        ModVar::DeviceConn[d].Listed = -1;
+        ModVar::DeviceConn[d].Model = d == 1 ? 32 : 38;
+        ModVar::DeviceConn[d].IpAddress = QStringLiteral("10.0.0.%1").arg(d);
+        ModVar::DeviceConn[d].UniqueId = QStringLiteral("00000000000%1").arg(d);
+        ModGriglia::FindFreeSlot(d);
+        ModDevice::OpenDeviceWindow(d);
+    }
+    FrmDevice* second = FrmDevice::WindowOf(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(ModVar::DeviceConn[2].DeviceWindowHandle, second->Handle());
+    EXPECT_EQ(second->parentWidget()->pos(), QPoint(200 / 15, (160 + 1220) / 15));
+    EXPECT_EQ(window.ClientArea()->subWindowList().size(), 2);
+
+    // The window's picture, for whoever wants to look at it.
+    window.grab().save(QDir(QStringLiteral(QTA_BINARY_DIR)).filePath("MainWindow.png"));
+
+    boxes.answers = {Dialogs::Yes};
+    ModDevice::CurrentDevice = 1;
+    EXPECT_TRUE(ModDevice::RemoveDevice(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FrmDevice::WindowOf(1), nullptr);
+    EXPECT_EQ(ModVar::DeviceConn[1].Listed, 0);
+    EXPECT_EQ(ModRxTx::LinkBusyFlag, 0);
+    EXPECT_EQ(ModCommon::ModalBusy, 0);
+}
+
+TEST_F(MainWindowTest, AddWindowChecksTypedOctetsAndListsTheDevice)
+{
+    ModDevice::NewDeviceSlot = 4;
+    ModDevice::DeviceAdded = 0;
+    FrmAddDevice add;
+    QLineEdit* second = add.AddressBoxes()->Box(1);
+    second->clear();
+    QTest::keyClicks(second, "300");
+    EXPECT_EQ(second->text(), "255");
+    add.AddressBoxes()->Box(3)->setText(QStringLiteral("7"));
+    add.Confirm();
+    EXPECT_EQ(add.result(), QDialog::Accepted);
+    EXPECT_EQ(ModVar::DeviceConn[4].IpAddress, "192.255.0.7");
+    EXPECT_EQ(ModDevice::DeviceAdded, -1);
+}
+
+} // namespace

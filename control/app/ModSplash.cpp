@@ -17,6 +17,22 @@ bool EnsureFolder(const QString& path)
     return QFileInfo(path).isDir() || QDir().mkpath(path);
 }
 
+// A path in the folder that holds the installed auto-equalizer: found in whatever case it has,
+// and never created here (creating it would leave an empty program folder behind).
+QString BinPath(const QString& file)
+{
+    const QDir app(AppPaths::AppFolder());
+    QString folder = QStringLiteral("Bin");
+    for (const QString& entry : app.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (entry.compare(folder, Qt::CaseInsensitive) == 0)
+            folder = entry;
+    const QDir bin(app.filePath(folder));
+    for (const QString& entry : bin.entryList(QDir::Files))
+        if (entry.compare(file, Qt::CaseInsensitive) == 0)
+            return bin.filePath(entry);
+    return bin.filePath(file);
+}
+
 } // namespace
 
 void SplashLoad(const QString& currentFolder, int dpi, QSize screenPixels, QChar decimalPoint)
@@ -44,8 +60,8 @@ bool CreateWorkingFolders()
     for (const QString& sub : SessionSubfolders)
         ok = EnsureFolder(AppPaths::Resolve(QStringLiteral("\\Cal\\") + sub)) && ok;
     AeqFolder = AppPaths::Resolve(QStringLiteral("\\AEQ"));
-    SnapshotPath = AppPaths::Resolve(QStringLiteral("\\Bin\\bin.ini"));
-    EqualizerProgramPath = AppPaths::Resolve(QStringLiteral("\\Bin\\Eqorra"));
+    SnapshotPath = BinPath(QStringLiteral("bin.ini"));
+    EqualizerProgramPath = BinPath(QStringLiteral("Eqorra"));
     ok = EnsureFolder(AeqFolder) && ok;
     for (const QString& sub : SessionSubfolders)
         ok = EnsureFolder(AppPaths::Resolve(QStringLiteral("\\AEQ\\") + sub)) && ok;

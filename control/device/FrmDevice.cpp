@@ -78,6 +78,7 @@ public:
         } else {
             window->show();
         }
+        window->FormLoad();
         return window->Handle();
     }
     bool HasWindow(int16_t slot) const override { return Find(slot) != nullptr; }
@@ -213,8 +214,7 @@ FrmDevice::FrmDevice(int16_t slot, int32_t handle, QWidget* parent) : QWidget(pa
     connect(imageLcd_, &ClickLabel::doubleClicked, this, [this] { OpenEditorClicked(imageLcd_); });
     connect(imageDevice_, &ClickLabel::doubleClicked, this, [this] { OpenEditorClicked(imageDevice_); });
     connect(imageEditDev_, &ClickLabel::clicked, this, [this] { OpenEditorClicked(imageEditDev_); });
-
-    FormLoad();
+    setFixedSize(Twips::ToPixels(WindowWidth), Twips::ToPixels(WindowHeight));
 }
 
 void FrmDevice::FormLoad()

@@ -36,11 +36,14 @@ public:
     // The main window's tool bar, enabled and disabled with the device windows.
     static void SetToolbarEnabler(std::function<void(bool enabled)> enabler);
 
+    // The window's load: places its pictures by model and draws the slot. Runs once the
+    // window is known by its slot, so every drawing call reaches it.
+    void FormLoad();
+
 protected:
     bool event(QEvent* e) override;
 
 private:
-    void FormLoad();
     void SelectCurrentDevice();
     void StripPressed(QPoint pos);
     void StripMoved(QPoint pos);

@@ -211,7 +211,7 @@ void DrawIcon(QPainter& p, QRectF r, Icon icon, bool enabled)
         p.drawLine(QPointF(inner.right() - w * 0.1, c.y() + h * 0.2), QPointF(inner.right(), c.y() + h * 0.1));
         break;
     case Icon::OutputUnit:
-        p.setBrush(enabled ? QColor(45, 48, 56) : QColor(80, 80, 80));
+        p.setBrush(enabled ? QColor(205, 208, 214) : QColor(120, 120, 120));
         p.setPen(QPen(QColor(90, 95, 110), 1));
         p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
         break;

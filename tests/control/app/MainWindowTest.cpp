@@ -2,6 +2,10 @@
 // places, and the add window lists a device; a picture of the window is left for a look.
 #include "support/EmulatorHarness.h"
 
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+
 #include "control/app/MDIFrmMain.h"
 #include "control/app/ModToolbar.h"
 #include "control/device/FrmAddDevice.h"
@@ -51,6 +55,7 @@ TEST_F(MainWindowTest, OpensWithItsToolbarAndDeviceWindowsOnTheGrid)
         ModVar::DeviceConn[d].Model = d == 1 ? 32 : 38;
         ModVar::DeviceConn[d].IpAddress = QStringLiteral("10.0.0.%1").arg(d);
         ModVar::DeviceConn[d].UniqueId = QStringLiteral("00000000000%1").arg(d);
+        ModVar::DeviceConn[d].DeviceName = QStringLiteral("Stage %1").arg(d);
         ModGriglia::FindFreeSlot(d);
         ModDevice::OpenDeviceWindow(d);
     }

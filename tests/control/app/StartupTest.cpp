@@ -2,6 +2,10 @@
 // its system data check, its refusal without a port, and the output unit a session may bring.
 #include "support/EmulatorHarness.h"
 
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+
 #include "control/app/ModOutputUnit.h"
 #include "control/app/ModSplash.h"
 #include "control/app/ModStartup.h"

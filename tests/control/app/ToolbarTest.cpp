@@ -2,6 +2,10 @@
 // disconnect-all and the shutdown, with the hold flags cleared on every way out.
 #include "support/EmulatorHarness.h"
 
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+
 #include "control/app/ModShutdown.h"
 #include "control/app/ModToolbar.h"
 #include "control/device/ModAddDevice.h"

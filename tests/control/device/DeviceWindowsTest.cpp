@@ -2,6 +2,10 @@
 // channel editor moves between devices, and disconnecting one device.
 #include "support/EmulatorHarness.h"
 
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+
 #include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
 #include "platform/Dialogs.h"

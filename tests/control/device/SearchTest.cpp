@@ -2,10 +2,15 @@
 // and whole searches against emulated amplifiers on loopback and on a pseudo-terminal.
 #include "support/EmulatorHarness.h"
 
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+
 #include "control/device/ModRxTx.h"
 #include "control/device/ModSearch.h"
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
+#include "platform/SerialTransport.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -3,7 +3,8 @@
 // picked item to the window that asked (its ...ItemSelected callback, registered by owner).
 #pragma once
 
-#include "control/app/PendingNeighbours.h"
+#include "control/app/PopupMenus.h"
+#include "platform/PopupMenuItems.h"
 #include <cstdint>
 #include <functional>
 #include <map>

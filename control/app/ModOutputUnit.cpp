@@ -1,6 +1,7 @@
 #include "control/app/ModOutputUnit.h"
 
-#include "control/app/PendingNeighbours.h"
+#include "control/app/PopupMenus.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModDeviceWindows.h"
 #include "control/device/ModVar.h"
 

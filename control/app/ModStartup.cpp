@@ -2,6 +2,9 @@
 
 #include "control/app/ModGriglia.h"
 #include "control/app/ModOutputUnit.h"
+#include "control/app/PopupMenus.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -31,9 +34,10 @@ int ReadableCheck(const QString& path)
 
 LoadResult MDIFormLoad(const StartupSteps& steps)
 {
+    PopupMenus::CreateStartupMenus();
     Run(steps.buildOptionLists);
     ModOutputUnit::InitCaptions();
-    Run(steps.createPeqAndSourceMenus);
+    PopupMenus::CreatePeqAndSourceMenus();
     Run(steps.initFieldOffsets);
     Run(steps.createPointMapper);
     if (steps.initBridgeServer && steps.initBridgeServer() == 0)

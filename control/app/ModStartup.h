@@ -15,8 +15,7 @@ inline int16_t StartupFailed = 0;   // -1 when the system data file was not load
 namespace ModStartup {
 
 struct StartupSteps {
-    std::function<void()> buildOptionLists;         // option lists, model names, first pop-up menus
-    std::function<void()> createPeqAndSourceMenus;
+    std::function<void()> buildOptionLists;         // what the window builds besides the shared menus
     std::function<void()> initFieldOffsets;         // field offset tables of the two device blocks
     std::function<void()> createPointMapper;
     std::function<int32_t()> initBridgeServer;      // the port; 0 ends the program silently

@@ -1,6 +1,9 @@
 #include "control/app/ModToolbar.h"
 
 #include "control/app/ModGriglia.h"
+#include "control/app/OptionLists.h"
+#include "control/app/PendingNeighbours.h"
+#include "control/device/ModCommon.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModDeviceWindows.h"

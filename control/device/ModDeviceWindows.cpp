@@ -32,7 +32,7 @@ void Call(const F& f, A&&... args)
         f(std::forward<A>(args)...);
 }
 
-bool ValidSlot(int16_t slot) { return slot >= FirstSlot && slot <= LastSlot; }
+bool DeviceSlot(int16_t slot) { return slot >= FirstSlot && slot <= LastSlot; }
 
 // Channel slots of device d: (d - 1) x 8 + c.
 bool AnyChannelInGroup(int16_t d, int channels)
@@ -70,7 +70,7 @@ void MoveDeviceWindow(int16_t slot, ModGriglia::GridPlace twips)
 
 void OpenDeviceWindow(int16_t slot)
 {
-    if (!ValidSlot(slot) || !IsListed(slot))
+    if (!DeviceSlot(slot) || !IsListed(slot))
         return;
     Conn(slot).OnLine = 0;
     Conn(slot).EditorOpen = 0;

@@ -7,7 +7,8 @@
 #pragma once
 
 #include "control/app/ModGriglia.h"
-#include "control/app/PendingNeighbours.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
 #include <QString>
 #include <array>
 #include <cstdint>

@@ -2,6 +2,7 @@
 // places, and the add window lists a device; a picture of the window is left for a look.
 #include "support/EmulatorHarness.h"
 
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

@@ -7,6 +7,8 @@
 #include "control/device/ModVar.h"
 
 #include "control/app/ModOutputUnit.h"
+#include "control/app/PopupMenus.h"
+#include "control/device/ModCommon.h"
 #include "control/app/ModSplash.h"
 #include "control/app/ModStartup.h"
 #include "control/device/ModDeviceWindows.h"
@@ -141,6 +143,7 @@ TEST(OutputUnit, MenuAndChoice)
     int16_t shown = 0;
     ModOutputUnit::Views.showUnit = [&](int16_t code) { shown = code; };
     ModDevice::OutputUnit = 3;
+    PopupMenus::CreateStartupMenus();
     ModOutputUnit::PrepareUnitMenu();
     const auto& menu = PopupMenus::GenericMenu;
     EXPECT_EQ(menu.ownerCode, 19);

@@ -2,6 +2,7 @@
 // disconnect-all and the shutdown, with the hold flags cleared on every way out.
 #include "support/EmulatorHarness.h"
 
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

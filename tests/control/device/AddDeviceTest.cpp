@@ -1,6 +1,8 @@
 // Listing a device by hand and changing a listed device's address: the octet check of the
 // address boxes, the slot the add window fills, and the refusals.
-#include "control/app/PendingNeighbours.h"
+#include "control/app/OptionLists.h"
+#include "control/app/PopupMenus.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModVar.h"
 #include "platform/Dialogs.h"
@@ -110,6 +112,7 @@ TEST_F(AddDeviceTest, UsbDevicesNeedNoAddress)
 
 TEST_F(AddDeviceTest, ModelListHidesItsSecondEntry)
 {
+    PopupMenus::CreateStartupMenus();
     ModAddDevice::PrepareModelMenu();
     const auto& menu = PopupMenus::GenericMenu;
     QStringList shown;

@@ -2,6 +2,7 @@
 // channel editor moves between devices, and disconnecting one device.
 #include "support/EmulatorHarness.h"
 
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

@@ -170,20 +170,9 @@ int ListSearchResults()
         const int16_t slot = FirstFreeSlot();
         if (slot == 0)
             continue;
-        DeviceConnRecord& rec = Conn(slot);
-        rec.IpAddress = entry.IpAddress;
-        rec.LinkKind = entry.LinkKind;
-        rec.Model = entry.Model;
-        rec.UniqueId = entry.UniqueId;
-        rec.DeviceName = entry.DeviceName;
-        rec.Listed = -1;
-        rec.OnLine = 0;
-        rec.EditorOpen = 0;
-        rec.GridSlot = 255;
-        rec.MeterSlot = 255;
-        rec.DeviceWindowHandle = ModDevice::NoWindow;
-        rec.EditorWindowHandle = ModDevice::NoWindow;
-        rec.ModelFlagA = uint8_t(OptionLists::ModelFlagA(entry.Model));
+        ModAddDevice::ListInSlot(slot, entry.IpAddress, entry.LinkKind, entry.Model);
+        Conn(slot).UniqueId = entry.UniqueId;
+        Conn(slot).DeviceName = entry.DeviceName;
         ModVar::InitDeviceDefaults(slot);
         ModGriglia::FindFreeSlot(slot);
         ModDevice::OpenDeviceWindow(slot);

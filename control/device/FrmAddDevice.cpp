@@ -4,12 +4,12 @@
 #include "control/app/ModMainMenus.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/UCAddressBoxes.h"
+#include "control/device/UCConnectionMode.h"
 #include "platform/widgets/ClickLabel.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 FrmAddDevice::FrmAddDevice(QWidget* parent) : QDialog(parent)
@@ -28,38 +28,13 @@ FrmAddDevice::FrmAddDevice(QWidget* parent) : QDialog(parent)
     typeLayout->addWidget(labelDeviceSelectedFix_, 1);
     typeLayout->addWidget(labelDeviceSelected_);
     layout->addWidget(frame5_);
+    connection_ = new UCConnectionMode(this);
+    layout->addWidget(connection_);
 
-    auto* mode = new QGroupBox(QStringLiteral("Connection Mode"), this);
-    auto* modeLayout = new QHBoxLayout(mode);
-    optionUsb_ = new QRadioButton(QStringLiteral("USB"), mode);
-    optionTcp_ = new QRadioButton(QStringLiteral("TCP/IP"), mode);
-    modeLayout->addWidget(optionUsb_);
-    modeLayout->addWidget(optionTcp_);
-    layout->addWidget(mode);
-
-    labelIp_ = new QLabel(QStringLiteral("Device IP"), this);
-    layout->addWidget(labelIp_);
-    frame1_ = new QWidget(this);
-    auto* ipLayout = new QHBoxLayout(frame1_);
-    ipLayout->setContentsMargins(0, 0, 0, 0);
-    boxes_ = new UCAddressBoxes(4, frame1_);
-    ipLayout->addWidget(boxes_);
-    layout->addWidget(frame1_);
-
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-
-    boxes_->onChange = [this](int box) { boxes_->SetText(box, ModAddDevice::OctetEntryCheck(boxes_->Text(box), box)); };
-    connect(optionUsb_, &QRadioButton::clicked, this, [this] { ChooseLink(0); });
-    connect(optionTcp_, &QRadioButton::clicked, this, [this] { ChooseLink(1); });
+    connect(connection_, &UCConnectionMode::OptionClicked, this, &FrmAddDevice::ChooseLink);
     connect(labelDeviceSelected_, &ClickLabel::clicked, this, &FrmAddDevice::ShowModelList);
-    connect(ok, &QPushButton::clicked, this, &FrmAddDevice::Confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(connection_->Ok(), &QPushButton::clicked, this, &FrmAddDevice::Confirm);
+    connect(connection_->Cancel(), &QPushButton::clicked, this, &QDialog::reject);
     ModMainMenus::SetTarget(ModMainMenus::Menu::Generic, PopupMenus::OwnerAddDevice,
                             [this](int index) { DeviceListItemSelected(int16_t(index)); });
 
@@ -67,12 +42,13 @@ FrmAddDevice::FrmAddDevice(QWidget* parent) : QDialog(parent)
     labelDeviceSelectedFix_->setText(ModAddDevice::SelectedModelName());
     const char* const designed[4] = {"192", "168", "0", "100"};
     for (int i = 0; i < 4; ++i)
-        boxes_->SetText(i, QString::fromLatin1(designed[i]));
-    optionTcp_->setChecked(true);
+        AddressBoxes()->SetText(i, QString::fromLatin1(designed[i]));
     ChooseLink(1);
 }
 
 FrmAddDevice::~FrmAddDevice() { ModMainMenus::SetTarget(ModMainMenus::Menu::Generic, PopupMenus::OwnerAddDevice, {}); }
+
+UCAddressBoxes* FrmAddDevice::AddressBoxes() const { return connection_->Boxes(); }
 
 void FrmAddDevice::DeviceListItemSelected(int16_t entry)
 {
@@ -80,14 +56,7 @@ void FrmAddDevice::DeviceListItemSelected(int16_t entry)
     labelDeviceSelectedFix_->setText(ModAddDevice::SelectedModelName());
 }
 
-void FrmAddDevice::ChooseLink(int option)
-{
-    const bool tcp = option == 1;
-    labelIp_->setVisible(tcp);
-    frame1_->setVisible(tcp);
-    linkKind_ = tcp ? 2 : 0;
-    (tcp ? optionTcp_ : optionUsb_)->setChecked(true);
-}
+void FrmAddDevice::ChooseLink(int option) { connection_->Choose(option); }
 
 void FrmAddDevice::ShowModelList()
 {
@@ -97,12 +66,7 @@ void FrmAddDevice::ShowModelList()
 
 void FrmAddDevice::Confirm()
 {
-    ModAddDevice::AddressBoxes texts;
-    for (int i = 0; i < 4; ++i)
-        texts[size_t(i)] = boxes_->Text(i);
-    const auto result = ModAddDevice::AddDevice(linkKind_, texts);
-    for (int i = 0; i < 4; ++i)
-        boxes_->SetText(i, texts[size_t(i)]);
+    const auto result = connection_->Apply(ModAddDevice::AddDevice);
     if (result == ModAddDevice::EntryResult::Done)
         accept();
 }

@@ -7,9 +7,9 @@
 
 class ClickLabel;
 class QLabel;
-class QRadioButton;
 class QWidget;
 class UCAddressBoxes;
+class UCConnectionMode;
 
 class FrmAddDevice : public QDialog {
     Q_OBJECT
@@ -18,20 +18,15 @@ public:
     ~FrmAddDevice() override;
 
     void DeviceListItemSelected(int16_t entry);
-    UCAddressBoxes* AddressBoxes() const { return boxes_; }
+    UCAddressBoxes* AddressBoxes() const;
     void ChooseLink(int option);        // 0 USB, 1 TCP/IP
     void Confirm();                     // the OK button
 
 private:
     void ShowModelList();
 
-    int16_t linkKind_ = 2;
     QLabel* labelDeviceSelectedFix_;
     ClickLabel* labelDeviceSelected_;
     QWidget* frame5_;
-    QLabel* labelIp_;
-    QWidget* frame1_;
-    UCAddressBoxes* boxes_;
-    QRadioButton* optionUsb_;
-    QRadioButton* optionTcp_;
+    UCConnectionMode* connection_;
 };

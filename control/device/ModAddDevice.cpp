@@ -126,40 +126,51 @@ EntryResult AddressText(int16_t linkKind, AddressBoxes& boxes, QString& address)
     return AddressListed(address) ? EntryResult::AddressInUse : EntryResult::Done;
 }
 
+// The address of the boxes, or the refusal shown to the user.
+EntryResult CheckedAddress(int16_t linkKind, AddressBoxes& boxes, QString& address, const QString& title, const QString& inUse)
+{
+    const EntryResult result = AddressText(linkKind, boxes, address);
+    if (result == EntryResult::NotANumber)
+        Dialogs::MsgBox(QStringLiteral("IP address not correct"), Dialogs::Exclamation, title);
+    else if (result == EntryResult::AddressInUse)
+        Dialogs::MsgBox(inUse, Dialogs::Exclamation, title);
+    return result;
+}
+
+void ListInSlot(int16_t slot, const QString& address, int16_t linkKind, int16_t model)
+{
+    DeviceConnRecord& rec = ModVar::DeviceConn[slot];
+    rec.IpAddress = address;
+    rec.LinkKind = linkKind;
+    rec.Model = model;
+    rec.Listed = -1;
+    rec.OnLine = 0;
+    rec.EditorOpen = 0;
+    rec.GridSlot = 255;
+    rec.MeterSlot = 255;
+    rec.DeviceWindowHandle = ModDevice::NoWindow;
+    rec.EditorWindowHandle = ModDevice::NoWindow;
+    rec.ModelFlagA = uint8_t(OptionLists::ModelFlagA(model));
+}
+
 EntryResult AddDevice(int16_t linkKind, AddressBoxes& boxes)
 {
-    const QString title = QStringLiteral("Add");
     QString address;
-    const EntryResult result = AddressText(linkKind, boxes, address);
-    if (result == EntryResult::NotANumber) {
-        Dialogs::MsgBox(QStringLiteral("IP address not correct"), Dialogs::Exclamation, title);
+    const EntryResult result =
+        CheckedAddress(linkKind, boxes, address, QStringLiteral("Add"), QStringLiteral("IP address already on the list!"));
+    if (result != EntryResult::Done)
         return result;
-    }
-    if (result == EntryResult::AddressInUse) {
-        Dialogs::MsgBox(QStringLiteral("IP address already on the list!"), Dialogs::Exclamation, title);
-        return result;
-    }
     const int16_t slot = ModDevice::NewDeviceSlot;
     if (slot < ModDevice::FirstSlot || slot > ModDevice::LastSlot)
         return EntryResult::Done;   // the opener chose no slot: nothing to fill
     const int pos = std::clamp<int>(OptionLists::AddDeviceModelPos, 0, int(ModelListCodes.size()) - 1);
     const int16_t model = ModelListCodes[pos];
+    ListInSlot(slot, address, linkKind, model);
     DeviceConnRecord& rec = ModVar::DeviceConn[slot];
     rec.SlotIndex = slot;
-    rec.IpAddress = address;
-    rec.Model = model;
-    rec.Listed = -1;
-    rec.OnLine = 0;
     rec.Standby = 1;
-    rec.GridSlot = 255;
-    rec.MeterSlot = 255;
-    rec.DeviceWindowHandle = ModDevice::NoWindow;
-    rec.EditorWindowHandle = ModDevice::NoWindow;
-    rec.LinkKind = linkKind;
-    rec.EditorOpen = 0;
     rec.UniqueId.clear();
     rec.DeviceName = OptionLists::ModelName(model);
-    rec.ModelFlagA = uint8_t(OptionLists::ModelFlagA(model));
     rec.ModelFlagB = uint8_t(OptionLists::ModelFlagB(model));
     ModVar::InitDeviceDefaults(slot);
     ModDevice::DeviceAdded = -1;
@@ -177,17 +188,11 @@ QString CaptionLinkText(const DeviceConnRecord& rec)
 
 EntryResult ChangeAddress(int16_t d, int16_t linkKind, AddressBoxes& boxes)
 {
-    const QString title = QStringLiteral("Change");
     QString address;
-    const EntryResult result = AddressText(linkKind, boxes, address);
-    if (result == EntryResult::NotANumber) {
-        Dialogs::MsgBox(QStringLiteral("IP address not correct"), Dialogs::Exclamation, title);
+    const EntryResult result =
+        CheckedAddress(linkKind, boxes, address, QStringLiteral("Change"), QStringLiteral("IP address already used!"));
+    if (result != EntryResult::Done)
         return result;
-    }
-    if (result == EntryResult::AddressInUse) {
-        Dialogs::MsgBox(QStringLiteral("IP address already used!"), Dialogs::Exclamation, title);
-        return result;
-    }
     if (d < ModDevice::FirstSlot || d > ModDevice::LastSlot)
         return EntryResult::Done;
     DeviceConnRecord& rec = ModVar::DeviceConn[d];

@@ -47,6 +47,9 @@ enum class EntryResult { Done, NotANumber, AddressInUse };
 // plain decimal form; the check for a box that is no number comes first.
 EntryResult AddressText(int16_t linkKind, AddressBoxes& boxes, QString& address);
 
+// Fills the connection record of a slot for a newly listed, off-line device (no window yet).
+void ListInSlot(int16_t slot, const QString& address, int16_t linkKind, int16_t model);
+
 // OK of the add window: fills ModDevice::NewDeviceSlot and sets ModDevice::DeviceAdded.
 // Shows the refusals itself. Done means the window closes.
 EntryResult AddDevice(int16_t linkKind, AddressBoxes& boxes);

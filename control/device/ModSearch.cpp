@@ -237,6 +237,11 @@ int16_t SearchSession::TxTmpCheckTcpIp(int slot, uint8_t code, const std::array<
     QByteArray reply(length, '\0');
     if (tcp_->Receive(slot, reply, Times.receiveMs) != 0)
         return 0;
+    return TakeReply(code, reply);
+}
+
+int16_t SearchSession::TakeReply(uint8_t code, const QByteArray& reply)
+{
     KeepReply(reply);
     if (code != 0)
         return -1;
@@ -267,11 +272,7 @@ int16_t SearchSession::TxTmpCheckCom(uint8_t code)
     QByteArray reply(code == 0 ? 30 : code == 15 ? 13 : 5, '\0');
     if (serial.Read(reply, Times.serialMs) != 0)
         return 0;
-    KeepReply(reply);
-    if (code != 0)
-        return -1;
-    learntAddress_ = uint8_t(reply[2]);
-    return uint8_t(reply[4]) == 0x60 ? -1 : 0;
+    return TakeReply(code, reply);
 }
 
 bool SearchSession::Record(const QString& address, int16_t linkKind)

@@ -111,6 +111,8 @@ private:
     void OnScanResponse(const QStringList& answering);
     void OnGuard();
     bool Record(const QString& address, int16_t linkKind);
+    // Keeps a complete reply; an identify reply teaches the address byte and counts with 0x60.
+    int16_t TakeReply(uint8_t code, const QByteArray& reply);
 
     std::unique_ptr<TcpTransport> tcp_;
     QTimer guard_;

@@ -1,6 +1,7 @@
 // The main window headless: it opens with its tool bar, device windows land on their grid
 // places, and the add window lists a device; a picture of the window is left for a look.
 #include "support/EmulatorHarness.h"
+#include "AppTestFiles.h"
 
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -28,13 +29,7 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QDir().mkpath(h.AppFolder() + "/data");
-        QFile file(h.AppFolder() + "/data/sysdata.bin");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("system data");
-    }
+    void SetUp() override { ASSERT_TRUE(WriteSystemData(h.AppFolder())); }
     EmulatorHarness h;
     Dialogs::Scripted boxes;
 };

@@ -1,6 +1,7 @@
 // Start-up: the working folders of the splash, the hidden keys, and the main window's load with
 // its system data check, its refusal without a port, and the output unit a session may bring.
 #include "support/EmulatorHarness.h"
+#include "AppTestFiles.h"
 
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -76,13 +77,6 @@ TEST(Splash, FactoryTestNeedsBothKeysInAnyOrder)
 
 class MainLoad : public ::testing::Test {
 protected:
-    void WriteSystemData()
-    {
-        QDir().mkpath(h.AppFolder() + "/data");
-        QFile file(h.AppFolder() + "/data/sysdata.bin");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("system data");
-    }
     EmulatorHarness h;
     Dialogs::Scripted boxes;
     ModStartup::StartupSteps steps;
@@ -106,7 +100,7 @@ TEST_F(MainLoad, MissingSystemDataIsRefusedWithItsMessage)
 
 TEST_F(MainLoad, LoadsWithItsSystemDataAndClampsTheRestoredUnit)
 {
-    WriteSystemData();
+    ASSERT_TRUE(WriteSystemData(h.AppFolder()));
     QStringList order;
     steps.initGroups = [&] { order << "groups"; };
     steps.restoreSession = [&] {

@@ -248,7 +248,6 @@ void FrmDevice::FormLoad()
     labelStatus_->raise();
     imageEditDev_->raise();
     imgWinBtn_->raise();
-    labelName_->raise();
 }
 
 void FrmDevice::SelectCurrentDevice() { ModDevice::SelectCurrentDevice(handle_); }
@@ -305,8 +304,11 @@ void FrmDevice::ShowIp(const QString& text)
 
 void FrmDevice::ShowName(const QString& text)
 {
-    if (labelName_->text() != text)
-        labelName_->setText(text);
+    // A name comes from the amplifier or an announce: control characters are not shown.
+    QString shown = text;
+    shown.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    if (labelName_->text() != shown)
+        labelName_->setText(shown);
 }
 
 void FrmDevice::ShowUniqueId(const QString& text)

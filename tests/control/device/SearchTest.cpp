@@ -7,12 +7,16 @@
 #include "control/device/ModVar.h"
 
 #include "control/device/ModRxTx.h"
+#include "control/device/FrmSearch.h"
 #include "control/device/ModSearch.h"
+#include "control/device/UCAddressBoxes.h"
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
 #include "platform/SerialTransport.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -180,6 +184,32 @@ TEST_F(SearchAgainstEmulator, UsbSearchStopsAtTheFirstAnsweringPort)
     EXPECT_EQ(entry.LinkKind, 0);
     EXPECT_EQ(entry.Model, 33);
     EXPECT_FALSE(ModRxTx::Serial().IsOpen());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SearchWindow, ShowsTheSavedRangeAndCancelListsNothing)
+{
+    EmulatorHarness h;
+    ModSearch::Settings = {};
+    ModSearch::Settings.Lower = {127, 0, 0, 10};
+    ModSearch::Settings.Upper = {127, 0, 0, 20};
+    ASSERT_TRUE(ModSearch::WriteSettingsFile());
+    ModSearch::Settings = {};
+    FrmSearch window;
+    ASSERT_TRUE(window.Loaded());
+    EXPECT_EQ(window.Range()->Text(0), "127");
+    EXPECT_EQ(window.Range()->Text(7), "20");
+    EXPECT_TRUE(window.UsbBox()->isChecked());
+    window.Range()->Box(3)->setText(QStringLiteral("50"));
+    EXPECT_EQ(window.Range()->Text(3), "20");
+    window.Range()->Box(2)->setText(QStringLiteral("7"));
+    EXPECT_EQ(window.Range()->Text(6), "7");
+    window.Cancel();
+    EXPECT_EQ(ModCommon::SearchCancelled, -1);
+    ModCommon::SearchCancelled = 0;
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/TcpTransport.h"
-#include <QFile>
+#include "platform/Calcirra.h"
 
 namespace ModStartup {
 
@@ -24,10 +24,32 @@ void Run(const F& step, A&&... args)
         step(std::forward<A>(args)...);
 }
 
-int ReadableCheck(const QString& path)
+// The response grid's frequencies: the analysis of a unit impulse.
+void AnalyseResponseGrid(const StartupSteps& steps)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? 0 : -1;
+    std::vector<double> impulse(ImpulseTaps, 0.0);
+    impulse[0] = 1.0;
+    ModRxTx::FirAnalysisMath->AnalyzeFir(impulse, AnalysisPoints, AnalysisRate);
+    if (steps.initResponseGrid)
+        steps.initResponseGrid(ModRxTx::FirAnalysisMath->Frequencies());
+    ModImportFdt::FftFrequencies.resize(ImportBins);
+    for (int k = 0; k < ImportBins; ++k)
+        ModImportFdt::FftFrequencies[size_t(k)] = k * (48000.0 / 65536.0);
+}
+
+// The 32-tap low-pass at 96 kHz that FIR and MIR responses are heard through.
+void DesignDecimationFilter()
+{
+    ModRxTx::StartupDesignMath = std::make_unique<FilterMath>();
+    ModRxTx::StartupDesignMath->SetSampleRate(96000);
+    ModRxTx::StartupDesignMath->DesignFir(DecIntTapCount, FilterMath::LowPass, 18000.0, 18000.0, FilterMath::Kaiser, 80.0, false);
+    const std::vector<double> taps = ModRxTx::StartupDesignMath->GetCoefficients();
+    ModGraph::DecIntPeak = ModCommon::PeakIndex(taps);
+    const int n = int(taps.size());
+    ModGraph::DecIntTaps.assign(size_t(std::max(0, 2 * n - 1)), 0.0);
+    ModGraph::DecIntResponse.assign(DecIntFftLength + 2, 0.0);
+    if (n > 0)
+        Calcirra::fdComputeDecInt(taps, ModGraph::DecIntTaps, n, ModGraph::DecIntResponse, DecIntFftLength);
 }
 
 } // namespace
@@ -42,22 +64,25 @@ LoadResult MDIFormLoad(const StartupSteps& steps)
     Run(steps.createPointMapper);
     if (steps.initBridgeServer && steps.initBridgeServer() == 0)
         return LoadResult::EndSilently;
-    Run(steps.createFilterMath);
+    ModRxTx::FirAnalysisMath = std::make_unique<FilterMath>();
+    ModRxTx::FirDesignMath = std::make_unique<FilterMath>();
+    ModRxTx::FirDesignMath->SetSampleRate(AnalysisRate);
 
     if (ModRxTx::Tcp().Init(ModVar::DeviceSlots) != 0) {
         Dialogs::MsgBox(QStringLiteral("Wrong TCP initialization!"), Dialogs::Critical, QStringLiteral("TCPLibDemo"));
         return LoadResult::EndAfterMessage;
     }
 
-    const QString systemData = AppPaths::Resolve(SystemDataPath);
-    const int loaded = steps.loadSystemData ? steps.loadSystemData(systemData) : ReadableCheck(systemData);
-    if (loaded != 0) {
+    ModRxTx::MirDesignMath = std::make_unique<FilterMath>();
+    ModRxTx::MirDesignMath->SetSampleRate(AnalysisRate);
+    if (ModRxTx::MirDesignMath->LoadSystemData(AppPaths::Resolve(SystemDataPath)) != 0) {
         Dialogs::MsgBox(QStringLiteral("File not found. Please reinstall the sw"), Dialogs::Critical, QStringLiteral("KLT"));
         ModCommon::StartupFailed = -1;
         return LoadResult::SystemDataMissing;
     }
 
-    Run(steps.buildResponseGrid);
+    AnalyseResponseGrid(steps);
+    DesignDecimationFilter();
     ModGriglia::InitGrid();
     Run(steps.initGroups);
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {

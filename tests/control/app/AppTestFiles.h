@@ -1,14 +1,13 @@
-// Files the control program's start-up looks for, made in a test's application folder.
+// Files the control program's start-up looks for, put in a test's application folder.
 #pragma once
 
 #include <QDir>
 #include <QFile>
 #include <QString>
 
-// A readable "data/sysdata.bin"; the start-up only needs it to load.
+// The system data file the build wrote, as "data/sysdata.bin" of the folder.
 inline bool WriteSystemData(const QString& appFolder)
 {
     QDir().mkpath(appFolder + "/data");
-    QFile file(appFolder + "/data/sysdata.bin");
-    return file.open(QIODevice::WriteOnly) && file.write("system data") > 0;
+    return QFile::copy(QStringLiteral(QTA_BINARY_DIR "/data/sysdata.bin"), appFolder + "/data/sysdata.bin");
 }

@@ -95,6 +95,15 @@ TEST_F(MainLoad, MissingSystemDataIsRefusedWithItsMessage)
     EXPECT_EQ(boxes.shown[0].style, int(Dialogs::Critical));
     EXPECT_FALSE(restored);
     EXPECT_FALSE(ticking);
+
+    QDir().mkpath(h.AppFolder() + "/data");   // a damaged file is refused the same way
+    QFile damaged(h.AppFolder() + "/data/sysdata.bin");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not system data");
+    damaged.close();
+    EXPECT_EQ(ModStartup::MDIFormLoad(steps), ModStartup::LoadResult::SystemDataMissing);
+    EXPECT_EQ(boxes.texts().size(), 2);
+    EXPECT_FALSE(restored);
     ModCommon::StartupFailed = 0;
 }
 
@@ -102,6 +111,8 @@ TEST_F(MainLoad, LoadsWithItsSystemDataAndClampsTheRestoredUnit)
 {
     ASSERT_TRUE(WriteSystemData(h.AppFolder()));
     QStringList order;
+    size_t gridPoints = 0;
+    steps.initResponseGrid = [&](std::span<const double> frequencies) { gridPoints = frequencies.size(); };
     steps.initGroups = [&] { order << "groups"; };
     steps.restoreSession = [&] {
         order << "session";
@@ -113,10 +124,15 @@ TEST_F(MainLoad, LoadsWithItsSystemDataAndClampsTheRestoredUnit)
     EXPECT_EQ(ModStartup::MDIFormLoad(steps), ModStartup::LoadResult::Loaded);
     EXPECT_EQ(order, QStringList({"groups", "session", "announce", "tick"}));
     EXPECT_EQ(ModDevice::OutputUnit, 5);
+    EXPECT_EQ(gridPoints, 8193u);
     EXPECT_EQ(ModRxTx::ReportedDevices.size(), 33u);
     EXPECT_EQ(ModRxTx::RemovedDevices.size(), 33u);
     EXPECT_EQ(ModVar::DeviceConn[1].MeterSlot, 255);
     EXPECT_EQ(ModCommon::OutputUnitCaptions[1], "Output units: Watt");
+    EXPECT_EQ(ModGraph::DecIntTaps.size(), 63u);
+    EXPECT_EQ(ModGraph::DecIntResponse.size(), 32770u);
+    ASSERT_EQ(ModImportFdt::FftFrequencies.size(), 32770u);
+    EXPECT_DOUBLE_EQ(ModImportFdt::FftFrequencies[32769], 32769 * 48000.0 / 65536.0);
     EXPECT_TRUE(boxes.shown.empty());
 
     steps.restoreSession = [] { ModDevice::OutputUnit = 1; return int16_t(0); };

@@ -1,7 +1,6 @@
 #include "control/app/FrmVersion.h"
 
 #include "control/app/ModSplash.h"
-#include "control/app/PendingNeighbours.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModDeviceWindows.h"
 #include "control/device/ModVar.h"

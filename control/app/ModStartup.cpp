@@ -60,7 +60,8 @@ LoadResult MDIFormLoad(const StartupSteps& steps)
     Run(steps.buildOptionLists);
     ModOutputUnit::InitCaptions();
     PopupMenus::CreatePeqAndSourceMenus();
-    Run(steps.initFieldOffsets);
+    ModVar::InitInfoFieldOffsets();
+    ModVar::InitParamFieldOffsets();
     Run(steps.createPointMapper);
     if (steps.initBridgeServer && steps.initBridgeServer() == 0)
         return LoadResult::EndSilently;
@@ -86,6 +87,7 @@ LoadResult MDIFormLoad(const StartupSteps& steps)
     ModGriglia::InitGrid();
     Run(steps.initGroups);
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {
+        ModVar::DeviceStates[d].AdminLoggedIn = 0;
         ModVar::DeviceConn[d].MeterSlot = 255;
         ModDevice::EditorPage[d] = 17;
         ModCommon::FwHfLimiter[d] = -1;

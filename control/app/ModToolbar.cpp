@@ -2,7 +2,6 @@
 
 #include "control/app/ModGriglia.h"
 #include "control/app/OptionLists.h"
-#include "control/app/PendingNeighbours.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDevice.h"

@@ -1,7 +1,6 @@
 #include "control/device/ModAddDevice.h"
 
 #include "control/app/OptionLists.h"
-#include "control/app/PendingNeighbours.h"
 #include "control/app/PopupMenus.h"
 #include "control/device/ModDeviceWindows.h"
 #include "control/device/ModVar.h"

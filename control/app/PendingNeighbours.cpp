@@ -1,5 +1,0 @@
-#include "control/app/PendingNeighbours.h"
-
-namespace ModVar {
-void InitDeviceDefaults(int16_t) {}
-} // namespace ModVar

@@ -11,6 +11,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/TcpTransport.h"
+#include "control/response/ResponseGrid.h"
 #include "platform/Calcirra.h"
 
 namespace ModStartup {
@@ -30,8 +31,8 @@ void AnalyseResponseGrid(const StartupSteps& steps)
     std::vector<double> impulse(ImpulseTaps, 0.0);
     impulse[0] = 1.0;
     ModRxTx::FirAnalysisMath->AnalyzeFir(impulse, AnalysisPoints, AnalysisRate);
-    if (steps.initResponseGrid)
-        steps.initResponseGrid(ModRxTx::FirAnalysisMath->Frequencies());
+    // Curve arrays are made when a curve is first computed, not all here (about 500 MB).
+    ResponseGrid::Init(ModRxTx::FirAnalysisMath->Frequencies());
     ModImportFdt::FftFrequencies.resize(ImportBins);
     for (int k = 0; k < ImportBins; ++k)
         ModImportFdt::FftFrequencies[size_t(k)] = k * (48000.0 / 65536.0);

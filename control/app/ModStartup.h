@@ -42,8 +42,6 @@ struct StartupSteps {
     std::function<void()> buildOptionLists;         // what the window builds besides the shared menus
     std::function<void()> createPointMapper;
     std::function<int32_t()> initBridgeServer;      // the port; 0 ends the program silently
-    // The response grid and its sine tables from the analysis frequencies of a unit impulse.
-    std::function<void(std::span<const double> frequencies)> initResponseGrid;
     std::function<void()> initGroups;
     std::function<void(int16_t slot)> deviceStartValues;   // no-load supervision of the slot
     std::function<int16_t()> restoreSession;

@@ -8,6 +8,7 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 
+#include "control/app/FrmVersion.h"
 #include "control/app/MDIFrmMain.h"
 #include "control/app/ModToolbar.h"
 #include "control/device/FrmAddDevice.h"
@@ -88,6 +89,26 @@ TEST_F(MainWindowTest, AddWindowChecksTypedOctetsAndListsTheDevice)
     EXPECT_EQ(add.result(), QDialog::Accepted);
     EXPECT_EQ(ModVar::DeviceConn[4].IpAddress, "192.255.0.7");
     EXPECT_EQ(ModDevice::DeviceAdded, -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AboutWindow, ShowsTheEditedDeviceAndAnUnknownFirmwareWhenOffline)
+{
+    ModDevice::EditorDevice = 3;
+    ModVar::DeviceConn[3].OnLine = 0;
+    ModVar::DeviceConn[3].UniqueId = QStringLiteral("001A60000003");
+    ModVar::FirmwareVersionText[3] = QStringLiteral("1.20");
+    FrmVersion about;
+    EXPECT_EQ(about.windowTitle(), "About");
+    EXPECT_EQ(about.SoftwareVersion(), "0.4.2");
+    EXPECT_EQ(about.FirmwareVersion(), "?");
+    EXPECT_EQ(about.UniqueId(), "001A60000003");
+    EXPECT_EQ(ModVar::FirmwareVersionText[3], "?");
+    ModVar::DeviceConn[3] = DeviceConnRecord{};
+    ModDevice::EditorDevice = 0;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "control/device/ModCommon.h"
 #include "control/app/ModSplash.h"
 #include "control/app/ModStartup.h"
+#include "control/response/ResponseGrid.h"
 #include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
 #include "platform/AppPaths.h"
@@ -111,8 +112,6 @@ TEST_F(MainLoad, LoadsWithItsSystemDataAndClampsTheRestoredUnit)
 {
     ASSERT_TRUE(WriteSystemData(h.AppFolder()));
     QStringList order;
-    size_t gridPoints = 0;
-    steps.initResponseGrid = [&](std::span<const double> frequencies) { gridPoints = frequencies.size(); };
     steps.initGroups = [&] { order << "groups"; };
     steps.restoreSession = [&] {
         order << "session";
@@ -124,7 +123,8 @@ TEST_F(MainLoad, LoadsWithItsSystemDataAndClampsTheRestoredUnit)
     EXPECT_EQ(ModStartup::MDIFormLoad(steps), ModStartup::LoadResult::Loaded);
     EXPECT_EQ(order, QStringList({"groups", "session", "announce", "tick"}));
     EXPECT_EQ(ModDevice::OutputUnit, 5);
-    EXPECT_EQ(gridPoints, 8193u);
+    ASSERT_TRUE(ResponseGrid::Ready());
+    EXPECT_FLOAT_EQ(ResponseGrid::GridFrequency[8192], 24000.0f);
     EXPECT_EQ(ModRxTx::ReportedDevices.size(), 33u);
     EXPECT_EQ(ModRxTx::RemovedDevices.size(), 33u);
     EXPECT_EQ(ModVar::DeviceConn[1].MeterSlot, 255);

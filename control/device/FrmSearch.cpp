@@ -4,6 +4,7 @@
 #include "control/device/ModSearch.h"
 #include "control/device/UCAddressBoxes.h"
 #include "platform/Dialogs.h"
+#include "platform/widgets/DialogButtons.h"
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -40,13 +41,7 @@ FrmSearch::FrmSearch(QWidget* parent) : QDialog(parent), session_(std::make_uniq
 
     label1_ = new QLabel(this);
     layout->addWidget(label1_);
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
+    std::tie(ok_, cancel_) = AddOkCancel(layout, this);
 
     connect(ok_, &QPushButton::clicked, this, &FrmSearch::Search);
     connect(cancel_, &QPushButton::clicked, this, &FrmSearch::Cancel);

@@ -2,6 +2,7 @@
 
 #include "control/device/ModAddDevice.h"
 #include "control/device/UCAddressBoxes.h"
+#include "platform/widgets/DialogButtons.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,13 +31,7 @@ UCConnectionMode::UCConnectionMode(QWidget* parent) : QWidget(parent)
     ipLayout->addWidget(boxes_);
     layout->addWidget(frame1_);
 
-    auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
+    std::tie(ok_, cancel_) = AddOkCancel(layout, this);
 
     boxes_->onChange = [this](int box) { boxes_->SetText(box, ModAddDevice::OctetEntryCheck(boxes_->Text(box), box)); };
     connect(optionUsb_, &QRadioButton::clicked, this, [this] { emit OptionClicked(0); });

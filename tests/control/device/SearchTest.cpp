@@ -161,6 +161,29 @@ TEST_F(SearchAgainstEmulator, LanScanRecordsTheAnsweringAmplifiers)
     EXPECT_EQ(ModVar::SearchResults[1].Listed, 0);
 }
 
+TEST_F(SearchAgainstEmulator, ResultsStopAtThirtyThreeEntries)
+{
+    h.ServeOnPort(2, Emulator::Amplifier::Options{.model = 33});
+    QStringList addresses;
+    std::vector<std::shared_ptr<Emulator::Amplifier>> amps;
+    for (int i = 0; i < 33; ++i) {
+        amps.push_back(std::make_shared<Emulator::Amplifier>());
+        addresses << h.ServeLan(amps.back());
+    }
+    ModSearch::SearchSession session;
+    ASSERT_TRUE(session.Init());
+    ASSERT_TRUE(session.SearchNumCom());   // entry 0
+    QSignalSpy finished(&session, &ModSearch::SearchSession::ScanFinished);
+    session.StartLanScan(addresses);
+    ASSERT_TRUE(finished.wait(15000));
+    EXPECT_EQ(session.LastResultIndex(), 32);
+    EXPECT_EQ(ModVar::SearchResults[32].LinkKind, 2);
+    int probed = 0;
+    for (const auto& amp : amps)
+        probed += amp->SessionsEnded();
+    EXPECT_EQ(probed, 32);   // the answer that has no entry left is not probed
+}
+
 TEST_F(SearchAgainstEmulator, AnEmptyListEndsAtOnceWithoutScanning)
 {
     ModSearch::SearchSession session;

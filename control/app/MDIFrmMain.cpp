@@ -1,6 +1,9 @@
 #include "control/app/MDIFrmMain.h"
 
+#include "control/app/ModMainTick.h"
+#include "control/app/ModMonitoringTick.h"
 #include "control/app/ModOutputUnit.h"
+#include "control/app/ModPowerButtons.h"
 #include "control/app/ModShutdown.h"
 #include "control/app/ModToolbar.h"
 #include "control/device/FrmAddDevice.h"
@@ -24,7 +27,6 @@ namespace {
 MDIFrmMain* TheMainWindow = nullptr;
 
 constexpr double ToolbarHeight = 615;
-constexpr int TickMs = 100;
 
 struct FrameSpec {
     double left, top, width, height;
@@ -85,6 +87,12 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
 
     timerVuMeter_.setSingleShot(true);
     connect(&timerVuMeter_, &QTimer::timeout, this, &MDIFrmMain::TimerVuMeter_Timer);
+    timerMonitoring_.setSingleShot(true);
+    connect(&timerMonitoring_, &QTimer::timeout, this, &MDIFrmMain::TimerMonitoring_Timer);
+    ModMainTick::Services.showDeviceLed = [](int16_t d) { ModDevice::ShowDeviceLed(d); };
+    ModMainTick::Services.refreshDeviceWindowState = [](int16_t d, int16_t shown) { ModDevice::RefreshDeviceWindowState(d, shown); };
+    ModMainTick::Services.enableAllWindows = [](int16_t disable) { ModDevice::EnableAllWindows(disable); };
+    ModPowerButtons::SetStandby = [](int16_t d) { ModDevice::SetStandby(d); };
 }
 
 MDIFrmMain::~MDIFrmMain()
@@ -94,6 +102,11 @@ MDIFrmMain::~MDIFrmMain()
     ModToolbar::Actions.showAddDevice = nullptr;
     ModToolbar::Actions.showSearch = nullptr;
     ModShutdown::Steps.stopTicks = nullptr;
+    ModMainTick::Services.showDeviceLed = nullptr;
+    ModMainTick::Services.refreshDeviceWindowState = nullptr;
+    ModMainTick::Services.enableAllWindows = nullptr;
+    ModPowerButtons::SetStandby = nullptr;
+    ModMonitoringTick::View.showButtonPicture = nullptr;
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
 }
@@ -116,7 +129,10 @@ ModStartup::LoadResult MDIFrmMain::MDIFormLoad()
         ModMainMenus::CreateDesignedMenus();
         labelGuiUpdating_->hide();
     };
-    steps.startMainTick = [this] { timerVuMeter_.start(TickMs); };
+    steps.startMainTick = [this] {
+        ModMainTick::Reset();
+        timerVuMeter_.start(ModMainTick::TickIntervalMs);
+    };
     return ModStartup::MDIFormLoad(steps);
 }
 
@@ -166,8 +182,10 @@ void MDIFrmMain::BuildToolbar()
     connect(disconnectAll, &ClickLabel::clicked, this, [] { ImageDisconnectClick(); });
     ClickLabel* powerOn = Button(frame2, int(Icon::PowerOn), QStringLiteral("Set all device(s) in Power-ON"), 2400, 120, 345, 345);
     powerOn->setObjectName(QStringLiteral("ImagePowerOn"));
+    connect(powerOn, &ClickLabel::clicked, this, [] { ModPowerButtons::ImagePowerOnClick(); });
     ClickLabel* standBy = Button(frame2, int(Icon::PowerOff), QStringLiteral("Set all device(s) in Power-OFF"), 2940, 120, 345, 345);
     standBy->setObjectName(QStringLiteral("ImageStandBy"));
+    connect(standBy, &ClickLabel::clicked, this, [] { ModPowerButtons::ImageStandByClick(); });
 
     imageButton(frame3, AddGroup, Icon::AddGroup, QStringLiteral("Add Group"), 120, 60);
     imageButton(frame3, VuMeter, Icon::VuMeter, QStringLiteral("Vu-Meter/Mute"), 660, 60);
@@ -178,6 +196,11 @@ void MDIFrmMain::BuildToolbar()
 
     ClickLabel* monitoring = Button(frame7, int(Icon::Monitoring), QStringLiteral("Monitoring"), 120, 45, 600, 450);
     monitoring->setObjectName(QStringLiteral("ImageBtnMonitoring"));
+    connect(monitoring, &ClickLabel::clicked, this, [] { ModMonitoringTick::ImageBtnMonitoringClick(); });
+    ModMonitoringTick::View.showButtonPicture = [monitoring](int picture) {
+        monitoring->setPixmap(Pictures::ToolIcon(Pictures::Icon::Monitoring, monitoring->size(),
+                                                 picture != ModMonitoringTick::ButtonActivePicture));
+    };
     imageButton(frame7, ExportLog, Icon::ExportLog, QStringLiteral("Export Log file"), 840, 30);
 
     labelGuiUpdating_ = new QLabel(QStringLiteral("GUI updating..........."), frame4_);
@@ -255,16 +278,20 @@ void MDIFrmMain::PopupMenu(ModMainMenus::Menu menu, const PopupMenuItems& items,
 
 void MDIFrmMain::TimerVuMeter_Timer()
 {
-    const bool held = ModDevice::DeviceBusy != 0 || ModCommon::ModalBusy != 0 || ModCommon::ConnectBusy != 0;
-    if (!held && !ModRxTx::TransactionActive()) {
-        for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
-            if (ModVar::DeviceConn[d].Listed != 0)
-                ModDevice::ShowDeviceLed(d);
-        if (DevicePoll)
-            DevicePoll();
-    }
+    const int interval = ModMainTick::TimerVuMeterTimer();
     if (!closing_)
-        timerVuMeter_.start(TickMs);
+        timerVuMeter_.start(interval);
+}
+
+void MDIFrmMain::TimerMonitoring_Timer()
+{
+    const int interval = ModMonitoringTick::TimerMonitoringTimer();
+    if (closing_)
+        return;
+    if (interval == ModMonitoringTick::KeepInterval)
+        timerMonitoring_.start();
+    else
+        timerMonitoring_.start(interval);
 }
 
 void MDIFrmMain::UDP_DeviceAnnounce(const QString& ip, const QByteArray& packet, int flag)

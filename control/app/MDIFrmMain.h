@@ -33,8 +33,7 @@ public:
     static void PopupMenu(ModMainMenus::Menu menu, const PopupMenuItems& items, QPoint globalPos);
 
     void TimerVuMeter_Timer();
-    // The device poll of the main tick, installed by its owner; skipped while any hold flag is set.
-    static inline std::function<void()> DevicePoll;
+    void TimerMonitoring_Timer();
     // The LAN announce handler's body; the main window filters the packets it may act on.
     static inline std::function<void(const QString& ip, const QByteArray& packet, int flag)> AnnounceHandler;
     void UDP_DeviceAnnounce(const QString& ip, const QByteArray& packet, int flag);

@@ -1,5 +1,6 @@
 #include "control/app/ModToolbar.h"
 
+#include "control/app/FlagScope.h"
 #include "control/app/ModGriglia.h"
 #include "control/app/OptionLists.h"
 #include "control/device/ModCommon.h"
@@ -16,26 +17,6 @@
 namespace ModToolbar {
 
 namespace {
-
-// Sets hold flags for the life of a scope, so that every way out clears them.
-class Hold {
-public:
-    Hold(std::initializer_list<int16_t*> flags) : flags_(flags)
-    {
-        for (int16_t* f : flags_)
-            *f = -1;
-    }
-    ~Hold()
-    {
-        for (int16_t* f : flags_)
-            *f = 0;
-    }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    std::vector<int16_t*> flags_;
-};
 
 template <typename F>
 void Run(const F& action)
@@ -102,7 +83,7 @@ void ImageButtonClick(int index)
 {
     switch (index) {
     case AddGroup: {
-        Hold hold({&ModRxTx::LinkBusyFlag});
+        FlagScope linkBusy(ModRxTx::LinkBusyFlag);
         Run(Actions.addGroup);
         break;
     }
@@ -116,7 +97,8 @@ void ImageButtonClick(int index)
         break;
     }
     case SaveProject: {
-        Hold hold({&ModRxTx::LinkBusyFlag, &ModCommon::ConnectBusy});
+        FlagScope linkBusy(ModRxTx::LinkBusyFlag);
+        FlagScope connectBusy(ModCommon::ConnectBusy);
         Run(Actions.saveProject);
         break;
     }
@@ -129,12 +111,14 @@ void ImageButtonClick(int index)
                                QStringLiteral("New project"))
                 != Dialogs::Yes)
             return;
-        Hold hold({&ModRxTx::LinkBusyFlag, &ModCommon::ConnectBusy});
+        FlagScope linkBusy(ModRxTx::LinkBusyFlag);
+        FlagScope connectBusy(ModCommon::ConnectBusy);
         Run(Actions.newProject);
         break;
     }
     case ExportLog: {
-        Hold hold({&ModRxTx::LinkBusyFlag, &ModCommon::ConnectBusy});
+        FlagScope linkBusy(ModRxTx::LinkBusyFlag);
+        FlagScope connectBusy(ModCommon::ConnectBusy);
         Run(Actions.exportLog);
         break;
     }
@@ -145,7 +129,8 @@ void ImageButtonClick(int index)
 
 void ImageAddClick()
 {
-    Hold hold({&ModRxTx::LinkBusyFlag, &ModCommon::ConnectBusy});
+    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
+    FlagScope connectBusy(ModCommon::ConnectBusy);
     const int16_t slot = FirstFreeSlot();
     if (slot == 0) {
         Dialogs::MsgBox(QStringLiteral("Can't add device, max 32 devices"), Dialogs::Information, QStringLiteral("Add Device"));
@@ -185,7 +170,8 @@ void ImgSearchDevClick()
     if (ModDevice::MsgCalibrationModeAll() == -1)
         return;
     {
-        Hold hold({&ModDevice::DeviceBusy, &ModRxTx::LinkBusyFlag});
+        FlagScope deviceBusy(ModDevice::DeviceBusy);
+        FlagScope linkBusy(ModRxTx::LinkBusyFlag);
         Run(Actions.showSearch);
     }
     if (ModCommon::SearchCancelled != 0) {
@@ -201,7 +187,9 @@ void ImageConnectClick()
 {
     if (!AnyListed() || ModDevice::MsgCalibrationModeAll() == -1)
         return;
-    Hold hold({&ModCommon::ConnectBusy, &ModDevice::DeviceBusy, &ModRxTx::LinkBusyFlag});
+    FlagScope connectBusy(ModCommon::ConnectBusy);
+    FlagScope deviceBusy(ModDevice::DeviceBusy);
+    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     ModDevice::ConnectFromWindow = 0;
     Run(Actions.connectAll);
 }
@@ -216,7 +204,7 @@ void ImageDisconnectClick()
     if (Dialogs::MsgBox(QStringLiteral("Disconnect all Device(s),\r\nare you sure?"), Dialogs::YesNo, QStringLiteral("Disconnect"))
         != Dialogs::Yes)
         return;
-    Hold hold({&ModDevice::DeviceBusy});
+    FlagScope deviceBusy(ModDevice::DeviceBusy);
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {
         DeviceConnRecord& rec = Conn(d);
         if (rec.Listed == 0 || rec.OnLine == 0)

@@ -1,6 +1,7 @@
 #include "control/app/frmSplash.h"
 
 #include "control/app/MDIFrmMain.h"
+#include "control/app/ModMonitoringTick.h"
 #include "control/app/ModSplash.h"
 #include <QDir>
 #include <QGuiApplication>
@@ -45,7 +46,7 @@ MDIFrmMain* frmSplash::Timer1_Timer()
     }
     main->show();
     ModSplash::StartupStepViews views;
-    views.startMonitoringTick = [main] { main->MonitoringTimer().start(1000); };
+    views.startMonitoringTick = [main] { main->MonitoringTimer().start(ModMonitoringTick::FirstIntervalMs); };
     ModSplash::StartupStep(views);
     close();
     return main;

@@ -1,5 +1,7 @@
 #include "control/device/ModDeviceWindows.h"
 
+#include "control/app/FlagScope.h"
+
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -10,18 +12,6 @@
 namespace ModDevice {
 
 namespace {
-
-// Sets a hold flag for the life of a scope, so that every way out clears it.
-class Hold {
-public:
-    explicit Hold(int16_t& flag) : flag_(flag) { flag_ = -1; }
-    ~Hold() { flag_ = 0; }
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-
-private:
-    int16_t& flag_;
-};
 
 DeviceConnRecord& Conn(int16_t slot) { return ModVar::DeviceConn[slot]; }
 
@@ -204,14 +194,14 @@ int16_t SelectCurrentDevice(int32_t windowHandle)
 
 void ToggleStandby(int16_t d)
 {
-    Hold busy(DeviceBusy);
+    FlagScope busy(DeviceBusy);
     Conn(d).Standby = uint8_t(1 - Conn(d).Standby);
     SetStandby(d);
 }
 
 bool RemoveDevice(int16_t d)
 {
-    Hold linkBusy(ModRxTx::LinkBusyFlag);
+    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     const QString title = QStringLiteral("Remove Device");
     if (Conn(d).EditorOpen != 0) {
         Dialogs::MsgBox(QStringLiteral("Can't remove device, Edit window is open"), Dialogs::Exclamation, title);
@@ -225,10 +215,10 @@ bool RemoveDevice(int16_t d)
     if (Dialogs::MsgBox(QStringLiteral("Are you sure?"), Dialogs::YesNo | Dialogs::Question, title) != Dialogs::Yes)
         return false;
 
-    Hold modal(ModCommon::ModalBusy);
+    FlagScope modal(ModCommon::ModalBusy);
     Call(Services.monitoringRemove, d);
     if (Conn(d).OnLine != 0) {
-        Hold busy(DeviceBusy);
+        FlagScope busy(DeviceBusy);
         EndSessionAndClose(d);
         if (Conn(d).LinkKind == 2)
             ModRxTx::AddListPair(ModRxTx::ReportedDevices, Conn(d).UniqueId, QStringLiteral("LAN"));
@@ -245,9 +235,9 @@ bool RemoveDevice(int16_t d)
 
 void ConnectOrDisconnect(int16_t d)
 {
-    Hold linkBusy(ModRxTx::LinkBusyFlag);
+    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     if (Conn(d).OnLine == 0) {
-        Hold busy(DeviceBusy);
+        FlagScope busy(DeviceBusy);
         if (Conn(d).LinkKind != 0) {
             const QStringList local = ModRxTx::Tcp().LocalAddresses();
             if (local.isEmpty() || local.first() == QLatin1String("127.0.0.1")) {
@@ -255,7 +245,7 @@ void ConnectOrDisconnect(int16_t d)
                 return;
             }
         }
-        Hold modal(ModCommon::ModalBusy);
+        FlagScope modal(ModCommon::ModalBusy);
         Call(Services.connectDevice, d);
         return;
     }
@@ -263,7 +253,7 @@ void ConnectOrDisconnect(int16_t d)
         + Conn(d).UniqueId + QStringLiteral(",\r\nare you sure?");
     if (Dialogs::MsgBox(question, Dialogs::YesNo, QStringLiteral("Disconnect")) != Dialogs::Yes)
         return;
-    Hold busy(DeviceBusy);
+    FlagScope busy(DeviceBusy);
     Call(Services.releaseGroupMembers, d);
     EndSessionAndClose(d);
     ShowOnlineState(d);
@@ -277,7 +267,7 @@ void OpenChannelEditor(int16_t d)
         Call(Services.raiseEditor);
         return;
     }
-    Hold connecting(ModCommon::ConnectBusy);
+    FlagScope connecting(ModCommon::ConnectBusy);
     int16_t shown = 0;
     for (int16_t j = FirstSlot; j <= LastSlot && !shown; ++j)
         if (j != d && Conn(j).EditorOpen != 0)
@@ -311,8 +301,8 @@ void ChangeAddressClicked(int16_t d)
 {
     if (Conn(d).OnLine != 0)
         return;
-    Hold modal(ModCommon::ModalBusy);
-    Hold linkBusy(ModRxTx::LinkBusyFlag);
+    FlagScope modal(ModCommon::ModalBusy);
+    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     Call(Services.changeAddress);
 }
 

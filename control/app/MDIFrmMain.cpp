@@ -17,6 +17,7 @@
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -305,8 +306,10 @@ void MDIFrmMain::UDP_DeviceAnnounce(const QString& ip, const QByteArray& packet,
 void MDIFrmMain::closeEvent(QCloseEvent* event)
 {
     if (closing_ || ModShutdown::QueryUnload()) {
+        // The program ends at once: other windows go without their own closing handlers.
         closing_ = true;
         event->accept();
+        QCoreApplication::quit();
         return;
     }
     event->ignore();

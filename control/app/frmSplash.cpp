@@ -14,6 +14,7 @@
 frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmSplash"));
+    setFocusPolicy(Qt::StrongFocus);   // the hidden keys are read while the splash is shown
     timer1_.setSingleShot(true);
     connect(&timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
@@ -29,6 +30,13 @@ void frmSplash::FormLoad()
     if (screen)
         move(screen->geometry().center() - rect().center());
     timer1_.start(StartDelayMs);
+}
+
+void frmSplash::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    activateWindow();
+    setFocus();
 }
 
 MDIFrmMain* frmSplash::Timer1_Timer()

@@ -10,6 +10,7 @@
 
 #include "control/app/FrmVersion.h"
 #include "control/app/MDIFrmMain.h"
+#include "control/app/frmSplash.h"
 #include "control/app/ModToolbar.h"
 #include "control/device/FrmAddDevice.h"
 #include "control/device/FrmDevice.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -109,6 +111,43 @@ TEST(AboutWindow, ShowsTheEditedDeviceAndAnUnknownFirmwareWhenOffline)
     EXPECT_EQ(ModVar::FirmwareVersionText[3], "?");
     ModVar::DeviceConn[3] = DeviceConnRecord{};
     ModDevice::EditorDevice = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST(SplashStartup, OpensTheRestoredDevicesOrEndsWithoutSystemData)
+{
+    EmulatorHarness h;
+    Dialogs::Scripted boxes;
+    frmSplash::StartDelayMs = 0;
+    {
+        frmSplash splash;
+        QSignalSpy ended(&splash, &frmSplash::StartupEnded);
+        EXPECT_EQ(splash.Timer1_Timer(), nullptr);
+        ASSERT_EQ(ended.count(), 1);
+        EXPECT_EQ(ended[0][0].toInt(), 1);
+        EXPECT_EQ(boxes.texts(), QStringList({"File not found. Please reinstall the sw"}));
+    }
+    ASSERT_TRUE(WriteSystemData(h.AppFolder()));
+    MDIFrmMain::Steps().restoreSession = [] {
+        ModVar::DeviceConn[2].Listed = -1;
+        ModVar::DeviceConn[2].GridSlot = 7;
+        ModVar::DeviceConn[2].OnLine = -1;
+        ModDevice::OutputUnit = 2;
+        return int16_t(0);
+    };
+    frmSplash splash;
+    std::unique_ptr<MDIFrmMain> main(splash.Timer1_Timer());
+    MDIFrmMain::Steps() = {};
+    ASSERT_NE(main, nullptr);
+    FrmDevice* window = FrmDevice::WindowOf(2);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget()->pos(), QPoint((200 + 3165) / 15, (160 + 1220) / 15));
+    EXPECT_EQ(ModVar::DeviceConn[2].OnLine, 0);   // every restored device starts off-line
+    EXPECT_EQ(ModDevice::OutputUnit, 2);
+    EXPECT_TRUE(main->MonitoringTimer().isActive());
 }
 
 } // namespace

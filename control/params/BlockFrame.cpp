@@ -1,5 +1,7 @@
 #include "control/params/BlockFrame.h"
 
+#include "control/device/ModDevice.h"
+
 #include "control/device/ModRxTx.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
@@ -78,16 +80,43 @@ void ForEachLinked(int16_t device, int side, int e, const std::function<void(int
         ParamDeps::LastDeviceResult() = -1;
 }
 
-int16_t Page(int16_t device) { return ParamDeps::ValidSlot(device) ? ChannelWindow::EditorPage[size_t(device)] : -1; }
-int16_t Edited(int16_t device) { return ParamDeps::ValidSlot(device) ? ChannelWindow::EditedChannel[size_t(device)] : -1; }
+int16_t Page(int16_t device) { return ParamDeps::ValidSlot(device) ? ModDevice::EditorPage[size_t(device)] : -1; }
+int16_t Edited(int16_t device) { return ParamDeps::ValidSlot(device) ? ModDevice::EditorChannel[size_t(device)] : -1; }
 int Twips(double value) { return int(std::lround(value)); }
+
+int SyncSide(int16_t device, int code)
+{
+    if (code >= 0 && code < InputCount(device))
+        return 0;
+    return (code >= 8 && code <= 15) ? 1 : -1;
+}
+
+bool TakeChanged(int16_t device, std::initializer_list<int> offsets)
+{
+    bool changed = false;
+    for (int offset : offsets)
+        changed = changed || ParamDeps::P(device, offset) != ParamDeps::CP(offset);
+    if (changed)
+        for (int offset : offsets)
+            ParamDeps::P(device, offset) = ParamDeps::CP(offset);
+    return changed;
+}
+
+bool TakeChangedBit(int16_t device, int offset, int bit)
+{
+    const int reported = Bit(ParamDeps::CP(offset), bit);
+    if (Bit(ParamDeps::P(device, offset), bit) == reported)
+        return false;
+    SetBit(ParamDeps::P(device, offset), bit, reported);
+    return true;
+}
 
 int ResolveCode(int16_t device, int code, int pageCode)
 {
     if (code >= 0 && code <= 15)
         return code;
     if (code == pageCode && ParamDeps::ValidSlot(device)) {
-        const int e = ChannelWindow::EditedChannel[size_t(device)];
+        const int e = ModDevice::EditorChannel[size_t(device)];
         return (e >= 0 && e <= 15) ? e : -1;
     }
     return -1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace BlockFrame {
 
@@ -33,6 +34,14 @@ int LinkTargets(int16_t device, int side, int e, int (&targets)[8]);
 // A failure anywhere in the edit (the edited channel's own send just before, or any target's)
 // is kept as the result: LastDeviceResult ends -1, not the 0 of the later unsent targets.
 void ForEachLinked(int16_t device, int side, int e, const std::function<void(int k)>& apply);
+
+// Sync steps: the side of a code a Sync procedure accepts (0 for inputs of the model, 1 for
+// outputs 8..15, -1 for anything else), and the compare-and-take of reported bytes or a bit.
+int SyncSide(int16_t device, int code);
+// Copies the compare copy's bytes at the offsets into the image when any of them differs;
+// true when something changed.
+bool TakeChanged(int16_t device, std::initializer_list<int> offsets);
+bool TakeChangedBit(int16_t device, int offset, int bit);
 
 // Resolves a channel code: 0..15 stay, `pageCode` becomes the device's edited channel, any
 // other code gives -1.

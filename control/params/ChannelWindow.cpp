@@ -1,5 +1,6 @@
 #include "control/params/ChannelWindow.h"
 
+#include "control/device/ModDevice.h"
 #include "control/params/ParamDeps.h"
 
 #include <map>
@@ -179,10 +180,8 @@ void SetUpForDevice(int16_t device)
     const int attack = ParamDeps::LongAttackAvailable(device) ? 67 : 51;
     SetMax("SliderCmp", 4, attack);
     SetMax("SliderCmp", 10, attack);
-    if (ParamDeps::ValidSlot(device)) {
-        DeviceInputCount[size_t(device)] = int16_t(ParamDeps::InputCountOf(int16_t(model)));
-        DeviceOutputCount[size_t(device)] = int16_t(ParamDeps::OutputCountOf(int16_t(model)));
-    }
+    if (ParamDeps::ValidSlot(device))
+        ModDevice::RefreshCounts(device);
 }
 
 void Reset()
@@ -191,10 +190,6 @@ void Reset()
     s.props.clear();
     s.calls.clear();
     InitialRanges(s);
-    EditorPage.fill(17);
-    EditedChannel.fill(0);
-    DeviceInputCount.fill(0);
-    DeviceOutputCount.fill(0);
     EventSuppressFlag = 0;
 }
 

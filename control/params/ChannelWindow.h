@@ -18,12 +18,8 @@ namespace ChannelWindow {
 
 constexpr int Slots = 33;
 
-// Per device slot: the page shown (0..15 a channel page, 16 level page, 17 routing page) and
-// the channel of the channel page.
-inline std::array<int16_t, Slots> EditorPage = [] { std::array<int16_t, Slots> a{}; a.fill(17); return a; }();
-inline std::array<int16_t, Slots> EditedChannel{};
-inline std::array<int16_t, Slots> DeviceInputCount{};
-inline std::array<int16_t, Slots> DeviceOutputCount{};
+// The page shown per device and its channel are the device tables' (ModDevice::EditorPage,
+// ModDevice::EditorChannel), as are the channel counts (ModDevice::InputCounts, OutputCounts).
 
 // While set, the change events of the window's numeric controls do nothing (set around a
 // programmatic change of such a control).
@@ -102,8 +98,8 @@ void Invoke(const std::string& control, int index, const std::string& method, co
 const std::vector<Call>& Calls();
 void ClearCalls();
 
-// The window's set-up for a device: the slider ranges that depend on the model and the
-// firmware (threshold sliders of the compressor and limiter, attack sliders).
+// The window's set-up for a device: its channel counts and the slider ranges that depend on
+// the model and the firmware (threshold sliders of the compressor and limiter, attack sliders).
 void SetUpForDevice(int16_t device);
 
 // Back to the controls' initial ranges and an empty store (tests, a new window).

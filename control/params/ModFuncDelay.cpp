@@ -1,10 +1,12 @@
 #include "control/params/ModFuncDelay.h"
 
+#include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamNeighbours.h"
-#include "control/params/ParamText.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
 
 #include <cmath>
 
@@ -67,14 +69,14 @@ void SplitDelay(int steps, int& milliseconds, int& fraction)
     }
     const double x = steps * StepMs;
     milliseconds = int(std::floor(x));
-    fraction = int(ParamText::RoundHalfEven((x - milliseconds) / StepMs, 0));
+    fraction = int(ModCommon::RoundHalfEven((x - milliseconds) / StepMs));
 }
 
 QString DelayText(int16_t device, int milliseconds, int steps)
 {
     const float s = float(steps * StepMs + milliseconds);
     const double factor = ParamDeps::DelayUnit(device) == 1 ? 340.0 : 1000.0;
-    return ParamText::Number(std::floor(double(s) * factor) * 0.001);
+    return ModCountry::FormatNumber(std::floor(double(s) * factor) * 0.001);
 }
 
 void SendDelay(int16_t device, int16_t code)
@@ -131,30 +133,19 @@ void SendDelayLinked(int16_t device, int16_t code)
 
 void SyncDelayFromDevice(int16_t device, int16_t code)
 {
-    if (!ParamDeps::SyncAllowed(device))
-        return;
-    int side;
-    if (code >= 0 && code < InputCount(device))
-        side = 0;
-    else if (code >= 8 && code <= 15)
-        side = 1;
-    else
+    const int side = SyncSide(device, code);
+    if (!ParamDeps::SyncAllowed(device) || side < 0)
         return;
     const int index = code & 7;
-    const int base = side == 0 ? PF::InputDelayHigh : PF::OutputDelayHigh;
-    bool changed = false;
-    for (int field = 0; field < 3; ++field)
-        changed = changed || P(device, base + field * 8 + index) != ParamDeps::CP(base + field * 8 + index);
-    if (!changed)
+    const int base = (side == 0 ? PF::InputDelayHigh : PF::OutputDelayHigh) + index;
+    if (!TakeChanged(device, {base, base + 8, base + 16}))
         return;
-    for (int field = 0; field < 3; ++field)
-        P(device, base + field * 8 + index) = ParamDeps::CP(base + field * 8 + index);
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, index);
     if (Page(device) != code)
         return;
-    int a = P(device, base + index) * 256 + P(device, base + 8 + index);
-    int s = P(device, base + 16 + index);
+    int a = P(device, base) * 256 + P(device, base + 8);
+    int s = P(device, base + 16);
     if (side == 1) {
         a = std::min(a, 169);
         s = std::min(s, 95);

@@ -1,5 +1,6 @@
 #include "control/params/ModFuncDevice.h"
 
+#include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPeq.h"
@@ -206,9 +207,8 @@ void SyncRoutingFromDevice(int16_t device, int16_t k)
     if (!ParamDeps::SyncAllowed(device) || k < 0 || k > 63)
         return;
     const int offset = ParamDeps::RoutingOffset(k % 8, k / 8);
-    if (P(device, offset) == ParamDeps::CP(offset))
+    if (!TakeChanged(device, {offset}))
         return;
-    P(device, offset) = ParamDeps::CP(offset);
     ShowCell(device, k);
     ShowRouting(device);
     CW::SetValue("SliderMix", k, 30 - (P(device, offset) & 127));
@@ -273,10 +273,8 @@ void SyncInputSourceFromDevice(int16_t device, int16_t input)
 {
     if (!ParamDeps::SyncAllowed(device) || input < 0 || input >= InputCount(device))
         return;
-    if (P(device, PF::InputSource + input) == ParamDeps::CP(PF::InputSource + input))
-        return;
-    P(device, PF::InputSource + input) = ParamDeps::CP(PF::InputSource + input);
-    SendInputSource(device, input);
+    if (TakeChanged(device, {PF::InputSource + input}))
+        SendInputSource(device, input);
 }
 
 int16_t SendSecondSource(int16_t device, int16_t input) { return SendPriority(device, input, 0); }
@@ -375,10 +373,9 @@ void SyncFirEnableFromDevice(int16_t device, int16_t channel)
         return;
     const int side = channel < 8 ? 0 : 1;
     const int offset = side == 0 ? PF::InputFirOff : PF::OutputFirOff;
-    const int reported = Bit(ParamDeps::CP(offset), channel & 7);
-    if (Bit(P(device, offset), channel & 7) == reported)
+    if (!TakeChangedBit(device, offset, channel & 7))
         return;
-    SetBit(P(device, offset), channel & 7, reported);
+    const int reported = Bit(P(device, offset), channel & 7);
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, channel - 8);
     if (Page(device) != channel)

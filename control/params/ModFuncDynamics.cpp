@@ -1,5 +1,6 @@
 #include "control/params/ModFuncDynamics.h"
 
+#include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPages.h"
@@ -7,7 +8,8 @@
 #include "control/params/ModFuncState.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
-#include "control/params/ParamText.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
 
 namespace ModFunc {
 
@@ -46,10 +48,10 @@ void CmpTexts(int side)
     SetCmpText(base + 2, QString::number(CmpIndex(base + 2)));
     SetCmpText(base + 3, ParamLists::CompressorReleaseText(CmpIndex(base + 3)));
     SetCmpText(base + 4, ParamLists::CompressorAttackText(CmpIndex(base + 4)));
-    SetCmpText(base + 5, ParamText::Number(CmpIndex(base + 5) / 10.0));
+    SetCmpText(base + 5, ModCountry::FormatNumber(CmpIndex(base + 5) / 10.0));
 }
 
-QString InputThresholdText(int slider0Index) { return ParamText::Number(slider0Index / 5.0 - 16); }
+QString InputThresholdText(int slider0Index) { return ModCountry::FormatNumber(slider0Index / 5.0 - 16); }
 
 void CmpButton(int side, int off)
 {
@@ -140,7 +142,7 @@ void ShowCompressorThresholdUnits(int16_t device, int16_t code)
     if (!IsOutput(code))
         return;
     const double level = CmpIndex(6) / 5.0 + OutputThresholdBase(ParamDeps::Model(device));
-    SetCmpText(6, ParamText::Number(LevelInUnit(device, code, level)));
+    SetCmpText(6, ModCountry::FormatNumber(LevelInUnit(device, code, level)));
     CW::SetCaption("LabelCmpPar", 9, QStringLiteral("Thr"));
     CW::SetCaption("LabelCmpPar", 16, OutputUnitCaption(device, code));
 }
@@ -224,21 +226,13 @@ void SendCompressorLinked(int16_t device, int16_t code)
 
 void SyncCompressorFromDevice(int16_t device, int16_t code)
 {
-    if (!ParamDeps::SyncAllowed(device))
-        return;
-    if (!((code >= 0 && code < InputCount(device)) || IsOutput(code)))
+    if (!ParamDeps::SyncAllowed(device) || SyncSide(device, code) < 0)
         return;
     const int side = code < 8 ? 0 : 1;
     const int x = code & 7;
     const int* f = CmpOffsets(side);
-    bool changed = P(device, PF::CmpExtra + code) != ParamDeps::CP(PF::CmpExtra + code);
-    for (int field = 0; field < 6; ++field)
-        changed = changed || P(device, f[field] + x) != ParamDeps::CP(f[field] + x);
-    if (!changed)
+    if (!TakeChanged(device, {f[0] + x, f[1] + x, f[2] + x, f[3] + x, f[4] + x, f[5] + x, PF::CmpExtra + code}))
         return;
-    P(device, PF::CmpExtra + code) = ParamDeps::CP(PF::CmpExtra + code);
-    for (int field = 0; field < 6; ++field)
-        P(device, f[field] + x) = ParamDeps::CP(f[field] + x);
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, x);
     if (Page(device) != code)
@@ -337,7 +331,7 @@ void ShowLimiterThresholdUnits(int16_t device, int16_t code, int16_t item)
     if (!IsOutput(code) || (item != 0 && item != 3))
         return;
     const double level = LimIndex(item) / 5.0 + OutputThresholdBase(ParamDeps::Model(device));
-    CW::SetText("LimText", item, ParamText::Number(LevelInUnit(device, code, level)));
+    CW::SetText("LimText", item, ModCountry::FormatNumber(LevelInUnit(device, code, level)));
     CW::SetCaption("LabelCmpPar", 6, DualBit(device, code - 8) ? QStringLiteral("Thr H") : QStringLiteral("Thr"));
     const QString unit = OutputUnitCaption(device, code);
     CW::SetCaption("LabelCmpPar", 17, unit);
@@ -497,13 +491,8 @@ void SyncHfLimiterFromDevice(int16_t device, int16_t code)
     if (!ParamDeps::SyncAllowed(device) || !IsOutput(code))
         return;
     const int o = code - 8;
-    bool changed = false;
-    for (int offset : {PF::HfThresholdLow, PF::HfThresholdHigh, PF::HfRelease})
-        changed = changed || P(device, offset + o) != ParamDeps::CP(offset + o);
-    if (!changed)
+    if (!TakeChanged(device, {PF::HfThresholdLow + o, PF::HfThresholdHigh + o, PF::HfRelease + o}))
         return;
-    for (int offset : {PF::HfThresholdLow, PF::HfThresholdHigh, PF::HfRelease})
-        P(device, offset + o) = ParamDeps::CP(offset + o);
     ParamDeps::MarkPresetChanged(device, o);
     if (Page(device) == code)
         ShowHfLimiter(device, code);

@@ -1,10 +1,13 @@
 #include "control/params/ModFuncLevels.h"
 
+#include "control/device/ModDevice.h"
+#include "control/device/ModMonitor.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamNeighbours.h"
-#include "control/params/ParamText.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
 
 namespace ModFunc {
 
@@ -25,7 +28,7 @@ void RefreshPlot(int16_t device, int channel)
 }
 
 // The dB text of a channel gain slider position.
-QString GainDbText(int position) { return ParamText::Number((241 - position) / 10.0 - 12); }
+QString GainDbText(int position) { return ModCountry::FormatNumber((241 - position) / 10.0 - 12); }
 
 void PlaceKnob(int code, int position, double top, double travel)
 {
@@ -58,15 +61,6 @@ int PolarityBit(int16_t device, int channel)
 
 uint8_t& PolarityByte(int16_t device, int side) { return P(device, side == 0 ? PF::InputPolarity : PF::OutputPolarity); }
 uint8_t& MuteByte(int16_t device, int side) { return P(device, side == 0 ? PF::InputMute : PF::OutputMute); }
-
-// Compares one byte of the image with the compare copy and takes the copy's value.
-bool TakeChanged(int16_t device, int offset)
-{
-    if (P(device, offset) == ParamDeps::CP(offset))
-        return false;
-    P(device, offset) = ParamDeps::CP(offset);
-    return true;
-}
 
 } // namespace
 
@@ -138,7 +132,7 @@ void SyncGainFromDevice(int16_t device, int16_t code)
         return;
     if (code >= 0 && code <= 15) {
         const int offset = code < 8 ? PF::InputGain + code : PF::OutputGain + code - 8;
-        if (!TakeChanged(device, offset))
+        if (!TakeChanged(device, {offset}))
             return;
         CW::SetValue(Slider, code, 241 - P(device, offset));
         SendGain(device, code);
@@ -149,12 +143,12 @@ void SyncGainFromDevice(int16_t device, int16_t code)
             SendGain(device, 18);
         }
     } else if (code == 16) {
-        if (!TakeChanged(device, PF::InputMasterGain))
+        if (!TakeChanged(device, {PF::InputMasterGain}))
             return;
         CW::SetValue(Slider, 16, 241 - P(device, PF::InputMasterGain));
         SendGain(device, 16);
     } else if (code == 17) {
-        if (!TakeChanged(device, PF::OutputMasterGain))
+        if (!TakeChanged(device, {PF::OutputMasterGain}))
             return;
         CW::SetValue(Slider, 17, 101 - P(device, PF::OutputMasterGain));
         SendGain(device, 17);
@@ -206,7 +200,7 @@ void ShowChannelMute(int16_t device, int16_t code, int state)
             if (NB::Hook.groupInUse && NB::Hook.groupInUse(g))
                 NB::Hook.refreshMemberMutes(g);
     }
-    if (NB::Hook.meterWindowOpen && NB::Hook.meterWindowOpen() && NB::Hook.refreshMeterMute)
+    if (ModMonitor::MeterWindowOpen != 0 && NB::Hook.refreshMeterMute)
         NB::Hook.refreshMeterMute(device, code);
 }
 
@@ -239,21 +233,11 @@ void SendChannelMuteLinked(int16_t device, int16_t code)
 
 void SyncChannelMuteFromDevice(int16_t device, int16_t code)
 {
-    if (!ParamDeps::SyncAllowed(device))
-        return;
-    int side;
-    if (code >= 0 && code < InputCount(device))
-        side = 0;
-    else if (code >= 8 && code <= 15)
-        side = 1;
-    else
+    const int side = SyncSide(device, code);
+    if (!ParamDeps::SyncAllowed(device) || side < 0 ||
+        !TakeChangedBit(device, side == 0 ? PF::InputMute : PF::OutputMute, code & 7))
         return;
     const int index = code & 7;
-    const int offset = side == 0 ? PF::InputMute : PF::OutputMute;
-    const int reported = Bit(ParamDeps::CP(offset), index);
-    if (Bit(P(device, offset), index) == reported)
-        return;
-    SetBit(P(device, offset), index, reported);
     SendChannelMute(device, code);
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, index);
@@ -316,21 +300,11 @@ void SendPolarityLinked(int16_t device, int16_t code)
 
 void SyncPolarityFromDevice(int16_t device, int16_t code)
 {
-    if (!ParamDeps::SyncAllowed(device))
-        return;
-    int side;
-    if (code >= 0 && code < InputCount(device))
-        side = 0;
-    else if (code >= 8 && code <= 15)
-        side = 1;
-    else
+    const int side = SyncSide(device, code);
+    if (!ParamDeps::SyncAllowed(device) || side < 0 ||
+        !TakeChangedBit(device, side == 0 ? PF::InputPolarity : PF::OutputPolarity, code & 7))
         return;
     const int index = code & 7;
-    const int offset = side == 0 ? PF::InputPolarity : PF::OutputPolarity;
-    const int reported = Bit(ParamDeps::CP(offset), index);
-    if (Bit(P(device, offset), index) == reported)
-        return;
-    SetBit(P(device, offset), index, reported);
     SendPolarity(device, code);
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, index);

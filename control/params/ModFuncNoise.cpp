@@ -1,5 +1,6 @@
 #include "control/params/ModFuncNoise.h"
 
+#include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
@@ -124,14 +125,7 @@ void SyncNoiseGateFromDevice(int16_t device, int16_t c)
 {
     if (!ParamDeps::SyncAllowed(device) || c < 0 || c >= InputCount(device))
         return;
-    bool changed = false;
-    for (int offset : {PF::GateAttack, PF::GateRelease, PF::GateThreshold})
-        changed = changed || P(device, offset + c) != ParamDeps::CP(offset + c);
-    if (!changed)
-        return;
-    for (int offset : {PF::GateAttack, PF::GateRelease, PF::GateThreshold})
-        P(device, offset + c) = ParamDeps::CP(offset + c);
-    if (Page(device) != c)
+    if (!TakeChanged(device, {PF::GateAttack + c, PF::GateRelease + c, PF::GateThreshold + c}) || Page(device) != c)
         return;
     CW::SetValue("SliderNG", 0, CW::Max("SliderNG", 0) - P(device, PF::GateThreshold + c));
     CW::SetValue("SliderNG", 1, CW::Max("SliderNG", 1) - (P(device, PF::GateRelease + c) & 127));

@@ -1,5 +1,7 @@
 #include "control/params/ModFuncPages.h"
 
+#include "control/device/ModDevice.h"
+
 #include "control/device/ModRxTx.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
@@ -113,7 +115,7 @@ void SelectRoutingPage(int16_t device)
         return;
     }
     // Without a window the page state still follows, and the routing page's covers are drawn.
-    ChannelWindow::EditorPage[size_t(device)] = 17;
+    ModDevice::EditorPage[size_t(device)] = 17;
     ShowParamPageLocks(device);
 }
 

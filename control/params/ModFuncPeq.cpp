@@ -1,5 +1,7 @@
 #include "control/params/ModFuncPeq.h"
 
+#include "control/device/ModDevice.h"
+
 #include "control/device/ModRxTx.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
@@ -9,7 +11,8 @@
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
 #include "control/params/ParamNeighbours.h"
-#include "control/params/ParamText.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
 
 #include <cmath>
 
@@ -111,7 +114,7 @@ QString QText(int type, int code)
 {
     if (!ParamLists::ValidPeqType(type) || !ParamLists::ValidPeqQ(code))
         return ParamLists::Unknown.toString();
-    return ParamText::Number(ParamLists::PeqQValue(type, code));
+    return ModCountry::FormatNumber(ParamLists::PeqQValue(type, code));
 }
 
 // The frequency, Q and gain controls of a band loaded from the image, without their events.
@@ -144,8 +147,9 @@ void SendPeqBand(int16_t device, int16_t band, int16_t channel)
         return;
     const int i = band;
     const int maxFreq = r.side == 0 ? 24000 : 20000;
-    double freq;
-    if (!ParamText::Parse(CW::Text("TxtEqFreq", i), freq))
+    bool number = false;
+    double freq = ModCountry::ParseNumber(CW::Text("TxtEqFreq", i), &number);
+    if (!number)
         freq = StoredFreq(device, r);
     freq = std::clamp(freq, 20.0, double(maxFreq));
     const int bypass = Bit(Field(device, r, PeqField::Gain), 7);
@@ -154,7 +158,7 @@ void SendPeqBand(int16_t device, int16_t band, int16_t channel)
     const int q = CW::Value("UDEqQ", i);
     CW::SetText("TxtEqQ", i, QText(type, q));
     const int p = CW::Value("Slider2", i);
-    CW::SetText("TxtEqGain", i, ParamText::Number((61 - p) / 2.0 - 15));
+    CW::SetText("TxtEqGain", i, ModCountry::FormatNumber((61 - p) / 2.0 - 15));
     const int hz = int(std::trunc(freq));
     CW::SetText("TxtEqFreq", i, QString::number(hz));
     CW::Set("ImgEQGain", i, CW::Prop::Top, Twips(690 + (p - 1) * 1190.0 / 60));
@@ -218,17 +222,10 @@ void SyncPeqFromDevice(int16_t device, int16_t band, int16_t channel)
     const BandRef r = Band(band, channel);
     if (!r.ok || (r.side == 0 && channel >= InputCount(device)))
         return;
-    bool changed = false;
-    for (PeqField f : {PeqField::Type, PeqField::FreqHigh, PeqField::FreqLow, PeqField::Q, PeqField::Gain}) {
-        const int offset = ParamDeps::PeqOffset(f, r.side, r.index, r.b);
-        changed = changed || P(device, offset) != ParamDeps::CP(offset);
-    }
-    if (!changed)
+    auto at = [&r](PeqField f) { return ParamDeps::PeqOffset(f, r.side, r.index, r.b); };
+    if (!TakeChanged(device, {at(PeqField::Type), at(PeqField::FreqHigh), at(PeqField::FreqLow), at(PeqField::Q),
+                              at(PeqField::Gain)}))
         return;
-    for (PeqField f : {PeqField::Type, PeqField::FreqHigh, PeqField::FreqLow, PeqField::Q, PeqField::Gain}) {
-        const int offset = ParamDeps::PeqOffset(f, r.side, r.index, r.b);
-        P(device, offset) = ParamDeps::CP(offset);
-    }
     if (r.side == 1)
         ParamDeps::MarkPresetChanged(device, r.index);
     ComputeBandCurve(device, band, channel);
@@ -275,7 +272,7 @@ void ShowPeqPage(int16_t device, int16_t channel, int16_t band)
     const int type = Field(device, r, PeqField::Type);
     CW::SetCaption("LblEQType", band, ParamLists::PeqShortName(type));
     CW::SetText("TxtEqQ", band, QText(type, Field(device, r, PeqField::Q)));
-    CW::SetText("TxtEqGain", band, ParamText::Number((Field(device, r, PeqField::Gain) & 127) / 2.0 - 15));
+    CW::SetText("TxtEqGain", band, ModCountry::FormatNumber((Field(device, r, PeqField::Gain) & 127) / 2.0 - 15));
     ShowLamp(band, Bit(Field(device, r, PeqField::Gain), 7));
     ShowPeqBandEnable(device, channel, band);
 }
@@ -338,20 +335,10 @@ void ShowEqBypass(int16_t device, int16_t side, int16_t channel)
 
 void SyncEqBypassFromDevice(int16_t device, int16_t channel)
 {
-    if (!ParamDeps::SyncAllowed(device))
+    const int side = SyncSide(device, channel);
+    if (!ParamDeps::SyncAllowed(device) || side < 0 ||
+        !TakeChangedBit(device, side == 0 ? PF::InputEqBypass : PF::OutputEqBypass, channel & 7))
         return;
-    int side;
-    if (channel >= 0 && channel < InputCount(device))
-        side = 0;
-    else if (channel >= 8 && channel <= 15)
-        side = 1;
-    else
-        return;
-    const int offset = side == 0 ? PF::InputEqBypass : PF::OutputEqBypass;
-    const int reported = Bit(ParamDeps::CP(offset), channel & 7);
-    if (Bit(P(device, offset), channel & 7) == reported)
-        return;
-    SetBit(P(device, offset), channel & 7, reported);
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, channel - 8);
     if (Page(device) == channel)

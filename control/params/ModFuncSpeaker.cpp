@@ -1,5 +1,6 @@
 #include "control/params/ModFuncSpeaker.h"
 
+#include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPages.h"
@@ -109,7 +110,7 @@ void ShowSpeakerDrive(int16_t device, int16_t o)
             const int status = ParamDeps::LoadCheckStatus(device, o);
             lit = ParamDeps::NoLoadMark(device, o) == 1
                       ? Dark
-                      : ParamLists::LoadStatusColours[size_t(status >= 0 && status <= 2 ? status : 0)];
+                      : ParamLists::LoadStatusColour(status);
         }
         DrawOutput(device, o, code, lit);
         break;

@@ -1,11 +1,13 @@
 #include "control/params/ModFuncXover.h"
 
+#include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
 #include "control/params/ParamNeighbours.h"
-#include "control/params/ParamText.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
 
 namespace ModFunc {
 
@@ -58,7 +60,7 @@ void SendFilter(int16_t device, int filter, int t)
 QString LatencyMs(int16_t device, int o)
 {
     const int samples = P(device, PF::LatencyHigh + o) * 256 + P(device, PF::LatencyLow + o);
-    return ParamText::Number(ParamText::RoundHalfEven(samples * 0.0208, 2));
+    return ModCountry::FormatNumber(ModCommon::RoundDecimals(samples * 0.0208, 2));
 }
 
 void ShowLatencyCaption(int16_t device, int channel)
@@ -196,13 +198,8 @@ void SyncXoverFromDevice(int16_t device, int16_t filter, int16_t code)
     const int o = code - 8;
     const int side = filter == 0 ? 0 : 1;
     const FilterBytes& f = Filters[side];
-    bool changed = false;
-    for (int offset : {f.low, f.high, f.slope})
-        changed = changed || P(device, offset + o) != ParamDeps::CP(offset + o);
-    if (!changed)
+    if (!TakeChanged(device, {f.low + o, f.high + o, f.slope + o}))
         return;
-    for (int offset : {f.low, f.high, f.slope})
-        Take(device, offset + o);
     ParamDeps::MarkPresetChanged(device, o);
     ComputeCurve(device, side, code);
     if (Page(device) == code)

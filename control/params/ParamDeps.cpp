@@ -1,10 +1,9 @@
 #include "control/params/ParamDeps.h"
 
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
-#include "control/params/ParamText.h"
 
-#include <cmath>
 
 namespace ParamDeps {
 
@@ -55,16 +54,8 @@ bool SyncAllowed(int16_t device) { return Listed(device) && EditorOpen(device); 
 int16_t Model(int16_t device) { return ValidSlot(device) ? ModVar::DeviceConn[size_t(device)].Model : 0; }
 void SetConnStandby(int16_t device, uint8_t value) { ModVar::DeviceConn.at(size_t(device)).Standby = value; }
 
-int InputCountOf(int16_t model)
-{
-    switch (model) {
-    case 32: case 38: case 39: case 41: return 2;
-    case 33: case 34: case 36: case 37: case 40: return 4;
-    case 35: return 8;
-    default: return 0;
-    }
-}
-int OutputCountOf(int16_t model) { return InputCountOf(model); }
+int InputCountOf(int16_t model) { return ModDevice::ModelChannelCount(model); }
+int OutputCountOf(int16_t model) { return ModDevice::ModelChannelCount(model); }
 
 int16_t& LastDeviceResult() { return ModDevice::LastDeviceResult; }
 
@@ -124,11 +115,15 @@ bool AdminAccess(int16_t device)
     return true;
 }
 
-bool FirmwareFeature(int16_t device) { return ValidSlot(device) && pending().firmwareFeature[size_t(device)]; }
-bool LongAttackAvailable(int16_t device) { return ValidSlot(device) && pending().longAttack[size_t(device)]; }
-bool DualLimiterAvailable(int16_t device) { return ValidSlot(device) && pending().dualLimiter[size_t(device)]; }
-bool HfLimiterAvailable(int16_t device) { return ValidSlot(device) && pending().hfLimiter[size_t(device)]; }
-bool IndependentBandThresholds(int16_t device) { return ValidSlot(device) && pending().independentBands[size_t(device)]; }
+// Firmware features the connection learnt, kept in the device tables.
+bool FirmwareFeature(int16_t device) { return ValidSlot(device) && ModDevice::FwSpeakerDrive4[size_t(device)] != 0; }
+bool LongAttackAvailable(int16_t device) { return ValidSlot(device) && ModDevice::FwCompressorRange[size_t(device)] != 0; }
+bool DualLimiterAvailable(int16_t device) { return ValidSlot(device) && ModDevice::FwDualBandLimiter[size_t(device)] != 0; }
+bool HfLimiterAvailable(int16_t device) { return ValidSlot(device) && ModCommon::FwHfLimiter[size_t(device)] != 0; }
+bool IndependentBandThresholds(int16_t device)
+{
+    return ValidSlot(device) && ModDevice::FwLimiterHighThreshold[size_t(device)] != 0;
+}
 int16_t NoLoadDetection(int16_t device) { return ValidSlot(device) ? pending().noLoadDetection[size_t(device)] : 0; }
 int16_t NoLoadMark(int16_t device, int output)
 {
@@ -138,47 +133,19 @@ int16_t LoadCheckStatus(int16_t device, int output)
 {
     return (ValidSlot(device) && output >= 0 && output < 4) ? pending().loadCheck[size_t(device)][size_t(output)] : 0;
 }
-int16_t OutputUnitCode() { return pending().outputUnitCode; }
+int16_t OutputUnitCode() { return ModDevice::OutputUnit; }
 
-QString GainCodeText(int code)
-{
-    double db;
-    if (code < 10)
-        db = 2.0 * code - 80;
-    else if (code < 40)
-        db = code - 70;
-    else
-        db = (code - 40) * 0.5 - 30;
-    return ParamText::Number(db);
-}
-
-QString LevelCodeText(int code)
-{
-    if (code == 0)
-        return QStringLiteral("-00");
-    double db;
-    if (code <= 10)
-        db = (code - 1) * 3.0 - 90;
-    else if (code <= 40)
-        db = code - 71;
-    else if (code <= 80)
-        db = (code - 41) / 2.0 - 30;
-    else
-        db = (code - 81) / 5.0 - 10;
-    return ParamText::Number(db);
-}
-
-double DbuToVolt(double dbu) { return ParamText::RoundHalfEven(0.7746 * std::pow(10.0, dbu / 20.0), 2); }
+QString GainCodeText(int code) { return ModCommon::GainCodeText(int16_t(code)); }
+QString LevelCodeText(int code) { return ModCommon::LevelCodeText(uint8_t(code)); }
+double DbuToVolt(double dbu) { return ModCommon::DbuToVolt(dbu); }
 
 double DbuToWatt(double dbu, double factor)
 {
-    const double v = 0.7746 * std::pow(10.0, dbu / 20.0);
-    const double w = v * v * factor;
-    if (w < 10)
-        return ParamText::RoundHalfEven(w, 2);
-    if (w < 100)
-        return ParamText::RoundHalfEven(w, 1);
-    return ParamText::RoundHalfEven(w, 0);
+    if (factor == 0.125)
+        return ModCommon::DbuToWatt8Ohm(dbu);
+    if (factor == 0.25)
+        return ModCommon::DbuToWatt4Ohm(dbu);
+    return ModCommon::DbuToWatt2Ohm(dbu);
 }
 
 QString FirNameOfChannel(int16_t device, int channel)

@@ -92,15 +92,9 @@ struct Pending {
     std::array<uint8_t, 192> infoCompare{};
     std::array<uint8_t, 2304> paramLoad{};
     std::array<QString, 16 * Slots> channelLabels{};
-    std::array<int16_t, Slots> firmwareFeature{};
-    std::array<int16_t, Slots> longAttack{};
-    std::array<int16_t, Slots> dualLimiter{};
-    std::array<int16_t, Slots> hfLimiter{};
-    std::array<int16_t, Slots> independentBands{};
     std::array<int16_t, Slots> noLoadDetection{};
     std::array<std::array<int16_t, 4>, Slots> noLoadMark{};
     std::array<std::array<int16_t, 4>, Slots> loadCheck{};
-    int16_t outputUnitCode = 5;
 };
 Pending& Store();
 void ResetPending();

@@ -1,6 +1,6 @@
-// The fixed lists the block procedures show values from, each indexed by its code. Every
-// accessor takes the code as it may come from the amplifier or a file: a code outside its
-// list gives "--" (texts) or reports itself as unknown, and the callers then send nothing.
+// The fixed lists the block procedures show values from, read through accessors that take the
+// code as it may come from the amplifier or a file: a code outside its list gives "--" (texts)
+// or reports itself as unknown, and the callers then send nothing.
 #pragma once
 
 #include <QString>
@@ -32,8 +32,6 @@ QString LimiterReleaseText(int index);   // 0..22
 int NoiseGateThreshold(int index);       // 0..6, dBu
 QString NoiseGateTime(int index);        // 0..28
 
-extern const std::array<double, 101> PeqQTable;
-extern const std::array<double, 101> AllPassQTable;
-extern const std::array<uint32_t, 3> LoadStatusColours;   // 0xBBGGRR
+uint32_t LoadStatusColour(int status);   // 0xBBGGRR; an unknown status as status 0
 
 } // namespace ParamLists

@@ -29,8 +29,7 @@ struct Hooks {
     std::function<bool()> groupMuteRefreshBlocked;
     std::function<int(int word)> groupResetOption;   // GroupResetOptions words 0..2
 
-    // Meter window and device window.
-    std::function<bool()> meterWindowOpen;
+    // Meter window (while ModMonitor::MeterWindowOpen) and device window.
     std::function<void(int16_t device, int code)> refreshMeterMute;
     std::function<void(int16_t device)> showStandby;
 

@@ -67,7 +67,7 @@ const EditCase LoneCases[] = {
      {{'P', 934, 100}}, {Cmd(4, {3, 0, 100})}, {}},
     {"page gain strip on output 3",
      [](ParamsTest&) {
-         CW::EditedChannel[1] = 10;
+         ModDevice::EditorChannel[1] = 10;
          CW::SetValue("Slider1", 18, 141);
          SendGain(1, 18);
          EXPECT_EQ(CW::Value("Slider1", 10), 141);
@@ -80,7 +80,7 @@ const EditCase LoneCases[] = {
      {{'P', 968, 0x04}}, {Cmd(5, {1, 2, 1})}, {}},
     {"input delay beside a group delay",
      [](ParamsTest& t) {
-         CW::EditedChannel[1] = 0;
+         ModDevice::EditorChannel[1] = 0;
          t.I(115) = 10;   // group delay 10 ms
          CW::SetValue("UpDownDlyA", 0, 300);
          CW::SetValue("UpDownDlyF", 0, 95);
@@ -121,8 +121,7 @@ const EditCase LoneCases[] = {
      {Cmd(10, {1, 2, 10, 5, 35, 2, 50, 15})}, {}},
     {"dual-band limiter with an empty split frequency",
      [](ParamsTest& t) {
-         ParamDeps::Store().dualLimiter[1] = 1;
-         t.P(1988) = 0x02;
+              t.P(1988) = 0x02;
          const int idx[4] = {100, 22, 3, 120};
          for (int k = 0; k < 4; ++k)
              CW::SetValue("SliderLim", k, CW::Max("SliderLim", k) - idx[k]);
@@ -131,7 +130,7 @@ const EditCase LoneCases[] = {
      {{'P', 1339, 115}, {'P', 1355, 22}, {'P', 1347, 3}, {'P', 1990, 135}, {'P', 1994, 3}, {'P', 1998, 232}},
      {Cmd(11, {1, 3, 22, 115, 135, 3, 232, 1})}, {}},
     {"HF limiter",
-     [](ParamsTest& t) { ParamDeps::Store().hfLimiter[1] = 1; t.P(1788) = 20; t.P(1796) = 24; SendHfLimiter(1, 8); },
+     [](ParamsTest& t) { t.P(1788) = 20; t.P(1796) = 24; SendHfLimiter(1, 8); },
      {}, {Cmd(55, {0, 0, 20, 24})}, {}},
     {"loudness filter of input B",
      [](ParamsTest& t) {
@@ -253,7 +252,7 @@ const EditCase LinkedCases[] = {
      [](ParamsTest& t) {
          t.Link(0, {0, 1}, 1);
          t.I(116) = 100;   // input 1: group delay 100 ms
-         CW::EditedChannel[1] = 0;
+         ModDevice::EditorChannel[1] = 0;
          CW::SetValue("UpDownDlyA", 0, 250);
          CW::SetValue("UpDownDlyF", 0, 0);
          SendDelay(1, 0);
@@ -277,7 +276,7 @@ const EditCase LinkedCases[] = {
      [](ParamsTest& t) {
          t.Link(0, {0}, 2);
          t.P(107) = 0x01;
-         CW::EditedChannel[1] = 0;
+         ModDevice::EditorChannel[1] = 0;
          SendPolarity(1, 16);
          SendPolarityLinked(1, 16);
      },
@@ -327,6 +326,16 @@ const EditCase LinkedCases[] = {
      {Write(1562, [] { Bytes d(40, 0); d[2] = 1; d[3] = 1; return d; }()),
       Write(1836, [] { Bytes d(16, 0); d[2] = 5; d[3] = 5; return d; }()), Cmd(16, {1, 3})},
      {3}},
+    {"HF limiter without the feature is stored and marked but not sent",
+     [](ParamsTest& t) {
+         ModCommon::FwHfLimiter[1] = 0;
+         t.Link(1, {0, 1}, 1);
+         t.P(1788) = 30;
+         ParamDeps::LastDeviceResult() = 0;
+         SendHfLimiter(1, 8);
+         SendHfLimiterLinked(1, 8);
+     },
+     {{'P', 1789, 30}}, {}, {1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(LinkedSet, BlockEditTest, ::testing::ValuesIn(LinkedCases), CaseName);

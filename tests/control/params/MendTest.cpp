@@ -65,7 +65,6 @@ TEST_F(ParamsTest, UnknownCrossoverModeAndFirFieldsShowDashes)
 
 TEST_F(ParamsTest, LimiterPastOutputFourTouchesNoDualBandField)
 {
-    ParamDeps::Store().dualLimiter[1] = 1;
     for (int k = 1988; k < 2001; ++k)
         P(k) = uint8_t(k);
     const auto before = ModVar::ParamImages[1];
@@ -145,7 +144,7 @@ TEST_F(ParamsTest, FailedEditOfALinkedChannelKeepsTheFailure)
 
 TEST_F(ParamsTest, DelayLeftNoRoomByTheGroupDelayBecomesZero)
 {
-    CW::EditedChannel[1] = 0;
+    ModDevice::EditorChannel[1] = 0;
     I(107) = 0x75;   // group delay 29952 ms, far beyond the limit
     CW::SetValue("UpDownDlyA", 0, 10);
     SendDelay(1, 0);
@@ -214,9 +213,9 @@ TEST_F(ParamsTest, DevicePageCorrectsInputThresholdsOnTheAmplifierOnly)
 TEST_F(ParamsTest, LockedOutputsMoveTheWindowToTheRoutingPage)
 {
     P(1725) = 0x80;                 // program lock of function 15 "NOT SHOW ALL OUTPUT"
-    CW::EditorPage[1] = 16;
+    ModDevice::EditorPage[1] = 16;
     ShowLockState(1);
-    EXPECT_EQ(CW::EditorPage[1], 17);
+    EXPECT_EQ(ModDevice::EditorPage[1], 17);
     EXPECT_FALSE(CW::Visible("Label9", 0));
     P(1725) = 0x08;                 // function 11: the locked routing block is covered
     P(1726) = 0x40;                 // function 6

@@ -2,6 +2,7 @@
 // to compare what the amplifier received with the expected command payloads.
 #pragma once
 
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -37,6 +38,14 @@ inline Bytes Write(int address, const Bytes& data)
 
 inline void ResetParamsState()
 {
+    ModDevice::EditorPage.fill(ModDevice::ResetEditorPage);
+    ModDevice::EditorChannel.fill(0);
+    ModDevice::OutputUnit = 5;
+    // Every firmware feature present, as a current amplifier reports them.
+    for (auto* table : {&ModDevice::FwCompressorRange, &ModDevice::FwDualBandLimiter, &ModDevice::FwLimiterHighThreshold,
+                        &ModDevice::FwSpeakerDrive4})
+        table->fill(-1);
+    ModCommon::FwHfLimiter = ModCommon::ListedSlots(-1);
     ParamDeps::ResetPending();
     ChannelWindow::Reset();
     ChannelWindow::Views = {};
@@ -88,9 +97,9 @@ public:
     void OpenEditor(int16_t page)
     {
         ModVar::DeviceConn[Dev].EditorOpen = -1;
-        ChannelWindow::EditorPage[Dev] = page;
+        ModDevice::EditorPage[Dev] = page;
         if (page >= 0 && page <= 15)
-            ChannelWindow::EditedChannel[Dev] = page;
+            ModDevice::EditorChannel[Dev] = page;
     }
 
     EmulatorHarness harness;

@@ -184,6 +184,14 @@ void SetUpForDevice(int16_t device)
         ModDevice::RefreshCounts(device);
 }
 
+void SetChnPresetChanged(int16_t device, int16_t code)
+{
+    if (code == 16 && ModDevice::ValidSlot(device))
+        code = ModDevice::EditorChannel[size_t(device)];
+    if (code >= 8 && code <= 11)
+        ParamDeps::MarkPresetChanged(device, code - 8);
+}
+
 void Reset()
 {
     State& s = state();

@@ -102,6 +102,10 @@ void ClearCalls();
 // the model and the firmware (threshold sliders of the compressor and limiter, attack sliders).
 void SetUpForDevice(int16_t device);
 
+// FrmQTA8.SetChnPresetChanged: an edit of output 1..4 (code 8..11, or 16 for the channel page)
+// marks that output's channel preset as changed; inputs and outputs 5..8 mark nothing.
+void SetChnPresetChanged(int16_t device, int16_t code);
+
 // Back to the controls' initial ranges and an empty store (tests, a new window).
 void Reset();
 

@@ -2,6 +2,7 @@
 
 #include "control/device/ModDevice.h"
 
+#include "control/device/ModGroup.h"
 #include "control/device/ModRxTx.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
@@ -109,6 +110,22 @@ bool TakeChangedBit(int16_t device, int offset, int bit)
         return false;
     SetBit(ParamDeps::P(device, offset), bit, reported);
     return true;
+}
+
+bool GroupInUse(int group) { return group >= 0 && group < ModGroup::GroupCount && ModGroup::Groups[size_t(group)].Used != 0; }
+
+bool GroupEditorOpen(int group)
+{
+    return group >= 0 && group < ModGroup::GroupCount && ModGroup::Groups[size_t(group)].EditorOpen != 0;
+}
+
+bool GroupMember(int group, int16_t device, int input)
+{
+    const int slot = (device - 1) * 8 + input;
+    if (group < 0 || group >= ModGroup::GroupCount || input < 0 || input > 7 || slot < 0 ||
+        slot >= GroupRecord::ChannelSlots)
+        return false;
+    return ModGroup::Groups[size_t(group)].Member[size_t(slot)] != 0;
 }
 
 int ResolveCode(int16_t device, int code, int pageCode)

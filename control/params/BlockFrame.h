@@ -43,6 +43,11 @@ int SyncSide(int16_t device, int code);
 bool TakeChanged(int16_t device, std::initializer_list<int> offsets);
 bool TakeChangedBit(int16_t device, int offset, int bit);
 
+// Channel groups: a group in use, its editor open, input c of the device one of its members.
+bool GroupInUse(int group);
+bool GroupEditorOpen(int group);
+bool GroupMember(int group, int16_t device, int input);
+
 // Resolves a channel code: 0..15 stay, `pageCode` becomes the device's edited channel, any
 // other code gives -1.
 int ResolveCode(int16_t device, int code, int pageCode = 16);

@@ -181,16 +181,11 @@ QString GroupDelayText(int16_t device)
 
 void RefreshGroupDelay(int16_t device, int16_t code)
 {
-    const int slot = (device - 1) * 8 + code;
-    if (slot < 0 || !NB::Hook.refreshGroupDelay)
+    if (!NB::Hook.refreshGroupDelay)
         return;
-    for (int g = 0; g < 16; ++g) {
-        const bool inUse = NB::Hook.groupInUse && NB::Hook.groupInUse(g);
-        const bool open = NB::Hook.groupEditorOpen && NB::Hook.groupEditorOpen(g);
-        const bool member = NB::Hook.groupMember && NB::Hook.groupMember(g, slot);
-        if (inUse && open && member)
+    for (int g = 0; g < 16; ++g)
+        if (GroupInUse(g) && GroupEditorOpen(g) && GroupMember(g, device, code))
             NB::Hook.refreshGroupDelay(g);
-    }
 }
 
 } // namespace ModFunc

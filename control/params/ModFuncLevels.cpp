@@ -197,7 +197,7 @@ void ShowChannelMute(int16_t device, int16_t code, int state)
     const bool blocked = NB::Hook.groupMuteRefreshBlocked && NB::Hook.groupMuteRefreshBlocked();
     if (!blocked && NB::Hook.refreshMemberMutes) {
         for (int g = 0; g < 16; ++g)
-            if (NB::Hook.groupInUse && NB::Hook.groupInUse(g))
+            if (GroupInUse(g))
                 NB::Hook.refreshMemberMutes(g);
     }
     if (ModMonitor::MeterWindowOpen != 0 && NB::Hook.refreshMeterMute)

@@ -3,6 +3,7 @@
 #include "control/device/ModDevice.h"
 
 #include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDelay.h"
@@ -299,8 +300,7 @@ void ShowChannelPage(int16_t d)
         SendGain(d, 18);
         ShowGroupGain(d, int16_t(ch));
         SendFirEnable(d, int16_t(ch));
-        if (NB::Hook.refreshFirName)
-            NB::Hook.refreshFirName(d, ch);
+        ModVar::RefreshFirName(d, int16_t(ch));
     } else {
         const int o = ch - 8;
         CW::SetVisible("LabelChPreset", 0, true);

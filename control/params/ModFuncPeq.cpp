@@ -320,11 +320,9 @@ void ShowEqBypass(int16_t device, int16_t side, int16_t channel)
     if (!ParamDeps::ValidSlot(device) || (s == 0 ? (channel < 0 || channel > 7) : (channel < 8 || channel > 15)))
         return;
     if (s == 0) {
-        const int slot = (device - 1) * 8 + channel;
-        if (slot >= 0 && NB::Hook.refreshGroupEqBypass)
+        if (NB::Hook.refreshGroupEqBypass)
             for (int g = 0; g < 16; ++g)
-                if (NB::Hook.groupInUse && NB::Hook.groupInUse(g) && NB::Hook.groupMember &&
-                    NB::Hook.groupMember(g, slot))
+                if (GroupInUse(g) && GroupMember(g, device, channel))
                     NB::Hook.refreshGroupEqBypass(g);
         ShowFirPeqEnable(device, channel);
     }

@@ -1,6 +1,8 @@
 #include "control/params/ModFuncXover.h"
 
 #include "control/device/ModDevice.h"
+#include "control/device/FirTapWord.h"
+#include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
@@ -131,7 +133,7 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
             if (P(device, PF::FirType + o) == 4) {
                 // An external FIR does not survive the switch: the output starts flat.
                 for (int k = 0; k < 512; ++k)
-                    ParamDeps::FirTap(device, channel, k) = k == 0 ? (1 << 21) : 0;
+                    ParamDeps::FirTap(device, channel, k) = k == 0 ? FirTapWord::One : 0;
                 P(device, PF::FirTapsHigh + o) = 0;
                 P(device, PF::FirTapsLow + o) = 1;
             }
@@ -423,8 +425,7 @@ void SendXoverMode(int16_t device, int16_t source, int16_t target)
             NB::Hook.copyFirCurves(device, source, target);
         for (int k = 0; k < 512; ++k)
             ParamDeps::FirTap(device, target, k) = ParamDeps::FirTap(device, source, k);
-        if (NB::Hook.writeFir)
-            ParamDeps::LastDeviceResult() = NB::Hook.writeFir(device, target);
+        ParamDeps::LastDeviceResult() = ModVar::WriteFir(device, target);
         if (changed)
             Send(device, 38, uint8_t(t), m);
         else

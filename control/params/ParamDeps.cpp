@@ -4,19 +4,20 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 
-
 namespace ParamDeps {
 
 namespace {
+
 Pending& pending()
 {
     static Pending p;
     return p;
 }
 
-// Image order of a two-dimensional field: all first bytes of its entries, then all second
-// bytes, and so on.
-constexpr int ImagePos(int offset, int count, int entry, int j) { return offset + entry + count * j; }
+int ParamPos(ParamField field, int entry, int j) { return ParamBlock::Field(field).imagePos(entry, j); }
+
+DeviceStateRecord& State(int16_t device) { return ModVar::DeviceStates.at(size_t(device)); }
+
 } // namespace
 
 Pending& Store() { return pending(); }
@@ -26,72 +27,92 @@ bool ValidSlot(int16_t device) { return device >= 0 && device < Slots; }
 
 uint8_t& P(int16_t device, int offset) { return ModVar::ParamImages.at(size_t(device)).at(size_t(offset)); }
 uint8_t& I(int16_t device, int offset) { return ModVar::InfoImages.at(size_t(device)).at(size_t(offset)); }
-uint8_t CP(int offset) { return pending().paramCompare.at(size_t(offset)); }
-uint8_t CI(int offset) { return pending().infoCompare.at(size_t(offset)); }
+uint8_t CP(int offset) { return ModVar::ParamCompare.at(size_t(offset)); }
+uint8_t CI(int offset) { return ModVar::InfoCompare.at(size_t(offset)); }
 uint8_t& LoadCopy(int offset) { return pending().paramLoad.at(size_t(offset)); }
 
 int PeqOffset(PF::PeqField field, int side, int index, int band)
 {
-    static constexpr int inputs[] = {133, 229, 325, 421, 517};
-    static constexpr int outputs[] = {970, 1034, 1098, 1162, 1226};
-    const int f = int(field);
-    return side == 0 ? ImagePos(inputs[f], 8, index, band) : ImagePos(outputs[f], 8, index, band);
+    static constexpr ParamField inputs[] = {ParamField::InputPeqType, ParamField::InputPeqFreqHigh,
+                                            ParamField::InputPeqFreqLow, ParamField::InputPeqQ,
+                                            ParamField::InputPeqGain};
+    static constexpr ParamField outputs[] = {ParamField::OutputPeqType, ParamField::OutputPeqFreqHigh,
+                                             ParamField::OutputPeqFreqLow, ParamField::OutputPeqQ,
+                                             ParamField::OutputPeqGain};
+    return ParamPos((side == 0 ? inputs : outputs)[int(field)], index, band);
 }
 
-int RoutingOffset(int input, int output) { return ImagePos(822, 8, output, input); }
-int PriorityOffset(int input, int source) { return ImagePos(63, 8, input, source); }
+int RoutingOffset(int input, int output) { return ParamPos(ParamField::Routing, output, input); }
+int PriorityOffset(int input, int source) { return InfoBlock::Field(InfoField::SourcePriority).imagePos(input, source); }
 
 int FirNameOffset(int side, int index, int k)
 {
-    return ImagePos(side == 0 ? 694 : 1427, 8, index, k);
+    return ParamPos(side == 0 ? ParamField::InputFirName : ParamField::OutputFirName, index, k);
 }
 
-int CornerOffset(int output, bool upper, int byte) { return ImagePos(upper ? 1563 : 1579, 8, output, byte); }
+// The upper corner ("Freq H") is the low-pass FIR's, the lower corner the high-pass FIR's.
+int CornerOffset(int output, bool upper, int byte)
+{
+    return ParamPos(upper ? ParamField::OutputFirLpFreq : ParamField::OutputFirHpFreq, output, byte);
+}
 
 bool Listed(int16_t device) { return ValidSlot(device) && ModVar::DeviceConn[size_t(device)].Listed != 0; }
 bool EditorOpen(int16_t device) { return ValidSlot(device) && ModVar::DeviceConn[size_t(device)].EditorOpen != 0; }
 bool SyncAllowed(int16_t device) { return Listed(device) && EditorOpen(device); }
 int16_t Model(int16_t device) { return ValidSlot(device) ? ModVar::DeviceConn[size_t(device)].Model : 0; }
 void SetConnStandby(int16_t device, uint8_t value) { ModVar::DeviceConn.at(size_t(device)).Standby = value; }
-
 int InputCountOf(int16_t model) { return ModDevice::ModelChannelCount(model); }
 int OutputCountOf(int16_t model) { return ModDevice::ModelChannelCount(model); }
-
 int16_t& LastDeviceResult() { return ModDevice::LastDeviceResult; }
 
 int16_t LinkWord(int16_t device, int side, int index)
 {
     if (!ValidSlot(device) || index < 0 || index > 7)
         return 0;
-    return pending().linkWords[size_t(device)][size_t(side * 8 + index)];
+    const DeviceStateRecord& s = State(device);
+    return (side == 0 ? s.InputLinkState : s.OutputLinkState)[size_t(index)];
 }
+
 void SetLinkWord(int16_t device, int side, int index, int16_t code)
 {
-    if (ValidSlot(device) && index >= 0 && index <= 7)
-        pending().linkWords[size_t(device)][size_t(side * 8 + index)] = code;
+    if (!ValidSlot(device) || index < 0 || index > 7)
+        return;
+    DeviceStateRecord& s = State(device);
+    (side == 0 ? s.InputLinkState : s.OutputLinkState)[size_t(index)] = code;
 }
 
 void MarkPresetChanged(int16_t device, int output)
 {
     if (ValidSlot(device) && output >= 0 && output < 4)
-        pending().presetChanged[size_t(device)][size_t(output)] = 1;
-}
-int16_t PresetChanged(int16_t device, int output)
-{
-    return (ValidSlot(device) && output >= 0 && output < 4) ? pending().presetChanged[size_t(device)][size_t(output)] : 0;
+        State(device).OutputPresetChanged[size_t(output)] = 1;
 }
 
-int16_t DelayUnit(int16_t device) { return ValidSlot(device) ? pending().delayUnit[size_t(device)] : 0; }
+int16_t PresetChanged(int16_t device, int output)
+{
+    return (ValidSlot(device) && output >= 0 && output < 4) ? State(device).OutputPresetChanged[size_t(output)] : 0;
+}
+
+int16_t DelayUnit(int16_t device) { return ValidSlot(device) ? State(device).DelayUnit : 0; }
+
 int16_t PeqCursorFlag(int16_t device, int channel)
 {
-    return (ValidSlot(device) && channel >= 0 && channel < 16) ? pending().peqCursor[size_t(device)][size_t(channel)] : 0;
+    return (ValidSlot(device) && channel >= 0 && channel < 16) ? State(device).PeqCursorShown[size_t(channel)] : 0;
 }
-int16_t AdminLoggedIn(int16_t device) { return ValidSlot(device) ? pending().adminLoggedIn[size_t(device)] : 0; }
-QString FirNameText(int16_t device, int channel) { return pending().firNames.at(size_t(device)).at(size_t(channel)); }
-void SetFirNameText(int16_t device, int channel, const QString& name) { pending().firNames.at(size_t(device)).at(size_t(channel)) = name; }
+
+int16_t AdminLoggedIn(int16_t device) { return ValidSlot(device) ? State(device).AdminLoggedIn : 0; }
+QString FirNameText(int16_t device, int channel) { return State(device).FirNames.at(size_t(channel)); }
+void SetFirNameText(int16_t device, int channel, const QString& name) { State(device).FirNames.at(size_t(channel)) = name; }
+
 int32_t& FirTap(int16_t device, int channel, int tap)
 {
-    return pending().taps.at((size_t(device) * 16 + size_t(channel)) * 512 + size_t(tap));
+    if (channel < 0 || channel > 15 || tap < 0 || tap >= DeviceStateRecord::TapsPerChannel)
+        throw std::out_of_range("FIR tap");
+    return State(device).Tap(channel, tap);
+}
+
+void StoreChannelLabel(int16_t device, int channel, const QString& label)
+{
+    State(device).ChannelLabels.at(size_t(channel)) = label;
 }
 
 bool FunctionLocked(int16_t device, int function)
@@ -124,6 +145,7 @@ bool IndependentBandThresholds(int16_t device)
 {
     return ValidSlot(device) && ModDevice::FwLimiterHighThreshold[size_t(device)] != 0;
 }
+
 int16_t NoLoadDetection(int16_t device) { return ValidSlot(device) ? pending().noLoadDetection[size_t(device)] : 0; }
 int16_t NoLoadMark(int16_t device, int output)
 {
@@ -148,31 +170,7 @@ double DbuToWatt(double dbu, double factor)
     return ModCommon::DbuToWatt2Ohm(dbu);
 }
 
-QString FirNameOfChannel(int16_t device, int channel)
-{
-    const int side = channel < 8 ? 0 : 1;
-    const int index = channel & 7;
-    QByteArray raw;
-    for (int k = 0; k < 16; ++k)
-        raw.append(char(P(device, FirNameOffset(side, index, k))));
-    return QString::fromLatin1(raw).trimmed();
-}
+QString FirNameOfChannel(int16_t device, int channel) { return ModVar::FirNameOfChannel(device, int16_t(channel)); }
+QString ChannelLabel(int16_t device, int channel) { return ModVar::ChannelLabel(device, int16_t(channel)); }
 
-QString ChannelLabel(int16_t device, int channel)
-{
-    const int start = channel < 8 ? 25 : 886;
-    const int index = channel & 7;
-    QByteArray raw;
-    for (int k = 0; k < 6; ++k)
-        raw.append(char(P(device, ImagePos(start, 8, index, k))));
-    return QString::fromLatin1(raw).trimmed();
-}
-
-} // namespace ParamDeps
-
-namespace ParamDeps {
-void StoreChannelLabel(int16_t device, int channel, const QString& label)
-{
-    pending().channelLabels.at(size_t(device) * 16 + size_t(channel)) = label;
-}
 } // namespace ParamDeps

@@ -1,7 +1,7 @@
 // What the block procedures read and write outside their own module, in one place: the two
 // images and their compare copies, the image positions of the two-dimensional fields, the
-// device tables, the state record words, the per-device feature flags and the few services of
-// other subsystems. Every block procedure goes through these accessors, never to the tables.
+// device tables, the state record words, the per-device feature flags and the value texts of
+// other modules. Every block procedure goes through these accessors, never to the tables.
 #pragma once
 
 #include "control/params/ParamFields.h"
@@ -9,7 +9,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace ParamDeps {
 
@@ -53,6 +52,7 @@ int16_t AdminLoggedIn(int16_t device);
 QString FirNameText(int16_t device, int channel);
 void SetFirNameText(int16_t device, int channel, const QString& name);
 int32_t& FirTap(int16_t device, int channel, int tap);
+void StoreChannelLabel(int16_t device, int channel, const QString& label);
 
 // Locks.
 bool FunctionLocked(int16_t device, int function);
@@ -76,22 +76,11 @@ double DbuToVolt(double dbu);
 double DbuToWatt(double dbu, double factor);   // factor 0.125, 0.25 or 0.5
 QString FirNameOfChannel(int16_t device, int channel);
 QString ChannelLabel(int16_t device, int channel);
-void StoreChannelLabel(int16_t device, int channel, const QString& label);   // state record
 
-// Flags and storage that exist elsewhere but are reached through here while their modules
-// settle; tests reset them.
+// Values whose owning modules (program files, load supervision) are not part of the device
+// tables yet: kept here until they are. Tests reset them.
 struct Pending {
-    std::array<std::array<int16_t, 16>, Slots> linkWords{};
-    std::array<std::array<int16_t, 4>, Slots> presetChanged{};
-    std::array<int16_t, Slots> delayUnit{};
-    std::array<std::array<int16_t, 16>, Slots> peqCursor{};
-    std::array<int16_t, Slots> adminLoggedIn{};
-    std::array<std::array<QString, 16>, Slots> firNames{};
-    std::vector<int32_t> taps = std::vector<int32_t>(size_t(Slots) * 16 * 512, 0);
-    std::array<uint8_t, 2304> paramCompare{};
-    std::array<uint8_t, 192> infoCompare{};
     std::array<uint8_t, 2304> paramLoad{};
-    std::array<QString, 16 * Slots> channelLabels{};
     std::array<int16_t, Slots> noLoadDetection{};
     std::array<std::array<int16_t, 4>, Slots> noLoadMark{};
     std::array<std::array<int16_t, 4>, Slots> loadCheck{};

@@ -19,10 +19,7 @@ struct Hooks {
     std::function<void(int16_t device, int channel)> updateChannelCurve;
     std::function<void(int16_t device, int source, int target)> copyFirCurves;
 
-    // Channel groups (slot = (device - 1) x 8 + input).
-    std::function<bool(int group)> groupInUse;
-    std::function<bool(int group)> groupEditorOpen;
-    std::function<bool(int group, int slot)> groupMember;
+    // Channel group windows and editors (the group tables themselves are ModGroup's).
     std::function<void(int group)> refreshGroupDelay;
     std::function<void(int group)> refreshGroupEqBypass;
     std::function<void(int group)> refreshMemberMutes;
@@ -41,8 +38,6 @@ struct Hooks {
     // FIR and MIR.
     std::function<void(int16_t device, int channel)> computeChannelMirResponse;
     std::function<void(int16_t device, int channel)> designOutputXoverFir;
-    std::function<int16_t(int16_t device, int channel)> writeFir;
-    std::function<void(int16_t device, int channel)> refreshFirName;
 
     // Speakers and channel presets.
     std::function<QString(int16_t device, int speaker)> speakerName;

@@ -2,6 +2,8 @@
 // the amplifier receives, for a lone channel and for a linked set.
 #include "ParamsFixture.h"
 
+#include "control/device/ModCommon.h"
+
 #include <functional>
 
 namespace {

@@ -79,8 +79,8 @@ TEST_F(ParamsTest, LimiterPastOutputFourTouchesNoDualBandField)
     for (const Bytes& f : frames)
         EXPECT_EQ(Bytes(f.begin() + 5, f.end()), Bytes({0, 0, 0, 0}));
 
-    ParamDeps::Store().paramCompare = ModVar::ParamImages[1];
-    ParamDeps::Store().paramCompare[1342 + 1] = 50;
+    ModVar::ParamCompare = ModVar::ParamImages[1];
+    ModVar::ParamCompare[1342 + 1] = 50;
     OpenEditor(13);
     ModRxTx::SendSuppressFlag = -1;
     SyncLimiterFromDevice(1, 13);
@@ -103,8 +103,8 @@ TEST_F(ParamsTest, LoudnessFilterPastInputDTouchesNothing)
     EXPECT_EQ(ModVar::ParamImages[1], before);
     EXPECT_TRUE(Received().empty());
 
-    ParamDeps::Store().paramCompare = before;
-    ParamDeps::Store().paramCompare[661 + 5] = 0x85;
+    ModVar::ParamCompare = before;
+    ModVar::ParamCompare[661 + 5] = 0x85;
     OpenEditor(5);
     SyncLoudnessFilterFromDevice(1, 5);
     EXPECT_EQ(P(661 + 5), 0x85);

@@ -136,10 +136,35 @@ TEST_F(ParamsTest, LockCoversFollowFunctionsAndAdministrator)
     EXPECT_TRUE(CW::Enabled("FrameDly", 0));
     EXPECT_TRUE(CW::Enabled("FrameParam", 20));
 
-    ParamDeps::Store().adminLoggedIn[Dev] = 1;   // no program password: the administrator sees all
+    ModVar::DeviceStates[Dev].AdminLoggedIn = 1;   // no program password: the administrator sees all
     ShowBlockLocks(Dev, 9);
     EXPECT_TRUE(CW::Enabled("FrameGain", 18));
     EXPECT_FALSE(CW::Visible("FrameParamCover", 5));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParamsTest, GroupEditorsHoldingTheInputAreRefreshed)
+{
+    std::vector<int> delays, bypasses, mutes;
+    ParamNeighbours::Hook.refreshGroupDelay = [&delays](int g) { delays.push_back(g); };
+    ParamNeighbours::Hook.refreshGroupEqBypass = [&bypasses](int g) { bypasses.push_back(g); };
+    ParamNeighbours::Hook.refreshMemberMutes = [&mutes](int g) { mutes.push_back(g); };
+    for (int g : {2, 5}) {
+        ModGroup::Groups[size_t(g)].Used = -1;
+        ModGroup::Groups[size_t(g)].Member[(Dev - 1) * 8 + 3] = -1;
+    }
+    ModGroup::Groups[2].EditorOpen = -1;
+    ModGroup::Groups[7].Used = -1;     // in use, the input not a member
+    ModDevice::EditorChannel[Dev] = 3;
+    ModFunc::SendDelay(Dev, 3);
+    ModFunc::ShowEqBypass(Dev, 0, 3);
+    ModFunc::ShowChannelMute(Dev, 3, 1);
+    EXPECT_EQ(delays, std::vector<int>{2});
+    EXPECT_EQ(bypasses, (std::vector<int>{2, 5}));
+    EXPECT_EQ(mutes, (std::vector<int>{2, 5, 7}));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // to compare what the amplifier received with the expected command payloads.
 #pragma once
 
-#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModGroup.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
@@ -36,16 +36,13 @@ inline Bytes Write(int address, const Bytes& data)
     return b;
 }
 
+// The state of the modules the block procedures use beyond what the harness resets.
 inline void ResetParamsState()
 {
-    ModDevice::EditorPage.fill(ModDevice::ResetEditorPage);
-    ModDevice::EditorChannel.fill(0);
-    ModDevice::OutputUnit = 5;
-    // Every firmware feature present, as a current amplifier reports them.
-    for (auto* table : {&ModDevice::FwCompressorRange, &ModDevice::FwDualBandLimiter, &ModDevice::FwLimiterHighThreshold,
-                        &ModDevice::FwSpeakerDrive4})
-        table->fill(-1);
-    ModCommon::FwHfLimiter = ModCommon::ListedSlots(-1);
+    ModVar::DeviceStates.fill(DeviceStateRecord{});
+    ModVar::ParamCompare.fill(0);
+    ModVar::InfoCompare.fill(0);
+    ModGroup::Groups.fill(GroupRecord{});
     ParamDeps::ResetPending();
     ChannelWindow::Reset();
     ChannelWindow::Views = {};

@@ -18,8 +18,8 @@ struct SyncCase {
     std::function<void()> check;                   // what the window shows afterwards
 };
 
-uint8_t& CP(int offset) { return ParamDeps::Store().paramCompare[size_t(offset)]; }
-uint8_t& CI(int offset) { return ParamDeps::Store().infoCompare[size_t(offset)]; }
+uint8_t& CP(int offset) { return ModVar::ParamCompare[size_t(offset)]; }
+uint8_t& CI(int offset) { return ModVar::InfoCompare[size_t(offset)]; }
 
 class ResyncTest : public ParamsTest, public ::testing::WithParamInterface<SyncCase> {};
 
@@ -127,7 +127,7 @@ TEST_F(ParamsTest, ResyncOfEqualBytesRedrawsNothing)
 
 TEST_F(ParamsTest, ResyncWithTheWindowClosedChangesNothing)
 {
-    ParamDeps::Store().paramCompare[77] = 100;
+    ModVar::ParamCompare[77] = 100;
     SyncGainFromDevice(1, 2);
     EXPECT_EQ(P(77), 0);
 }

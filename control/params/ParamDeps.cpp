@@ -115,26 +115,8 @@ void StoreChannelLabel(int16_t device, int channel, const QString& label)
     State(device).ChannelLabels.at(size_t(channel)) = label;
 }
 
-bool FunctionLocked(int16_t device, int function)
-{
-    if (!ValidSlot(device) || function < 0 || function > 15)
-        return false;
-    const int deviceBits = I(device, 46) * 256 + I(device, 47);
-    const int programBits = P(device, 1725) * 256 + P(device, 1726);
-    return ((deviceBits | programBits) >> function) & 1;
-}
-
-bool AdminAccess(int16_t device)
-{
-    if (AdminLoggedIn(device) != 1)
-        return false;
-    if (P(device, 1719) == 0)
-        return true;
-    for (int k = 0; k < 6; ++k)
-        if (P(device, 1719 + k) != I(device, 39 + k))
-            return false;
-    return true;
-}
+bool FunctionLocked(int16_t device, int function) { return ModCommon::FunctionLocked(device, function) == 1; }
+bool AdminAccess(int16_t device) { return ModCommon::AdminAccess(device) == 1; }
 
 // Firmware features the connection learnt, kept in the device tables.
 bool FirmwareFeature(int16_t device) { return ValidSlot(device) && ModDevice::FwSpeakerDrive4[size_t(device)] != 0; }

@@ -8,10 +8,10 @@ namespace ParamDeps {
 
 namespace {
 
-Pending& pending()
+UnownedState& unowned()
 {
-    static Pending p;
-    return p;
+    static UnownedState state;
+    return state;
 }
 
 int ParamPos(ParamField field, int entry, int j) { return ParamBlock::Field(field).imagePos(entry, j); }
@@ -20,8 +20,8 @@ DeviceStateRecord& State(int16_t device) { return ModVar::DeviceStates.at(size_t
 
 } // namespace
 
-Pending& Store() { return pending(); }
-void ResetPending() { pending() = Pending{}; }
+UnownedState& Unowned() { return unowned(); }
+void ResetUnowned() { unowned() = UnownedState{}; }
 
 bool ValidSlot(int16_t device) { return device >= 0 && device < Slots; }
 
@@ -29,7 +29,7 @@ uint8_t& P(int16_t device, int offset) { return ModVar::ParamImages.at(size_t(de
 uint8_t& I(int16_t device, int offset) { return ModVar::InfoImages.at(size_t(device)).at(size_t(offset)); }
 uint8_t CP(int offset) { return ModVar::ParamCompare.at(size_t(offset)); }
 uint8_t CI(int offset) { return ModVar::InfoCompare.at(size_t(offset)); }
-uint8_t& LoadCopy(int offset) { return pending().paramLoad.at(size_t(offset)); }
+uint8_t& LoadCopy(int offset) { return unowned().paramLoad.at(size_t(offset)); }
 
 int PeqOffset(PF::PeqField field, int side, int index, int band)
 {
@@ -128,14 +128,14 @@ bool IndependentBandThresholds(int16_t device)
     return ValidSlot(device) && ModDevice::FwLimiterHighThreshold[size_t(device)] != 0;
 }
 
-int16_t NoLoadDetection(int16_t device) { return ValidSlot(device) ? pending().noLoadDetection[size_t(device)] : 0; }
+int16_t NoLoadDetection(int16_t device) { return ValidSlot(device) ? unowned().noLoadDetection[size_t(device)] : 0; }
 int16_t NoLoadMark(int16_t device, int output)
 {
-    return (ValidSlot(device) && output >= 0 && output < 4) ? pending().noLoadMark[size_t(device)][size_t(output)] : 0;
+    return (ValidSlot(device) && output >= 0 && output < 4) ? unowned().noLoadMark[size_t(device)][size_t(output)] : 0;
 }
 int16_t LoadCheckStatus(int16_t device, int output)
 {
-    return (ValidSlot(device) && output >= 0 && output < 4) ? pending().loadCheck[size_t(device)][size_t(output)] : 0;
+    return (ValidSlot(device) && output >= 0 && output < 4) ? unowned().loadCheck[size_t(device)][size_t(output)] : 0;
 }
 int16_t OutputUnitCode() { return ModDevice::OutputUnit; }
 

@@ -77,15 +77,15 @@ double DbuToWatt(double dbu, double factor);   // factor 0.125, 0.25 or 0.5
 QString FirNameOfChannel(int16_t device, int channel);
 QString ChannelLabel(int16_t device, int channel);
 
-// Values whose owning modules (program files, load supervision) are not part of the device
-// tables yet: kept here until they are. Tests reset them.
-struct Pending {
+// Values that belong to modules not built yet (the load copy of the program files, the no-load
+// supervision of the main tick), held here until those modules hold them. Tests reset them.
+struct UnownedState {
     std::array<uint8_t, 2304> paramLoad{};
     std::array<int16_t, Slots> noLoadDetection{};
     std::array<std::array<int16_t, 4>, Slots> noLoadMark{};
     std::array<std::array<int16_t, 4>, Slots> loadCheck{};
 };
-Pending& Store();
-void ResetPending();
+UnownedState& Unowned();
+void ResetUnowned();
 
 } // namespace ParamDeps

@@ -43,7 +43,7 @@ inline void ResetParamsState()
     ModVar::ParamCompare.fill(0);
     ModVar::InfoCompare.fill(0);
     ModGroup::Groups.fill(GroupRecord{});
-    ParamDeps::ResetPending();
+    ParamDeps::ResetUnowned();
     ChannelWindow::Reset();
     ChannelWindow::Views = {};
     ParamNeighbours::Hook = {};

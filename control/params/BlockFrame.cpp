@@ -1,7 +1,6 @@
 #include "control/params/BlockFrame.h"
 
 #include "control/device/ModDevice.h"
-
 #include "control/device/ModGroup.h"
 #include "control/device/ModRxTx.h"
 #include "control/params/ChannelWindow.h"

@@ -1,12 +1,12 @@
 #include "control/params/ModFuncDelay.h"
 
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamNeighbours.h"
-#include "control/device/ModCommon.h"
-#include "control/device/ModCountry.h"
 
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "control/params/ModFuncDynamics.h"
 
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
@@ -8,8 +10,6 @@
 #include "control/params/ModFuncState.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
-#include "control/device/ModCommon.h"
-#include "control/device/ModCountry.h"
 
 namespace ModFunc {
 

@@ -1,13 +1,14 @@
 #include "control/params/ModFuncLevels.h"
 
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModMonitor.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamNeighbours.h"
-#include "control/device/ModCommon.h"
-#include "control/device/ModCountry.h"
+#include "control/response/ModGraph.h"
 
 namespace ModFunc {
 
@@ -23,8 +24,7 @@ const char* const Slider = "Slider1";
 
 void RefreshPlot(int16_t device, int channel)
 {
-    if (NB::Hook.refreshChannelPlot)
-        NB::Hook.refreshChannelPlot(device, channel);
+    ModGraph::RefreshChannelPlot(device, int16_t(channel));
 }
 
 // The dB text of a channel gain slider position.

@@ -1,7 +1,6 @@
 #include "control/params/ModFuncPages.h"
 
 #include "control/device/ModDevice.h"
-
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
@@ -18,6 +17,7 @@
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
 #include "control/params/ParamNeighbours.h"
+#include "control/response/ModGraph.h"
 
 namespace ModFunc {
 
@@ -196,10 +196,8 @@ void ShowDevicePage(int16_t d)
     for (int o = 0; o < OutputCount(d); ++o) {
         const int mode = P(d, PF::XoverMode + o);
         if (mode == 0) {
-            if (NB::Hook.computeXoverCurve) {
-                NB::Hook.computeXoverCurve(d, 0, o + 8);
-                NB::Hook.computeXoverCurve(d, 1, o + 8);
-            }
+            ModGraph::ComputeXoverCurve(d, 0, int16_t(o + 8));
+            ModGraph::ComputeXoverCurve(d, 1, int16_t(o + 8));
         } else if (mode == 2 && NB::Hook.computeChannelMirResponse) {
             NB::Hook.computeChannelMirResponse(d, o + 8);
         }
@@ -208,11 +206,9 @@ void ShowDevicePage(int16_t d)
         const int bands = side == 0 ? PF::InputBands : PF::OutputBands;
         for (int k = 0; k < SideCount(d, side); ++k) {
             const int ch = side * 8 + k;
-            if (NB::Hook.computePeqBandCurve)
-                for (int b = 0; b < bands; ++b)
-                    NB::Hook.computePeqBandCurve(d, side * 12 + b, ch);
-            if (NB::Hook.updateChannelCurve)
-                NB::Hook.updateChannelCurve(d, ch);
+            for (int b = 0; b < bands; ++b)
+                ModGraph::ComputePeqBandCurve(d, int16_t(side * 12 + b), int16_t(ch));
+            ModGraph::UpdateChannelCurve(d, int16_t(ch));
         }
     }
     for (int o = 0; o < OutputCount(d); ++o)
@@ -546,8 +542,7 @@ void ShowLockState(int16_t device)
         SelectRoutingPage(device);
 
     if (Page(device) >= 0 && Page(device) <= 15) {
-        if (NB::Hook.refreshChannelPlot)
-            NB::Hook.refreshChannelPlot(device, Page(device));
+        ModGraph::RefreshChannelPlot(device, Page(device));
         ShowPeqCursorPositions(device, Page(device));
     }
 }

@@ -1,7 +1,8 @@
 #include "control/params/ModFuncPeq.h"
 
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
-
 #include "control/device/ModRxTx.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
@@ -11,8 +12,7 @@
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
 #include "control/params/ParamNeighbours.h"
-#include "control/device/ModCommon.h"
-#include "control/device/ModCountry.h"
+#include "control/response/ModGraph.h"
 
 #include <cmath>
 
@@ -72,8 +72,7 @@ void SendBand(int16_t device, const BandRef& r)
 
 void ComputeBandCurve(int16_t device, int i, int channel)
 {
-    if (NB::Hook.computePeqBandCurve)
-        NB::Hook.computePeqBandCurve(device, i, channel);
+    ModGraph::ComputePeqBandCurve(device, int16_t(i), int16_t(channel));
 }
 
 bool GainUsed(int type) { return (type >= 0 && type <= 6) || type == 13; }
@@ -375,8 +374,8 @@ void ResetBands(int16_t device, int c, bool redraw)
             ModRxTx::SendSuppressFlag = previous;
         }
     }
-    if (shown && NB::Hook.refreshChannelPlot)
-        NB::Hook.refreshChannelPlot(device, c);
+    if (shown)
+        ModGraph::RefreshChannelPlot(device, int16_t(c));
 }
 
 void ResetGain(int16_t device, int c)

@@ -1,15 +1,17 @@
 #include "control/params/ModFuncXover.h"
 
-#include "control/device/ModDevice.h"
 #include "control/device/FirTapWord.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
 #include "control/params/ParamNeighbours.h"
-#include "control/device/ModCommon.h"
-#include "control/device/ModCountry.h"
+#include "control/response/ModGraph.h"
+#include "control/response/ResponseCurves.h"
 
 namespace ModFunc {
 
@@ -33,14 +35,12 @@ void Take(int16_t device, int offset) { P(device, offset) = ParamDeps::CP(offset
 
 void ComputeCurve(int16_t device, int side, int channel)
 {
-    if (NB::Hook.computeXoverCurve)
-        NB::Hook.computeXoverCurve(device, side, channel);
+    ModGraph::ComputeXoverCurve(device, int16_t(side), int16_t(channel));
 }
 
 void RefreshPlot(int16_t device, int channel)
 {
-    if (NB::Hook.refreshChannelPlot)
-        NB::Hook.refreshChannelPlot(device, channel);
+    ModGraph::RefreshChannelPlot(device, int16_t(channel));
 }
 
 void ComputeMir(int16_t device, int channel)
@@ -421,8 +421,10 @@ void SendXoverMode(int16_t device, int16_t source, int16_t target)
         copy(PF::LatencyLow);
         SetBit(P(device, PF::FirFlag), t, Bit(P(device, PF::FirFlag), s));
         WriteParamRange(device, PF::LatencyHigh, 18);
-        if (NB::Hook.copyFirCurves)
-            NB::Hook.copyFirCurves(device, source, target);
+        for (auto* table : {&ResponseCurves::FirMagnitude, &ResponseCurves::FirPhase}) {
+            const float* from = (*table)[size_t(device)][size_t(source)].Data();
+            std::copy(from, from + Curve::Size(), (*table)[size_t(device)][size_t(target)].Write());
+        }
         for (int k = 0; k < 512; ++k)
             ParamDeps::FirTap(device, target, k) = ParamDeps::FirTap(device, source, k);
         ParamDeps::LastDeviceResult() = ModVar::WriteFir(device, target);

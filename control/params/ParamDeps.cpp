@@ -3,6 +3,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "control/strip/ModSysCheck.h"
 
 namespace ParamDeps {
 
@@ -128,14 +129,16 @@ bool IndependentBandThresholds(int16_t device)
     return ValidSlot(device) && ModDevice::FwLimiterHighThreshold[size_t(device)] != 0;
 }
 
-int16_t NoLoadDetection(int16_t device) { return ValidSlot(device) ? unowned().noLoadDetection[size_t(device)] : 0; }
+int16_t NoLoadDetection(int16_t device) { return ValidSlot(device) ? ModSysCheck::NoLoadDetection[size_t(device)] : 0; }
 int16_t NoLoadMark(int16_t device, int output)
 {
-    return (ValidSlot(device) && output >= 0 && output < 4) ? unowned().noLoadMark[size_t(device)][size_t(output)] : 0;
+    const bool supervised = ValidSlot(device) && output >= 0 && output < ModSysCheck::SupervisedOutputs;
+    return supervised ? ModSysCheck::NoLoadMark[size_t(device)][size_t(output)] : 0;
 }
 int16_t LoadCheckStatus(int16_t device, int output)
 {
-    return (ValidSlot(device) && output >= 0 && output < 4) ? unowned().loadCheck[size_t(device)][size_t(output)] : 0;
+    const bool supervised = ValidSlot(device) && output >= 0 && output < ModSysCheck::SupervisedOutputs;
+    return supervised ? ModSysCheck::LoadCheckStatus[size_t(device)][size_t(output)] : 0;
 }
 int16_t OutputUnitCode() { return ModDevice::OutputUnit; }
 

@@ -77,13 +77,10 @@ double DbuToWatt(double dbu, double factor);   // factor 0.125, 0.25 or 0.5
 QString FirNameOfChannel(int16_t device, int channel);
 QString ChannelLabel(int16_t device, int channel);
 
-// Values that belong to modules not built yet (the load copy of the program files, the no-load
-// supervision of the main tick), held here until those modules hold them. Tests reset them.
+// Values that belong to a module not built yet (the load copy of the program files), held
+// here until it holds them. Tests reset them.
 struct UnownedState {
     std::array<uint8_t, 2304> paramLoad{};
-    std::array<int16_t, Slots> noLoadDetection{};
-    std::array<std::array<int16_t, 4>, Slots> noLoadMark{};
-    std::array<std::array<int16_t, 4>, Slots> loadCheck{};
 };
 UnownedState& Unowned();
 void ResetUnowned();

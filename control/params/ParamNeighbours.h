@@ -1,6 +1,6 @@
-// Services of other subsystems that the block procedures call: curves, group editors, the
-// meter window, the device window, latency alignment, per-model meter and threshold scales,
-// FIR design, speakers and presets, and the channel window's page selection. Each is a hook
+// Services of other subsystems that the block procedures call: group editors, the meter
+// window, the device window, latency alignment, per-model meter and threshold scales, FIR
+// design, speakers and presets, and the channel window's page selection. Each is a hook
 // that the owning module installs; an unset hook does nothing (or gives the neutral answer),
 // so the block procedures run the same whether or not those modules and windows exist.
 #pragma once
@@ -12,13 +12,6 @@
 namespace ParamNeighbours {
 
 struct Hooks {
-    // Response curves.
-    std::function<void(int16_t device, int side, int channel)> computeXoverCurve;
-    std::function<void(int16_t device, int band, int channel)> computePeqBandCurve;
-    std::function<void(int16_t device, int channel)> refreshChannelPlot;
-    std::function<void(int16_t device, int channel)> updateChannelCurve;
-    std::function<void(int16_t device, int source, int target)> copyFirCurves;
-
     // Channel group windows and editors (the group tables themselves are ModGroup's).
     std::function<void(int group)> refreshGroupDelay;
     std::function<void(int group)> refreshGroupEqBypass;

@@ -2,6 +2,9 @@
 // written for channels past them, and the other faults kept out of the block procedures.
 #include "ParamsFixture.h"
 
+#include "control/response/ResponseCurves.h"
+#include "control/response/ResponseGrid.h"
+
 namespace {
 
 namespace CW = ChannelWindow;
@@ -175,16 +178,28 @@ TEST_F(ParamsTest, RoutingCellGoesToTheDeviceGiven)
 
 TEST_F(ParamsTest, DevicePageComputesCrossoverCurvesAsDeviceSideChannel)
 {
-    std::vector<std::array<int, 3>> calls;
-    ParamNeighbours::Hook.computeXoverCurve = [&calls](int16_t d, int side, int ch) { calls.push_back({d, side, ch}); };
-    P(1637) = 1;   // output 2 in FIR mode: no curve
+    if (!ResponseGrid::Ready()) {
+        std::vector<double> frequencies(ResponseGrid::PointCount);
+        for (int k = 0; k < ResponseGrid::PointCount; ++k)
+            frequencies[size_t(k)] = k * 48000.0 / 16384;
+        ASSERT_TRUE(ResponseGrid::Init(frequencies));
+    }
+    ResponseCurves::ClearDevice(Dev);
+    for (int o : {1, 2}) {     // high-pass 80 Hz, -24 dB/oct on outputs 2 and 3
+        P(1362 + o) = 7;
+        P(1378 + o) = 80;
+    }
+    P(1637) = 1;               // output 2 in FIR mode: no crossover curve
     ModRxTx::SendSuppressFlag = -1;
     ShowDevicePage(1);
     ModRxTx::SendSuppressFlag = 0;
-    ASSERT_EQ(calls.size(), 14u);
-    EXPECT_EQ(calls[0], (std::array<int, 3>{1, 0, 8}));
-    EXPECT_EQ(calls[1], (std::array<int, 3>{1, 1, 8}));
-    EXPECT_EQ(calls[2], (std::array<int, 3>{1, 0, 10}));
+    const auto& curves = ResponseCurves::XoverMagnitude[Dev];
+    EXPECT_FALSE(curves[2].Allocated());
+    ASSERT_TRUE(curves[4].Allocated());
+    const int at20Hz = 7;
+    EXPECT_LT(curves[4][at20Hz], -20.0f);
+    EXPECT_FALSE(curves[5].Allocated());   // its low-pass is bypassed: flat
+    ResponseCurves::ClearDevice(Dev);
 }
 
 TEST_F(ParamsTest, DevicePageCorrectsInputThresholdsOnTheAmplifierOnly)

@@ -2,6 +2,7 @@
 
 #include "control/app/PopupMenus.h"
 #include "control/device/ModDevice.h"
+#include "control/params/ModFuncPages.h"
 #include "control/device/ModDeviceWindows.h"
 #include "control/device/ModVar.h"
 
@@ -25,8 +26,10 @@ void UnitOutAmpItemSelected(int16_t index)
         const auto& rec = ModVar::DeviceConn[d];
         if (rec.Listed == 0)
             continue;
-        if (rec.EditorOpen != 0 && Views.applyToEditor)
-            Views.applyToEditor(d);
+        if (rec.EditorOpen != 0) {
+            ModFunc::SetLevelMeterScaleByModel(d);
+            ModFunc::ShowThresholdUnitsByModel(d);
+        }
         if (Views.applyToMeterWindow)
             Views.applyToMeterWindow(code);
     }

@@ -27,7 +27,6 @@ int16_t ClampUnit(int16_t code);
 
 struct OutputUnitViews {
     std::function<void(int16_t code)> showUnit;             // unit labels and tool tips of the main window
-    std::function<void(int16_t device)> applyToEditor;      // meter scale and thresholds of an open channel window
     std::function<void(int16_t code)> applyToMeterWindow;   // the meter window's scales, while it is open
 };
 inline OutputUnitViews Views;

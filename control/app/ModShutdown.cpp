@@ -2,6 +2,7 @@
 
 #include "control/device/ModDevice.h"
 #include "control/device/ModDeviceWindows.h"
+#include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/Dialogs.h"
@@ -32,7 +33,7 @@ bool QueryUnload()
     Run(Steps.stopAnnounceListener);
     Run(Steps.suspendMonitoring);
     Run(Steps.closeMonitorWindow);
-    Run(Steps.clearGroupMarks);
+    ModGroupMarks::ClearAllGroupMarks();
     auto& conn = ModVar::DeviceConn;
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         if (conn[d].OnLine == -1)

@@ -13,7 +13,6 @@ struct ShutdownSteps {
     std::function<void()> stopAnnounceListener;
     std::function<void()> suspendMonitoring;    // keep the enabled flags, flush open logs, clear the flags
     std::function<void()> closeMonitorWindow;
-    std::function<void()> clearGroupMarks;      // group-sync bits of used groups' members, written to the devices
     std::function<void(int16_t device)> readChannelCalibration;
     std::function<void()> restoreMonitoring;    // the enabled flags as they were, for the saved session
     std::function<void()> saveSession;

@@ -2,6 +2,7 @@
 
 #include "control/app/ModOutputUnit.h"
 #include "control/device/ModDeviceWindows.h"
+#include "control/device/ModGroupMarks.h"
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
@@ -85,13 +86,11 @@ void KeyPress(QChar key)
 
 void StartupStep(const StartupStepViews& views)
 {
-    if (views.holdGroupFlags)
-        views.holdGroupFlags();
+    const auto used = ModGroupMarks::HoldUsedFlags();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         if (ModVar::DeviceConn[d].Listed != 0)
             ModDevice::OpenDeviceWindow(d);
-    if (views.restoreGroupFlags)
-        views.restoreGroupFlags();
+    ModGroupMarks::RestoreUsedFlags(used);
     if (views.openGroupWindows)
         views.openGroupWindows();
     ModOutputUnit::UnitOutAmpItemSelected(int16_t(ModDevice::OutputUnit - 2));

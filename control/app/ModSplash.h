@@ -55,8 +55,6 @@ void KeyPress(QChar key);
 
 // What the start-up step does after the main window's load, through the windows that exist.
 struct StartupStepViews {
-    std::function<void()> holdGroupFlags;       // hold the 16 used flags aside and clear them
-    std::function<void()> restoreGroupFlags;    // put them back
     std::function<void()> openGroupWindows;     // every used group's window at its saved place
     std::function<void()> startMonitoringTick;  // 1000 ms first
 };

@@ -7,6 +7,7 @@
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModDeviceWindows.h"
+#include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModSearch.h"
 #include "control/device/ModVar.h"
@@ -90,9 +91,9 @@ void ImageButtonClick(int index)
     case LoadProject: {
         if (!Actions.openProject || Actions.openProject() != -1)
             return;
-        Run(Actions.holdGroupFlags);
+        const auto used = ModGroupMarks::HoldUsedFlags();
         OpenListedWindows();
-        Run(Actions.restoreGroupFlags);
+        ModGroupMarks::RestoreUsedFlags(used);
         Run(Actions.openGroupWindows);
         break;
     }
@@ -209,8 +210,7 @@ void ImageDisconnectClick()
         DeviceConnRecord& rec = Conn(d);
         if (rec.Listed == 0 || rec.OnLine == 0)
             continue;
-        if (ModDevice::Services.releaseGroupMembers)
-            ModDevice::Services.releaseGroupMembers(d);
+        ModGroupMarks::ReleaseDeviceGroups(d);
         if (rec.LinkKind != 0) {
             ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, 15);
             if (ModRxTx::Tcp().IsConnected(d))

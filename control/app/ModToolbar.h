@@ -33,9 +33,7 @@ struct ToolbarActions {
     std::function<void()> addGroup;
     std::function<void()> meterWindow;
     std::function<void()> exportLog;
-    std::function<void()> holdGroupFlags;       // the group windows of a loaded project
-    std::function<void()> restoreGroupFlags;
-    std::function<void()> openGroupWindows;
+    std::function<void()> openGroupWindows;     // every used group's window at its kept place
 };
 inline ToolbarActions Actions;
 

@@ -3,6 +3,7 @@
 #include "control/app/FlagScope.h"
 
 #include "control/device/ModDevice.h"
+#include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/Dialogs.h"
@@ -27,10 +28,8 @@ bool DeviceSlot(int16_t slot) { return slot >= FirstSlot && slot <= LastSlot; }
 // Channel slots of device d: (d - 1) x 8 + c.
 bool AnyChannelInGroup(int16_t d, int channels)
 {
-    if (!Services.channelInUsedGroup)
-        return false;
     for (int c = 0; c < channels; ++c)
-        if (Services.channelInUsedGroup((d - 1) * 8 + c))
+        if (ModGroupMarks::ChannelInUsedGroup((d - 1) * 8 + c))
             return true;
     return false;
 }
@@ -254,7 +253,7 @@ void ConnectOrDisconnect(int16_t d)
     if (Dialogs::MsgBox(question, Dialogs::YesNo, QStringLiteral("Disconnect")) != Dialogs::Yes)
         return;
     FlagScope busy(DeviceBusy);
-    Call(Services.releaseGroupMembers, d);
+    ModGroupMarks::ReleaseDeviceGroups(d);
     EndSessionAndClose(d);
     ShowOnlineState(d);
     if (Conn(d).LinkKind == 2)

@@ -44,10 +44,6 @@ inline DeviceWindowHost* WindowHost = nullptr;
 
 // Calls into subsystems that are not part of the device windows.
 struct DeviceWindowServices {
-    // Groups: is channel slot (device - 1) x 8 + c a member of a used group?
-    std::function<bool(int channelSlot)> channelInUsedGroup;
-    // Groups: on disconnect, release the device's group memberships (clearing its group mask bits).
-    std::function<void(int16_t device)> releaseGroupMembers;
     // Groups: enable or disable the group windows holding one of the device's channels.
     std::function<void(int16_t device, bool enabled)> enableDeviceGroups;
     // Groups: enable or disable every used group's window.

@@ -8,6 +8,8 @@
 #include "control/device/ModVar.h"
 
 #include "control/device/ModDeviceWindows.h"
+#include "control/device/ModGroup.h"
+#include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "platform/Dialogs.h"
 #include "platform/TcpTransport.h"
@@ -58,9 +60,10 @@ TEST_F(DeviceWindowsTest, RemovalIsRefusedWhileEditedOrGroupedAndAsksFirst)
     EXPECT_FALSE(ModDevice::RemoveDevice(1));
     ModVar::DeviceConn[1].EditorOpen = 0;
     ModDevice::InputCounts[1] = 8;
-    ModDevice::Services.channelInUsedGroup = [](int channelSlot) { return channelSlot == 7; };
+    ModGroup::Groups[3].Used = -1;
+    ModGroup::Groups[3].Member[7] = -1;   // the device's last input
     EXPECT_FALSE(ModDevice::RemoveDevice(1));
-    ModDevice::Services.channelInUsedGroup = nullptr;
+    ModGroup::Groups[3] = GroupRecord{};
     boxes.answers = {Dialogs::No};
     EXPECT_FALSE(ModDevice::RemoveDevice(1));
     EXPECT_EQ(boxes.texts(), QStringList({"Can't remove device, Edit window is open",
@@ -112,6 +115,68 @@ TEST_F(DeviceWindowsTest, DisconnectAsksThenEndsTheSession)
     EXPECT_EQ(ModVar::DeviceConn[2].OnLine, 0);
     EXPECT_EQ(dev.amp->SessionsEnded(), 1);
     EXPECT_FALSE(AnyHoldFlag());
+}
+
+} // namespace
+
+namespace {
+
+int WritesOfByte147(const std::vector<QByteArray>& frames)
+{
+    int writes = 0;
+    for (const QByteArray& f : frames)
+        if (f.size() > 8 && uint8_t(f[3]) == 21 && uint8_t(f[4]) == 0 && uint8_t(f[5]) == 0 && uint8_t(f[6]) == 147)
+            ++writes;
+    return writes;
+}
+
+class GroupMarksTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        ModGroup::Groups.fill(GroupRecord{});
+        ModGroup::GroupMemberLock.fill(0);
+    }
+    EmulatorHarness h;
+    Dialogs::Scripted boxes;
+};
+
+TEST_F(GroupMarksTest, DisconnectReleasesHeldMembersAndClearsTheOthersBits)
+{
+    auto& dev = h.AddLan(2, 35);
+    ModVar::InitInfoFieldOffsets();
+    ModVar::InfoByte(2, InfoField::GroupedChannels) = 0x0C;   // inputs 2 and 3 grouped
+    ModGroup::Groups[0].Used = -1;
+    ModGroup::Groups[0].Member[8 + 2] = -1;
+    ModGroup::Groups[0].Member[8 + 3] = -1;
+    ModGroup::GroupMemberLock[8 + 3] = -1;
+    int refreshed = 0;
+    ModGroup::Views.refreshListFrmGroup = [&](int16_t g) { refreshed += g == 0; };
+    boxes.answers = {Dialogs::Yes};
+    ModDevice::ConnectOrDisconnect(2);
+    ModGroup::Views.refreshListFrmGroup = nullptr;
+    EXPECT_EQ(ModVar::InfoByte(2, InfoField::GroupedChannels), 0x08);
+    EXPECT_EQ(ModGroup::GroupMemberLock[8 + 3], 0);
+    EXPECT_EQ(WritesOfByte147(dev.amp->Frames()), 1);
+    EXPECT_EQ(refreshed, 1);
+}
+
+TEST_F(GroupMarksTest, ShutdownClearsEveryMemberOncePerGroupAndSendsOnlyToOnlineDevices)
+{
+    auto& online = h.AddLan(1, 35);
+    ModVar::InitInfoFieldOffsets();
+    ModVar::DeviceConn[3].Listed = -1;   // off-line: its image changes only
+    ModVar::InfoByte(1, InfoField::GroupedChannels) = 0x01;
+    ModVar::InfoByte(3, InfoField::GroupedChannels) = 0x80;
+    for (int g : {0, 5}) {
+        ModGroup::Groups[size_t(g)].Used = -1;
+        ModGroup::Groups[size_t(g)].Member[0] = -1;      // device 1, input 0, in two groups
+    }
+    ModGroup::Groups[5].Member[16 + 7] = -1;             // device 3, input 7
+    ModGroupMarks::ClearAllGroupMarks();
+    EXPECT_EQ(ModVar::InfoByte(1, InfoField::GroupedChannels), 0);
+    EXPECT_EQ(ModVar::InfoByte(3, InfoField::GroupedChannels), 0);
+    EXPECT_EQ(WritesOfByte147(online.amp->Frames()), 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/monitoring/ModMonitoring.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
@@ -31,8 +32,25 @@ bool QueryUnload()
     }
     Run(Steps.stopTicks);
     Run(Steps.stopAnnounceListener);
-    Run(Steps.suspendMonitoring);
-    Run(Steps.closeMonitorWindow);
+    // Open logs are written out, and the monitoring tick leaves every device alone from here on;
+    // the session keeps each device's choice.
+    auto& monitoring = ModMonitoring::MonitoringState;
+    std::array<int16_t, ModMonitoring::Slots> enabled{};
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {
+        enabled[size_t(d)] = monitoring[size_t(d)].Enabled;
+        const auto& rec = ModVar::DeviceConn[d];
+        if (rec.Listed != 0 && rec.OnLine == -1 && monitoring[size_t(d)].Enabled == -1 && monitoring[size_t(d)].LogOpen != 0) {
+            monitoring[size_t(d)].Enabled = 0;
+            ModMonitoring::FlushLogFile(d);
+            monitoring[size_t(d)].LogOpen = 0;
+        }
+    }
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
+        monitoring[size_t(d)].Enabled = 0;
+    if (ModMonitoring::MonitoringWindowOpen != 0) {
+        Run(Steps.closeMonitorWindow);
+        ModMonitoring::MonitoringWindowOpen = 0;
+    }
     ModGroupMarks::ClearAllGroupMarks();
     auto& conn = ModVar::DeviceConn;
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
@@ -46,7 +64,8 @@ bool QueryUnload()
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         if (ModRxTx::Tcp().IsConnected(d))
             ModRxTx::Tcp().Disconnect(d);
-    Run(Steps.restoreMonitoring);
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
+        monitoring[size_t(d)].Enabled = enabled[size_t(d)];
     Run(Steps.saveSession);
     return true;
 }

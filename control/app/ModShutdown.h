@@ -11,10 +11,8 @@ namespace ModShutdown {
 
 struct ShutdownSteps {
     std::function<void()> stopAnnounceListener;
-    std::function<void()> suspendMonitoring;    // keep the enabled flags, flush open logs, clear the flags
     std::function<void()> closeMonitorWindow;
     std::function<void(int16_t device)> readChannelCalibration;
-    std::function<void()> restoreMonitoring;    // the enabled flags as they were, for the saved session
     std::function<void()> saveSession;
     std::function<void()> stopTicks;            // no device poll once the user has said Yes
 };

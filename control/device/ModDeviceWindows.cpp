@@ -6,6 +6,7 @@
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/monitoring/ModMonitoring.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
@@ -176,7 +177,10 @@ void DeviceWindowLoaded(int16_t slot, int32_t windowHandle)
     CurrentDevice = slot;
     Conn(slot).DeviceWindowHandle = windowHandle;
     RefreshDeviceWindow(slot);
-    Call(Services.monitoringAdd, slot);
+    if (ModMonitoring::MonitoringWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1) {
+        ModMonitoring::MonitoringState[size_t(slot)].LogOpen = 0;
+        Call(Services.monitoringAdd, slot);
+    }
     ShowDeviceLed(slot);
 }
 
@@ -215,7 +219,14 @@ bool RemoveDevice(int16_t d)
         return false;
 
     FlagScope modal(ModCommon::ModalBusy);
-    Call(Services.monitoringRemove, d);
+    auto& monitoring = ModMonitoring::MonitoringState[size_t(d)];
+    if (Conn(d).OnLine != 0 && monitoring.Enabled == -1 && monitoring.LogOpen != 0) {
+        monitoring.Enabled = 0;
+        ModMonitoring::FlushLogFile(d);
+        monitoring.LogOpen = 0;
+    }
+    if (ModMonitoring::MonitoringWindowOpen != 0)
+        Call(Services.monitoringRemove, d);
     if (Conn(d).OnLine != 0) {
         FlagScope busy(DeviceBusy);
         EndSessionAndClose(d);

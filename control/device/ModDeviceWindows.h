@@ -50,9 +50,9 @@ struct DeviceWindowServices {
     std::function<void(bool enabled)> enableAllGroups;
     // Group windows: show a device's name in every member row.
     std::function<void(int16_t device)> showNameInGroups;
-    // Monitoring: a device is being removed (flush its log, update or close the monitoring window).
+    // The monitoring window: a device is being removed (show another one, or close the window
+    // when none is left; take it out of the list), or its window was loaded (add it to the list).
     std::function<void(int16_t device)> monitoringRemove;
-    // Monitoring: a device window was loaded (add the device to an open monitoring window).
     std::function<void(int16_t device)> monitoringAdd;
     // Meter window frames.
     std::function<void()> addDeviceMeterFrame;

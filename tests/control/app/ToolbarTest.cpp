@@ -9,6 +9,7 @@
 
 #include "control/app/ModShutdown.h"
 #include "control/app/ModToolbar.h"
+#include "control/monitoring/ModMonitoring.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
@@ -177,9 +178,17 @@ TEST_F(ToolbarTest, ShutdownYesEndsSessionsClosesLinksAndSaves)
     QStringList order;
     ModShutdown::Steps.stopAnnounceListener = [&] { order << "listener"; };
     ModShutdown::Steps.readChannelCalibration = [&](int16_t d) { order << QStringLiteral("calibration %1").arg(d); };
-    ModShutdown::Steps.saveSession = [&] { order << "save"; };
+    ModMonitoring::MonitoringState[1] = {-1, -1};   // monitoring on, its log open
+    ModMonitoring::MonitoringState[2] = {-1, 0};
+    ModShutdown::Steps.saveSession = [&] {
+        order << "save";
+        EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, -1);   // the choice is saved as it was
+        EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);    // its log was written out
+        EXPECT_EQ(ModMonitoring::MonitoringState[2].Enabled, -1);
+    };
     boxes.answers = {Dialogs::Yes};
     EXPECT_TRUE(ModShutdown::QueryUnload());
+    ModMonitoring::MonitoringState.fill({});
     EXPECT_EQ(order, QStringList({"listener", "calibration 1", "save"}));
     EXPECT_EQ(lan.amp->SessionsEnded(), 1);
     EXPECT_EQ(h[2].amp->SessionsEnded(), 0);

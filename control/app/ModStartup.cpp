@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TcpTransport.h"
 #include "control/response/ResponseGrid.h"
+#include "control/strip/ModSysCheck.h"
 #include "platform/Calcirra.h"
 
 namespace ModStartup {
@@ -93,7 +94,9 @@ LoadResult MDIFormLoad(const StartupSteps& steps)
         ModDevice::EditorPage[d] = 17;
         ModCommon::FwHfLimiter[d] = -1;
         ModCommon::FwMonitoring[d] = -1;
-        Run(steps.deviceStartValues, d);
+        ModSysCheck::NoLoadDetection[size_t(d)] = 1;
+        ModSysCheck::NoLoadMark[size_t(d)].fill(0);
+        ModSysCheck::NoLoadWarned[size_t(d)].fill(0);
     }
     ModDevice::OutputUnit = ModOutputUnit::DefaultUnit;
     Run(steps.restoreSession);

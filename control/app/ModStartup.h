@@ -43,7 +43,6 @@ struct StartupSteps {
     std::function<void()> createPointMapper;
     std::function<int32_t()> initBridgeServer;      // the port; 0 ends the program silently
     std::function<void()> initGroups;
-    std::function<void(int16_t slot)> deviceStartValues;   // no-load supervision of the slot
     std::function<int16_t()> restoreSession;
     std::function<void()> startAnnounceListener;
     std::function<void()> startMainTick;            // the 100 ms tick, last

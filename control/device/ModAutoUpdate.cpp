@@ -5,6 +5,7 @@
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModGroup.h"
 #include "control/device/ModMonitor.h"
 #include "control/device/ModRxTx.h"
@@ -195,8 +196,8 @@ void TakeWholeBlocks(int16_t d)
 void ShowDeviceWindow(int16_t d)
 {
     Conn(d).Standby = Info(d, InfoAt(IF::Standby));
-    Call(Hooks.showStandby, d);
-    Call(Hooks.showDeviceName, d);
+    ModDevice::ShowStandby(d);
+    ModDevice::ShowDeviceName(d);
 }
 
 void RefreshMeterMutes(int16_t d)
@@ -456,7 +457,7 @@ void RefreshLockState(int16_t& device)
         }
     }
     if (nameChanged)
-        Call(Hooks.showDeviceName, d);
+        ModDevice::ShowDeviceName(d);
 
     Run(Proc::SyncAutoswitchFromDevice, d);
     for (int16_t ch = 0; ch < inputs; ++ch) {

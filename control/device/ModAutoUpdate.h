@@ -55,9 +55,6 @@ struct AeqClient {
 // Windows and subsystems the pass redraws or asks; each is skipped until installed.
 struct Services {
     std::function<void(bool shown)> showGuiUpdating;              // "GUI updating..........."
-    // Device window.
-    std::function<void(int16_t device)> showStandby;
-    std::function<void(int16_t device)> showDeviceName;
     // Channel editor.
     std::function<void(int16_t device, int16_t channel)> refreshChannelPlot;
     std::function<void(const QString& caption)> setEditorCaption;

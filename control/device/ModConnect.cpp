@@ -5,6 +5,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
@@ -197,10 +198,10 @@ void ProgramLockPrompt(int16_t slot)
 
 void RedrawDeviceWindow(int16_t slot)
 {
-    Call(Services.showStandby, slot);
+    ModDevice::ShowStandby(slot);
     ModDevice::ShowOnlineState(slot);
-    Call(Services.showDeviceName, slot);
-    Call(Services.showDeviceIp, slot);
+    ModDevice::ShowDeviceName(slot);
+    ModDevice::ShowDeviceIp(slot);
 }
 
 // Takes the identify reply for the slot: unique ID, its bytes, name and channel counts.
@@ -608,7 +609,7 @@ void ConnectOk(int16_t mode)
             }
         } else if (ModDevice::ValidSlot(slot)) {
             Conn(slot).OnLine = 0;
-            Call(Services.showStandby, slot);
+            ModDevice::ShowStandby(slot);
             ModDevice::ShowOnlineState(slot);
             QString text;
             switch (ConnectResult) {

@@ -54,11 +54,6 @@ inline int16_t ConnectResult = NothingRefused;
 // What connecting needs of windows and of subsystems not built into this module; each is
 // skipped until installed, except sendMasterMute, which sends the mute itself by default.
 struct ConnectServices {
-    // The device window: standby, name and unique ID (the on-line state goes through
-    // ModDevice::ShowOnlineState).
-    std::function<void(int16_t slot)> showStandby;
-    std::function<void(int16_t slot)> showDeviceName;
-    std::function<void(int16_t slot)> showDeviceIp;
     // The channel editor: the program password prompt (modal) and its rebuild for a device.
     std::function<void(int16_t slot)> programPasswordPrompt;
     std::function<void(int16_t slot)> initEditor;

@@ -6,6 +6,7 @@
 #include "control/device/GroupRecordIO.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModMonitor.h"
 #include "control/device/MonitoringTraceSelection.h"
 #include "control/device/ModRxTx.h"
@@ -286,6 +287,8 @@ QStringList TearDown()
         ResetDeviceSlot(d);
         if (Project.closeDeviceWindow)
             Project.closeDeviceWindow(d);
+        else if (WindowHost && WindowHost->HasWindow(d))
+            WindowHost->CloseWindow(d);
     }
     return unanswered;
 }

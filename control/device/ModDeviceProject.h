@@ -44,7 +44,8 @@ struct ProjectServices {
     std::function<void(int16_t group)> deleteGroup;
     std::function<void(int16_t group)> closeGroupWindow;
     std::function<void()> initGroups;
-    // The channel editor (closed for ModDevice::EditorPreviousDevice) and the device windows.
+    // The channel editor (closed for ModDevice::EditorPreviousDevice) and the device windows
+    // (by default through ModDevice::WindowHost).
     std::function<void()> closeEditor;
     std::function<void(int16_t slot)> closeDeviceWindow;
     // The amplifier monitoring window, unloaded by the tear-down.

@@ -1,11 +1,10 @@
-// The one door through which the resynchronisation reaches the channel blocks' procedures:
-// each block's "...FromDevice" procedure (the block's differing bytes taken from the compare
-// copy into the image and the block redrawn, its command not sent while sending is
+// The one door through which the resynchronisation reaches the channel blocks' procedures
+// (ModFunc): each block's "...FromDevice" procedure (the block's differing bytes taken from the
+// compare copy into the image and the block redrawn, its command not sent while sending is
 // suppressed) and the redraw-only "Show..." procedures.
 //
-// A window layer or the block procedures install a handler; until one is installed, or for a
-// procedure the handler leaves alone, the block's bytes are taken over here without a redraw,
-// so the images always end up as the amplifier reports them.
+// A handler installed here sees every call first and may take it (tests record the calls;
+// the programs module takes the latency alignment, which has no block procedure here).
 #pragma once
 
 #include <cstdint>

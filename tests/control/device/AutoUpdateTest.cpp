@@ -81,15 +81,13 @@ TEST_F(AutoUpdate, DeviceNotShownTakesBothBlocksWholeAndSendsNothingBack)
     auto& dev = Connected(1);
     ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 1), Bytes({91}), Emulator::ChangeReports::Blocks);
     ChangeOnPanel(*dev.amp, 98, Bytes({0}), Emulator::ChangeReports::Blocks);            // standby off
-    std::vector<int16_t> standbyShown;
-    ModAutoUpdate::Hooks.showStandby = [&](int16_t d) { standbyShown.push_back(d); };
 
     EXPECT_TRUE(Poll(1));
     EXPECT_EQ(ModVar::ParamByte(1, ParamField::InputGain, 1), 91);
     EXPECT_EQ(EncodedParams(1), ParamBlockOf(*dev.amp));
     EXPECT_EQ(EncodedInfo(1), InfoBlockOf(*dev.amp));
     EXPECT_EQ(Conn(1).Standby, 0);
-    EXPECT_EQ(standbyShown, std::vector<int16_t>{1});
+    EXPECT_EQ(windows.standby[1], 0);
     EXPECT_TRUE(Sent(*dev.amp).empty());
     EXPECT_EQ(ModRxTx::SendSuppressFlag, 0);
     EXPECT_EQ(ModCommon::SyncBlocksFlag, 0);

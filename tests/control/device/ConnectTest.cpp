@@ -38,6 +38,8 @@ TEST_F(Connect, ReadModeTakesTheWholeDeviceAndItsIdentity)
     EXPECT_EQ(Conn(1).UniqueId, dev.amp->UniqueIdText());
     EXPECT_EQ(Conn(1).DeviceName, QStringLiteral("AMP 1"));
     EXPECT_EQ(Conn(1).Standby, 0);
+    EXPECT_EQ(windows.online[1], true);
+    EXPECT_EQ(windows.names[1], QStringLiteral("AMP 1"));
     EXPECT_EQ(ModVar::ProgramName(1), QStringLiteral("FRONT OF HOUSE"));
     EXPECT_EQ(EncodedParams(1), ParamBlockOf(*dev.amp));
     EXPECT_EQ(EncodedInfo(1), InfoBlockOf(*dev.amp));

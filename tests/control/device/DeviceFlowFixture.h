@@ -14,6 +14,7 @@
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModDeviceProject.h"
+#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModGroup.h"
 #include "control/device/ModMonitor.h"
 #include "control/device/MonitoringTraceSelection.h"
@@ -84,16 +85,45 @@ inline QByteArray Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
+// Device windows that only note what they were asked to show.
+class SeenWindows : public ModDevice::DeviceWindowHost {
+public:
+    std::map<int16_t, uint8_t> standby;
+    std::map<int16_t, QString> names;
+    std::map<int16_t, bool> online;
+    std::vector<int16_t> closed;
+    int32_t OpenWindow(int16_t slot) override { return 1000 + slot; }
+    bool HasWindow(int16_t) const override { return true; }
+    void MoveWindow(int16_t, ModGriglia::GridPlace) override {}
+    void CloseWindow(int16_t slot) override { closed.push_back(slot); }
+    void ShowIp(int16_t, const QString&) override {}
+    void ShowName(int16_t slot, const QString& text) override { names[slot] = text; }
+    void ShowUniqueId(int16_t, const QString&) override {}
+    void ShowOnline(int16_t slot, bool on) override { online[slot] = on; }
+    void ShowStandby(int16_t slot, uint8_t value) override { standby[slot] = value; }
+    void ShowEditMark(int16_t, int16_t) override {}
+    void ShowEdited(int16_t, bool) override {}
+    void ShowCalibration(int16_t, bool) override {}
+    void SetWindowEnabled(int16_t, bool) override {}
+    void SetToolbarEnabled(bool) override {}
+};
+
 class DeviceFlow : public ::testing::Test {
 protected:
     void SetUp() override
     {
         DeviceFlowState::Reset();
+        ModDevice::WindowHost = &windows;
+        ModDevice::InstallOnlineStateView();
         ModVar::InitInfoFieldOffsets();
         ModVar::InitParamFieldOffsets();
         h.SetTimeoutScale(Roomy);
     }
-    void TearDown() override { DeviceFlowState::Reset(); }
+    void TearDown() override
+    {
+        ModDevice::WindowHost = nullptr;
+        DeviceFlowState::Reset();
+    }
 
     // Everything back to the start, as between two tests (loops over cases).
     void ResetAll()
@@ -176,4 +206,5 @@ protected:
 
     EmulatorHarness h;
     Dialogs::Scripted dialogs;
+    SeenWindows windows;
 };

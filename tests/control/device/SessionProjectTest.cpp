@@ -240,8 +240,6 @@ TEST_F(ProjectFiles, BadProjectIsRefusedWithNothingTornDown)
     ASSERT_EQ(ConnectOne(1), 0);
     ModGroup::Groups[2].Used = -1;
     ModVar::ParamByte(2, ParamField::InputGain, 0) = 55;
-    int closedWindows = 0;
-    ModDevice::Project.closeDeviceWindow = [&](int16_t) { ++closedWindows; };
     const auto framesBefore = dev.amp->Frames().size();
 
     QByteArray corrupt = good;
@@ -273,7 +271,7 @@ TEST_F(ProjectFiles, BadProjectIsRefusedWithNothingTornDown)
         EXPECT_EQ(Conn(2).Listed, -1);
         EXPECT_EQ(ModGroup::Groups[2].Used, -1);
         EXPECT_EQ(ModVar::ParamByte(2, ParamField::InputGain, 0), 55);
-        EXPECT_EQ(closedWindows, 0);
+        EXPECT_TRUE(windows.closed.empty());
         EXPECT_EQ(dev.amp->Frames().size(), framesBefore);
     }
 }
@@ -322,6 +320,7 @@ TEST_F(ProjectFiles, NewProjectEndsEverySessionAndClearsThePicture)
     EXPECT_EQ(dev.amp->SessionsEnded(), 1);
     EXPECT_EQ(Conn(1).Listed, 0);
     EXPECT_EQ(Conn(6).Listed, 0);
+    EXPECT_EQ(windows.closed, (std::vector<int16_t>{1, 6}));
     EXPECT_EQ(ModGroup::Groups[1].Used, 0);
     EXPECT_EQ(ModGroup::Groups[1].Name, QString());
     EXPECT_EQ(ModVar::ViewSelections[6][3], 0);

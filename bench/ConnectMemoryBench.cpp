@@ -103,9 +103,7 @@ void BM_Idle32Amplifiers(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    ModMainTick::Services.syncChangedDevice = [](const ModMainTick::SyncRequest& r) {
-        ModAutoUpdate::SyncRequested(r.device, r.infoParam, r.programs, r.calibration, r.inputFirMask, r.outputFirMask);
-    };
+    ModAutoUpdate::InstallTickHandOver();
     const double startup = StatusMb("VmRSS:");
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();

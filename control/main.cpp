@@ -1,5 +1,6 @@
 // QTAZuvada: the control program. Its start-up takes the current folder as the application folder.
 #include "control/app/frmSplash.h"
+#include "control/device/FrmConnect.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/QtDialogs.h"
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("QTAZuvada"));
     Dialogs::QtDialogs dialogs;
     Dialogs::SetProvider(&dialogs);
+    FrmConnect::InstallActions();
     frmSplash splash;
     QObject::connect(&splash, &frmSplash::StartupEnded, &app, [](int code) { QCoreApplication::exit(code); });
     splash.FormLoad();

@@ -1,6 +1,11 @@
 #include "control/device/FrmConnect.h"
 
+#include "control/app/MDIFrmMain.h"
+#include "control/app/ModToolbar.h"
+#include "control/device/ModAutoUpdate.h"
 #include "control/device/ModConnect.h"
+#include "control/device/ModDeviceProject.h"
+#include "control/device/ModDeviceWindows.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -63,8 +68,21 @@ void FrmConnect::LabelButton_Click(int index)
     accept();
 }
 
-void FrmConnect::ShowModal(QWidget* parent)
+void FrmConnect::ShowModal()
 {
-    FrmConnect window(parent);
+    FrmConnect window(MDIFrmMain::Instance());
     window.exec();
+}
+
+void FrmConnect::InstallActions()
+{
+    ModToolbar::Actions.connectAll = [] { ShowModal(); };
+    ModDevice::Services.connectDevice = [](int16_t device) {
+        ModDevice::ConnectFromWindow = -1;
+        ModDevice::ConnectTarget = device;
+        ShowModal();
+    };
+    MDIFrmMain::Steps().restoreSession = [] { return ModDevice::RestoreSession(); };
+    ModDevice::InstallSessionActions();
+    ModAutoUpdate::InstallTickHandOver();
 }

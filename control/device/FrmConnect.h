@@ -22,8 +22,13 @@ public:
     // 0 connects and closes the window, 1 closes it.
     void LabelButton_Click(int index);
 
-    // Shows the window modally for ModDevice::ConnectFromWindow / ConnectTarget.
-    static void ShowModal(QWidget* parent = nullptr);
+    // Shows the window modally for ModDevice::ConnectFromWindow / ConnectTarget, over the main
+    // window.
+    static void ShowModal();
+
+    // The device windows' and the main window's connect actions open this window; the session
+    // and project actions and the tick's change requests go to their modules.
+    static void InstallActions();
 
     // Option colours (0xBBGGRR): the chosen one orange, the other grey.
     static constexpr uint32_t ChosenColour = 0x1CA0FA;

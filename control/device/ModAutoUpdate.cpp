@@ -1,6 +1,7 @@
 #include "control/device/ModAutoUpdate.h"
 
 #include "control/app/FlagScope.h"
+#include "control/app/ModMainTick.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
@@ -436,6 +437,13 @@ void SyncRequested(int16_t device, int16_t blocks, int16_t programs, int16_t spe
     ModCommon::SyncOutputFirMask = outputFirMask;
     ModRxTx::SyncDevice = device;
     SyncChangedDevice();
+}
+
+void InstallTickHandOver()
+{
+    ModMainTick::Services.syncChangedDevice = [](const ModMainTick::SyncRequest& r) {
+        SyncRequested(r.device, r.infoParam, r.programs, r.calibration, r.inputFirMask, r.outputFirMask);
+    };
 }
 
 // ---- Information block: device-wide settings, locks and group fields ------------------------

@@ -81,6 +81,9 @@ struct Services {
 };
 inline Services Hooks;
 
+// The main tick hands its change requests to SyncRequested.
+void InstallTickHandOver();
+
 // Works on the change request above; leaves SendSuppressFlag clear and the request cleared.
 void SyncChangedDevice();
 // Device-wide settings, locks and group fields of the information block (sending suppressed).

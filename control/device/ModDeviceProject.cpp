@@ -1,5 +1,7 @@
 #include "control/device/ModDeviceProject.h"
 
+#include "control/app/ModShutdown.h"
+#include "control/app/ModToolbar.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/DeviceListFile.h"
 #include "control/device/FileRecords.h"
@@ -447,6 +449,14 @@ int16_t NewProject()
     TellUnanswered(TearDown(), QStringLiteral("New project"));
     ClearViewSelections();
     return -1;
+}
+
+void InstallSessionActions()
+{
+    ModToolbar::Actions.openProject = [] { return OpenProject(); };
+    ModToolbar::Actions.saveProject = [] { SaveProject(); };
+    ModToolbar::Actions.newProject = [] { NewProject(); };
+    ModShutdown::Steps.saveSession = [] { SaveSession(); };
 }
 
 // ---- Backup file dialogs ------------------------------------------------------------------

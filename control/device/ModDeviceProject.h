@@ -72,6 +72,9 @@ int16_t NewProject();
 // The companion file of a project: the path without its last four characters + "_Mon.prm".
 QString CompanionPath(const QString& projectPath);
 
+// The main window's project buttons and the shutdown's session save call the procedures above.
+void InstallSessionActions();
+
 // The backup dialogs: -1 and BackupFilePath set when a file was chosen, 0 when cancelled.
 int16_t AskBackupFileToSave();
 // The file-name part of the chosen backup, or empty when cancelled or of another model.

@@ -91,8 +91,13 @@ public:
     std::map<int16_t, uint8_t> standby;
     std::map<int16_t, QString> names;
     std::map<int16_t, bool> online;
+    std::vector<int16_t> opened;
     std::vector<int16_t> closed;
-    int32_t OpenWindow(int16_t slot) override { return 1000 + slot; }
+    int32_t OpenWindow(int16_t slot) override
+    {
+        opened.push_back(slot);
+        return 1000 + slot;
+    }
     bool HasWindow(int16_t) const override { return true; }
     void MoveWindow(int16_t, ModGriglia::GridPlace) override {}
     void CloseWindow(int16_t slot) override { closed.push_back(slot); }

@@ -9,6 +9,7 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
+#include "control/params/ModFuncLevels.h"
 #include "control/strip/ModSysCheck.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -298,10 +299,7 @@ bool ApplyRecallMode(int16_t slot, const ModVar::ParamImage& device, ModVar::Inf
         // The device comes up muted: the block written below carries the mute too.
         ModVar::InfoByte(slot, InfoField::MasterMute) = 1;
         info[size_t(InfoBlock::Field(InfoField::MasterMute).offset)] = 1;
-        if (Services.sendMasterMute)
-            Services.sendMasterMute(slot);
-        else
-            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, 3, 2, 0, 1);
+        ModFunc::SendMasterMute(slot);
     }
     if (bit(4)) {
         KeepFromDevice(slot, device, ParamField::InputLinks);

@@ -51,8 +51,8 @@ enum ConnectResultCode : int16_t {
 };
 inline int16_t ConnectResult = NothingRefused;
 
-// What connecting needs of windows and of subsystems not built into this module; each is
-// skipped until installed, except sendMasterMute, which sends the mute itself by default.
+// What connecting needs of windows and of subsystems not built yet; each is skipped until
+// installed.
 struct ConnectServices {
     // The channel editor: the program password prompt (modal) and its rebuild for a device.
     std::function<void(int16_t slot)> programPasswordPrompt;
@@ -66,7 +66,6 @@ struct ConnectServices {
     // 0 when the program's speakers are in (or could be stored in) the device's library; else
     // the number that do not fit.
     std::function<int16_t(int16_t slot)> writeSpeakerDataToDevice;
-    std::function<void(int16_t slot)> sendMasterMute;
     // Output FIR and MIR of an output channel 8..15, designed and written to the device.
     std::function<void(int16_t slot, int16_t channel)> designOutputXoverFir;
     std::function<void(int16_t slot, int16_t channel)> computeChannelMirResponse;

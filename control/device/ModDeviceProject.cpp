@@ -6,6 +6,7 @@
 #include "control/device/DeviceListFile.h"
 #include "control/device/FileRecords.h"
 #include "control/device/GroupRecordIO.h"
+#include "control/device/ImportedResponses.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModDeviceWindows.h"
@@ -457,6 +458,7 @@ void InstallSessionActions()
     ModToolbar::Actions.saveProject = [] { SaveProject(); };
     ModToolbar::Actions.newProject = [] { NewProject(); };
     ModShutdown::Steps.saveSession = [] { SaveSession(); };
+    ModVar::Hooks.resetImportedResponses = &ModImportFdt::ClearDevice;
 }
 
 // ---- Backup file dialogs ------------------------------------------------------------------

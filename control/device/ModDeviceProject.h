@@ -72,7 +72,8 @@ int16_t NewProject();
 // The companion file of a project: the path without its last four characters + "_Mon.prm".
 QString CompanionPath(const QString& projectPath);
 
-// The main window's project buttons and the shutdown's session save call the procedures above.
+// The main window's project buttons and the shutdown's session save call the procedures above;
+// a slot's factory reset clears its imported responses.
 void InstallSessionActions();
 
 // The backup dialogs: -1 and BackupFilePath set when a file was chosen, 0 when cancelled.

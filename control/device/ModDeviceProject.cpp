@@ -1,5 +1,6 @@
 #include "control/device/ModDeviceProject.h"
 
+#include "control/app/ModOutputUnit.h"
 #include "control/app/ModShutdown.h"
 #include "control/app/ModToolbar.h"
 #include "control/device/DeviceCommand.h"
@@ -359,9 +360,9 @@ int16_t RestoreSession()
     };
     readSmall(SessionScaleFile, [](const QByteArray& b) {
         int16_t unit = 0;
-        if (!FileRecords::ReadInt16(b, unit) || unit < ModCommon::UnitVolt || unit > ModCommon::UnitWatt2)
+        if (!FileRecords::ReadInt16(b, unit))
             return false;
-        OutputUnit = unit;
+        OutputUnit = ModOutputUnit::ClampUnit(unit);
         return true;
     });
     readSmall(SessionViewFile, [](const QByteArray& b) { return FileRecords::ReadViewSelections(b, ModVar::ViewSelections); });

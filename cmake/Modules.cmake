@@ -1,8 +1,10 @@
 # Source files are found by folder so that a new module only needs its .h/.cpp pair.
 # Windows and controls (Frm*, MDIFrm*, UC*) form the UI layer; everything else in a
 # subsystem folder is logic and must not need QtWidgets.
+# OBJECT makes an object library: every object is linked, so that code which registers itself
+# from a static object (the emulator's command handlers) is never dropped by the linker.
 function(qta_library name)
-  cmake_parse_arguments(A "EXCLUDE_UI;ONLY_UI" "" "GLOB;LINKS" ${ARGN})
+  cmake_parse_arguments(A "EXCLUDE_UI;ONLY_UI;OBJECT" "" "GLOB;LINKS" ${ARGN})
   set(sources)
   foreach(pattern ${A_GLOB})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${pattern})
@@ -23,7 +25,11 @@ function(qta_library name)
   if(NOT kept)
     set(kept ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
-  add_library(${name} STATIC ${kept})
+  if(A_OBJECT)
+    add_library(${name} OBJECT ${kept})
+  else()
+    add_library(${name} STATIC ${kept})
+  endif()
   target_link_libraries(${name} PUBLIC ${A_LINKS})
   target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 endfunction()

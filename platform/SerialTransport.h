@@ -22,7 +22,9 @@ public:
     void Close();
 
     static QString DevicePathFor(const QString& comName);   // empty when unknown
+    static constexpr int MaxPorts = 72;
 
 private:
     std::unique_ptr<QSerialPort> port_;
+    QByteArray pending_;                   // received bytes not yet handed to Read
 };

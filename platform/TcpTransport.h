@@ -9,6 +9,7 @@
 #include <vector>
 
 class QTcpSocket;
+class TcpScan;
 
 class TcpTransport : public QObject {
     Q_OBJECT
@@ -26,13 +27,21 @@ public:
     void Disconnect(int slot);
     QStringList LocalAddresses() const;    // own IPv4 addresses; "127.0.0.1" first when no network
 
-    // Probes every address on port in parallel; ScanResponse lists those that accepted a
-    // connection (an empty first entry when none did).
+    // Probes every address on port in parallel; ScanResponse, emitted later from the event loop,
+    // lists those that accepted a connection in the order given, at most MaxScanAnswers of them
+    // (a single empty entry when none did). A new scan replaces one still running. The flag is
+    // part of the callers' signature and changes nothing.
     void Scan(const QStringList& addresses, int port, int timeoutMs, bool flag);
+    static constexpr int MaxScanAnswers = 33;
 
 signals:
     void ScanResponse(const QStringList& answering);
 
 private:
+    QTcpSocket* SocketOf(int slot) const;
+
     std::vector<std::unique_ptr<QTcpSocket>> sockets_;
+    std::vector<QByteArray> pending_;      // received bytes not yet handed to Receive
+    std::unique_ptr<TcpScan> scan_;
+    int scanGeneration_ = 0;               // only the latest scan reports
 };

@@ -1,7 +1,115 @@
-// Plays one or more amplifiers for tests and for users without hardware.
+// Plays one or more amplifiers for tests and for users without hardware, until it is killed.
+//
+//   AmpEmulator --lan 127.0.0.5 --lan 127.0.0.6:1002,model=35,name=Stage --usb model=33
+//
+// Each --lan serves an amplifier on a TCP address (port 1001 unless given); each --usb serves
+// one on a new pseudo-terminal whose device path is printed (map it to a COM name in
+// SerialPorts.cfg). Options per amplifier: model=<code>, name=<text>, address=<byte>.
+#include "tools/emulator/EmulatorHost.h"
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+struct AmpSpec {
+    QString where;      // address[:port] for LAN, empty for USB
+    Emulator::Amplifier::Options options;
+};
+
+bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& spec, QString& error)
+{
+    QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (lan) {
+        if (parts.isEmpty()) {
+            error = QStringLiteral("--lan needs an address");
+            return false;
+        }
+        spec.where = parts.takeFirst().trimmed();
+    }
+    spec.options.uniqueId = {0x00, 0x1A, 0x60, 0x00, static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index)};
+    spec.options.name = QStringLiteral("AMP %1").arg(index).toLatin1();
+    for (const QString& part : parts) {
+        const QString key = part.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+        const QString value = part.section(QLatin1Char('='), 1).trimmed();
+        bool ok = true;
+        if (key == QLatin1String("model"))
+            spec.options.model = static_cast<uint8_t>(value.toUInt(&ok));
+        else if (key == QLatin1String("address"))
+            spec.options.address = static_cast<uint8_t>(value.toUInt(&ok));
+        else if (key == QLatin1String("name"))
+            spec.options.name = value.toLatin1().left(Emulator::NameLength);
+        else
+            ok = false;
+        if (!ok) {
+            error = QStringLiteral("cannot read \"%1\"").arg(part);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    return 0;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Plays amplifiers on loopback TCP addresses and pseudo-terminals."));
+    parser.addHelpOption();
+    const QCommandLineOption lanOption(QStringLiteral("lan"), QStringLiteral("Amplifier on a TCP address."),
+                                       QStringLiteral("address[:port][,model=N][,name=T][,address=N]"));
+    const QCommandLineOption usbOption(QStringLiteral("usb"), QStringLiteral("Amplifier on a pseudo-terminal."),
+                                       QStringLiteral("[model=N][,name=T][,address=N]"));
+    parser.addOption(lanOption);
+    parser.addOption(usbOption);
+    parser.process(app);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    Emulator::EmulatorHost host;
+    std::vector<std::shared_ptr<Emulator::Amplifier>> amps;
+    int index = 0;
+    auto start = [&](const QString& text, bool lan) {
+        AmpSpec spec;
+        QString error;
+        if (!ParseSpec(text, lan, ++index, spec, error)) {
+            err << error << Qt::endl;
+            return false;
+        }
+        auto amp = std::make_shared<Emulator::Amplifier>(spec.options);
+        if (lan) {
+            const QString address = spec.where.section(QLatin1Char(':'), 0, 0);
+            const QString portText = spec.where.section(QLatin1Char(':'), 1);
+            const quint16 port = portText.isEmpty() ? 1001 : static_cast<quint16>(portText.toUInt());
+            const int bound = host.ServeTcp(amp, address, port);
+            if (bound < 0) {
+                err << "cannot listen on " << address << ':' << port << Qt::endl;
+                return false;
+            }
+            out << "LAN " << address << ':' << bound;
+        } else {
+            const QString path = host.ServePty(amp);
+            if (path.isEmpty()) {
+                err << "cannot create a pseudo-terminal" << Qt::endl;
+                return false;
+            }
+            out << "USB " << path;
+        }
+        out << " model " << amp->Model() << " id " << amp->UniqueIdText() << Qt::endl;
+        amps.push_back(amp);
+        return true;
+    };
+    for (const QString& text : parser.values(lanOption))
+        if (!start(text, true))
+            return 1;
+    for (const QString& text : parser.values(usbOption))
+        if (!start(text.isEmpty() ? QString() : text, false))
+            return 1;
+    if (amps.empty()) {
+        parser.showHelp(1);
+    }
+    return app.exec();
 }

@@ -1,6 +1,171 @@
 #include "control/device/ModDevice.h"
 
+#include "control/device/ModMonitor.h"
+#include "control/device/ModVar.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+
 namespace ModDevice {
+
+namespace {
+
+const QString CalibrationTitle = QStringLiteral("Function not available");
+
+// Leading and trailing spaces removed; other characters belong to the name.
+QString TrimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+// The first 16 characters of text into the slot's name bytes, the rest of them spaces.
+void StoreNameBytes(int16_t slot, const QString& text)
+{
+    auto& info = ModVar::InfoImages[size_t(slot)];
+    for (int i = 0; i < NameBytes; ++i)
+        info[size_t(NameOffset + i)] = i < text.size() ? Cp1252::ToByte(text.at(i)) : uint8_t(' ');
+}
+
+bool InCalibrationMode(int16_t slot)
+{
+    return ModVar::InfoImages[size_t(slot)][CalibrationModeByte] != 0;
+}
+
+int16_t SlotModel(int16_t slot)
+{
+    return ValidSlot(slot) ? ModVar::DeviceConn[size_t(slot)].Model : int16_t(0);
+}
+
+int16_t CountVar(int16_t slot)
+{
+    const int16_t model = SlotModel(slot);
+    return model == FirmwareLoaderModel ? int16_t(4) : ModelChannelCount(model);
+}
+
+} // namespace
+
+int16_t ModelChannelCount(int model)
+{
+    switch (model) {
+    case 32: case 38: case 39: case 41:
+        return 2;
+    case 33: case 34: case 36: case 37: case 40:
+        return 4;
+    case 35:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+int16_t InputCount(int16_t slot) { return ModelChannelCount(SlotModel(slot)); }
+int16_t OutputCount(int16_t slot) { return ModelChannelCount(SlotModel(slot)); }
+int16_t InputCountVar(int16_t slot) { return CountVar(slot); }
+int16_t OutputCountVar(int16_t slot) { return CountVar(slot); }
+
+void RefreshCounts(int16_t slot)
+{
+    if (!ValidSlot(slot))
+        return;
+    InputCounts[size_t(slot)] = InputCount(slot);
+    OutputCounts[size_t(slot)] = OutputCount(slot);
+}
+
+void ResetDeviceSlot(int16_t slot)
+{
+    if (!ValidSlot(slot))
+        return;
+    DeviceConnRecord& rec = ModVar::DeviceConn[size_t(slot)];
+    rec.OnLine = 0;
+    rec.Listed = 0;
+    rec.LinkKind = 2;
+    rec.Model = 37;
+    rec.EditorOpen = 0;
+    rec.SlotIndex = slot;
+    rec.IpAddress.clear();
+    rec.DeviceName.clear();
+    rec.Standby = 1;
+    rec.UniqueId.clear();
+    rec.DeviceWindowHandle = 255;
+    rec.GridSlot = 255;
+    rec.MeterSlot = 255;
+    rec.ModelFlagB = 0;
+    rec.ModelFlagA = 1;
+    rec.EditorWindowHandle = 255;
+    EditorPage[size_t(slot)] = ResetEditorPage;
+
+    if (ModMonitor::MeterWindowOpen == 0)
+        return;
+    for (int s = FirstListedSlot; s <= LastListedSlot; ++s) {
+        if (ModVar::DeviceConn[size_t(s)].Listed != 0)
+            return;
+    }
+    if (Views.closeMeterWindow)
+        Views.closeMeterWindow();
+    ModMonitor::MeterWindowOpen = 0;
+}
+
+QString DeviceName(int16_t slot)
+{
+    if (!ValidSlot(slot))
+        return QString();
+    return TrimBlanks(Cp1252::Decode(ModVar::InfoImages[size_t(slot)].data() + NameOffset, NameBytes));
+}
+
+void SetDeviceName(int16_t slot, QString& name)
+{
+    if (!ValidSlot(slot))
+        return;
+    // The name field has 16 bytes; a longer name would run into the network settings.
+    name.truncate(NameBytes);
+    StoreNameBytes(slot, name);
+    name = TrimBlanks(name);
+    ModVar::DeviceConn[size_t(slot)].DeviceName = name;
+}
+
+void StoreAnnouncedName(int16_t slot, QString& name)
+{
+    if (!ValidSlot(slot))
+        return;
+    if (name.size() < NameBytes)
+        name = name.leftJustified(NameBytes, QLatin1Char(' '));
+    StoreNameBytes(slot, name);
+}
+
+QString FolderOfPath(const QString& fullPath, const QString& fileName)
+{
+    const qsizetype length = fullPath.size() - fileName.size() - 1;
+    if (length > 0)
+        return fullPath.left(length);
+    // A file in the root folder keeps the root as its folder.
+    if (fullPath.startsWith(QLatin1Char('/')) && length == 0)
+        return QStringLiteral("/");
+    return QString();
+}
+
+int16_t MsgCalibrationModeAll()
+{
+    for (int16_t s = FirstListedSlot; s <= LastListedSlot; ++s) {
+        if (ModVar::DeviceConn[size_t(s)].Listed != 0 && InCalibrationMode(s)) {
+            Dialogs::MsgBox(QStringLiteral("One device in calibration mode"), Dialogs::Exclamation, CalibrationTitle);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int16_t MsgCalibrationMode(int16_t slot)
+{
+    if (!ValidSlot(slot) || !InCalibrationMode(slot))
+        return 0;
+    Dialogs::MsgBox(QStringLiteral("Device in calibration mode"), Dialogs::Exclamation, CalibrationTitle);
+    return -1;
+}
 
 void ShowOnlineState(int16_t slot)
 {

@@ -26,14 +26,21 @@ struct ReplySpec {
 };
 ReplySpec ReplyFor(uint8_t code, uint8_t p4 = 0, uint8_t p5 = 0);
 
-// 0 success, -1 failure (the device is then off-line and its link closed).
+// Every time-out the transaction waits is the table's value times this factor (1 = the real
+// values, the default); tests shorten them so that a silent amplifier costs milliseconds.
+void SetTimeoutScale(double factor);
+int ScaledTimeout(int timeoutMs);
+
+// 0 success, -1 failure (the device is then off-line and its link closed). A call made while
+// another transaction runs (from a timer firing inside the failure box) returns -1 at once and
+// touches neither the buffers nor the device.
 int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0,
                     uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0, uint8_t p8 = 0);
 
 int16_t SearchUsbPort(int16_t device);   // -1 when a port answered the identify
 void AddListPair(TextPairList& list, const QString& key, const QString& value);
 
-// The two links, created at start-up (tests install their own).
+// The two links: the ones installed with SetLinks, else one default pair made on first use.
 TcpTransport& Tcp();
 SerialTransport& Serial();
 void SetLinks(TcpTransport* tcp, SerialTransport* serial);

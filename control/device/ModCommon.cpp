@@ -1,0 +1,171 @@
+// Bits, flag words, command value bytes and small text and number helpers.
+#include "control/device/ModCommon.h"
+
+#include "control/app/OptionLists.h"
+#include "control/device/ModRxTx.h"
+#include "platform/Cp1252.h"
+
+#include <cmath>
+#include <limits>
+
+namespace ModCommon {
+
+namespace {
+
+// Byte index 0..3 (b0..b3) of the flag-word byte that holds bit n (0..31).
+int FlagByteOfBit(int n) { return 3 - n / 8; }
+
+void CopyWordToValueBytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    ModRxTx::ValueBytes[0] = b0;
+    ModRxTx::ValueBytes[1] = b1;
+    ModRxTx::ValueBytes[2] = b2;
+    ModRxTx::ValueBytes[3] = b3;
+}
+
+} // namespace
+
+int16_t TestByteBit(int n, uint8_t byte)
+{
+    if (n < 0 || n > 7)
+        return 0;
+    return (byte & OptionLists::BitSetMasks[size_t(n)]) != 0 ? 1 : 0;
+}
+
+void SetByteBit(int n, int value, uint8_t& byte)
+{
+    if (n < 0 || n > 7)
+        return;
+    byte &= uint8_t(OptionLists::BitClearMasks[size_t(n)]);
+    if (value == 1)
+        byte |= uint8_t(OptionLists::BitSetMasks[size_t(n)]);
+}
+
+void SetIntBit(int n, int value, int16_t& flags)
+{
+    uint8_t low = uint8_t(flags & 0xFF);
+    SetByteBit(n, value, low);
+    flags = int16_t((flags & ~0xFF) | low);
+}
+
+int16_t TestFlagBit(int n, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    if (n < 0 || n > 31)
+        return 0;
+    const std::array<uint8_t, 4> word = {b0, b1, b2, b3};
+    return TestByteBit(n % 8, word[size_t(FlagByteOfBit(n))]);
+}
+
+void SetFlagBit(int n, int value, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    CopyWordToValueBytes(b0, b1, b2, b3);
+    if (n < 0 || n > 31)
+        return;
+    SetByteBit(n % 8, value, ModRxTx::ValueBytes[size_t(FlagByteOfBit(n))]);
+}
+
+int16_t Get2BitField(int n, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    if (n < 0 || n > 15)
+        return 0;
+    const std::array<uint8_t, 4> word = {b0, b1, b2, b3};
+    const uint8_t byte = word[size_t(3 - n / 4)];
+    return int16_t((byte >> (2 * (n % 4))) & 3);
+}
+
+void Set2BitField(int n, int value, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    CopyWordToValueBytes(b0, b1, b2, b3);
+    if (n < 0 || n > 15)
+        return;
+    static constexpr std::array<uint8_t, 4> keepMasks = {252, 243, 207, 63};
+    uint8_t& byte = ModRxTx::ValueBytes[size_t(3 - n / 4)];
+    const int shift = 2 * (n % 4);
+    byte = uint8_t((byte & keepMasks[size_t(n % 4)]) | ((value & 3) << shift));
+}
+
+double RoundHalfEven(double x)
+{
+    // The default floating-point rounding mode rounds halves to the even neighbour.
+    return std::nearbyint(x);
+}
+
+double RoundDecimals(double x, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return RoundHalfEven(x * scale) / scale;
+}
+
+int16_t ToInt16(double x)
+{
+    const double r = RoundHalfEven(x);
+    if (!(r >= std::numeric_limits<int16_t>::min()))
+        return std::numeric_limits<int16_t>::min();
+    if (r > std::numeric_limits<int16_t>::max())
+        return std::numeric_limits<int16_t>::max();
+    return int16_t(r);
+}
+
+void ValueToBytes(double x, int start)
+{
+    if (start < 0 || start + 3 >= int(ModRxTx::ValueBytes.size()))
+        return;
+    const double r = RoundHalfEven(x);
+    // Two's complement of the rounded value, modulo 2^32.
+    const double wrapped = std::fmod(r, 4294967296.0);
+    const auto word = uint32_t(int64_t(wrapped < 0 ? wrapped + 4294967296.0 : wrapped));
+    for (int i = 0; i < 4; ++i)
+        ModRxTx::ValueBytes[size_t(start + i)] = uint8_t(word >> (8 * (3 - i)));
+}
+
+QByteArray StringToBytes(const QString& text, int n)
+{
+    if (n <= 0)
+        return QByteArray();
+    QByteArray bytes = Cp1252::Encode(text.left(n));
+    bytes.append(QByteArray(n - bytes.size(), ' '));
+    return bytes;
+}
+
+QString TwoDigits(int n)
+{
+    return n < 10 ? QStringLiteral("0") + QString::number(n) : QString::number(n);
+}
+
+QString HexByte(uint8_t b)
+{
+    return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+double Log10(double x)
+{
+    return x > 0 ? std::log10(x) : 1e-9;
+}
+
+int32_t PeakIndex(std::span<const double> values)
+{
+    double max = 0, min = 0;
+    int32_t iMax = 0, iMin = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] > max) {
+            max = values[i];
+            iMax = int32_t(i);
+        } else if (values[i] < min) {
+            min = values[i];
+            iMin = int32_t(i);
+        }
+    }
+    return -min <= max ? iMax : iMin;
+}
+
+int16_t FirTapsIndex(uint8_t high, uint8_t low)
+{
+    const int n = high * 256 + low;
+    for (int16_t i = 0; i <= 8; ++i) {
+        if (256 + 32 * i == n)
+            return i;
+    }
+    return 8;
+}
+
+} // namespace ModCommon

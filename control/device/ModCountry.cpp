@@ -1,0 +1,68 @@
+#include "control/device/ModCountry.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace ModCountry {
+
+QString GetLocaleString(int32_t locale, int32_t item)
+{
+    // Only the user's default locale is ever asked for.
+    const QLocale loc = QLocale::system();
+    Q_UNUSED(locale);
+    switch (item) {
+    case LocaleDecimalSeparator:
+        return loc.decimalPoint();
+    case LocaleThousandSeparator:
+        return loc.groupSeparator();
+    default:
+        return QString();
+    }
+}
+
+void DetectCommaDecimal()
+{
+    CommaDecimal = GetLocaleString(0, LocaleDecimalSeparator) != QLatin1String(".") ? 1 : 0;
+}
+
+QChar DecimalSeparator()
+{
+    return CommaDecimal == 1 ? QChar(',') : QChar('.');
+}
+
+QString FormatNumber(double value)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'g', 15);
+    if (text.contains(QLatin1Char('e'))) {
+        // Plain notation for very small or large values, trailing zeros dropped.
+        text = QString::number(value, 'f', 15);
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+    }
+    if (CommaDecimal == 1)
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
+double ParseNumber(const QString& text, bool* ok)
+{
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool parsed = false;
+    double value = plain.toDouble(&parsed);
+    if (!parsed || !std::isfinite(value)) {
+        parsed = false;
+        value = 0.0;
+    }
+    if (ok)
+        *ok = parsed;
+    return value;
+}
+
+} // namespace ModCountry

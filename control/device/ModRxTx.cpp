@@ -1,0 +1,243 @@
+#include "control/device/ModRxTx.h"
+
+#include "control/device/DeviceCommand.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModVar.h"
+#include "platform/Dialogs.h"
+#include "platform/SerialTransport.h"
+#include "platform/TcpTransport.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace ModRxTx {
+
+namespace {
+
+constexpr int UsbBaud = 57600;
+constexpr int UsbExchanges = 3;
+
+TcpTransport* tcpLink = nullptr;
+SerialTransport* serialLink = nullptr;
+double timeoutScale = 1.0;
+int activeDepth = 0;
+
+// Marks a transaction (and its failure box) as running for as long as it lives.
+struct ActiveScope {
+    ActiveScope() { ++activeDepth; }
+    ~ActiveScope() { --activeDepth; }
+    ActiveScope(const ActiveScope&) = delete;
+    ActiveScope& operator=(const ActiveScope&) = delete;
+};
+
+QString PortName(int n)
+{
+    return QStringLiteral("COM%1").arg(n);
+}
+
+// The frame of one command, or an empty array when the command cannot be framed (a length
+// beyond the data buffer, command 49 with fewer than four bytes).
+QByteArray BuildFrame(uint8_t code, uint8_t address, const std::array<uint8_t, 8>& p)
+{
+    QByteArray frame;
+    frame.reserve(DeviceFrame::ShortLength);
+    frame.append(char(DeviceFrame::Start)).append(char(DeviceFrame::Family)).append(char(address)).append(char(code));
+    auto appendData = [&frame](int n) {
+        frame.append(reinterpret_cast<const char*>(TxDataBuffer.data()), n);
+    };
+    if (code == CmdCompressor) {
+        appendData(8);
+    } else if (code == CmdWriteBlock) {
+        const int n = p[3] * 256 + p[4];
+        if (n > static_cast<int>(TxDataBuffer.size()))
+            return {};
+        for (int i = 0; i < 5; ++i)
+            frame.append(char(p[i]));
+        appendData(n);
+    } else if (code == CmdUploadData) {
+        const int n = p[0] * 256 + p[1];
+        if (n < 4 || n > static_cast<int>(TxDataBuffer.size()))
+            return {};
+        appendData(n);
+    } else {
+        for (uint8_t b : p)
+            frame.append(char(b));
+    }
+    frame.append(char(DeviceFrame::End));
+    return frame;
+}
+
+// One exchange over the device's link: 0 when the whole reply arrived.
+int Exchange(int16_t device, bool lan, const QByteArray& frame, QByteArray& reply, int timeoutMs)
+{
+    if (lan) {
+        Tcp().Send(device, frame);
+        return Tcp().Receive(device, reply, timeoutMs);
+    }
+    Serial().Write(frame);
+    return Serial().Read(reply, timeoutMs);
+}
+
+int16_t FailurePath(int16_t device)
+{
+    DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device)];
+    LinkBusyFlag = -1;
+    conn.OnLine = 0;
+    if (conn.LinkKind != 0) {
+        if (Tcp().IsConnected(device))
+            Tcp().Disconnect(device);
+    } else if (Serial().IsOpen()) {
+        Serial().Close();
+    }
+    if (ErrorBoxSuppressFlag == 0 && conn.EditorOpen == -1 && ModCommon::FirmwareUpdateShown == 0)
+        Dialogs::MsgBox(QStringLiteral(" The system will close the communication with this device"),
+                        Dialogs::Exclamation, QStringLiteral("Communication problem"));
+    if (conn.Listed != 0)
+        ModDevice::ShowOnlineState(device);
+    LinkBusyFlag = 0;
+    return -1;
+}
+
+} // namespace
+
+ReplySpec ReplyFor(uint8_t code, uint8_t p4, uint8_t p5)
+{
+    const DeviceReplySpec spec = DeviceReply(code, p4, p5);
+    return {spec.length, spec.timeoutMs};
+}
+
+void SetTimeoutScale(double factor)
+{
+    timeoutScale = factor > 0 ? factor : 1.0;
+}
+
+int ScaledTimeout(int timeoutMs)
+{
+    return std::max(1, static_cast<int>(std::lround(timeoutMs * timeoutScale)));
+}
+
+bool TransactionActive()
+{
+    return activeDepth > 0;
+}
+
+int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4,
+                    uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8)
+{
+    if (SendSuppressFlag == -1)
+        return 0;
+    if (device < 0 || device >= ModVar::DeviceSlots)
+        return -1;
+    DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device)];
+    if (conn.OnLine == 0)
+        return 0;
+    // A call from inside a running transaction (a timer firing while its failure box is open)
+    // would overwrite the buffers that transaction is using: it is refused untouched.
+    if (TransactionActive())
+        return -1;
+    ActiveScope active;
+
+    const bool lan = conn.LinkKind != 0;
+    const int16_t address = code == CmdIdentify ? 0 : DeviceAddress[static_cast<size_t>(device)];
+    const std::array<uint8_t, 8> params{p1, p2, p3, p4, p5, p6, p7, p8};
+    const ReplySpec spec = ReplyFor(code, p4, p5);
+    if (address < 0 || address > 255 || spec.length > static_cast<int>(RxReplyBuffer.size()))
+        return FailurePath(device);
+    const QByteArray frame = BuildFrame(code, static_cast<uint8_t>(address), params);
+    if (frame.isEmpty())
+        return FailurePath(device);
+
+    if (!lan && !Serial().IsOpen() && Serial().Open(PortName(ModVar::UsbComPort), UsbBaud) != 0)
+        return FailurePath(device);
+
+    QByteArray reply(spec.length, '\0');
+    const int exchanges = lan ? 1 : UsbExchanges;
+    for (int attempt = 0; attempt < exchanges; ++attempt) {
+        if (Exchange(device, lan, frame, reply, ScaledTimeout(spec.timeoutMs)) != 0)
+            continue;
+        std::memcpy(RxReplyBuffer.data(), reply.constData(), static_cast<size_t>(reply.size()));
+        if (code != CmdIdentify)
+            return 0;
+        // A foreign device on the port: refused, but the link is left as it is.
+        if (RxReplyBuffer[4] != DeviceFrame::Family)
+            return -1;
+        DeviceAddress[static_cast<size_t>(device)] = RxReplyBuffer[2];
+        return 0;
+    }
+    return FailurePath(device);
+}
+
+int16_t SearchUsbPort(int16_t device)
+{
+    if (device < 0 || device >= ModVar::DeviceSlots || TransactionActive())
+        return 0;
+    DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device)];
+    int16_t found = 0;
+    for (int n = 1; n <= SerialTransport::MaxPorts && found == 0; ++n) {
+        if (Serial().IsOpen())
+            Serial().Close();
+        ModVar::UsbComPort = static_cast<int16_t>(n);
+        ErrorBoxSuppressFlag = -1;
+        if (Serial().Open(PortName(n), UsbBaud) == 0) {
+            conn.OnLine = -1;
+            if (RxTxCommand(device, CmdIdentify) == 0) {
+                found = -1;
+                ModDevice::LastDeviceResult = RxTxCommand(device, CmdEndSession);
+                if (Serial().IsOpen())
+                    Serial().Close();
+                conn.OnLine = 0;
+            }
+        }
+        ErrorBoxSuppressFlag = 0;
+    }
+    // A foreign device on the last port tried would otherwise keep it open.
+    if (found == 0 && Serial().IsOpen())
+        Serial().Close();
+    return found;
+}
+
+void AddListPair(TextPairList& list, const QString& key, const QString& value)
+{
+    if (list.empty())
+        list.resize(1);
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (list[i].key.isEmpty()) {
+            list[i] = TextPair{key, value};
+            return;
+        }
+    }
+    list.push_back(TextPair{key, value});
+}
+
+TcpTransport& Tcp()
+{
+    if (!tcpLink) {
+        // Owned by the application object so that its sockets go before the event system does.
+        static TcpTransport* defaultLink = [] {
+            auto* link = new TcpTransport(QCoreApplication::instance());
+            link->Init(ModVar::DeviceSlots);
+            return link;
+        }();
+        tcpLink = defaultLink;
+    }
+    return *tcpLink;
+}
+
+SerialTransport& Serial()
+{
+    if (!serialLink) {
+        static SerialTransport defaultLink;
+        serialLink = &defaultLink;
+    }
+    return *serialLink;
+}
+
+void SetLinks(TcpTransport* tcp, SerialTransport* serial)
+{
+    tcpLink = tcp;
+    serialLink = serial;
+}
+
+} // namespace ModRxTx

@@ -1,0 +1,160 @@
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace AppPaths {
+
+namespace {
+
+QString appFolder;
+
+// One spelling per known name; lookups of existing entries stay case-insensitive.
+const QStringList& CanonicalNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Bin"), QStringLiteral("bin.ini"), QStringLiteral("Init.cfg"),
+        QStringLiteral("Tmp"), QStringLiteral("Log"), QStringLiteral("IR"),
+        QStringLiteral("Post Target"), QStringLiteral("data"), QStringLiteral("sysdata.bin"),
+        QStringLiteral("TS"), QStringLiteral("SW.wav"), QStringLiteral("ISW.wav"),
+        QStringLiteral("Cal"), QStringLiteral("AEQ"), QStringLiteral("Sessions"),
+        QStringLiteral("Target"), QStringLiteral("Project"), QStringLiteral("FIR"),
+        QStringLiteral("Preset"), QStringLiteral("Backup"), QStringLiteral("Sweep"),
+        QStringLiteral("SerialPorts.cfg"),
+    };
+    return names;
+}
+
+// The entry of folder whose name matches name: the exact spelling first, else any case.
+QString FindEntry(const QString& folder, const QString& name)
+{
+    QDir dir(folder);
+    if (dir.exists(name))
+        return name;
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return {};
+}
+
+} // namespace
+
+void SetAppFolder(const QString& folder)
+{
+    appFolder = folder;
+}
+
+QString AppFolder()
+{
+    return appFolder.isEmpty() ? QDir::currentPath() : appFolder;
+}
+
+QString Resolve(const QString& programPath)
+{
+    return ResolveFrom(AppFolder(), programPath);
+}
+
+QString ResolveFrom(const QString& base, const QString& programPath)
+{
+    QStringList parts = programPath.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+    // The result always stays below base: "." and ".." are not followed.
+    parts.removeAll(QStringLiteral("."));
+    parts.removeAll(QStringLiteral(".."));
+    QString path = base;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        QString found = FindEntry(path, part);
+        const bool last = i == parts.size() - 1;
+        if (found.isEmpty()) {
+            found = CanonicalName(part);
+            // A folder on the way is created, so the caller can create the file inside it.
+            if (!last)
+                QDir(path).mkdir(found);
+        }
+        path += QLatin1Char('/') + found;
+    }
+    return QDir::cleanPath(path);
+}
+
+QString CanonicalName(const QString& name)
+{
+    for (const QString& known : CanonicalNames())
+        if (known.compare(name, Qt::CaseInsensitive) == 0)
+            return known;
+    return name;
+}
+
+QString SafeFileName(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32 || c.unicode() == 127)
+            out += QLatin1Char('_');
+        else
+            out += c;
+    }
+    out = out.trimmed();
+    // A leading dot would hide the file or make "." and ".." of it.
+    while (out.startsWith(QLatin1Char('.')))
+        out[0] = QLatin1Char('_');
+    if (out.size() > 200)
+        out.truncate(200);
+    return out.isEmpty() ? QStringLiteral("_") : out;
+}
+
+bool WriteFileAtomically(const QString& target, const QByteArray& data, bool ownerOnly, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QFileInfo info(target);
+    static std::mt19937_64 random{std::random_device{}()};
+    const QByteArray temp = QFile::encodeName(
+        info.absolutePath() + QStringLiteral("/.%1.%2.tmp").arg(info.fileName()).arg(random(), 0, 16));
+    const mode_t mode = ownerOnly ? 0600 : 0666;
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return fail(QStringLiteral("Cannot create %1: %2").arg(QFile::decodeName(temp), QString::fromLocal8Bit(std::strerror(errno))));
+    const char* p = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int saved = errno;
+            ::close(fd);
+            ::unlink(temp.constData());
+            return fail(QStringLiteral("Cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(saved))));
+        }
+        p += n;
+        left -= n;
+    }
+    if (ownerOnly)
+        ::fchmod(fd, 0600);
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(temp.constData());
+        return fail(QStringLiteral("Cannot write %1").arg(target));
+    }
+    // rename() replaces a link at target itself instead of writing through it.
+    if (::rename(temp.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+        const int saved = errno;
+        ::unlink(temp.constData());
+        return fail(QStringLiteral("Cannot replace %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(saved))));
+    }
+    return true;
+}
+
+} // namespace AppPaths

@@ -1,0 +1,13 @@
+// The blocking read both links share: fills a caller-sized buffer from a device within a
+// time-out, keeping bytes beyond it for the next read.
+#pragma once
+
+#include <QByteArray>
+#include <functional>
+
+class QIODevice;
+
+// 0 when buffer was filled before the time-out; -1 otherwise (the incomplete reply is dropped,
+// so it cannot be taken for the start of the next one). alive() false ends the wait early.
+int ReadExactly(QIODevice& device, QByteArray& pending, QByteArray& buffer, int timeoutMs,
+                const std::function<bool()>& alive);

@@ -1,0 +1,20 @@
+// Texts kept in fixed-length fields and binary records (device names, program names, speaker
+// names, names inside records) are one byte per character in Windows-1252, the code page the
+// amplifiers and the files of the Windows program use. A character outside it becomes '?'.
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <cstdint>
+
+namespace Cp1252 {
+
+uint8_t ToByte(QChar c);          // '?' for a character the code page lacks
+QChar FromByte(uint8_t b);        // the five unassigned bytes map to their C1 control code
+
+QByteArray Encode(const QString& text);
+QString Decode(const QByteArray& bytes);
+QString Decode(const uint8_t* bytes, int count);
+
+} // namespace Cp1252

@@ -1,0 +1,31 @@
+// A pop-up menu as data: the items a window fills, shows and hides before the menu pops up,
+// and the owner code that names the window receiving the choice. Logic modules keep these;
+// the widget side turns one into a menu when it pops up.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+struct PopupMenuItem {
+    QString caption;      // "&&" shows as one ampersand
+    bool visible = true;
+    bool checked = false;
+    bool enabled = true;
+};
+
+struct PopupMenuItems {
+    std::vector<PopupMenuItem> items;
+    int16_t ownerCode = 0;
+
+    PopupMenuItems() = default;
+    explicit PopupMenuItems(int count) : items(size_t(count > 0 ? count : 0)) {}
+    int lastIndex() const { return int(items.size()) - 1; }
+    bool has(int index) const { return index >= 0 && size_t(index) < items.size(); }
+    // Checks the one item at index and clears the others (an index outside clears all).
+    void checkOnly(int index)
+    {
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i].checked = int(i) == index;
+    }
+};

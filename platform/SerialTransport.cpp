@@ -1,0 +1,133 @@
+#include "platform/SerialTransport.h"
+
+#include "platform/AppPaths.h"
+#include "platform/BlockingRead.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+namespace {
+
+// "COM7" -> 7; 0 when the name is not a port name.
+int PortNumber(const QString& comName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*COM(\\d{1,3})\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto match = pattern.match(comName);
+    if (!match.hasMatch())
+        return 0;
+    const int n = match.captured(1).toInt();
+    return n >= 1 && n <= SerialTransport::MaxPorts ? n : 0;
+}
+
+// "ttyS2" before "ttyS10": the machine's ports in an order that does not change between runs.
+bool NaturalLess(const QString& a, const QString& b)
+{
+    static const QRegularExpression split(QStringLiteral("^(.*?)(\\d*)$"));
+    const auto ma = split.match(a);
+    const auto mb = split.match(b);
+    const int head = QString::compare(ma.captured(1), mb.captured(1));
+    if (head != 0)
+        return head < 0;
+    const QString na = ma.captured(2), nb = mb.captured(2);
+    if (na.size() != nb.size())
+        return na.size() < nb.size();
+    return na < nb;
+}
+
+bool IsPseudoTerminal(const QString& path)
+{
+    return path.startsWith(QLatin1String("/dev/pts/"));
+}
+
+} // namespace
+
+SerialTransport::SerialTransport() = default;
+
+SerialTransport::~SerialTransport() = default;
+
+QString SerialTransport::DevicePathFor(const QString& comName)
+{
+    const int n = PortNumber(comName);
+    if (n == 0)
+        return {};
+    QFile config(AppPaths::Resolve(QStringLiteral("SerialPorts.cfg")));
+    if (config.open(QIODevice::ReadOnly)) {
+        // "COMn=path" per line; an entry with an empty path maps the port to nothing.
+        const QStringList lines = QString::fromUtf8(config.readAll()).split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
+        for (const QString& line : lines) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+                continue;
+            const int equals = trimmed.indexOf(QLatin1Char('='));
+            if (equals < 0 || PortNumber(trimmed.left(equals)) != n)
+                continue;
+            return trimmed.mid(equals + 1).trimmed();
+        }
+    }
+    QStringList machinePorts;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        machinePorts << info.systemLocation();
+    std::sort(machinePorts.begin(), machinePorts.end(), NaturalLess);
+    return n <= machinePorts.size() ? machinePorts[n - 1] : QString();
+}
+
+int SerialTransport::Open(const QString& comName, int baud)
+{
+    Close();
+    const QString path = DevicePathFor(comName);
+    if (path.isEmpty())
+        return -1;
+    auto port = std::make_unique<QSerialPort>();
+    port->setPortName(path);
+    if (!port->open(QIODevice::ReadWrite))
+        return -1;
+    const bool set = port->setBaudRate(baud) && port->setDataBits(QSerialPort::Data8)
+                     && port->setParity(QSerialPort::NoParity) && port->setStopBits(QSerialPort::OneStop)
+                     && port->setFlowControl(QSerialPort::NoFlowControl);
+    // A pseudo-terminal has no line settings of its own; one it refuses does not matter there.
+    if (!set && !IsPseudoTerminal(path)) {
+        port->close();
+        return -1;
+    }
+    port->clear();
+    port_ = std::move(port);
+    return 0;
+}
+
+bool SerialTransport::IsOpen() const
+{
+    return port_ && port_->isOpen();
+}
+
+int SerialTransport::Write(const QByteArray& frame)
+{
+    if (!IsOpen())
+        return -1;
+    if (port_->write(frame) != frame.size())
+        return -1;
+    while (port_->bytesToWrite() > 0)
+        if (!port_->waitForBytesWritten(1000))
+            return -1;
+    return 0;
+}
+
+int SerialTransport::Read(QByteArray& buffer, int timeoutMs)
+{
+    if (!IsOpen())
+        return -1;
+    QSerialPort* port = port_.get();
+    return ReadExactly(*port, pending_, buffer, timeoutMs,
+                       [port] { return port->error() != QSerialPort::ResourceError; });
+}
+
+void SerialTransport::Close()
+{
+    if (port_) {
+        port_->close();
+        port_.reset();
+    }
+    pending_.clear();
+}

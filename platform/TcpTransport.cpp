@@ -1,0 +1,191 @@
+#include "platform/TcpTransport.h"
+
+#include "platform/BlockingRead.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <map>
+
+// One address scan: connection attempts run side by side (a bounded number at a time, so a
+// large range does not exhaust descriptors); the answer is handed over once every attempt has
+// connected, failed or timed out, or the answer list is full.
+class TcpScan {
+public:
+    using Done = std::function<void(const QStringList&)>;
+
+    TcpScan(const QStringList& addresses, int port, int timeoutMs, Done done)
+        : addresses_(addresses), port_(port), timeoutMs_(timeoutMs), done_(std::move(done))
+    {
+    }
+
+    void Start()
+    {
+        Launch();
+        FinishWhenIdle();
+    }
+
+private:
+    static constexpr int Parallel = 64;
+
+    void Launch()
+    {
+        while (!finished_ && running_.size() < Parallel && next_ < addresses_.size()) {
+            const int index = next_++;
+            auto socket = std::make_unique<QTcpSocket>();
+            QTcpSocket* raw = socket.get();
+            QObject::connect(raw, &QTcpSocket::connected, raw, [this, index] { End(index, true); });
+            QObject::connect(raw, &QTcpSocket::errorOccurred, raw, [this, index] { End(index, false); });
+            QTimer::singleShot(timeoutMs_, raw, [this, index] { End(index, false); });
+            running_[index] = std::move(socket);
+            raw->connectToHost(addresses_[index], static_cast<quint16>(port_));
+        }
+    }
+
+    void End(int index, bool answered)
+    {
+        auto it = running_.find(index);
+        if (it == running_.end() || finished_)
+            return;
+        if (answered)
+            answering_[index] = addresses_[index];
+        // The socket may be the sender of this very signal: delete it from the event loop.
+        QTcpSocket* socket = it->second.release();
+        running_.erase(it);
+        QObject::disconnect(socket, nullptr, nullptr, nullptr);
+        socket->abort();
+        socket->deleteLater();
+        if (static_cast<int>(answering_.size()) >= TcpTransport::MaxScanAnswers)
+            next_ = addresses_.size();
+        Launch();
+        FinishWhenIdle();
+    }
+
+    void FinishWhenIdle()
+    {
+        if (finished_ || !running_.empty() || next_ < addresses_.size())
+            return;
+        finished_ = true;
+        QStringList answer;
+        for (const auto& [index, address] : answering_)
+            answer << address;
+        if (answer.isEmpty())
+            answer << QString();
+        // Reported from the event loop so that the caller never sees the answer inside Scan.
+        QTimer::singleShot(0, [done = done_, answer] { done(answer); });
+    }
+
+    QStringList addresses_;
+    int port_;
+    int timeoutMs_;
+    Done done_;
+    int next_ = 0;
+    bool finished_ = false;
+    std::map<int, std::unique_ptr<QTcpSocket>> running_;
+    std::map<int, QString> answering_;
+};
+
+TcpTransport::TcpTransport(QObject* parent) : QObject(parent) {}
+
+TcpTransport::~TcpTransport() = default;
+
+int TcpTransport::Init(int count)
+{
+    if (count <= 0)
+        return -1;
+    sockets_.clear();
+    sockets_.resize(static_cast<size_t>(count));
+    pending_.assign(static_cast<size_t>(count), QByteArray());
+    return 0;
+}
+
+QTcpSocket* TcpTransport::SocketOf(int slot) const
+{
+    if (slot < 0 || slot >= static_cast<int>(sockets_.size()))
+        return nullptr;
+    return sockets_[static_cast<size_t>(slot)].get();
+}
+
+int TcpTransport::Connect(int slot, const QString& ip, int port, int timeoutMs)
+{
+    if (slot < 0 || slot >= static_cast<int>(sockets_.size()) || port <= 0 || port > 65535)
+        return -1;
+    Disconnect(slot);
+    auto socket = std::make_unique<QTcpSocket>();
+    socket->connectToHost(ip, static_cast<quint16>(port));
+    if (!socket->waitForConnected(std::max(timeoutMs, 1))) {
+        socket->abort();
+        return -1;
+    }
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    sockets_[static_cast<size_t>(slot)] = std::move(socket);
+    return 0;
+}
+
+int TcpTransport::Send(int slot, const QByteArray& frame)
+{
+    QTcpSocket* socket = SocketOf(slot);
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+        return -1;
+    if (socket->write(frame) != frame.size())
+        return -1;
+    while (socket->bytesToWrite() > 0)
+        if (!socket->waitForBytesWritten(1000))
+            return -1;
+    return 0;
+}
+
+int TcpTransport::Receive(int slot, QByteArray& buffer, int timeoutMs)
+{
+    QTcpSocket* socket = SocketOf(slot);
+    if (!socket)
+        return -1;
+    return ReadExactly(*socket, pending_[static_cast<size_t>(slot)], buffer, timeoutMs,
+                       [socket] { return socket->state() == QAbstractSocket::ConnectedState; });
+}
+
+bool TcpTransport::IsConnected(int slot) const
+{
+    const QTcpSocket* socket = SocketOf(slot);
+    return socket && socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void TcpTransport::Disconnect(int slot)
+{
+    QTcpSocket* socket = SocketOf(slot);
+    if (!socket)
+        return;
+    socket->disconnectFromHost();
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->waitForDisconnected(1000);
+    socket->abort();
+    sockets_[static_cast<size_t>(slot)].reset();
+    pending_[static_cast<size_t>(slot)].clear();
+}
+
+QStringList TcpTransport::LocalAddresses() const
+{
+    QStringList own;
+    for (const QHostAddress& address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            own << address.toString();
+    if (own.isEmpty())
+        own << QStringLiteral("127.0.0.1");
+    return own;
+}
+
+void TcpTransport::Scan(const QStringList& addresses, int port, int timeoutMs, bool flag)
+{
+    Q_UNUSED(flag);
+    scan_.reset();
+    const int generation = ++scanGeneration_;
+    QPointer<TcpTransport> self(this);
+    scan_ = std::make_unique<TcpScan>(addresses, port, timeoutMs, [self, generation](const QStringList& answer) {
+        if (self && self->scanGeneration_ == generation)
+            emit self->ScanResponse(answer);
+    });
+    scan_->Start();
+}

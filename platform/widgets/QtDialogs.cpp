@@ -1,0 +1,83 @@
+#include "platform/widgets/QtDialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace Dialogs {
+
+namespace {
+
+QMessageBox::Icon IconFor(int style)
+{
+    switch (style & 0x70) {
+    case Critical: return QMessageBox::Critical;
+    case Question: return QMessageBox::Question;
+    case Exclamation: return QMessageBox::Warning;
+    case Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// Each pattern in the spellings a file may carry on a case-sensitive file system.
+QString PatternsOf(const QString& patterns)
+{
+    QStringList out;
+    for (const QString& pattern : patterns.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts)) {
+        for (const QString& variant : {pattern, pattern.toLower(), pattern.toUpper()})
+            if (!out.contains(variant))
+                out << variant;
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString QtDialogs::ConvertFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const int paren = description.indexOf(QLatin1Char('('));
+        if (paren > 0)
+            description = description.left(paren).trimmed();
+        entries << QStringLiteral("%1 (%2)").arg(description, PatternsOf(parts[i + 1]));
+    }
+    if (entries.isEmpty() && !filter.trimmed().isEmpty())
+        entries << QStringLiteral("(%1)").arg(PatternsOf(filter));
+    return entries.join(QStringLiteral(";;"));
+}
+
+int QtDialogs::message(const MessageRequest& request)
+{
+    QMessageBox box(IconFor(request.style), request.title, request.text, QMessageBox::NoButton, parent_);
+    switch (request.style & 7) {
+    case 1: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case 3: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    case YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Yes;
+    case QMessageBox::No: return No;
+    case QMessageBox::Cancel: return Cancel;
+    default: return Ok;
+    }
+}
+
+std::optional<FileChoice> QtDialogs::file(const FileRequest& request)
+{
+    QFileDialog dialog(parent_, request.title, request.initialFolder, ConvertFilter(request.filter));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
+    return FileChoice{path, QFileInfo(path).fileName()};
+}
+
+} // namespace Dialogs

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "platform/Dialogs.h"
-TEST(Smoke, Builds) { SUCCEED(); }

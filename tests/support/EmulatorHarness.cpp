@@ -1,0 +1,189 @@
+#include "support/EmulatorHarness.h"
+
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "platform/AppPaths.h"
+#include "platform/SerialTransport.h"
+#include "platform/TcpTransport.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <stdexcept>
+
+namespace {
+
+std::vector<std::function<void()>>& ExtraResets()
+{
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
+
+} // namespace
+
+EmulatorHarness::EmulatorHarness()
+    : previousFolder_(AppPaths::AppFolder()),
+      tcp_(std::make_unique<TcpTransport>()),
+      serial_(std::make_unique<SerialTransport>()),
+      host_(std::make_unique<Emulator::EmulatorHost>())
+{
+    ResetSharedState();
+    AppPaths::SetAppFolder(folder_.path());
+    tcp_->Init(ModVar::DeviceSlots);
+    ModRxTx::SetLinks(tcp_.get(), serial_.get());
+}
+
+EmulatorHarness::~EmulatorHarness()
+{
+    serial_->Close();
+    for (int slot = 0; slot < ModVar::DeviceSlots; ++slot)
+        tcp_->Disconnect(slot);
+    ModRxTx::SetLinks(nullptr, nullptr);
+    host_.reset();
+    ResetSharedState();
+    AppPaths::SetAppFolder(previousFolder_);
+}
+
+void EmulatorHarness::ResetSharedState()
+{
+    using namespace ModRxTx;
+    DeviceAddress.fill(0);
+    RxReplyBuffer.fill(0);
+    TxDataBuffer.fill(0);
+    ValueBytes.fill(0);
+    for (auto& reply : StatusReplies)
+        reply.fill(0);
+    SendSuppressFlag = 0;
+    LinkBusyFlag = 0;
+    ErrorBoxSuppressFlag = 0;
+    ReportedDevices = TextPairList(1);
+    RemovedDevices = TextPairList(1);
+    ModRxTx::SetTimeoutScale(1.0);
+
+    for (int slot = 0; slot < ModVar::DeviceSlots; ++slot) {
+        ModVar::DeviceConn[static_cast<size_t>(slot)] = DeviceConnRecord{};
+        ModVar::DeviceConn[static_cast<size_t>(slot)].SlotIndex = static_cast<int16_t>(slot);
+        ModVar::InfoImages[static_cast<size_t>(slot)].fill(0);
+        ModVar::ParamImages[static_cast<size_t>(slot)].fill(0);
+    }
+    ModVar::UsbComPort = 1;
+
+    ModDevice::LastDeviceResult = 0;
+    ModDevice::DeviceBusy = 0;
+    ModDevice::EditorDevice = 0;
+    ModDevice::Views = ModDevice::ViewHooks{};
+    ModCommon::FirmwareUpdateShown = 0;
+
+    for (const auto& reset : ExtraResets())
+        reset();
+}
+
+void EmulatorHarness::AddStateReset(std::function<void()> reset)
+{
+    ExtraResets().push_back(std::move(reset));
+}
+
+void EmulatorHarness::SetTimeoutScale(double factor)
+{
+    ModRxTx::SetTimeoutScale(factor);
+}
+
+Emulator::Amplifier::Options EmulatorHarness::OptionsFor(uint8_t model)
+{
+    const int n = ++ampCount_;
+    Emulator::Amplifier::Options options;
+    options.model = model;
+    options.address = 1;
+    options.uniqueId = {0x00, 0x1A, 0x60, 0xE0, static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)};
+    options.name = QStringLiteral("AMP %1").arg(n).toLatin1();
+    return options;
+}
+
+QString EmulatorHarness::RandomLoopback()
+{
+    auto* random = QRandomGenerator::global();
+    return QStringLiteral("127.%1.%2.%3")
+        .arg(random->bounded(1, 255))
+        .arg(random->bounded(0, 256))
+        .arg(random->bounded(2, 255));
+}
+
+QString EmulatorHarness::ServeLan(const std::shared_ptr<Emulator::Amplifier>& amp)
+{
+    // Parallel test programs pick their addresses at random; a collision just means another try.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const QString address = RandomLoopback();
+        if (host_->ServeTcp(amp, address, 1001) > 0)
+            return address;
+    }
+    throw std::runtime_error("no free loopback address for an emulated amplifier");
+}
+
+// The slot as connecting leaves it: listed, on-line, the amplifier's address byte learnt.
+void EmulatorHarness::FillSlot(const Device& device, int16_t linkKind, uint8_t model)
+{
+    DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device.slot)];
+    conn.IpAddress = device.address;
+    conn.LinkKind = linkKind;
+    conn.Listed = -1;
+    conn.OnLine = -1;
+    conn.Model = model;
+    conn.SlotIndex = device.slot;
+    conn.UniqueId = device.amp->UniqueIdText();
+    ModRxTx::DeviceAddress[static_cast<size_t>(device.slot)] = device.amp->With([](auto& s) { return s.address; });
+}
+
+EmulatorHarness::Device& EmulatorHarness::AddLan(int16_t slot, uint8_t model, bool connect)
+{
+    Device device;
+    device.slot = slot;
+    device.amp = std::make_shared<Emulator::Amplifier>(OptionsFor(model));
+    device.address = ServeLan(device.amp);
+
+    FillSlot(device, 2, model);
+    if (connect && tcp_->Connect(slot, device.address, 1001, 2000) != 0)
+        throw std::runtime_error("cannot connect to an emulated amplifier");
+    return devices_[slot] = device;
+}
+
+std::shared_ptr<Emulator::Amplifier> EmulatorHarness::ServeOnPort(int comPort, const Emulator::Amplifier::Options& options)
+{
+    auto amp = std::make_shared<Emulator::Amplifier>(options);
+    const QString path = host_->ServePty(amp);
+    if (path.isEmpty())
+        throw std::runtime_error("cannot create a pseudo-terminal");
+    MapSerialPort(comPort, path);
+    return amp;
+}
+
+EmulatorHarness::Device& EmulatorHarness::AddUsb(int16_t slot, int comPort, uint8_t model)
+{
+    Device device;
+    device.slot = slot;
+    device.comPort = comPort;
+    device.amp = ServeOnPort(comPort, OptionsFor(model));
+    device.ptyPath = serialMap_[comPort];
+
+    FillSlot(device, 0, model);
+    ModVar::UsbComPort = static_cast<int16_t>(comPort);
+    return devices_[slot] = device;
+}
+
+void EmulatorHarness::MapSerialPort(int comPort, const QString& path)
+{
+    serialMap_[comPort] = path;
+    WriteSerialConfig();
+}
+
+void EmulatorHarness::WriteSerialConfig()
+{
+    QByteArray text;
+    for (int n = 1; n <= SerialTransport::MaxPorts; ++n) {
+        const auto it = serialMap_.find(n);
+        text += QStringLiteral("COM%1=%2\n").arg(n).arg(it == serialMap_.end() ? QString() : it->second).toUtf8();
+    }
+    QFile file(folder_.filePath(QStringLiteral("SerialPorts.cfg")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
+        throw std::runtime_error("cannot write SerialPorts.cfg");
+}

@@ -1,0 +1,97 @@
+#include "tools/emulator/Amplifier.h"
+
+#include <QDebug>
+
+namespace Emulator {
+
+Amplifier::Amplifier(const Options& options)
+{
+    state_.model = options.model;
+    state_.address = options.address;
+    state_.uniqueId = options.uniqueId;
+    state_.SetName(options.name);
+    CommandHandlers::Initialize(state_);
+}
+
+LinkAction Amplifier::Receive(const Frame& frame, std::optional<QByteArray>& reply)
+{
+    recorder_.Record(frame);
+    std::lock_guard lock(mutex_);
+    reply.reset();
+    // A frame of another device family is not for this amplifier.
+    if (frame.family() == DeviceFrame::Family) {
+        const auto ownIt = own_.find(frame.code());
+        Handler handler = ownIt != own_.end() ? ownIt->second : CommandHandlers::Find(frame.code());
+        const DeviceReplySpec spec = DeviceReply(frame.code(), frame.param(4), frame.param(5));
+        reply = handler ? handler(state_, frame) : std::optional<QByteArray>(state_.Reply(frame.code(), spec.length));
+        if (reply && reply->size() != spec.length) {
+            qWarning("Emulator: handler of command %d gave %lld bytes, the table says %d",
+                     frame.code(), static_cast<long long>(reply->size()), spec.length);
+            reply->resize(spec.length);
+        }
+    }
+    return ApplyFaults(faults_, frame.code(), reply);
+}
+
+QByteArray Amplifier::ReadMemory(int address, int length) const
+{
+    std::lock_guard lock(mutex_);
+    if (!state_.InMemory(address, length))
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(state_.memory.data() + address), length);
+}
+
+void Amplifier::WriteMemory(int address, const QByteArray& bytes)
+{
+    std::lock_guard lock(mutex_);
+    if (state_.InMemory(address, bytes.size()))
+        std::memcpy(state_.memory.data() + address, bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void Amplifier::SetStatus(int byte, uint8_t value)
+{
+    std::lock_guard lock(mutex_);
+    if (byte >= 4 && byte < 4 + static_cast<int>(state_.status.size()))
+        state_.status[static_cast<size_t>(byte - 4)] = value;
+}
+
+uint8_t Amplifier::Model() const
+{
+    std::lock_guard lock(mutex_);
+    return state_.model;
+}
+
+QString Amplifier::UniqueIdText() const
+{
+    std::lock_guard lock(mutex_);
+    return state_.UniqueIdText();
+}
+
+int Amplifier::SessionsEnded() const
+{
+    std::lock_guard lock(mutex_);
+    return state_.sessionsEnded;
+}
+
+void Amplifier::SetFaults(const Faults& faults)
+{
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+}
+
+Faults Amplifier::GetFaults() const
+{
+    std::lock_guard lock(mutex_);
+    return faults_;
+}
+
+void Amplifier::SetHandler(uint8_t code, Handler handler)
+{
+    std::lock_guard lock(mutex_);
+    if (handler)
+        own_[code] = std::move(handler);
+    else
+        own_.erase(code);
+}
+
+} // namespace Emulator

@@ -1,0 +1,74 @@
+#include "tools/emulator/EmulatorHost.h"
+
+#include "tools/emulator/PtyServer.h"
+#include "tools/emulator/TcpServer.h"
+
+namespace Emulator {
+
+EmulatorHost::EmulatorHost()
+{
+    thread_.setObjectName(QStringLiteral("AmpEmulator"));
+    context_ = new QObject;
+    context_->moveToThread(&thread_);
+    thread_.start();
+}
+
+EmulatorHost::~EmulatorHost()
+{
+    RunOnThread([this] {
+        tcp_.clear();
+        pty_.clear();
+        delete context_;
+        context_ = nullptr;
+    });
+    thread_.quit();
+    thread_.wait();
+}
+
+void EmulatorHost::RunOnThread(const std::function<void()>& fn)
+{
+    QMetaObject::invokeMethod(context_, fn, Qt::BlockingQueuedConnection);
+}
+
+int EmulatorHost::ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString& address, quint16 port)
+{
+    int bound = -1;
+    RunOnThread([&] {
+        auto server = std::make_unique<TcpServer>(amp);
+        if (server->Listen(QHostAddress(address), port)) {
+            bound = server->Port();
+            tcp_.push_back(std::move(server));
+        }
+    });
+    return bound;
+}
+
+QString EmulatorHost::ServePty(const std::shared_ptr<Amplifier>& amp)
+{
+    QString path;
+    RunOnThread([&] {
+        auto server = std::make_unique<PtyServer>(amp);
+        path = server->Open();
+        if (!path.isEmpty())
+            pty_.push_back(std::move(server));
+    });
+    return path;
+}
+
+void EmulatorHost::Stop(const std::shared_ptr<Amplifier>& amp)
+{
+    RunOnThread([&] {
+        std::erase_if(tcp_, [&](const auto& server) { return server->Amp() == amp; });
+        std::erase_if(pty_, [&](const auto& server) { return server->Amp() == amp; });
+    });
+}
+
+void EmulatorHost::StopAll()
+{
+    RunOnThread([this] {
+        tcp_.clear();
+        pty_.clear();
+    });
+}
+
+} // namespace Emulator

@@ -1,0 +1,49 @@
+// Runs emulated amplifiers on a thread of their own, with its own event loop: the program's
+// device transaction blocks the thread it runs on while it waits for a reply, so an amplifier
+// served from that same thread could never answer.
+//
+//     Emulator::EmulatorHost host;
+//     auto amp = std::make_shared<Emulator::Amplifier>(Emulator::Amplifier::Options{.model = 35});
+//     host.ServeTcp(amp, "127.0.0.5", 1001);       // or: QString path = host.ServePty(amp);
+//     ... amp->Frames(), amp->ReadMemory(0, 192), amp->SetFaults({.silent = true}) ...
+#pragma once
+
+#include "tools/emulator/Amplifier.h"
+
+#include <QString>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Emulator {
+
+class TcpServer;
+class PtyServer;
+
+class EmulatorHost {
+public:
+    EmulatorHost();
+    ~EmulatorHost();
+    EmulatorHost(const EmulatorHost&) = delete;
+    EmulatorHost& operator=(const EmulatorHost&) = delete;
+
+    // Serves amp on address:port (port 0: any free port); the port bound, -1 when the address
+    // cannot be bound.
+    int ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString& address, quint16 port = 1001);
+    // Serves amp on a new pseudo-terminal; its device path, empty on failure.
+    QString ServePty(const std::shared_ptr<Amplifier>& amp);
+    // Closes every server and link of amp: as if its cable were pulled.
+    void Stop(const std::shared_ptr<Amplifier>& amp);
+    void StopAll();
+
+private:
+    void RunOnThread(const std::function<void()>& fn);
+
+    QThread thread_;
+    QObject* context_ = nullptr;                    // lives on thread_
+    std::vector<std::unique_ptr<TcpServer>> tcp_;   // touched on thread_ only
+    std::vector<std::unique_ptr<PtyServer>> pty_;
+};
+
+} // namespace Emulator

@@ -1,0 +1,32 @@
+#include "tools/emulator/Faults.h"
+
+#include "control/device/DeviceCommand.h"
+
+namespace Emulator {
+
+LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& reply)
+{
+    if (!faults.any() || (faults.onlyCode >= 0 && faults.onlyCode != code))
+        return LinkAction::Reply;
+    const Faults hit = faults;
+    if (faults.remaining > 0 && --faults.remaining == 0)
+        faults = Faults{};
+    if (hit.dropLink) {
+        reply.reset();
+        return LinkAction::Drop;
+    }
+    if (hit.silent || !reply) {
+        reply.reset();
+        return LinkAction::Reply;
+    }
+    if (hit.wrongFamily && code == CmdIdentify && reply->size() > 4)
+        (*reply)[4] = char(DeviceFrame::Family + 1);
+    if (hit.corrupt)
+        for (char& b : *reply)
+            b = char(~static_cast<uint8_t>(b));
+    if (hit.shortBy > 0)
+        reply->chop(std::min<int>(hit.shortBy, reply->size()));
+    return LinkAction::Reply;
+}
+
+} // namespace Emulator

@@ -1,0 +1,27 @@
+// The ways an amplifier can misbehave on the wire, switched on by tests.
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+namespace Emulator {
+
+struct Faults {
+    bool silent = false;        // frames are recorded but never answered
+    int shortBy = 0;            // replies lack their last shortBy bytes
+    bool corrupt = false;       // replies keep their length, every byte inverted
+    bool wrongFamily = false;   // the identify reply carries 0x61 for the family byte (byte 4)
+    bool dropLink = false;      // a frame closes the link instead of being answered
+    int onlyCode = -1;          // -1: every command is hit; else only frames of this code
+    int remaining = -1;         // -1: for ever; n: the next n frames hit, then the faults clear
+
+    bool any() const { return silent || shortBy > 0 || corrupt || wrongFamily || dropLink; }
+};
+
+enum class LinkAction { Reply, Drop };
+
+// Applies the faults that hit a frame of this code to its reply (nullopt: no reply) and counts
+// the frame against faults.remaining. Returns Drop when the link must be closed.
+LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& reply);
+
+} // namespace Emulator

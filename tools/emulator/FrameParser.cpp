@@ -1,0 +1,79 @@
+#include "tools/emulator/FrameParser.h"
+
+namespace Emulator {
+
+namespace {
+
+constexpr int MaxUploadData = 401;    // the program's data buffer bounds command 49
+
+bool EndsUploadFrame(const QByteArray& buffer)
+{
+    return buffer.size() >= 9 && static_cast<uint8_t>(buffer.back()) == DeviceFrame::End;
+}
+
+} // namespace
+
+std::optional<Frame> FrameParser::Next()
+{
+    for (;;) {
+        // Bytes before a start byte belong to no frame.
+        const int start = buffer_.indexOf(char(DeviceFrame::Start));
+        if (start < 0) {
+            discarded_ += buffer_.size();
+            buffer_.clear();
+            return std::nullopt;
+        }
+        if (start > 0) {
+            discarded_ += start;
+            buffer_.remove(0, start);
+        }
+        if (buffer_.size() < 4)
+            return std::nullopt;
+        const uint8_t code = static_cast<uint8_t>(buffer_[3]);
+        int length = DeviceFrame::ShortLength;
+        if (code == CmdWriteBlock) {
+            if (buffer_.size() < 9)
+                return std::nullopt;
+            length = ((static_cast<uint8_t>(buffer_[7]) << 8) | static_cast<uint8_t>(buffer_[8])) + 10;
+        } else if (code == CmdUploadData) {
+            const int n = buffer_.size() - 5;
+            if (EndsUploadFrame(buffer_) && (n == 48 || n == 384)) {
+                length = buffer_.size();
+            } else if (n > MaxUploadData) {
+                discarded_ += 1;
+                buffer_.remove(0, 1);
+                continue;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (buffer_.size() < length)
+            return std::nullopt;
+        if (static_cast<uint8_t>(buffer_[length - 1]) != DeviceFrame::End) {
+            // Not a frame after all: look for the next start byte.
+            discarded_ += 1;
+            buffer_.remove(0, 1);
+            continue;
+        }
+        Frame frame{buffer_.left(length)};
+        buffer_.remove(0, length);
+        return frame;
+    }
+}
+
+bool FrameParser::WaitingForIdle() const
+{
+    return buffer_.size() >= 4 && static_cast<uint8_t>(buffer_[0]) == DeviceFrame::Start
+           && static_cast<uint8_t>(buffer_[3]) == CmdUploadData && EndsUploadFrame(buffer_);
+}
+
+std::optional<Frame> FrameParser::Idle()
+{
+    if (!WaitingForIdle())
+        return std::nullopt;
+    Frame frame{buffer_};
+    buffer_.clear();
+    return frame;
+}
+
+} // namespace Emulator

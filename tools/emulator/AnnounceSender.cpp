@@ -1,6 +1,7 @@
 #include "tools/emulator/AnnounceSender.h"
 
 #include "platform/AnnounceListener.h"
+#include "tools/emulator/Amplifier.h"
 
 #include <QUdpSocket>
 
@@ -16,6 +17,11 @@ QByteArray AnnounceSender::BuildPacket(uint8_t model, const std::array<uint8_t, 
         packet[9 + i] = name[i];
     packet[25] = char(Checksum(packet));
     return packet;
+}
+
+QByteArray AnnounceSender::PacketFor(Emulator::Amplifier& amplifier)
+{
+    return amplifier.With([](const Emulator::AmpState& state) { return BuildPacket(state.model, state.uniqueId, state.Name()); });
 }
 
 uint8_t AnnounceSender::Checksum(const QByteArray& packet)

@@ -14,12 +14,17 @@
 #include <memory>
 
 class QUdpSocket;
+namespace Emulator {
+class Amplifier;
+}
 
 class AnnounceSender : public QObject {
     Q_OBJECT
 public:
     static constexpr int PacketSize = 26;
     static QByteArray BuildPacket(uint8_t model, const std::array<uint8_t, 6>& uniqueId, const QByteArray& name16);
+    // The packet of an emulated amplifier: its model, unique ID and name.
+    static QByteArray PacketFor(Emulator::Amplifier& amplifier);
     // The low byte of the sum of bytes 0 to 24.
     static uint8_t Checksum(const QByteArray& packet);
 

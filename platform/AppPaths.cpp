@@ -105,8 +105,8 @@ QString SafeFileName(const QString& name)
     }
     out = out.trimmed();
     // A leading dot would hide the file or make "." and ".." of it.
-    while (out.startsWith(QLatin1Char('.')))
-        out[0] = QLatin1Char('_');
+    for (int i = 0; i < out.size() && out[i] == QLatin1Char('.'); ++i)
+        out[i] = QLatin1Char('_');
     if (out.size() > 200)
         out.truncate(200);
     return out.isEmpty() ? QStringLiteral("_") : out;

@@ -33,7 +33,7 @@ QByteArray BlockCodec::Encode(const QByteArray& plain)
     qToLittleEndian<quint32>(static_cast<quint32>(crc), stored.data() + 8);
     compress2(reinterpret_cast<Bytef*>(stored.data() + HeaderSize), &bound,
               reinterpret_cast<const Bytef*>(plain.constData()), static_cast<uLong>(plain.size()),
-              Z_BEST_COMPRESSION);
+              Z_DEFAULT_COMPRESSION);
     stored.resize(HeaderSize + static_cast<int>(bound));
     return stored;
 }

@@ -106,6 +106,11 @@ int SerialTransport::Write(const QByteArray& frame)
 {
     if (!IsOpen())
         return -1;
+    // The amplifier only speaks in reply: whatever arrived before this request is the late
+    // tail of an exchange that already timed out and must not be taken for this reply.
+    pending_.clear();
+    port_->clear(QSerialPort::Input);
+    port_->readAll();
     if (port_->write(frame) != frame.size())
         return -1;
     while (port_->bytesToWrite() > 0)

@@ -53,15 +53,24 @@ private:
         if (answered)
             answering_[index] = addresses_[index];
         // The socket may be the sender of this very signal: delete it from the event loop.
-        QTcpSocket* socket = it->second.release();
+        Release(it->second.release());
         running_.erase(it);
+        if (static_cast<int>(answering_.size()) >= TcpTransport::MaxScanAnswers) {
+            // The answer is full: the attempts still under way are given up.
+            next_ = addresses_.size();
+            for (auto& [other, socket] : running_)
+                Release(socket.release());
+            running_.clear();
+        }
+        Launch();
+        FinishWhenIdle();
+    }
+
+    static void Release(QTcpSocket* socket)
+    {
         QObject::disconnect(socket, nullptr, nullptr, nullptr);
         socket->abort();
         socket->deleteLater();
-        if (static_cast<int>(answering_.size()) >= TcpTransport::MaxScanAnswers)
-            next_ = addresses_.size();
-        Launch();
-        FinishWhenIdle();
     }
 
     void FinishWhenIdle()
@@ -130,6 +139,9 @@ int TcpTransport::Send(int slot, const QByteArray& frame)
     QTcpSocket* socket = SocketOf(slot);
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return -1;
+    // A late reply to an exchange that already timed out must not be taken for this one.
+    pending_[static_cast<size_t>(slot)].clear();
+    socket->readAll();
     if (socket->write(frame) != frame.size())
         return -1;
     while (socket->bytesToWrite() > 0)

@@ -8,6 +8,9 @@
 enum DeviceCommand : uint8_t {
     CmdIdentify = 0,
     CmdStandby = 1,
+    CmdGain = 4,
+    CmdDelay = 6,
+    CmdPeqBand = 9,
     CmdCompressor = 10,             // carries its eight bytes in the data buffer
     CmdEndSession = 15,
     CmdTakeOver = 16,

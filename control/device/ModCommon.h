@@ -47,6 +47,11 @@ inline SlotFlags FwAmpBoost = AllSlots(-1);
 inline SlotFlags FwHfLimiter = ListedSlots(-1);
 inline SlotFlags FwMonitoring = ListedSlots(-1);
 
+// The six unique-ID bytes of each slot's last identify reply and the byte its connect check
+// gave (set at connect); together they make the key FIR reads are unscrambled with.
+inline std::array<std::array<uint8_t, 6>, DeviceSlots> UniqueIdBytes{};
+inline std::array<uint8_t, DeviceSlots> TimeCheckByte{};
+
 // ---- Bits, bytes and flag words --------------------------------------------------------
 // A flag word is four image bytes b0..b3, big-endian: b3 holds bits 0..7. Two-bit field n
 // (0..15) is bits 2n and 2n + 1. Bit or field numbers outside the word read as clear and

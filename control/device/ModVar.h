@@ -1,17 +1,30 @@
 // Per-slot images of each amplifier's memory and the device tables every subsystem shares.
 // Images hold two-dimensional fields index-major; device memory, transfer buffer and files
 // hold them channel-major; only the block codecs convert.
+//
+// The codecs and the defaults live in ModVar.cpp, the memory transfers and the whole-device
+// read in DeviceMemoryTransfers.cpp. The block layouts are InfoBlockLayout.h and
+// ParamBlockLayout.h; the memory map is DeviceMemoryMap.h.
 #pragma once
 
 #include "control/device/DeviceConnRecord.h"
+#include "control/device/DeviceStateRecord.h"
+#include "control/device/InfoBlockLayout.h"
+#include "control/device/ParamBlockLayout.h"
+
+#include <QByteArray>
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace ModVar {
 
 constexpr int DeviceSlots = 33;
-constexpr int InfoBlockSize = 192;
-constexpr int ParamBlockSize = 2304;
+constexpr int InfoBlockSize = InfoBlock::Size;
+constexpr int ParamBlockSize = ParamBlock::Size;
+constexpr int BlockBufferSize = 4097;
+constexpr int ViewSelectionCount = 144;
 
 using InfoImage = std::array<uint8_t, InfoBlockSize>;
 using ParamImage = std::array<uint8_t, ParamBlockSize>;
@@ -21,5 +34,108 @@ inline int16_t UsbComPort = 1;
 
 inline std::array<InfoImage, DeviceSlots> InfoImages{};
 inline std::array<ParamImage, DeviceSlots> ParamImages{};
+
+// Working images every codec call and the factory defaults pass through, and the compare
+// images a re-read or loaded block is decoded into before it is compared or merged.
+inline InfoImage InfoWork{};
+inline ParamImage ParamWork{};
+inline InfoImage InfoCompare{};
+inline ParamImage ParamCompare{};
+
+// The transfer buffer between the block reads and writes and the codecs, in block order.
+inline std::array<uint8_t, BlockBufferSize> BlockBuffer{};
+
+// First byte of every field, found by walking the layouts (InitInfoFieldOffsets /
+// InitParamFieldOffsets at start-up); indexed by InfoField / ParamField.
+inline std::array<int16_t, InfoBlock::FieldCount> InfoFieldOffsets{};
+inline std::array<int16_t, ParamBlock::FieldCount> ParamFieldOffsets{};
+
+inline std::array<DeviceStateRecord, DeviceSlots> DeviceStates{};
+inline std::array<QString, DeviceSlots> FirmwareVersionText{};
+// Per slot, the eight SpeakerIndex bytes of each stored program (ReadProgramEntry fills them).
+inline std::array<std::array<std::array<uint8_t, 8>, 50>, DeviceSlots> StoredProgramRecords{};
+// Password and lock bytes of the stored program read last by ReadProgramLock.
+inline std::array<uint8_t, 6> ProgramLockPassword{};
+inline std::array<uint8_t, 2> ProgramLockBytes{};
+// The all-channels view's choices per device: 16 single entries, then two 8 x 8 tables.
+inline std::array<std::array<int16_t, ViewSelectionCount>, DeviceSlots> ViewSelections{};
+
+// What this module asks of subsystems that sit above it; each is a no-op until installed.
+struct Services {
+    // Recompute a channel's FIR magnitude and phase from the state record's taps.
+    std::function<void(int16_t slot, int16_t channel)> computeChannelFirResponse;
+    // Show a channel's FIR name on the channel editor (label 9 for inputs, 30 for outputs).
+    std::function<void(int16_t labelIndex, const QString& caption)> showEditorFirName;
+    // Reset a device's speaker library entries and output calibrations.
+    std::function<void(int16_t slot)> resetDeviceSpeakers;
+    // Clear a device's imported transfer functions (flags, names, curves).
+    std::function<void(int16_t slot)> resetImportedResponses;
+};
+inline Services Hooks;
+
+// ---- Block codecs (ModVar.cpp) -------------------------------------------------------------
+
+// BlockBuffer 0..191 -> InfoWork (image order, boost frequency rule) -> the slot's image
+// (toCompare 0) or InfoCompare.
+void DecodeInfoBlock(int16_t slot, int16_t toCompare);
+// The slot's image (fromCompare 0) or InfoCompare -> InfoWork -> BlockBuffer 0..191.
+void EncodeInfoBlock(int16_t slot, int16_t fromCompare);
+// BlockBuffer 0..2303 -> ParamWork with the decode rules -> the slot's image or ParamCompare.
+// The slot's firmware (ModDevice::FwParamTail) decides whether the tail is taken.
+void DecodeParamBlock(int16_t slot, int16_t toCompare);
+void EncodeParamBlock(int16_t slot, int16_t fromCompare);
+
+void InitInfoFieldOffsets();
+void InitParamFieldOffsets();
+
+// Factory blocks of the slot's model, built in InfoWork / ParamWork (not copied anywhere).
+void DefaultInfoBlock(int16_t slot);
+void DefaultParamBlock(int16_t slot);
+
+// ---- Single fields --------------------------------------------------------------------------
+
+// Element (entry, j) of a field in a slot's image (image order).
+uint8_t& InfoByte(int16_t slot, InfoField field, int entry = 0, int j = 0);
+uint8_t& ParamByte(int16_t slot, ParamField field, int entry = 0, int j = 0);
+// Device address of element (entry, j) of a field (block order). program -1 is the live
+// program, 0 to 49 a stored one.
+int32_t InfoFieldAddress(InfoField field, int entry = 0, int j = 0);
+int32_t ParamFieldAddress(ParamField field, int entry = 0, int j = 0, int program = -1);
+// Sends one entry of a field (entry 0 .. count - 1) or the whole field (entry -1) from the
+// slot's image with the block write command; the transaction's result (0 / -1).
+int16_t WriteInfoField(int16_t slot, InfoField field, int entry = -1);
+int16_t WriteParamField(int16_t slot, ParamField field, int entry = -1);
+
+// ---- Names, labels, FIR taps, slot defaults (ModVar.cpp) -----------------------------------
+
+QString ProgramName(int16_t slot);
+// The stored program last recalled or stored (information byte 38, bit 7 masked off), from the
+// slot's image or InfoCompare; -1 when the amplifier reports a number beyond the 50 programs.
+int16_t CurrentProgramNumber(int16_t slot, int16_t fromCompare = 0);
+QString FirNameOfChannel(int16_t slot, int16_t channel);
+void RefreshFirName(int16_t slot, int16_t channel);
+void ResetFirToUnity(int16_t slot, int16_t channel);
+QString ChannelLabel(int16_t slot, int16_t channel);
+void SetChannelLabel(int16_t slot, const QString& text, int16_t channel);
+void UpdateFirResponse(int16_t slot, int16_t channel);
+void InitDeviceDefaults(int16_t slot);
+
+// ---- Memory transfers (DeviceMemoryTransfers.cpp) --------------------------------------------
+// Reads report by LastDeviceResult (block reads) or a -1 / 0 done flag; writes by the flag.
+
+QByteArray ReadBlockChunked(int16_t slot, int32_t address, int32_t length);
+int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const uint8_t* data);
+int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const QByteArray& data);
+void ReadInfoBlock(int16_t slot, int16_t toCompare);
+int16_t WriteInfoBlock(int16_t slot, int16_t fromCompare);
+void ReadParamBlock(int16_t slot, int16_t toCompare);
+int16_t WriteParamBlock(int16_t slot, int16_t fromCompare);
+int16_t ReadProgramEntry(int16_t slot, int16_t program);
+int16_t ReadProgramLock(int16_t slot, int16_t program);
+int16_t SendTimeCheck(int16_t slot);
+int16_t ReadFir(int16_t slot, int16_t channel);
+int16_t WriteFir(int16_t slot, int16_t channel);
+int16_t ReadDeviceImage(int16_t slot);
+void SyncDeviceGroups(int16_t slot);
 
 } // namespace ModVar

@@ -2,9 +2,9 @@
 
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModMonitor.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
-#include "platform/AppPaths.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 
@@ -23,13 +23,12 @@ std::vector<std::function<void()>>& ExtraResets()
 } // namespace
 
 EmulatorHarness::EmulatorHarness()
-    : previousFolder_(AppPaths::AppFolder()),
-      tcp_(std::make_unique<TcpTransport>()),
+    : tcp_(std::make_unique<TcpTransport>()),
       serial_(std::make_unique<SerialTransport>()),
       host_(std::make_unique<Emulator::EmulatorHost>())
 {
     ResetSharedState();
-    AppPaths::SetAppFolder(folder_.path());
+    folder_ = std::make_unique<TempAppFolder>();
     tcp_->Init(ModVar::DeviceSlots);
     ModRxTx::SetLinks(tcp_.get(), serial_.get());
 }
@@ -42,7 +41,7 @@ EmulatorHarness::~EmulatorHarness()
     ModRxTx::SetLinks(nullptr, nullptr);
     host_.reset();
     ResetSharedState();
-    AppPaths::SetAppFolder(previousFolder_);
+    folder_.reset();
 }
 
 void EmulatorHarness::ResetSharedState()
@@ -69,11 +68,25 @@ void EmulatorHarness::ResetSharedState()
     }
     ModVar::UsbComPort = 1;
 
-    ModDevice::LastDeviceResult = 0;
-    ModDevice::DeviceBusy = 0;
-    ModDevice::EditorDevice = 0;
-    ModDevice::Views = ModDevice::ViewHooks{};
-    ModCommon::FirmwareUpdateShown = 0;
+    {
+        using namespace ModDevice;
+        CurrentDevice = DeviceWindowToLoad = EditorDevice = EditorDeviceToOpen = 0;
+        EditorPreviousDevice = EditorSwitching = DeviceBusy = LastDeviceResult = 0;
+        ConnectFromWindow = ConnectTarget = 0;
+        BackupFilePath.clear();
+        OutputUnit = 5;
+        EditorPage.fill(ResetEditorPage);
+        for (SlotTable* table : {&EditorChannel, &InputCounts, &OutputCounts, &EditMark, &CalModeShown, &FirmwareUpdateRequest})
+            table->fill(0);
+        for (SlotTable* table : {&FwCompressorRange, &FwParamTail, &FwDualBandLimiter, &FwLimiterHighThreshold, &FwSpeakerDrive4})
+            table->fill(-1);
+        Views = ViewHooks{};
+    }
+    ModCommon::ModalBusy = ModCommon::ConnectBusy = ModCommon::FirmwareUpdateShown = 0;
+    ModCommon::LastFolder.clear();
+    ModCommon::FwAmpBoost = ModCommon::AllSlots(-1);
+    ModCommon::FwHfLimiter = ModCommon::FwMonitoring = ModCommon::ListedSlots(-1);
+    ModMonitor::MeterWindowOpen = 0;
 
     for (const auto& reset : ExtraResets())
         reset();
@@ -183,7 +196,7 @@ void EmulatorHarness::WriteSerialConfig()
         const auto it = serialMap_.find(n);
         text += QStringLiteral("COM%1=%2\n").arg(n).arg(it == serialMap_.end() ? QString() : it->second).toUtf8();
     }
-    QFile file(folder_.filePath(QStringLiteral("SerialPorts.cfg")));
+    QFile file(folder_->filePath(QStringLiteral("SerialPorts.cfg")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
         throw std::runtime_error("cannot write SerialPorts.cfg");
 }

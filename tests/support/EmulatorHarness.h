@@ -13,9 +13,9 @@
 // Other modules' state that must start clean in every test: EmulatorHarness::AddStateReset.
 #pragma once
 
+#include "support/TempAppFolder.h"
 #include "tools/emulator/EmulatorHost.h"
 
-#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <map>
@@ -57,7 +57,7 @@ public:
     Emulator::EmulatorHost& Host() { return *host_; }
     TcpTransport& Tcp() { return *tcp_; }
     SerialTransport& Serial() { return *serial_; }
-    QString AppFolder() const { return folder_.path(); }
+    QString AppFolder() const { return folder_->path(); }
     Device& operator[](int16_t slot) { return devices_.at(slot); }
 
     // Puts every piece of shared device state back to its start-up value.
@@ -69,8 +69,7 @@ private:
     void FillSlot(const Device& device, int16_t linkKind, uint8_t model);
     void WriteSerialConfig();
 
-    QTemporaryDir folder_;
-    QString previousFolder_;
+    std::unique_ptr<TempAppFolder> folder_;
     std::unique_ptr<TcpTransport> tcp_;
     std::unique_ptr<SerialTransport> serial_;
     std::unique_ptr<Emulator::EmulatorHost> host_;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Emulator {
@@ -23,11 +24,55 @@ constexpr int MemorySize = 0x200000;
 constexpr int NameOffset = 3;       // device name: information block bytes 3..18
 constexpr int NameLength = 16;
 
+// The whole address space, zeros until written. Pages are allocated on first write, because
+// most of the 2 MiB is never touched in a test and zeroing it all costs every amplifier time.
+class AmpMemory {
+public:
+    static constexpr int PageSize = 4096;
+
+    static bool InRange(int from, int length) { return from >= 0 && length >= 0 && from + length <= MemorySize; }
+
+    uint8_t at(int address) const
+    {
+        const auto& page = pages_[static_cast<size_t>(address / PageSize)];
+        return page ? (*page)[static_cast<size_t>(address % PageSize)] : 0;
+    }
+    uint8_t& operator[](int address)
+    {
+        auto& page = pages_[static_cast<size_t>(address / PageSize)];
+        if (!page)
+            page = std::make_unique<Page>();
+        return (*page)[static_cast<size_t>(address % PageSize)];
+    }
+    // Bytes outside the address space read as zeros.
+    QByteArray Read(int from, int length) const
+    {
+        QByteArray out(std::max(length, 0), '\0');
+        for (int i = 0; i < out.size(); ++i)
+            if (from + i >= 0 && from + i < MemorySize)
+                out[i] = char(at(from + i));
+        return out;
+    }
+    // Only a range inside the address space is written.
+    bool Write(int from, const QByteArray& bytes)
+    {
+        if (!InRange(from, static_cast<int>(bytes.size())))
+            return false;
+        for (int i = 0; i < bytes.size(); ++i)
+            (*this)[from + i] = static_cast<uint8_t>(bytes[i]);
+        return true;
+    }
+
+private:
+    using Page = std::array<uint8_t, PageSize>;
+    std::array<std::unique_ptr<Page>, MemorySize / PageSize> pages_{};
+};
+
 struct AmpState {
     uint8_t address = 1;
     std::array<uint8_t, 6> uniqueId{};
     uint8_t model = 37;
-    std::vector<uint8_t> memory = std::vector<uint8_t>(MemorySize, 0);
+    AmpMemory memory;
     std::array<uint8_t, 100> status{};         // status reply bytes 4..103
     int sessionsEnded = 0;                     // end-of-session commands received
     std::map<QString, QByteArray> extra;       // state of handlers added in other files
@@ -44,9 +89,7 @@ struct AmpState {
         return reply;
     }
 
-    bool InMemory(int from, int length) const { return from >= 0 && length >= 0 && from + length <= MemorySize; }
-
-    QByteArray Name() const { return QByteArray(reinterpret_cast<const char*>(memory.data() + NameOffset), NameLength); }
+    QByteArray Name() const { return memory.Read(NameOffset, NameLength); }
     void SetName(const QByteArray& name)
     {
         for (int i = 0; i < NameLength; ++i)

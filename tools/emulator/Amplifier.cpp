@@ -28,6 +28,7 @@ LinkAction Amplifier::Receive(const Frame& frame, std::optional<QByteArray>& rep
             qWarning("Emulator: handler of command %d gave %lld bytes, the table says %d",
                      frame.code(), static_cast<long long>(reply->size()), spec.length);
             reply->resize(spec.length);
+            (*reply)[spec.length - 1] = char(DeviceFrame::End);
         }
     }
     return ApplyFaults(faults_, frame.code(), reply);
@@ -36,16 +37,15 @@ LinkAction Amplifier::Receive(const Frame& frame, std::optional<QByteArray>& rep
 QByteArray Amplifier::ReadMemory(int address, int length) const
 {
     std::lock_guard lock(mutex_);
-    if (!state_.InMemory(address, length))
+    if (!AmpMemory::InRange(address, length))
         return {};
-    return QByteArray(reinterpret_cast<const char*>(state_.memory.data() + address), length);
+    return state_.memory.Read(address, length);
 }
 
 void Amplifier::WriteMemory(int address, const QByteArray& bytes)
 {
     std::lock_guard lock(mutex_);
-    if (state_.InMemory(address, bytes.size()))
-        std::memcpy(state_.memory.data() + address, bytes.constData(), static_cast<size_t>(bytes.size()));
+    state_.memory.Write(address, bytes);
 }
 
 void Amplifier::SetStatus(int byte, uint8_t value)

@@ -31,8 +31,7 @@ std::optional<QByteArray> ReadBlock(AmpState& amp, const Frame& frame)
     const int from = frame.blockAddress();
     const int length = frame.blockLength();
     QByteArray reply = amp.Reply(CmdReadBlock, length + 5);
-    for (int i = 0; i < length && from + i < MemorySize; ++i)
-        reply[4 + i] = char(amp.memory[static_cast<size_t>(from + i)]);
+    reply.replace(4, length, amp.memory.Read(from, length));
     return reply;
 }
 
@@ -41,9 +40,8 @@ std::optional<QByteArray> WriteBlock(AmpState& amp, const Frame& frame)
 {
     const int from = frame.blockAddress();
     const QByteArray data = frame.data();
-    if (data.size() != frame.blockLength() || !amp.InMemory(from, data.size()))
+    if (data.size() != frame.blockLength() || !amp.memory.Write(from, data))
         return std::nullopt;
-    std::memcpy(amp.memory.data() + from, data.constData(), static_cast<size_t>(data.size()));
     return amp.Reply(CmdWriteBlock, DeviceReply(CmdWriteBlock).length);
 }
 

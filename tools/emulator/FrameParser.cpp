@@ -11,6 +11,19 @@ bool EndsUploadFrame(const QByteArray& buffer)
     return buffer.size() >= 9 && static_cast<uint8_t>(buffer.back()) == DeviceFrame::End;
 }
 
+// The length of an upload frame of one of the two sizes the program sends, when the buffer
+// holds one (its end byte is the last byte so far, or a frame starts right after it); else 0.
+int KnownUploadLength(const QByteArray& buffer)
+{
+    for (int data : {48, 384}) {
+        const int end = data + 5;
+        if (buffer.size() >= end && static_cast<uint8_t>(buffer[end - 1]) == DeviceFrame::End
+            && (buffer.size() == end || static_cast<uint8_t>(buffer[end]) == DeviceFrame::Start))
+            return end;
+    }
+    return 0;
+}
+
 } // namespace
 
 std::optional<Frame> FrameParser::Next()
@@ -36,15 +49,13 @@ std::optional<Frame> FrameParser::Next()
                 return std::nullopt;
             length = ((static_cast<uint8_t>(buffer_[7]) << 8) | static_cast<uint8_t>(buffer_[8])) + 10;
         } else if (code == CmdUploadData) {
-            const int n = buffer_.size() - 5;
-            if (EndsUploadFrame(buffer_) && (n == 48 || n == 384)) {
-                length = buffer_.size();
-            } else if (n > MaxUploadData) {
+            length = KnownUploadLength(buffer_);
+            if (length == 0) {
+                if (buffer_.size() - 5 <= MaxUploadData)
+                    return std::nullopt;
                 discarded_ += 1;
                 buffer_.remove(0, 1);
                 continue;
-            } else {
-                return std::nullopt;
             }
         }
         if (buffer_.size() < length)

@@ -1,0 +1,14 @@
+# Read-only data installed beside the programs.
+# The system data file is written at build time from the one format description the programs
+# also read it with (platform/SystemDataFile), and installed to data/sysdata.bin.
+add_executable(MakeSysData tools/MakeSysData.cpp platform/SystemDataFile.cpp)
+target_link_libraries(MakeSysData PRIVATE ZLIB::ZLIB)
+set(QTA_SYSDATA_FILE ${CMAKE_BINARY_DIR}/data/sysdata.bin)
+add_custom_command(OUTPUT ${QTA_SYSDATA_FILE}
+  COMMAND MakeSysData ${QTA_SYSDATA_FILE}
+  DEPENDS MakeSysData
+  COMMENT "Writing the system data file")
+add_custom_target(sysdata ALL DEPENDS ${QTA_SYSDATA_FILE})
+install(FILES ${QTA_SYSDATA_FILE} DESTINATION data)
+# Whatever links the platform library (the programs, the tests) finds the file in the build tree.
+add_dependencies(qta_platform sysdata)

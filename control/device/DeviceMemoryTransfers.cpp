@@ -1,0 +1,451 @@
+// The memory transfers of ModVar: ranges moved in pieces with the read-block (20) and
+// write-block (21) commands, the two live blocks, stored-program entries and locks, FIR taps,
+// the connect check, and the read of a whole device at connect with its group synchronisation.
+#include "control/device/ModVar.h"
+
+#include "control/device/DeviceCheckCodes.h"
+#include "control/device/DeviceCommand.h"
+#include "control/device/DeviceMemoryMap.h"
+#include "control/device/FirTapWord.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModGroup.h"
+#include "control/device/ModRxTx.h"
+#include "platform/Cp1252.h"
+
+#include <QTime>
+#include <algorithm>
+#include <cstring>
+
+namespace ModVar {
+
+namespace {
+
+bool ValidSlot(int16_t slot) { return slot >= 0 && slot < DeviceSlots; }
+
+// Address (24 bits) and length (16 bits) into ValueBytes as the block commands pass them.
+void PutAddressAndLength(int32_t address, int32_t length)
+{
+    auto& v = ModRxTx::ValueBytes;
+    for (int i = 0; i < 4; ++i) {
+        v[size_t(i)] = uint8_t(uint32_t(address) >> (24 - 8 * i));
+        v[size_t(4 + i)] = uint8_t(uint32_t(length) >> (24 - 8 * i));
+    }
+}
+
+int16_t BlockCommand(int16_t slot, uint8_t code, int32_t address, int32_t length)
+{
+    PutAddressAndLength(address, length);
+    const auto& v = ModRxTx::ValueBytes;
+    return ModRxTx::RxTxCommand(slot, code, v[1], v[2], v[3], v[6], v[7]);
+}
+
+// A read takes reply bytes only from a command that really went out: the transaction answers
+// 0 without sending for a device that is off-line or while sends are suppressed, and the reply
+// buffer then still holds some other exchange's bytes.
+bool CanExchange(int16_t slot)
+{
+    return DeviceConn[size_t(slot)].OnLine != 0 && ModRxTx::SendSuppressFlag == 0;
+}
+
+// One read command of at most ReadPiece bytes; on success the data is copied to dest.
+bool ReadPiece(int16_t slot, int32_t address, int32_t length, uint8_t* dest)
+{
+    if (!CanExchange(slot)) {
+        ModDevice::LastDeviceResult = -1;
+        return false;
+    }
+    ModDevice::LastDeviceResult = BlockCommand(slot, CmdReadBlock, address, length);
+    if (ModDevice::LastDeviceResult != 0)
+        return false;
+    std::memcpy(dest, ModRxTx::RxReplyBuffer.data() + 4, size_t(length));
+    return true;
+}
+
+// The range in ReadPiece pieces into dest; false at the first failed piece.
+bool ReadRange(int16_t slot, int32_t address, int32_t length, uint8_t* dest)
+{
+    for (int32_t offset = 0; offset < length; offset += DeviceMemoryMap::ReadPiece) {
+        const int32_t piece = std::min(DeviceMemoryMap::ReadPiece, length - offset);
+        if (!ReadPiece(slot, address + offset, piece, dest + offset))
+            return false;
+    }
+    return true;
+}
+
+// Sends bytes already placed in TxDataBuffer as one write-block command; the result 0 / -1.
+int16_t WriteFromTxBuffer(int16_t slot, int32_t address, int32_t length)
+{
+    return BlockCommand(slot, CmdWriteBlock, address, length);
+}
+
+// Sends bytes of the information image (given in block order) as one write.
+int16_t WriteInfoBytes(int16_t slot, int32_t address, std::initializer_list<uint8_t> bytes)
+{
+    std::copy(bytes.begin(), bytes.end(), ModRxTx::TxDataBuffer.begin());
+    return WriteFromTxBuffer(slot, address, int32_t(bytes.size()));
+}
+
+// One entry (or every entry, entry -1) of a field from an image, sent in block order.
+int16_t WriteField(int16_t slot, const BlockField& f, int entry, int32_t address, const uint8_t* image)
+{
+    const int first = entry < 0 ? 0 : entry;
+    const int entries = entry < 0 ? f.count : 1;
+    int n = 0;
+    for (int i = first; i < first + entries; ++i)
+        for (int j = 0; j < f.width; ++j)
+            ModRxTx::TxDataBuffer[size_t(n++)] = image[f.imagePos(i, j)];
+    return WriteFromTxBuffer(slot, address, n);
+}
+
+} // namespace
+
+// ---- Ranges -------------------------------------------------------------------------------------
+
+QByteArray ReadBlockChunked(int16_t slot, int32_t address, int32_t length)
+{
+    QByteArray result(std::max<int32_t>(length, 0), '\0');
+    if (!ValidSlot(slot) || length <= 0)
+        return result;
+    ReadRange(slot, address, length, reinterpret_cast<uint8_t*>(result.data()));
+    return result;
+}
+
+int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const uint8_t* data)
+{
+    if (!ValidSlot(slot))
+        return 0;
+    const int32_t piece = DeviceConn[size_t(slot)].LinkKind != 0 ? DeviceMemoryMap::LanWritePiece
+                                                                  : DeviceMemoryMap::UsbWritePiece;
+    for (int32_t offset = 0; offset < length; offset += piece) {
+        const int32_t n = std::min(piece, length - offset);
+        std::memcpy(ModRxTx::TxDataBuffer.data(), data + offset, size_t(n));
+        if (WriteFromTxBuffer(slot, address + offset, n) != 0)
+            return 0;
+    }
+    return -1;
+}
+
+int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const QByteArray& data)
+{
+    if (length > data.size())
+        return 0;
+    return WriteBlockChunked(slot, address, length, reinterpret_cast<const uint8_t*>(data.constData()));
+}
+
+// ---- The live blocks ----------------------------------------------------------------------------
+
+namespace {
+
+// A live block into BlockBuffer and through its decoder, only when every piece was read: after
+// a failure the buffer and the images keep what they held.
+void ReadBlock(int16_t slot, int32_t address, int32_t size, void (*decode)(int16_t, int16_t), int16_t toCompare)
+{
+    std::array<uint8_t, ParamBlockSize> block;
+    if (!ValidSlot(slot) || !ReadRange(slot, address, size, block.data()))
+        return;
+    std::copy(block.begin(), block.begin() + size, BlockBuffer.begin());
+    decode(slot, toCompare);
+}
+
+} // namespace
+
+void ReadInfoBlock(int16_t slot, int16_t toCompare)
+{
+    ReadBlock(slot, DeviceMemoryMap::InfoAddress, InfoBlockSize, &DecodeInfoBlock, toCompare);
+}
+
+void ReadParamBlock(int16_t slot, int16_t toCompare)
+{
+    ReadBlock(slot, DeviceMemoryMap::ParamAddress, ParamBlockSize, &DecodeParamBlock, toCompare);
+}
+
+int16_t WriteInfoBlock(int16_t slot, int16_t fromCompare)
+{
+    EncodeInfoBlock(slot, fromCompare);
+    ModDevice::LastDeviceResult = WriteBlockChunked(slot, DeviceMemoryMap::InfoAddress, InfoBlockSize, BlockBuffer.data());
+    return ModDevice::LastDeviceResult;
+}
+
+int16_t WriteParamBlock(int16_t slot, int16_t fromCompare)
+{
+    EncodeParamBlock(slot, fromCompare);
+    ModDevice::LastDeviceResult = WriteBlockChunked(slot, DeviceMemoryMap::ParamAddress, ParamBlockSize, BlockBuffer.data());
+    return ModDevice::LastDeviceResult;
+}
+
+int16_t WriteInfoField(int16_t slot, InfoField field, int entry)
+{
+    const BlockField& f = InfoBlock::Field(field);
+    if (!ValidSlot(slot) || entry >= f.count)
+        return -1;
+    return WriteField(slot, f, entry, InfoFieldAddress(field, std::max(entry, 0)), InfoImages[size_t(slot)].data());
+}
+
+int16_t WriteParamField(int16_t slot, ParamField field, int entry)
+{
+    const BlockField& f = ParamBlock::Field(field);
+    if (!ValidSlot(slot) || entry >= f.count)
+        return -1;
+    return WriteField(slot, f, entry, ParamFieldAddress(field, std::max(entry, 0)), ParamImages[size_t(slot)].data());
+}
+
+// ---- Stored programs ----------------------------------------------------------------------------
+
+int16_t ReadProgramEntry(int16_t slot, int16_t program)
+{
+    if (!ValidSlot(slot) || program < 0 || program >= DeviceMemoryMap::StoredPrograms)
+        return 0;
+    std::array<uint8_t, DeviceMemoryMap::ProgramEntryBytes> entry;
+    if (!ReadPiece(slot, ParamFieldAddress(ParamField::ProgramName, 0, 0, program), int32_t(entry.size()), entry.data()))
+        return 0;
+    DeviceStateRecord& state = DeviceStates[size_t(slot)];
+    state.StoredProgramNames[size_t(program)] = Cp1252::Decode(entry.data(), 16);
+    state.StoredProgramFlags[size_t(program)] = entry[16];
+
+    std::array<uint8_t, 8> speakers;
+    if (!ReadPiece(slot, ParamFieldAddress(ParamField::SpeakerIndex, 0, 0, program), 8, speakers.data()))
+        return 0;
+    StoredProgramRecords[size_t(slot)][size_t(program)] = speakers;
+    return -1;
+}
+
+int16_t ReadProgramLock(int16_t slot, int16_t program)
+{
+    if (!ValidSlot(slot) || program < 0 || program >= DeviceMemoryMap::StoredPrograms)
+        return 0;
+    std::array<uint8_t, 8> bytes;
+    if (!ReadPiece(slot, ParamFieldAddress(ParamField::ProgramPassword, 0, 0, program), 8, bytes.data()))
+        return 0;
+    std::copy(bytes.begin(), bytes.begin() + 6, ProgramLockPassword.begin());
+    std::copy(bytes.begin() + 6, bytes.end(), ProgramLockBytes.begin());
+    return -1;
+}
+
+// ---- Connect check and FIR taps -------------------------------------------------------------
+
+int16_t SendTimeCheck(int16_t slot)
+{
+    if (!ValidSlot(slot))
+        return 0;
+    const uint8_t address = uint8_t(ModRxTx::DeviceAddress[size_t(slot)]);
+    const QTime now = QTime::currentTime();
+    const uint8_t clock = DeviceCheckCodes::ClockByte(now.hour(), now.minute(), now.second());
+    const uint8_t identity = DeviceCheckCodes::IdentityByte(ModCommon::UniqueIdBytes[size_t(slot)], address);
+    const bool exchanged = CanExchange(slot);
+    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdConnectCheck, clock, identity);
+    // Without a real answer there is no answer byte; a stale reply would give a wrong key.
+    const uint8_t answer = exchanged && ModDevice::LastDeviceResult == 0 ? ModRxTx::RxReplyBuffer[4] : 0;
+    return DeviceCheckCodes::CheckValue(address, answer);
+}
+
+int16_t ReadFir(int16_t slot, int16_t channel)
+{
+    if (!ValidSlot(slot) || channel < 0 || channel >= DeviceMemoryMap::FirChannels)
+        return 0;
+    const auto key = DeviceCheckCodes::FirReadKey(ModCommon::UniqueIdBytes[size_t(slot)],
+                                                  ModCommon::TimeCheckByte[size_t(slot)]);
+    std::array<uint8_t, DeviceMemoryMap::FirChannelBytes> work;
+    const int32_t base = DeviceMemoryMap::FirAddress(channel);
+    for (int32_t offset = 0; offset < DeviceMemoryMap::FirChannelBytes; offset += DeviceMemoryMap::ReadPiece) {
+        if (!ReadPiece(slot, base + offset, DeviceMemoryMap::ReadPiece, work.data() + offset))
+            return 0;
+        DeviceCheckCodes::ApplyKey(key, work.data() + offset, DeviceMemoryMap::ReadPiece);
+    }
+    DeviceStateRecord& state = DeviceStates[size_t(slot)];
+    for (int t = 0; t < DeviceMemoryMap::FirTaps; ++t)
+        state.Tap(channel, t) = FirTapWord::FromBytes(work.data() + FirTapWord::BytesPerTap * t);
+
+    const bool firMode = channel >= 8 && ParamByte(slot, ParamField::OutputXoverMode, channel - 8) == 1;
+    if (channel < 8 || firMode)
+        UpdateFirResponse(slot, channel);
+    return -1;
+}
+
+int16_t WriteFir(int16_t slot, int16_t channel)
+{
+    if (!ValidSlot(slot) || channel < 0 || channel >= DeviceMemoryMap::FirChannels)
+        return 0;
+    std::array<uint8_t, DeviceMemoryMap::FirChannelBytes> bytes;
+    const DeviceStateRecord& state = DeviceStates[size_t(slot)];
+    for (int t = 0; t < DeviceMemoryMap::FirTaps; ++t)
+        FirTapWord::ToBytes(state.Tap(channel, t), bytes.data() + FirTapWord::BytesPerTap * t);
+    return WriteBlockChunked(slot, DeviceMemoryMap::FirAddress(channel), DeviceMemoryMap::FirChannelBytes, bytes.data());
+}
+
+// ---- The whole device -----------------------------------------------------------------------------
+
+namespace {
+
+// Outputs 0 to 3 whose high-frequency limiter release was never set get the first release
+// choice; the corrected bytes go back to the device in one write.
+void MendHfLimiterRelease(int16_t slot)
+{
+    bool changed = false;
+    for (int o = 0; o < 4; ++o) {
+        uint8_t& release = ParamByte(slot, ParamField::HfLimiterRelease, o);
+        if (release == 0) {
+            release = 15;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    for (int o = 0; o < 4; ++o)
+        ModRxTx::TxDataBuffer[size_t(o)] = ParamByte(slot, ParamField::HfLimiterRelease, o);
+    ModDevice::LastDeviceResult = WriteFromTxBuffer(slot, ParamFieldAddress(ParamField::HfLimiterRelease), 4);
+}
+
+bool GroupedBit(int16_t slot, int ch)
+{
+    return (InfoByte(slot, InfoField::GroupedChannels) >> ch) & 1;
+}
+
+int FirstChannelSlot(int16_t slot) { return (slot - 1) * 8; }
+bool HasChannelSlots(int16_t slot) { return slot >= 1 && slot < DeviceSlots; }
+
+// Members of the device found grouped on the device keep their own values; the others are
+// marked in step so that the synchronisation brings them to the group.
+void MarkGroupMembers(int16_t slot)
+{
+    if (!HasChannelSlots(slot))
+        return;
+    for (const GroupRecord& group : ModGroup::Groups) {
+        if (group.Used == 0)
+            continue;
+        for (int s = FirstChannelSlot(slot); s < FirstChannelSlot(slot) + 8; ++s) {
+            if (group.Member[size_t(s)] == 0)
+                continue;
+            if (GroupedBit(slot, s % 8))
+                ModGroup::GroupMemberLock[size_t(s)] = -1;
+            else
+                ModGroup::GroupOutOfStep[size_t(s)] = 0;
+        }
+    }
+}
+
+void RefreshMember(int16_t g, int s)
+{
+    if (ModGroup::Views.refreshStatusSyncSingleDevice)
+        ModGroup::Views.refreshStatusSyncSingleDevice(g, int16_t(s));
+}
+
+// Brings one member input of an on-line device to its group; false when it is held.
+bool SyncMember(int16_t slot, GroupRecord& group, int s)
+{
+    const int ch = s % 8;
+    if (GroupedBit(slot, ch)) {
+        ModGroup::GroupMemberLock[size_t(s)] = -1;
+        return false;
+    }
+    ModGroup::GroupMemberLock[size_t(s)] = 0;
+    uint8_t& grouped = InfoByte(slot, InfoField::GroupedChannels);
+    grouped = uint8_t(grouped | (1 << ch));
+    ModDevice::LastDeviceResult = WriteInfoBytes(slot, InfoFieldAddress(InfoField::GroupedChannels), {grouped});
+
+    uint16_t mask = 0;
+    for (const auto& row : group.FilterBandMap)
+        if (row[size_t(s)] >= 0 && row[size_t(s)] < GroupRecord::Filters)
+            mask = uint16_t(mask | (1u << row[size_t(s)]));
+    uint8_t& high = InfoByte(slot, InfoField::GroupMembership, ch, 0);
+    uint8_t& low = InfoByte(slot, InfoField::GroupMembership, ch, 1);
+    if (high != uint8_t(mask >> 8) || low != uint8_t(mask)) {
+        high = uint8_t(mask >> 8);
+        low = uint8_t(mask);
+        ModDevice::LastDeviceResult = WriteInfoBytes(slot, InfoFieldAddress(InfoField::GroupMembership, ch), {high, low});
+    }
+
+    uint8_t& msHigh = InfoByte(slot, InfoField::GroupDelayMsHigh, ch);
+    uint8_t& msLow = InfoByte(slot, InfoField::GroupDelayMsLow, ch);
+    uint8_t& samples = InfoByte(slot, InfoField::GroupDelaySamples, ch);
+    if (msHigh != group.DelayMsHigh || msLow != group.DelayMsLow || samples != group.DelaySamples) {
+        msHigh = group.DelayMsHigh;
+        msLow = group.DelayMsLow;
+        samples = group.DelaySamples;
+        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdDelay, 2, uint8_t(ch), msHigh, msLow, samples);
+    }
+
+    uint8_t& gain = InfoByte(slot, InfoField::GroupGain, ch);
+    if (gain != group.Gain) {
+        gain = group.Gain;
+        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdGain, 4, uint8_t(ch), gain);
+    }
+
+    const int filters = std::clamp<int>(group.PeqCount, 0, GroupRecord::Filters);
+    for (int f = 0; f < filters; ++f) {
+        const int16_t band = group.FilterBandMap[size_t(f)][size_t(s)];
+        if (band < 0 || band >= GroupRecord::Filters)
+            continue;
+        const std::array<uint8_t, 5> wanted{group.FilterType[size_t(f)], group.FilterFreqHigh[size_t(f)],
+                                            group.FilterFreqLow[size_t(f)], group.FilterQ[size_t(f)],
+                                            group.FilterGain[size_t(f)]};
+        const ParamField fields[5] = {ParamField::InputPeqType, ParamField::InputPeqFreqHigh, ParamField::InputPeqFreqLow,
+                                      ParamField::InputPeqQ, ParamField::InputPeqGain};
+        bool differs = false;
+        for (int b = 0; b < 5; ++b)
+            differs |= ParamByte(slot, fields[b], ch, band) != wanted[size_t(b)];
+        if (!differs)
+            continue;
+        for (int b = 0; b < 5; ++b)
+            ParamByte(slot, fields[b], ch, band) = wanted[size_t(b)];
+        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdPeqBand, 0, uint8_t(ch), uint8_t(band), wanted[0],
+                                                           wanted[1], wanted[2], wanted[3], wanted[4]);
+    }
+    group.SyncFlag[size_t(s)] = 0;
+    return true;
+}
+
+} // namespace
+
+void SyncDeviceGroups(int16_t slot)
+{
+    for (int16_t g = 0; g < ModGroup::GroupCount; ++g) {
+        GroupRecord& group = ModGroup::Groups[size_t(g)];
+        if (group.Used == 0)
+            continue;
+        for (int s = FirstChannelSlot(slot); HasChannelSlots(slot) && s < FirstChannelSlot(slot) + 8; ++s) {
+            if (group.Member[size_t(s)] == 0)
+                continue;
+            if (ModGroup::GroupOutOfStep[size_t(s)] == -1) {
+                RefreshMember(g, s);
+                continue;
+            }
+            if (DeviceConn[size_t(slot)].OnLine == 0)
+                continue;
+            if (SyncMember(slot, group, s))
+                RefreshMember(g, s);
+        }
+        if (ModGroup::Views.refreshListFrmGroup)
+            ModGroup::Views.refreshListFrmGroup(g);
+    }
+}
+
+int16_t ReadDeviceImage(int16_t slot)
+{
+    if (!ValidSlot(slot))
+        return 0;
+    ReadInfoBlock(slot, 0);
+    if (ModDevice::LastDeviceResult == 0)
+        ReadParamBlock(slot, 0);
+    // A failed block read leaves the images as they were: nothing below may act on them.
+    if (ModDevice::LastDeviceResult != 0)
+        return 0;
+    MendHfLimiterRelease(slot);
+    MarkGroupMembers(slot);
+
+    int16_t result = -1;
+    for (int16_t c = 0; c < ModDevice::InputCount(slot) && result != 0; ++c)
+        result = ReadFir(slot, c);
+    for (int16_t o = 0; o < ModDevice::OutputCount(slot) && result != 0; ++o)
+        result = ReadFir(slot, int16_t(8 + o));
+    if (result == 0)
+        return 0;
+
+    FirmwareVersionText[size_t(slot)] = QStringLiteral("%1.%2")
+                                            .arg(InfoByte(slot, InfoField::FirmwareVersion, 0, 0))
+                                            .arg(InfoByte(slot, InfoField::FirmwareVersion, 0, 1));
+    SyncDeviceGroups(slot);
+    return result;
+}
+
+} // namespace ModVar

@@ -1,0 +1,103 @@
+#include "control/device/DeviceStateRecord.h"
+#include "platform/Cp1252.h"
+
+
+namespace DeviceStateRecordIO {
+
+namespace {
+
+template <size_t N>
+void WriteInts(QDataStream& out, const std::array<int16_t, N>& values)
+{
+    for (int16_t v : values)
+        out << v;
+}
+
+template <size_t N>
+void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
+{
+    for (int16_t& v : values)
+        in >> v;
+}
+
+void WriteText(QDataStream& out, const QString& text)
+{
+    QByteArray bytes = Cp1252::Encode(text).left(INT16_MAX);
+    out << int16_t(bytes.size());
+    out.writeRawData(bytes.constData(), int(bytes.size()));
+}
+
+bool ReadText(QDataStream& in, QString& text)
+{
+    int16_t length = 0;
+    in >> length;
+    if (in.status() != QDataStream::Ok || length < 0)
+        return false;
+    QByteArray bytes(length, '\0');
+    if (in.readRawData(bytes.data(), length) != length)
+        return false;
+    text = Cp1252::Decode(bytes);
+    return true;
+}
+
+template <size_t N>
+void WriteTexts(QDataStream& out, const std::array<QString, N>& texts)
+{
+    for (const QString& t : texts)
+        WriteText(out, t);
+}
+
+template <size_t N>
+bool ReadTexts(QDataStream& in, std::array<QString, N>& texts)
+{
+    for (QString& t : texts)
+        if (!ReadText(in, t))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void Write(QDataStream& out, const DeviceStateRecord& r)
+{
+    out.setByteOrder(QDataStream::LittleEndian);
+    WriteInts(out, r.InputLinkState);
+    WriteInts(out, r.OutputLinkState);
+    WriteInts(out, r.PeqCursorShown);
+    out << r.Reserved1 << r.AdminLoggedIn;
+    WriteInts(out, r.Reserved2);
+    WriteInts(out, r.OutputPresetChanged);
+    out << r.DelayUnit;
+    WriteTexts(out, r.StoredProgramNames);
+    WriteInts(out, r.StoredProgramFlags);
+    WriteTexts(out, r.FirNames);
+    WriteTexts(out, r.ChannelLabels);
+    for (int32_t tap : r.FirTaps)
+        out << tap;
+}
+
+bool Read(QDataStream& in, DeviceStateRecord& record)
+{
+    in.setByteOrder(QDataStream::LittleEndian);
+    DeviceStateRecord r;
+    ReadInts(in, r.InputLinkState);
+    ReadInts(in, r.OutputLinkState);
+    ReadInts(in, r.PeqCursorShown);
+    in >> r.Reserved1 >> r.AdminLoggedIn;
+    ReadInts(in, r.Reserved2);
+    ReadInts(in, r.OutputPresetChanged);
+    in >> r.DelayUnit;
+    if (!ReadTexts(in, r.StoredProgramNames))
+        return false;
+    ReadInts(in, r.StoredProgramFlags);
+    if (!ReadTexts(in, r.FirNames) || !ReadTexts(in, r.ChannelLabels))
+        return false;
+    for (int32_t& tap : r.FirTaps)
+        in >> tap;
+    if (in.status() != QDataStream::Ok)
+        return false;
+    record = std::move(r);
+    return true;
+}
+
+} // namespace DeviceStateRecordIO

@@ -1,0 +1,712 @@
+#include "control/response/ModGraph.h"
+
+#include "control/app/OptionLists.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModVar.h"
+#include "control/response/CurveKernels.h"
+#include "control/response/FilterTables.h"
+#include "control/response/ParamImageAccess.h"
+#include "control/response/ResponseCurves.h"
+#include "control/response/ResponseGrid.h"
+
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace ModGraph {
+
+namespace {
+
+using ParamImageAccess::Bit;
+using ParamImageAccess::Byte;
+using namespace ResponseCurves;
+
+constexpr int16_t FirstOutput = 8;
+constexpr int InputBands = 12;
+constexpr int OutputBands = 8;
+
+// Functions of the lock bits that decide what the channel total leaves out.
+constexpr int16_t FnOutputHpLp = 2;
+constexpr int16_t FnOutputPeq = 3;
+constexpr int16_t FnOutputFir = 7;
+constexpr int16_t FnInputFir = 10;
+constexpr int16_t FnNotShowParameter = 11;
+
+bool ValidDevice(int16_t device)
+{
+    return device >= 0 && device < DeviceSlots;
+}
+
+bool ValidChannel(int16_t channel)
+{
+    return channel >= 0 && channel < Channels;
+}
+
+bool ValidBand(int16_t band, int16_t channel)
+{
+    if (!ValidChannel(channel))
+        return false;
+    return channel < FirstOutput ? band >= 0 && band < InputBands
+                                 : band >= InputBands && band < InputBands + OutputBands;
+}
+
+int PointCount()
+{
+    return ResponseGrid::GridLastIndex + 1;
+}
+
+int BandSlot(int16_t channel, int16_t band)
+{
+    return FilterTables::BandSlotBase[channel] + (channel < FirstOutput ? band : band - InputBands);
+}
+
+// Working curves of one computation, reused (curve procedures never overlap); the evaluations
+// write every point of them.
+float* Scratch(std::vector<float>& storage)
+{
+    storage.resize(ResponseGrid::PointCount);
+    return storage.data();
+}
+
+float* PhaseScratch()
+{
+    static std::vector<float> storage;
+    return Scratch(storage);
+}
+
+float* MagnitudeScratch()
+{
+    static std::vector<float> storage;
+    return Scratch(storage);
+}
+
+float* SectionPhaseScratch()
+{
+    static std::vector<float> storage;
+    return Scratch(storage);
+}
+
+void AddCurve(float* acc, const Curve& curve)
+{
+    // an unwritten curve is zeros: adding it changes nothing
+    if (curve.Allocated())
+        CurveKernels::Accumulate(acc, curve.Data(), PointCount());
+}
+
+void AddPoints(float* acc, const float* points)
+{
+    if (points)
+        CurveKernels::Accumulate(acc, points, PointCount());
+}
+
+int16_t FunctionLocked(int16_t device, int16_t function)
+{
+    if (Hooks.functionLocked)
+        return Hooks.functionLocked(device, function);
+    if (function < 0 || function > 15)
+        return 0;
+    // device lock bits: information bytes 46 (bits 8-15) and 47 (bits 0-7); program lock bits:
+    // parameter bytes 1725 and 1726 likewise
+    const auto& info = ModVar::InfoImages[device];
+    const unsigned deviceBits = (info[46] << 8) | info[47];
+    const unsigned programBits = (Byte(device, 1725) << 8) | Byte(device, 1726);
+    return ((deviceBits | programBits) >> function) & 1;
+}
+
+int16_t AdminAccess(int16_t device)
+{
+    return Hooks.adminAccess ? Hooks.adminAccess(device) : 0;
+}
+
+// A locked block is hidden (and left out of the total) only while "NOT SHOW PARAMETER" is
+// locked too and the administrator has no access.
+bool Hidden(int16_t device, int16_t function)
+{
+    return FunctionLocked(device, function) != 0 && AdminAccess(device) != 1 &&
+           FunctionLocked(device, FnNotShowParameter) == 1;
+}
+
+// A count outside 0 to 12 (from a file) would index past the group's 12 filter curves.
+int GroupPeqCount(const uint8_t* record)
+{
+    const int16_t count = static_cast<int16_t>(record[3154] | (record[3155] << 8));
+    return count < 0 ? 0 : (count > GroupFilters ? GroupFilters : count);
+}
+
+const uint8_t* GroupRecordBytes(int16_t group)
+{
+    if (group < 0 || group >= Groups || !Hooks.groupRecord)
+        return nullptr;
+    return Hooks.groupRecord(group);
+}
+
+GroupPlotSurface* Surface(int16_t group)
+{
+    if (group < 0 || group >= Groups || !Hooks.groupSurface)
+        return nullptr;
+    return Hooks.groupSurface(group);
+}
+
+FilterSettings DecodeBandBytes(uint8_t type, uint8_t freqHi, uint8_t freqLo, uint8_t qCode, uint8_t gain)
+{
+    FilterSettings s;
+    s.Frequency = freqHi * 256.0 + freqLo;
+    s.Gain = (gain & 127) / 2.0 - 15;
+    s.Bypass = (gain & 128) / 128;
+    s.FilterType = type;
+    s.Q = DecodeQ(type, qCode);
+    return s;
+}
+
+enum class BandPhaseUnit { UnwrappedRadians, Degrees };
+
+// The curves of one PEQ band or group filter: channel bands keep their phase in radians,
+// unwrapped; group filters in degrees as evaluated, each value within one turn.
+void ComputeBandCurves(const FilterSettings& band, Curve& magnitude, Curve& phase, BandPhaseUnit unit)
+{
+    BiquadRecord section;
+    const bool designed = DesignPeqSection(band, section);
+    if (designed)
+        ModFilter::CurrentSection = section;
+    const int16_t type = band.FilterType;
+    // "Custom" and unknown types draw flat rather than another band's section; a bell or shelf at
+    // exactly +30.0 dB is drawn flat, as the amplifier's own display does
+    if (!designed || band.Bypass == 1 || (type <= 6 && band.Gain == 30.0)) {
+        magnitude.Clear();
+        phase.Clear();
+        return;
+    }
+    const bool degrees = unit == BandPhaseUnit::Degrees;
+    const double scale = degrees ? CurveKernels::DegreesPerRadian : 1.0;
+    float* evaluated = degrees ? phase.Write() : PhaseScratch();
+    if (type == 15 || type == 16) {
+        magnitude.Clear();  // an all-pass is drawn at 0 dB
+        ModFilter::PhaseInto(section, ModFilter::PhaseRate(), scale, evaluated);
+    } else {
+        ModFilter::MagnitudeAndPhaseInto(section, ModFilter::Rate::Hz96k, ModFilter::PhaseRate(), scale,
+                                         magnitude.Write(), evaluated);
+    }
+    if (!degrees)
+        CurveKernels::UnwrapPhase(evaluated, phase.Write(), PointCount());
+}
+
+// Sections of crossover slopes 1 to 12: order and Q of each, or a copy of the section before.
+struct XoverStage {
+    int16_t order;  // 0 = copy of the previous section
+    double q;
+};
+struct XoverCascade {
+    int count;
+    XoverStage stages[4];
+};
+constexpr XoverCascade XoverCascades[13] = {
+    {0, {}},
+    {1, {{1, 1.0}}},
+    {1, {{2, 0.707}}},
+    {2, {{1, 1.0}, {0, 0}}},
+    {1, {{2, 0.48}}},
+    {2, {{1, 1.0}, {2, 1.0}}},
+    {2, {{2, 0.54}, {2, 1.3}}},
+    {2, {{2, 0.707}, {0, 0}}},
+    {2, {{2, 0.54}, {2, 0.806}}},
+    {3, {{2, 0.518}, {2, 0.7}, {2, 1.932}}},
+    {3, {{2, 0.54}, {2, 0.707}, {2, 1.3}}},
+    {4, {{2, 0.51}, {2, 0.6}, {2, 0.9}, {2, 2.583}}},
+    {4, {{2, 0.54}, {0, 0}, {2, 1.3}, {0, 0}}},
+};
+
+// One crossover filter's curves, at 96000 Hz (the rate-following procedures with Use48k clear)
+// or in the fixed 48000 Hz family of the MIR path.
+void ComputeXover(int16_t device, int16_t side, int16_t channel, bool fixed48k)
+{
+    if (!ValidDevice(device) || (side != 0 && side != 1) || channel < FirstOutput || channel >= Channels ||
+        !ResponseGrid::Ready())
+        return;
+    const FilterSettings filter = DecodeXoverFilter(device, side, channel);
+    const int slot = 2 * (channel - FirstOutput) + side;
+    Curve& magnitude = XoverMagnitude[device][slot];
+    Curve& phase = XoverPhase[device][slot];
+    const int16_t code = filter.FilterType;
+    const ModFilter::Rate magnitudeRate = fixed48k ? ModFilter::Rate::Hz48k : ModFilter::Rate::Hz96k;
+    const ModFilter::Rate phaseRate = fixed48k ? ModFilter::Rate::Hz48k : ModFilter::PhaseRate();
+    const int count = PointCount();
+    BiquadRecord* records[4] = {&ModFilter::XoverSectionA, &ModFilter::XoverSectionB, &ModFilter::XoverSectionC,
+                                &ModFilter::XoverSectionD};
+
+    if (code >= 1 && code <= 12) {
+        const XoverCascade& cascade = XoverCascades[code];
+        float* total = magnitude.Write();
+        float* sumPhase = PhaseScratch();
+        float* sectionMagnitude = MagnitudeScratch();
+        float* sectionPhase = SectionPhaseScratch();
+        for (int i = 0; i < cascade.count; ++i) {
+            const XoverStage& stage = cascade.stages[i];
+            const bool copy = stage.order == 0;
+            *records[i] = copy ? *records[i - 1]
+                               : ModFilter::DesignPassBiquad(stage.order, side, filter.Frequency, stage.q);
+            // a copied section evaluates to the same arrays as the one before
+            if (!copy)
+                ModFilter::MagnitudeAndPhaseInto(*records[i], magnitudeRate, phaseRate, 1.0, sectionMagnitude,
+                                                 sectionPhase);
+            if (i == 0) {
+                std::copy(sectionMagnitude, sectionMagnitude + count, total);
+                std::copy(sectionPhase, sectionPhase + count, sumPhase);
+            } else {
+                CurveKernels::Accumulate(total, sectionMagnitude, count);
+                CurveKernels::Accumulate(sumPhase, sectionPhase, count);
+            }
+        }
+        CurveKernels::UnwrapPhase(sumPhase, phase.Write(), count);
+        return;
+    }
+    if (code >= 15 && code <= 22) {
+        ModFilter::XoverSectionA = ModFilter::DesignAllPassBiquad(1, filter.Frequency, 1.0);
+        ModFilter::XoverSectionB =
+            ModFilter::DesignAllPassBiquad(2, filter.Frequency, OptionLists::XoverNxfFactors[code - 15]);
+        float* m = magnitude.Write();
+        float* p = PhaseScratch();
+        CurveKernels::Fill(m, 0.0f, count);
+        CurveKernels::Fill(p, 0.0f, count);
+        ModFilter::XoverPairInto(side, ModFilter::XoverSectionA, ModFilter::XoverSectionB, fixed48k, m, p);
+        CurveKernels::UnwrapPhase(p, phase.Write(), count);
+        return;
+    }
+    // 0 "Bypass", 13 and 14 (no filter) and unknown codes: flat
+    magnitude.Clear();
+    phase.Clear();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Decoders
+
+double DecodeQ(int type, int qCode)
+{
+    // the amplifier or a file may hold a code past the tables' end
+    const int q = qCode < 0 ? 0 : (qCode > FilterTables::QCodeCount - 1 ? FilterTables::QCodeCount - 1 : qCode);
+    switch (type) {
+    case 0: return FilterTables::BellQTable[q];
+    case 13:
+    case 14: return qCode + 4;
+    case 15:
+    case 16: return FilterTables::AllPassQTable[q];
+    default: return qCode * 0.05 + 0.1;
+    }
+}
+
+FilterSettings DecodePeqBand(int16_t device, int16_t band, int16_t channel)
+{
+    if (!ValidDevice(device) || !ValidBand(band, channel))
+        return FilterSettings{};
+    if (channel < FirstOutput) {
+        const int i = 12 * channel + band;
+        return DecodeBandBytes(Byte(device, 133 + i), Byte(device, 229 + i), Byte(device, 325 + i),
+                               Byte(device, 421 + i), Byte(device, 517 + i));
+    }
+    const int i = 8 * (channel - FirstOutput) + (band - InputBands);
+    return DecodeBandBytes(Byte(device, 970 + i), Byte(device, 1034 + i), Byte(device, 1098 + i),
+                           Byte(device, 1162 + i), Byte(device, 1226 + i));
+}
+
+FilterSettings DecodeXoverFilter(int16_t device, int16_t side, int16_t channel)
+{
+    if (!ValidDevice(device) || channel < FirstOutput || channel >= Channels)
+        return FilterSettings{};
+    const int o = channel - FirstOutput;
+    const uint8_t mode = Byte(device, 1636 + o);
+    if (mode != 0 && mode != 2)
+        return FilterSettings{};  // FIR mode and unknown modes: no IIR crossover
+    const bool highPass = side == 0;
+    FilterSettings s;
+    s.Frequency = highPass ? Byte(device, 1370 + o) * 256.0 + Byte(device, 1378 + o)
+                           : Byte(device, 1394 + o) * 256.0 + Byte(device, 1402 + o);
+    const int slopeOffset = mode == 0 ? (highPass ? 1362 : 1386) : (highPass ? 1644 : 1652);
+    s.FilterType = Byte(device, slopeOffset + o);
+    s.Gain = 0;
+    s.Q = 1.0;
+    s.Bypass = 0;
+    return s;
+}
+
+bool DesignPeqSection(const FilterSettings& band, BiquadRecord& section)
+{
+    const int16_t type = band.FilterType;
+    const double f = band.Frequency;
+    switch (type) {
+    case 0: section = ModFilter::DesignPeakingBiquad(f, band.Q, band.Gain); return true;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6: section = ModFilter::DesignShelvingBiquad(type, f, band.Q, band.Gain); return true;
+    case 7: section = ModFilter::DesignPassBiquad(1, 1, f, 1.0); return true;
+    case 8: section = ModFilter::DesignPassBiquad(2, 1, f, 0.707); return true;
+    case 9: section = ModFilter::DesignPassBiquad(2, 1, f, band.Q); return true;
+    case 10: section = ModFilter::DesignPassBiquad(1, 0, f, 1.0); return true;
+    case 11: section = ModFilter::DesignPassBiquad(2, 0, f, 0.707); return true;
+    case 12: section = ModFilter::DesignPassBiquad(2, 0, f, band.Q); return true;
+    case 13:
+    case 14: section = ModFilter::DesignBandBiquad(type, f, band.Q, band.Gain); return true;
+    case 15: section = ModFilter::DesignAllPassBiquad(1, f, band.Q); return true;
+    case 16: section = ModFilter::DesignAllPassBiquad(2, f, band.Q); return true;
+    default: return false;  // 17 "Custom" carries no coefficients; higher codes are unknown
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loudness filter
+
+double DlfLevelToDb(int16_t code)
+{
+    const double x = 0.5 * code - 10;
+    const double y = (std::pow(10.0, x * 0.05) - 0.316227766016838) * 12224700;
+    if (y >= 1e-10)
+        return 20 * ModCommon::Log10(y) - 131.703;
+    return -200;
+}
+
+void ComputeDlfCurve(int16_t device, int16_t channel, int16_t level1, int16_t level2)
+{
+    if (!ValidDevice(device) || channel < 0 || channel >= LoudnessInputs || !ResponseGrid::Ready())
+        return;
+    const int count = PointCount();
+    const bool flat = Bit(device, 661 + channel, 7);
+    // designed and evaluated at 96000 Hz; the curve adds 20 log10 |1 + H| of each band-pass
+
+    const int b1 = Byte(device, 1894 + channel);
+    const double f1 = 40 + 10 * b1;
+    const double q1 = 0.6 + 0.1 * b1;
+    ModFilter::CurrentSection = ModFilter::DesignDlfBandPass(13, f1, q1, DlfLevelToDb(level1));
+    float* curve = LoudnessCurve.Write();
+    CurveKernels::Fill(curve, 0.0f, count);
+    if (!flat)
+        ModFilter::AddPlusOneDbInto(ModFilter::CurrentSection, ModFilter::Rate::Hz96k, curve);
+
+    const double q2 = 0.5 + 0.03 * Byte(device, 1898 + channel);
+    ModFilter::CurrentSection = ModFilter::DesignDlfBandPass(13, 20000, q2, DlfLevelToDb(level2));
+    if (!flat)
+        ModFilter::AddPlusOneDbInto(ModFilter::CurrentSection, ModFilter::Rate::Hz96k, curve);
+
+    RefreshChannelPlot(device, channel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Component curves
+
+void ComputePeqBandCurve(int16_t device, int16_t band, int16_t channel)
+{
+    if (!ValidDevice(device) || !ValidBand(band, channel) || !ResponseGrid::Ready())
+        return;
+    const int slot = BandSlot(channel, band);
+    ComputeBandCurves(DecodePeqBand(device, band, channel), BandMagnitude[device][slot], BandPhase[device][slot],
+                      BandPhaseUnit::UnwrappedRadians);
+}
+
+void ComputeXoverCurve(int16_t device, int16_t side, int16_t channel)
+{
+    ComputeXover(device, side, channel, false);
+}
+
+void ComputeXoverCurve48k(int16_t device, int16_t channel, int16_t side)
+{
+    ComputeXover(device, side, channel, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Channel total
+
+void UpdateChannelCurve(int16_t device, int16_t channel)
+{
+    if (!ValidDevice(device) || !ValidChannel(channel) || !ResponseGrid::Ready())
+        return;
+    const bool input = channel < FirstOutput;
+    const int o = channel - FirstOutput;
+    const int bit = input ? channel : o;
+    const double gain = Byte(device, input ? 75 + channel : 936 + o) * 0.1 - 12;
+    const bool polarity = Bit(device, input ? 107 : 968, bit);
+    const bool eqBypass = Bit(device, input ? 132 : 969, bit);
+    const bool firOff = Bit(device, input ? 677 : 1410, bit);
+    const int count = PointCount();
+
+    float* m = ChannelMagnitude[device][channel].Write();
+    float* p = ChannelPhase[device][channel].Write();
+    CurveKernels::Fill(m, static_cast<float>(gain), count);
+    CurveKernels::Fill(p, polarity ? static_cast<float>(0 - CurveKernels::Pi) : 0.0f, count);
+
+    if (!eqBypass && (input || !Hidden(device, FnOutputPeq))) {
+        const int base = FilterTables::BandSlotBase[channel];
+        const int bands = input ? InputBands : OutputBands;
+        for (int j = 0; j < bands; ++j) {
+            AddCurve(m, BandMagnitude[device][base + j]);
+            AddCurve(p, BandPhase[device][base + j]);
+        }
+    }
+    const auto addFir = [&] {
+        AddCurve(m, FirMagnitude[device][channel]);
+        AddCurve(p, FirPhase[device][channel]);
+    };
+    if (input) {
+        if (!firOff && !Hidden(device, FnInputFir))
+            addFir();
+    } else {
+        switch (Byte(device, 1636 + o)) {
+        case 0:  // XOVER-IIR
+            if (!Hidden(device, FnOutputHpLp)) {
+                AddCurve(m, XoverMagnitude[device][2 * o]);
+                AddCurve(m, XoverMagnitude[device][2 * o + 1]);
+                AddCurve(p, XoverPhase[device][2 * o]);
+                AddCurve(p, XoverPhase[device][2 * o + 1]);
+            }
+            break;
+        case 1:  // XOVER-FIR
+            if (!firOff && !Hidden(device, FnOutputFir))
+                addFir();
+            break;
+        case 2:  // XOVER-MIR: the FIR curves hold the MIR response; its switch is not consulted
+            if (!Hidden(device, FnOutputHpLp))
+                addFir();
+            break;
+        default: break;
+        }
+    }
+    const ExternalIrView ir = Hooks.externalIr ? Hooks.externalIr(device, channel) : ExternalIrView{};
+    if (ir.Shown == 1) {
+        AddPoints(m, ir.Magnitude);
+        AddPoints(p, ir.Phase);
+    }
+    CurveKernels::WrapPhase(p, count, CurveKernels::DegreesPerRadian);
+    if (ir.Shown == 1) {
+        float* wrapped = ExternalIrPhaseWrapped.Write();
+        if (ir.Phase)
+            std::copy(ir.Phase, ir.Phase + count, wrapped);
+        else
+            CurveKernels::Fill(wrapped, 0.0f, count);
+        CurveKernels::WrapPhase(wrapped, count, CurveKernels::DegreesPerRadian);
+    }
+}
+
+void RefreshChannelPlot(int16_t device, int16_t channel)
+{
+    UpdateChannelCurve(device, channel);
+    if (Hooks.refreshPlot)
+        Hooks.refreshPlot(device, channel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Group PEQ
+
+FilterSettings DecodeGroupPeqBand(int16_t group, int16_t filter)
+{
+    const uint8_t* record = GroupRecordBytes(group);
+    if (!record || filter < 0 || filter >= GroupFilters)
+        return FilterSettings{};
+    return DecodeBandBytes(record[18 + filter], record[30 + filter], record[42 + filter], record[54 + filter],
+                           record[66 + filter]);
+}
+
+void ComputeGroupPeqBandCurve(int16_t group, int16_t filter)
+{
+    if (!GroupRecordBytes(group) || filter < 0 || filter >= GroupFilters || !ResponseGrid::Ready())
+        return;
+    ComputeBandCurves(DecodeGroupPeqBand(group, filter), GroupBandMagnitude[group][filter],
+                      GroupBandPhase[group][filter], BandPhaseUnit::Degrees);
+}
+
+void SumGroupCurves(int16_t group)
+{
+    if (group < 0 || group >= Groups || !ResponseGrid::Ready())
+        return;
+    const int count = PointCount();
+    float* m = GroupMagnitude[group].Write();
+    float* p = GroupPhase[group].Write();
+    CurveKernels::Fill(m, 0.0f, count);
+    CurveKernels::Fill(p, 0.0f, count);
+    const uint8_t* record = GroupRecordBytes(group);
+    if (!record || (record[17] & 1) != 0)
+        return;
+    const int filters = GroupPeqCount(record);
+    for (int f = 0; f < filters; ++f) {
+        AddCurve(m, GroupBandMagnitude[group][f]);
+        AddCurve(p, GroupBandPhase[group][f]);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Group plot
+
+namespace {
+
+constexpr std::array<double, 5> FreqLabelLeft = {280, 2260, 5260, 8200, 9000};
+constexpr std::array<double, 7> AmpLabelTop = {140, 520, 920, 1320, 1700, 2100, 2460};
+const std::array<QString, 7> PhaseLabels = {QStringLiteral("+180"), QStringLiteral("+120"), QStringLiteral("+60"),
+                                             QStringLiteral(" 0"),   QStringLiteral("-60"),  QStringLiteral("-120"),
+                                             QStringLiteral("-180")};
+
+int ZoomIndex()
+{
+    return GroupPlotZoom & 3;
+}
+
+int ShiftIndex()
+{
+    return GroupPlotShiftIndex < 0 ? 0 : (GroupPlotShiftIndex > 5 ? 5 : GroupPlotShiftIndex);
+}
+
+// A coordinate a segment can be drawn at: finite and within the 32-bit range.
+bool Drawable(double v)
+{
+    return std::isfinite(v) && v >= INT_MIN && v <= INT_MAX;
+}
+
+void SetCaption(GroupPlotSurface& s, GroupPlotSurface::Label label, int index, const QString& text)
+{
+    if (s.LabelCaption(label, index) != text)
+        s.SetLabelCaption(label, index, text);
+}
+
+} // namespace
+
+void DrawGroupPlotGrid(int16_t view, int16_t group)
+{
+    GroupPlotSurface* s = Surface(group);
+    if (!s)
+        return;
+    const double w = s->Width();
+    const double h = s->Height();
+    const int zoom = ZoomIndex();
+    const double step = 5.0 * (zoom + 1);
+    const double span = 30.0 * (zoom + 1);
+    PlotGeometryRecord& g = PlotGeometry;
+    if (view == 0) {
+        g.DbScale = h / span;
+        g.OriginY = step * 3 * g.DbScale - GroupPlotShift * step * g.DbScale;
+    } else {
+        g.DegScale = h / 360;
+        g.OriginY = h / 2;
+    }
+    g.DecadeWidth = w / 3;
+    g.CursorDecadeWidth = g.DecadeWidth;
+    g.PlotWidth = w;
+    g.PlotHeight = h;
+    g.PlotMidY = h / 2;
+    g.MarkerHalfSize = 60;
+
+    // 12 equal divisions; the bottom line lies just inside the picture
+    const double bottom = view == 0 ? h * 299 / 300 : h * 179 / 180;
+    s->Line(static_cast<float>(w), static_cast<float>(bottom), 0.0f, static_cast<float>(bottom));
+    for (int k = 1; k <= 12; ++k) {
+        const double y = h * (1 - k / 12.0);
+        s->Line(static_cast<float>(w), static_cast<float>(y), 0.0f, static_cast<float>(y));
+    }
+    for (double f : GroupGridFrequencies) {
+        const double x = ModCommon::Log10(f / 20) * g.DecadeWidth;
+        s->Line(static_cast<float>(x), static_cast<float>(h), static_cast<float>(x), 0.0f);
+    }
+
+    using Label = GroupPlotSurface::Label;
+    for (int i = 0; i < 5; ++i) {
+        if (s->LabelLeft(Label::Freq, i) != FreqLabelLeft[i])
+            s->SetLabelLeft(Label::Freq, i, FreqLabelLeft[i]);
+    }
+    for (int column : {0, 10}) {
+        for (int k = 0; k < 7; ++k) {
+            const QString& text = view == 0 ? OptionLists::PlotLevelLabels[zoom * 42 + ShiftIndex() * 7 + k] : PhaseLabels[k];
+            SetCaption(*s, Label::Amp, column + k, text);
+        }
+    }
+    for (int column : {0, 10}) {
+        for (int k = 0; k < 7; ++k) {
+            if (s->LabelTop(Label::Amp, column + k) != AmpLabelTop[k])
+                s->SetLabelTop(Label::Amp, column + k, AmpLabelTop[k]);
+        }
+    }
+}
+
+void DrawGroupMagnitude(int16_t group)
+{
+    GroupPlotSurface* s = Surface(group);
+    if (!s || !ResponseGrid::Ready())
+        return;
+    const int last = ResponseGrid::GridLastIndex;
+    const float* m = GroupMagnitude[group].Data();
+    const PlotGeometryRecord& g = PlotGeometry;
+    s->SetDrawWidth(1);
+    for (int i = 1; i <= last; ++i) {
+        if (ResponseGrid::GridFrequency[i] < 20)
+            continue;
+        s->SetForeColor(GroupTraceColour);
+        const double x1 = std::nearbyint(ResponseGrid::GridLogFrequency[i] * g.DecadeWidth);
+        const double y1 = std::nearbyint(g.OriginY - m[i] * g.DbScale);
+        const double x0 = std::nearbyint(ResponseGrid::GridLogFrequency[i - 1] * g.DecadeWidth);
+        const double y0 = std::nearbyint(g.OriginY - m[i - 1] * g.DbScale);
+        if (!Drawable(x1) || !Drawable(y1) || !Drawable(x0) || !Drawable(y0))
+            continue;
+        s->Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x0), static_cast<float>(y0));
+    }
+}
+
+void DrawGroupPhase(int16_t group)
+{
+    GroupPlotSurface* s = Surface(group);
+    if (!s || !ResponseGrid::Ready())
+        return;
+    const int last = ResponseGrid::GridLastIndex;
+    float* p = GroupPhase[group].Write();
+    const PlotGeometryRecord& g = PlotGeometry;
+    s->SetDrawWidth(1);
+    for (int i = 0; i <= last; ++i) {
+        // folded at every point, those below 20 Hz too, so the fold starts at point 0
+        p[i] = static_cast<float>(WrapPhaseForPlot(p[i], static_cast<int16_t>(i)));
+        if (i == 0 || ResponseGrid::GridFrequency[i] < 20)
+            continue;
+        s->SetForeColor(GroupTraceColour);
+        const double x1 = std::nearbyint(ResponseGrid::GridLogFrequency[i] * g.DecadeWidth);
+        const double y1 = g.OriginY - p[i] * g.DegScale;
+        const double x0 = std::nearbyint(ResponseGrid::GridLogFrequency[i - 1] * g.DecadeWidth);
+        const double y0 = g.OriginY - p[i - 1] * g.DegScale;
+        if (!Drawable(x1) || !Drawable(y1) || !Drawable(x0) || !Drawable(y0))
+            continue;
+        s->Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x0), static_cast<float>(y0));
+    }
+}
+
+void DrawGroupPlot(int16_t group)
+{
+    if (group < 0 || group >= Groups)
+        return;
+    SumGroupCurves(group);
+    GroupPlotSurface* s = Surface(group);
+    if (!s)
+        return;
+    s->Cls();
+    s->SetDrawWidth(1);
+    s->SetForeColor(GroupGridColour);
+    DrawGroupPlotGrid(GroupPlotView[group], group);
+    if (GroupPlotView[group] != 0)
+        DrawGroupPhase(group);
+    else
+        DrawGroupMagnitude(group);
+    s->Refresh();
+}
+
+double WrapPhaseForPlot(double phase, int16_t continuing)
+{
+    if (continuing == 0) {
+        WrapLastInput = phase;
+        WrapLastOutput = phase;
+        return phase;
+    }
+    // the previous output moved by the input's step, folded once
+    double t = phase - WrapLastInput + WrapLastOutput;
+    if (t > 180)
+        t -= 360;
+    else if (t < -180)
+        t += 360;
+    WrapLastInput = phase;
+    WrapLastOutput = t;
+    return t;
+}
+
+} // namespace ModGraph

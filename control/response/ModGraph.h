@@ -1,0 +1,119 @@
+// The curves of the control program's response plots: the decoding of PEQ bands and crossover
+// filters from a device's parameter image, the curve of every PEQ band, crossover filter and
+// loudness filter, the total response of a channel as its plot shows it, and the group PEQ's
+// curves and plot.
+//
+// Each component curve is computed once when its block changes and kept in ResponseCurves;
+// whoever changed a block then calls RefreshChannelPlot, which only adds the stored curves and
+// asks the channel window's plot to redraw. All of it runs on the user-interface thread and
+// shares ModFilter's section records, so calls must not overlap.
+#pragma once
+
+#include "control/response/GroupPlotSurface.h"
+#include "control/response/ModFilter.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// A decoded PEQ band or crossover filter in engineering units.
+struct FilterSettings {
+    double Frequency = 0;    // Hz
+    double Gain = 0;         // dB
+    double Q = 0;
+    int16_t FilterType = 0;  // PeqFilterType of a band, XoverSlope of a crossover filter
+    int16_t Bypass = 0;      // 1 = band bypassed
+};
+
+namespace ModGraph {
+
+constexpr int GroupRecordSize = 16472;
+
+// An imported response laid over a channel (owned by the transfer-function import).
+struct ExternalIrView {
+    int16_t Shown = 0;                 // 1 while the overlay is switched on
+    const float* Magnitude = nullptr;  // dB, GridLastIndex + 1 points; nullptr reads as flat
+    const float* Phase = nullptr;      // radians
+};
+
+// What the curves need of the windows and modules around them. Each is optional: unset, the
+// plot is not redrawn, nothing is locked for the administrator, no overlay is shown, no group
+// record or group editor exists.
+struct Services {
+    // UCPlot.RefreshPlot(device, channel) on the channel window's plot (created on first use).
+    std::function<void(int16_t device, int16_t channel)> refreshPlot;
+    // ModCommon.FunctionLocked(device, function): unset, read from the images' lock bits.
+    std::function<int16_t(int16_t device, int16_t function)> functionLocked;
+    // ModCommon.AdminAccess(device): unset, 0 (no administrator access).
+    std::function<int16_t(int16_t device)> adminAccess;
+    std::function<ExternalIrView(int16_t device, int16_t channel)> externalIr;
+    // The bytes of group g's GroupRecord (GroupRecordSize of them), or nullptr.
+    std::function<const uint8_t*(int16_t group)> groupRecord;
+    // Picture1(0) and labels of GroupEditorWindows[g] (creating the window on first use).
+    std::function<GroupPlotSurface*(int16_t group)> groupSurface;
+};
+inline Services Hooks;
+
+// ----- decoders -----
+FilterSettings DecodePeqBand(int16_t device, int16_t band, int16_t channel);
+FilterSettings DecodeXoverFilter(int16_t device, int16_t side, int16_t channel);
+// Q of a band by its type and Q code (codes above 100 read as 100).
+double DecodeQ(int type, int qCode);
+// The one section of a PEQ band or group filter by its type; false for "Custom" and unknown
+// types, which have no section.
+bool DesignPeqSection(const FilterSettings& band, BiquadRecord& section);
+
+// ----- loudness filter (inputs 0 to 3) -----
+double DlfLevelToDb(int16_t code);
+void ComputeDlfCurve(int16_t device, int16_t channel, int16_t level1, int16_t level2);
+
+// ----- component curves -----
+void ComputePeqBandCurve(int16_t device, int16_t band, int16_t channel);
+void ComputeXoverCurve(int16_t device, int16_t side, int16_t channel);
+void ComputeXoverCurve48k(int16_t device, int16_t channel, int16_t side);
+
+// ----- channel total -----
+void UpdateChannelCurve(int16_t device, int16_t channel);
+void RefreshChannelPlot(int16_t device, int16_t channel);
+
+// ----- group PEQ -----
+FilterSettings DecodeGroupPeqBand(int16_t group, int16_t filter);
+void ComputeGroupPeqBandCurve(int16_t group, int16_t filter);
+void SumGroupCurves(int16_t group);
+
+// ----- group plot -----
+struct PlotGeometryRecord {
+    double OriginY = 0;
+    double DbScale = 0;            // twips per dB
+    double DegScale = 0;           // twips per degree
+    double DecadeWidth = 0;        // twips per frequency decade
+    double CursorDecadeWidth = 0;
+    double PlotWidth = 0;
+    double PlotHeight = 0;
+    double PlotMidY = 0;
+    double MarkerHalfSize = 0;
+};
+inline PlotGeometryRecord PlotGeometry;
+
+inline std::array<int16_t, 16> GroupPlotView{};  // per group: 0 magnitude, other phase
+inline int16_t GroupPlotZoom = 1;                // 0-3: spans 30, 60, 90, 120 dB
+inline int16_t GroupPlotShiftIndex = 0;          // 0-5 label steps down
+inline float GroupPlotShift = 0;
+
+constexpr uint32_t GroupGridColour = 0x505050;   // RGB(80, 80, 80)
+constexpr uint32_t GroupTraceColour = 0x0000FF;  // OptionLists::ChannelColors[0], red
+constexpr std::array<double, 28> GroupGridFrequencies = {
+    20,   30,   40,   50,   60,   70,   80,   90,   100,  200,  300,  400,  500,   600,
+    700,  800,  900,  1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 19880};
+
+void DrawGroupPlot(int16_t group);
+void DrawGroupPlotGrid(int16_t view, int16_t group);
+void DrawGroupMagnitude(int16_t group);
+void DrawGroupPhase(int16_t group);
+
+// Folds a running phase (degrees) point by point into -180..180; continuing 0 starts a curve.
+double WrapPhaseForPlot(double phase, int16_t continuing);
+inline double WrapLastInput = 0;
+inline double WrapLastOutput = 0;
+
+} // namespace ModGraph

@@ -1,0 +1,173 @@
+// The two links on their own, against emulated amplifiers.
+#include "support/EmulatorHarness.h"
+#include "support/TempAppFolder.h"
+
+#include "platform/SerialTransport.h"
+#include "platform/TcpTransport.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray StatusFrame()
+{
+    QByteArray frame(13, '\0');
+    frame[0] = char(0xF0);
+    frame[1] = char(0x60);
+    frame[2] = 1;
+    frame[3] = 27;
+    frame[12] = char(0xF7);
+    return frame;
+}
+
+// Serves one amplifier at a random loopback address; the address.
+QString ServeOne(Emulator::EmulatorHost& host, std::shared_ptr<Emulator::Amplifier> amp = nullptr)
+{
+    if (!amp)
+        amp = std::make_shared<Emulator::Amplifier>();
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const QString address = EmulatorHarness::RandomLoopback();
+        if (host.ServeTcp(amp, address, 1001) > 0)
+            return address;
+    }
+    return {};
+}
+
+TEST(TcpTransport, ReceiveHandsOutExactlyTheBufferAndKeepsTheRest)
+{
+    Emulator::EmulatorHost host;
+    auto amp = std::make_shared<Emulator::Amplifier>();
+    amp->SetStatus(4, 0xAB);
+    const QString address = ServeOne(host, amp);
+    TcpTransport tcp;
+    ASSERT_EQ(tcp.Init(33), 0);
+    ASSERT_EQ(tcp.Connect(7, address, 1001, 2000), 0);
+    EXPECT_TRUE(tcp.IsConnected(7));
+    EXPECT_FALSE(tcp.IsConnected(6));
+
+    ASSERT_EQ(tcp.Send(7, StatusFrame()), 0);
+    QByteArray head(5, '\0');
+    ASSERT_EQ(tcp.Receive(7, head, 2000), 0);
+    EXPECT_EQ(static_cast<uint8_t>(head[4]), 0xAB);
+    QByteArray rest(100, '\0');
+    ASSERT_EQ(tcp.Receive(7, rest, 2000), 0);
+    EXPECT_EQ(static_cast<uint8_t>(rest[99]), 0xF7);
+
+    // A reply shorter than the buffer is a failure, and its bytes do not linger.
+    ASSERT_EQ(tcp.Send(7, StatusFrame()), 0);
+    QByteArray tooLong(106, '\0');
+    EXPECT_EQ(tcp.Receive(7, tooLong, 50), -1);
+    ASSERT_EQ(tcp.Send(7, StatusFrame()), 0);
+    QByteArray whole(105, '\0');
+    ASSERT_EQ(tcp.Receive(7, whole, 2000), 0);
+    EXPECT_EQ(static_cast<uint8_t>(whole[0]), 0xF0);
+
+    tcp.Disconnect(7);
+    EXPECT_FALSE(tcp.IsConnected(7));
+    EXPECT_EQ(tcp.Send(7, StatusFrame()), -1);
+    EXPECT_EQ(tcp.Receive(7, whole, 10), -1);
+}
+
+TEST(TcpTransport, ConnectFailsOnBadSlotsAndSilentAddresses)
+{
+    TcpTransport tcp;
+    ASSERT_EQ(tcp.Init(33), 0);
+    const QString nobody = EmulatorHarness::RandomLoopback();
+    EXPECT_EQ(tcp.Connect(1, nobody, 1001, 500), -1);
+    EXPECT_EQ(tcp.Connect(33, nobody, 1001, 500), -1);
+    EXPECT_EQ(tcp.Connect(-1, nobody, 1001, 500), -1);
+    EXPECT_EQ(tcp.Init(0), -1);
+}
+
+TEST(TcpTransport, LocalAddressesAreNeverEmpty)
+{
+    TcpTransport tcp;
+    const QStringList own = tcp.LocalAddresses();
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_TRUE(own.size() == 1 || !own.contains("127.0.0.1"));
+}
+
+QStringList RunScan(TcpTransport& tcp, const QStringList& addresses)
+{
+    QSignalSpy spy(&tcp, &TcpTransport::ScanResponse);
+    tcp.Scan(addresses, 1001, 500, false);
+    EXPECT_EQ(spy.count(), 0);    // the answer comes from the event loop, never inside Scan
+    if (!spy.wait(5000))
+        return {"<no answer>"};
+    EXPECT_EQ(spy.count(), 1);
+    return spy.at(0).at(0).toStringList();
+}
+
+TEST(TcpTransport, ScanListsTheAnsweringAddressesInOrder)
+{
+    Emulator::EmulatorHost host;
+    const QString a = ServeOne(host), b = ServeOne(host);
+    const QString nobody1 = EmulatorHarness::RandomLoopback(), nobody2 = EmulatorHarness::RandomLoopback();
+    TcpTransport tcp;
+    tcp.Init(33);
+    EXPECT_EQ(RunScan(tcp, {nobody1, a, nobody2, b}), QStringList({a, b}));
+    EXPECT_EQ(RunScan(tcp, {nobody1, nobody2}), QStringList({QString()}));
+    EXPECT_EQ(RunScan(tcp, {}), QStringList({QString()}));
+}
+
+TEST(TcpTransport, ScanAnswersAtMost33Addresses)
+{
+    Emulator::EmulatorHost host;
+    QStringList listening;
+    for (int i = 0; i < 40; ++i)
+        listening << ServeOne(host);
+    TcpTransport tcp;
+    tcp.Init(33);
+    const QStringList answer = RunScan(tcp, listening);
+    EXPECT_EQ(answer.size(), TcpTransport::MaxScanAnswers);
+    for (const QString& address : answer)
+        EXPECT_TRUE(listening.contains(address));
+}
+
+class SerialPortsConfig : public testing::Test {
+protected:
+    void Write(const QByteArray& text)
+    {
+        QFile file(dir.filePath("serialports.CFG"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    TempAppFolder dir;
+};
+
+TEST_F(SerialPortsConfig, MapsComNamesToDevicePaths)
+{
+    Write("# USB amplifiers\r\nCOM5=/dev/ttyACM0\r\ncom7 = /dev/ttyUSB1\nCOM9=\nCOM99=/dev/x\n");
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {{"COM5", "/dev/ttyACM0"}, {"COM7", "/dev/ttyUSB1"}, {"com5", "/dev/ttyACM0"},
+                 {"COM9", ""}, {"COM0", ""}, {"COM73", ""}, {"LPT1", ""}, {"COM", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SerialTransport::DevicePathFor(c.name), QString(c.path)) << c.name;
+}
+
+TEST(SerialTransport, OpenReadWriteOverAPseudoTerminal)
+{
+    EmulatorHarness h;
+    auto amp = h.ServeOnPort(4);
+    SerialTransport serial;
+    EXPECT_EQ(serial.Open("COM3", 57600), -1);
+    EXPECT_FALSE(serial.IsOpen());
+    ASSERT_EQ(serial.Open("COM4", 57600), 0);
+    ASSERT_TRUE(serial.IsOpen());
+    ASSERT_EQ(serial.Write(StatusFrame()), 0);
+    QByteArray head(100, '\0'), tail(5, '\0'), more(1, '\0');
+    ASSERT_EQ(serial.Read(head, 2000), 0);
+    ASSERT_EQ(serial.Read(tail, 2000), 0);
+    EXPECT_EQ(static_cast<uint8_t>(tail[4]), 0xF7);
+    EXPECT_EQ(serial.Read(more, 30), -1);
+    serial.Close();
+    EXPECT_FALSE(serial.IsOpen());
+    EXPECT_EQ(serial.Write(StatusFrame()), -1);
+    EXPECT_EQ(amp->Frames().size(), 1u);
+}
+
+} // namespace

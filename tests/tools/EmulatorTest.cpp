@@ -1,0 +1,264 @@
+// The amplifier emulator on its own: frame cutting, replies, faults, handlers and its links.
+#include "tools/emulator/EmulatorHost.h"
+#include "tools/emulator/FrameParser.h"
+
+#include "support/EmulatorHarness.h"
+
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Emulator;
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+QByteArray Short(uint8_t code, std::array<uint8_t, 8> p = {})
+{
+    QByteArray f = Bytes({0xF0, 0x60, 1, code});
+    for (uint8_t b : p)
+        f.append(char(b));
+    return f + Bytes({0xF7});
+}
+
+QByteArray WriteFrame(int address, const QByteArray& data)
+{
+    return Bytes({0xF0, 0x60, 1, 21, (address >> 16) & 0xFF, (address >> 8) & 0xFF, address & 0xFF,
+                  static_cast<int>(data.size() >> 8), static_cast<int>(data.size() & 0xFF)})
+           + data + Bytes({0xF7});
+}
+
+QByteArray UploadFrame(const QByteArray& data)
+{
+    return Bytes({0xF0, 0x60, 1, 49}) + data + Bytes({0xF7});
+}
+
+std::vector<QByteArray> FeedAll(FrameParser& parser, const QByteArray& bytes, int chunk)
+{
+    std::vector<QByteArray> frames;
+    for (int i = 0; i < bytes.size(); i += chunk) {
+        parser.Feed(bytes.mid(i, chunk));
+        while (auto f = parser.Next())
+            frames.push_back(f->bytes);
+    }
+    return frames;
+}
+
+TEST(FrameParser, CutsEveryFrameFormWhateverTheChunks)
+{
+    // End bytes inside the data must not cut a frame (except where an upload of 384 bytes
+    // would look like one of 48: its 49th data byte is not an end byte here).
+    const QByteArray block(384, char(0xF7));
+    QByteArray upload = block;
+    upload[48] = 0x00;
+    const std::vector<QByteArray> frames = {
+        Short(27), Short(10, {0xF7, 0xF7, 1, 2, 3, 4, 5, 6}), WriteFrame(0x1234, block),
+        UploadFrame(QByteArray(48, char(0xF7))), UploadFrame(upload), Short(0),
+    };
+    QByteArray stream = Bytes({0x00, 0x13});          // noise before the first start byte
+    for (const QByteArray& f : frames)
+        stream += f;
+    for (int chunk : {1, 7, 13, 64, 4096}) {
+        SCOPED_TRACE(chunk);
+        FrameParser parser;
+        EXPECT_EQ(FeedAll(parser, stream, chunk), frames);
+        EXPECT_EQ(parser.DiscardedBytes(), 2);
+        EXPECT_FALSE(parser.WaitingForIdle());
+    }
+}
+
+TEST(FrameParser, UploadOfUnusualSizeEndsWhenTheLinkGoesQuiet)
+{
+    FrameParser parser;
+    const QByteArray frame = UploadFrame(Bytes({1, 2, 0xF7, 4}));
+    parser.Feed(frame);
+    EXPECT_FALSE(parser.Next().has_value());
+    EXPECT_TRUE(parser.WaitingForIdle());
+    const auto f = parser.Idle();
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->bytes, frame);
+    EXPECT_EQ(f->data(), Bytes({1, 2, 0xF7, 4}));
+}
+
+TEST(FrameParser, ResynchronisesAfterAFrameWithoutEndByte)
+{
+    FrameParser parser;
+    QByteArray broken = Short(5);
+    broken[12] = 0x00;
+    parser.Feed(broken + Short(27));
+    const auto f = parser.Next();
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->bytes, Short(27));
+}
+
+std::optional<QByteArray> Send(Amplifier& amp, const QByteArray& bytes)
+{
+    std::optional<QByteArray> reply;
+    amp.Receive(Frame{bytes}, reply);
+    return reply;
+}
+
+TEST(Amplifier, AnswersEveryCodeWithItsTableLength)
+{
+    Amplifier amp;
+    for (int code = 0; code < 256; ++code) {
+        const QByteArray frame = code == 21 ? WriteFrame(0, QByteArray(4, 'x'))
+                                 : code == 49 ? UploadFrame(QByteArray(4, 'x'))
+                                              : Short(static_cast<uint8_t>(code), {0, 0, 0, 0, 16});
+        const auto reply = Send(amp, frame);
+        ASSERT_TRUE(reply.has_value()) << code;
+        const int expected = DeviceReply(static_cast<uint8_t>(code), 0, 16).length;
+        EXPECT_EQ(reply->size(), expected) << code;
+        EXPECT_EQ(reply->left(4), Bytes({0xF0, 0x60, 1, code})) << code;
+        EXPECT_EQ(static_cast<uint8_t>(reply->back()), 0xF7) << code;
+    }
+    EXPECT_EQ(amp.Frames().size(), 256u);
+}
+
+TEST(Amplifier, IdentifyCarriesAddressFamilyIdModelAndName)
+{
+    Amplifier::Options options;
+    options.model = 35;
+    options.address = 17;
+    options.uniqueId = {0xDE, 0xAD, 0x00, 0xBE, 0xEF, 0x01};
+    options.name = "Stage left";
+    Amplifier amp(options);
+    const auto reply = Send(amp, Short(0));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->size(), 30);
+    EXPECT_EQ(static_cast<uint8_t>((*reply)[2]), 17);
+    EXPECT_EQ(static_cast<uint8_t>((*reply)[4]), 0x60);
+    EXPECT_EQ(reply->mid(6, 6), Bytes({0xDE, 0xAD, 0x00, 0xBE, 0xEF, 0x01}));
+    EXPECT_EQ(static_cast<uint8_t>((*reply)[12]), 35);
+    EXPECT_EQ(reply->mid(13, 16), QByteArray("Stage left      "));
+    EXPECT_EQ(amp.UniqueIdText(), "DEAD00BEEF01");
+}
+
+TEST(Amplifier, BlocksReadAndWriteMemory)
+{
+    Amplifier amp;
+    const QByteArray data = Bytes({1, 2, 3, 4, 5});
+    EXPECT_TRUE(Send(amp, WriteFrame(0x1FFFFB, data)).has_value());
+    EXPECT_EQ(amp.ReadMemory(0x1FFFFB, 5), data);
+    // A write past the end of memory is neither taken nor answered.
+    EXPECT_FALSE(Send(amp, WriteFrame(0x1FFFFC, data)).has_value());
+    const auto reply = Send(amp, Short(20, {0x1F, 0xFF, 0xFB, 0, 8}));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(reply->size(), 13);
+    EXPECT_EQ(reply->mid(4, 8), data + QByteArray(3, '\0'));
+
+    amp.SetStatus(101, 0x12);
+    const auto status = Send(amp, Short(27));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(static_cast<uint8_t>((*status)[101]), 0x12);
+    EXPECT_TRUE(Send(amp, Short(15)).has_value());
+    EXPECT_EQ(amp.SessionsEnded(), 1);
+}
+
+TEST(Amplifier, FaultSwitches)
+{
+    const QByteArray ack = Bytes({0xF0, 0x60, 1, 1, 0xF7});
+    const struct {
+        const char* name;
+        Faults faults;
+        uint8_t code;
+        std::optional<QByteArray> reply;
+        LinkAction action;
+    } cases[] = {
+        {"none", Faults{}, 1, ack, LinkAction::Reply},
+        {"silent", Faults{.silent = true}, 1, std::nullopt, LinkAction::Reply},
+        {"short", Faults{.shortBy = 2}, 1, ack.left(3), LinkAction::Reply},
+        {"corrupt", Faults{.corrupt = true}, 1, Bytes({0x0F, 0x9F, 0xFE, 0xFE, 0x08}), LinkAction::Reply},
+        {"drop", Faults{.dropLink = true}, 1, std::nullopt, LinkAction::Drop},
+        {"other code untouched", Faults{.silent = true, .onlyCode = 27}, 1, ack, LinkAction::Reply},
+        {"wrong family spares other codes", Faults{.wrongFamily = true}, 1, ack, LinkAction::Reply},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Amplifier amp;
+        amp.SetFaults(c.faults);
+        std::optional<QByteArray> reply;
+        EXPECT_EQ(amp.Receive(Frame{Short(c.code, {1})}, reply), c.action);
+        EXPECT_EQ(reply, c.reply);
+    }
+
+    Amplifier amp;
+    amp.SetFaults(Faults{.wrongFamily = true});
+    EXPECT_EQ(static_cast<uint8_t>((*Send(amp, Short(0)))[4]), 0x61);
+    amp.SetFaults(Faults{.silent = true, .remaining = 2});
+    EXPECT_FALSE(Send(amp, Short(1)).has_value());
+    EXPECT_FALSE(Send(amp, Short(1)).has_value());
+    EXPECT_TRUE(Send(amp, Short(1)).has_value());
+    EXPECT_FALSE(amp.GetFaults().any());
+}
+
+// A handler registered from another file, as the subsystems' own emulator parts do.
+const HandlerRegistration registered(64, [](AmpState& amp, const Frame& frame) -> std::optional<QByteArray> {
+    QByteArray reply = amp.Reply(64, 13);
+    reply[4] = char(frame.param(1) + 1);
+    return reply;
+});
+const InitializerRegistration initialised([](AmpState& amp) { amp.memory[0x100] = 0x42; });
+
+TEST(Amplifier, HandlersAndInitializersFromOtherFiles)
+{
+    Amplifier amp;
+    EXPECT_EQ(amp.ReadMemory(0x100, 1), Bytes({0x42}));
+    const auto reply = Send(amp, Short(64, {0x76}));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(static_cast<uint8_t>((*reply)[4]), 0x77);
+
+    amp.SetHandler(27, [](AmpState&, const Frame&) -> std::optional<QByteArray> { return std::nullopt; });
+    EXPECT_FALSE(Send(amp, Short(27)).has_value());
+    // A reply of the wrong length is brought to the table's, end byte included.
+    amp.SetHandler(1, [](AmpState& s, const Frame&) -> std::optional<QByteArray> { return s.Reply(1, 9); });
+    EXPECT_EQ(Send(amp, Short(1)), Bytes({0xF0, 0x60, 1, 1, 0xF7}));
+    amp.SetHandler(27, {});
+    EXPECT_TRUE(Send(amp, Short(27)).has_value());
+    Amplifier other;
+    EXPECT_TRUE(Send(other, Short(27)).has_value());
+}
+
+TEST(EmulatorHost, ServesTcpOnItsOwnThreadAndDropsTheLinkOnRequest)
+{
+    EmulatorHost host;
+    auto amp = std::make_shared<Amplifier>();
+    QString address;
+    for (int i = 0; i < 50 && address.isEmpty(); ++i) {
+        const QString candidate = EmulatorHarness::RandomLoopback();
+        if (host.ServeTcp(amp, candidate, 1001) == 1001)
+            address = candidate;
+    }
+    ASSERT_FALSE(address.isEmpty());
+    EXPECT_EQ(host.ServeTcp(std::make_shared<Amplifier>(), address, 1001), -1);   // taken
+
+    QTcpSocket socket;
+    socket.connectToHost(address, 1001);
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(Short(27).left(6));                 // a frame may arrive in pieces
+    socket.flush();
+    socket.write(Short(27).mid(6));
+    QByteArray reply;
+    while (reply.size() < 105 && socket.waitForReadyRead(2000))
+        reply += socket.readAll();
+    EXPECT_EQ(reply.size(), 105);
+
+    amp->SetFaults(Faults{.dropLink = true});
+    socket.write(Short(1));
+    socket.waitForDisconnected(2000);
+    EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(amp->Frames().size(), 2u);
+
+    host.Stop(amp);
+    QTcpSocket late;
+    late.connectToHost(address, 1001);
+    EXPECT_FALSE(late.waitForConnected(500));
+}
+
+} // namespace

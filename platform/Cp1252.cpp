@@ -60,4 +60,15 @@ QString Decode(const QByteArray& bytes)
     return Decode(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()));
 }
 
+QString TrimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
 } // namespace Cp1252

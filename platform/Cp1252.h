@@ -17,4 +17,8 @@ QByteArray Encode(const QString& text);
 QString Decode(const QByteArray& bytes);
 QString Decode(const uint8_t* bytes, int count);
 
+// A fixed-length field's text without its padding: leading and trailing spaces removed
+// (spaces only; other characters belong to the text).
+QString TrimBlanks(const QString& text);
+
 } // namespace Cp1252

@@ -11,18 +11,6 @@ namespace {
 
 const QString CalibrationTitle = QStringLiteral("Function not available");
 
-// Leading and trailing spaces removed; other characters belong to the name.
-QString TrimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
-
 // The first 16 characters of text into the slot's name bytes, the rest of them spaces.
 void StoreNameBytes(int16_t slot, const QString& text)
 {
@@ -114,7 +102,7 @@ QString DeviceName(int16_t slot)
 {
     if (!ValidSlot(slot))
         return QString();
-    return TrimBlanks(Cp1252::Decode(ModVar::InfoImages[size_t(slot)].data() + NameOffset, NameBytes));
+    return Cp1252::TrimBlanks(Cp1252::Decode(ModVar::InfoImages[size_t(slot)].data() + NameOffset, NameBytes));
 }
 
 void SetDeviceName(int16_t slot, QString& name)
@@ -124,7 +112,7 @@ void SetDeviceName(int16_t slot, QString& name)
     // The name field has 16 bytes; a longer name would run into the network settings.
     name.truncate(NameBytes);
     StoreNameBytes(slot, name);
-    name = TrimBlanks(name);
+    name = Cp1252::TrimBlanks(name);
     ModVar::DeviceConn[size_t(slot)].DeviceName = name;
 }
 

@@ -25,6 +25,7 @@ struct GroupRecord {
     std::array<uint8_t, Filters> FilterFreqLow{};
     std::array<uint8_t, Filters> FilterQ{};
     std::array<uint8_t, Filters> FilterGain{};
+    uint8_t EqBypass = 0;                      // the group's EQ bypass byte (1 bypassed)
     uint8_t Gain = 0;
     uint8_t DelayMsHigh = 0;
     uint8_t DelayMsLow = 0;
@@ -38,7 +39,8 @@ struct GroupRecord {
             row.fill(NoBand);
         return map;
     }();
-    std::array<int16_t, ChannelSlots> SyncFlag{};
+    std::array<int16_t, ChannelSlots> SyncFlag{};   // -1: the member differs from the group
+    int16_t MeterTap = 0;                      // tap 0..2 of the member meters
 };
 
 namespace ModGroup {

@@ -57,6 +57,9 @@ inline std::array<std::array<std::array<uint8_t, 8>, 50>, DeviceSlots> StoredPro
 // Password and lock bytes of the stored program read last by ReadProgramLock.
 inline std::array<uint8_t, 6> ProgramLockPassword{};
 inline std::array<uint8_t, 2> ProgramLockBytes{};
+// The program password the user last entered per slot, six character codes; the lock rules
+// compare it with the current program's password.
+inline std::array<std::array<int16_t, 6>, DeviceSlots> EnteredProgramPassword{};
 // The all-channels view's choices per device: 16 single entries, then two 8 x 8 tables.
 inline std::array<std::array<int16_t, ViewSelectionCount>, DeviceSlots> ViewSelections{};
 

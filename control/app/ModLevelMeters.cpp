@@ -1,0 +1,255 @@
+#include "control/app/ModLevelMeters.h"
+
+#include "control/app/DeviceStatusReply.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModGroup.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ModLevelMeters {
+
+namespace R = DeviceStatusReply;
+
+namespace {
+
+const R::Store& StoreOf(int16_t device)
+{
+    return ModRxTx::StatusReplies[size_t(device)];
+}
+
+// Levels are decoded only for the known models; any other device shows 0 dB with its flags.
+bool DecodesLevels(int16_t device)
+{
+    const int16_t model = ModVar::DeviceConn[size_t(device)].Model;
+    return model >= 32 && model <= 41;
+}
+
+R::Level LevelAt(const R::Store& s, int index, bool decode)
+{
+    R::Level level = R::DecodeLevel(s[size_t(index)]);
+    if (!decode)
+        level.db = 0;
+    return level;
+}
+
+// The three taps of a channel with the clip and limit flags of any tap.
+struct Taps {
+    std::array<R::Level, 3> tap;
+    bool anyClip = false;
+    bool anyLimit = false;
+};
+
+Taps TapsOf(int16_t device, bool input, int index, bool decode)
+{
+    const R::Store& s = StoreOf(device);
+    Taps t;
+    for (int k = 0; k < 3; ++k) {
+        t.tap[size_t(k)] = LevelAt(s, input ? R::InputTap(index, k) : R::OutputTap(index, k), decode);
+        t.anyClip = t.anyClip || t.tap[size_t(k)].clip;
+        t.anyLimit = t.anyLimit || t.tap[size_t(k)].limit;
+    }
+    return t;
+}
+
+bool ValidDevice(int16_t device)
+{
+    return device >= 1 && device < ModVar::DeviceSlots;
+}
+
+int ClampTap(int tap)
+{
+    return std::clamp(tap, 0, 2);
+}
+
+void ShapeColour(int index, uint32_t colour)
+{
+    if (MeterView.shapeColour)
+        MeterView.shapeColour(index, colour);
+}
+
+void ShowBar(int i, uint8_t state, int top)
+{
+    if (ChannelView.bar)
+        ChannelView.bar(i, BarOf(state, top));
+}
+
+} // namespace
+
+uint16_t LitLamps(double levelDb)
+{
+    uint16_t lit = 0;
+    for (size_t i = 0; i < LampThresholds.size(); ++i)
+        if (levelDb >= LampThresholds[i])
+            lit |= uint16_t(1u << i);
+    return lit;
+}
+
+Bar BarOf(uint8_t state, int topTwips)
+{
+    const double r = std::clamp(R::Reduction(state), -30.0, 0.0);
+    Bar bar;
+    bar.topTwips = topTwips;
+    bar.caption = QLocale().toString(r);
+    if (r == 0) {
+        bar.caption = QStringLiteral("0");
+        return bar;
+    }
+    bar.visible = true;
+    bar.heightTwips = int(std::nearbyint(-r / 30.0 * BarFullHeight));
+    return bar;
+}
+
+TemperatureShown TemperatureOf(uint8_t t)
+{
+    if (R::TemperatureDegrees(t) == 0 && R::TemperatureAlarm(t))
+        return {QStringLiteral("--"), AlarmColour};
+    return {QString::number(R::TemperatureDegrees(t)), R::TemperatureAlarm(t) ? AlarmColour : ChannelLampOff};
+}
+
+void PrepareValueOffline(int16_t device)
+{
+    if (!ValidDevice(device))
+        return;
+    R::Store s{};
+    for (int i = 0; i < 4; ++i)
+        s[size_t(R::InputCompressorState(i))] = R::NoReduction;
+    for (int o = 0; o < 4; ++o)
+        s[size_t(R::OutputCompressorState(o))] = R::NoReduction;
+    for (int o = 0; o < 8; ++o)
+        s[size_t(R::OutputLimiterState(o))] = R::NoReduction;
+    for (int k = 0; k < 4; ++k)
+        s[size_t(R::Temperature(k))] = 25;
+    const bool noise = ModVar::InfoByte(device, InfoField::NoiseGenEnable) != 0;
+    for (int c = 0; c < 8; ++c)
+        s[size_t(R::SignalType(c))] = noise ? uint8_t(R::SignalNoise) : ModVar::ParamByte(device, ParamField::InputSource, c);
+    std::copy(s.begin(), s.end(), ModRxTx::RxReplyBuffer.begin() + R::FirstKeptByte);
+}
+
+void PrintMeterLevels(int16_t device)
+{
+    if (!ValidDevice(device))
+        return;
+    const R::Store& s = StoreOf(device);
+    const bool decode = DecodesLevels(device);
+    if (ChannelView.meterLevel) {
+        for (int c = 0; c < ModDevice::InputCount(device); ++c) {
+            const R::Level l = LevelAt(s, R::InputBeforeGain(c), decode);
+            ChannelView.meterLevel(device, c, l.db, l.clip, l.limit);
+        }
+        for (int o = 0; o < ModDevice::OutputCount(device); ++o) {
+            const R::Level l = LevelAt(s, R::OutputAfterProcess(o), decode);
+            const bool limit = R::TestBit(s[R::HfLimiterBits], o) || l.limit;
+            ChannelView.meterLevel(device, 8 + o, l.db, l.clip, limit);
+        }
+    }
+    if (ChannelView.temperature)
+        for (int k = 0; k < 8; ++k) {
+            const TemperatureShown t = TemperatureOf(s[size_t(R::Temperature(k))]);
+            ChannelView.temperature(k, t.caption, t.lampColour);
+        }
+}
+
+void PrintMeterInput(int16_t device, int16_t channel)
+{
+    if (!ValidDevice(device) || channel < 0 || channel > 7)
+        return;
+    const R::Store& s = StoreOf(device);
+    const Taps t = TapsOf(device, true, channel, DecodesLevels(device));
+    if (ChannelView.meterChannel)
+        for (int k = 0; k < 3; ++k)
+            ChannelView.meterChannel(device, channel, k, t.tap[size_t(k)].db, t.anyClip, t.anyLimit);
+    const uint8_t state = s[size_t(R::InputCompressorState(channel))];
+    if (ChannelView.activityLamp)
+        ChannelView.activityLamp(0, R::StateActive(state) ? LampActivePicture : LampIdlePicture);
+    ShowBar(0, state, InputBarTop);
+    if (ChannelView.loudnessMeter)
+        ChannelView.loudnessMeter(s[size_t(R::InputDlfFirst(channel))], s[size_t(R::InputDlfSecond(channel))]);
+}
+
+void PrintMeterOutput(int16_t device, int16_t channel)
+{
+    if (!ValidDevice(device) || channel < 8 || channel > 15)
+        return;
+    const int o = channel - 8;
+    const R::Store& s = StoreOf(device);
+    const Taps t = TapsOf(device, false, o, DecodesLevels(device));
+    const bool hf = R::TestBit(s[R::HfLimiterBits], o);
+    if (ChannelView.hfLimiterMeter)
+        ChannelView.hfLimiterMeter(hf ? LampActivePicture : LampIdlePicture);
+    const uint8_t compressor = s[size_t(R::OutputCompressorState(o))];
+    const uint8_t limiter = s[size_t(R::OutputLimiterState(o))];
+    const int a1 = R::StateActive(compressor) ? LampActivePicture : LampIdlePicture;
+    const int a2 = R::StateActive(limiter) ? LampActivePicture : LampIdlePicture;
+    const bool limit = t.tap[2].limit || hf || a1 == LampActivePicture || a2 == LampActivePicture ||
+                       R::TestBit(s[R::OutputLimitBits], o);
+    if (ChannelView.meterChannel)
+        for (int k = 0; k < 3; ++k)
+            ChannelView.meterChannel(device, channel, k, t.tap[size_t(k)].db, t.anyClip, limit);
+    if (ChannelView.activityLamp) {
+        ChannelView.activityLamp(1, a1);
+        ChannelView.activityLamp(2, a2);
+    }
+    ShowBar(1, compressor, OutputBarTop);
+    ShowBar(2, limiter, OutputBarTop);
+}
+
+void PrintMeterMonitorInp(int16_t device, int16_t channel)
+{
+    if (!ValidDevice(device) || channel < 0 || channel > 7)
+        return;
+    const Taps t = TapsOf(device, true, channel, DecodesLevels(device));
+    ShapeColour(MeterShapeIndex(device, channel, ClipShape), t.anyClip ? ClipColour : MeterWindowLampOff);
+    ShapeColour(MeterShapeIndex(device, channel, LimiterShape), t.anyLimit ? LimiterColour : MeterWindowLampOff);
+    const int tap = ClampTap(MeterView.inputTap ? MeterView.inputTap(device) : 0);
+    if (MeterView.meterLevel)
+        MeterView.meterLevel(device, channel, t.tap[size_t(tap)].db);
+}
+
+void PrintMeterMonitorOut(int16_t device, int16_t channel)
+{
+    if (!ValidDevice(device) || channel < 8 || channel > 15)
+        return;
+    const int o = channel - 8;
+    const R::Store& s = StoreOf(device);
+    const Taps t = TapsOf(device, false, o, DecodesLevels(device));
+    ShapeColour(MeterShapeIndex(device, channel, ClipShape), t.anyClip ? ClipColour : MeterWindowLampOff);
+    // Only the limiter and compressor reports count here, not the taps' own flags.
+    const bool limit = R::TestBit(s[R::HfLimiterBits], o) || R::StateActive(s[size_t(R::OutputLimiterState(o))]) ||
+                       R::StateActive(s[size_t(R::OutputCompressorState(o))]) || R::TestBit(s[R::OutputLimitBits], o);
+    ShapeColour(MeterShapeIndex(device, channel, LimiterShape), limit ? LimiterColour : MeterWindowLampOff);
+    const int tap = ClampTap(MeterView.outputTap ? MeterView.outputTap(device) : 0);
+    if (MeterView.meterLevel)
+        MeterView.meterLevel(device, channel, t.tap[size_t(tap)].db);
+}
+
+int FirstGroupOf(int channelSlot)
+{
+    if (channelSlot < 0 || channelSlot >= GroupRecord::ChannelSlots)
+        return -1;
+    for (int g = 0; g < ModGroup::GroupCount; ++g) {
+        const GroupRecord& group = ModGroup::Groups[size_t(g)];
+        if (group.Used != 0 && group.Member[size_t(channelSlot)] != 0)
+            return g;
+    }
+    return -1;
+}
+
+void PrintMeterInputGroup(int16_t device, int16_t channel)
+{
+    if (!ValidDevice(device) || channel < 0 || channel > 7)
+        return;
+    const int first = (device - 1) * 8;
+    const int g = FirstGroupOf(first + channel);
+    if (g < 0 || !GroupView.meterLevel)
+        return;
+    const Taps t = TapsOf(device, true, channel, true);
+    const int tap = ClampTap(ModGroup::Groups[size_t(g)].MeterTap);
+    GroupView.meterLevel(g, first, channel, t.tap[size_t(tap)].db, t.anyClip, t.anyLimit);
+}
+
+} // namespace ModLevelMeters

@@ -1,0 +1,149 @@
+#include "control/app/ModMonitoringTick.h"
+
+#include "control/device/DeviceCommand.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "control/monitoring/ModMonitoring.h"
+#include "platform/Dialogs.h"
+
+#include <algorithm>
+
+namespace ModMonitoringTick {
+
+namespace {
+
+constexpr int FirstSlot = 1;
+constexpr int LastSlot = 32;
+
+bool Listed(int16_t d)
+{
+    return ModVar::DeviceConn[size_t(d)].Listed != 0;
+}
+
+bool Online(int16_t d)
+{
+    return ModVar::DeviceConn[size_t(d)].OnLine != 0;
+}
+
+bool Supported(int16_t d)
+{
+    return ModCommon::FwMonitoring[size_t(d)] != 0;
+}
+
+void ShowWantedPicture()
+{
+    bool active = ModMonitoring::MonitoringWindowOpen != 0;
+    for (int16_t d = FirstSlot; d <= LastSlot && !active; ++d)
+        active = ModMonitoring::MonitoringState[size_t(d)].Enabled != 0;
+    const int wanted = active ? ButtonActivePicture : ButtonIdlePicture;
+    if (wanted == ButtonPicture)
+        return;
+    ButtonPicture = wanted;
+    if (View.showButtonPicture)
+        View.showButtonPicture(wanted);
+}
+
+// false when the log could not be created: the tick ends there.
+bool RequestPage(int16_t d)
+{
+    ModMonitoring::MonitoringStateRecord& state = ModMonitoring::MonitoringState[size_t(d)];
+    if (state.LogOpen == 0) {
+        ModMonitoring::MonitoringPageIndex[size_t(d)] = -1;
+        ModMonitoring::MonitoringRecordIndex[size_t(d)] = 0;
+        if (!ModMonitoring::CreateLogFile(d)) {
+            Dialogs::MsgBox(QStringLiteral("Error, can't create a log file"), Dialogs::Exclamation,
+                            QStringLiteral("Log File"));
+            state.Enabled = 0;
+            return false;
+        }
+        ModMonitoring::LogStartTick[size_t(d)] = ModMonitoring::Now();
+        ModMonitoring::LogElapsedMs[size_t(d)] = 0;
+        state.LogOpen = -1;
+    } else {
+        ModMonitoring::LogElapsedMs[size_t(d)] = ModMonitoring::Now() - ModMonitoring::LogStartTick[size_t(d)];
+    }
+    int16_t& page = ModMonitoring::MonitoringPageIndex[size_t(d)];
+    page = int16_t(page >= 3 || page < 0 ? 0 : page + 1);
+    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdMonitoringPage, uint8_t(page));
+    std::copy_n(ModRxTx::RxReplyBuffer.begin() + 4, ModMonitoring::PageBytes, ModMonitoring::CurrentMonitoringPage.begin());
+    if (Online(d))
+        ModMonitoring::DecodeMonitoringPage(d, page);
+    return true;
+}
+
+} // namespace
+
+int TimerMonitoringTimer()
+{
+    ShowWantedPicture();
+    for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
+        if (!Listed(d) || !Supported(d))
+            continue;
+        ModMonitoring::MonitoringStateRecord& state = ModMonitoring::MonitoringState[size_t(d)];
+        if (state.LogOpen != 0 && (!Online(d) || state.Enabled == 0)) {
+            ModMonitoring::FlushLogFile(d);
+            state.LogOpen = 0;
+        } else if (Online(d) && state.Enabled != 0) {
+            // A page is requested only between transactions: the reply buffer is shared.
+            if (ModRxTx::TransactionActive())
+                continue;
+            if (!RequestPage(d))
+                return KeepInterval;
+        }
+        if (ModMonitoring::MonitoringWindowOpen != 0)
+            ModMonitoring::PrintMonitoring(d);
+    }
+    return TickIntervalMs;
+}
+
+void ShowLogFiles()
+{
+    ModMonitoring::ResetMonitoringPlotScales();
+    const int16_t d = ModMonitoring::MonitorDevice;
+    ModMonitoring::LogSelection selection;
+    if (d >= 0 && d < ModVar::DeviceSlots) {
+        selection.deviceName = ModVar::DeviceConn[size_t(d)].DeviceName;
+        selection.uniqueId = ModVar::DeviceConn[size_t(d)].UniqueId;
+    }
+    selection.dateTime = {QStringLiteral("2024"), QStringLiteral("01"), QStringLiteral("01"),
+                          QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("00")};
+    ModMonitoring::LogViewerSelection = selection;
+    if (ModMonitoring::View.showMonitoringPlot)
+        ModMonitoring::View.showMonitoringPlot();
+}
+
+void ImageBtnMonitoringClick()
+{
+    if (ModDevice::MsgCalibrationModeAll() == -1)
+        return;
+    bool anyListed = false;
+    bool anySupported = false;
+    for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
+        anyListed = anyListed || Listed(d);
+        anySupported = anySupported || (Listed(d) && Supported(d));
+    }
+    QString question;
+    if (!anyListed) {
+        question = QStringLiteral("Can't open the Monitoring, Device list is empty.") + QStringLiteral("\r\n") +
+                   QStringLiteral("Do you want to show log files?");
+    } else if (anySupported) {
+        if (ModMonitoring::View.showMonitorWindow)
+            ModMonitoring::View.showMonitorWindow();
+        return;
+    } else {
+        question = QStringLiteral("Can't open the Monitoring.") + QStringLiteral("\r\n") +
+                   QStringLiteral("the Monitoring is not available with the current fw.") + QStringLiteral("\r\n") +
+                   QStringLiteral("Do you want to show log files?");
+    }
+    if (Dialogs::MsgBox(question, Dialogs::YesNo, QStringLiteral("Monitoring")) == Dialogs::Yes)
+        ShowLogFiles();
+}
+
+void Reset()
+{
+    ButtonPicture = -1;
+}
+
+} // namespace ModMonitoringTick

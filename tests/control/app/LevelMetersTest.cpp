@@ -1,0 +1,159 @@
+#include "TickFixture.h"
+
+#include "control/app/DeviceStatusReply.h"
+#include "control/device/ModMonitor.h"
+#include "control/device/ModRxTx.h"
+
+#include <QLocale>
+
+namespace {
+
+namespace R = DeviceStatusReply;
+using namespace ModLevelMeters;
+
+TEST(LevelMeters, LevelBytesDecodeToLevelClipAndLimit)
+{
+    EXPECT_EQ(R::DecodeLevel(63).db, 15);
+    EXPECT_EQ(R::DecodeLevel(0).db, -48);
+    const R::Level flagged = R::DecodeLevel(0xC0 | 10);
+    EXPECT_EQ(flagged.db, -38);
+    EXPECT_TRUE(flagged.clip);
+    EXPECT_TRUE(flagged.limit);
+}
+
+TEST(LevelMeters, LampsLightDownFromEachThreshold)
+{
+    EXPECT_EQ(LitLamps(-48), 0);
+    EXPECT_EQ(LitLamps(-36), 1u << 12);
+    EXPECT_EQ(LitLamps(-35), 1u << 12);
+    EXPECT_EQ(LitLamps(0), 0x1FF0u);       // lamps 4 (0 dB) to 12
+    EXPECT_EQ(LitLamps(12), 0x1FFFu);
+    EXPECT_EQ(LitLamps(15), 0x1FFFu);
+}
+
+TEST(LevelMeters, BarsFollowTheReductionAndStayInRange)
+{
+    QLocale::setDefault(QLocale::c());
+    struct Case { uint8_t state; bool visible; int height; const char* caption; };
+    const Case cases[] = {
+        {60, false, 0, "0"},
+        {60 | 0x80, false, 0, "0"},       // the activity bit does not move the bar
+        {59, true, 32, "-0.5"},
+        {53, true, 225, "-3.5"},
+        {0, true, 1930, "-30"},
+        {127, false, 0, "0"},             // above 60 would be a positive reduction: held at 0
+    };
+    for (const Case& c : cases) {
+        const Bar bar = BarOf(c.state, InputBarTop);
+        EXPECT_EQ(bar.visible, c.visible) << int(c.state);
+        EXPECT_EQ(bar.heightTwips, c.height) << int(c.state);
+        EXPECT_GE(bar.heightTwips, 0);
+        EXPECT_LE(bar.heightTwips, BarFullHeight);
+        EXPECT_EQ(bar.caption, c.caption) << int(c.state);
+    }
+}
+
+class Meters : public TickFixture {
+protected:
+    void SetUp() override
+    {
+        TickFixture::SetUp();
+        ModVar::DeviceConn[2].Listed = -1;
+        ModVar::DeviceConn[2].Model = 37;
+    }
+    static void Set(int index, uint8_t value) { ModRxTx::StatusReplies[2][size_t(index)] = value; }
+};
+
+TEST_F(Meters, OutputLimiterLampsTakeTheirOwnSources)
+{
+    Set(R::OutputLimiterState(1), 0x80 | 60);          // limiter acting, no reduction
+    Set(R::OutputAfterProcess(1), 40);
+    std::vector<std::tuple<int, int>> channelLimits;    // tap, limit
+    std::vector<int> lamps;
+    int gainPageLimit = -1;
+    ChannelView.meterChannel = [&](int16_t, int, int tap, int16_t, int, int limit) { channelLimits.emplace_back(tap, limit); };
+    ChannelView.activityLamp = [&](int i, int picture) { lamps.push_back(i * 10 + picture); };
+    ChannelView.meterLevel = [&](int16_t, int ch, int16_t, int, int limit) {
+        if (ch == 9)
+            gainPageLimit = limit;
+    };
+    std::map<int, uint32_t> shapes;
+    MeterView.shapeColour = [&](int index, uint32_t colour) { shapes[index] = colour; };
+
+    PrintMeterOutput(2, 9);
+    EXPECT_EQ(channelLimits, (std::vector<std::tuple<int, int>>{{0, 1}, {1, 1}, {2, 1}}));
+    EXPECT_EQ(lamps, (std::vector<int>{10, 24}));
+    PrintMeterLevels(2);
+    EXPECT_EQ(gainPageLimit, 0);
+    PrintMeterMonitorOut(2, 9);
+    EXPECT_EQ(shapes[MeterShapeIndex(2, 9, LimiterShape)], LimiterColour);
+    EXPECT_EQ(shapes[MeterShapeIndex(2, 9, ClipShape)], MeterWindowLampOff);
+
+    // A tap's own limit flag lights the channel meter but not the meter window's lamp.
+    Set(R::OutputLimiterState(1), 60);
+    Set(R::OutputBeforeGain(1), 0x80 | 0x40 | 30);
+    PrintMeterMonitorOut(2, 9);
+    EXPECT_EQ(shapes[MeterShapeIndex(2, 9, LimiterShape)], MeterWindowLampOff);
+    EXPECT_EQ(shapes[MeterShapeIndex(2, 9, ClipShape)], ClipColour);
+}
+
+TEST_F(Meters, MeterWindowShowsTheChosenTap)
+{
+    Set(R::InputBeforeGain(1), 10);
+    Set(R::InputBeforeCompressor(1), 20);
+    Set(R::InputAfterCompressor(1), 30);
+    int16_t shown = 0;
+    MeterView.meterLevel = [&](int16_t, int, int16_t level) { shown = level; };
+    for (int tap = 0; tap < 3; ++tap) {
+        MeterView.inputTap = [tap](int16_t) { return tap; };
+        PrintMeterMonitorInp(2, 1);
+        EXPECT_EQ(shown, (tap + 1) * 10 - 48);
+    }
+}
+
+TEST_F(Meters, UnknownModelsShowNoLevel)
+{
+    ModVar::DeviceConn[2].Model = 20;
+    Set(R::InputBeforeGain(0), 63);
+    int16_t meter = 99, group = 99;
+    MeterView.meterLevel = [&](int16_t, int, int16_t level) { meter = level; };
+    GroupView.meterLevel = [&](int, int, int, int16_t level, int, int) { group = level; };
+    ModGroup::Groups[0].Used = -1;
+    ModGroup::Groups[0].Member[8] = -1;
+    PrintMeterMonitorInp(2, 0);
+    PrintMeterInputGroup(2, 0);
+    EXPECT_EQ(meter, 0);
+    EXPECT_EQ(group, 15);   // the group meter decodes for every model
+}
+
+TEST_F(Meters, AnInputIsDrawnInTheFirstGroupHoldingItOnly)
+{
+    std::vector<std::tuple<int, int, int>> drawn;   // group, first slot, channel
+    GroupView.meterLevel = [&](int g, int first, int c, int16_t, int, int) { drawn.emplace_back(g, first, c); };
+    PrintMeterInputGroup(2, 1);
+    EXPECT_TRUE(drawn.empty());
+    for (int g : {5, 9}) {
+        ModGroup::Groups[size_t(g)].Used = -1;
+        ModGroup::Groups[size_t(g)].Member[9] = -1;
+    }
+    PrintMeterInputGroup(2, 1);
+    EXPECT_EQ(drawn, (std::vector<std::tuple<int, int, int>>{{5, 8, 1}}));
+}
+
+TEST_F(Meters, OfflineValuesGiveAnIdleAmplifier)
+{
+    ModVar::ParamByte(2, ParamField::InputSource, 3) = 1;
+    PrepareValueOffline(2);
+    const auto& b = ModRxTx::RxReplyBuffer;
+    for (int i = 0; i < 48; ++i)
+        EXPECT_EQ(b[size_t(4 + i)], 0);
+    for (int i : {48, 51, 56, 59, 64, 71})
+        EXPECT_EQ(b[size_t(4 + i)], 60) << i;
+    for (int i : {52, 55, 60, 63, 72, 77, 80, 89, 97, 99})
+        EXPECT_EQ(b[size_t(4 + i)], 0) << i;
+    for (int i : {73, 76})
+        EXPECT_EQ(b[size_t(4 + i)], 25);
+    EXPECT_EQ(b[4 + 81 + 3], 1);
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+#include "TickFixture.h"
+
+#include "control/device/ModCommon.h"
+#include "control/device/ModRxTx.h"
+#include "platform/Dialogs.h"
+#include "tools/emulator/StatusAndMonitoring.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using ModMonitoringTick::TimerMonitoringTimer;
+
+class MonitoringTick : public TickFixture {
+protected:
+    void SetUp() override
+    {
+        TickFixture::SetUp();
+        ModMonitoring::TickCount = [this] { return now; };
+    }
+    // Pages answer with their number in byte 0 and a marker in byte 35.
+    static void NumberPages(EmulatorHarness::Device& dev)
+    {
+        dev.amp->With([](auto& s) {
+            for (int p = 0; p < 4; ++p) {
+                QByteArray page(36, '\0');
+                page[0] = char(p);
+                page[35] = char(0xA0 + p);
+                if (p == 0)
+                    page[28] = char(0xFF), page[29] = char(0xFE);   // mains word 65534: raised by 5, wraps to 3
+                Emulator::SetMonitoringPage(s, p, page);
+            }
+        });
+    }
+    static QStringList LogFiles(const EmulatorHarness& h)
+    {
+        return QDir(h.AppFolder() + "/Log").entryList({"*.log"}, QDir::Files);
+    }
+    uint32_t now = 5000;
+};
+
+TEST_F(MonitoringTick, PagesCycleAndFourOfThemMakeOneLogRecord)
+{
+    auto& dev = harness->AddLan(1, 35);
+    NumberPages(dev);
+    ModCommon::UniqueIdBytes[1] = {0, 0x1A, 0x60, 0xE0, 0, 1};
+    ModVar::InfoByte(1, InfoField::Standby) = 1;
+    ModRxTx::StatusReplies[1][73] = 0x80;
+    ModRxTx::StatusReplies[1][74] = 0x80 | 40;
+    ModMonitoring::MonitoringState[1].Enabled = -1;
+
+    for (int tick = 0; tick < 8; ++tick) {
+        EXPECT_EQ(TimerMonitoringTimer(), 120);
+        now += 120;
+    }
+
+    std::vector<int> pages;
+    for (const QByteArray& f : TakeFrames(dev)) {
+        EXPECT_EQ(uint8_t(f[3]), 0x50);
+        pages.push_back(f[4]);
+        EXPECT_EQ(f.mid(5, 7), QByteArray(7, '\0'));
+    }
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
+    EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, -1);
+    EXPECT_EQ(ModMonitoring::MonitoringRecordIndex[1], 2);
+
+    const QStringList files = LogFiles(*harness);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].startsWith("QTA8-6hRN_001A60E00001_")) << files[0].toStdString();
+
+    // Monitoring switched off: the next tick flushes the block, partial records included.
+    ModMonitoring::MonitoringState[1].Enabled = 0;
+    TimerMonitoringTimer();
+    EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
+    EXPECT_TRUE(dev.amp->Frames().empty());
+    QFile file(harness->AppFolder() + "/Log/" + files[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray log = file.readAll();
+    ASSERT_EQ(log.size(), 16 + 60 * 256);
+    EXPECT_EQ(log.left(8).toHex(), QByteArray::fromHex("0223001a60e00001").toHex());
+
+    const QByteArray second = log.mid(16 + 256, 256);
+    EXPECT_EQ(uint8_t(second[7]), 1);
+    for (int p = 0; p < 4; ++p) {
+        const QByteArray slot = second.mid(24 + 48 * p, 48);
+        const uint32_t elapsed = (uint8_t(slot[0]) << 24) | (uint8_t(slot[1]) << 16) | (uint8_t(slot[2]) << 8) | uint8_t(slot[3]);
+        EXPECT_EQ(elapsed, uint32_t((4 + p) * 120)) << p;
+        EXPECT_EQ(slot.mid(4, 4).toHex(), QByteArray::fromHex("8028").append(2, '\0').toHex());
+        EXPECT_EQ(uint8_t(slot[8]), p);
+        // Page 0's last word is a mains reading (raised by 5); page 3 keeps bytes 0..27 only.
+        EXPECT_EQ(uint8_t(slot[8 + 35]), p == 0 ? 0xA5 : p == 3 ? 0 : 0xA0 + p);
+        EXPECT_EQ(uint8_t(slot[47]), 1);
+    }
+    EXPECT_EQ(second.mid(24 + 8 + 28, 2).toHex(), "0003");
+    QByteArray pending(256, '\0');   // the record being filled when flushed: only its index
+    pending[7] = 2;
+    EXPECT_EQ(log.mid(16 + 512, 256), pending);
+}
+
+TEST_F(MonitoringTick, SixtyRecordsAreAppendedAsOneBlock)
+{
+    auto& dev = harness->AddLan(1, 35);
+    ModMonitoring::MonitoringState[1].Enabled = -1;
+    for (int tick = 0; tick < 240; ++tick)
+        TimerMonitoringTimer();
+    EXPECT_EQ(dev.amp->Frames().size(), 240u);
+    const QStringList files = LogFiles(*harness);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QFile(harness->AppFolder() + "/Log/" + files[0]).size(), 16 + 15360);
+    EXPECT_EQ(ModMonitoring::MonitoringRecordIndex[1], 0);
+
+    // Off-line: the next tick writes what is pending.
+    ModVar::DeviceConn[1].OnLine = 0;
+    TimerMonitoringTimer();
+    EXPECT_EQ(QFile(harness->AppFolder() + "/Log/" + files[0]).size(), 16 + 2 * 15360);
+}
+
+TEST_F(MonitoringTick, FailedLogCreationStopsTheTickAndDisablesTheDevice)
+{
+    auto& a = harness->AddLan(1, 35);
+    auto& b = harness->AddLan(2, 35);
+    QFile blocker(harness->AppFolder() + "/Log");   // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ModMonitoring::MonitoringState[1].Enabled = -1;
+    ModMonitoring::MonitoringState[2].Enabled = -1;
+    Dialogs::Scripted boxes;
+
+    EXPECT_EQ(TimerMonitoringTimer(), ModMonitoringTick::KeepInterval);
+    EXPECT_EQ(boxes.texts(), QStringList{"Error, can't create a log file"});
+    EXPECT_EQ(boxes.shown[0].title, "Log File");
+    EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
+    EXPECT_TRUE(a.amp->Frames().empty());
+    EXPECT_TRUE(b.amp->Frames().empty());   // waits for the next tick
+}
+
+TEST_F(MonitoringTick, LogNameFromOutsideCannotLeaveTheLogFolder)
+{
+    ModVar::DeviceConn[3].Model = 35;
+    ModVar::DeviceConn[3].UniqueId = "../../etc/x";
+    const QString name = ModMonitoring::LogFileName(3, 2025, 2, 3, 4, 5, 6);
+    EXPECT_FALSE(name.contains('/'));
+    EXPECT_FALSE(name.startsWith('.'));
+    ModVar::DeviceConn[3].UniqueId = "001A60E00001";
+    EXPECT_EQ(ModMonitoring::LogFileName(3, 2025, 2, 3, 4, 5, 6), "QTA8-6hRN_001A60E00001_20250203_040506.log");
+}
+
+TEST_F(MonitoringTick, ButtonPictureChangesOnlyWithTheState)
+{
+    std::vector<int> pictures;
+    ModMonitoringTick::View.showButtonPicture = [&](int p) { pictures.push_back(p); };
+    TimerMonitoringTimer();
+    TimerMonitoringTimer();
+    ModMonitoring::MonitoringWindowOpen = -1;
+    TimerMonitoringTimer();
+    TimerMonitoringTimer();
+    EXPECT_EQ(pictures, (std::vector<int>{0, 2}));
+}
+
+TEST_F(MonitoringTick, ButtonOffersTheLogFilesWhenNothingCanBeMonitored)
+{
+    Dialogs::Scripted boxes;
+    int plots = 0, windows = 0;
+    ModMonitoring::View.showMonitoringPlot = [&] { ++plots; };
+    ModMonitoring::View.showMonitorWindow = [&] { ++windows; };
+
+    boxes.answers = {Dialogs::No};
+    ModMonitoringTick::ImageBtnMonitoringClick();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Can't open the Monitoring, Device list is empty.\r\nDo you want to show log files?");
+    EXPECT_EQ(plots, 0);
+
+    ModVar::DeviceConn[1].Listed = -1;
+    ModCommon::FwMonitoring[1] = 0;
+    boxes.answers = {Dialogs::Yes};
+    ModMonitoringTick::ImageBtnMonitoringClick();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "Can't open the Monitoring.\r\nthe Monitoring is not available with the current fw.\r\n"
+                                   "Do you want to show log files?");
+    EXPECT_EQ(boxes.shown[1].style, Dialogs::YesNo);
+    EXPECT_EQ(plots, 1);
+    EXPECT_EQ(ModMonitoring::LogViewerSelection.dateTime.first(), "2024");
+
+    ModCommon::FwMonitoring[1] = -1;
+    ModMonitoringTick::ImageBtnMonitoringClick();
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+} // namespace

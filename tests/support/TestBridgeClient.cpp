@@ -92,8 +92,7 @@ int TestBridgeClient::Connect(int port, int clientId, const QByteArray& token, i
     int result = -1;
     shared_->disconnected = false;
     RunOnClient([&](BridgeClient& client) {
-        if (!token.isEmpty())
-            client.SetToken(token);
+        client.SetToken(token);
         result = client.Connect(port, clientId, timeoutMs);
     }, timeoutMs + 5000);
     return result;

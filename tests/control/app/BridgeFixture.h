@@ -3,6 +3,7 @@
 #pragma once
 
 #include "control/app/ModInterproc.h"
+#include "control/app/ModMainTick.h"
 #include "control/device/ModVar.h"
 #include "platform/BridgeServer.h"
 #include "platform/Dialogs.h"
@@ -49,6 +50,8 @@ protected:
         ModInterproc::SetLauncher({});
         ModInterproc::Views = {};
         ModInterproc::ResetBridgeState();
+        ModMainTick::Services = {};
+        ModMainTick::WindowsLockedFlag = 0;
     }
 
     // Launches the equalizer for device and channel and connects a client as it would.

@@ -143,13 +143,26 @@ TEST_F(InterprocTest, OneEqualizerLeavingKeepsTheOtherServedAndTheWindowsLocked)
     TestBridgeClient first, second;
     Connect(first, Dev, OutputChannel);
     Connect(second, 6, 2);
+    ModInterproc::InstallTickServices();
+    std::vector<int16_t> locks;
+    ModMainTick::Services.enableAllWindows = [&](int16_t disable) { locks.push_back(disable); };
+    ModMainTick::LockWindowsForEqualizer();
+    EXPECT_EQ(locks, std::vector<int16_t>{-1});
+
     first.Disconnect();
     ASSERT_TRUE(PumpUntil([] { return !ModInterproc::EqualizerConnectedFor(Dev); }, 2000));
     EXPECT_EQ(ModInterproc::EqualizerConnectedFlag, -1);
     EXPECT_EQ(ModInterproc::EqualizerDevice, 6);
+    ModMainTick::LockWindowsForEqualizer();
+    EXPECT_EQ(locks, std::vector<int16_t>{-1});                // still locked for the other one
     const auto answer = second.Request(Frame({6, 0x60, 30, 0, 0, 1}), 6);
     EXPECT_EQ(answer.reply, Frame({6, 0x60, 30, 0, 0, 1}));
     EXPECT_EQ(ModVar::ParamImages[6][132] & 0x04, 0x04);      // input 2's EQ bypass bit
+
+    second.Disconnect();
+    ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFlag == 0; }, 2000));
+    ModMainTick::LockWindowsForEqualizer();
+    EXPECT_EQ(locks, (std::vector<int16_t>{-1, 0}));
 }
 
 TEST_F(InterprocTest, OnlyNewerMessageIdsAreActedOn)

@@ -36,7 +36,7 @@ inline int16_t LastDeviceResult = 0;       // 0 / -1 of the last device transact
 inline int16_t ConnectFromWindow = 0;      // -1: the connect window serves one device window
 inline int16_t ConnectTarget = 0;
 inline QString BackupFilePath;
-inline int16_t OutputUnit = 5;             // 2 Vrms, 3 W 4 ohm, 4 W 8 ohm, 5 dBu, 6 W 2 ohm
+inline int16_t OutputUnit = 5;             // 2 volts rms, 3 watts, 5 dBu; 4 a second watts entry the menu hides
 
 inline SlotTable EditorPage = [] { SlotTable t{}; t.fill(ResetEditorPage); return t; }();
 inline SlotTable EditorChannel{};          // ChannelIndex 0..15 last shown in the editor

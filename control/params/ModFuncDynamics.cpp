@@ -1,0 +1,554 @@
+#include "control/params/ModFuncDynamics.h"
+
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
+#include "control/device/ModDevice.h"
+#include "control/params/BlockFrame.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncPages.h"
+#include "control/params/ModFuncSpeaker.h"
+#include "control/params/ModFuncState.h"
+#include "control/params/ParamDeps.h"
+#include "control/params/ParamLists.h"
+
+namespace ModFunc {
+
+using namespace BlockFrame;
+using ParamDeps::P;
+namespace CW = ChannelWindow;
+
+namespace {
+
+bool IsOutput(int code) { return code >= 8 && code <= 15; }
+bool KnownModel(int model) { return model >= 32 && model <= 41; }
+
+// ---- Compressor: six settings per channel; slot k of a side (0 threshold, 1 ratio, 2 knee,
+// 3 release, 4 attack, 5 make-up) is slider 6 x side + k.
+constexpr int InputCmp[6] = {PF::InputCmpThreshold, PF::InputCmpRatio, PF::InputCmpKnee,
+                             PF::InputCmpRelease, PF::InputCmpAttack, PF::InputCmpMakeup};
+constexpr int OutputCmp[6] = {PF::OutputCmpThreshold, PF::OutputCmpRatio, PF::OutputCmpKnee,
+                              PF::OutputCmpRelease, PF::OutputCmpAttack, PF::OutputCmpMakeup};
+const int* CmpOffsets(int side) { return side == 0 ? InputCmp : OutputCmp; }
+
+int CmpIndex(int slot) { return CW::Max("SliderCmp", slot) - CW::Value("SliderCmp", slot); }
+
+void PlaceCmpKnob(int slot)
+{
+    const int v = CW::Value("SliderCmp", slot);
+    CW::Set("CmpSl", slot, CW::Prop::Top, Twips(double(v - 1) / (CW::Max("SliderCmp", slot) - 1) * 1970 + 390));
+}
+
+void SetCmpText(int slot, const QString& text) { CW::SetText("CmpText", slot, text); }
+
+// Texts of the ratio, knee, release, attack and make-up columns of a side.
+void CmpTexts(int side)
+{
+    const int base = 6 * side;
+    SetCmpText(base + 1, QString::number(CmpIndex(base + 1) + 2) + QStringLiteral(":1"));
+    SetCmpText(base + 2, QString::number(CmpIndex(base + 2)));
+    SetCmpText(base + 3, ParamLists::CompressorReleaseText(CmpIndex(base + 3)));
+    SetCmpText(base + 4, ParamLists::CompressorAttackText(CmpIndex(base + 4)));
+    SetCmpText(base + 5, ModCountry::FormatNumber(CmpIndex(base + 5) / 10.0));
+}
+
+QString InputThresholdText(int slider0Index) { return ModCountry::FormatNumber(slider0Index / 5.0 - 16); }
+
+void CmpButton(int side, int off)
+{
+    CW::SetStatus("UCBtnCmpEn", side, 1 - off, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
+}
+
+// ---- Limiter
+bool HasDualBand(int o) { return o >= 0 && o < PF::DualBandOutputs; }
+int DualBit(int16_t device, int o) { return HasDualBand(o) ? Bit(P(device, PF::DualBandBits), o) : 0; }
+int LimIndex(int item) { return CW::Max("SliderLim", item) - CW::Value("SliderLim", item); }
+
+// ---- Loudness filter: the seven bytes of input c in the order of command 34 after c.
+constexpr int DlfFields[7] = {PF::DlfLowBoost, PF::DlfHighBoost, PF::DlfTimeCopy, PF::DlfTime,
+                              PF::DlfThreshold, PF::DlfLowFreq, PF::DlfHighFreq};
+bool HasLoudness(int c) { return c >= 0 && c < PF::DlfChannels; }
+
+} // namespace
+
+// ---------------------------------------------------------------- threshold units
+
+int OutputThresholdBase(int model)
+{
+    switch (model) {
+    case 32: case 38: case 39: case 40: case 41: return 16;
+    case 34: return 14;
+    case 35: case 36: case 37: return 11;
+    case 33: return 9;
+    default: return 0;
+    }
+}
+
+double LevelInUnit(int16_t device, int16_t code, double level)
+{
+    const int drive = GetSpeakerDrive(device, int16_t(code - 8));
+    const bool line = drive == 1 || drive == 2 || drive > 5;
+    switch (ParamDeps::OutputUnitCode()) {
+    case 2:
+        return ParamDeps::DbuToVolt(level);
+    case 3:
+        if (line)
+            return ParamDeps::DbuToVolt(level);
+        if (drive == 0)
+            return ParamDeps::DbuToWatt(level, 0.125);
+        if (drive == 3)
+            return ParamDeps::DbuToWatt(level, 0.25);
+        if (drive == 4)
+            return ParamDeps::DbuToWatt(level, 0.5);
+        return level;
+    case 5:
+        return line ? ParamDeps::DbuToVolt(level) : level;
+    default:
+        return 0;
+    }
+}
+
+QString OutputUnitCaption(int16_t device, int16_t code)
+{
+    const int drive = GetSpeakerDrive(device, int16_t(code - 8));
+    const bool line = drive == 1 || drive == 2 || drive > 5;
+    switch (ParamDeps::OutputUnitCode()) {
+    case 2:
+        return QStringLiteral("[Vrms]");
+    case 3:
+        if (line)
+            return QStringLiteral("[Vrms]");
+        if (drive == 0)
+            return QStringLiteral("[W@8]");
+        if (drive == 3)
+            return QStringLiteral("[W@4]");
+        if (drive == 4)
+            return QStringLiteral("[W@2]");
+        return QStringLiteral("[dBu]");
+    case 5:
+        return line ? QStringLiteral("[Vrms]") : QStringLiteral("[dBu]");
+    default:
+        return {};
+    }
+}
+
+void ShowCompressorThreshold(int16_t device, int16_t code)
+{
+    if (KnownModel(ParamDeps::Model(device)))
+        ShowCompressorThresholdUnits(device, code);
+}
+
+void ShowCompressorThresholdUnits(int16_t device, int16_t code)
+{
+    if (!IsOutput(code))
+        return;
+    const double level = CmpIndex(6) / 5.0 + OutputThresholdBase(ParamDeps::Model(device));
+    SetCmpText(6, ModCountry::FormatNumber(LevelInUnit(device, code, level)));
+    CW::SetCaption("LabelCmpPar", 9, QStringLiteral("Thr"));
+    CW::SetCaption("LabelCmpPar", 16, OutputUnitCaption(device, code));
+}
+
+// ---------------------------------------------------------------- compressor
+
+void SendCompressor(int16_t device, int16_t code)
+{
+    if (code < 0 || code > 15 || !ParamDeps::ValidSlot(device))
+        return;
+    if (code < 8) {
+        const int c = code;
+        const int off = Bit(P(device, PF::InputCmpRelease + c), 7);
+        const bool gainBit = Bit(P(device, PF::AmpGain), 0) == 1;
+        if (KnownModel(ParamDeps::Model(device))) {
+            if (!gainBit && P(device, PF::InputCmpThreshold + c) >= 166)
+                CW::SetStatus("UCBtnCmpEn", 0, 0, QStringLiteral("OFF"));
+            else
+                CmpButton(0, off);
+        }
+        SetCmpText(0, InputThresholdText(CmpIndex(0)));
+        CmpTexts(0);
+        // A threshold above the range of the clear gain bit counts as "off" and is kept as stored.
+        if (gainBit || P(device, PF::InputCmpThreshold + c) <= 165) {
+            P(device, PF::InputCmpThreshold + c) = uint8_t(CmpIndex(0) + 15);
+            P(device, PF::InputCmpRelease + c) = uint8_t(CmpIndex(3) + 128 * off);
+        }
+        P(device, PF::InputCmpRatio + c) = uint8_t(CmpIndex(1));
+        P(device, PF::InputCmpKnee + c) = uint8_t(CmpIndex(2));
+        P(device, PF::InputCmpAttack + c) = uint8_t(CmpIndex(4));
+        P(device, PF::InputCmpMakeup + c) = uint8_t(CmpIndex(5));
+        for (int slot = 0; slot < 6; ++slot)
+            PlaceCmpKnob(slot);
+    } else {
+        const int o = code - 8;
+        const int off = Bit(P(device, PF::OutputCmpRelease + o), 7);
+        CmpButton(1, off);
+        ShowCompressorThreshold(device, code);
+        CmpTexts(1);
+        P(device, PF::OutputCmpThreshold + o) = uint8_t(CmpIndex(6) + 15);
+        P(device, PF::OutputCmpRatio + o) = uint8_t(CmpIndex(7));
+        P(device, PF::OutputCmpKnee + o) = uint8_t(CmpIndex(8));
+        P(device, PF::OutputCmpRelease + o) = uint8_t(CmpIndex(9) + 128 * off);
+        P(device, PF::OutputCmpAttack + o) = uint8_t(CmpIndex(10));
+        P(device, PF::OutputCmpMakeup + o) = uint8_t(CmpIndex(11));
+        for (int slot = 6; slot < 12; ++slot)
+            PlaceCmpKnob(slot);
+    }
+    SendCompressorOf(device, code);
+}
+
+void SendCompressorOf(int16_t device, int16_t code)
+{
+    if (code < 0 || code > 15 || !ParamDeps::ValidSlot(device))
+        return;
+    const int side = code < 8 ? 0 : 1;
+    const int x = code & 7;
+    const int* f = CmpOffsets(side);
+    const uint8_t bytes[8] = {uint8_t(side), uint8_t(x), P(device, f[4] + x), P(device, f[3] + x),
+                              P(device, f[0] + x), P(device, f[1] + x), P(device, f[2] + x), P(device, f[5] + x)};
+    SendTxData(device, 10, bytes);
+}
+
+void SendCompressorLinked(int16_t device, int16_t code)
+{
+    if (code < 0 || code > 15 || !ParamDeps::ValidSlot(device))
+        return;
+    const int side = code < 8 ? 0 : 1;
+    const int e = code & 7;
+    const int* f = CmpOffsets(side);
+    ForEachLinked(device, side, e, [&](int k) {
+        const int target = side * 8 + k;
+        P(device, PF::CmpExtra + target) = P(device, PF::CmpExtra + code);
+        for (int field = 0; field < 6; ++field)
+            P(device, f[field] + k) = P(device, f[field] + e);
+        SendCompressorOf(device, int16_t(target));
+        if (side == 1)
+            ParamDeps::MarkPresetChanged(device, k);
+    });
+}
+
+void SyncCompressorFromDevice(int16_t device, int16_t code)
+{
+    if (!ParamDeps::SyncAllowed(device) || SyncSide(device, code) < 0)
+        return;
+    const int side = code < 8 ? 0 : 1;
+    const int x = code & 7;
+    const int* f = CmpOffsets(side);
+    if (!TakeChanged(device, {f[0] + x, f[1] + x, f[2] + x, f[3] + x, f[4] + x, f[5] + x, PF::CmpExtra + code}))
+        return;
+    if (side == 1)
+        ParamDeps::MarkPresetChanged(device, x);
+    if (Page(device) != code)
+        return;
+    const int base = 6 * side;
+    for (int field = 0; field < 6; ++field) {
+        int index = P(device, f[field] + x);
+        if (field == 0)
+            index -= 15;
+        else if (field == 3)
+            index &= 127;
+        CW::SetValue("SliderCmp", base + field, CW::Max("SliderCmp", base + field) - index);
+    }
+    SendCompressor(device, code);
+}
+
+void ShowCompressorForAmpGain(int16_t device, int16_t c)
+{
+    if (c < 0 || c > 7 || !ParamDeps::ValidSlot(device))
+        return;
+    uint8_t& threshold = P(device, PF::InputCmpThreshold + c);
+    if (threshold < 15)
+        threshold = 15;
+    if (KnownModel(ParamDeps::Model(device))) {
+        if (Bit(P(device, PF::AmpGain), 0) == 0) {
+            if (CW::Max("SliderCmp", 0) != 151)
+                CW::SetMax("SliderCmp", 0, 151);
+            if (threshold <= 165) {
+                CW::SetValue("SliderCmp", 0, 151 - (threshold - 15));
+            } else {
+                CW::SetValue("SliderCmp", 0, 151 - 150);
+                CW::SetStatus("UCBtnCmpEn", 0, 0, QStringLiteral("OFF"));
+            }
+        } else {
+            if (CW::Max("SliderCmp", 0) != 181)
+                CW::SetMax("SliderCmp", 0, 181);
+            CW::SetValue("SliderCmp", 0, 181 - (threshold - 15));
+            CmpButton(0, Bit(P(device, PF::InputCmpRelease + c), 7));
+        }
+        SetCmpText(0, InputThresholdText(CmpIndex(0)));
+        PlaceCmpKnob(0);
+        ShowMeterForAmpGain(device);
+    }
+    ShowLoudnessFilter(device, c);
+}
+
+// ---------------------------------------------------------------- peak limiter
+
+void ShowLimiterMode(int16_t device, int16_t mode)
+{
+    const int m = (ParamDeps::DualLimiterAvailable(device) && mode != 0) ? 1 : 0;
+    LimiterThumbBottom = int16_t(m == 0 ? 2360 : 1770);
+    LimiterThumbTop = 390;
+    CW::Set("FrameCmpPar", 16, CW::Prop::Left, 90);
+    CW::Set("LabelCmpPar", 19, CW::Prop::Top, 3090);
+    CW::Set("LabelCmpPar", 19, CW::Prop::Left, 90);
+    CW::SetCaption("LabelCmpPar", 19, QStringLiteral("Thr L"));
+    CW::Set("LabelCmpPar", 18, CW::Prop::Top, 3300);
+    CW::Set("LabelCmpPar", 18, CW::Prop::Left, 90);
+    CW::SetVisible("FrameCmpPar", 16, m != 0);
+    for (int i = 0; i < 3; ++i) {
+        const int left = m == 0 ? 90 + 1080 * i : 90 + 750 * (i + 1);
+        CW::Set("FrameCmpPar", 12 + i, CW::Prop::Height, m == 0 ? 2775 : 2205);
+        CW::Set("FrameCmpPar", 12 + i, CW::Prop::Left, left);
+        CW::Set("FrameCmpPar", 12 + i, CW::Prop::Top, 840);
+        CW::Set("FrameCmpPar", 12 + i, CW::Prop::Width, 675);
+        CW::Set("ImgLimBack", i, CW::Prop::Picture, m == 0 ? QStringLiteral("ImgCmpbase0") : QStringLiteral("ImgCmpbase1"));
+        CW::Set("LabelCmpPar", 6 + i, CW::Prop::Top, m == 0 ? 3720 : 3090);
+        CW::Set("LabelCmpPar", 6 + i, CW::Prop::Left, left);
+    }
+    CW::SetCaption("LabelCmpPar", 6, m == 0 ? QStringLiteral("Thr") : QStringLiteral("Thr H"));
+    CW::Set("LabelCmpPar", 17, CW::Prop::Top, m == 0 ? 3930 : 3300);
+    CW::Set("LabelCmpPar", 17, CW::Prop::Left, CW::Get("FrameCmpPar", 12, CW::Prop::Left));
+    CW::SetStatus("UCBtnLimMode", 0, m == 0 ? 1 : 0, QStringLiteral("FULL BAND"));
+    CW::SetStatus("UCBtnLimMode", 1, m == 1 ? 1 : 0, QStringLiteral("DUAL BAND"));
+    CW::SetVisible("UCTextSplitFreq", 0, m != 0);
+    CW::SetVisible("LabelCmpPar", 20, m != 0);
+    CW::Set("LabelCmpPar", 20, CW::Prop::Left, 90);
+    if (CW::Has("UCTextSplitFreq", 0, CW::Prop::Top) && CW::Has("UCTextSplitFreq", 0, CW::Prop::Height) &&
+        CW::Has("LabelCmpPar", 20, CW::Prop::Height)) {
+        const int top = CW::Get("UCTextSplitFreq", 0, CW::Prop::Top).toInt() +
+                        CW::Get("UCTextSplitFreq", 0, CW::Prop::Height).toInt() / 2 -
+                        CW::Get("LabelCmpPar", 20, CW::Prop::Height).toInt() / 2;
+        CW::Set("LabelCmpPar", 20, CW::Prop::Top, top);
+    }
+}
+
+void ShowLimiterThreshold(int16_t device, int16_t code, int16_t item)
+{
+    if (KnownModel(ParamDeps::Model(device)))
+        ShowLimiterThresholdUnits(device, code, item);
+}
+
+void ShowLimiterThresholdUnits(int16_t device, int16_t code, int16_t item)
+{
+    if (!IsOutput(code) || (item != 0 && item != 3))
+        return;
+    const double level = LimIndex(item) / 5.0 + OutputThresholdBase(ParamDeps::Model(device));
+    CW::SetText("LimText", item, ModCountry::FormatNumber(LevelInUnit(device, code, level)));
+    CW::SetCaption("LabelCmpPar", 6, DualBit(device, code - 8) ? QStringLiteral("Thr H") : QStringLiteral("Thr"));
+    const QString unit = OutputUnitCaption(device, code);
+    CW::SetCaption("LabelCmpPar", 17, unit);
+    CW::SetCaption("LabelCmpPar", 18, unit);
+}
+
+void SendLimiter(int16_t device, int16_t code)
+{
+    if (!IsOutput(code) || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = code - 8;
+    const int off = Bit(P(device, PF::LimRelease + o), 7);
+    CW::SetStatus("UCBtnLimEn", 0, 1 - off, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    ShowLimiterThreshold(device, code, 0);
+    CW::SetText("LimText", 1, ParamLists::LimiterReleaseText(LimIndex(1)));
+    CW::SetText("LimText", 2, ParamLists::LimiterAttackText(LimIndex(2)));
+    ShowLimiterThreshold(device, code, 3);
+    for (int i = 0; i < 4; ++i) {
+        const int v = CW::Value("SliderLim", i);
+        CW::Set("LimSl", i, CW::Prop::Top,
+                Twips(LimiterThumbTop + double(v - 1) / (CW::Max("SliderLim", i) - 1) *
+                                            (LimiterThumbBottom - LimiterThumbTop)));
+    }
+    P(device, PF::LimThreshold + o) = uint8_t(LimIndex(0) + 15);
+    P(device, PF::LimRelease + o) = uint8_t(LimIndex(1) + 128 * off);
+    P(device, PF::LimAttack + o) = uint8_t(LimIndex(2));
+    // The dual-band fields exist for outputs 1 to 4 only; past them lie other outputs' bytes.
+    if (HasDualBand(o)) {
+        P(device, PF::LowBandThreshold + o) = uint8_t(LimIndex(3) + 15);
+        int f = P(device, PF::SplitFreqHigh + o) * 256 + P(device, PF::SplitFreqLow + o);
+        const int stored = f;
+        if (f == 0)
+            f = 1000;
+        else if (f < 20)
+            f = 20;
+        else if (f > 20000)
+            f = 20000;
+        if (f != stored) {
+            P(device, PF::SplitFreqHigh + o) = uint8_t(f >> 8);
+            P(device, PF::SplitFreqLow + o) = uint8_t(f);
+        }
+        CW::SetCaption("UCTextSplitFreq", 0, QString::number(f));
+    }
+    SendLimiterOf(device, code);
+}
+
+void SendLimiterOf(int16_t device, int16_t code)
+{
+    if (!IsOutput(code) || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = code - 8;
+    uint8_t dual[4] = {0, 0, 0, 0};
+    if (ParamDeps::DualLimiterAvailable(device) && HasDualBand(o)) {
+        dual[0] = P(device, PF::LowBandThreshold + o);
+        dual[1] = P(device, PF::SplitFreqHigh + o);
+        dual[2] = P(device, PF::SplitFreqLow + o);
+        dual[3] = uint8_t(DualBit(device, o));
+    }
+    Send(device, 11, uint8_t(o), P(device, PF::LimAttack + o), P(device, PF::LimRelease + o),
+         P(device, PF::LimThreshold + o), dual[0], dual[1], dual[2], dual[3]);
+}
+
+void SendLimiterLinked(int16_t device, int16_t code)
+{
+    if (!IsOutput(code) || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = code - 8;
+    ForEachLinked(device, 1, o, [&](int k) {
+        for (int offset : {PF::LimThreshold, PF::LimRelease, PF::LimAttack})
+            P(device, offset + k) = P(device, offset + o);
+        if (HasDualBand(o) && HasDualBand(k)) {
+            SetBit(P(device, PF::DualBandBits), k, Bit(P(device, PF::DualBandBits), o));
+            for (int offset : {PF::LowBandThreshold, PF::SplitFreqHigh, PF::SplitFreqLow})
+                P(device, offset + k) = P(device, offset + o);
+        }
+        SendLimiterOf(device, int16_t(8 + k));
+        ParamDeps::MarkPresetChanged(device, k);
+    });
+}
+
+void SyncLimiterFromDevice(int16_t device, int16_t code)
+{
+    if (!ParamDeps::SyncAllowed(device) || !IsOutput(code))
+        return;
+    const int o = code - 8;
+    std::vector<int> offsets{PF::LimAttack + o, PF::LimRelease + o, PF::LimThreshold + o};
+    if (HasDualBand(o))
+        offsets.insert(offsets.end(), {PF::SplitFreqLow + o, PF::SplitFreqHigh + o, PF::LowBandThreshold + o});
+    bool changed = HasDualBand(o) && Bit(P(device, PF::DualBandBits), o) != Bit(ParamDeps::CP(PF::DualBandBits), o);
+    for (int offset : offsets)
+        changed = changed || P(device, offset) != ParamDeps::CP(offset);
+    if (!changed)
+        return;
+    for (int offset : offsets)
+        P(device, offset) = ParamDeps::CP(offset);
+    if (HasDualBand(o))
+        SetBit(P(device, PF::DualBandBits), o, Bit(ParamDeps::CP(PF::DualBandBits), o));
+    ParamDeps::MarkPresetChanged(device, o);
+    if (Page(device) != code)
+        return;
+    CW::SetValue("SliderLim", 0, CW::Max("SliderLim", 0) - (P(device, PF::LimThreshold + o) - 15));
+    CW::SetValue("SliderLim", 1, CW::Max("SliderLim", 1) - (P(device, PF::LimRelease + o) & 127));
+    CW::SetValue("SliderLim", 2, CW::Max("SliderLim", 2) - P(device, PF::LimAttack + o));
+    if (HasDualBand(o))
+        CW::SetValue("SliderLim", 3, CW::Max("SliderLim", 3) - (P(device, PF::LowBandThreshold + o) - 15));
+    SendLimiter(device, code);
+}
+
+// ---------------------------------------------------------------- HF limiter
+
+int HfLimiterBase(int model)
+{
+    switch (model) {
+    case 32: case 34: case 35: case 38: case 39: case 40: case 41: return 20;
+    case 33: case 37: return 8;
+    case 36: return 4;
+    default: return 0;
+    }
+}
+
+void ShowHfLimiter(int16_t device, int16_t code)
+{
+    if (!IsOutput(code) || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = code - 8;
+    const int r = P(device, PF::HfThresholdHigh + o) * 256 + P(device, PF::HfThresholdLow + o);
+    const int i = std::max(0, r - HfLimiterBase(ParamDeps::Model(device)));
+    const int release = P(device, PF::HfRelease + o);
+    const int mode = release == 24 ? 1 : release == 7 ? 2 : 0;
+    CW::Set("UCHLim", 0, "Upload", QVariantList{i, mode, device});
+}
+
+void SendHfLimiter(int16_t device, int16_t code)
+{
+    if (!IsOutput(code) || !ParamDeps::ValidSlot(device) || !ParamDeps::HfLimiterAvailable(device))
+        return;
+    const int o = code - 8;
+    Send(device, 55, uint8_t(o), P(device, PF::HfThresholdHigh + o), P(device, PF::HfThresholdLow + o),
+         P(device, PF::HfRelease + o));
+}
+
+void SendHfLimiterLinked(int16_t device, int16_t code)
+{
+    if (!IsOutput(code) || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = code - 8;
+    ForEachLinked(device, 1, o, [&](int k) {
+        for (int offset : {PF::HfThresholdHigh, PF::HfThresholdLow, PF::HfRelease})
+            P(device, offset + k) = P(device, offset + o);
+        SendHfLimiter(device, int16_t(8 + k));
+        ParamDeps::MarkPresetChanged(device, k);
+    });
+}
+
+void SyncHfLimiterFromDevice(int16_t device, int16_t code)
+{
+    if (!ParamDeps::SyncAllowed(device) || !IsOutput(code))
+        return;
+    const int o = code - 8;
+    if (!TakeChanged(device, {PF::HfThresholdLow + o, PF::HfThresholdHigh + o, PF::HfRelease + o}))
+        return;
+    ParamDeps::MarkPresetChanged(device, o);
+    if (Page(device) == code)
+        ShowHfLimiter(device, code);
+}
+
+// ---------------------------------------------------------------- loudness filter
+
+void ShowLoudnessFilter(int16_t device, int16_t c)
+{
+    if (!HasLoudness(c) || !ParamDeps::ValidSlot(device))
+        return;
+    CW::Set("UCInpDLF", 0, "Upload",
+            QVariantList{P(device, PF::DlfLowBoost + c), P(device, PF::DlfHighBoost + c), P(device, PF::DlfTime + c),
+                         P(device, PF::DlfThreshold + c), P(device, PF::DlfLowFreq + c),
+                         P(device, PF::DlfHighFreq + c)});
+}
+
+void SendLoudnessFilter(int16_t device, int16_t c)
+{
+    // Inputs E to H have no loudness filter; past input D the fields hold other inputs' bytes.
+    if (!HasLoudness(c) || !ParamDeps::ValidSlot(device))
+        return;
+    uint8_t b[7];
+    for (int k = 0; k < 7; ++k)
+        b[k] = P(device, DlfFields[k] + c);
+    Send(device, 34, uint8_t(c), b[0], b[1], b[2], b[3], b[4], b[5], b[6]);
+}
+
+void SendLoudnessFilterLinked(int16_t device, int16_t c)
+{
+    if (!HasLoudness(c) || !ParamDeps::ValidSlot(device))
+        return;
+    ForEachLinked(device, 0, c, [&](int k) {
+        if (!HasLoudness(k))
+            return;
+        for (int offset : DlfFields)
+            P(device, offset + k) = P(device, offset + c);
+        SendLoudnessFilter(device, int16_t(k));
+    });
+}
+
+void SyncLoudnessFilterFromDevice(int16_t device, int16_t c)
+{
+    if (!ParamDeps::SyncAllowed(device) || c < 0 || c >= InputCount(device))
+        return;
+    // Inputs E to H have only the two boost bytes; the other five fields stop at input D.
+    const int fields = HasLoudness(c) ? 7 : 2;
+    bool changed = false;
+    for (int k = 0; k < fields; ++k)
+        changed = changed || P(device, DlfFields[k] + c) != ParamDeps::CP(DlfFields[k] + c);
+    if (!changed)
+        return;
+    for (int k = 0; k < fields; ++k)
+        P(device, DlfFields[k] + c) = ParamDeps::CP(DlfFields[k] + c);
+    if (Page(device) == c)
+        ShowLoudnessFilter(device, c);
+}
+
+} // namespace ModFunc

@@ -1,0 +1,425 @@
+#include "control/params/ModFuncPeq.h"
+
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/params/BlockFrame.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncDelay.h"
+#include "control/params/ModFuncDevice.h"
+#include "control/params/ModFuncLevels.h"
+#include "control/params/ParamDeps.h"
+#include "control/params/ParamLists.h"
+#include "control/params/ParamNeighbours.h"
+#include "control/response/ModGraph.h"
+
+#include <cmath>
+
+namespace ModFunc {
+
+using namespace BlockFrame;
+using ParamDeps::I;
+using ParamDeps::P;
+using PF::PeqField;
+namespace CW = ChannelWindow;
+namespace NB = ParamNeighbours;
+
+namespace {
+
+constexpr int KnobEnabled = 0;    // picture store elements of the gain knob
+constexpr int KnobDisabled = 2;
+
+// One band of one channel: the side, the channel's index within it and the band within it.
+struct BandRef {
+    int side = 0;
+    int index = 0;
+    int b = 0;
+    bool ok = false;
+};
+
+BandRef Band(int i, int channel)
+{
+    BandRef r;
+    if (i >= 0 && i < 12 && channel >= 0 && channel < 8)
+        r = {0, channel, i, true};
+    else if (i >= 12 && i < 20 && channel >= 8 && channel < 16)
+        r = {1, channel - 8, i - 12, true};
+    return r;
+}
+
+uint8_t& Field(int16_t device, const BandRef& r, PeqField f)
+{
+    return P(device, ParamDeps::PeqOffset(f, r.side, r.index, r.b));
+}
+
+int StoredFreq(int16_t device, const BandRef& r)
+{
+    return Field(device, r, PeqField::FreqHigh) * 256 + Field(device, r, PeqField::FreqLow);
+}
+
+// Command 9 from the five image bytes of the band; a band whose type or Q code the window does
+// not know is not sent.
+void SendBand(int16_t device, const BandRef& r)
+{
+    const uint8_t type = Field(device, r, PeqField::Type);
+    const uint8_t q = Field(device, r, PeqField::Q);
+    if (!ParamLists::ValidPeqType(type) || !ParamLists::ValidPeqQ(q))
+        return;
+    Send(device, 9, uint8_t(r.side), uint8_t(r.index), uint8_t(r.b), type, Field(device, r, PeqField::FreqHigh),
+         Field(device, r, PeqField::FreqLow), q, Field(device, r, PeqField::Gain));
+}
+
+void ComputeBandCurve(int16_t device, int i, int channel)
+{
+    ModGraph::ComputePeqBandCurve(device, int16_t(i), int16_t(channel));
+}
+
+bool GainUsed(int type) { return (type >= 0 && type <= 6) || type == 13; }
+bool GainUnused(int type) { return (type >= 7 && type <= 12) || (type >= 14 && type <= 16); }
+bool QUsed(int type)
+{
+    return type == 0 || type == 3 || type == 6 || type == 9 || type == 12 || type == 13 || type == 14 || type == 16;
+}
+bool QUnused(int type)
+{
+    return type == 1 || type == 2 || type == 4 || type == 5 || type == 7 || type == 8 || type == 10 || type == 11 ||
+           type == 15;
+}
+
+void GainControls(int i, bool enabled)
+{
+    CW::SetEnabled("TxtEqGain", i, enabled);
+    CW::SetEnabled("Slider2", i, enabled);
+    CW::SetEnabled("ImgEQGain", i, enabled);
+    CW::Set("ImgEQGain", i, CW::Prop::Picture, enabled ? KnobEnabled : KnobDisabled);
+}
+
+void DisableOwnedBand(int i)
+{
+    for (const char* control : {"Frame280", "LblEQType", "LblEQsByp", "TxtEqGain", "TxtEqFreq", "TxtEqQ"})
+        CW::SetEnabled(control, i, false);
+    CW::Set("ImgEQGain", i, CW::Prop::Picture, KnobDisabled);
+    CW::SetEnabled("Slider2", i, false);
+}
+
+void ShowLamp(int i, int bypass)
+{
+    CW::SetCaption("LblEQsByp", i, bypass ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    CW::SetLamp("ShapeEQSByps", i, bypass == 0);
+}
+
+QString QText(int type, int code)
+{
+    if (!ParamLists::ValidPeqType(type) || !ParamLists::ValidPeqQ(code))
+        return ParamLists::Unknown.toString();
+    return ModCountry::FormatNumber(ParamLists::PeqQValue(type, code));
+}
+
+// The frequency, Q and gain controls of a band loaded from the image, without their events.
+void LoadBandControls(int16_t device, int i, const BandRef& r)
+{
+    CW::EventSuppressFlag = -1;
+    CW::SetText("TxtEqFreq", i, QString::number(StoredFreq(device, r)));
+    CW::SetValue("UDEqQ", i, Field(device, r, PeqField::Q));
+    CW::SetValue("Slider2", i, 61 - (Field(device, r, PeqField::Gain) & 127));
+    CW::EventSuppressFlag = 0;
+}
+
+uint8_t& EqBypassByte(int16_t device, int side) { return P(device, side == 0 ? PF::InputEqBypass : PF::OutputEqBypass); }
+
+} // namespace
+
+bool PeqBandGroupOwned(int16_t device, int input, int band)
+{
+    if (input < 0 || input > 7 || band < 0 || band > 11)
+        return false;
+    const int mask = band < 8 ? Bit(I(device, PF::GroupBandMaskLow + input), band)
+                              : Bit(I(device, PF::GroupBandMaskHigh + input), band - 8);
+    return mask == 1 && Bit(I(device, PF::GroupInputMask), input) == 1;
+}
+
+void SendPeqBand(int16_t device, int16_t band, int16_t channel)
+{
+    const BandRef r = Band(band, channel);
+    if (!r.ok || !ParamDeps::ValidSlot(device))
+        return;
+    const int i = band;
+    const int maxFreq = r.side == 0 ? 24000 : 20000;
+    bool number = false;
+    double freq = ModCountry::ParseNumber(CW::Text("TxtEqFreq", i), &number);
+    if (!number)
+        freq = StoredFreq(device, r);
+    freq = std::clamp(freq, 20.0, double(maxFreq));
+    const int bypass = Bit(Field(device, r, PeqField::Gain), 7);
+    const int type = Field(device, r, PeqField::Type);
+    CW::SetCaption("LblEQType", i, ParamLists::PeqShortName(type));
+    const int q = CW::Value("UDEqQ", i);
+    CW::SetText("TxtEqQ", i, QText(type, q));
+    const int p = CW::Value("Slider2", i);
+    CW::SetText("TxtEqGain", i, ModCountry::FormatNumber((61 - p) / 2.0 - 15));
+    const int hz = int(std::trunc(freq));
+    CW::SetText("TxtEqFreq", i, QString::number(hz));
+    CW::Set("ImgEQGain", i, CW::Prop::Top, Twips(690 + (p - 1) * 1190.0 / 60));
+    Field(device, r, PeqField::FreqHigh) = uint8_t(hz >> 8);
+    Field(device, r, PeqField::FreqLow) = uint8_t(hz);
+    Field(device, r, PeqField::Q) = uint8_t(q);
+    Field(device, r, PeqField::Gain) = uint8_t((61 - p) + 128 * bypass);
+    CW::Invoke("UCPlot1", 0, "SetPosCursor", {device, i});
+    CW::SetEnabled("LblEQType", i, true);
+    CW::SetEnabled("TxtEqFreq", i, true);
+    ShowLamp(i, bypass);
+    const bool owned = r.side == 0 && PeqBandGroupOwned(device, r.index, r.b);
+    if (owned) {
+        DisableOwnedBand(i);
+    } else {
+        if (r.side == 0) {
+            CW::SetEnabled("Frame280", i, true);
+            CW::SetEnabled("TxtEqFreq", i, true);
+            CW::SetEnabled("LblEQsByp", i, true);
+        }
+        if (GainUsed(type)) {
+            CW::SetEnabled("TxtEqGain", i, true);
+            CW::SetEnabled("Slider2", i, true);
+            if (!CW::Enabled("ImgEQGain", i))
+                GainControls(i, true);
+        } else if (GainUnused(type)) {
+            GainControls(i, false);
+        }
+        if (QUsed(type)) {
+            CW::SetEnabled("TxtEqQ", i, true);
+            CW::SetEnabled("UDEqQ", i, true);
+        } else if (QUnused(type)) {
+            CW::SetEnabled("TxtEqQ", i, false);
+            CW::SetEnabled("UDEqQ", i, false);
+        }
+    }
+    SendBand(device, r);
+}
+
+void SendPeqBandLinked(int16_t device, int16_t band, int16_t channel)
+{
+    const BandRef r = Band(band, channel);
+    if (!r.ok || !ParamDeps::ValidSlot(device))
+        return;
+    ForEachLinked(device, r.side, r.index, [&](int t) {
+        BandRef target = r;
+        target.index = t;
+        for (PeqField f : {PeqField::Type, PeqField::FreqHigh, PeqField::FreqLow, PeqField::Q, PeqField::Gain})
+            Field(device, target, f) = Field(device, r, f);
+        ComputeBandCurve(device, band, r.side * 8 + t);
+        SendBand(device, target);
+        if (r.side == 1)
+            ParamDeps::MarkPresetChanged(device, t);
+    });
+}
+
+void SyncPeqFromDevice(int16_t device, int16_t band, int16_t channel)
+{
+    if (!ParamDeps::SyncAllowed(device))
+        return;
+    const BandRef r = Band(band, channel);
+    if (!r.ok || (r.side == 0 && channel >= InputCount(device)))
+        return;
+    auto at = [&r](PeqField f) { return ParamDeps::PeqOffset(f, r.side, r.index, r.b); };
+    if (!TakeChanged(device, {at(PeqField::Type), at(PeqField::FreqHigh), at(PeqField::FreqLow), at(PeqField::Q),
+                              at(PeqField::Gain)}))
+        return;
+    if (r.side == 1)
+        ParamDeps::MarkPresetChanged(device, r.index);
+    ComputeBandCurve(device, band, channel);
+    if (Page(device) != channel)
+        return;
+    LoadBandControls(device, band, r);
+    ShowPeqBandBypass(device, band);
+    SendPeqBand(device, band, channel);
+}
+
+void ShowPeqBandBypass(int16_t device, int16_t band)
+{
+    const BandRef r = Band(band, Edited(device));
+    if (!r.ok)
+        return;
+    ShowLamp(band, Bit(Field(device, r, PeqField::Gain), 7));
+}
+
+void ShowPeqBandEnable(int16_t device, int16_t channel, int16_t band)
+{
+    const BandRef r = Band(band, channel);
+    if (!r.ok || r.side != 0)
+        return;
+    const int i = band;
+    if (PeqBandGroupOwned(device, r.index, r.b)) {
+        DisableOwnedBand(i);
+        return;
+    }
+    for (const char* control : {"Frame280", "LblEQType", "LblEQsByp", "TxtEqFreq"})
+        CW::SetEnabled(control, i, true);
+    const int type = Field(device, r, PeqField::Type);
+    if (GainUsed(type))
+        GainControls(i, true);
+    else if (GainUnused(type))
+        GainControls(i, false);
+}
+
+void ShowPeqPage(int16_t device, int16_t channel, int16_t band)
+{
+    const BandRef r = Band(band, channel);
+    if (!r.ok || !ParamDeps::ValidSlot(device) || Page(device) != channel)
+        return;
+    LoadBandControls(device, band, r);
+    const int type = Field(device, r, PeqField::Type);
+    CW::SetCaption("LblEQType", band, ParamLists::PeqShortName(type));
+    CW::SetText("TxtEqQ", band, QText(type, Field(device, r, PeqField::Q)));
+    CW::SetText("TxtEqGain", band, ModCountry::FormatNumber((Field(device, r, PeqField::Gain) & 127) / 2.0 - 15));
+    ShowLamp(band, Bit(Field(device, r, PeqField::Gain), 7));
+    ShowPeqBandEnable(device, channel, band);
+}
+
+void ShowPeqCursors(int16_t device, int16_t channel)
+{
+    CW::Set("UCPlot1", 0, "LabelCursor", ParamDeps::PeqCursorFlag(device, channel));
+    ShowPeqCursorPositions(device, channel);
+}
+
+void ShowPeqCursorPositions(int16_t device, int16_t channel)
+{
+    CW::Invoke("UCPlot1", 0, "SetAllPosCursor", {device, channel});
+}
+
+// ---------------------------------------------------------------- EQ bypass
+
+void SendEqBypass(int16_t device, int16_t side, int16_t channel)
+{
+    const int s = side == 0 ? 0 : 1;
+    if (!ParamDeps::ValidSlot(device) || (s == 0 ? (channel < 0 || channel > 7) : (channel < 8 || channel > 15)))
+        return;
+    const int bit = Bit(EqBypassByte(device, s), channel & 7);
+    ShowEqBypass(device, side, channel);
+    Send(device, 8, uint8_t(s), uint8_t(channel & 7), uint8_t(bit));
+}
+
+void SendEqBypassLinked(int16_t device, int16_t channel)
+{
+    if (channel < 0 || channel > 15 || !ParamDeps::ValidSlot(device))
+        return;
+    const int side = channel < 8 ? 0 : 1;
+    const int bit = Bit(EqBypassByte(device, side), channel & 7);
+    ForEachLinked(device, side, channel & 7, [&](int t) {
+        SetBit(EqBypassByte(device, side), t, bit);
+        Send(device, 8, uint8_t(side), uint8_t(t), uint8_t(bit));
+        if (side == 1)
+            ParamDeps::MarkPresetChanged(device, t);
+    });
+}
+
+void ShowEqBypass(int16_t device, int16_t side, int16_t channel)
+{
+    const int s = side == 0 ? 0 : 1;
+    if (!ParamDeps::ValidSlot(device) || (s == 0 ? (channel < 0 || channel > 7) : (channel < 8 || channel > 15)))
+        return;
+    if (s == 0) {
+        if (NB::Hook.refreshGroupEqBypass)
+            for (int g = 0; g < 16; ++g)
+                if (GroupInUse(g) && GroupMember(g, device, channel))
+                    NB::Hook.refreshGroupEqBypass(g);
+        ShowFirPeqEnable(device, channel);
+    }
+    const int bit = Bit(EqBypassByte(device, s), channel & 7);
+    ShowPeqCursorPositions(device, channel);
+    CW::SetStatus("UCBtnEqByp", s, bit ? 0 : 1, bit ? QStringLiteral("OFF") : QStringLiteral("ON"));
+}
+
+void SyncEqBypassFromDevice(int16_t device, int16_t channel)
+{
+    const int side = SyncSide(device, channel);
+    if (!ParamDeps::SyncAllowed(device) || side < 0 ||
+        !TakeChangedBit(device, side == 0 ? PF::InputEqBypass : PF::OutputEqBypass, channel & 7))
+        return;
+    if (side == 1)
+        ParamDeps::MarkPresetChanged(device, channel - 8);
+    if (Page(device) == channel)
+        ShowEqBypass(device, int16_t(side), channel);
+}
+
+// ---------------------------------------------------------------- group reset
+
+namespace {
+
+int ResetOption(int word) { return NB::Hook.groupResetOption ? NB::Hook.groupResetOption(word) : 0; }
+
+bool BandMaskBit(int16_t device, int c, int b)
+{
+    return b < 8 ? Bit(I(device, PF::GroupBandMaskLow + c), b) == 1 : Bit(I(device, PF::GroupBandMaskHigh + c), b - 8) == 1;
+}
+
+// Bypasses the group-owned active bands of input c and sends each; `redraw` also redraws the
+// bands on the channel page shown for the input.
+void ResetBands(int16_t device, int c, bool redraw)
+{
+    const bool shown = redraw && Page(device) == c && ParamDeps::EditorOpen(device);
+    for (int b = 0; b < 12; ++b) {
+        const BandRef r = Band(b, c);
+        uint8_t& gain = Field(device, r, PeqField::Gain);
+        if (!BandMaskBit(device, c, b) || Bit(gain, 7))
+            continue;
+        SetBit(gain, 7, 1);
+        if (redraw)
+            ComputeBandCurve(device, b, c);
+        SendBand(device, r);
+        if (shown) {
+            const int16_t previous = ModRxTx::SendSuppressFlag;
+            ModRxTx::SendSuppressFlag = -1;
+            SendPeqBand(device, int16_t(b), int16_t(c));
+            ModRxTx::SendSuppressFlag = previous;
+        }
+    }
+    if (shown)
+        ModGraph::RefreshChannelPlot(device, int16_t(c));
+}
+
+void ResetGain(int16_t device, int c)
+{
+    I(device, PF::GroupGain + c) = 131;
+    Send(device, 4, 4, uint8_t(c), 131);
+}
+
+void ResetDelay(int16_t device, int c)
+{
+    I(device, PF::GroupDelayHigh + c) = 0;
+    I(device, PF::GroupDelayLow + c) = 0;
+    I(device, PF::GroupDelaySteps + c) = 0;
+    Send(device, 6, 2, uint8_t(c), 0, 0, 0);
+}
+
+} // namespace
+
+void ResetInputGroupPart(int16_t device, int16_t input)
+{
+    if (input < 0 || input > 7 || !ParamDeps::ValidSlot(device))
+        return;
+    // The options are read, never cleared: every member of a removed group gets the same parts.
+    if (ResetOption(0) == 1)
+        ResetBands(device, input, true);
+    if (ResetOption(1) == 1) {
+        ResetGain(device, input);
+        if (ParamDeps::EditorOpen(device))
+            ShowGroupGain(device, input);
+    }
+    if (ResetOption(2) == 1) {
+        ResetDelay(device, input);
+        if (ParamDeps::EditorOpen(device) && Page(device) == input)
+            ShowDelay(device, input);
+    }
+}
+
+void ResetInputGroupPartAll(int16_t device, int16_t input)
+{
+    if (input < 0 || input > 7 || !ParamDeps::ValidSlot(device))
+        return;
+    ResetBands(device, input, false);
+    ResetGain(device, input);
+    ResetDelay(device, input);
+}
+
+} // namespace ModFunc

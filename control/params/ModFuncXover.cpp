@@ -1,0 +1,470 @@
+#include "control/params/ModFuncXover.h"
+
+#include "control/device/FirTapWord.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModVar.h"
+#include "control/params/BlockFrame.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ParamDeps.h"
+#include "control/params/ParamLists.h"
+#include "control/params/ParamNeighbours.h"
+#include "control/response/ModGraph.h"
+#include "control/response/ResponseCurves.h"
+
+namespace ModFunc {
+
+using namespace BlockFrame;
+using ParamDeps::P;
+namespace CW = ChannelWindow;
+namespace NB = ParamNeighbours;
+
+namespace {
+
+struct FilterBytes {
+    int slope, high, low;
+};
+constexpr FilterBytes Filters[2] = {{PF::HpSlope, PF::HpFreqHigh, PF::HpFreqLow},
+                                    {PF::LpSlope, PF::LpFreqHigh, PF::LpFreqLow}};
+
+bool IsOutput(int code) { return code >= 8 && code <= 15; }
+int Freq(int16_t device, int high, int low, int o) { return P(device, high + o) * 256 + P(device, low + o); }
+uint8_t Mode(int16_t device, int o) { return P(device, PF::XoverMode + o); }
+void Take(int16_t device, int offset) { P(device, offset) = ParamDeps::CP(offset); }
+
+void ComputeCurve(int16_t device, int side, int channel)
+{
+    ModGraph::ComputeXoverCurve(device, int16_t(side), int16_t(channel));
+}
+
+void RefreshPlot(int16_t device, int channel)
+{
+    ModGraph::RefreshChannelPlot(device, int16_t(channel));
+}
+
+void ComputeMir(int16_t device, int channel)
+{
+    if (NB::Hook.computeChannelMirResponse)
+        NB::Hook.computeChannelMirResponse(device, channel);
+}
+
+// The IIR filter of output t as command 12, unless its slope code is unknown.
+void SendFilter(int16_t device, int filter, int t)
+{
+    const FilterBytes& f = Filters[filter];
+    const uint8_t slope = P(device, f.slope + t);
+    if (!ParamLists::ValidXoverSlope(slope))
+        return;
+    Send(device, 12, uint8_t(t), uint8_t(filter), P(device, f.high + t), P(device, f.low + t), slope);
+}
+
+QString LatencyMs(int16_t device, int o)
+{
+    const int samples = P(device, PF::LatencyHigh + o) * 256 + P(device, PF::LatencyLow + o);
+    return ModCountry::FormatNumber(ModCommon::RoundDecimals(samples * 0.0208, 2));
+}
+
+void ShowLatencyCaption(int16_t device, int channel)
+{
+    if (Page(device) == channel)
+        CW::SetCaption("LabelLatency", 0, QStringLiteral("Latency = ") + LatencyMs(device, channel - 8) +
+                                              QStringLiteral(" ms"));
+}
+
+void ShowModeCaptions(int o, int mode)
+{
+    CW::SetCaption("UCComboXoverMode", 0, ParamLists::XoverModeCaption(mode));
+    CW::Set("UCBlockOut", o, "BlockCaption1", ParamLists::XoverBlockCaption(mode));
+}
+
+void ShowMirControls(bool shown)
+{
+    CW::SetVisible("UCBtnLatency", 0, shown);
+    CW::SetVisible("LabelLatency", 0, shown);
+}
+
+void ShowFirPanel()
+{
+    CW::SetVisible("FrameParam", 61, true);
+    CW::BringToFront("FrameParam", 61);
+}
+
+// Both IIR filters and the low-latency fields of all outputs, then the command that makes the
+// amplifier take output t's (the same order the amplifier expects after every such write).
+void WriteLowLatencyFields(int16_t device, int t)
+{
+    WriteParamRange(device, PF::HpFreqHigh, 40);
+    WriteParamRange(device, PF::LlHpSlope, 16);
+    Send(device, 16, 1, uint8_t(t));
+}
+
+// The MIR crossover of output s onto output t: frequencies, MIR slopes and the Low Latency
+// bit, the target's MIR, and the two writes of those fields for all outputs.
+void SendLowLatencyFieldsTo(int16_t device, int source, int target)
+{
+    const int s = source - 8;
+    const int t = target - 8;
+    for (int offset : {PF::HpFreqHigh, PF::HpFreqLow, PF::LlHpSlope, PF::LpFreqHigh, PF::LpFreqLow, PF::LlLpSlope})
+        P(device, offset + t) = P(device, offset + s);
+    SetBit(P(device, PF::LowLatency), t, Bit(P(device, PF::LowLatency), s));
+    ComputeMir(device, target);
+    WriteParamRange(device, PF::HpFreqHigh, 40);
+    WriteParamRange(device, PF::LlHpSlope, 16);
+}
+
+void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLinked)
+{
+    if (!IsOutput(channel) || mode < 0 || mode > 2 || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = channel - 8;
+    ShowModeCaptions(o, mode);
+    if (mode == 2) {
+        P(device, PF::XoverMode + o) = 2;
+        ShowLowLatency(device, channel);
+        ShowMirControls(true);
+        CW::SetVisible("FrameParam", 61, false);
+        ComputeMir(device, channel);
+        ShowLatencyCaption(device, channel);
+        RefreshPlot(device, channel);
+    } else if (mode == 1) {
+        if (P(device, PF::XoverMode + o) != 1) {
+            P(device, PF::XoverMode + o) = 1;
+            if (P(device, PF::FirType + o) == 4) {
+                // An external FIR does not survive the switch: the output starts flat.
+                for (int k = 0; k < 512; ++k)
+                    ParamDeps::FirTap(device, channel, k) = k == 0 ? FirTapWord::One : 0;
+                P(device, PF::FirTapsHigh + o) = 0;
+                P(device, PF::FirTapsLow + o) = 1;
+            }
+            ParamDeps::SetFirNameText(device, channel, QStringLiteral("FLAT"));
+            const QByteArray flat = QByteArray("FLAT").leftJustified(16, ' ');
+            for (int k = 0; k < 16; ++k)
+                P(device, ParamDeps::FirNameOffset(1, o, k)) = uint8_t(flat[k]);
+        }
+        ShowFirState(device, channel);
+        ShowFirPanel();
+        if (NB::Hook.designOutputXoverFir)
+            NB::Hook.designOutputXoverFir(device, channel);
+        ShowFirState(device, channel);
+        RefreshPlot(device, channel);
+    } else {
+        P(device, PF::XoverMode + o) = 0;
+        ShowHpLpControls(device, channel);
+        ShowMirControls(false);
+        CW::SetVisible("FrameParam", 61, false);
+        ComputeCurve(device, 0, channel);
+        ComputeCurve(device, 1, channel);
+        if (repeatOnLinked) {
+            SendXoverLinked(device, 0, channel);
+            SendXoverLinked(device, 1, channel);
+        }
+        RefreshPlot(device, channel);
+    }
+}
+
+} // namespace
+
+void SendXover(int16_t device, int16_t filter, int16_t code)
+{
+    if (!IsOutput(code) || filter < 0 || filter > 1 || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = code - 8;
+    const FilterBytes& f = Filters[filter];
+    CW::SetCaption("UCTextHpLpF", filter, QString::number(Freq(device, f.high, f.low, o)));
+    CW::SetCaption("UCComboHpLpS", filter, ParamLists::XoverSlopeText(P(device, f.slope + o)));
+    SendFilter(device, filter, o);
+}
+
+void SendXoverLinked(int16_t device, int16_t filter, int16_t code)
+{
+    if (!IsOutput(code) || filter < 0 || filter > 1 || !ParamDeps::ValidSlot(device))
+        return;
+    const int e = code - 8;
+    const FilterBytes& f = Filters[filter];
+    ForEachLinked(device, 1, e, [&](int k) {
+        if (Mode(device, k) != Mode(device, e))
+            return;   // another crossover mode keeps its own filters
+        for (int offset : {f.slope, f.high, f.low})
+            P(device, offset + k) = P(device, offset + e);
+        ComputeCurve(device, filter, 8 + k);
+        SendFilter(device, filter, k);
+        ParamDeps::MarkPresetChanged(device, k);
+    });
+}
+
+void SyncXoverFromDevice(int16_t device, int16_t filter, int16_t code)
+{
+    if (!ParamDeps::SyncAllowed(device) || !IsOutput(code))
+        return;
+    const int o = code - 8;
+    const int side = filter == 0 ? 0 : 1;
+    const FilterBytes& f = Filters[side];
+    if (!TakeChanged(device, {f.low + o, f.high + o, f.slope + o}))
+        return;
+    ParamDeps::MarkPresetChanged(device, o);
+    ComputeCurve(device, side, code);
+    if (Page(device) == code)
+        SendXover(device, int16_t(side), code);
+}
+
+void SendLowLatencyXover(int16_t device, int16_t code)
+{
+    if (!IsOutput(code) || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = code - 8;
+    const uint8_t hp = P(device, PF::LlHpSlope + o);
+    const uint8_t lp = P(device, PF::LlLpSlope + o);
+    CW::SetCaption("UCTextHpLpF", 0, QString::number(Freq(device, PF::HpFreqHigh, PF::HpFreqLow, o)));
+    CW::SetCaption("UCComboHpLpS", 0, ParamLists::XoverSlopeText(hp));
+    CW::SetCaption("UCTextHpLpF", 1, QString::number(Freq(device, PF::LpFreqHigh, PF::LpFreqLow, o)));
+    CW::SetCaption("UCComboHpLpS", 1, ParamLists::XoverSlopeText(lp));
+    CW::SetStatus("UCBtnLatency", 0, Bit(P(device, PF::LowLatency), o), QStringLiteral("Low Latency"));
+    if (!ParamLists::ValidXoverSlope(hp) || !ParamLists::ValidXoverSlope(lp))
+        return;
+    WriteLowLatencyFields(device, o);
+}
+
+void ApplyXoverMode(int16_t device, int16_t channel, int16_t mode) { SwitchMode(device, channel, mode, true); }
+void ShowXoverMode(int16_t device, int16_t channel, int16_t mode) { SwitchMode(device, channel, mode, false); }
+
+void SyncXoverModeFromDevice(int16_t device, int16_t channel, int16_t mode)
+{
+    if (!ParamDeps::SyncAllowed(device) || !IsOutput(channel) || mode < 0 || mode > 2)
+        return;
+    const int o = channel - 8;
+    const bool shown = Page(device) == channel;
+    ShowModeCaptions(o, mode);
+    P(device, PF::XoverMode + o) = uint8_t(mode);
+    if (mode == 0) {
+        for (int offset : {PF::HpFreqHigh, PF::HpFreqLow, PF::HpSlope, PF::LpFreqHigh, PF::LpFreqLow, PF::LpSlope})
+            Take(device, offset + o);
+        ParamDeps::MarkPresetChanged(device, o);
+        ComputeCurve(device, 0, channel);
+        ComputeCurve(device, 1, channel);
+        if (shown) {
+            ShowHpLpControls(device, channel);
+            ShowMirControls(false);
+            CW::SetVisible("FrameParam", 61, false);
+        }
+    } else if (mode == 1) {
+        for (int offset : {PF::FirTapsHigh, PF::FirTapsLow, PF::FirType, PF::FirAttenuation, PF::FirWindow})
+            Take(device, offset + o);
+        for (bool upper : {true, false})
+            for (int byte = 0; byte < 2; ++byte)
+                Take(device, ParamDeps::CornerOffset(o, upper, byte));
+        for (int k = 0; k < 16; ++k)
+            Take(device, ParamDeps::FirNameOffset(1, o, k));
+        ParamDeps::SetFirNameText(device, channel, ParamDeps::FirNameOfChannel(device, channel));
+        SetBit(P(device, PF::OutputFirOff), o, Bit(ParamDeps::CP(PF::OutputFirOff), o));
+        Take(device, PF::LatencyHigh + o);
+        Take(device, PF::LatencyLow + o);
+        ParamDeps::MarkPresetChanged(device, o);
+        if (shown) {
+            ShowFirState(device, channel);
+            ShowFirPanel();
+        }
+    } else {
+        for (int offset : {PF::HpFreqHigh, PF::HpFreqLow, PF::LlHpSlope, PF::LpFreqHigh, PF::LpFreqLow, PF::LlLpSlope})
+            Take(device, offset + o);
+        SetBit(P(device, PF::LowLatency), o, Bit(ParamDeps::CP(PF::LowLatency), o));
+        ParamDeps::MarkPresetChanged(device, o);
+        if (shown) {
+            ShowLowLatency(device, channel);
+            ShowMirControls(true);
+            CW::SetVisible("FrameParam", 61, false);
+        }
+        ComputeMir(device, channel);
+        ShowLatencyCaption(device, channel);
+    }
+}
+
+void ShowHpLpControls(int16_t device, int16_t channel)
+{
+    if (!IsOutput(channel) || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = channel - 8;
+    for (int filter = 0; filter < 2; ++filter) {
+        const FilterBytes& f = Filters[filter];
+        CW::SetCaption("UCTextHpLpF", filter, QString::number(Freq(device, f.high, f.low, o)));
+        CW::SetCaption("UCComboHpLpS", filter, ParamLists::XoverSlopeText(P(device, f.slope + o)));
+    }
+}
+
+void ShowLowLatency(int16_t device, int16_t channel)
+{
+    if (!IsOutput(channel) || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = channel - 8;
+    auto freqText = [](int hz) { return QString::number(hz > 20000 ? 20000 : hz); };
+    CW::SetCaption("UCTextHpLpF", 0, freqText(Freq(device, PF::HpFreqHigh, PF::HpFreqLow, o)));
+    CW::SetCaption("UCComboHpLpS", 0, ParamLists::XoverSlopeText(P(device, PF::LlHpSlope + o)));
+    CW::SetCaption("UCTextHpLpF", 1, freqText(Freq(device, PF::LpFreqHigh, PF::LpFreqLow, o)));
+    CW::SetCaption("UCComboHpLpS", 1, ParamLists::XoverSlopeText(P(device, PF::LlLpSlope + o)));
+    CW::SetStatus("UCBtnLatency", 0, Bit(P(device, PF::LowLatency), o), QStringLiteral("Low Latency"));
+}
+
+void ShowFirState(int16_t device, int16_t channel)
+{
+    if (!IsOutput(channel) || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = channel - 8;
+    const int off = Bit(P(device, PF::OutputFirOff), o);
+    CW::SetStatus("UCBtnFirEn", 1, off ? 0 : 1, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    const int type = P(device, PF::FirType + o);
+    CW::SetCaption("LabelInfoFir", 0, ParamDeps::FirNameOfChannel(device, channel));
+    CW::SetCaption("LabelInfoFir", 1, ParamLists::FirTypeName(type));
+    auto corner = [&](bool upper) {
+        return QString::number(P(device, ParamDeps::CornerOffset(o, upper, 0)) * 256 +
+                               P(device, ParamDeps::CornerOffset(o, upper, 1)));
+    };
+    const QString none = ParamLists::Unknown.toString();
+    const QString taps = QString::number(P(device, PF::FirTapsHigh + o) * 256 + P(device, PF::FirTapsLow + o));
+    const QString window = ParamLists::FirWindowName(P(device, PF::FirWindow + o));
+    const QString att = QString::number(P(device, PF::FirAttenuation + o) + 21);
+    QString rows[5];
+    switch (type) {
+    case 0: rows[0] = none; rows[1] = corner(true); break;
+    case 1: rows[0] = corner(false); rows[1] = none; break;
+    case 2: rows[0] = corner(false); rows[1] = corner(true); break;
+    case 3: break;   // a bypass FIR leaves the rows as they were
+    default: break;
+    }
+    if (type <= 2) {
+        rows[2] = taps;
+        rows[3] = window;
+        rows[4] = att;
+    } else if (type == 4) {
+        rows[0] = none;
+        rows[1] = none;
+        rows[2] = taps;
+        rows[3] = none;
+        rows[4] = none;
+    } else if (type != 3) {
+        for (QString& r : rows)
+            r = none;
+    }
+    if (type != 3)
+        for (int r = 0; r < 5; ++r)
+            CW::SetCaption("LabelInfoFir", 2 + r, rows[r]);
+    CW::SetCaption("LabelInfoFir", 7, LatencyMs(device, o));
+}
+
+void ChangeXoverMode(int16_t device, int16_t channel, int16_t /*mode*/)
+{
+    if (!IsOutput(channel) || !ParamDeps::ValidSlot(device))
+        return;
+    ForEachLinked(device, 1, channel - 8, [&](int k) {
+        SendXoverMode(device, channel, int16_t(8 + k));
+        // The target's latency may have changed: realign after every target.
+        if (NB::Hook.alignLinkedChannels)
+            NB::Hook.alignLinkedChannels(device);
+    });
+}
+
+void SendXoverMode(int16_t device, int16_t source, int16_t target)
+{
+    if (!IsOutput(source) || !IsOutput(target) || !ParamDeps::ValidSlot(device))
+        return;
+    const int s = source - 8;
+    const int t = target - 8;
+    const uint8_t m = Mode(device, s);
+    auto copy = [&](int offset) { P(device, offset + t) = P(device, offset + s); };
+    if (m == 0) {
+        for (int offset : {PF::HpFreqHigh, PF::HpFreqLow, PF::HpSlope, PF::LpFreqHigh, PF::LpFreqLow, PF::LpSlope})
+            copy(offset);
+        ComputeCurve(device, 0, target);
+        ComputeCurve(device, 1, target);
+        if (Mode(device, t) != m) {
+            WriteParamRange(device, PF::HpSlope, 48);
+            P(device, PF::XoverMode + t) = m;
+            Send(device, 38, uint8_t(t), m);
+        } else {
+            SendFilter(device, 0, t);
+            SendFilter(device, 1, t);
+        }
+    } else if (m == 1) {
+        const bool changed = Mode(device, t) != m;
+        if (changed)
+            P(device, PF::XoverMode + t) = m;
+        SetBit(P(device, PF::OutputFirOff), t, Bit(P(device, PF::OutputFirOff), s));
+        copy(PF::FirTapsHigh);
+        copy(PF::FirTapsLow);
+        ParamDeps::SetFirNameText(device, target, ParamDeps::FirNameText(device, source));
+        uint8_t name[16];
+        for (int k = 0; k < 16; ++k) {
+            P(device, ParamDeps::FirNameOffset(1, t, k)) = P(device, ParamDeps::FirNameOffset(1, s, k));
+            name[k] = P(device, ParamDeps::FirNameOffset(1, t, k));
+        }
+        copy(PF::FirType);
+        WriteParamRange(device, PF::OutputFirOff, 17);
+        WriteBlock(device, PF::ParamBase + 1427 + 16 * t, name, 16);
+        WriteParamRange(device, PF::FirType, 8);
+        for (bool upper : {false, true})
+            for (int byte = 0; byte < 2; ++byte)
+                P(device, ParamDeps::CornerOffset(t, upper, byte)) = P(device, ParamDeps::CornerOffset(s, upper, byte));
+        copy(PF::FirWindow);
+        copy(PF::FirAttenuation);
+        // Corner pairs, attenuations and windows of all outputs, in the amplifier's layout.
+        uint8_t fields[48];
+        for (int o = 0; o < 8; ++o)
+            for (int byte = 0; byte < 2; ++byte) {
+                fields[2 * o + byte] = P(device, ParamDeps::CornerOffset(o, true, byte));
+                fields[16 + 2 * o + byte] = P(device, ParamDeps::CornerOffset(o, false, byte));
+            }
+        for (int o = 0; o < 8; ++o) {
+            fields[32 + o] = P(device, PF::FirAttenuation + o);
+            fields[40 + o] = P(device, PF::FirWindow + o);
+        }
+        WriteBlock(device, PF::ParamBase + 1563, fields, 48);
+        copy(PF::LatencyHigh);
+        copy(PF::LatencyLow);
+        SetBit(P(device, PF::FirFlag), t, Bit(P(device, PF::FirFlag), s));
+        WriteParamRange(device, PF::LatencyHigh, 18);
+        for (auto* table : {&ResponseCurves::FirMagnitude, &ResponseCurves::FirPhase}) {
+            const float* from = (*table)[size_t(device)][size_t(source)].Data();
+            std::copy(from, from + Curve::Size(), (*table)[size_t(device)][size_t(target)].Write());
+        }
+        for (int k = 0; k < 512; ++k)
+            ParamDeps::FirTap(device, target, k) = ParamDeps::FirTap(device, source, k);
+        ParamDeps::LastDeviceResult() = ModVar::WriteFir(device, target);
+        if (changed)
+            Send(device, 38, uint8_t(t), m);
+        else
+            Send(device, 16, 1, uint8_t(t));
+    } else if (m == 2) {
+        const bool changed = Mode(device, t) != m;
+        if (changed)
+            P(device, PF::XoverMode + t) = m;
+        SendLowLatencyFieldsTo(device, source, target);
+        if (changed)
+            Send(device, 38, uint8_t(t), m);
+        else
+            Send(device, 16, 1, uint8_t(t));
+    } else {
+        return;
+    }
+    ParamDeps::MarkPresetChanged(device, t);
+}
+
+void SendLowLatencyXoverLinked(int16_t device, int16_t channel)
+{
+    if (!IsOutput(channel) || !ParamDeps::ValidSlot(device))
+        return;
+    const int o = channel - 8;
+    ForEachLinked(device, 1, o, [&](int k) {
+        if (Mode(device, k) == Mode(device, o))
+            SendLowLatencyXoverOf(device, channel, int16_t(8 + k));
+    });
+}
+
+void SendLowLatencyXoverOf(int16_t device, int16_t source, int16_t target)
+{
+    if (!IsOutput(source) || !IsOutput(target) || !ParamDeps::ValidSlot(device))
+        return;
+    SendLowLatencyFieldsTo(device, source, target);
+    Send(device, 16, 1, uint8_t(target - 8));
+    ParamDeps::MarkPresetChanged(device, target - 8);
+}
+
+} // namespace ModFunc

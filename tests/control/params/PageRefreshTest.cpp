@@ -1,0 +1,170 @@
+// The channel page refresh corrects what the model or firmware cannot hold, without sending;
+// the displays that depend on model, firmware and unit.
+#include "ParamsFixture.h"
+
+namespace {
+
+namespace CW = ChannelWindow;
+using namespace ModFunc;
+
+class ModelTest : public ParamsTest, public ::testing::WithParamInterface<uint8_t> {
+public:
+    uint8_t Model() const override { return GetParam(); }
+
+    void RefreshPage(int16_t channel)
+    {
+        OpenEditor(channel);
+        ModRxTx::SendSuppressFlag = -1;
+        ShowChannelPage(Dev);
+        ModRxTx::SendSuppressFlag = 0;
+        EXPECT_TRUE(Received().empty());
+    }
+};
+
+class Model36 : public ModelTest {};
+TEST_P(Model36, OutputPageCorrectsStoredValues)
+{
+    P(952 + 1) = 200;          // output delay 200 ms
+    P(1354 + 1) = 0xA8;        // limiter on, release index 40
+    P(1780 + 1) = 0;
+    P(1788 + 1) = 2;           // HF threshold below the model's smallest code
+    ModDevice::FwCompressorRange[Dev] = 0;
+    P(1298 + 1) = 60;          // compressor attack past 50
+    P(1988) = 0x02;            // dual band, thresholds kept in order
+    ModDevice::FwLimiterHighThreshold[Dev] = 0;
+    P(1338 + 1) = 40;
+    P(1989 + 1) = 20;
+    RefreshPage(9);
+    EXPECT_EQ(P(952 + 1), 169);
+    EXPECT_EQ(CW::Value("UpDownDlyA", 0), 169);
+    EXPECT_EQ(P(1354 + 1), 0x94);
+    EXPECT_EQ(P(1788 + 1), 4);
+    EXPECT_EQ(P(1796 + 1), 15);
+    EXPECT_EQ(P(1298 + 1), 50);
+    EXPECT_EQ(P(1989 + 1), 40);
+    EXPECT_EQ(CW::Get("UCBtnLimMode", 1, "Status").toInt(), 1);
+}
+INSTANTIATE_TEST_SUITE_P(Page, Model36, ::testing::Values(uint8_t(36)));
+
+class InputPage : public ModelTest {};
+TEST_P(InputPage, GroupDelayLimitsTheChannelDelay)
+{
+    I(107 + 1) = 0;
+    I(115 + 1) = 200;          // group delay 200 ms
+    P(91 + 1) = 150;           // own delay 150 ms
+    RefreshPage(1);
+    EXPECT_EQ(P(83 + 1) * 256 + P(91 + 1), 100);
+    EXPECT_EQ(P(99 + 1), 95);
+    EXPECT_EQ(CW::Get("LabelDelayGrp", 0, "Caption").toString(), "+200");
+}
+
+TEST_P(InputPage, ThresholdAboveTheGainRangeShowsOffAndIsSentAsStored)
+{
+    P(613) = 180;
+    P(629) = 3;
+    RefreshPage(0);
+    EXPECT_EQ(CW::Get("UCBtnCmpEn", 0, "Status").toInt(), 0);
+    EXPECT_EQ(CW::Get("UCBtnCmpEn", 0, "Caption").toString(), "OFF");
+    CW::SetValue("SliderCmp", 1, CW::Max("SliderCmp", 1) - 2);
+    SendCompressor(Dev, 0);
+    EXPECT_EQ(Received(), std::vector<Bytes>{Cmd(10, {0, 0, 0, 3, 180, 2})});
+}
+INSTANTIATE_TEST_SUITE_P(Page, InputPage, ::testing::Values(uint8_t(32), uint8_t(35)));
+
+class SpeakerDisplay : public ModelTest {};
+TEST_P(SpeakerDisplay, ShowsWhatTheModelAndFirmwareAllow)
+{
+    ModDevice::FwSpeakerDrive4[Dev] = 0;
+    SetSpeakerDrive(Dev, 0, 4);
+    SendSpeakerDrive(Dev, 0);
+    EXPECT_EQ(Received(), std::vector<Bytes>{Cmd(18, {0, 0})});
+    EXPECT_EQ(GetSpeakerDrive(Dev, 0), 4);
+    ShowSpeakerDrive(Dev, 0);
+    EXPECT_EQ(GetSpeakerDrive(Dev, 0), 0);
+    EXPECT_EQ(CW::Get("UCBlockOut", 0, "SpeakerDrive").toString(), "8 Ohm");
+
+    SetSpeakerDrive(Dev, 1, 1);    // a 100 V line on an output that is not bridged
+    ShowSpeakerDrive(Dev, 1);
+    const bool bridgeable = Model() == 37;
+    EXPECT_EQ(CW::Get("UCBlockOut", 1, "SpeakerDrive").toString(), bridgeable ? "8 Ohm" : "100V (Hi-Z)");
+    EXPECT_EQ(GetSpeakerDrive(Dev, 1), 1);
+    SetSpeakerDrive(Dev, 2, 5);
+    ShowSpeakerDrive(Dev, 2);
+    EXPECT_EQ(CW::Get("UCBlockOut", 2, "SpeakerCaption").toList().value(0).toString(), "---------");
+    EXPECT_EQ(CW::Get("ShapeSpeakerDrive8Ohm", 2, "BackColor").toInt(), 0x404040);
+}
+INSTANTIATE_TEST_SUITE_P(Models, SpeakerDisplay, ::testing::Values(uint8_t(34), uint8_t(37)));
+
+TEST_F(ParamsTest, OutputThresholdFollowsUnitAndLoad)
+{
+    struct Row {
+        int16_t unit;
+        int16_t drive;
+        const char* text;
+        const char* caption;
+    };
+    const Row rows[] = {{2, 0, "4.89", "[Vrms]"}, {3, 0, "2.99", "[W@8]"}, {3, 3, "5.97", "[W@4]"},
+                        {3, 4, "11.9", "[W@2]"}, {3, 5, "16", "[dBu]"},   {3, 1, "4.89", "[Vrms]"},
+                        {5, 0, "16", "[dBu]"},   {5, 2, "4.89", "[Vrms]"}};
+    ModVar::DeviceConn[Dev].Model = 32;
+    CW::SetUpForDevice(Dev);
+    CW::SetValue("SliderCmp", 6, CW::Max("SliderCmp", 6));   // index 0: 16 dBu
+    for (const Row& r : rows) {
+        ModDevice::OutputUnit = r.unit;
+        SetSpeakerDrive(Dev, 0, r.drive);
+        ShowCompressorThreshold(Dev, 8);
+        EXPECT_EQ(CW::Text("CmpText", 6), r.text) << r.unit << " " << r.drive;
+        EXPECT_EQ(CW::Get("LabelCmpPar", 16, "Caption").toString(), r.caption);
+    }
+}
+
+TEST_F(ParamsTest, LockCoversFollowFunctionsAndAdministrator)
+{
+    P(1725) = 0x08;   // function 11: locked blocks are covered
+    P(1726) = 0x80;   // function 7: the output FIR
+    ShowBlockLocks(Dev, 9);
+    EXPECT_TRUE(CW::Visible("FrameParamCover", 2));
+    EXPECT_TRUE(CW::Enabled("FrameHpLp", 2));
+
+    P(1726) = 0x04;   // function 2 alone: the crossover is disabled, not covered
+    ShowBlockLocks(Dev, 9);
+    EXPECT_FALSE(CW::Visible("FrameParamCover", 2));
+    EXPECT_FALSE(CW::Enabled("FrameHpLp", 2));
+
+    P(1726) = 0x30;   // functions 4 and 5 never lock an input's delay, gain and polarity
+    ShowBlockLocks(Dev, 2);
+    EXPECT_TRUE(CW::Enabled("FrameDly", 0));
+    EXPECT_TRUE(CW::Enabled("FrameParam", 20));
+
+    ModVar::DeviceStates[Dev].AdminLoggedIn = 1;   // no program password: the administrator sees all
+    ShowBlockLocks(Dev, 9);
+    EXPECT_TRUE(CW::Enabled("FrameGain", 18));
+    EXPECT_FALSE(CW::Visible("FrameParamCover", 5));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ParamsTest, GroupEditorsHoldingTheInputAreRefreshed)
+{
+    std::vector<int> delays, bypasses, mutes;
+    ParamNeighbours::Hook.refreshGroupDelay = [&delays](int g) { delays.push_back(g); };
+    ParamNeighbours::Hook.refreshGroupEqBypass = [&bypasses](int g) { bypasses.push_back(g); };
+    ParamNeighbours::Hook.refreshMemberMutes = [&mutes](int g) { mutes.push_back(g); };
+    for (int g : {2, 5}) {
+        ModGroup::Groups[size_t(g)].Used = -1;
+        ModGroup::Groups[size_t(g)].Member[(Dev - 1) * 8 + 3] = -1;
+    }
+    ModGroup::Groups[2].EditorOpen = -1;
+    ModGroup::Groups[7].Used = -1;     // in use, the input not a member
+    ModDevice::EditorChannel[Dev] = 3;
+    ModFunc::SendDelay(Dev, 3);
+    ModFunc::ShowEqBypass(Dev, 0, 3);
+    ModFunc::ShowChannelMute(Dev, 3, 1);
+    EXPECT_EQ(delays, std::vector<int>{2});
+    EXPECT_EQ(bypasses, (std::vector<int>{2, 5}));
+    EXPECT_EQ(mutes, (std::vector<int>{2, 5, 7}));
+}
+
+} // namespace

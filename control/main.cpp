@@ -1,14 +1,20 @@
 // QTAZuvada: the control program. Its start-up takes the current folder as the application folder.
+#include "control/app/frmSplash.h"
+#include "platform/Dialogs.h"
+#include "platform/widgets/QtDialogs.h"
 #include <QApplication>
-#include <QDir>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("QTAZuvada");
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("QTAZuvada"));
+    Dialogs::QtDialogs dialogs;
+    Dialogs::SetProvider(&dialogs);
+    frmSplash splash;
+    QObject::connect(&splash, &frmSplash::StartupEnded, &app, [](int code) { QCoreApplication::exit(code); });
+    splash.FormLoad();
+    splash.show();
+    const int result = app.exec();
+    Dialogs::SetProvider(nullptr);
+    return result;
 }

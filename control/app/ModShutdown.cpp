@@ -1,0 +1,73 @@
+#include "control/app/ModShutdown.h"
+
+#include "control/device/ModDevice.h"
+#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModGroupMarks.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "control/monitoring/ModMonitoring.h"
+#include "platform/Dialogs.h"
+#include "platform/SerialTransport.h"
+#include "platform/TcpTransport.h"
+
+namespace ModShutdown {
+
+namespace {
+
+template <typename F, typename... A>
+void Run(const F& step, A&&... args)
+{
+    if (step)
+        step(std::forward<A>(args)...);
+}
+
+} // namespace
+
+bool QueryUnload()
+{
+    ModRxTx::LinkBusyFlag = -1;
+    if (Dialogs::MsgBox(QStringLiteral("               Are you sure ? "), Dialogs::YesNo, QStringLiteral("Exit")) != Dialogs::Yes) {
+        ModRxTx::LinkBusyFlag = 0;
+        return false;
+    }
+    Run(Steps.stopTicks);
+    Run(Steps.stopAnnounceListener);
+    // Open logs are written out, and the monitoring tick leaves every device alone from here on;
+    // the session keeps each device's choice.
+    auto& monitoring = ModMonitoring::MonitoringState;
+    std::array<int16_t, ModMonitoring::Slots> enabled{};
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {
+        enabled[size_t(d)] = monitoring[size_t(d)].Enabled;
+        const auto& rec = ModVar::DeviceConn[d];
+        if (rec.Listed != 0 && rec.OnLine == -1 && monitoring[size_t(d)].Enabled == -1 && monitoring[size_t(d)].LogOpen != 0) {
+            monitoring[size_t(d)].Enabled = 0;
+            ModMonitoring::FlushLogFile(d);
+            monitoring[size_t(d)].LogOpen = 0;
+        }
+    }
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
+        monitoring[size_t(d)].Enabled = 0;
+    if (ModMonitoring::MonitoringWindowOpen != 0) {
+        Run(Steps.closeMonitorWindow);
+        ModMonitoring::MonitoringWindowOpen = 0;
+    }
+    ModGroupMarks::ClearAllGroupMarks();
+    auto& conn = ModVar::DeviceConn;
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
+        if (conn[d].OnLine == -1)
+            Run(Steps.readChannelCalibration, d);
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
+        if (conn[d].OnLine == -1)
+            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, 15);
+    if (ModRxTx::Serial().IsOpen())
+        ModRxTx::Serial().Close();
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
+        if (ModRxTx::Tcp().IsConnected(d))
+            ModRxTx::Tcp().Disconnect(d);
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
+        monitoring[size_t(d)].Enabled = enabled[size_t(d)];
+    Run(Steps.saveSession);
+    return true;
+}
+
+} // namespace ModShutdown

@@ -1,0 +1,368 @@
+#include "control/device/FrmDevice.h"
+
+#include "control/device/FrmChangeIP.h"
+#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/Pictures.h"
+#include "platform/widgets/Twips.h"
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
+#include <map>
+
+namespace {
+
+constexpr double WindowWidth = 3045;
+constexpr double WindowHeight = 1020;
+constexpr double LcdHiddenLeft = 10050;
+
+// The coloured frame drawn around the device picture while the editor shows or showed it.
+class EditFrame : public QWidget {
+public:
+    explicit EditFrame(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    void SetMark(int16_t mark)
+    {
+        if (mark_ != mark) {
+            mark_ = mark;
+            update();
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (mark_ != 1 && mark_ != 2)
+            return;
+        QPainter p(this);
+        p.setPen(QPen(mark_ == 1 ? QColor(255, 0, 0) : QColor(0, 255, 0), 4));
+        p.drawRect(rect().adjusted(2, 2, -2, -2));
+    }
+
+private:
+    int16_t mark_ = 0;
+};
+
+// Every device window by slot, and the area they live in.
+class DeviceWindowRegistry : public ModDevice::DeviceWindowHost {
+public:
+    QPointer<QMdiArea> area;
+    std::map<int16_t, QPointer<FrmDevice>> windows;
+    int32_t nextHandle = 1000;
+
+    FrmDevice* Find(int16_t slot) const
+    {
+        auto it = windows.find(slot);
+        return it == windows.end() ? nullptr : it->second.data();
+    }
+
+    int32_t OpenWindow(int16_t slot) override
+    {
+        if (FrmDevice* w = Find(slot)) {
+            w->parentWidget()->show();
+            return w->Handle();
+        }
+        if (nextHandle == ModDevice::NoWindow)
+            ++nextHandle;
+        auto* window = new FrmDevice(slot, nextHandle++);
+        windows[slot] = window;
+        if (area) {
+            QMdiSubWindow* sub = area->addSubWindow(window, Qt::FramelessWindowHint | Qt::SubWindow);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->setFixedSize(window->size());
+            sub->show();
+        } else {
+            window->show();
+        }
+        window->FormLoad();
+        return window->Handle();
+    }
+    bool HasWindow(int16_t slot) const override { return Find(slot) != nullptr; }
+    void MoveWindow(int16_t slot, ModGriglia::GridPlace twips) override
+    {
+        if (FrmDevice* w = Find(slot)) {
+            QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
+            frame->move(Twips::ToPixels(twips.left), Twips::ToPixels(twips.top));
+        }
+    }
+    void CloseWindow(int16_t slot) override
+    {
+        if (FrmDevice* w = Find(slot)) {
+            windows.erase(slot);
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                sub->close();
+            else
+                w->deleteLater();
+        }
+    }
+    void ShowIp(int16_t slot, const QString& text) override { if (auto* w = Find(slot)) w->ShowIp(text); }
+    void ShowName(int16_t slot, const QString& text) override { if (auto* w = Find(slot)) w->ShowName(text); }
+    void ShowUniqueId(int16_t slot, const QString& text) override { if (auto* w = Find(slot)) w->ShowUniqueId(text); }
+    void ShowOnline(int16_t slot, bool online) override { if (auto* w = Find(slot)) w->ShowOnline(online); }
+    void ShowStandby(int16_t slot, uint8_t standby) override { if (auto* w = Find(slot)) w->ShowStandby(standby); }
+    void ShowEditMark(int16_t slot, int16_t mark) override { if (auto* w = Find(slot)) w->ShowEditMark(mark); }
+    void ShowEdited(int16_t slot, bool edited) override { if (auto* w = Find(slot)) w->ShowEdited(edited); }
+    void ShowCalibration(int16_t slot, bool shown) override { if (auto* w = Find(slot)) w->ShowCalibration(shown); }
+    void SetWindowEnabled(int16_t slot, bool enabled) override { if (auto* w = Find(slot)) w->setEnabled(enabled); }
+    void SetToolbarEnabled(bool enabled) override
+    {
+        if (toolbar)
+            toolbar(enabled);
+    }
+    std::function<void(bool)> toolbar;
+};
+
+DeviceWindowRegistry& Registry()
+{
+    static DeviceWindowRegistry registry;
+    return registry;
+}
+
+ClickLabel* Picture(QWidget* parent, double left, double top, double width, double height)
+{
+    auto* label = new ClickLabel(parent);
+    label->setGeometry(Twips::Rect(left, top, width, height));
+    label->setScaledContents(true);
+    return label;
+}
+
+} // namespace
+
+FrmDevice::FrmDevice(int16_t slot, int32_t handle, QWidget* parent) : QWidget(parent), slot_(slot), handle_(handle)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(28, 30, 36));
+    setPalette(pal);
+
+    image2_ = Picture(this, 0, 0, 3000, 225);
+    image3_ = Picture(this, 30, 20, 180, 180);
+    labelName_ = new QLabel(this);
+    labelName_->setGeometry(Twips::Rect(240, 20, 1530, 240));
+    labelName_->setStyleSheet(QStringLiteral("color: #FFFFFF; font-weight: bold;"));
+    labelStatus_ = new ClickLabel(this);
+    labelStatus_->setGeometry(Twips::Rect(1830, 20, 735, 240));
+    labelStatus_->setToolTip(QStringLiteral("Switch On-Line/Off-Line"));
+    labelStatus_->setCursor(Qt::PointingHandCursor);
+    imageEditDev_ = Picture(this, 2610, 30, 180, 180);
+    imageEditDev_->setToolTip(QStringLiteral("Edit Device"));
+    imageEditDev_->setCursor(Qt::PointingHandCursor);
+    imgWinBtn_ = Picture(this, 2800, 30, 180, 180);
+    imgWinBtn_->setToolTip(QStringLiteral("Remove Device"));
+    imgWinBtn_->setCursor(Qt::PointingHandCursor);
+    imageDevice_ = Picture(this, 0, 240, 3000, 540);
+    imageLcd_ = Picture(this, 1050, 330, 600, 360);
+    imgStandBy_ = Picture(this, 1770, 495, 195, 195);
+    imgStandBy_->setCursor(Qt::PointingHandCursor);
+    labelIp_ = new ClickLabel(this);
+    labelIp_->setGeometry(Twips::Rect(0, 810, 1440, 165));
+    labelIp_->setStyleSheet(QStringLiteral("color: #E0E0E0; font-size: 9px;"));
+    labelUid_ = new QLabel(this);
+    labelUid_->setGeometry(Twips::Rect(1470, 810, 1545, 210));
+    labelUid_->setToolTip(QStringLiteral("Unique ID"));
+    labelUid_->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    labelUid_->setStyleSheet(QStringLiteral("color: #E0E0E0; font-size: 9px;"));
+    shapeDevEdit_ = new EditFrame(this);
+    shapeDevEdit_->setGeometry(Twips::Rect(0, 0, 3000, 795));
+
+    frameCalMode_ = new QWidget(this);
+    frameCalMode_->setGeometry(Twips::Rect(0, 240, 3000, 555));
+    frameCalMode_->setAutoFillBackground(true);
+    QPalette cal = frameCalMode_->palette();
+    cal.setColor(QPalette::Window, Twips::Bgr(0x404040));
+    frameCalMode_->setPalette(cal);
+    const QString orange = QStringLiteral("color: %1; font-weight: bold;").arg(Twips::Bgr(0x0080FF).name());
+    auto* calTitle = new QLabel(QStringLiteral("CALIBRATION MODE"), frameCalMode_);
+    calTitle->setGeometry(0, 4, frameCalMode_->width(), 16);
+    calTitle->setAlignment(Qt::AlignCenter);
+    calTitle->setStyleSheet(orange);
+    auto* calWait = new QLabel(QStringLiteral("Please wait ..."), frameCalMode_);
+    calWait->setGeometry(0, 20, frameCalMode_->width(), 14);
+    calWait->setAlignment(Qt::AlignCenter);
+    calWait->setStyleSheet(orange);
+    frameCalMode_->hide();
+
+    // The drag strip lies over the title bar; it is transparent so the name and buttons show.
+    labelMoveFrm_ = new ClickLabel(this);
+    labelMoveFrm_->setGeometry(Twips::Rect(0, 0, 3015, 225));
+    labelMoveFrm_->setCursor(Qt::SizeAllCursor);
+
+    connect(labelMoveFrm_, &ClickLabel::pressed, this, &FrmDevice::StripPressed);
+    connect(labelMoveFrm_, &ClickLabel::moved, this, &FrmDevice::StripMoved);
+    connect(labelMoveFrm_, &ClickLabel::released, this, &FrmDevice::StripReleased);
+    connect(imgStandBy_, &ClickLabel::clicked, this, [this] {
+        SelectCurrentDevice();
+        ModDevice::ToggleStandby(ModDevice::CurrentDevice);
+    });
+    connect(imgWinBtn_, &ClickLabel::clicked, this, [this] {
+        SelectCurrentDevice();
+        ModDevice::RemoveDevice(ModDevice::CurrentDevice);
+    });
+    connect(labelStatus_, &ClickLabel::clicked, this, [this] {
+        SelectCurrentDevice();
+        ModDevice::ConnectOrDisconnect(ModDevice::CurrentDevice);
+    });
+    connect(labelIp_, &ClickLabel::clicked, this, [this] {
+        SelectCurrentDevice();
+        ModDevice::ChangeAddressClicked(ModDevice::CurrentDevice);
+    });
+    connect(imageLcd_, &ClickLabel::doubleClicked, this, [this] { OpenEditorClicked(imageLcd_); });
+    connect(imageDevice_, &ClickLabel::doubleClicked, this, [this] { OpenEditorClicked(imageDevice_); });
+    connect(imageEditDev_, &ClickLabel::clicked, this, [this] { OpenEditorClicked(imageEditDev_); });
+    setFixedSize(Twips::ToPixels(WindowWidth), Twips::ToPixels(WindowHeight));
+}
+
+void FrmDevice::FormLoad()
+{
+    ModDevice::CurrentDevice = ModDevice::DeviceWindowToLoad;
+    setFixedSize(Twips::ToPixels(WindowWidth), Twips::ToPixels(WindowHeight));
+    labelMoveFrm_->move(0, 0);
+    image2_->setPixmap(Pictures::TitleBar(image2_->size()));
+    image3_->setPixmap(Pictures::ToolIcon(Pictures::Icon::TitleIcon, image3_->size()));
+    imgWinBtn_->setPixmap(Pictures::ToolIcon(Pictures::Icon::RemoveDevice, imgWinBtn_->size()));
+    ShowEdited(false);
+
+    const int16_t model = ModVar::DeviceConn[slot_].Model;
+    int item = 0;
+    if (model == 32) {
+        item = 1;
+    } else if (model == 38 || model == 39) {
+        item = 2;
+    }
+    imageDevice_->setPixmap(Pictures::DevicePanel(item, imageDevice_->size()));
+    if (item == 2) {
+        imgStandBy_->move(Twips::ToPixels(1860), Twips::ToPixels(435));
+        imageLcd_->move(Twips::ToPixels(LcdHiddenLeft), imageLcd_->y());   // these models show no display
+        lcdShown_ = false;
+    } else {
+        imgStandBy_->move(Twips::ToPixels(1770), Twips::ToPixels(495));
+        imageLcd_->move(Twips::ToPixels(1050), imageLcd_->y());
+    }
+    ModDevice::DeviceWindowLoaded(slot_, handle_);
+    labelMoveFrm_->raise();
+    labelStatus_->raise();
+    imageEditDev_->raise();
+    imgWinBtn_->raise();
+}
+
+void FrmDevice::SelectCurrentDevice() { ModDevice::SelectCurrentDevice(handle_); }
+
+bool FrmDevice::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::FocusIn)
+        SelectCurrentDevice();
+    return QWidget::event(e);
+}
+
+QMdiSubWindow* FrmDevice::Frame() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+void FrmDevice::StripPressed(QPoint pos)
+{
+    SelectCurrentDevice();
+    dragStartPlace_ = ModVar::DeviceConn[slot_].GridSlot;
+    dragging_ = true;
+    dragAnchor_ = pos;
+}
+
+void FrmDevice::StripMoved(QPoint pos)
+{
+    if (!dragging_)
+        return;
+    QWidget* frame = Frame() ? static_cast<QWidget*>(Frame()) : this;
+    frame->move(frame->pos() + (pos - dragAnchor_));
+}
+
+void FrmDevice::StripReleased(QPoint)
+{
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    QWidget* frame = Frame() ? static_cast<QWidget*>(Frame()) : this;
+    ModDevice::DropDeviceWindow(slot_, dragStartPlace_, float(Twips::FromPixels(frame->y())), float(Twips::FromPixels(frame->x())));
+}
+
+void FrmDevice::OpenEditorClicked(QWidget* picture)
+{
+    SelectCurrentDevice();
+    ModRxTx::LinkBusyFlag = -1;
+    picture->setCursor(Qt::WaitCursor);
+    ModDevice::OpenChannelEditor(ModDevice::CurrentDevice);
+    picture->setCursor(picture == imageEditDev_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    ModRxTx::LinkBusyFlag = 0;
+}
+
+void FrmDevice::ShowIp(const QString& text)
+{
+    if (labelIp_->text() != text)
+        labelIp_->setText(text);
+}
+
+void FrmDevice::ShowName(const QString& text)
+{
+    // A name comes from the amplifier or an announce: control characters are not shown.
+    QString shown = text;
+    shown.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    if (labelName_->text() != shown)
+        labelName_->setText(shown);
+}
+
+void FrmDevice::ShowUniqueId(const QString& text)
+{
+    if (labelUid_->text() != text)
+        labelUid_->setText(text);
+}
+
+void FrmDevice::ShowOnline(bool online)
+{
+    const QString text = online ? QStringLiteral("On-line") : QStringLiteral("Off-line");
+    if (labelStatus_->text() != text) {
+        labelStatus_->setText(text);
+        labelStatus_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
+                                        .arg(online ? Twips::Bgr(0x00FF00).name() : Twips::Bgr(0xE0E0E0).name()));
+    }
+    labelIp_->setCursor(online ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+void FrmDevice::ShowStandby(uint8_t standby)
+{
+    imgStandBy_->setPixmap(Pictures::StandbyButton(standby == 1, imgStandBy_->size()));
+    imgStandBy_->setToolTip(standby == 1 ? QStringLiteral("Standby=ON") : QStringLiteral("Standby=OFF"));
+    imageLcd_->setPixmap(Pictures::Display(standby != 1, imageLcd_->size()));
+}
+
+void FrmDevice::ShowEditMark(int16_t mark) { static_cast<EditFrame*>(shapeDevEdit_)->SetMark(mark); }
+
+void FrmDevice::ShowEdited(bool edited)
+{
+    imageEditDev_->setPixmap(
+        Pictures::ToolIcon(edited ? Pictures::Icon::EditedDevice : Pictures::Icon::EditDevice, imageEditDev_->size()));
+}
+
+void FrmDevice::ShowCalibration(bool shown)
+{
+    frameCalMode_->setVisible(shown);
+    if (shown) {
+        frameCalMode_->move(imageDevice_->pos());
+        frameCalMode_->raise();
+    }
+}
+
+void FrmDevice::InstallHost(QMdiArea* area)
+{
+    Registry().area = area;
+    ModDevice::WindowHost = &Registry();
+    ModDevice::InstallOnlineStateView();
+    ModDevice::Services.changeAddress = [] {
+        FrmChangeIP window(QApplication::activeWindow());
+        window.exec();
+    };
+}
+
+FrmDevice* FrmDevice::WindowOf(int16_t slot) { return Registry().Find(slot); }
+
+void FrmDevice::SetToolbarEnabler(std::function<void(bool enabled)> enabler) { Registry().toolbar = std::move(enabler); }

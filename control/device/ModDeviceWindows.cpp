@@ -1,0 +1,340 @@
+#include "control/device/ModDeviceWindows.h"
+
+#include "control/app/FlagScope.h"
+
+#include "control/device/ModDevice.h"
+#include "control/device/ModGroupMarks.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "control/monitoring/ModMonitoring.h"
+#include "platform/Dialogs.h"
+#include "platform/SerialTransport.h"
+#include "platform/TcpTransport.h"
+
+namespace ModDevice {
+
+namespace {
+
+DeviceConnRecord& Conn(int16_t slot) { return ModVar::DeviceConn[slot]; }
+
+template <typename F, typename... A>
+void Call(const F& f, A&&... args)
+{
+    if (f)
+        f(std::forward<A>(args)...);
+}
+
+bool DeviceSlot(int16_t slot) { return slot >= FirstSlot && slot <= LastSlot; }
+
+// Channel slots of device d: (d - 1) x 8 + c.
+bool AnyChannelInGroup(int16_t d, int channels)
+{
+    for (int c = 0; c < channels; ++c)
+        if (ModGroupMarks::ChannelInUsedGroup((d - 1) * 8 + c))
+            return true;
+    return false;
+}
+
+// Ends the session with an on-line device and closes its link.
+void EndSessionAndClose(int16_t d)
+{
+    LastDeviceResult = ModRxTx::RxTxCommand(d, 15);
+    if (Conn(d).LinkKind != 0) {
+        if (ModRxTx::Tcp().IsConnected(d))
+            ModRxTx::Tcp().Disconnect(d);
+    } else if (ModRxTx::Serial().IsOpen()) {
+        ModRxTx::Serial().Close();
+    }
+    Conn(d).OnLine = 0;
+}
+
+} // namespace
+
+bool IsListed(int16_t slot) { return slot >= 0 && slot < ModVar::DeviceSlots && Conn(slot).Listed != 0; }
+
+void MoveDeviceWindow(int16_t slot, ModGriglia::GridPlace twips)
+{
+    if (WindowHost)
+        WindowHost->MoveWindow(slot, twips);
+}
+
+void OpenDeviceWindow(int16_t slot)
+{
+    if (!DeviceSlot(slot) || !IsListed(slot))
+        return;
+    Conn(slot).OnLine = 0;
+    Conn(slot).EditorOpen = 0;
+    DeviceWindowToLoad = slot;
+    if (WindowHost)
+        WindowHost->OpenWindow(slot);
+    ModGriglia::PlaceDeviceWindow(slot);
+    RefreshCounts(slot);
+    Call(Services.addDeviceMeterFrame);
+}
+
+void RefreshDeviceWindow(int16_t slot)
+{
+    if (!IsListed(slot))
+        return;
+    if (WindowHost)
+        WindowHost->ShowIp(slot, Conn(slot).IpAddress);
+    ShowDeviceName(slot);
+    ShowDeviceIp(slot);
+    ShowOnlineState(slot);
+    ShowStandby(slot);
+}
+
+void ShowDeviceName(int16_t slot)
+{
+    if (!IsListed(slot))
+        return;
+    Conn(slot).DeviceName = DeviceName(slot);
+    if (WindowHost)
+        WindowHost->ShowName(slot, Conn(slot).DeviceName);
+    Call(Services.showNameInGroups, slot);
+}
+
+void ShowDeviceIp(int16_t slot)
+{
+    if (IsListed(slot) && WindowHost)
+        WindowHost->ShowUniqueId(slot, Conn(slot).UniqueId);
+}
+
+void InstallOnlineStateView()
+{
+    Views.showOnlineState = [](int16_t slot) {
+        if (!IsListed(slot))
+            return;
+        const bool online = Conn(slot).OnLine != 0;
+        if (WindowHost)
+            WindowHost->ShowOnline(slot, online);
+        if (Conn(slot).EditorOpen != 0)
+            Call(Services.editorOnline, online);
+        Call(Services.removeDeviceMeterFrame, slot);
+    };
+}
+
+void ShowStandby(int16_t slot)
+{
+    if (IsListed(slot) && WindowHost)
+        WindowHost->ShowStandby(slot, Conn(slot).Standby);
+}
+
+void ShowDeviceLed(int16_t slot)
+{
+    if (slot < 0 || slot >= ModVar::DeviceSlots || !WindowHost)
+        return;
+    const int16_t mark = EditMark[slot];
+    if (mark >= 0 && mark <= 2)
+        WindowHost->ShowEditMark(slot, mark);
+}
+
+void RefreshDeviceWindowState(int16_t slot, int16_t flag)
+{
+    if (!IsListed(slot))
+        return;
+    const bool shown = flag == -1;
+    if (WindowHost) {
+        WindowHost->ShowCalibration(slot, shown);
+        WindowHost->SetWindowEnabled(slot, flag == 0);
+    }
+    if (Conn(slot).EditorOpen != 0)
+        Call(Services.editorCalibration, shown);
+    Call(Services.enableDeviceGroups, slot, flag == 0);
+    Call(Services.enableCalibrationWindows, slot, flag == 0);
+}
+
+void SetStandby(int16_t slot)
+{
+    constexpr int StandbyByte = 98;
+    ShowStandby(slot);
+    auto& info = ModVar::InfoImages[slot];
+    info[StandbyByte] = Conn(slot).Standby;
+    LastDeviceResult = ModRxTx::RxTxCommand(slot, 1, info[StandbyByte]);
+    if (Conn(slot).EditorOpen != 0)
+        Call(Services.editorStandby, info[StandbyByte] == 1);
+    Conn(slot).Standby = info[StandbyByte];
+}
+
+void EnableAllWindows(int16_t disable)
+{
+    const bool enabled = disable == 0;
+    for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
+        if (!IsListed(d))
+            continue;
+        if (WindowHost)
+            WindowHost->SetWindowEnabled(d, enabled);
+        if (Conn(d).EditorOpen != 0)
+            Call(Services.setEditorEnabled, enabled);
+    }
+    Call(Services.enableAllGroups, enabled);
+    if (WindowHost)
+        WindowHost->SetToolbarEnabled(enabled);
+}
+
+void DeviceWindowLoaded(int16_t slot, int32_t windowHandle)
+{
+    CurrentDevice = slot;
+    Conn(slot).DeviceWindowHandle = windowHandle;
+    RefreshDeviceWindow(slot);
+    if (ModMonitoring::MonitoringWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1) {
+        ModMonitoring::MonitoringState[size_t(slot)].LogOpen = 0;
+        Call(Services.monitoringAdd, slot);
+    }
+    ShowDeviceLed(slot);
+}
+
+int16_t SelectCurrentDevice(int32_t windowHandle)
+{
+    for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
+        if (IsListed(d) && Conn(d).DeviceWindowHandle == windowHandle) {
+            CurrentDevice = d;
+            return d;
+        }
+    }
+    return 0;
+}
+
+void ToggleStandby(int16_t d)
+{
+    FlagScope busy(DeviceBusy);
+    Conn(d).Standby = uint8_t(1 - Conn(d).Standby);
+    SetStandby(d);
+}
+
+bool RemoveDevice(int16_t d)
+{
+    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
+    const QString title = QStringLiteral("Remove Device");
+    if (Conn(d).EditorOpen != 0) {
+        Dialogs::MsgBox(QStringLiteral("Can't remove device, Edit window is open"), Dialogs::Exclamation, title);
+        return false;
+    }
+    const int inputs = std::clamp<int>(InputCounts[d], 0, 8);
+    if (AnyChannelInGroup(d, inputs)) {
+        Dialogs::MsgBox(QStringLiteral("Can't remove device, it is present in the Group(s)"), Dialogs::Exclamation, title);
+        return false;
+    }
+    if (Dialogs::MsgBox(QStringLiteral("Are you sure?"), Dialogs::YesNo | Dialogs::Question, title) != Dialogs::Yes)
+        return false;
+
+    FlagScope modal(ModCommon::ModalBusy);
+    auto& monitoring = ModMonitoring::MonitoringState[size_t(d)];
+    if (Conn(d).OnLine != 0 && monitoring.Enabled == -1 && monitoring.LogOpen != 0) {
+        monitoring.Enabled = 0;
+        ModMonitoring::FlushLogFile(d);
+        monitoring.LogOpen = 0;
+    }
+    if (ModMonitoring::MonitoringWindowOpen != 0)
+        Call(Services.monitoringRemove, d);
+    if (Conn(d).OnLine != 0) {
+        FlagScope busy(DeviceBusy);
+        EndSessionAndClose(d);
+        if (Conn(d).LinkKind == 2)
+            ModRxTx::AddListPair(ModRxTx::ReportedDevices, Conn(d).UniqueId, QStringLiteral("LAN"));
+    }
+    if (Conn(d).LinkKind == 2)
+        ModRxTx::AddListPair(ModRxTx::RemovedDevices, Conn(d).UniqueId, QStringLiteral("LAN"));
+    ResetDeviceSlot(d);
+    Call(Services.addDeviceMeterFrame);
+    EditMark[d] = 0;
+    if (WindowHost)
+        WindowHost->CloseWindow(d);
+    return true;
+}
+
+void ConnectOrDisconnect(int16_t d)
+{
+    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
+    if (Conn(d).OnLine == 0) {
+        FlagScope busy(DeviceBusy);
+        if (Conn(d).LinkKind != 0) {
+            const QStringList local = ModRxTx::Tcp().LocalAddresses();
+            if (local.isEmpty() || local.first() == QLatin1String("127.0.0.1")) {
+                Dialogs::MsgBox(QStringLiteral("LAN or WLAN not found"), Dialogs::Exclamation, QStringLiteral("Connect"));
+                return;
+            }
+        }
+        FlagScope modal(ModCommon::ModalBusy);
+        Call(Services.connectDevice, d);
+        return;
+    }
+    const QString question = QStringLiteral("Disconnect Device: ") + Conn(d).IpAddress + QStringLiteral(" - UniqueID = ")
+        + Conn(d).UniqueId + QStringLiteral(",\r\nare you sure?");
+    if (Dialogs::MsgBox(question, Dialogs::YesNo, QStringLiteral("Disconnect")) != Dialogs::Yes)
+        return;
+    FlagScope busy(DeviceBusy);
+    ModGroupMarks::ReleaseDeviceGroups(d);
+    EndSessionAndClose(d);
+    ShowOnlineState(d);
+    if (Conn(d).LinkKind == 2)
+        ModRxTx::AddListPair(ModRxTx::ReportedDevices, Conn(d).UniqueId, QStringLiteral("LAN"));
+}
+
+void OpenChannelEditor(int16_t d)
+{
+    if (Conn(d).EditorOpen != 0) {
+        Call(Services.raiseEditor);
+        return;
+    }
+    FlagScope connecting(ModCommon::ConnectBusy);
+    int16_t shown = 0;
+    for (int16_t j = FirstSlot; j <= LastSlot && !shown; ++j)
+        if (j != d && Conn(j).EditorOpen != 0)
+            shown = j;
+    if (shown) {
+        EditorPreviousDevice = shown;
+        EditorSwitching = -1;
+        Conn(shown).EditorOpen = 0;
+        Conn(shown).EditorWindowHandle = NoWindow;
+        if (WindowHost)
+            WindowHost->ShowEdited(shown, false);
+        EditorSwitching = 0;
+        EditMark[shown] = 1;
+        ShowDeviceLed(shown);
+        EditorDeviceToOpen = d;
+        Call(Services.rebuildEditor, d);
+    } else {
+        EditorDeviceToOpen = d;
+        Call(Services.openEditor, d);
+    }
+    Conn(d).EditorOpen = -1;
+    CalModeShown[d] = 0;
+    RefreshDeviceWindowState(d, 0);
+    if (WindowHost)
+        WindowHost->ShowEdited(d, true);
+    EditMark[d] = 2;
+    ShowDeviceLed(d);
+}
+
+void ChangeAddressClicked(int16_t d)
+{
+    if (Conn(d).OnLine != 0)
+        return;
+    FlagScope modal(ModCommon::ModalBusy);
+    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
+    Call(Services.changeAddress);
+}
+
+void DropDeviceWindow(int16_t d, int16_t startPlace, float top, float left)
+{
+    const int16_t p = ModGriglia::SnapDeviceWindow(top, left);
+    if (p >= ModGriglia::GridSlotCount) {
+        Conn(d).GridSlot = startPlace;
+        ModGriglia::PlaceDeviceWindow(d);
+        return;
+    }
+    for (int16_t j = FirstSlot; j <= LastSlot; ++j) {
+        if (j != d && IsListed(j) && Conn(j).GridSlot == p) {
+            Conn(j).GridSlot = Conn(d).GridSlot;
+            Conn(d).GridSlot = p;
+            ModGriglia::PlaceDeviceWindow(j);
+            ModGriglia::PlaceDeviceWindow(d);
+            return;
+        }
+    }
+    Conn(d).GridSlot = p;
+    ModGriglia::PlaceDeviceWindow(d);
+}
+
+} // namespace ModDevice

@@ -1,0 +1,46 @@
+#include "control/device/UCAddressBoxes.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+UCAddressBoxes::UCAddressBoxes(int boxes, QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    for (int i = 0; i < boxes; ++i) {
+        if (i % 4 != 0) {
+            auto* dot = new QLabel(QStringLiteral("."), this);
+            layout->addWidget(dot);
+        } else if (i > 0) {
+            layout->addSpacing(16);
+        }
+        auto* box = new QLineEdit(this);
+        box->setMaxLength(4);
+        box->setFixedWidth(38);
+        box->setAlignment(Qt::AlignCenter);
+        box->setObjectName(QStringLiteral("TextSeveralIP%1").arg(i));
+        connect(box, &QLineEdit::textChanged, this, [this, i] {
+            // A check that rewrites boxes changes them again: run it once per typed change.
+            if (inCheck_ || !onChange)
+                return;
+            inCheck_ = true;
+            onChange(i);
+            inCheck_ = false;
+        });
+        boxes_.push_back(box);
+        layout->addWidget(box);
+    }
+    layout->addStretch();
+}
+
+QString UCAddressBoxes::Text(int box) const { return boxes_[size_t(box)]->text(); }
+
+void UCAddressBoxes::SetText(int box, const QString& text)
+{
+    if (boxes_[size_t(box)]->text() != text)
+        boxes_[size_t(box)]->setText(text);
+}
+
+void UCAddressBoxes::SetReadOnly(int box, bool readOnly) { boxes_[size_t(box)]->setReadOnly(readOnly); }

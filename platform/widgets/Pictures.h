@@ -1,0 +1,29 @@
+// The control program's pictures, drawn at run time: device front panels, the display and
+// standby pictures, the small window buttons and the tool-bar icons. Each is drawn once per
+// size and kept.
+#pragma once
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace Pictures {
+
+enum class Icon {
+    NewProject, LoadProject, SaveProject,
+    AddDevice, SearchDevice, ConnectAll, DisconnectAll, PowerOn, PowerOff,
+    AddGroup, VuMeter, Monitoring, ExportLog, OutputUnit,
+    EditDevice, EditedDevice, RemoveDevice, TitleIcon,
+};
+
+// Front panel of a device picture item: 0 the common 1U panel, 1 the two-channel panel,
+// 2 the panel without a display.
+QPixmap DevicePanel(int item, QSize size);
+QPixmap Display(bool lit, QSize size);
+QPixmap StandbyButton(bool standbyOn, QSize size);
+QPixmap TitleBar(QSize size);
+QPixmap ToolIcon(Icon icon, QSize size, bool enabled = true);
+QPixmap Logo(QSize size);
+QPixmap Splash(QSize size, const QString& version);
+
+} // namespace Pictures

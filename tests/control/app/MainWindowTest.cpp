@@ -1,0 +1,153 @@
+// The main window headless: it opens with its tool bar, device windows land on their grid
+// places, and the add window lists a device; a picture of the window is left for a look.
+#include "support/EmulatorHarness.h"
+#include "AppTestFiles.h"
+
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+
+#include "control/app/FrmVersion.h"
+#include "control/app/MDIFrmMain.h"
+#include "control/app/frmSplash.h"
+#include "control/app/ModToolbar.h"
+#include "control/device/FrmAddDevice.h"
+#include "control/device/FrmDevice.h"
+#include "control/device/ModAddDevice.h"
+#include "control/device/ModDeviceWindows.h"
+#include "control/device/UCAddressBoxes.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(WriteSystemData(h.AppFolder())); }
+    EmulatorHarness h;
+    Dialogs::Scripted boxes;
+};
+
+TEST_F(MainWindowTest, OpensWithItsToolbarAndDeviceWindowsOnTheGrid)
+{
+    MDIFrmMain window;
+    ASSERT_EQ(window.MDIFormLoad(), ModStartup::LoadResult::Loaded);
+    window.resize(1400, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.windowTitle(), "QTA hRN Zavizi");
+    auto* add = window.findChild<QWidget*>("ImageAdd");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->toolTip(), "Add Device");
+
+    for (int16_t d : {1, 2}) {
+        ModVar::DeviceConn[d].Listed = -1;
+        ModVar::DeviceConn[d].Model = d == 1 ? 32 : 38;
+        ModVar::DeviceConn[d].IpAddress = QStringLiteral("10.0.0.%1").arg(d);
+        ModVar::DeviceConn[d].UniqueId = QStringLiteral("00000000000%1").arg(d);
+        ModVar::DeviceConn[d].DeviceName = QStringLiteral("Stage %1").arg(d);
+        ModGriglia::FindFreeSlot(d);
+        ModDevice::OpenDeviceWindow(d);
+    }
+    FrmDevice* second = FrmDevice::WindowOf(2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(ModVar::DeviceConn[2].DeviceWindowHandle, second->Handle());
+    EXPECT_EQ(second->parentWidget()->pos(), QPoint(200 / 15, (160 + 1220) / 15));
+    EXPECT_EQ(window.ClientArea()->subWindowList().size(), 2);
+
+    // The window's picture, for whoever wants to look at it.
+    window.grab().save(QDir(QStringLiteral(QTA_BINARY_DIR)).filePath("MainWindow.png"));
+
+    boxes.answers = {Dialogs::Yes};
+    ModDevice::CurrentDevice = 1;
+    EXPECT_TRUE(ModDevice::RemoveDevice(1));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FrmDevice::WindowOf(1), nullptr);
+    EXPECT_EQ(ModVar::DeviceConn[1].Listed, 0);
+    EXPECT_EQ(ModRxTx::LinkBusyFlag, 0);
+    EXPECT_EQ(ModCommon::ModalBusy, 0);
+}
+
+TEST_F(MainWindowTest, AddWindowChecksTypedOctetsAndListsTheDevice)
+{
+    ModDevice::NewDeviceSlot = 4;
+    ModDevice::DeviceAdded = 0;
+    FrmAddDevice add;
+    QLineEdit* second = add.AddressBoxes()->Box(1);
+    second->clear();
+    QTest::keyClicks(second, "300");
+    EXPECT_EQ(second->text(), "255");
+    add.AddressBoxes()->Box(3)->setText(QStringLiteral("7"));
+    add.Confirm();
+    EXPECT_EQ(add.result(), QDialog::Accepted);
+    EXPECT_EQ(ModVar::DeviceConn[4].IpAddress, "192.255.0.7");
+    EXPECT_EQ(ModDevice::DeviceAdded, -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AboutWindow, ShowsTheEditedDeviceAndAnUnknownFirmwareWhenOffline)
+{
+    ModDevice::EditorDevice = 3;
+    ModVar::DeviceConn[3].OnLine = 0;
+    ModVar::DeviceConn[3].UniqueId = QStringLiteral("001A60000003");
+    ModVar::FirmwareVersionText[3] = QStringLiteral("1.20");
+    FrmVersion about;
+    EXPECT_EQ(about.windowTitle(), "About");
+    EXPECT_EQ(about.SoftwareVersion(), "0.4.2");
+    EXPECT_EQ(about.FirmwareVersion(), "?");
+    EXPECT_EQ(about.UniqueId(), "001A60000003");
+    EXPECT_EQ(ModVar::FirmwareVersionText[3], "?");
+    ModVar::DeviceConn[3] = DeviceConnRecord{};
+    ModDevice::EditorDevice = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST(SplashStartup, OpensTheRestoredDevicesOrEndsWithoutSystemData)
+{
+    EmulatorHarness h;
+    Dialogs::Scripted boxes;
+    frmSplash::StartDelayMs = 0;
+    {
+        frmSplash splash;
+        QSignalSpy ended(&splash, &frmSplash::StartupEnded);
+        EXPECT_EQ(splash.Timer1_Timer(), nullptr);
+        ASSERT_EQ(ended.count(), 1);
+        EXPECT_EQ(ended[0][0].toInt(), 1);
+        EXPECT_EQ(boxes.texts(), QStringList({"File not found. Please reinstall the sw"}));
+    }
+    ASSERT_TRUE(WriteSystemData(h.AppFolder()));
+    MDIFrmMain::Steps().restoreSession = [] {
+        ModVar::DeviceConn[2].Listed = -1;
+        ModVar::DeviceConn[2].GridSlot = 7;
+        ModVar::DeviceConn[2].OnLine = -1;
+        ModDevice::OutputUnit = 2;
+        return int16_t(0);
+    };
+    frmSplash splash;
+    std::unique_ptr<MDIFrmMain> main(splash.Timer1_Timer());
+    MDIFrmMain::Steps() = {};
+    ASSERT_NE(main, nullptr);
+    FrmDevice* window = FrmDevice::WindowOf(2);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget()->pos(), QPoint((200 + 3165) / 15, (160 + 1220) / 15));
+    EXPECT_EQ(ModVar::DeviceConn[2].OnLine, 0);   // every restored device starts off-line
+    EXPECT_EQ(ModDevice::OutputUnit, 2);
+    EXPECT_TRUE(main->MonitoringTimer().isActive());
+}
+
+} // namespace

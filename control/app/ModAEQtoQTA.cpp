@@ -2,6 +2,7 @@
 
 #include "control/app/ChannelCaps.h"
 #include "control/app/ModInterproc.h"
+#include "control/app/ModStartup.h"
 #include "control/device/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -157,7 +158,9 @@ bool ApplyFir(int16_t device, int16_t channel, const FirFields& fields, std::spa
     for (int i = 0; i < n; ++i)
         words[size_t(i)] = FirTapWord::Pattern(FirTapWord::FromValue(taps[size_t(i)]));
 
-    static FilterMath analysis;
+    // The start-up's analysis object when there is one (it is a stateless tool between calls).
+    static FilterMath own;
+    FilterMath& analysis = ModRxTx::FirAnalysisMath ? *ModRxTx::FirAnalysisMath : own;
     if (analysis.AnalyzeFir(taps.first(size_t(n)), AnalysisPoints, AnalysisRate) != 0)
         return false;
     const int peak = int(ModCommon::PeakIndex(taps.first(size_t(n))));

@@ -1,5 +1,5 @@
 #include "control/device/DeviceStateRecord.h"
-#include "platform/Cp1252.h"
+#include "control/device/RecordText.h"
 
 
 namespace DeviceStateRecordIO {
@@ -20,38 +20,18 @@ void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
         in >> v;
 }
 
-void WriteText(QDataStream& out, const QString& text)
-{
-    QByteArray bytes = Cp1252::Encode(text).left(INT16_MAX);
-    out << int16_t(bytes.size());
-    out.writeRawData(bytes.constData(), int(bytes.size()));
-}
-
-bool ReadText(QDataStream& in, QString& text)
-{
-    int16_t length = 0;
-    in >> length;
-    if (in.status() != QDataStream::Ok || length < 0)
-        return false;
-    QByteArray bytes(length, '\0');
-    if (in.readRawData(bytes.data(), length) != length)
-        return false;
-    text = Cp1252::Decode(bytes);
-    return true;
-}
-
 template <size_t N>
 void WriteTexts(QDataStream& out, const std::array<QString, N>& texts)
 {
     for (const QString& t : texts)
-        WriteText(out, t);
+        RecordText::Write(out, t);
 }
 
 template <size_t N>
 bool ReadTexts(QDataStream& in, std::array<QString, N>& texts)
 {
     for (QString& t : texts)
-        if (!ReadText(in, t))
+        if (!RecordText::Read(in, t))
             return false;
     return true;
 }

@@ -35,11 +35,11 @@ struct FrameSpec {
     double left, top, width, height;
 };
 
-QWidget* MakeFrame(QWidget* parent, const FrameSpec& spec, const char* name)
+QWidget* MakeFrame(QWidget* parent, const FrameSpec& shape, const char* name)
 {
     auto* frame = new QWidget(parent);
     frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(Twips::Rect(spec.left, spec.top, spec.width, spec.height));
+    frame->setGeometry(Twips::Rect(shape.left, shape.top, shape.width, shape.height));
     return frame;
 }
 

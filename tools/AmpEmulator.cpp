@@ -19,7 +19,7 @@ struct AmpSpec {
     Emulator::Amplifier::Options options;
 };
 
-bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& spec, QString& error)
+bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QString& error)
 {
     QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (lan) {
@@ -27,20 +27,20 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& spec, QString&
             error = QStringLiteral("--lan needs an address");
             return false;
         }
-        spec.where = parts.takeFirst().trimmed();
+        wanted.where = parts.takeFirst().trimmed();
     }
-    spec.options.uniqueId = {0x00, 0x1A, 0x60, 0x00, static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index)};
-    spec.options.name = QStringLiteral("AMP %1").arg(index).toLatin1();
+    wanted.options.uniqueId = {0x00, 0x1A, 0x60, 0x00, static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index)};
+    wanted.options.name = QStringLiteral("AMP %1").arg(index).toLatin1();
     for (const QString& part : parts) {
         const QString key = part.section(QLatin1Char('='), 0, 0).trimmed().toLower();
         const QString value = part.section(QLatin1Char('='), 1).trimmed();
         bool ok = true;
         if (key == QLatin1String("model"))
-            spec.options.model = static_cast<uint8_t>(value.toUInt(&ok));
+            wanted.options.model = static_cast<uint8_t>(value.toUInt(&ok));
         else if (key == QLatin1String("address"))
-            spec.options.address = static_cast<uint8_t>(value.toUInt(&ok));
+            wanted.options.address = static_cast<uint8_t>(value.toUInt(&ok));
         else if (key == QLatin1String("name"))
-            spec.options.name = value.toLatin1().left(Emulator::NameLength);
+            wanted.options.name = value.toLatin1().left(Emulator::NameLength);
         else
             ok = false;
         if (!ok) {
@@ -73,16 +73,16 @@ int main(int argc, char** argv)
     std::vector<std::shared_ptr<Emulator::Amplifier>> amps;
     int index = 0;
     auto start = [&](const QString& text, bool lan) {
-        AmpSpec spec;
+        AmpSpec wanted;
         QString error;
-        if (!ParseSpec(text, lan, ++index, spec, error)) {
+        if (!ParseSpec(text, lan, ++index, wanted, error)) {
             err << error << Qt::endl;
             return false;
         }
-        auto amp = std::make_shared<Emulator::Amplifier>(spec.options);
+        auto amp = std::make_shared<Emulator::Amplifier>(wanted.options);
         if (lan) {
-            const QString address = spec.where.section(QLatin1Char(':'), 0, 0);
-            const QString portText = spec.where.section(QLatin1Char(':'), 1);
+            const QString address = wanted.where.section(QLatin1Char(':'), 0, 0);
+            const QString portText = wanted.where.section(QLatin1Char(':'), 1);
             const quint16 port = portText.isEmpty() ? 1001 : static_cast<quint16>(portText.toUInt());
             const int bound = host.ServeTcp(amp, address, port);
             if (bound < 0) {

@@ -1,5 +1,7 @@
 #include "control/app/MDIFrmMain.h"
 
+#include "control/app/EqualizerBridgeSetup.h"
+#include "control/app/ModAnnounce.h"
 #include "control/app/ModMainTick.h"
 #include "control/app/ModMonitoringTick.h"
 #include "control/app/ModOutputUnit.h"
@@ -33,11 +35,11 @@ struct FrameSpec {
     double left, top, width, height;
 };
 
-QWidget* MakeFrame(QWidget* parent, const FrameSpec& spec, const char* name)
+QWidget* MakeFrame(QWidget* parent, const FrameSpec& shape, const char* name)
 {
     auto* frame = new QWidget(parent);
     frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(Twips::Rect(spec.left, spec.top, spec.width, spec.height));
+    frame->setGeometry(Twips::Rect(shape.left, shape.top, shape.width, shape.height));
     return frame;
 }
 
@@ -130,6 +132,9 @@ ModStartup::LoadResult MDIFrmMain::MDIFormLoad()
         ModMainMenus::CreateDesignedMenus();
         labelGuiUpdating_->hide();
     };
+    EqualizerBridgeSetup::Install(steps, [this](const QString& ip, const QByteArray& packet, int flag) {
+        UDP_DeviceAnnounce(ip, packet, flag);
+    });
     steps.startMainTick = [this] {
         ModMainTick::Reset();
         timerVuMeter_.start(ModMainTick::TickIntervalMs);
@@ -299,8 +304,7 @@ void MDIFrmMain::UDP_DeviceAnnounce(const QString& ip, const QByteArray& packet,
 {
     if (ModRxTx::LinkBusyFlag == -1 || packet.size() != 26)
         return;
-    if (AnnounceHandler)
-        AnnounceHandler(ip, packet, flag);
+    ModAnnounce::DeviceAnnounce(ip, packet, flag);
 }
 
 void MDIFrmMain::closeEvent(QCloseEvent* event)

@@ -34,8 +34,7 @@ public:
 
     void TimerVuMeter_Timer();
     void TimerMonitoring_Timer();
-    // The LAN announce handler's body; the main window filters the packets it may act on.
-    static inline std::function<void(const QString& ip, const QByteArray& packet, int flag)> AnnounceHandler;
+    // Announces are dropped while a link action holds them off or when they are not 26 bytes.
     void UDP_DeviceAnnounce(const QString& ip, const QByteArray& packet, int flag);
 
     // Start-up steps of other subsystems, installed before the load runs.

@@ -5,6 +5,7 @@
 #include "control/app/PopupMenus.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModGroup.h"
 #include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -64,7 +65,7 @@ LoadResult MDIFormLoad(const StartupSteps& steps)
     PopupMenus::CreatePeqAndSourceMenus();
     ModVar::InitInfoFieldOffsets();
     ModVar::InitParamFieldOffsets();
-    Run(steps.createPointMapper);
+    ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
     if (steps.initBridgeServer && steps.initBridgeServer() == 0)
         return LoadResult::EndSilently;
     ModRxTx::FirAnalysisMath = std::make_unique<FilterMath>();
@@ -87,7 +88,10 @@ LoadResult MDIFormLoad(const StartupSteps& steps)
     AnalyseResponseGrid(steps);
     DesignDecimationFilter();
     ModGriglia::InitGrid();
-    Run(steps.initGroups);
+    if (steps.initGroups)
+        steps.initGroups();
+    else
+        ModGroup::Groups.fill(GroupRecord{});
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {
         ModVar::DeviceStates[d].AdminLoggedIn = 0;
         ModVar::DeviceConn[d].MeterSlot = 255;

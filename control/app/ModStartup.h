@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/FilterMath.h"
+#include "platform/PlotPointMapper.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,11 @@ inline std::unique_ptr<FilterMath> MirDesignMath;       // holds the system data
 inline std::unique_ptr<FilterMath> StartupDesignMath;   // the 96 kHz decimation filter design only
 } // namespace ModRxTx
 
+// The control program's point mapper, for its variant of the equalizer plot.
+namespace ModAEQCommon {
+inline std::unique_ptr<PlotPointMapper> PointMapper;
+} // namespace ModAEQCommon
+
 // The 96 kHz decimation and interpolation filter the FIR and MIR responses are heard through.
 namespace ModGraph {
 inline std::vector<double> DecIntTaps;       // 2 x 32 - 1 values
@@ -40,9 +46,8 @@ namespace ModStartup {
 
 struct StartupSteps {
     std::function<void()> buildOptionLists;         // what the window builds besides the shared menus
-    std::function<void()> createPointMapper;
     std::function<int32_t()> initBridgeServer;      // the port; 0 ends the program silently
-    std::function<void()> initGroups;
+    std::function<void()> initGroups;               // when not installed the 16 group records are blanked
     std::function<int16_t()> restoreSession;
     std::function<void()> startAnnounceListener;
     std::function<void()> startMainTick;            // the 100 ms tick, last

@@ -1,29 +1,37 @@
 #include "control/device/DeviceStateRecord.h"
-
-#include "control/device/FileRecords.h"
+#include "control/device/RecordText.h"
 
 
 namespace DeviceStateRecordIO {
 
 namespace {
 
-using FileRecords::ReadInts;
-using FileRecords::WriteInts;
-using FileRecords::ReadText;
-using FileRecords::WriteText;
+template <size_t N>
+void WriteInts(QDataStream& out, const std::array<int16_t, N>& values)
+{
+    for (int16_t v : values)
+        out << v;
+}
+
+template <size_t N>
+void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
+{
+    for (int16_t& v : values)
+        in >> v;
+}
 
 template <size_t N>
 void WriteTexts(QDataStream& out, const std::array<QString, N>& texts)
 {
     for (const QString& t : texts)
-        WriteText(out, t);
+        RecordText::Write(out, t);
 }
 
 template <size_t N>
 bool ReadTexts(QDataStream& in, std::array<QString, N>& texts)
 {
     for (QString& t : texts)
-        if (!ReadText(in, t))
+        if (!RecordText::Read(in, t))
             return false;
     return true;
 }

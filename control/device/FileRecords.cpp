@@ -1,7 +1,7 @@
 #include "control/device/FileRecords.h"
 
+#include "control/device/RecordText.h"
 #include "platform/BlockCodec.h"
-#include "platform/Cp1252.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -47,26 +47,6 @@ void Prepare(QDataStream& stream)
 {
     stream.setByteOrder(QDataStream::LittleEndian);
     stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
-}
-
-void WriteText(QDataStream& out, const QString& text)
-{
-    const QByteArray bytes = Cp1252::Encode(text).left(INT16_MAX);
-    out << int16_t(bytes.size());
-    out.writeRawData(bytes.constData(), int(bytes.size()));
-}
-
-bool ReadText(QDataStream& in, QString& text)
-{
-    int16_t length = 0;
-    in >> length;
-    if (!Ok(in) || length < 0)
-        return false;
-    QByteArray bytes(length, '\0');
-    if (in.readRawData(bytes.data(), length) != length)
-        return false;
-    text = Cp1252::Decode(bytes);
-    return true;
 }
 
 // ---- Encoded blocks ---------------------------------------------------------------------
@@ -148,7 +128,7 @@ void WriteImportedRecord(QDataStream& out, const ModImportFdt::ImportedResponseR
     WriteInts(out, record.Loaded);
     WriteInts(out, record.ImportFlag);
     for (const QString& name : record.FileName)
-        WriteText(out, name);
+        RecordText::Write(out, name);
 }
 
 bool ReadImportedRecord(QDataStream& in, ModImportFdt::ImportedResponseRecord& record)
@@ -157,7 +137,7 @@ bool ReadImportedRecord(QDataStream& in, ModImportFdt::ImportedResponseRecord& r
     ReadInts(in, r.Loaded);
     ReadInts(in, r.ImportFlag);
     for (QString& name : r.FileName)
-        if (!ReadText(in, name))
+        if (!RecordText::Read(in, name))
             return false;
     if (!Ok(in))
         return false;

@@ -36,9 +36,6 @@ void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
         in >> v;
 }
 
-void WriteText(QDataStream& out, const QString& text);
-// False for a negative length or a stream that ends inside the text.
-bool ReadText(QDataStream& in, QString& text);
 
 // ---- Encoded blocks ---------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "control/device/GroupRecordIO.h"
 
 #include "control/device/FileRecords.h"
+#include "control/device/RecordText.h"
 
 namespace GroupRecordIO {
 
@@ -53,7 +54,7 @@ void SkipBytes(QDataStream& in, int n)
 void Write(QDataStream& out, const GroupRecord& r)
 {
     FileRecords::Prepare(out);
-    FileRecords::WriteText(out, r.Name);
+    RecordText::Write(out, r.Name);
     out << r.Used << r.EditorOpen << r.WindowHandle << r.EditorHandle;
 
     // Group parameter block: mute, EQ bypass, the five filter tables, gain and delay.
@@ -88,7 +89,7 @@ bool Read(QDataStream& in, GroupRecord& record)
 {
     FileRecords::Prepare(in);
     GroupRecord r;
-    if (!FileRecords::ReadText(in, r.Name))
+    if (!RecordText::Read(in, r.Name))
         return false;
     int32_t windowHandle = 0, editorHandle = 0;
     in >> r.Used >> r.EditorOpen >> windowHandle >> editorHandle;

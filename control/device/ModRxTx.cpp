@@ -104,8 +104,8 @@ int16_t FailurePath(int16_t device)
 
 ReplySpec ReplyFor(uint8_t code, uint8_t p4, uint8_t p5)
 {
-    const DeviceReplySpec spec = DeviceReply(code, p4, p5);
-    return {spec.length, spec.timeoutMs};
+    const DeviceReplySpec expected = DeviceReply(code, p4, p5);
+    return {expected.length, expected.timeoutMs};
 }
 
 void SetTimeoutScale(double factor)
@@ -142,8 +142,8 @@ int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
     const bool lan = conn.LinkKind != 0;
     const int16_t address = code == CmdIdentify ? 0 : DeviceAddress[static_cast<size_t>(device)];
     const std::array<uint8_t, 8> params{p1, p2, p3, p4, p5, p6, p7, p8};
-    const ReplySpec spec = ReplyFor(code, p4, p5);
-    if (address < 0 || address > 255 || spec.length > static_cast<int>(RxReplyBuffer.size()))
+    const ReplySpec expected = ReplyFor(code, p4, p5);
+    if (address < 0 || address > 255 || expected.length > static_cast<int>(RxReplyBuffer.size()))
         return FailurePath(device);
     const QByteArray frame = BuildFrame(code, static_cast<uint8_t>(address), params);
     if (frame.isEmpty())
@@ -152,10 +152,10 @@ int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
     if (!lan && !Serial().IsOpen() && Serial().Open(PortName(ModVar::UsbComPort), UsbBaud) != 0)
         return FailurePath(device);
 
-    QByteArray reply(spec.length, '\0');
+    QByteArray reply(expected.length, '\0');
     const int exchanges = lan ? 1 : UsbExchanges;
     for (int attempt = 0; attempt < exchanges; ++attempt) {
-        if (Exchange(device, lan, frame, reply, ScaledTimeout(spec.timeoutMs)) != 0)
+        if (Exchange(device, lan, frame, reply, ScaledTimeout(expected.timeoutMs)) != 0)
             continue;
         std::memcpy(RxReplyBuffer.data(), reply.constData(), static_cast<size_t>(reply.size()));
         if (code != CmdIdentify)

@@ -22,13 +22,13 @@ LinkAction Amplifier::Receive(const Frame& frame, std::optional<QByteArray>& rep
     if (frame.family() == DeviceFrame::Family) {
         const auto ownIt = own_.find(frame.code());
         Handler handler = ownIt != own_.end() ? ownIt->second : CommandHandlers::Find(frame.code());
-        const DeviceReplySpec spec = DeviceReply(frame.code(), frame.param(4), frame.param(5));
-        reply = handler ? handler(state_, frame) : std::optional<QByteArray>(state_.Reply(frame.code(), spec.length));
-        if (reply && reply->size() != spec.length) {
+        const DeviceReplySpec expected = DeviceReply(frame.code(), frame.param(4), frame.param(5));
+        reply = handler ? handler(state_, frame) : std::optional<QByteArray>(state_.Reply(frame.code(), expected.length));
+        if (reply && reply->size() != expected.length) {
             qWarning("Emulator: handler of command %d gave %lld bytes, the table says %d",
-                     frame.code(), static_cast<long long>(reply->size()), spec.length);
-            reply->resize(spec.length);
-            (*reply)[spec.length - 1] = char(DeviceFrame::End);
+                     frame.code(), static_cast<long long>(reply->size()), expected.length);
+            reply->resize(expected.length);
+            (*reply)[expected.length - 1] = char(DeviceFrame::End);
         }
     }
     return ApplyFaults(faults_, frame.code(), reply);

@@ -422,9 +422,9 @@ TEST(ModRxTxTable, ReplyLengthsAndTimeouts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        const auto spec = ModRxTx::ReplyFor(c.code, c.p4, c.p5);
-        EXPECT_EQ(spec.length, c.length);
-        EXPECT_EQ(spec.timeoutMs, c.timeoutMs);
+        const auto expected = ModRxTx::ReplyFor(c.code, c.p4, c.p5);
+        EXPECT_EQ(expected.length, c.length);
+        EXPECT_EQ(expected.timeoutMs, c.timeoutMs);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "DeviceFlowFixture.h"
 
 #include "control/device/FileRecords.h"
+#include "control/device/RecordText.h"
 
 #include <QBuffer>
 
@@ -36,13 +37,13 @@ int16_t Int16At(const QByteArray& bytes, int at) { return int16_t(uint8_t(bytes[
 
 TEST(FileRecords, TextsAreLengthAndWindows1252Bytes)
 {
-    EXPECT_EQ(Written([](QDataStream& o) { FileRecords::WriteText(o, QString::fromUtf8("Bühne")); }),
+    EXPECT_EQ(Written([](QDataStream& o) { RecordText::Write(o, QString::fromUtf8("Bühne")); }),
               Bytes({5, 0, 'B', 0xFC, 'h', 'n', 'e'}));
     QString text;
-    EXPECT_TRUE(ReadFrom(Bytes({2, 0, 'O', 'K'}), [&](QDataStream& in) { return FileRecords::ReadText(in, text); }));
+    EXPECT_TRUE(ReadFrom(Bytes({2, 0, 'O', 'K'}), [&](QDataStream& in) { return RecordText::Read(in, text); }));
     EXPECT_EQ(text, QStringLiteral("OK"));
     for (const QByteArray& bad : {Bytes({3, 0, 'O', 'K'}), Bytes({0xFF, 0xFF}), Bytes({1})})
-        EXPECT_FALSE(ReadFrom(bad, [&](QDataStream& in) { return FileRecords::ReadText(in, text); }));
+        EXPECT_FALSE(ReadFrom(bad, [&](QDataStream& in) { return RecordText::Read(in, text); }));
 }
 
 TEST(FileRecords, EncodedBlocksCarryBothLastIndexesAndRefuseAnythingElse)

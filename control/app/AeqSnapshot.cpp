@@ -1,0 +1,76 @@
+#include "control/app/AeqSnapshot.h"
+
+#include "control/device/DeviceConnRecordIO.h"
+#include "control/device/ModVar.h"
+#include "platform/BlockCodec.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+namespace {
+constexpr int16_t UnpackedUpperIndex = AeqSnapshot::BufferSize - 1;
+}
+
+std::unique_ptr<AeqSnapshot> AeqSnapshot::Capture(int16_t device, int16_t channel, int32_t bridgePort, int32_t mainWindowHandle)
+{
+    auto snapshot = std::make_unique<AeqSnapshot>();
+    snapshot->Device = device;
+    snapshot->Channel = channel;
+    snapshot->BridgePort = bridgePort;
+    snapshot->MainWindowHandle = mainWindowHandle;
+    snapshot->Conn = ModVar::DeviceConn[size_t(device)];
+    ModVar::EncodeInfoBlock(device, 0);
+    std::copy_n(ModVar::BlockBuffer.begin(), ModVar::InfoBlockSize, snapshot->DeviceBuffer.begin() + InfoOffset);
+    ModVar::EncodeParamBlock(device, 0);
+    std::copy_n(ModVar::BlockBuffer.begin(), ModVar::ParamBlockSize, snapshot->DeviceBuffer.begin() + ParamOffset);
+    snapshot->State = ModVar::DeviceStates[size_t(device)];
+    return snapshot;
+}
+
+QByteArray AeqSnapshot::Encode(const AeqSnapshot& s)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << s.Device << s.Channel << s.IdByte << s.BridgePort << s.MainWindowHandle;
+    DeviceConnRecordIO::Write(out, s.Conn);
+    const QByteArray packed = BlockCodec::Encode(s.DeviceBuffer.leftJustified(BufferSize, '\0', true));
+    out << int16_t(packed.size() - 1) << UnpackedUpperIndex;
+    out.writeRawData(packed.constData(), int(packed.size()));
+    DeviceStateRecordIO::Write(out, s.State);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << s.Language;
+    return bytes;
+}
+
+bool AeqSnapshot::Decode(const QByteArray& bytes, AeqSnapshot& s, QString* error)
+{
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    QDataStream in(bytes);
+    in.setByteOrder(QDataStream::LittleEndian);
+    AeqSnapshot read;
+    in >> read.Device >> read.Channel >> read.IdByte >> read.BridgePort >> read.MainWindowHandle;
+    if (!DeviceConnRecordIO::Read(in, read.Conn))
+        return fail(QStringLiteral("connection record cut short"));
+    int16_t packedUpper = 0, unpackedUpper = 0;
+    in >> packedUpper >> unpackedUpper;
+    if (in.status() != QDataStream::Ok || packedUpper < 0 || unpackedUpper != UnpackedUpperIndex)
+        return fail(QStringLiteral("bad block header"));
+    QByteArray packed(packedUpper + 1, '\0');
+    if (in.readRawData(packed.data(), int(packed.size())) != packed.size())
+        return fail(QStringLiteral("packed block cut short"));
+    if (BlockCodec::Decode(packed, read.DeviceBuffer, error) != 0 || read.DeviceBuffer.size() != BufferSize)
+        return fail(QStringLiteral("packed block damaged"));
+    if (!DeviceStateRecordIO::Read(in, read.State))
+        return fail(QStringLiteral("state record cut short"));
+    in.setByteOrder(QDataStream::LittleEndian);
+    in >> read.Language;
+    if (in.status() != QDataStream::Ok)
+        return fail(QStringLiteral("language word missing"));
+    s = std::move(read);
+    return true;
+}

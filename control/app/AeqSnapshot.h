@@ -1,0 +1,38 @@
+// The snapshot file that hands one amplifier channel from the control program to the
+// auto-equalizer ("\Bin\bin.ini"): little-endian, no padding, fixed tables:
+//   device (16-bit), channel (16-bit), id byte 0x60, bridge port (32-bit), main window handle
+//   (32-bit, unused by the reader), the connection record, the packed block's upper index
+//   (16-bit, length - 1), 4095, the packed 4096-byte device buffer (information block at 0,
+//   parameter block at 192, zeros from 2496), the state record, the language word (0).
+// The control program writes it (Capture, Encode); the auto-equalizer reads it (Decode).
+#pragma once
+
+#include "control/device/DeviceConnRecord.h"
+#include "control/device/DeviceStateRecord.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+struct AeqSnapshot {
+    static constexpr int BufferSize = 4096;
+    static constexpr int InfoOffset = 0;
+    static constexpr int ParamOffset = 192;
+
+    int16_t Device = 0;
+    int16_t Channel = 0;
+    uint8_t IdByte = 0x60;
+    int32_t BridgePort = 0;
+    int32_t MainWindowHandle = 0;
+    DeviceConnRecord Conn;
+    QByteArray DeviceBuffer = QByteArray(BufferSize, '\0');   // the two blocks in the amplifier's form
+    DeviceStateRecord State;
+    int16_t Language = 0;
+
+    // The device's current records and blocks.
+    static std::unique_ptr<AeqSnapshot> Capture(int16_t device, int16_t channel, int32_t bridgePort, int32_t mainWindowHandle);
+    static QByteArray Encode(const AeqSnapshot& snapshot);
+    // False when bytes are not one whole, intact snapshot.
+    static bool Decode(const QByteArray& bytes, AeqSnapshot& snapshot, QString* error = nullptr);
+};

@@ -1,0 +1,408 @@
+#include "control/app/ModAEQtoQTA.h"
+
+#include "control/app/ChannelCaps.h"
+#include "control/app/ModInterproc.h"
+#include "control/app/ModStartup.h"
+#include "control/device/FirTapWord.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "control/device/ParamBlockLayout.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncDevice.h"
+#include "control/params/ModFuncPeq.h"
+#include "control/params/ModFuncXover.h"
+#include "control/params/ParamNeighbours.h"
+#include "control/response/ModGraph.h"
+#include "platform/Cp1252.h"
+#include "platform/FilterMath.h"
+
+namespace ModAEQtoQTA {
+
+namespace {
+
+constexpr int BlockBase = 192;          // device address of parameter byte 0
+constexpr int AnalysisPoints = 16384;
+constexpr int AnalysisRate = 48000;
+constexpr uint8_t PeqTypeCount = 18;
+constexpr int GainSliderMax = 61;
+
+// Parameter bytes (image offsets) of the equalizer's fields.
+constexpr int InputEqBypass = 132, OutputEqBypass = 969;
+constexpr int InputFirEnable = 677, OutputFirEnable = 1410;
+constexpr int InputTapsHigh = 678, InputTapsLow = 686;
+constexpr int OutputTapsHigh = 1411, OutputTapsLow = 1419;
+constexpr int OutputFirType = 1555, OutputXoverMode = 1636;
+constexpr int InputPeakHigh = 1660, InputPeakLow = 1668, OutputPeakHigh = 1676, OutputPeakLow = 1684;
+constexpr int InputFirFlag = 1692, OutputFirFlag = 1693;
+constexpr int InputPeq[5] = {133, 229, 325, 421, 517};      // + 8 x band + input
+constexpr int OutputPeq[5] = {970, 1034, 1098, 1162, 1226}; // + 8 x band + output
+
+// One side's FIR fields, so that inputs and outputs share the procedures.
+struct FirFields {
+    int side;                // 0 inputs, 1 outputs: the side byte of command 16
+    ParamField name;
+    int tapsHigh, tapsLow, peakHigh, peakLow, flagByte;
+    const char* defaultName;
+};
+constexpr FirFields InputFir{0, ParamField::InputFirName, InputTapsHigh, InputTapsLow, InputPeakHigh, InputPeakLow, InputFirFlag, FirNameInput};
+constexpr FirFields OutputFir{1, ParamField::OutputFirName, OutputTapsHigh, OutputTapsLow, OutputPeakHigh, OutputPeakLow, OutputFirFlag, FirNameOutput};
+
+ModVar::ParamImage& Image(int device)
+{
+    return ModVar::ParamImages[size_t(device)];
+}
+
+DeviceStateRecord& State(int device)
+{
+    return ModVar::DeviceStates[size_t(device)];
+}
+
+uint8_t OutputMode(int device, int channel)
+{
+    return channel >= 8 && channel <= 15 ? Image(device)[size_t(OutputXoverMode + channel - 8)] : 0;
+}
+
+// The device is the one of a connected equalizer and its channel window is open.
+bool EqualizerMayApply(int32_t device)
+{
+    if (device < 1 || device >= ModVar::DeviceSlots)
+        return false;
+    const DeviceConnRecord& conn = ModVar::DeviceConn[size_t(device)];
+    return conn.Listed != 0 && conn.EditorOpen != 0 && ModInterproc::EqualizerConnectedFor(int16_t(device));
+}
+
+bool StageOpen(int16_t device, int16_t channel, int lockBit)
+{
+    int16_t d = device, ch = channel;
+    return (AeqChannelAvailable(d, ch) & lockBit) == 0;
+}
+
+bool IirStageAvailable(int16_t device, int16_t channel)
+{
+    return ChannelCaps::For(channel, OutputMode(device, channel)).peqBands > 0 && StageOpen(device, channel, 1);
+}
+
+bool FirStageAvailable(int16_t device, int16_t channel)
+{
+    return ChannelCaps::For(channel, OutputMode(device, channel)).firTaps > 0 && StageOpen(device, channel, 2);
+}
+
+void AlignLinkedChannels(int16_t device)
+{
+    if (ParamNeighbours::Hook.alignLinkedChannels)
+        ParamNeighbours::Hook.alignLinkedChannels(device);
+}
+
+void MarkPresetChanged(int16_t device, int output)
+{
+    if (output >= 0 && output < 4)
+        State(device).OutputPresetChanged[size_t(output)] = 1;
+}
+
+// Writes image bytes [offset, offset + length) (block order) to the amplifier with the
+// write-block command.
+void WriteBlock(int16_t device, int offset, const uint8_t* bytes, int length)
+{
+    for (int i = 0; i < length; ++i)
+        ModRxTx::TxDataBuffer[size_t(i)] = bytes[i];
+    const int address = BlockBase + offset;
+    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, 21, uint8_t(address >> 16), uint8_t(address >> 8),
+                                                       uint8_t(address), uint8_t(length >> 8), uint8_t(length));
+}
+
+void WriteImageRun(int16_t device, int offset, int length)
+{
+    WriteBlock(device, offset, Image(device).data() + offset, length);
+}
+
+// The 16 name bytes of a channel: image order in the image, one run on the amplifier.
+void WriteFirName(int16_t device, const FirFields& fields, int index)
+{
+    const BlockField& field = ParamBlock::Field(fields.name);
+    uint8_t bytes[16];
+    for (int j = 0; j < field.width; ++j)
+        bytes[j] = Image(device)[size_t(field.imagePos(index, j))];
+    WriteBlock(device, field.blockPos(index), bytes, field.width);
+}
+
+void SetFirName(int16_t device, const FirFields& fields, int index, int16_t channel, const QString& name)
+{
+    State(device).FirNames[size_t(channel)] = name;
+    const BlockField& field = ParamBlock::Field(fields.name);
+    const QByteArray bytes = Cp1252::Encode(name).left(field.width).leftJustified(field.width, ' ');
+    for (int j = 0; j < field.width; ++j)
+        Image(device)[size_t(field.imagePos(index, j))] = uint8_t(bytes[j]);
+}
+
+void CopyFirName(int16_t device, const FirFields& fields, int source, int target, int16_t sourceChannel, int16_t targetChannel)
+{
+    State(device).FirNames[size_t(targetChannel)] = State(device).FirNames[size_t(sourceChannel)];
+    const BlockField& field = ParamBlock::Field(fields.name);
+    for (int j = 0; j < field.width; ++j)
+        Image(device)[size_t(field.imagePos(target, j))] = Image(device)[size_t(field.imagePos(source, j))];
+}
+
+void Activate(int16_t device, const FirFields& fields, int index)
+{
+    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, 16, uint8_t(fields.side), uint8_t(index));
+}
+
+bool ApplyFir(int16_t device, int16_t channel, const FirFields& fields, std::span<const double> taps)
+{
+    const int index = fields.side == 0 ? channel : channel - 8;
+    const int n = std::min<int>(int(taps.size()), FirTaps);
+
+    std::array<int32_t, FirTaps> words{};
+    for (int i = 0; i < n; ++i)
+        words[size_t(i)] = FirTapWord::Pattern(FirTapWord::FromValue(taps[size_t(i)]));
+
+    // The start-up's analysis object when there is one (it is a stateless tool between calls).
+    static FilterMath own;
+    FilterMath& analysis = ModRxTx::FirAnalysisMath ? *ModRxTx::FirAnalysisMath : own;
+    if (analysis.AnalyzeFir(taps.first(size_t(n)), AnalysisPoints, AnalysisRate) != 0)
+        return false;
+    const int peak = int(ModCommon::PeakIndex(taps.first(size_t(n))));
+    const int mode = FilterMath::GetPeakIndex(analysis.Frequencies(), analysis.ResponseSecond());
+
+    SetFirName(device, fields, index, channel, QString::fromLatin1(fields.defaultName));
+    WriteFirName(device, fields, index);
+    ModVar::RefreshFirName(device, channel);
+
+    auto& image = Image(device);
+    image[size_t(fields.tapsHigh + index)] = uint8_t(n >> 8);
+    image[size_t(fields.tapsLow + index)] = uint8_t(n & 0xFF);
+    WriteImageRun(device, fields.tapsHigh, 16);
+    if (fields.side == 1) {
+        image[size_t(OutputFirType + index)] = 4;     // custom taps: the crossover designer leaves them alone
+        WriteImageRun(device, OutputFirType + index, 1);
+    }
+
+    image[size_t(fields.peakHigh + index)] = uint8_t(peak >> 8);
+    image[size_t(fields.peakLow + index)] = uint8_t(peak & 0xFF);
+    ModCommon::SetByteBit(index, mode == 0 ? 1 : 0, image[size_t(fields.flagByte)]);
+    WriteImageRun(device, fields.peakHigh, 16);
+    WriteImageRun(device, fields.flagByte, 1);
+    if (fields.side == 1)
+        ModFunc::ShowFirState(device, channel);
+
+    for (int i = 0; i < FirTaps; ++i)
+        State(device).Tap(channel, i) = words[size_t(i)];
+    ModVar::WriteFir(device, channel);
+    Activate(device, fields, index);
+    ModVar::UpdateFirResponse(device, channel);
+    if (fields.side == 1)
+        MarkPresetChanged(device, index);
+    return true;
+}
+
+void CopyFir(int16_t device, int16_t source, int16_t target, const FirFields& fields)
+{
+    const int s = fields.side == 0 ? source : source - 8;
+    const int t = fields.side == 0 ? target : target - 8;
+    auto& image = Image(device);
+
+    CopyFirName(device, fields, s, t, source, target);
+    WriteFirName(device, fields, t);
+    ModVar::RefreshFirName(device, target);
+
+    image[size_t(fields.tapsHigh + t)] = image[size_t(fields.tapsHigh + s)];
+    image[size_t(fields.tapsLow + t)] = image[size_t(fields.tapsLow + s)];
+    WriteImageRun(device, fields.tapsHigh, 16);
+    if (fields.side == 1) {
+        image[size_t(OutputFirType + t)] = image[size_t(OutputFirType + s)];
+        WriteImageRun(device, OutputFirType + t, 1);
+    }
+
+    image[size_t(fields.peakHigh + t)] = image[size_t(fields.peakHigh + s)];
+    image[size_t(fields.peakLow + t)] = image[size_t(fields.peakLow + s)];
+    ModCommon::SetByteBit(t, ModCommon::TestByteBit(s, image[size_t(fields.flagByte)]), image[size_t(fields.flagByte)]);
+    WriteImageRun(device, fields.peakHigh, 16);
+    WriteImageRun(device, fields.flagByte, 1);
+
+    for (int i = 0; i < FirTaps; ++i)
+        State(device).Tap(target, i) = State(device).Tap(source, i);
+    ModVar::WriteFir(device, target);
+    Activate(device, fields, t);
+    if (fields.side == 1)
+        MarkPresetChanged(device, t);
+}
+
+int LinkState(int16_t device, int16_t channel)
+{
+    const DeviceStateRecord& state = State(device);
+    return channel < 8 ? state.InputLinkState[size_t(channel)] : state.OutputLinkState[size_t(channel - 8)];
+}
+
+} // namespace
+
+int16_t AeqChannelAvailable(int16_t& device, int16_t& channel)
+{
+    if (device < 1 || device >= ModVar::DeviceSlots)
+        return 0;
+    const bool admin = ModCommon::AdminAccess(device) == 1;
+    const auto locked = [&](int function) { return ModCommon::FunctionLocked(device, function) == 1 && !admin; };
+    if (channel >= 0 && channel <= 7)
+        return locked(10) ? 2 : 0;
+    if (channel >= 8 && channel <= 15)
+        return int16_t((locked(3) ? 1 : 0) + (locked(7) ? 2 : 0));
+    return 0;
+}
+
+bool ApplyAeqChannelSetting(int32_t device, int16_t channel, uint8_t value)
+{
+    if (!EqualizerMayApply(device) || !IirStageAvailable(int16_t(device), channel))
+        return false;
+    if (channel <= 7)
+        ApplyAeqChannelSettingInput(int16_t(device), channel, value);
+    else
+        ApplyAeqChannelSettingOutput(int16_t(device), channel, value);
+    return true;
+}
+
+void ApplyAeqChannelSettingInput(int16_t device, int16_t channel, uint8_t value)
+{
+    ModCommon::SetByteBit(channel, value, Image(device)[InputEqBypass]);
+    ModFunc::SendEqBypass(device, 0, channel);
+    ModFunc::SendEqBypassLinked(device, channel);
+    ModGraph::RefreshChannelPlot(device, channel);
+}
+
+void ApplyAeqChannelSettingOutput(int16_t device, int16_t channel, uint8_t value)
+{
+    ModCommon::SetByteBit(channel - 8, value, Image(device)[OutputEqBypass]);
+    ModFunc::SendEqBypass(device, 1, channel);
+    ModFunc::SendEqBypassLinked(device, channel);
+    ModGraph::RefreshChannelPlot(device, channel);
+}
+
+bool ApplyAeqChannelSwitch(int32_t device, int16_t channel, uint8_t value)
+{
+    // An output takes the FIR switch only in the mode in which it runs a FIR.
+    if (!EqualizerMayApply(device) || !FirStageAvailable(int16_t(device), channel))
+        return false;
+    if (channel <= 7)
+        ApplyAeqChannelSwitchInput(int16_t(device), channel, value);
+    else
+        ApplyAeqChannelSwitchOutput(int16_t(device), channel, value);
+    return true;
+}
+
+void ApplyAeqChannelSwitchInput(int16_t device, int16_t channel, uint8_t value)
+{
+    ModCommon::SetByteBit(channel, value, Image(device)[InputFirEnable]);
+    ModFunc::SendFirEnable(device, channel);
+    ModFunc::SendFirEnableLinked(device, channel);
+    ModGraph::RefreshChannelPlot(device, channel);
+    AlignLinkedChannels(device);
+}
+
+void ApplyAeqChannelSwitchOutput(int16_t device, int16_t channel, uint8_t value)
+{
+    if (OutputMode(device, channel) != 1)
+        return;
+    ModCommon::SetByteBit(channel - 8, value, Image(device)[OutputFirEnable]);
+    ModFunc::SendFirEnable(device, channel);
+    ModFunc::SendFirEnableLinked(device, channel);
+    ModGraph::RefreshChannelPlot(device, channel);
+    AlignLinkedChannels(device);
+    MarkPresetChanged(device, channel - 8);
+}
+
+bool ApplyAeqFir(int32_t device, int16_t channel, const std::array<double, FirTaps>& taps)
+{
+    if (!EqualizerMayApply(device) || channel != ModInterproc::ClientChannel[size_t(device)]
+        || !FirStageAvailable(int16_t(device), channel))
+        return false;
+    const int16_t d = int16_t(device);
+    const int link = LinkState(d, channel);
+    const int16_t partner = int16_t(channel ^ 1);
+    if (channel <= 7) {
+        if (!ApplyAeqFirInput(d, channel, taps))
+            return false;
+        if (link == 1) {
+            for (int16_t k = 0; k <= 7; ++k) {
+                if (k != channel && LinkState(d, k) == 1)
+                    CopyAeqFirToLinkedInput(d, channel, k);
+            }
+        } else if (link == 2) {
+            CopyAeqFirToLinkedInput(d, channel, partner);
+        }
+    } else {
+        if (!ApplyAeqFirOutput(d, channel, taps))
+            return false;
+        const uint8_t mode = OutputMode(d, channel);
+        if (link == 1) {
+            for (int16_t k = 8; k <= 15; ++k) {
+                if (k != channel && LinkState(d, k) == 1 && OutputMode(d, k) == mode)
+                    CopyAeqFirToLinkedOutput(d, channel, k);
+            }
+        } else if (link == 2 && OutputMode(d, partner) == mode) {
+            CopyAeqFirToLinkedOutput(d, channel, partner);
+        }
+    }
+    if (ModDevice::EditorPage[size_t(d)] == channel)
+        ModGraph::RefreshChannelPlot(d, channel);
+    return true;
+}
+
+bool ApplyAeqFirInput(int16_t device, int16_t channel, std::span<const double> taps)
+{
+    return ApplyFir(device, channel, InputFir, taps);
+}
+
+bool ApplyAeqFirOutput(int16_t device, int16_t channel, std::span<const double> taps)
+{
+    return ApplyFir(device, channel, OutputFir, taps);
+}
+
+void CopyAeqFirToLinkedInput(int16_t device, int16_t source, int16_t target)
+{
+    CopyFir(device, source, target, InputFir);
+}
+
+void CopyAeqFirToLinkedOutput(int16_t device, int16_t source, int16_t target)
+{
+    CopyFir(device, source, target, OutputFir);
+}
+
+bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
+{
+    if (!EqualizerMayApply(device) || channel != ModInterproc::ClientChannel[size_t(device)]
+        || !IirStageAvailable(device, channel))
+        return false;
+    const bool input = channel <= 7;
+    const int index = input ? channel : channel - 8;
+    const int bands = std::min<int>(int(payload.size()) / 5, ChannelCaps::For(channel, OutputMode(device, channel)).peqBands);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(payload.constData());
+    // A band type the program has no curve for is refused before anything is stored.
+    for (int b = 0; b < bands; ++b) {
+        if (bytes[5 * b] >= PeqTypeCount)
+            return false;
+    }
+    const int* fields = input ? InputPeq : OutputPeq;
+    for (int b = 0; b < bands; ++b) {
+        const uint8_t* band = bytes + 5 * b;
+        const int16_t i = int16_t(input ? b : b + 12);
+        for (int k = 0; k < 5; ++k)
+            Image(device)[size_t(fields[k] + 8 * b + index)] = band[k];
+
+        ChannelWindow::EventSuppressFlag = -1;
+        ChannelWindow::SetText("TxtEqFreq", i, QString::number(band[1] * 256 + band[2]));
+        ChannelWindow::SetValue("UDEqQ", i, band[3]);
+        ChannelWindow::SetValue("Slider2", i, GainSliderMax - (band[4] & 127));
+        ChannelWindow::EventSuppressFlag = 0;
+
+        ModFunc::ShowPeqBandBypass(device, i);
+        ModFunc::SendPeqBand(device, i, channel);
+        ModFunc::SendPeqBandLinked(device, i, channel);
+        ModGraph::ComputePeqBandCurve(device, i, channel);
+    }
+    ModGraph::RefreshChannelPlot(device, channel);
+    if (!input)
+        MarkPresetChanged(device, index);
+    return true;
+}
+
+} // namespace ModAEQtoQTA

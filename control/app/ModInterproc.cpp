@@ -1,0 +1,382 @@
+#include "control/app/ModInterproc.h"
+
+#include "control/app/AeqSnapshot.h"
+#include "control/app/BridgeFrame.h"
+#include "control/app/ModAEQtoQTA.h"
+#include "control/app/ModMainTick.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "platform/AppPaths.h"
+#include "platform/BridgeServer.h"
+#include "platform/Dialogs.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+
+namespace ModInterproc {
+
+namespace {
+
+QPointer<BridgeServer> TheServer;
+Launcher CurrentLauncher;
+// The channel each device's equalizer was launched for; it becomes the client's channel when
+// that equalizer connects (it is the channel its snapshot describes).
+std::array<int16_t, BridgeClientCount> LaunchedChannel{};
+
+bool ValidClient(int32_t client)
+{
+    return client >= 1 && client < BridgeClientCount;
+}
+
+uint8_t OnlineStatus(int32_t device)
+{
+    return ModVar::DeviceConn[size_t(device)].OnLine == -1 ? 1 : 0;
+}
+
+bool DefaultLauncher(const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    return QProcess::startDetached(program, arguments, workingFolder);
+}
+
+// The device commands the auto-equalizer relays around a measurement (noise gate, loudness
+// filter, compressor, peak limiter, EQ bypass, FIR switch), each with the channel range its
+// parameters may name. Anything else, a write block above all, is not relayed.
+bool RelayPacketAllowed(uint8_t code, const QByteArray& frame)
+{
+    using BridgeFrame::Byte;
+    constexpr int P = BridgeFrame::RelayHeaderSize + 4;   // frame index of the first parameter byte
+    const auto side = [&](int i) { return Byte(frame, i) <= 1; };
+    const auto channel = [&](int i) { return Byte(frame, i) < 8; };
+    switch (code) {
+    case 8:     // EQ bypass [side, index, state]
+    case 33:    // FIR switch [side, index, state]
+    case 10:    // compressor: the eight parameters start with [side, index]
+        return side(P) && channel(P + 1);
+    case 11:    // peak limiter [output, ...]
+    case 13:    // noise gate [input, ...]
+    case 34:    // loudness filter [input, ...]
+        return channel(P);
+    default:
+        return false;
+    }
+}
+
+QByteArray RelayReply(const QByteArray& frame, int32_t device, int length)
+{
+    QByteArray reply(length, '\0');
+    for (int i = 0; i < 5; ++i)
+        reply[i] = frame[i];
+    reply[5] = char(OnlineStatus(device));
+    reply[6] = frame[6];
+    reply[7] = frame[7];
+    for (int i = BridgeFrame::RelayHeaderSize; i < length; ++i)
+        reply[i] = char(ModRxTx::RxReplyBuffer[size_t(i - BridgeFrame::RelayHeaderSize)]);
+    return reply;
+}
+
+void Reply(int32_t client, const QByteArray& reply)
+{
+    if (TheServer)
+        TheServer->ReplyToClient(client, reply);
+}
+
+} // namespace
+
+void SetLauncher(Launcher launcher)
+{
+    CurrentLauncher = std::move(launcher);
+}
+
+BridgeServer* Server()
+{
+    return TheServer.data();
+}
+
+int InitBridge(BridgeServer* server)
+{
+    ResetBridgeState();
+    TheServer = server;
+    if (!server)
+        return 0;
+    QObject::connect(server, &BridgeServer::ClientConnected, server, [](int client) { Server_ClientConnected(client); });
+    QObject::connect(server, &BridgeServer::ClientDisconnected, server, [](int client) { Server_ClientDisconnected(client); });
+    QObject::connect(server, &BridgeServer::ClientCommandReceived, server,
+                     [](int client, double messageId, const QByteArray& bytes) {
+                         Server_ClientCommandReceived(client, messageId, bytes);
+                     });
+    BridgePort = server->Init(BridgeClientCount);
+    return BridgePort;
+}
+
+void InstallTickServices()
+{
+    ModMainTick::Services.equalizerConnected = [] { return EqualizerConnectedFlag != 0; };
+    ModMainTick::Services.clientConnected = [](int client) { return EqualizerConnectedFor(int16_t(client)); };
+    ModMainTick::Services.clearEqualizerConnected = [] { EqualizerConnectedFlag = 0; };
+}
+
+void ResetBridgeState()
+{
+    BridgeClientConnected.fill(0);
+    BridgeLastMessageId.fill(0);
+    ClientChannel.fill(0);
+    LaunchedChannel.fill(0);
+    BridgeReplyBuffer.clear();
+    EqualizerDevice = 0;
+    EqualizerChannel = 0;
+    EqualizerConnectedFlag = 0;
+    BridgePort = 0;
+    MainWindowHandle = 0;
+}
+
+bool EqualizerConnectedFor(int16_t device)
+{
+    return ValidClient(device) && BridgeClientConnected[size_t(device)] == 1;
+}
+
+QString SnapshotPath()
+{
+    return AppPaths::Resolve(QStringLiteral("\\Bin\\bin.ini"));
+}
+
+QString EqualizerProgramPath()
+{
+    return AppPaths::Resolve(QStringLiteral("\\Bin\\Eqorra"));
+}
+
+QString TokenPath(int16_t device)
+{
+    return AppPaths::Resolve(BridgeWire::TokenProgramPath(device));
+}
+
+static bool ChannelWindowShows(int32_t device)
+{
+    const DeviceConnRecord& conn = ModVar::DeviceConn[size_t(device)];
+    return conn.Listed != 0 && conn.EditorOpen != 0;
+}
+
+void Server_ClientConnected(int32_t client)
+{
+    if (!ValidClient(client))
+        return;
+    const size_t c = size_t(client);
+    BridgeClientConnected[c] = 1;
+    BridgeLastMessageId[c] = 0;
+    ClientChannel[c] = LaunchedChannel[c];
+    EqualizerChannel = ClientChannel[c];
+    EqualizerDevice = int16_t(client);
+    EqualizerConnectedFlag = -1;
+    QFile::remove(TokenPath(int16_t(client)));     // it has served its one connection
+    if (ChannelWindowShows(client) && Views.equalizerConnected)
+        Views.equalizerConnected(int16_t(client));
+}
+
+void Server_ClientDisconnected(int32_t client)
+{
+    if (!ValidClient(client))
+        return;
+    BridgeClientConnected[size_t(client)] = 0;
+    // Another equalizer still connected keeps its windows locked and its requests served.
+    if (EqualizerDevice == client) {
+        EqualizerDevice = 0;
+        for (int other = BridgeClientCount - 1; other >= 1; --other) {
+            if (BridgeClientConnected[size_t(other)] == 1) {
+                EqualizerDevice = int16_t(other);
+                EqualizerChannel = ClientChannel[size_t(other)];
+                break;
+            }
+        }
+    }
+    EqualizerConnectedFlag = EqualizerDevice != 0 ? -1 : 0;
+    if (ChannelWindowShows(client) && Views.equalizerDisconnected)
+        Views.equalizerDisconnected(int16_t(client));
+}
+
+void Server_ClientCommandReceived(int32_t client, double messageId, const QByteArray& bytes)
+{
+    if (!ValidClient(client))
+        return;
+    if (messageId > BridgeLastMessageId[size_t(client)]) {
+        BridgeLastMessageId[size_t(client)] = messageId;
+        RequestReplay(client, bytes);
+    }
+}
+
+void RequestReplay(int32_t client, const QByteArray& frame)
+{
+    using BridgeFrame::Byte;
+    if (!ValidClient(client) || frame.size() < 3)
+        return;
+    if (Byte(frame, 0) != client || Byte(frame, 1) != BridgeFrame::IdByte)
+        return;
+    const size_t c = size_t(client);
+    const bool plain = frame.size() == BridgeFrame::HeaderSize;
+    // An empty reply means "not done": a malformed or unknown request, or an apply that the
+    // channel's state refused.
+    QByteArray reply;
+    switch (BridgeCommand(Byte(frame, 2))) {
+    case BridgeCommand::IirEnable:
+        if (plain && ModAEQtoQTA::ApplyAeqChannelSetting(client, ClientChannel[c], Byte(frame, 5)))
+            reply = frame;
+        break;
+    case BridgeCommand::FirEnable:
+        if (plain && ModAEQtoQTA::ApplyAeqChannelSwitch(client, ClientChannel[c], Byte(frame, 5)))
+            reply = frame;
+        break;
+    case BridgeCommand::DeviceStatus:
+        if (plain)
+            reply = BridgeFrame::Reply(frame, OnlineStatus(client));
+        break;
+    case BridgeCommand::LockState:
+        if (plain) {
+            int16_t device = int16_t(client);
+            int16_t channel = Byte(frame, 5);
+            reply = BridgeFrame::Reply(frame, uint8_t(ModAEQtoQTA::AeqChannelAvailable(device, channel)));
+        }
+        break;
+    case BridgeCommand::DeviceRelay: {
+        int16_t device = int16_t(client);
+        if (RelayBridgeDeviceCommand(device, frame))
+            reply = RelayReply(frame, client, BridgeFrame::Word(frame, 6));
+        break;
+    }
+    case BridgeCommand::PeqBands:
+    case BridgeCommand::FirTaps: {
+        const int n = BridgeFrame::Word(frame, 3);
+        if (n == 0 || frame.size() != n + BridgeFrame::HeaderSize)
+            break;
+        const QByteArray payload = frame.mid(BridgeFrame::HeaderSize, n);
+        const bool applied = Byte(frame, 2) == uint8_t(BridgeCommand::PeqBands)
+                                 ? ModAEQtoQTA::ApplyAeqIir(int16_t(client), ClientChannel[c], payload)
+                                 : ModAEQtoQTA::ApplyAeqFir(client, ClientChannel[c], BridgeFrame::DecodeFirTaps(payload));
+        if (applied)
+            reply = BridgeFrame::Reply(frame, OnlineStatus(client));
+        break;
+    }
+    default:
+        break;
+    }
+    Reply(client, reply);
+}
+
+int32_t WriteDataToClient(int32_t client, const QByteArray& bytes, int16_t sendLength, int16_t replyLength)
+{
+    if (!ValidClient(client) || BridgeClientConnected[size_t(client)] != 1 || !TheServer)
+        return 1;
+    int32_t result = TheServer->SendToClient(client, bytes);
+    if (result < 1) {
+        BridgeReplyBuffer = QByteArray(std::max<int>(replyLength, 0), '\0');
+        result = TheServer->ReceiveFromClient(client, BridgeReplyBuffer);
+        if (result < 1)
+            return 0;
+    }
+    // A client that was itself waiting for an answer stays; one that failed the exchange is
+    // dropped for good, so that it and the windows it locks do not stay half connected.
+    if (result != BridgeWire::Busy) {
+        BridgeClientConnected[size_t(client)] = 0;
+        TheServer->DisconnectClient(client);
+    }
+    return result;
+}
+
+bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame)
+{
+    using BridgeFrame::Byte;
+    constexpr int PacketLength = 13;
+    if (!ValidClient(Byte(frame, 0)) || frame.size() != BridgeFrame::RelayHeaderSize + PacketLength
+        || BridgeFrame::Word(frame, 3) != PacketLength)
+        return false;
+    const uint8_t code = Byte(frame, 11);
+    if (!RelayPacketAllowed(code, frame))
+        return false;
+    if (BridgeFrame::Word(frame, 6) != ModRxTx::ReplyFor(code).length + BridgeFrame::RelayHeaderSize)
+        return false;
+    const int16_t target = Byte(frame, 0);
+    int16_t result;
+    if (code == 10) {
+        for (int i = 0; i < 9; ++i)
+            ModRxTx::TxDataBuffer[size_t(i)] = Byte(frame, 12 + i);
+        result = ModRxTx::RxTxCommand(target, 10);
+    } else {
+        result = ModRxTx::RxTxCommand(target, code, Byte(frame, 12), Byte(frame, 13), Byte(frame, 14), Byte(frame, 15),
+                                      Byte(frame, 16), Byte(frame, 17), Byte(frame, 18), Byte(frame, 19));
+    }
+    ModDevice::LastDeviceResult = result;
+    device = target;
+    return true;
+}
+
+bool SendAeqRequest(int16_t device, int16_t id, int16_t command, int16_t value, int16_t bits)
+{
+    if (!EqualizerConnectedFor(device))
+        return true;
+    QByteArray frame(6, '\0');
+    frame[0] = char(device);
+    frame[1] = char(id);
+    frame[2] = char(command);
+    frame[5] = char(bits);
+    if (WriteDataToClient(device, frame, 6, 6) != 0)
+        return false;
+    return BridgeReplyBuffer.size() >= 3 && uint8_t(BridgeReplyBuffer[0]) == uint8_t(device)
+           && uint8_t(BridgeReplyBuffer[1]) == BridgeFrame::IdByte
+           && uint8_t(BridgeReplyBuffer[2]) == uint8_t(BridgeCommand::DeviceChanged);
+}
+
+bool WriteAeqSnapshot(int16_t device, int16_t channel)
+{
+    if (device < 1 || device >= ModVar::DeviceSlots)
+        return false;
+    const QByteArray bytes = AeqSnapshot::Encode(*AeqSnapshot::Capture(device, channel, BridgePort, MainWindowHandle));
+    // The blocks carry the amplifier's passwords: owner-only, and never a half-written file.
+    return AppPaths::WriteFileAtomically(SnapshotPath(), bytes, true);
+}
+
+bool NotifyDeviceChanged(int16_t device, int16_t changeBits)
+{
+    if (!EqualizerConnectedFor(device))
+        return true;
+    WriteAeqSnapshot(device, ClientChannel[size_t(device)]);
+    const bool answered = SendAeqRequest(device, BridgeFrame::IdByte, int16_t(BridgeCommand::DeviceChanged), 0, changeBits);
+    if (answered && BridgeReplyBuffer.size() > 5 && uint8_t(BridgeReplyBuffer[5]) == 1 && QFile::exists(SnapshotPath()))
+        QFile::remove(SnapshotPath());
+    return answered;
+}
+
+int16_t LaunchEqualizer(int16_t device, int16_t channel)
+{
+    if (device < 1 || device >= BridgeClientCount || channel < 0 || channel > 15 || !TheServer)
+        return -1;
+    const QString program = EqualizerProgramPath();
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) {
+        Dialogs::MsgBox("The auto-equalizer program was not found:\r\n" + QDir::toNativeSeparators(program),
+                        Dialogs::Exclamation);
+        return -1;
+    }
+    const QByteArray token = BridgeWire::NewToken();
+    const QString tokenPath = TokenPath(device);
+    if (!AppPaths::WriteFileAtomically(tokenPath, token, true) || !WriteAeqSnapshot(device, channel)) {
+        QFile::remove(tokenPath);
+        Dialogs::MsgBox("The auto-equalizer could not be prepared: the folder\r\n"
+                            + QDir::toNativeSeparators(info.absolutePath()) + "\r\nis not writable.",
+                        Dialogs::Exclamation);
+        return -1;
+    }
+    LaunchedChannel[size_t(device)] = channel;
+    TheServer->AllowClient(device, token);
+    const Launcher& launch = CurrentLauncher ? CurrentLauncher : Launcher(DefaultLauncher);
+    if (!launch(info.absoluteFilePath(), {QString::number(device), QString::number(BridgePort)}, AppPaths::AppFolder())) {
+        TheServer->RevokeClient(device);
+        QFile::remove(tokenPath);
+        Dialogs::MsgBox("The auto-equalizer program could not be started:\r\n" + QDir::toNativeSeparators(program),
+                        Dialogs::Exclamation);
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace ModInterproc

@@ -1,0 +1,98 @@
+// The control program's side of the auto-equalizer: it launches the equalizer for one channel
+// (snapshot file, launch token, program start), serves the bridge (per-client state, request
+// checks and dispatch, replies), relays device commands for it and notifies it when its
+// amplifier changed. The work a request does on the amplifier lies in ModAEQtoQTA.
+//
+// Every equalizer keeps its own state: the channel it was launched for, whether it is
+// connected, the last message id it sent. EqualizerDevice and EqualizerChannel name the most
+// recently connected one, EqualizerConnectedFlag says whether any is connected.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class BridgeServer;
+
+namespace ModInterproc {
+
+constexpr int BridgeClientCount = 33;
+
+inline std::array<int16_t, BridgeClientCount> BridgeClientConnected{};   // 1 while connected
+inline std::array<double, BridgeClientCount> BridgeLastMessageId{};
+inline std::array<int16_t, BridgeClientCount> ClientChannel{};          // channel of each equalizer
+inline QByteArray BridgeReplyBuffer;
+inline int16_t EqualizerDevice = 0;
+inline int16_t EqualizerChannel = 0;
+inline int16_t EqualizerConnectedFlag = 0;
+inline int32_t BridgePort = 0;
+inline int32_t MainWindowHandle = 0;
+
+// Starts a program detached with an argument list; true when it started. Tests install one
+// that records the call instead.
+using Launcher = std::function<bool(const QString& program, const QStringList& arguments, const QString& workingFolder)>;
+void SetLauncher(Launcher launcher);      // empty: the real one
+
+// Window-side reactions; each is a no-op until the channel window installs it.
+struct ViewHooks {
+    // The equalizer of the device connected: its button gets the custom pointer, the window
+    // the default one (both showed the hourglass since the launch).
+    std::function<void(int16_t device)> equalizerConnected;
+    // The equalizer of the device went away: its button shows unlit "AEQ".
+    std::function<void(int16_t device)> equalizerDisconnected;
+};
+inline ViewHooks Views;
+
+// Binds the server's events to the handlers below and starts it for 33 clients; the port
+// (also kept in BridgePort), 0 when the server could not start. The server stays the caller's.
+int InitBridge(BridgeServer* server);
+BridgeServer* Server();
+// Gives the main tick its view of the bridge: whether an equalizer is connected, per client,
+// and the clear of the flag once none is left.
+void InstallTickServices();
+
+// Event handlers (the main window's Server_... events end here).
+void Server_ClientConnected(int32_t client);
+void Server_ClientDisconnected(int32_t client);
+void Server_ClientCommandReceived(int32_t client, double messageId, const QByteArray& bytes);
+
+// Checks and executes one request from a client and replies.
+void RequestReplay(int32_t client, const QByteArray& frame);
+// Sends bytes to a connected client and reads its answer of replyLength bytes into
+// BridgeReplyBuffer: 0 done, 1 not connected, else the bridge's code.
+int32_t WriteDataToClient(int32_t client, const QByteArray& bytes, int16_t sendLength, int16_t replyLength);
+
+// Performs the device packet of a relay request as one device transaction (result in
+// LastDeviceResult, reply in RxReplyBuffer). False, with nothing sent, for a packet that is not
+// one of the auto-equalizer's commands with its own length and channel ranges.
+bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame);
+// Sends the notification (device, id, command, 0, 0, bits) and checks the answer's header;
+// true also when no equalizer is connected for the device.
+bool SendAeqRequest(int16_t device, int16_t id, int16_t command, int16_t value, int16_t bits);
+
+// Writes the snapshot file of the device and channel (owner-only, replaced whole); false
+// when it could not be written.
+bool WriteAeqSnapshot(int16_t device, int16_t channel);
+// The resynchronisation's step after a device reported changes: when an equalizer is
+// connected for the device, rewrites the snapshot for its channel and notifies it with the
+// change bits; true when nothing was to be done or the equalizer answered.
+bool NotifyDeviceChanged(int16_t device, int16_t changeBits);
+
+// The channel window's equalizer button: snapshot, launch token, program start with the two
+// words (device, bridge port). 0 started, -1 not (a message says why).
+int16_t LaunchEqualizer(int16_t device, int16_t channel);
+
+// True while an equalizer is connected for the device.
+bool EqualizerConnectedFor(int16_t device);
+
+QString SnapshotPath();
+QString EqualizerProgramPath();
+QString TokenPath(int16_t device);
+
+// Back to the state of a fresh start (tests).
+void ResetBridgeState();
+
+} // namespace ModInterproc

@@ -1,0 +1,14 @@
+// A text inside our stored records (session and project files, the equalizer snapshot): a
+// 16-bit little-endian length followed by that many Windows-1252 bytes, no terminator.
+#pragma once
+
+#include <QDataStream>
+#include <QString>
+
+namespace RecordText {
+
+void Write(QDataStream& out, const QString& text);
+// False when the stream ends early or the length is negative.
+bool Read(QDataStream& in, QString& text);
+
+} // namespace RecordText

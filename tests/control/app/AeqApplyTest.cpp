@@ -1,0 +1,130 @@
+#include "BridgeFixture.h"
+
+#include "control/app/BridgeFrame.h"
+#include "control/device/DeviceMemoryMap.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ParamBlockLayout.h"
+
+namespace {
+
+using AeqApplyTest = BridgeFixture;
+
+QByteArray Request(int device, BridgeCommand command, const QByteArray& payload)
+{
+    return BridgeFrame::Build(uint8_t(device), command, uint16_t(payload.size()), 0, payload);
+}
+
+QByteArray Reply(int device, BridgeCommand command, int n, int status)
+{
+    return Frame({device, 0x60, int(command), n >> 8, n & 0xFF, status});
+}
+
+// Frames the amplifier received with this command code.
+std::vector<QByteArray> Received(Emulator::Amplifier& amp, uint8_t code)
+{
+    std::vector<QByteArray> frames;
+    for (const QByteArray& frame : amp.Frames())
+        if (frame.size() > 3 && uint8_t(frame[3]) == code)
+            frames.push_back(frame);
+    return frames;
+}
+
+TEST_F(AeqApplyTest, FirTapsGoToTheChannelAndItsPairedPartner)
+{
+    const int16_t input = 2;
+    ModVar::DeviceStates[Dev].InputLinkState[input] = 2;        // paired with input 3
+    TestBridgeClient client;
+    Connect(client, Dev, input);
+    auto& amp = *harness[Dev].amp;
+    amp.Recorder().Clear();
+
+    std::array<double, 512> taps{};
+    taps[0] = 1.0;
+    taps[1] = -4.0;
+    taps[7] = -1.0 / 2097152.0;
+    const QByteArray payload = BridgeFrame::EncodeFirTaps(taps);
+    const auto answer = client.Request(Request(Dev, BridgeCommand::FirTaps, payload), 6, 5000);
+    ASSERT_EQ(answer.result, 0);
+    EXPECT_EQ(answer.reply, Reply(Dev, BridgeCommand::FirTaps, 1536, 1));
+
+    const BlockField& name = ParamBlock::Field(ParamField::InputFirName);
+    for (int16_t channel : {input, int16_t(input + 1)}) {
+        EXPECT_EQ(amp.ReadMemory(DeviceMemoryMap::FirAddress(channel), 1536), payload) << channel;
+        EXPECT_EQ(amp.ReadMemory(192 + name.blockPos(channel), 16), QByteArray("Tunora IN       ")) << channel;
+        EXPECT_EQ(amp.ReadMemory(192 + 678 + channel, 1) + amp.ReadMemory(192 + 686 + channel, 1), Frame({2, 0}));
+        EXPECT_EQ(ModVar::DeviceStates[Dev].FirNames[size_t(channel)], "Tunora IN");
+        EXPECT_EQ(ModVar::DeviceStates[Dev].Tap(channel, 1), 0x800000);
+        EXPECT_EQ(ModVar::DeviceStates[Dev].Tap(channel, 7), 0xFFFFFF);
+    }
+    EXPECT_EQ(uint8_t(amp.ReadMemory(192 + 1660 + input, 1)[0]) * 256 + uint8_t(amp.ReadMemory(192 + 1668 + input, 1)[0]), 1);
+    const auto activations = Received(amp, 16);
+    ASSERT_EQ(activations.size(), 2u);
+    EXPECT_EQ(activations[0].mid(4, 2), Frame({0, 2}));
+    EXPECT_EQ(activations[1].mid(4, 2), Frame({0, 3}));
+    // an input left unlinked keeps its own FIR
+    EXPECT_NE(amp.ReadMemory(DeviceMemoryMap::FirAddress(1), 1536), payload);
+}
+
+TEST_F(AeqApplyTest, PeqBandsGoToTheChannelAndItsLinkedOutputWithinTheWindowsLimits)
+{
+    const int16_t output = 1;                                    // channel 9, mode byte 0: IIR only
+    ModVar::DeviceStates[Dev].OutputLinkState[output] = 2;      // paired with output 0
+    ModVar::DeviceStates[Dev].OutputLinkState[0] = 2;
+    TestBridgeClient client;
+    Connect(client, Dev, OutputChannel);
+    auto& amp = *harness[Dev].amp;
+    amp.Recorder().Clear();
+
+    // band 0: 24000 Hz, bypassed at 0 dB; band 1: 1000 Hz; two bytes that are no band
+    const QByteArray payload = Frame({0, 0x5D, 0xC0, 20, 0x9E, 1, 0x03, 0xE8, 50, 40, 7, 7});
+    const auto answer = client.Request(Request(Dev, BridgeCommand::PeqBands, payload), 6, 5000);
+    ASSERT_EQ(answer.result, 0);
+    EXPECT_EQ(answer.reply, Reply(Dev, BridgeCommand::PeqBands, 12, 1));
+
+    const auto& image = ModVar::ParamImages[Dev];
+    for (int o : {0, 1}) {
+        EXPECT_EQ(image[size_t(1034 + o)] * 256 + image[size_t(1098 + o)], 20000) << o;   // band 0 frequency
+        EXPECT_EQ(image[size_t(1226 + o)], 0x9E) << o;
+        EXPECT_EQ(image[size_t(970 + 8 + o)], 1) << o;                                    // band 1 type
+        EXPECT_EQ(image[size_t(1034 + 8 + o)] * 256 + image[size_t(1098 + 8 + o)], 1000) << o;
+        EXPECT_EQ(image[size_t(1162 + 8 + o)], 50) << o;
+        EXPECT_EQ(image[size_t(1226 + 8 + o)], 40) << o;
+    }
+    EXPECT_EQ(image[size_t(970 + 16 + output)], 0);          // band 2 was not in the payload
+    EXPECT_EQ(Received(amp, 9).size(), 4u);                   // two bands, two outputs
+    EXPECT_EQ(ModVar::DeviceStates[Dev].OutputPresetChanged[output], 1);
+}
+
+TEST_F(AeqApplyTest, LockedOrMissingStagesAreRefusedNotAnsweredAsDone)
+{
+    TestBridgeClient client;
+    Connect(client, Dev, OutputChannel);
+    auto& amp = *harness[Dev].amp;
+    const QByteArray bands = Frame({0, 0x03, 0xE8, 50, 40});
+
+    ModVar::InfoImages[Dev][47] |= 0x08;                     // "OUTPUT PEQ FILTER" locked
+    EXPECT_EQ(client.Request(Frame({4, 0x60, 36, 0, 0, OutputChannel}), 6).reply, Frame({4, 0x60, 36, 0, 0, 1}));
+    amp.Recorder().Clear();
+    EXPECT_EQ(client.Request(Request(Dev, BridgeCommand::PeqBands, bands), 6).result, BridgeWire::WrongLength);
+    EXPECT_EQ(client.Request(Frame({4, 0x60, 30, 0, 0, 1}), 6).result, BridgeWire::WrongLength);
+    EXPECT_TRUE(amp.Frames().empty());
+
+    ModVar::DeviceStates[Dev].AdminLoggedIn = 1;             // the administrator lifts the lock
+    EXPECT_EQ(client.Request(Request(Dev, BridgeCommand::PeqBands, bands), 6).result, 0);
+    ModVar::DeviceStates[Dev].AdminLoggedIn = 0;
+    ModVar::InfoImages[Dev][47] &= ~0x08;
+
+    // FIR taps for an output that runs no FIR, and any apply while the channel window is closed
+    std::array<double, 512> taps{};
+    taps[0] = 1.0;
+    EXPECT_EQ(client.Request(Request(Dev, BridgeCommand::FirTaps, BridgeFrame::EncodeFirTaps(taps)), 6).result,
+              BridgeWire::WrongLength);
+    ModVar::DeviceConn[Dev].EditorOpen = 0;
+    EXPECT_EQ(client.Request(Request(Dev, BridgeCommand::PeqBands, bands), 6).result, BridgeWire::WrongLength);
+    // a band type the program does not know is refused before anything is stored
+    ModVar::DeviceConn[Dev].EditorOpen = -1;
+    EXPECT_EQ(client.Request(Request(Dev, BridgeCommand::PeqBands, Frame({18, 0x03, 0xE8, 50, 40})), 6).result,
+              BridgeWire::WrongLength);
+}
+
+} // namespace

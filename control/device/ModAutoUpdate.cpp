@@ -1,6 +1,7 @@
 #include "control/device/ModAutoUpdate.h"
 
 #include "control/app/FlagScope.h"
+#include "control/app/ModInterproc.h"
 #include "control/app/ModMainTick.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/DeviceMemoryMap.h"
@@ -14,6 +15,7 @@
 #include "control/device/ResyncDispatch.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ModAutoUpdate {
 
@@ -223,27 +225,25 @@ void ClearAeqFlags()
     ModDevice::AeqModeChanged = 0;
 }
 
-std::optional<AeqClient> AeqClientOf(int16_t d)
+// The channel of the equalizer connected for the device, if one is.
+std::optional<int16_t> EqualizerChannelOf(int16_t d)
 {
-    if (!Hooks.aeqClient)
+    if (!ModInterproc::EqualizerConnectedFor(d))
         return std::nullopt;
-    const auto client = Hooks.aeqClient();
-    if (!client || client->device != d)
-        return std::nullopt;
-    return client;
+    return ModInterproc::ClientChannel[size_t(d)];
 }
 
 void EqualizerCheck(int16_t d)
 {
     ClearAeqFlags();
-    const auto client = AeqClientOf(d);
-    if (!client)
+    const auto channel = EqualizerChannelOf(d);
+    if (!channel)
         return;
     auto bitDiffers = [d](int bit, PF field) {
         const int at = ParamAt(field);
         return BitSet(bit, Param(d, at)) != BitSet(bit, CParam(at));
     };
-    const int ch = client->channel;
+    const int ch = *channel;
     if (ch >= 0 && ch < 8) {
         if (bitDiffers(ch, PF::InputEqBypassBits) || bitDiffers(ch, PF::InputFirEnableBits)) {
             ModDevice::AeqNotifyPending = -1;
@@ -264,17 +264,14 @@ void EqualizerCheck(int16_t d)
     }
 }
 
+// The equalizer's snapshot is rewritten and the equalizer notified (the bridge removes the
+// snapshot again when the answer asks for it).
 void EqualizerNotification(int16_t d)
 {
-    const auto client = AeqClientOf(d);
-    if (client && ModDevice::AeqNotifyPending == -1) {
-        Call(Hooks.writeAeqSnapshot, client->device, client->channel);
-        const auto value = uint8_t(2 * (ModDevice::AeqModeChanged == -1 ? 1 : 0) + (ModDevice::AeqEnableChanged == -1 ? 1 : 0));
-        uint8_t answer = 0;
-        if (Hooks.sendAeqRequest)
-            ModDevice::LastDeviceResult = Hooks.sendAeqRequest(client->device, value, answer);
-        if (answer == 1)
-            Call(Hooks.deleteAeqSnapshot);
+    if (EqualizerChannelOf(d) && ModDevice::AeqNotifyPending == -1) {
+        const auto value = int16_t(2 * (ModDevice::AeqModeChanged == -1 ? 1 : 0) + (ModDevice::AeqEnableChanged == -1 ? 1 : 0));
+        const bool answered = Hooks.notifyEqualizer ? Hooks.notifyEqualizer(d, value) : ModInterproc::NotifyDeviceChanged(d, value);
+        ModDevice::LastDeviceResult = answered ? int16_t(-1) : int16_t(0);
     }
     ClearAeqFlags();
 }

@@ -14,7 +14,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 // The change request the main tick writes before it calls SyncChangedDevice (flags 1 / 0).
 namespace ModRxTx {
@@ -46,12 +45,6 @@ namespace ModAutoUpdate {
 constexpr uint32_t LockOnColour = 0x0080FF;
 constexpr uint32_t LockOffColour = 0xC0C0C0;
 
-// The connected auto-equalizer client: its device and the channel it works on.
-struct AeqClient {
-    int16_t device = 0;
-    int16_t channel = 0;
-};
-
 // Windows and subsystems the pass redraws or asks; each is skipped until installed.
 struct Services {
     std::function<void(bool shown)> showGuiUpdating;              // "GUI updating..........."
@@ -72,12 +65,9 @@ struct Services {
     std::function<bool()> speakerWindowOpen;
     std::function<void(int16_t device)> refreshListLibrary;
     std::function<void(int16_t device, int16_t output)> showChannelSpeaker;
-    // The equalizer bridge: the client followed (none: nothing), the snapshot rewrite, the
-    // notification (its result and the answer's byte 5) and the snapshot's removal.
-    std::function<std::optional<AeqClient>()> aeqClient;
-    std::function<void(int16_t device, int16_t channel)> writeAeqSnapshot;
-    std::function<int16_t(int16_t device, uint8_t value, uint8_t& answerByte5)> sendAeqRequest;
-    std::function<void()> deleteAeqSnapshot;
+    // The equalizer of the device told what changed (1 an enable bit, 2 the mode); true when it
+    // answered. Until installed, the bridge's ModInterproc::NotifyDeviceChanged.
+    std::function<bool(int16_t device, int16_t value)> notifyEqualizer;
 };
 inline Services Hooks;
 

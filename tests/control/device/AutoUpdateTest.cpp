@@ -262,27 +262,22 @@ TEST_F(AutoUpdate, EqualizerIsToldWhatChangedOnItsChannel)
         ModVar::ParamByte(1, ParamField::OutputXoverMode, 1) = 1;     // output 1 runs its FIR
         dev.amp->WriteMemory(ParamAddress(ParamField::OutputXoverMode, 1), Bytes({1}));
         Conn(1).EditorOpen = -1;
-        ModAutoUpdate::Hooks.aeqClient = [&] { return std::optional<ModAutoUpdate::AeqClient>({1, c.channel}); };
+        // An equalizer is connected for device 1 and works on the case's channel.
+        ModInterproc::BridgeClientConnected[1] = 1;
+        ModInterproc::ClientChannel[1] = c.channel;
         std::vector<int> sent;
-        int snapshots = 0, deleted = 0;
-        ModAutoUpdate::Hooks.writeAeqSnapshot = [&](int16_t, int16_t) { ++snapshots; };
-        ModAutoUpdate::Hooks.sendAeqRequest = [&](int16_t, uint8_t value, uint8_t& answer) {
+        ModAutoUpdate::Hooks.notifyEqualizer = [&](int16_t device, int16_t value) {
+            EXPECT_EQ(device, 1);
             sent.push_back(value);
-            answer = 1;
-            return int16_t(-1);
+            return true;
         };
-        ModAutoUpdate::Hooks.deleteAeqSnapshot = [&] { ++deleted; };
 
         ChangeOnPanel(*dev.amp, ParamAddress(c.field, c.entry), Bytes({c.value}), Emulator::ChangeReports::Blocks);
         EXPECT_TRUE(Poll(1));
-        if (c.expected < 0) {
+        if (c.expected < 0)
             EXPECT_TRUE(sent.empty());
-            EXPECT_EQ(snapshots, 0);
-        } else {
+        else
             EXPECT_EQ(sent, std::vector<int>{c.expected});
-            EXPECT_EQ(snapshots, 1);
-            EXPECT_EQ(deleted, 1);
-        }
         EXPECT_EQ(ModDevice::AeqNotifyPending, 0);
         h.Host().Stop(dev.amp);
     }

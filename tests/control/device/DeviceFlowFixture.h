@@ -6,6 +6,7 @@
 
 #include "support/EmulatorHarness.h"
 
+#include "control/app/ModInterproc.h"
 #include "control/device/DeviceListFile.h"
 #include "control/device/GroupRecordIO.h"
 #include "control/device/ImportedResponses.h"
@@ -41,6 +42,7 @@ inline void Reset()
     ModDevice::Project = {};
     ModDevice::CarriedSpeakerBlock.clear();
     ModAutoUpdate::Hooks = {};
+    ModInterproc::ResetBridgeState();
     ResyncDispatch::Installed = {};
     ModVar::Hooks = {};
     ModRxTx::SyncDevice = 0;

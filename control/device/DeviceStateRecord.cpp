@@ -1,4 +1,5 @@
 #include "control/device/DeviceStateRecord.h"
+#include "control/device/FileRecords.h"
 #include "control/device/RecordText.h"
 
 
@@ -6,19 +7,8 @@ namespace DeviceStateRecordIO {
 
 namespace {
 
-template <size_t N>
-void WriteInts(QDataStream& out, const std::array<int16_t, N>& values)
-{
-    for (int16_t v : values)
-        out << v;
-}
-
-template <size_t N>
-void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
-{
-    for (int16_t& v : values)
-        in >> v;
-}
+using FileRecords::ReadInts;
+using FileRecords::WriteInts;
 
 template <size_t N>
 void WriteTexts(QDataStream& out, const std::array<QString, N>& texts)

@@ -13,6 +13,7 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/device/ResyncDispatch.h"
+#include "control/response/ModGraph.h"
 
 #include <algorithm>
 #include <optional>
@@ -318,7 +319,7 @@ void PassAfterProgramChange(int16_t d)
         Run(Proc::ShowDevicePage, d);
         if (EditorPage(d) < ChannelPages) {
             Run(Proc::ShowChannelPage, d);
-            Call(Hooks.refreshChannelPlot, d, ModDevice::EditorChannel[size_t(d)]);
+            ModGraph::RefreshChannelPlot(d, ModDevice::EditorChannel[size_t(d)]);
         }
     }
     EditorCaption(d);
@@ -355,7 +356,7 @@ void PassBlockByBlock(int16_t d, bool blocksRead)
         for (int i = 0; i < PresetOutputs; ++i)
             Call(Hooks.showChannelPresetName, d, int16_t(8 + i));
         if (EditorPage(d) < ChannelPages)
-            Call(Hooks.refreshChannelPlot, d, EditorPage(d));
+            ModGraph::RefreshChannelPlot(d, EditorPage(d));
         if (Hooks.settingsWindowOpen && Hooks.settingsWindowOpen())
             Call(Hooks.refreshFormSettings, d);
     }

@@ -49,7 +49,6 @@ constexpr uint32_t LockOffColour = 0xC0C0C0;
 struct Services {
     std::function<void(bool shown)> showGuiUpdating;              // "GUI updating..........."
     // Channel editor.
-    std::function<void(int16_t device, int16_t channel)> refreshChannelPlot;
     std::function<void(const QString& caption)> setEditorCaption;
     // Tool-bar lock button (4 GUI, 15 panel): text colour, caption (empty: unchanged), tool tip.
     std::function<void(int16_t index, uint32_t colour, const QString& caption, const QString& tip)> setLockButton;

@@ -7,6 +7,7 @@
 #include "control/device/ModDeviceProject.h"
 #include "control/device/ModDeviceWindows.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -83,6 +84,12 @@ void FrmConnect::InstallActions()
         ShowModal();
     };
     MDIFrmMain::Steps().restoreSession = [] { return ModDevice::RestoreSession(); };
+    ModDevice::Project.setBusyPointer = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
     ModDevice::InstallSessionActions();
     ModAutoUpdate::InstallTickHandOver();
 }

@@ -27,7 +27,8 @@ public:
     static void ShowModal();
 
     // The device windows' and the main window's connect actions open this window; the session
-    // and project actions and the tick's change requests go to their modules.
+    // and project actions (with the busy pointer while a project opens) and the tick's change
+    // requests go to their modules.
     static void InstallActions();
 
     // Option colours (0xBBGGRR): the chosen one orange, the other grey.

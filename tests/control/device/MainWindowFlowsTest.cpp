@@ -29,6 +29,7 @@ protected:
         MDIFrmMain::Steps() = {};
         ModShutdown::Steps = {};
         ModMainTick::Services = {};
+        ModDevice::Project = {};
         DeviceFlow::TearDown();
     }
 

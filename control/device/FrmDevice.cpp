@@ -5,6 +5,7 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
 #include <QApplication>
@@ -146,7 +147,10 @@ FrmDevice::FrmDevice(int16_t slot, int32_t handle, QWidget* parent) : QWidget(pa
     labelName_ = new QLabel(this);
     labelName_->setObjectName(QStringLiteral("LabelName"));
     labelName_->setGeometry(Twips::Rect(240, 20, 1530, 240));
-    labelName_->setStyleSheet(QStringLiteral("color: #FFFFFF; font-weight: bold;"));
+    labelName_->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+    QFont bold = labelName_->font();
+    bold.setBold(true);
+    labelName_->setFont(bold);
     labelStatus_ = new ClickLabel(this);
     labelStatus_->setObjectName(QStringLiteral("LabelStatus"));
     labelStatus_->setGeometry(Twips::Rect(1830, 20, 735, 240));
@@ -311,11 +315,11 @@ void FrmDevice::ShowIp(const QString& text)
 
 void FrmDevice::ShowName(const QString& text)
 {
-    // A name comes from the amplifier or an announce: control characters are not shown.
+    // A name comes from the amplifier or an announce: control characters are not shown, and a
+    // long one is made to fit the title bar.
     QString shown = text;
     shown.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    if (labelName_->text() != shown)
-        labelName_->setText(shown);
+    FitText::Show(labelName_, shown);
 }
 
 void FrmDevice::ShowUniqueId(const QString& text)

@@ -381,6 +381,9 @@ QImage GalleryScene::WithPopup(QWidget& window, const std::function<void()>& ope
 
 QImage GalleryScene::Picture(QWidget& widget)
 {
+    // Pending layout changes (a window that fits its content after a click) come first.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     const QImage body = widget.grab().toImage();
     if (!HasTitleBar(widget))
         return body;

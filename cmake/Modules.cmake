@@ -49,13 +49,17 @@ endfunction()
 # 0 picks a new order on every run.
 set(QTA_TEST_SEED 0 CACHE STRING "GoogleTest shuffle seed of the test programs (0: a new order each run)")
 
+# Every folder under root with sources becomes one GoogleTest program, but for the folders
+# (relative to root, with everything below them) given after EXCLUDE.
 function(qta_add_test_dirs root)
-  cmake_parse_arguments(A "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "" "EXCLUDE;LINKS" ${ARGN})
   file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS ${root}/*.cpp)
   set(dirs)
   foreach(src ${all_tests})
     get_filename_component(dir ${src} DIRECTORY)
-    if(NOT dir MATCHES "/support$")
+    file(RELATIVE_PATH rel ${root} ${dir})
+    string(REGEX MATCH "^[^/]*" top "${rel}")
+    if(NOT top IN_LIST A_EXCLUDE)
       list(APPEND dirs ${dir})
     endif()
   endforeach()

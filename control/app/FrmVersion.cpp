@@ -3,6 +3,7 @@
 #include "control/app/ModSplash.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "platform/widgets/WindowTitle.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +42,7 @@ FrmVersion::FrmVersion(QWidget* parent) : QDialog(parent)
         label4_->setText(ModVar::DeviceConn[d].UniqueId);
     }
     setWindowTitle(QStringLiteral("About"));
+    WindowTitle::KeepWhole(this);
 }
 
 QString FrmVersion::SoftwareVersion() const { return label2_->text(); }

@@ -389,9 +389,9 @@ bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
             Image(device)[size_t(fields[k] + 8 * b + index)] = band[k];
 
         ChannelWindow::EventSuppressFlag = -1;
-        ChannelWindow::SetText("TxtEqFreq", i, QString::number(band[1] * 256 + band[2]));
-        ChannelWindow::SetValue("UDEqQ", i, band[3]);
-        ChannelWindow::SetValue("Slider2", i, GainSliderMax - (band[4] & 127));
+        ChannelWindow::SetText(ChannelWindow::Ctl::TxtEqFreq, i, QString::number(band[1] * 256 + band[2]));
+        ChannelWindow::SetValue(ChannelWindow::Ctl::UDEqQ, i, band[3]);
+        ChannelWindow::SetValue(ChannelWindow::Ctl::Slider2, i, GainSliderMax - (band[4] & 127));
         ChannelWindow::EventSuppressFlag = 0;
 
         ModFunc::ShowPeqBandBypass(device, i);

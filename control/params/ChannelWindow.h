@@ -1,17 +1,18 @@
 // The logic side of the channel window: the page state per device, and one store of the
 // window's control properties that the block procedures read (slider positions, up-down
-// values, typed texts) and write (captions, colours, visibility). The window itself binds its
-// widgets to the store through the hooks; without a window the store still holds the values,
-// so the block procedures behave the same with no editor open.
+// values, typed texts) and write (captions, colours, visibility), keyed by the names of
+// ChannelWindowNames.h. The window itself binds its widgets to the store through its view;
+// without a window the store still holds the values, so the block procedures behave the same
+// with no editor open.
 #pragma once
+
+#include "control/params/ChannelWindowNames.h"
+#include "platform/ViewSlot.h"
 
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
-#include <array>
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <vector>
 
 namespace ChannelWindow {
@@ -25,76 +26,60 @@ constexpr int Slots = 33;
 // programmatic change of such a control).
 inline int16_t EventSuppressFlag = 0;
 
-// Property names used with the store.
-namespace Prop {
-inline const char* const Value = "Value";
-inline const char* const Max = "Max";
-inline const char* const Min = "Min";
-inline const char* const Text = "Text";
-inline const char* const Caption = "Caption";
-inline const char* const Visible = "Visible";
-inline const char* const Enabled = "Enabled";
-inline const char* const FillColor = "FillColor";
-inline const char* const BorderColor = "BorderColor";
-inline const char* const ForeColor = "ForeColor";
-inline const char* const BackColor = "BackColor";
-inline const char* const Top = "Top";
-inline const char* const Left = "Left";
-inline const char* const Height = "Height";
-inline const char* const Width = "Width";
-inline const char* const Picture = "Picture";
-inline const char* const Status = "Status";   // UCButton.eStatus
-inline const char* const Front = "Front";     // counts bring-to-front calls
-} // namespace Prop
-
 struct Change {
-    std::string control;
+    Ctl control;
     int index;
-    std::string property;
+    Prop property;
     QVariant value;
 };
 
 struct Call {
-    std::string control;
+    Ctl control;
     int index;
-    std::string method;
+    Method method;
     QVariantList args;
 };
 
-struct Hooks {
-    std::function<void(const Change&)> changed;   // a property took a new value
-    std::function<void(const Call&)> invoked;     // a method of a custom control was called
+// The channel window's view: the window (FrmQTA8, not built yet) binds its controls to the store
+// and carries out the requests that concern it as a whole. It registers itself while it exists
+// (ViewRegistration<View> on Window); until then every call is dropped and the store alone
+// keeps the values.
+class View {
+public:
+    virtual ~View() = default;
+    virtual void Changed(const Change& change) {}   // a property took a new value
+    virtual void Invoked(const Call& call) {}       // a method of a custom control was called
 };
-inline Hooks Views;
+inline ViewSlot<View> Window{"FrmQTA8"};
 
 // Writes the property only when it differs from what the control holds.
-void Set(const std::string& control, int index, const std::string& property, const QVariant& value);
-QVariant Get(const std::string& control, int index, const std::string& property);
-bool Has(const std::string& control, int index, const std::string& property);
+void Set(Ctl control, int index, Prop property, const QVariant& value);
+QVariant Get(Ctl control, int index, Prop property);
+bool Has(Ctl control, int index, Prop property);
 
 // Sliders and up-downs: the value stays within the control's range.
-void SetRange(const std::string& control, int index, int min, int max);
-int Min(const std::string& control, int index);
-int Max(const std::string& control, int index);
-int Value(const std::string& control, int index);
-void SetValue(const std::string& control, int index, int value);
-void SetMax(const std::string& control, int index, int max);
+void SetRange(Ctl control, int index, int min, int max);
+int Min(Ctl control, int index);
+int Max(Ctl control, int index);
+int Value(Ctl control, int index);
+void SetValue(Ctl control, int index, int value);
+void SetMax(Ctl control, int index, int max);
 
-QString Text(const std::string& control, int index);
-void SetText(const std::string& control, int index, const QString& text);
-void SetCaption(const std::string& control, int index, const QString& text);
-void SetVisible(const std::string& control, int index, bool visible);
-void SetEnabled(const std::string& control, int index, bool enabled);
-bool Visible(const std::string& control, int index);
-bool Enabled(const std::string& control, int index);
-void BringToFront(const std::string& control, int index);
+QString Text(Ctl control, int index);
+void SetText(Ctl control, int index, const QString& text);
+void SetCaption(Ctl control, int index, const QString& text);
+void SetVisible(Ctl control, int index, bool visible);
+void SetEnabled(Ctl control, int index, bool enabled);
+bool Visible(Ctl control, int index);
+bool Enabled(Ctl control, int index);
+void BringToFront(Ctl control, int index);
 // UCButton.eStatus(status, caption)
-void SetStatus(const std::string& control, int index, int status, const QString& caption);
+void SetStatus(Ctl control, int index, int status, const QString& caption);
 // Lit / unlit lamp colours of the window's switches.
-void SetLamp(const std::string& control, int index, bool lit);
+void SetLamp(Ctl control, int index, bool lit);
 
 // A method of a custom control (UCBlockOutput.UploadMute, UCHLimiter.Upload, ...).
-void Invoke(const std::string& control, int index, const std::string& method, const QVariantList& args = {});
+void Invoke(Ctl control, int index, Method method, const QVariantList& args = {});
 const std::vector<Call>& Calls();
 void ClearCalls();
 

@@ -16,6 +16,9 @@ using namespace BlockFrame;
 using ParamDeps::I;
 using ParamDeps::P;
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 namespace NB = ParamNeighbours;
 
 namespace {
@@ -52,8 +55,8 @@ void SendStored(int16_t device, int side, int index)
 void SetControls(int milliseconds, int steps)
 {
     CW::EventSuppressFlag = -1;
-    CW::SetValue("UpDownDlyA", 0, milliseconds);
-    CW::SetValue("UpDownDlyF", 0, steps);
+    CW::SetValue(Ctl::UpDownDlyA, 0, milliseconds);
+    CW::SetValue(Ctl::UpDownDlyF, 0, steps);
     CW::EventSuppressFlag = 0;
 }
 
@@ -83,8 +86,8 @@ void SendDelay(int16_t device, int16_t code)
 {
     if (!ParamDeps::ValidSlot(device))
         return;
-    int a = CW::Value("UpDownDlyA", 0);
-    int s = CW::Value("UpDownDlyF", 0);
+    int a = CW::Value(Ctl::UpDownDlyA, 0);
+    int s = CW::Value(Ctl::UpDownDlyF, 0);
     const int e = Edited(device);
     if (e >= 0 && e < 8) {
         const int g = GroupDelaySteps(device, e);
@@ -93,10 +96,10 @@ void SendDelay(int16_t device, int16_t code)
             SetControls(a, s);
         }
     }
-    a = CW::Value("UpDownDlyA", 0);
-    s = CW::Value("UpDownDlyF", 0);
-    CW::SetText("TextDly", 0, DelayText(device, a, s));
-    CW::SetCaption("LabelDelayGrp", 0, GroupDelayText(device));
+    a = CW::Value(Ctl::UpDownDlyA, 0);
+    s = CW::Value(Ctl::UpDownDlyF, 0);
+    CW::SetText(Ctl::TextDly, 0, DelayText(device, a, s));
+    CW::SetCaption(Ctl::LabelDelayGrp, 0, GroupDelayText(device));
     if (code < 0 || code > 15)
         return;
     const int side = code < 8 ? 0 : 1;
@@ -161,10 +164,10 @@ void ShowDelay(int16_t device, int16_t code)
     const int side = code < 8 ? 0 : 1;
     const int base = side == 0 ? PF::InputDelayHigh : PF::OutputDelayHigh;
     const int index = code & 7;
-    CW::SetText("TextDly", 0,
+    CW::SetText(Ctl::TextDly, 0,
                 DelayText(device, P(device, base + index) * 256 + P(device, base + 8 + index),
                           P(device, base + 16 + index)));
-    CW::SetCaption("LabelDelayGrp", 0, side == 0 ? GroupDelayText(device) : QString());
+    CW::SetCaption(Ctl::LabelDelayGrp, 0, side == 0 ? GroupDelayText(device) : QString());
 }
 
 QString GroupDelayText(int16_t device)

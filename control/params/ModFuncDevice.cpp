@@ -15,6 +15,9 @@ using namespace BlockFrame;
 using ParamDeps::I;
 using ParamDeps::P;
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 namespace NB = ParamNeighbours;
 
 namespace {
@@ -24,19 +27,19 @@ namespace {
 void DrawStandby(int16_t device, bool latencyDisplay)
 {
     const bool standby = I(device, PF::Standby) == 1;
-    CW::Set("ImageStandBy", 0, CW::Prop::Picture, standby ? QStringLiteral("ImgStandbyOn") : QStringLiteral("ImgStandbyOff"));
-    CW::SetVisible("UCBtnPage1", 0, !standby);
+    CW::Set(Ctl::ImageStandBy, 0, CW::Prop::Picture, standby ? QStringLiteral("ImgStandbyOn") : QStringLiteral("ImgStandbyOff"));
+    CW::SetVisible(Ctl::UCBtnPage1, 0, !standby);
     for (int cover : {19, 29, 22}) {
-        CW::SetVisible("FrameParam", cover, standby);
+        CW::SetVisible(Ctl::FrameParam, cover, standby);
         if (standby)
-            CW::BringToFront("FrameParam", cover);
+            CW::BringToFront(Ctl::FrameParam, cover);
     }
-    CW::SetVisible("FrameBtnIcon", 0, !standby);
-    CW::SetVisible("FrameStandByON", 0, standby);
+    CW::SetVisible(Ctl::FrameBtnIcon, 0, !standby);
+    CW::SetVisible(Ctl::FrameStandByON, 0, standby);
     if (standby)
-        CW::BringToFront("FrameStandByON", 0);
+        CW::BringToFront(Ctl::FrameStandByON, 0);
     if (latencyDisplay)
-        CW::SetVisible("UCLatShow", 0, !standby);
+        CW::SetVisible(Ctl::UCLatShow, 0, !standby);
 }
 
 void MirrorStandby(int16_t device)
@@ -54,11 +57,11 @@ uint8_t& Cell(int16_t device, int k) { return P(device, ParamDeps::RoutingOffset
 
 void ShowCell(int16_t device, int k)
 {
-    CW::Set("ImgCheckRouting", k, CW::Prop::Picture,
+    CW::Set(Ctl::ImgCheckRouting, k, CW::Prop::Picture,
             Bit(Cell(device, k), 7) ? QStringLiteral("ImgRoutOn") : QStringLiteral("ImgRoutOff"));
 }
 
-void ShowMixText(int k) { CW::SetText("TextMix", k, QString::number(-CW::Value("SliderMix", k))); }
+void ShowMixText(int k) { CW::SetText(Ctl::TextMix, k, QString::number(-CW::Value(Ctl::SliderMix, k))); }
 
 // ---- Sources
 
@@ -82,8 +85,8 @@ int16_t WritePriorities(int16_t device)
 
 void ShowPriorityCaptions(int input, int second, int third)
 {
-    CW::SetCaption("Label1Priority2", input, ParamLists::SourceName(second));
-    CW::SetCaption("Label1Priority3", input, ParamLists::SourceName(third));
+    CW::SetCaption(Ctl::Label1Priority2, input, ParamLists::SourceName(second));
+    CW::SetCaption(Ctl::Label1Priority3, input, ParamLists::SourceName(third));
 }
 
 // Second (field 0) or third (field 1) priority of the input's current source; a source the
@@ -126,7 +129,7 @@ uint8_t& FirOffByte(int16_t device, int side) { return P(device, side == 0 ? PF:
 
 void FirButton(int side, int off)
 {
-    CW::SetStatus("UCBtnFirEn", side, off ? 0 : 1, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    CW::SetStatus(Ctl::UCBtnFirEn, side, off ? 0 : 1, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
 }
 
 // ---- Links
@@ -135,12 +138,12 @@ void ShowLinks(int16_t device, int side, int a, int b)
 {
     if (a < 0 || a > 6 || b != a + 1 || !ParamDeps::ValidSlot(device))
         return;
-    const char* control = side == 0 ? "UCLinkInp" : "UCLinkOut";
+    const Ctl control = side == 0 ? Ctl::UCLinkInp : Ctl::UCLinkOut;
     const int ca = ParamDeps::LinkWord(device, side, a);
     const int cb = ParamDeps::LinkWord(device, side, b);
-    auto stereo = [&](int pressed, bool enabled) { CW::Set(control, a / 2, "Stereo", QVariantList{pressed, enabled}); };
+    auto stereo = [&](int pressed, bool enabled) { CW::Set(control, a / 2, Prop::Stereo, QVariantList{pressed, enabled}); };
     auto mono = [&](int channel, int pressed, bool enabled) {
-        CW::Set(control, channel, "Mono", QVariantList{pressed, enabled});
+        CW::Set(control, channel, Prop::Mono, QVariantList{pressed, enabled});
     };
     if (ca == 2) {
         stereo(1, true);
@@ -186,7 +189,7 @@ void ShowRouting(int16_t device)
         for (int i = 0; i < InputCount(device); ++i)
             if (Bit(Cell(device, 8 * o + i), 7))
                 lines.append(QVariant(QVariantList{i, o, ChannelColor[i]}));
-    CW::Set("PicRout", 0, "Lines", lines);
+    CW::Set(Ctl::PicRout, 0, Prop::Lines, lines);
 }
 
 void SendRouting(int16_t device, int16_t k)
@@ -196,7 +199,7 @@ void SendRouting(int16_t device, int16_t k)
     const int on = Bit(Cell(device, k), 7);
     ShowCell(device, k);
     ShowRouting(device);
-    const int v = CW::Value("SliderMix", k);
+    const int v = CW::Value(Ctl::SliderMix, k);
     ShowMixText(k);
     Cell(device, k) = uint8_t((30 - v) + 128 * on);
     Send(device, 7, uint8_t(k % 8), uint8_t(k / 8), Cell(device, k));
@@ -211,7 +214,7 @@ void SyncRoutingFromDevice(int16_t device, int16_t k)
         return;
     ShowCell(device, k);
     ShowRouting(device);
-    CW::SetValue("SliderMix", k, 30 - (P(device, offset) & 127));
+    CW::SetValue(Ctl::SliderMix, k, 30 - (P(device, offset) & 127));
     ShowMixText(k);
 }
 
@@ -222,8 +225,8 @@ void ShowAutoswitch(int16_t device)
     if (!ParamDeps::SyncAllowed(device))
         return;
     const bool on = I(device, PF::AutoSwitch) == 1;
-    CW::SetCaption("LabelAutoSwitchEn", 0, on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    CW::SetLamp("ShapeAutoSwitchEn", 0, on);
+    CW::SetCaption(Ctl::LabelAutoSwitchEn, 0, on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    CW::SetLamp(Ctl::ShapeAutoSwitchEn, 0, on);
 }
 
 int16_t SendAutoswitch(int16_t device)
@@ -248,7 +251,7 @@ void SendInputSource(int16_t device, int16_t input)
     if (input < 0 || input > 7 || !ParamDeps::ValidSlot(device))
         return;
     const int s = P(device, PF::InputSource + input);
-    CW::SetCaption("LabelInSource", input, ParamLists::SourceName(ValidSource(s) ? s : -1));
+    CW::SetCaption(Ctl::LabelInSource, input, ParamLists::SourceName(ValidSource(s) ? s : -1));
     if (!ValidSource(s)) {
         // No priority byte belongs to an unknown source, and the amplifier is not told one.
         ShowPriorityCaptions(input, -1, -1);
@@ -311,12 +314,12 @@ void ShowFirPeqEnable(int16_t device, int16_t input)
     const int fir = Bit(P(device, PF::InputFirOff), input);
     const int eq = Bit(P(device, PF::InputEqBypass), input);
     const int state = fir == eq ? (fir ? 1 : 0) : 2;
-    CW::SetCaption("LabelFirPeqEnableFix", 0, state == 1 ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    CW::SetCaption(Ctl::LabelFirPeqEnableFix, 0, state == 1 ? QStringLiteral("OFF") : QStringLiteral("ON"));
     if (state == 2) {
-        CW::Set("ShapeFirPeqEnable", 0, CW::Prop::FillColor, 0x00FF00);
-        CW::Set("ShapeFirPeqEnable", 0, CW::Prop::BorderColor, 0x00FF00);
+        CW::Set(Ctl::ShapeFirPeqEnable, 0, CW::Prop::FillColor, 0x00FF00);
+        CW::Set(Ctl::ShapeFirPeqEnable, 0, CW::Prop::BorderColor, 0x00FF00);
     } else {
-        CW::SetLamp("ShapeFirPeqEnable", 0, state == 0);
+        CW::SetLamp(Ctl::ShapeFirPeqEnable, 0, state == 0);
     }
 }
 

@@ -16,6 +16,9 @@ namespace ModFunc {
 using namespace BlockFrame;
 using ParamDeps::P;
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 
 namespace {
 
@@ -30,15 +33,15 @@ constexpr int OutputCmp[6] = {PF::OutputCmpThreshold, PF::OutputCmpRatio, PF::Ou
                               PF::OutputCmpRelease, PF::OutputCmpAttack, PF::OutputCmpMakeup};
 const int* CmpOffsets(int side) { return side == 0 ? InputCmp : OutputCmp; }
 
-int CmpIndex(int slot) { return CW::Max("SliderCmp", slot) - CW::Value("SliderCmp", slot); }
+int CmpIndex(int slot) { return CW::Max(Ctl::SliderCmp, slot) - CW::Value(Ctl::SliderCmp, slot); }
 
 void PlaceCmpKnob(int slot)
 {
-    const int v = CW::Value("SliderCmp", slot);
-    CW::Set("CmpSl", slot, CW::Prop::Top, Twips(double(v - 1) / (CW::Max("SliderCmp", slot) - 1) * 1970 + 390));
+    const int v = CW::Value(Ctl::SliderCmp, slot);
+    CW::Set(Ctl::CmpSl, slot, CW::Prop::Top, Twips(double(v - 1) / (CW::Max(Ctl::SliderCmp, slot) - 1) * 1970 + 390));
 }
 
-void SetCmpText(int slot, const QString& text) { CW::SetText("CmpText", slot, text); }
+void SetCmpText(int slot, const QString& text) { CW::SetText(Ctl::CmpText, slot, text); }
 
 // Texts of the ratio, knee, release, attack and make-up columns of a side.
 void CmpTexts(int side)
@@ -55,13 +58,13 @@ QString InputThresholdText(int slider0Index) { return ModCountry::FormatNumber(s
 
 void CmpButton(int side, int off)
 {
-    CW::SetStatus("UCBtnCmpEn", side, 1 - off, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    CW::SetStatus(Ctl::UCBtnCmpEn, side, 1 - off, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
 }
 
 // ---- Limiter
 bool HasDualBand(int o) { return o >= 0 && o < PF::DualBandOutputs; }
 int DualBit(int16_t device, int o) { return HasDualBand(o) ? Bit(P(device, PF::DualBandBits), o) : 0; }
-int LimIndex(int item) { return CW::Max("SliderLim", item) - CW::Value("SliderLim", item); }
+int LimIndex(int item) { return CW::Max(Ctl::SliderLim, item) - CW::Value(Ctl::SliderLim, item); }
 
 // ---- Loudness filter: the seven bytes of input c in the order of command 34 after c.
 constexpr int DlfFields[7] = {PF::DlfLowBoost, PF::DlfHighBoost, PF::DlfTimeCopy, PF::DlfTime,
@@ -143,8 +146,8 @@ void ShowCompressorThresholdUnits(int16_t device, int16_t code)
         return;
     const double level = CmpIndex(6) / 5.0 + OutputThresholdBase(ParamDeps::Model(device));
     SetCmpText(6, ModCountry::FormatNumber(LevelInUnit(device, code, level)));
-    CW::SetCaption("LabelCmpPar", 9, QStringLiteral("Thr"));
-    CW::SetCaption("LabelCmpPar", 16, OutputUnitCaption(device, code));
+    CW::SetCaption(Ctl::LabelCmpPar, 9, QStringLiteral("Thr"));
+    CW::SetCaption(Ctl::LabelCmpPar, 16, OutputUnitCaption(device, code));
 }
 
 // ---------------------------------------------------------------- compressor
@@ -159,7 +162,7 @@ void SendCompressor(int16_t device, int16_t code)
         const bool gainBit = Bit(P(device, PF::AmpGain), 0) == 1;
         if (KnownModel(ParamDeps::Model(device))) {
             if (!gainBit && P(device, PF::InputCmpThreshold + c) >= 166)
-                CW::SetStatus("UCBtnCmpEn", 0, 0, QStringLiteral("OFF"));
+                CW::SetStatus(Ctl::UCBtnCmpEn, 0, 0, QStringLiteral("OFF"));
             else
                 CmpButton(0, off);
         }
@@ -244,7 +247,7 @@ void SyncCompressorFromDevice(int16_t device, int16_t code)
             index -= 15;
         else if (field == 3)
             index &= 127;
-        CW::SetValue("SliderCmp", base + field, CW::Max("SliderCmp", base + field) - index);
+        CW::SetValue(Ctl::SliderCmp, base + field, CW::Max(Ctl::SliderCmp, base + field) - index);
     }
     SendCompressor(device, code);
 }
@@ -258,18 +261,18 @@ void ShowCompressorForAmpGain(int16_t device, int16_t c)
         threshold = 15;
     if (KnownModel(ParamDeps::Model(device))) {
         if (Bit(P(device, PF::AmpGain), 0) == 0) {
-            if (CW::Max("SliderCmp", 0) != 151)
-                CW::SetMax("SliderCmp", 0, 151);
+            if (CW::Max(Ctl::SliderCmp, 0) != 151)
+                CW::SetMax(Ctl::SliderCmp, 0, 151);
             if (threshold <= 165) {
-                CW::SetValue("SliderCmp", 0, 151 - (threshold - 15));
+                CW::SetValue(Ctl::SliderCmp, 0, 151 - (threshold - 15));
             } else {
-                CW::SetValue("SliderCmp", 0, 151 - 150);
-                CW::SetStatus("UCBtnCmpEn", 0, 0, QStringLiteral("OFF"));
+                CW::SetValue(Ctl::SliderCmp, 0, 151 - 150);
+                CW::SetStatus(Ctl::UCBtnCmpEn, 0, 0, QStringLiteral("OFF"));
             }
         } else {
-            if (CW::Max("SliderCmp", 0) != 181)
-                CW::SetMax("SliderCmp", 0, 181);
-            CW::SetValue("SliderCmp", 0, 181 - (threshold - 15));
+            if (CW::Max(Ctl::SliderCmp, 0) != 181)
+                CW::SetMax(Ctl::SliderCmp, 0, 181);
+            CW::SetValue(Ctl::SliderCmp, 0, 181 - (threshold - 15));
             CmpButton(0, Bit(P(device, PF::InputCmpRelease + c), 7));
         }
         SetCmpText(0, InputThresholdText(CmpIndex(0)));
@@ -286,37 +289,37 @@ void ShowLimiterMode(int16_t device, int16_t mode)
     const int m = (ParamDeps::DualLimiterAvailable(device) && mode != 0) ? 1 : 0;
     LimiterThumbBottom = int16_t(m == 0 ? 2360 : 1770);
     LimiterThumbTop = 390;
-    CW::Set("FrameCmpPar", 16, CW::Prop::Left, 90);
-    CW::Set("LabelCmpPar", 19, CW::Prop::Top, 3090);
-    CW::Set("LabelCmpPar", 19, CW::Prop::Left, 90);
-    CW::SetCaption("LabelCmpPar", 19, QStringLiteral("Thr L"));
-    CW::Set("LabelCmpPar", 18, CW::Prop::Top, 3300);
-    CW::Set("LabelCmpPar", 18, CW::Prop::Left, 90);
-    CW::SetVisible("FrameCmpPar", 16, m != 0);
+    CW::Set(Ctl::FrameCmpPar, 16, CW::Prop::Left, 90);
+    CW::Set(Ctl::LabelCmpPar, 19, CW::Prop::Top, 3090);
+    CW::Set(Ctl::LabelCmpPar, 19, CW::Prop::Left, 90);
+    CW::SetCaption(Ctl::LabelCmpPar, 19, QStringLiteral("Thr L"));
+    CW::Set(Ctl::LabelCmpPar, 18, CW::Prop::Top, 3300);
+    CW::Set(Ctl::LabelCmpPar, 18, CW::Prop::Left, 90);
+    CW::SetVisible(Ctl::FrameCmpPar, 16, m != 0);
     for (int i = 0; i < 3; ++i) {
         const int left = m == 0 ? 90 + 1080 * i : 90 + 750 * (i + 1);
-        CW::Set("FrameCmpPar", 12 + i, CW::Prop::Height, m == 0 ? 2775 : 2205);
-        CW::Set("FrameCmpPar", 12 + i, CW::Prop::Left, left);
-        CW::Set("FrameCmpPar", 12 + i, CW::Prop::Top, 840);
-        CW::Set("FrameCmpPar", 12 + i, CW::Prop::Width, 675);
-        CW::Set("ImgLimBack", i, CW::Prop::Picture, m == 0 ? QStringLiteral("ImgCmpbase0") : QStringLiteral("ImgCmpbase1"));
-        CW::Set("LabelCmpPar", 6 + i, CW::Prop::Top, m == 0 ? 3720 : 3090);
-        CW::Set("LabelCmpPar", 6 + i, CW::Prop::Left, left);
+        CW::Set(Ctl::FrameCmpPar, 12 + i, CW::Prop::Height, m == 0 ? 2775 : 2205);
+        CW::Set(Ctl::FrameCmpPar, 12 + i, CW::Prop::Left, left);
+        CW::Set(Ctl::FrameCmpPar, 12 + i, CW::Prop::Top, 840);
+        CW::Set(Ctl::FrameCmpPar, 12 + i, CW::Prop::Width, 675);
+        CW::Set(Ctl::ImgLimBack, i, CW::Prop::Picture, m == 0 ? QStringLiteral("ImgCmpbase0") : QStringLiteral("ImgCmpbase1"));
+        CW::Set(Ctl::LabelCmpPar, 6 + i, CW::Prop::Top, m == 0 ? 3720 : 3090);
+        CW::Set(Ctl::LabelCmpPar, 6 + i, CW::Prop::Left, left);
     }
-    CW::SetCaption("LabelCmpPar", 6, m == 0 ? QStringLiteral("Thr") : QStringLiteral("Thr H"));
-    CW::Set("LabelCmpPar", 17, CW::Prop::Top, m == 0 ? 3930 : 3300);
-    CW::Set("LabelCmpPar", 17, CW::Prop::Left, CW::Get("FrameCmpPar", 12, CW::Prop::Left));
-    CW::SetStatus("UCBtnLimMode", 0, m == 0 ? 1 : 0, QStringLiteral("FULL BAND"));
-    CW::SetStatus("UCBtnLimMode", 1, m == 1 ? 1 : 0, QStringLiteral("DUAL BAND"));
-    CW::SetVisible("UCTextSplitFreq", 0, m != 0);
-    CW::SetVisible("LabelCmpPar", 20, m != 0);
-    CW::Set("LabelCmpPar", 20, CW::Prop::Left, 90);
-    if (CW::Has("UCTextSplitFreq", 0, CW::Prop::Top) && CW::Has("UCTextSplitFreq", 0, CW::Prop::Height) &&
-        CW::Has("LabelCmpPar", 20, CW::Prop::Height)) {
-        const int top = CW::Get("UCTextSplitFreq", 0, CW::Prop::Top).toInt() +
-                        CW::Get("UCTextSplitFreq", 0, CW::Prop::Height).toInt() / 2 -
-                        CW::Get("LabelCmpPar", 20, CW::Prop::Height).toInt() / 2;
-        CW::Set("LabelCmpPar", 20, CW::Prop::Top, top);
+    CW::SetCaption(Ctl::LabelCmpPar, 6, m == 0 ? QStringLiteral("Thr") : QStringLiteral("Thr H"));
+    CW::Set(Ctl::LabelCmpPar, 17, CW::Prop::Top, m == 0 ? 3930 : 3300);
+    CW::Set(Ctl::LabelCmpPar, 17, CW::Prop::Left, CW::Get(Ctl::FrameCmpPar, 12, CW::Prop::Left));
+    CW::SetStatus(Ctl::UCBtnLimMode, 0, m == 0 ? 1 : 0, QStringLiteral("FULL BAND"));
+    CW::SetStatus(Ctl::UCBtnLimMode, 1, m == 1 ? 1 : 0, QStringLiteral("DUAL BAND"));
+    CW::SetVisible(Ctl::UCTextSplitFreq, 0, m != 0);
+    CW::SetVisible(Ctl::LabelCmpPar, 20, m != 0);
+    CW::Set(Ctl::LabelCmpPar, 20, CW::Prop::Left, 90);
+    if (CW::Has(Ctl::UCTextSplitFreq, 0, CW::Prop::Top) && CW::Has(Ctl::UCTextSplitFreq, 0, CW::Prop::Height) &&
+        CW::Has(Ctl::LabelCmpPar, 20, CW::Prop::Height)) {
+        const int top = CW::Get(Ctl::UCTextSplitFreq, 0, CW::Prop::Top).toInt() +
+                        CW::Get(Ctl::UCTextSplitFreq, 0, CW::Prop::Height).toInt() / 2 -
+                        CW::Get(Ctl::LabelCmpPar, 20, CW::Prop::Height).toInt() / 2;
+        CW::Set(Ctl::LabelCmpPar, 20, CW::Prop::Top, top);
     }
 }
 
@@ -331,11 +334,11 @@ void ShowLimiterThresholdUnits(int16_t device, int16_t code, int16_t item)
     if (!IsOutput(code) || (item != 0 && item != 3))
         return;
     const double level = LimIndex(item) / 5.0 + OutputThresholdBase(ParamDeps::Model(device));
-    CW::SetText("LimText", item, ModCountry::FormatNumber(LevelInUnit(device, code, level)));
-    CW::SetCaption("LabelCmpPar", 6, DualBit(device, code - 8) ? QStringLiteral("Thr H") : QStringLiteral("Thr"));
+    CW::SetText(Ctl::LimText, item, ModCountry::FormatNumber(LevelInUnit(device, code, level)));
+    CW::SetCaption(Ctl::LabelCmpPar, 6, DualBit(device, code - 8) ? QStringLiteral("Thr H") : QStringLiteral("Thr"));
     const QString unit = OutputUnitCaption(device, code);
-    CW::SetCaption("LabelCmpPar", 17, unit);
-    CW::SetCaption("LabelCmpPar", 18, unit);
+    CW::SetCaption(Ctl::LabelCmpPar, 17, unit);
+    CW::SetCaption(Ctl::LabelCmpPar, 18, unit);
 }
 
 void SendLimiter(int16_t device, int16_t code)
@@ -344,15 +347,15 @@ void SendLimiter(int16_t device, int16_t code)
         return;
     const int o = code - 8;
     const int off = Bit(P(device, PF::LimRelease + o), 7);
-    CW::SetStatus("UCBtnLimEn", 0, 1 - off, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    CW::SetStatus(Ctl::UCBtnLimEn, 0, 1 - off, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
     ShowLimiterThreshold(device, code, 0);
-    CW::SetText("LimText", 1, ParamLists::LimiterReleaseText(LimIndex(1)));
-    CW::SetText("LimText", 2, ParamLists::LimiterAttackText(LimIndex(2)));
+    CW::SetText(Ctl::LimText, 1, ParamLists::LimiterReleaseText(LimIndex(1)));
+    CW::SetText(Ctl::LimText, 2, ParamLists::LimiterAttackText(LimIndex(2)));
     ShowLimiterThreshold(device, code, 3);
     for (int i = 0; i < 4; ++i) {
-        const int v = CW::Value("SliderLim", i);
-        CW::Set("LimSl", i, CW::Prop::Top,
-                Twips(LimiterThumbTop + double(v - 1) / (CW::Max("SliderLim", i) - 1) *
+        const int v = CW::Value(Ctl::SliderLim, i);
+        CW::Set(Ctl::LimSl, i, CW::Prop::Top,
+                Twips(LimiterThumbTop + double(v - 1) / (CW::Max(Ctl::SliderLim, i) - 1) *
                                             (LimiterThumbBottom - LimiterThumbTop)));
     }
     P(device, PF::LimThreshold + o) = uint8_t(LimIndex(0) + 15);
@@ -373,7 +376,7 @@ void SendLimiter(int16_t device, int16_t code)
             P(device, PF::SplitFreqHigh + o) = uint8_t(f >> 8);
             P(device, PF::SplitFreqLow + o) = uint8_t(f);
         }
-        CW::SetCaption("UCTextSplitFreq", 0, QString::number(f));
+        CW::SetCaption(Ctl::UCTextSplitFreq, 0, QString::number(f));
     }
     SendLimiterOf(device, code);
 }
@@ -432,11 +435,11 @@ void SyncLimiterFromDevice(int16_t device, int16_t code)
     ParamDeps::MarkPresetChanged(device, o);
     if (Page(device) != code)
         return;
-    CW::SetValue("SliderLim", 0, CW::Max("SliderLim", 0) - (P(device, PF::LimThreshold + o) - 15));
-    CW::SetValue("SliderLim", 1, CW::Max("SliderLim", 1) - (P(device, PF::LimRelease + o) & 127));
-    CW::SetValue("SliderLim", 2, CW::Max("SliderLim", 2) - P(device, PF::LimAttack + o));
+    CW::SetValue(Ctl::SliderLim, 0, CW::Max(Ctl::SliderLim, 0) - (P(device, PF::LimThreshold + o) - 15));
+    CW::SetValue(Ctl::SliderLim, 1, CW::Max(Ctl::SliderLim, 1) - (P(device, PF::LimRelease + o) & 127));
+    CW::SetValue(Ctl::SliderLim, 2, CW::Max(Ctl::SliderLim, 2) - P(device, PF::LimAttack + o));
     if (HasDualBand(o))
-        CW::SetValue("SliderLim", 3, CW::Max("SliderLim", 3) - (P(device, PF::LowBandThreshold + o) - 15));
+        CW::SetValue(Ctl::SliderLim, 3, CW::Max(Ctl::SliderLim, 3) - (P(device, PF::LowBandThreshold + o) - 15));
     SendLimiter(device, code);
 }
 
@@ -461,7 +464,7 @@ void ShowHfLimiter(int16_t device, int16_t code)
     const int i = std::max(0, r - HfLimiterBase(ParamDeps::Model(device)));
     const int release = P(device, PF::HfRelease + o);
     const int mode = release == 24 ? 1 : release == 7 ? 2 : 0;
-    CW::Set("UCHLim", 0, "Upload", QVariantList{i, mode, device});
+    CW::Set(Ctl::UCHLim, 0, Prop::Upload, QVariantList{i, mode, device});
 }
 
 void SendHfLimiter(int16_t device, int16_t code)
@@ -504,7 +507,7 @@ void ShowLoudnessFilter(int16_t device, int16_t c)
 {
     if (!HasLoudness(c) || !ParamDeps::ValidSlot(device))
         return;
-    CW::Set("UCInpDLF", 0, "Upload",
+    CW::Set(Ctl::UCInpDLF, 0, Prop::Upload,
             QVariantList{P(device, PF::DlfLowBoost + c), P(device, PF::DlfHighBoost + c), P(device, PF::DlfTime + c),
                          P(device, PF::DlfThreshold + c), P(device, PF::DlfLowFreq + c),
                          P(device, PF::DlfHighFreq + c)});

@@ -16,11 +16,14 @@ using namespace BlockFrame;
 using ParamDeps::I;
 using ParamDeps::P;
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 namespace NB = ParamNeighbours;
 
 namespace {
 
-const char* const Slider = "Slider1";
+constexpr Ctl Slider = Ctl::Slider1;
 
 void RefreshPlot(int16_t device, int channel)
 {
@@ -33,14 +36,14 @@ QString GainDbText(int position) { return ModCountry::FormatNumber((241 - positi
 void PlaceKnob(int code, int position, double top, double travel)
 {
     const int max = CW::Max(Slider, code);
-    CW::Set("GainSl", code, CW::Prop::Top, Twips(top + travel * (position - 1) / (max - 1)));
+    CW::Set(Ctl::GainSl, code, CW::Prop::Top, Twips(top + travel * (position - 1) / (max - 1)));
 }
 
 // One channel strip 0..15 from its slider: text, image byte, knob, command 4.
 void SendChannelGain(int16_t device, int channel)
 {
     const int p = CW::Value(Slider, channel);
-    CW::SetText("GainText", channel, GainDbText(p));
+    CW::SetText(Ctl::GainText, channel, GainDbText(p));
     const int side = channel < 8 ? 0 : 1;
     const int index = channel & 7;
     uint8_t& byte = P(device, side == 0 ? PF::InputGain + index : PF::OutputGain + index);
@@ -74,19 +77,19 @@ void SendGain(int16_t device, int16_t code)
             RefreshPlot(device, code);
     } else if (code == 16) {
         const int p = CW::Value(Slider, 16);
-        CW::SetText("GainText", 16, GainDbText(p));
+        CW::SetText(Ctl::GainText, 16, GainDbText(p));
         P(device, PF::InputMasterGain) = uint8_t(241 - p);
         PlaceKnob(16, p, 460, 2940);
         Send(device, 4, 2, 0, P(device, PF::InputMasterGain));
     } else if (code == 17) {
         const int p = CW::Value(Slider, 17);
-        CW::SetText("GainText", 17, ParamDeps::GainCodeText(101 - p));
+        CW::SetText(Ctl::GainText, 17, ParamDeps::GainCodeText(101 - p));
         P(device, PF::OutputMasterGain) = uint8_t(101 - p);
         PlaceKnob(17, p, 460, 2940);
         Send(device, 4, 3, 0, P(device, PF::OutputMasterGain));
     } else if (code == 18) {
         const int p = CW::Value(Slider, 18);
-        CW::SetText("GainText", 18, GainDbText(p));
+        CW::SetText(Ctl::GainText, 18, GainDbText(p));
         PlaceKnob(18, p, 390, 1970);
         const int e = Edited(device);
         if (e < 0 || e > 15)
@@ -158,7 +161,7 @@ void SyncGainFromDevice(int16_t device, int16_t code)
 void ShowGroupGain(int16_t device, int16_t code)
 {
     if (code < 0 || code > 7 || !ParamDeps::ValidSlot(device)) {
-        CW::SetVisible("LabelGainGroup", 18, false);
+        CW::SetVisible(Ctl::LabelGainGroup, 18, false);
         return;
     }
     const int byte = I(device, PF::GroupGain + code);
@@ -166,11 +169,11 @@ void ShowGroupGain(int16_t device, int16_t code)
                             QStringLiteral("dB");
     const bool shown = byte != 131;
     if (Page(device) == code) {
-        CW::SetVisible("LabelGainGroup", 18, shown);
-        CW::SetCaption("LabelGainGroup", 18, caption);
+        CW::SetVisible(Ctl::LabelGainGroup, 18, shown);
+        CW::SetCaption(Ctl::LabelGainGroup, 18, caption);
     }
-    CW::SetVisible("LabelGainGroup", code, shown);
-    CW::SetCaption("LabelGainGroup", code, caption);
+    CW::SetVisible(Ctl::LabelGainGroup, code, shown);
+    CW::SetCaption(Ctl::LabelGainGroup, code, caption);
 }
 
 // ---- Mute
@@ -178,16 +181,16 @@ void ShowGroupGain(int16_t device, int16_t code)
 void ShowChannelMute(int16_t device, int16_t code, int state)
 {
     auto block = [state](int channel) {
-        CW::Set("ImgMuteG", channel, CW::Prop::Picture, state);
+        CW::Set(Ctl::ImgMuteG, channel, CW::Prop::Picture, state);
         if (channel < 8)
-            CW::Set("UCBlockInp", channel, "Mute", state);
+            CW::Set(Ctl::UCBlockInp, channel, Prop::Mute, state);
         else
-            CW::Set("UCBlockOut", channel - 8, "Mute", state);
+            CW::Set(Ctl::UCBlockOut, channel - 8, Prop::Mute, state);
     };
     if (code >= 0 && code <= 15) {
         block(code);
     } else if (code >= 16) {
-        CW::Set("ImgMuteG", 16, CW::Prop::Picture, state);
+        CW::Set(Ctl::ImgMuteG, 16, CW::Prop::Picture, state);
         const int e = Edited(device);
         if (e >= 0 && e <= 15)
             block(e);
@@ -250,7 +253,7 @@ void SendMasterMute(int16_t device)
     if (!ParamDeps::ValidSlot(device))
         return;
     if (ParamDeps::SyncAllowed(device))
-        CW::Set("ImageMuteMaster", 0, CW::Prop::Picture, int(I(device, PF::MasterMute)));
+        CW::Set(Ctl::ImageMuteMaster, 0, CW::Prop::Picture, int(I(device, PF::MasterMute)));
     Send(device, 3, 2, 0, I(device, PF::MasterMute));
 }
 
@@ -261,7 +264,7 @@ void SyncMasterMuteFromDevice(int16_t device)
     if (I(device, PF::MasterMute) == ParamDeps::CI(PF::MasterMute))
         return;
     I(device, PF::MasterMute) = ParamDeps::CI(PF::MasterMute);
-    CW::Set("ImageMuteMaster", 0, CW::Prop::Picture, int(I(device, PF::MasterMute)));
+    CW::Set(Ctl::ImageMuteMaster, 0, CW::Prop::Picture, int(I(device, PF::MasterMute)));
 }
 
 // ---- Polarity
@@ -269,7 +272,7 @@ void SyncMasterMuteFromDevice(int16_t device)
 void ShowPolarity(int16_t device, int16_t channel, int state)
 {
     if (Page(device) == channel)
-        CW::SetStatus("UCBtnPolarity", 16, state, QStringLiteral("INV"));
+        CW::SetStatus(Ctl::UCBtnPolarity, 16, state, QStringLiteral("INV"));
 }
 
 void SendPolarity(int16_t device, int16_t code)

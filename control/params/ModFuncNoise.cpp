@@ -12,6 +12,9 @@ using namespace BlockFrame;
 using ParamDeps::I;
 using ParamDeps::P;
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 
 namespace {
 
@@ -23,27 +26,27 @@ int16_t SendGenerator(int16_t device)
 void DrawSwitch(int16_t device)
 {
     const bool on = I(device, PF::NoiseOn) == 1;
-    CW::SetEnabled("FrameParam", 9, !on);
-    CW::Set("Label11", 0, CW::Prop::ForeColor, on ? 0x404040 : 0x808080);
-    CW::SetCaption("LabelNoiseGenEnable", 0, on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-    CW::SetLamp("ShapeNoiseGenEnable", 0, on);
+    CW::SetEnabled(Ctl::FrameParam, 9, !on);
+    CW::Set(Ctl::Label11, 0, CW::Prop::ForeColor, on ? 0x404040 : 0x808080);
+    CW::SetCaption(Ctl::LabelNoiseGenEnable, 0, on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    CW::SetLamp(Ctl::ShapeNoiseGenEnable, 0, on);
 }
 
 // Type indicators, then the level from the slider into byte 60 and the knob.
 void DrawLevel(int16_t device)
 {
     const bool white = I(device, PF::NoiseType) == 0;
-    CW::SetLamp("ShapeOptionNoiseGenType", 0, white);
-    CW::SetLamp("ShapeOptionNoiseGenType", 1, !white);
-    const int v = CW::Value("SliderNoiseLev", 0);
-    const int m = CW::Max("SliderNoiseLev", 0);
-    CW::SetText("TextNoiseLev", 0, QString::number(m - v - 40));
+    CW::SetLamp(Ctl::ShapeOptionNoiseGenType, 0, white);
+    CW::SetLamp(Ctl::ShapeOptionNoiseGenType, 1, !white);
+    const int v = CW::Value(Ctl::SliderNoiseLev, 0);
+    const int m = CW::Max(Ctl::SliderNoiseLev, 0);
+    CW::SetText(Ctl::TextNoiseLev, 0, QString::number(m - v - 40));
     I(device, PF::NoiseLevel) = uint8_t(m - v);
-    CW::Set("SlNoiseLev", 0, CW::Prop::Top, Twips(double(v - 1) / (m - 1) * 1970 + 390));
+    CW::Set(Ctl::SlNoiseLev, 0, CW::Prop::Top, Twips(double(v - 1) / (m - 1) * 1970 + 390));
 }
 
 // The gate page's sliders: index = maximum - position.
-int GateIndex(int k) { return CW::Max("SliderNG", k) - CW::Value("SliderNG", k); }
+int GateIndex(int k) { return CW::Max(Ctl::SliderNG, k) - CW::Value(Ctl::SliderNG, k); }
 
 void SendGateOf(int16_t device, int c)
 {
@@ -86,7 +89,7 @@ void SyncNoiseGenLevelFromDevice(int16_t device)
         return;
     I(device, PF::NoiseType) = ParamDeps::CI(PF::NoiseType);
     I(device, PF::NoiseLevel) = ParamDeps::CI(PF::NoiseLevel);
-    CW::SetValue("SliderNoiseLev", 0, CW::Max("SliderNoiseLev", 0) - I(device, PF::NoiseLevel));
+    CW::SetValue(Ctl::SliderNoiseLev, 0, CW::Max(Ctl::SliderNoiseLev, 0) - I(device, PF::NoiseLevel));
     DrawLevel(device);
 }
 
@@ -95,14 +98,14 @@ void SendNoiseGate(int16_t device, int16_t c)
     if (c < 0 || c > 7 || !ParamDeps::ValidSlot(device))
         return;
     const int off = Bit(P(device, PF::GateRelease + c), 7);
-    CW::SetStatus("BtnGateEn", 0, off ? 0 : 1, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    CW::SetStatus(Ctl::BtnGateEn, 0, off ? 0 : 1, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
     const int raise = 5 * Bit(P(device, PF::AmpGain), 0);
-    CW::SetText("NGText", 0, QString::number(ParamLists::NoiseGateThreshold(GateIndex(0)) + raise));
-    CW::SetText("NGText", 1, ParamLists::NoiseGateTime(GateIndex(1)));
-    CW::SetText("NGText", 2, ParamLists::NoiseGateTime(GateIndex(2)));
+    CW::SetText(Ctl::NGText, 0, QString::number(ParamLists::NoiseGateThreshold(GateIndex(0)) + raise));
+    CW::SetText(Ctl::NGText, 1, ParamLists::NoiseGateTime(GateIndex(1)));
+    CW::SetText(Ctl::NGText, 2, ParamLists::NoiseGateTime(GateIndex(2)));
     for (int k = 0; k < 3; ++k) {
-        const int v = CW::Value("SliderNG", k);
-        CW::Set("NGSl", k, CW::Prop::Top, Twips(double(v - 1) / (CW::Max("SliderNG", k) - 1) * 1970 + 390));
+        const int v = CW::Value(Ctl::SliderNG, k);
+        CW::Set(Ctl::NGSl, k, CW::Prop::Top, Twips(double(v - 1) / (CW::Max(Ctl::SliderNG, k) - 1) * 1970 + 390));
     }
     P(device, PF::GateThreshold + c) = uint8_t(GateIndex(0));
     P(device, PF::GateRelease + c) = uint8_t(GateIndex(1) + 128 * off);
@@ -127,9 +130,9 @@ void SyncNoiseGateFromDevice(int16_t device, int16_t c)
         return;
     if (!TakeChanged(device, {PF::GateAttack + c, PF::GateRelease + c, PF::GateThreshold + c}) || Page(device) != c)
         return;
-    CW::SetValue("SliderNG", 0, CW::Max("SliderNG", 0) - P(device, PF::GateThreshold + c));
-    CW::SetValue("SliderNG", 1, CW::Max("SliderNG", 1) - (P(device, PF::GateRelease + c) & 127));
-    CW::SetValue("SliderNG", 2, CW::Max("SliderNG", 2) - P(device, PF::GateAttack + c));
+    CW::SetValue(Ctl::SliderNG, 0, CW::Max(Ctl::SliderNG, 0) - P(device, PF::GateThreshold + c));
+    CW::SetValue(Ctl::SliderNG, 1, CW::Max(Ctl::SliderNG, 1) - (P(device, PF::GateRelease + c) & 127));
+    CW::SetValue(Ctl::SliderNG, 2, CW::Max(Ctl::SliderNG, 2) - P(device, PF::GateAttack + c));
     SendNoiseGate(device, c);
 }
 

@@ -25,6 +25,9 @@ using namespace BlockFrame;
 using ParamDeps::I;
 using ParamDeps::P;
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 namespace NB = ParamNeighbours;
 
 namespace {
@@ -38,19 +41,19 @@ void Align(int16_t device)
 void DelayUnitButtons(int16_t device)
 {
     const int unit = ParamDeps::DelayUnit(device);
-    CW::SetStatus("UCBtnUnityDelay", 0, unit == 0 ? 1 : 0, QStringLiteral("ms"));
-    CW::SetStatus("UCBtnUnityDelay", 1, unit == 1 ? 1 : 0, QStringLiteral("m"));
+    CW::SetStatus(Ctl::UCBtnUnityDelay, 0, unit == 0 ? 1 : 0, QStringLiteral("ms"));
+    CW::SetStatus(Ctl::UCBtnUnityDelay, 1, unit == 1 ? 1 : 0, QStringLiteral("m"));
 }
 
 void SetDelayControls(int milliseconds, int steps)
 {
     CW::EventSuppressFlag = -1;
-    CW::SetValue("UpDownDlyA", 0, milliseconds);
-    CW::SetValue("UpDownDlyF", 0, steps);
+    CW::SetValue(Ctl::UpDownDlyA, 0, milliseconds);
+    CW::SetValue(Ctl::UpDownDlyF, 0, steps);
     CW::EventSuppressFlag = 0;
 }
 
-void SliderFromIndex(const char* slider, int k, int index) { CW::SetValue(slider, k, CW::Max(slider, k) - index); }
+void SliderFromIndex(Ctl slider, int k, int index) { CW::SetValue(slider, k, CW::Max(slider, k) - index); }
 
 // Loads the PEQ band controls of the edited channel and sends each band (suppressed by the
 // caller, so only stored and redrawn).
@@ -62,9 +65,9 @@ void LoadBands(int16_t device, int channel)
     for (int b = 0; b < count; ++b) {
         auto field = [&](PF::PeqField f) -> uint8_t& { return P(device, ParamDeps::PeqOffset(f, side, channel & 7, b)); };
         CW::EventSuppressFlag = -1;
-        CW::SetText("TxtEqFreq", first + b, QString::number(field(PF::PeqField::FreqHigh) * 256 + field(PF::PeqField::FreqLow)));
-        CW::SetValue("UDEqQ", first + b, field(PF::PeqField::Q));
-        SliderFromIndex("Slider2", first + b, field(PF::PeqField::Gain) & 127);
+        CW::SetText(Ctl::TxtEqFreq, first + b, QString::number(field(PF::PeqField::FreqHigh) * 256 + field(PF::PeqField::FreqLow)));
+        CW::SetValue(Ctl::UDEqQ, first + b, field(PF::PeqField::Q));
+        SliderFromIndex(Ctl::Slider2, first + b, field(PF::PeqField::Gain) & 127);
         CW::EventSuppressFlag = 0;
         ShowPeqBandBypass(device, int16_t(first + b));
         SendPeqBand(device, int16_t(first + b), int16_t(channel));
@@ -82,7 +85,7 @@ Lock BlockState(int16_t device, int function, bool notShow)
 }
 
 struct BlockRow {
-    const char* frame;
+    Ctl frame;
     int frameIndex;
     int cover;       // FrameParamCover index
     int lockImage;   // ImageLock index
@@ -92,18 +95,18 @@ void ApplyRule(const BlockRow& row, Lock state)
 {
     switch (state) {
     case Lock::Free:
-        CW::SetVisible("FrameParamCover", row.cover, false);
+        CW::SetVisible(Ctl::FrameParamCover, row.cover, false);
         CW::SetEnabled(row.frame, row.frameIndex, true);
-        CW::SetVisible("ImageLock", row.lockImage, false);
+        CW::SetVisible(Ctl::ImageLock, row.lockImage, false);
         break;
     case Lock::Locked:
-        CW::SetVisible("FrameParamCover", row.cover, false);
+        CW::SetVisible(Ctl::FrameParamCover, row.cover, false);
         CW::SetEnabled(row.frame, row.frameIndex, false);
-        CW::SetVisible("ImageLock", row.lockImage, true);
+        CW::SetVisible(Ctl::ImageLock, row.lockImage, true);
         break;
     case Lock::Hidden:
-        CW::SetVisible("FrameParamCover", row.cover, true);
-        CW::BringToFront("FrameParamCover", row.cover);
+        CW::SetVisible(Ctl::FrameParamCover, row.cover, true);
+        CW::BringToFront(Ctl::FrameParamCover, row.cover);
         CW::SetEnabled(row.frame, row.frameIndex, false);
         break;
     }
@@ -130,31 +133,31 @@ void ShowDevicePage(int16_t d)
         return;
     const int model = ParamDeps::Model(d);
     for (int i = 0; i < 8; ++i)
-        CW::Set("ShapePot", i, CW::Prop::FillColor, Bit(I(d, PF::PotBits), i) ? 0 : 0x808080);
+        CW::Set(Ctl::ShapePot, i, CW::Prop::FillColor, Bit(I(d, PF::PotBits), i) ? 0 : 0x808080);
     for (int k = 0; k < 64; ++k)
-        CW::SetValue("SliderMix", k, 30 - (P(d, ParamDeps::RoutingOffset(k % 8, k / 8)) & 127));
+        CW::SetValue(Ctl::SliderMix, k, 30 - (P(d, ParamDeps::RoutingOffset(k % 8, k / 8)) & 127));
     RoutingDrawSuppressFlag = -1;
     for (int k = 0; k < 64; ++k)
         SendRouting(d, int16_t(k));
     RoutingDrawSuppressFlag = 0;
     ShowRouting(d);
-    CW::SetValue("SliderNoiseLev", 0, CW::Max("SliderNoiseLev", 0) - I(d, PF::NoiseLevel));
+    CW::SetValue(Ctl::SliderNoiseLev, 0, CW::Max(Ctl::SliderNoiseLev, 0) - I(d, PF::NoiseLevel));
     SendNoiseGenEnable(d);
     SendNoiseGenLevel(d);
     for (int ch = 0; ch < 8; ++ch) {
-        CW::SetValue("Slider1", ch, 241 - P(d, PF::InputGain + ch));
+        CW::SetValue(Ctl::Slider1, ch, 241 - P(d, PF::InputGain + ch));
         SendGain(d, int16_t(ch));
         ShowGroupGain(d, int16_t(ch));
     }
     for (int ch = 8; ch < 16; ++ch) {
-        CW::SetValue("Slider1", ch, 241 - P(d, PF::OutputGain + ch - 8));
+        CW::SetValue(Ctl::Slider1, ch, 241 - P(d, PF::OutputGain + ch - 8));
         SendGain(d, int16_t(ch));
     }
-    CW::SetValue("Slider1", 16, 241 - P(d, PF::InputMasterGain));
+    CW::SetValue(Ctl::Slider1, 16, 241 - P(d, PF::InputMasterGain));
     SendGain(d, 16);
-    CW::SetValue("Slider1", 17, 101 - P(d, PF::OutputMasterGain));
+    CW::SetValue(Ctl::Slider1, 17, 101 - P(d, PF::OutputMasterGain));
     SendGain(d, 17);
-    CW::Set("ImageMuteMaster", 0, CW::Prop::Picture, int(I(d, PF::MasterMute)));
+    CW::Set(Ctl::ImageMuteMaster, 0, CW::Prop::Picture, int(I(d, PF::MasterMute)));
     SendMasterMute(d);
     for (int ch = 0; ch < 16; ++ch)
         SendChannelMute(d, int16_t(ch));
@@ -212,7 +215,7 @@ void ShowDevicePage(int16_t d)
         }
     }
     for (int o = 0; o < OutputCount(d); ++o)
-        CW::Set("UCBlockOut", o, "BlockCaption1", ParamLists::XoverBlockCaption(P(d, PF::XoverMode + o)));
+        CW::Set(Ctl::UCBlockOut, o, Prop::BlockCaption1, ParamLists::XoverBlockCaption(P(d, PF::XoverMode + o)));
     UnitRefreshFlag = -1;
     ShowLevelMeterScale(d);
     UnitRefreshFlag = 0;
@@ -232,9 +235,9 @@ void ShowChannelNames(int16_t d)
             const QString label = ParamDeps::ChannelLabel(d, ch);
             ParamDeps::StoreChannelLabel(d, ch, label);
             if (side == 0)
-                CW::SetCaption("LabelInputSrc", ch, label);
-            CW::SetCaption("LabelRoutIn", ch, label);
-            CW::SetCaption("Label300", ch, label);
+                CW::SetCaption(Ctl::LabelInputSrc, ch, label);
+            CW::SetCaption(Ctl::LabelRoutIn, ch, label);
+            CW::SetCaption(Ctl::Label300, ch, label);
         }
     }
 }
@@ -250,14 +253,14 @@ void ShowChannelPage(int16_t d)
         return;
     const int model = ParamDeps::Model(d);
     const bool longAttack = ParamDeps::LongAttackAvailable(d);
-    CW::Invoke("UCPlot1", 0, "PrintExtIR", {d, ch});
+    CW::Invoke(Ctl::UCPlot1, 0, Method::PrintExtIR, {d, ch});
     DelayUnitButtons(d);
     if (ch < 8) {
-        CW::SetVisible("LabelChPreset", 0, false);
-        CW::SetVisible("ImageBtn", 7, false);
-        CW::SetVisible("ImageBtn", 8, false);
-        CW::Invoke("UCMeterChannel", 0, "ChangeLabelMeterType", {ch});
-        CW::Set("UCMeterChannel", 0, "NoLoadInfo", false);
+        CW::SetVisible(Ctl::LabelChPreset, 0, false);
+        CW::SetVisible(Ctl::ImageBtn, 7, false);
+        CW::SetVisible(Ctl::ImageBtn, 8, false);
+        CW::Invoke(Ctl::UCMeterChannel, 0, Method::ChangeLabelMeterType, {ch});
+        CW::Set(Ctl::UCMeterChannel, 0, Prop::NoLoadInfo, false);
         const int g = (I(d, PF::GroupDelayHigh + ch) * 256 + I(d, PF::GroupDelayLow + ch)) * 96 + I(d, PF::GroupDelaySteps + ch);
         const int own = (P(d, PF::InputDelayHigh + ch) * 256 + P(d, PF::InputDelayLow + ch)) * 96 + P(d, PF::InputDelaySteps + ch);
         if (own + g > InputDelayLimit) {
@@ -270,20 +273,20 @@ void ShowChannelPage(int16_t d)
         SetDelayControls(P(d, PF::InputDelayHigh + ch) * 256 + P(d, PF::InputDelayLow + ch), P(d, PF::InputDelaySteps + ch));
         SendDelay(d, int16_t(ch));
         DelayUnitButtons(d);
-        SliderFromIndex("SliderNG", 0, P(d, PF::GateThreshold + ch));
-        SliderFromIndex("SliderNG", 1, P(d, PF::GateRelease + ch) & 127);
-        SliderFromIndex("SliderNG", 2, P(d, PF::GateAttack + ch));
+        SliderFromIndex(Ctl::SliderNG, 0, P(d, PF::GateThreshold + ch));
+        SliderFromIndex(Ctl::SliderNG, 1, P(d, PF::GateRelease + ch) & 127);
+        SliderFromIndex(Ctl::SliderNG, 2, P(d, PF::GateAttack + ch));
         SendNoiseGate(d, int16_t(ch));
         ShowLoudnessFilter(d, int16_t(ch));
-        CW::Invoke("UCInpDLF", 0, "printShow");
+        CW::Invoke(Ctl::UCInpDLF, 0, Method::printShow);
         if (!longAttack && P(d, PF::InputCmpAttack + ch) > 50)
             P(d, PF::InputCmpAttack + ch) = 50;
         ShowCompressorForAmpGain(d, int16_t(ch));
-        SliderFromIndex("SliderCmp", 1, P(d, PF::InputCmpRatio + ch));
-        SliderFromIndex("SliderCmp", 2, P(d, PF::InputCmpKnee + ch));
-        SliderFromIndex("SliderCmp", 3, P(d, PF::InputCmpRelease + ch) & 127);
-        SliderFromIndex("SliderCmp", 4, P(d, PF::InputCmpAttack + ch));
-        SliderFromIndex("SliderCmp", 5, P(d, PF::InputCmpMakeup + ch));
+        SliderFromIndex(Ctl::SliderCmp, 1, P(d, PF::InputCmpRatio + ch));
+        SliderFromIndex(Ctl::SliderCmp, 2, P(d, PF::InputCmpKnee + ch));
+        SliderFromIndex(Ctl::SliderCmp, 3, P(d, PF::InputCmpRelease + ch) & 127);
+        SliderFromIndex(Ctl::SliderCmp, 4, P(d, PF::InputCmpAttack + ch));
+        SliderFromIndex(Ctl::SliderCmp, 5, P(d, PF::InputCmpMakeup + ch));
         SendCompressor(d, int16_t(ch));
         ShowEqBypass(d, 0, int16_t(ch));
         LoadBands(d, ch);
@@ -291,21 +294,21 @@ void ShowChannelPage(int16_t d)
             ShowPeqPage(d, int16_t(ch), int16_t(k));
         ShowPeqCursors(d, int16_t(ch));
         SendPolarity(d, 16);
-        CW::Set("ImgMuteG", 16, CW::Prop::Picture, CW::Get("ImgMuteG", ch, CW::Prop::Picture));
-        SliderFromIndex("Slider1", 18, P(d, PF::InputGain + ch));
+        CW::Set(Ctl::ImgMuteG, 16, CW::Prop::Picture, CW::Get(Ctl::ImgMuteG, ch, CW::Prop::Picture));
+        SliderFromIndex(Ctl::Slider1, 18, P(d, PF::InputGain + ch));
         SendGain(d, 18);
         ShowGroupGain(d, int16_t(ch));
         SendFirEnable(d, int16_t(ch));
         ModVar::RefreshFirName(d, int16_t(ch));
     } else {
         const int o = ch - 8;
-        CW::SetVisible("LabelChPreset", 0, true);
-        CW::SetVisible("ImageBtn", 7, true);
-        CW::SetVisible("ImageBtn", 8, true);
+        CW::SetVisible(Ctl::LabelChPreset, 0, true);
+        CW::SetVisible(Ctl::ImageBtn, 7, true);
+        CW::SetVisible(Ctl::ImageBtn, 8, true);
         const bool notice = ParamDeps::NoLoadDetection(d) && Bit(I(d, PF::NoLoadBits), 0) &&
                             ParamDeps::NoLoadMark(d, o) == 1;
-        CW::Set("UCMeterChannel", 0, "NoLoadInfo", notice);
-        CW::Invoke("UCMeterChannel", 0, "ChangeLabelMeterType", {ch});
+        CW::Set(Ctl::UCMeterChannel, 0, Prop::NoLoadInfo, notice);
+        CW::Invoke(Ctl::UCMeterChannel, 0, Method::ChangeLabelMeterType, {ch});
         UnitMeterOnlyFlag = -1;
         UnitRefreshFlag = -1;
         const int procedure = ModelProcedure(model);
@@ -322,12 +325,12 @@ void ShowChannelPage(int16_t d)
         const bool narrow = model == 32 || model == 34 || (model >= 38 && model <= 41);
         if (narrow && P(d, PF::OutputCmpThreshold + o) > 165)
             P(d, PF::OutputCmpThreshold + o) = 165;
-        SliderFromIndex("SliderCmp", 6, P(d, PF::OutputCmpThreshold + o) - 15);
-        SliderFromIndex("SliderCmp", 7, P(d, PF::OutputCmpRatio + o));
-        SliderFromIndex("SliderCmp", 8, P(d, PF::OutputCmpKnee + o));
-        SliderFromIndex("SliderCmp", 9, P(d, PF::OutputCmpRelease + o) & 127);
-        SliderFromIndex("SliderCmp", 10, P(d, PF::OutputCmpAttack + o));
-        SliderFromIndex("SliderCmp", 11, P(d, PF::OutputCmpMakeup + o));
+        SliderFromIndex(Ctl::SliderCmp, 6, P(d, PF::OutputCmpThreshold + o) - 15);
+        SliderFromIndex(Ctl::SliderCmp, 7, P(d, PF::OutputCmpRatio + o));
+        SliderFromIndex(Ctl::SliderCmp, 8, P(d, PF::OutputCmpKnee + o));
+        SliderFromIndex(Ctl::SliderCmp, 9, P(d, PF::OutputCmpRelease + o) & 127);
+        SliderFromIndex(Ctl::SliderCmp, 10, P(d, PF::OutputCmpAttack + o));
+        SliderFromIndex(Ctl::SliderCmp, 11, P(d, PF::OutputCmpMakeup + o));
         SendCompressor(d, int16_t(ch));
         uint8_t& release = P(d, PF::LimRelease + o);
         if ((release & 127) > 20)
@@ -342,11 +345,11 @@ void ShowChannelPage(int16_t d)
         const int dual = dualFields ? Bit(P(d, PF::DualBandBits), o) : 0;
         if (dual && !ParamDeps::IndependentBandThresholds(d) && P(d, PF::LowBandThreshold + o) < P(d, PF::LimThreshold + o))
             P(d, PF::LowBandThreshold + o) = P(d, PF::LimThreshold + o);
-        SliderFromIndex("SliderLim", 0, P(d, PF::LimThreshold + o) - 15);
-        SliderFromIndex("SliderLim", 1, P(d, PF::LimRelease + o) & 127);
-        SliderFromIndex("SliderLim", 2, P(d, PF::LimAttack + o));
+        SliderFromIndex(Ctl::SliderLim, 0, P(d, PF::LimThreshold + o) - 15);
+        SliderFromIndex(Ctl::SliderLim, 1, P(d, PF::LimRelease + o) & 127);
+        SliderFromIndex(Ctl::SliderLim, 2, P(d, PF::LimAttack + o));
         if (dualFields)
-            SliderFromIndex("SliderLim", 3, P(d, PF::LowBandThreshold + o) - 15);
+            SliderFromIndex(Ctl::SliderLim, 3, P(d, PF::LowBandThreshold + o) - 15);
         ShowLimiterMode(d, int16_t(dual));
         SendLimiter(d, int16_t(ch));
         const int smallest = HfLimiterBase(model);
@@ -359,8 +362,8 @@ void ShowChannelPage(int16_t d)
         LoadBands(d, ch);
         ShowPeqCursors(d, int16_t(ch));
         SendPolarity(d, 16);
-        CW::Set("ImgMuteG", 16, CW::Prop::Picture, CW::Get("ImgMuteG", ch, CW::Prop::Picture));
-        SliderFromIndex("Slider1", 18, P(d, PF::OutputGain + o));
+        CW::Set(Ctl::ImgMuteG, 16, CW::Prop::Picture, CW::Get(Ctl::ImgMuteG, ch, CW::Prop::Picture));
+        SliderFromIndex(Ctl::Slider1, 18, P(d, PF::OutputGain + o));
         SendGain(d, 18);
         ShowGroupGain(d, int16_t(ch));
         ShowXoverMode(d, int16_t(ch), P(d, PF::XoverMode + o));
@@ -388,7 +391,7 @@ void ShowLevelMeterScale(int16_t d)
         return;
     const int v = Bit(P(d, PF::AmpGain), 0);
     for (int i = 0; i < 8; ++i)
-        CW::Set("UCMeterLevel", i, "LabelScale", v);
+        CW::Set(Ctl::UCMeterLevel, i, Prop::LabelScale, v);
     const int procedure = ModelProcedure(ParamDeps::Model(d));
     if (procedure && NB::Hook.setLevelMeterScale)
         NB::Hook.setLevelMeterScale(procedure, d);
@@ -401,9 +404,9 @@ void ShowMeterForAmpGain(int16_t d)
         return;
     const int v = Bit(P(d, PF::AmpGain), 0);
     for (int i = 0; i < 8; ++i)
-        CW::Set("UCMeterLevel", i, "LabelScale", v);
+        CW::Set(Ctl::UCMeterLevel, i, Prop::LabelScale, v);
     if (Page(d) >= 0 && Page(d) < 8)
-        CW::Set("UCMeterChannel", 0, "LabelScale", QVariantList{v, d, Page(d)});
+        CW::Set(Ctl::UCMeterChannel, 0, Prop::LabelScale, QVariantList{v, d, Page(d)});
 }
 
 void SetLevelMeterScaleByModel(int16_t d)
@@ -432,19 +435,19 @@ void ShowBlockLocks(int16_t device, int16_t channel)
         return;
     const bool notShow = ParamDeps::FunctionLocked(device, 11);
     if (channel < 8) {
-        ApplyRule({"FrameParam", 10, 10, 10}, BlockState(device, 10, notShow));
+        ApplyRule({Ctl::FrameParam, 10, 10, 10}, BlockState(device, 10, notShow));
         // Delay, gain and polarity of an input are never locked.
         for (int cover : {4, 5, 55})
-            CW::SetVisible("FrameParamCover", cover, false);
-        CW::SetEnabled("FrameDly", 0, true);
-        CW::SetEnabled("FrameGain", 18, true);
-        CW::SetEnabled("FrameParam", 20, true);
+            CW::SetVisible(Ctl::FrameParamCover, cover, false);
+        CW::SetEnabled(Ctl::FrameDly, 0, true);
+        CW::SetEnabled(Ctl::FrameGain, 18, true);
+        CW::SetEnabled(Ctl::FrameParam, 20, true);
         for (int lock : {4, 5, 55})
-            CW::SetVisible("ImageLock", lock, false);
+            CW::SetVisible(Ctl::ImageLock, lock, false);
         return;
     }
     const Lock limiter = BlockState(device, 0, notShow);
-    ApplyRule({"FrameLim", 0, 0, 0}, limiter);
+    ApplyRule({Ctl::FrameLim, 0, 0, 0}, limiter);
     QVariantList strip;
     if (!ParamDeps::HfLimiterAvailable(device))
         strip = {false, false};
@@ -454,20 +457,20 @@ void ShowBlockLocks(int16_t device, int16_t channel)
         strip = {true, false};
     else
         strip = {false, true};
-    CW::Set("UCHLim", 0, "Locked", strip);
-    ApplyRule({"FrameCmp", 1, 1, 1}, BlockState(device, 1, notShow));
-    ApplyRule({"FrameHpLp", 2, 2, 2}, BlockState(device, 2, notShow));
-    ApplyRule({"FrameEq", 1, 3, 3}, BlockState(device, 3, notShow));
-    ApplyRule({"FrameDly", 0, 4, 4}, BlockState(device, 4, notShow));
+    CW::Set(Ctl::UCHLim, 0, Prop::Locked, strip);
+    ApplyRule({Ctl::FrameCmp, 1, 1, 1}, BlockState(device, 1, notShow));
+    ApplyRule({Ctl::FrameHpLp, 2, 2, 2}, BlockState(device, 2, notShow));
+    ApplyRule({Ctl::FrameEq, 1, 3, 3}, BlockState(device, 3, notShow));
+    ApplyRule({Ctl::FrameDly, 0, 4, 4}, BlockState(device, 4, notShow));
     const Lock gain = BlockState(device, 5, notShow);
-    ApplyRule({"FrameGain", 18, 5, 5}, gain);
-    ApplyRule({"FrameParam", 20, 55, 55}, gain);
+    ApplyRule({Ctl::FrameGain, 18, 5, 5}, gain);
+    ApplyRule({Ctl::FrameParam, 20, 55, 55}, gain);
     // The output FIR lives in the crossover block: its cover is the crossover's.
     if (BlockState(device, 7, notShow) == Lock::Hidden) {
-        CW::SetVisible("FrameParamCover", 2, true);
-        CW::BringToFront("FrameParamCover", 2);
+        CW::SetVisible(Ctl::FrameParamCover, 2, true);
+        CW::BringToFront(Ctl::FrameParamCover, 2);
     } else {
-        CW::SetVisible("FrameParamCover", 2, false);
+        CW::SetVisible(Ctl::FrameParamCover, 2, false);
     }
 }
 
@@ -481,31 +484,31 @@ void ShowGainPageLocks(int16_t device)
     const int n = OutputCount(device);
     for (int i = 0; i < n; ++i) {
         if (!ParamDeps::AdminAccess(device) && (allOutputs || (gain && notShow))) {
-            CW::SetVisible("FrameParamCover5", i, true);
-            CW::BringToFront("FrameParamCover5", i);
-            CW::SetVisible("FrameGain", 8 + i, false);
-            CW::SetEnabled("FrameGain", 8 + i, false);
+            CW::SetVisible(Ctl::FrameParamCover5, i, true);
+            CW::BringToFront(Ctl::FrameParamCover5, i);
+            CW::SetVisible(Ctl::FrameGain, 8 + i, false);
+            CW::SetEnabled(Ctl::FrameGain, 8 + i, false);
         } else if (!ParamDeps::AdminAccess(device) && gain) {
-            CW::SetVisible("FrameParamCover5", i, false);
-            CW::SetVisible("FrameGain", 8 + i, true);
-            CW::SetEnabled("FrameGain", 8 + i, false);
-            CW::SetVisible("ImageLock5", i, true);
+            CW::SetVisible(Ctl::FrameParamCover5, i, false);
+            CW::SetVisible(Ctl::FrameGain, 8 + i, true);
+            CW::SetEnabled(Ctl::FrameGain, 8 + i, false);
+            CW::SetVisible(Ctl::ImageLock5, i, true);
         } else {
-            CW::SetVisible("FrameParamCover5", i, false);
-            CW::SetEnabled("FrameGain", 8 + i, true);
-            CW::SetVisible("FrameGain", 8 + i, true);
-            CW::SetVisible("ImageLock5", i, false);
+            CW::SetVisible(Ctl::FrameParamCover5, i, false);
+            CW::SetEnabled(Ctl::FrameGain, 8 + i, true);
+            CW::SetVisible(Ctl::FrameGain, 8 + i, true);
+            CW::SetVisible(Ctl::ImageLock5, i, false);
         }
     }
     for (int i = n; i < 8; ++i)
-        CW::SetVisible("FrameParamCover5", i, false);
+        CW::SetVisible(Ctl::FrameParamCover5, i, false);
 }
 
 void ShowParamPageLocks(int16_t device)
 {
     if (!ParamDeps::ValidSlot(device))
         return;
-    ApplyRule({"FrameParam", 15, 6, 6}, BlockState(device, 6, ParamDeps::FunctionLocked(device, 11)));
+    ApplyRule({Ctl::FrameParam, 15, 6, 6}, BlockState(device, 6, ParamDeps::FunctionLocked(device, 11)));
 }
 
 void ShowLockState(int16_t device)
@@ -514,21 +517,21 @@ void ShowLockState(int16_t device)
         return;
     const bool loggedIn = ParamDeps::AdminLoggedIn(device) == 1;
     const bool guiLocked = I(device, PF::GuiLock) == 1 && !loggedIn;
-    CW::SetEnabled("Frame1", 0, !guiLocked);
+    CW::SetEnabled(Ctl::Frame1, 0, !guiLocked);
     for (int k : {0, 1, 2, 3, 12, 13, 14, 16, 17, 18})
-        CW::SetEnabled("ImageBtn", k, !guiLocked);
-    CW::SetCaption("LblBtn", 4, QStringLiteral("GUI"));
-    CW::Set("LblBtn", 4, CW::Prop::ForeColor, guiLocked ? 0x0080FF : 0xC0C0C0);
+        CW::SetEnabled(Ctl::ImageBtn, k, !guiLocked);
+    CW::SetCaption(Ctl::LblBtn, 4, QStringLiteral("GUI"));
+    CW::Set(Ctl::LblBtn, 4, CW::Prop::ForeColor, guiLocked ? 0x0080FF : 0xC0C0C0);
 
     const bool admin = ParamDeps::AdminAccess(device);
     const bool outputsHidden = !admin && ParamDeps::FunctionLocked(device, 15);
-    CW::Set("UCBtnPage1", 0, "LockedOut", QVariantList{!outputsHidden, true});
+    CW::Set(Ctl::UCBtnPage1, 0, Prop::LockedOut, QVariantList{!outputsHidden, true});
     if (outputsHidden && Page(device) >= 8 && Page(device) <= 15)
         SelectRoutingPage(device);
     for (int i = 0; i < OutputCount(device); ++i)
-        CW::Set("UCBlockOut", i, "ShowLock", QVariantList{!outputsHidden, true});
-    CW::SetVisible("Label9", 0, !outputsHidden);
-    CW::SetEnabled("ImageBtn", 4, !admin);
+        CW::Set(Ctl::UCBlockOut, i, Prop::ShowLock, QVariantList{!outputsHidden, true});
+    CW::SetVisible(Ctl::Label9, 0, !outputsHidden);
+    CW::SetEnabled(Ctl::ImageBtn, 4, !admin);
 
     const int page = Page(device);
     if (page >= 0 && page <= 15)

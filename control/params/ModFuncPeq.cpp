@@ -23,6 +23,9 @@ using ParamDeps::I;
 using ParamDeps::P;
 using PF::PeqField;
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 namespace NB = ParamNeighbours;
 
 namespace {
@@ -89,24 +92,24 @@ bool QUnused(int type)
 
 void GainControls(int i, bool enabled)
 {
-    CW::SetEnabled("TxtEqGain", i, enabled);
-    CW::SetEnabled("Slider2", i, enabled);
-    CW::SetEnabled("ImgEQGain", i, enabled);
-    CW::Set("ImgEQGain", i, CW::Prop::Picture, enabled ? KnobEnabled : KnobDisabled);
+    CW::SetEnabled(Ctl::TxtEqGain, i, enabled);
+    CW::SetEnabled(Ctl::Slider2, i, enabled);
+    CW::SetEnabled(Ctl::ImgEQGain, i, enabled);
+    CW::Set(Ctl::ImgEQGain, i, CW::Prop::Picture, enabled ? KnobEnabled : KnobDisabled);
 }
 
 void DisableOwnedBand(int i)
 {
-    for (const char* control : {"Frame280", "LblEQType", "LblEQsByp", "TxtEqGain", "TxtEqFreq", "TxtEqQ"})
+    for (Ctl control : {Ctl::Frame280, Ctl::LblEQType, Ctl::LblEQsByp, Ctl::TxtEqGain, Ctl::TxtEqFreq, Ctl::TxtEqQ})
         CW::SetEnabled(control, i, false);
-    CW::Set("ImgEQGain", i, CW::Prop::Picture, KnobDisabled);
-    CW::SetEnabled("Slider2", i, false);
+    CW::Set(Ctl::ImgEQGain, i, CW::Prop::Picture, KnobDisabled);
+    CW::SetEnabled(Ctl::Slider2, i, false);
 }
 
 void ShowLamp(int i, int bypass)
 {
-    CW::SetCaption("LblEQsByp", i, bypass ? QStringLiteral("OFF") : QStringLiteral("ON"));
-    CW::SetLamp("ShapeEQSByps", i, bypass == 0);
+    CW::SetCaption(Ctl::LblEQsByp, i, bypass ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    CW::SetLamp(Ctl::ShapeEQSByps, i, bypass == 0);
 }
 
 QString QText(int type, int code)
@@ -120,9 +123,9 @@ QString QText(int type, int code)
 void LoadBandControls(int16_t device, int i, const BandRef& r)
 {
     CW::EventSuppressFlag = -1;
-    CW::SetText("TxtEqFreq", i, QString::number(StoredFreq(device, r)));
-    CW::SetValue("UDEqQ", i, Field(device, r, PeqField::Q));
-    CW::SetValue("Slider2", i, 61 - (Field(device, r, PeqField::Gain) & 127));
+    CW::SetText(Ctl::TxtEqFreq, i, QString::number(StoredFreq(device, r)));
+    CW::SetValue(Ctl::UDEqQ, i, Field(device, r, PeqField::Q));
+    CW::SetValue(Ctl::Slider2, i, 61 - (Field(device, r, PeqField::Gain) & 127));
     CW::EventSuppressFlag = 0;
 }
 
@@ -147,51 +150,51 @@ void SendPeqBand(int16_t device, int16_t band, int16_t channel)
     const int i = band;
     const int maxFreq = r.side == 0 ? 24000 : 20000;
     bool number = false;
-    double freq = ModCountry::ParseNumber(CW::Text("TxtEqFreq", i), &number);
+    double freq = ModCountry::ParseNumber(CW::Text(Ctl::TxtEqFreq, i), &number);
     if (!number)
         freq = StoredFreq(device, r);
     freq = std::clamp(freq, 20.0, double(maxFreq));
     const int bypass = Bit(Field(device, r, PeqField::Gain), 7);
     const int type = Field(device, r, PeqField::Type);
-    CW::SetCaption("LblEQType", i, ParamLists::PeqShortName(type));
-    const int q = CW::Value("UDEqQ", i);
-    CW::SetText("TxtEqQ", i, QText(type, q));
-    const int p = CW::Value("Slider2", i);
-    CW::SetText("TxtEqGain", i, ModCountry::FormatNumber((61 - p) / 2.0 - 15));
+    CW::SetCaption(Ctl::LblEQType, i, ParamLists::PeqShortName(type));
+    const int q = CW::Value(Ctl::UDEqQ, i);
+    CW::SetText(Ctl::TxtEqQ, i, QText(type, q));
+    const int p = CW::Value(Ctl::Slider2, i);
+    CW::SetText(Ctl::TxtEqGain, i, ModCountry::FormatNumber((61 - p) / 2.0 - 15));
     const int hz = int(std::trunc(freq));
-    CW::SetText("TxtEqFreq", i, QString::number(hz));
-    CW::Set("ImgEQGain", i, CW::Prop::Top, Twips(690 + (p - 1) * 1190.0 / 60));
+    CW::SetText(Ctl::TxtEqFreq, i, QString::number(hz));
+    CW::Set(Ctl::ImgEQGain, i, CW::Prop::Top, Twips(690 + (p - 1) * 1190.0 / 60));
     Field(device, r, PeqField::FreqHigh) = uint8_t(hz >> 8);
     Field(device, r, PeqField::FreqLow) = uint8_t(hz);
     Field(device, r, PeqField::Q) = uint8_t(q);
     Field(device, r, PeqField::Gain) = uint8_t((61 - p) + 128 * bypass);
-    CW::Invoke("UCPlot1", 0, "SetPosCursor", {device, i});
-    CW::SetEnabled("LblEQType", i, true);
-    CW::SetEnabled("TxtEqFreq", i, true);
+    CW::Invoke(Ctl::UCPlot1, 0, Method::SetPosCursor, {device, i});
+    CW::SetEnabled(Ctl::LblEQType, i, true);
+    CW::SetEnabled(Ctl::TxtEqFreq, i, true);
     ShowLamp(i, bypass);
     const bool owned = r.side == 0 && PeqBandGroupOwned(device, r.index, r.b);
     if (owned) {
         DisableOwnedBand(i);
     } else {
         if (r.side == 0) {
-            CW::SetEnabled("Frame280", i, true);
-            CW::SetEnabled("TxtEqFreq", i, true);
-            CW::SetEnabled("LblEQsByp", i, true);
+            CW::SetEnabled(Ctl::Frame280, i, true);
+            CW::SetEnabled(Ctl::TxtEqFreq, i, true);
+            CW::SetEnabled(Ctl::LblEQsByp, i, true);
         }
         if (GainUsed(type)) {
-            CW::SetEnabled("TxtEqGain", i, true);
-            CW::SetEnabled("Slider2", i, true);
-            if (!CW::Enabled("ImgEQGain", i))
+            CW::SetEnabled(Ctl::TxtEqGain, i, true);
+            CW::SetEnabled(Ctl::Slider2, i, true);
+            if (!CW::Enabled(Ctl::ImgEQGain, i))
                 GainControls(i, true);
         } else if (GainUnused(type)) {
             GainControls(i, false);
         }
         if (QUsed(type)) {
-            CW::SetEnabled("TxtEqQ", i, true);
-            CW::SetEnabled("UDEqQ", i, true);
+            CW::SetEnabled(Ctl::TxtEqQ, i, true);
+            CW::SetEnabled(Ctl::UDEqQ, i, true);
         } else if (QUnused(type)) {
-            CW::SetEnabled("TxtEqQ", i, false);
-            CW::SetEnabled("UDEqQ", i, false);
+            CW::SetEnabled(Ctl::TxtEqQ, i, false);
+            CW::SetEnabled(Ctl::UDEqQ, i, false);
         }
     }
     SendBand(device, r);
@@ -253,7 +256,7 @@ void ShowPeqBandEnable(int16_t device, int16_t channel, int16_t band)
         DisableOwnedBand(i);
         return;
     }
-    for (const char* control : {"Frame280", "LblEQType", "LblEQsByp", "TxtEqFreq"})
+    for (Ctl control : {Ctl::Frame280, Ctl::LblEQType, Ctl::LblEQsByp, Ctl::TxtEqFreq})
         CW::SetEnabled(control, i, true);
     const int type = Field(device, r, PeqField::Type);
     if (GainUsed(type))
@@ -269,22 +272,22 @@ void ShowPeqPage(int16_t device, int16_t channel, int16_t band)
         return;
     LoadBandControls(device, band, r);
     const int type = Field(device, r, PeqField::Type);
-    CW::SetCaption("LblEQType", band, ParamLists::PeqShortName(type));
-    CW::SetText("TxtEqQ", band, QText(type, Field(device, r, PeqField::Q)));
-    CW::SetText("TxtEqGain", band, ModCountry::FormatNumber((Field(device, r, PeqField::Gain) & 127) / 2.0 - 15));
+    CW::SetCaption(Ctl::LblEQType, band, ParamLists::PeqShortName(type));
+    CW::SetText(Ctl::TxtEqQ, band, QText(type, Field(device, r, PeqField::Q)));
+    CW::SetText(Ctl::TxtEqGain, band, ModCountry::FormatNumber((Field(device, r, PeqField::Gain) & 127) / 2.0 - 15));
     ShowLamp(band, Bit(Field(device, r, PeqField::Gain), 7));
     ShowPeqBandEnable(device, channel, band);
 }
 
 void ShowPeqCursors(int16_t device, int16_t channel)
 {
-    CW::Set("UCPlot1", 0, "LabelCursor", ParamDeps::PeqCursorFlag(device, channel));
+    CW::Set(Ctl::UCPlot1, 0, Prop::LabelCursor, ParamDeps::PeqCursorFlag(device, channel));
     ShowPeqCursorPositions(device, channel);
 }
 
 void ShowPeqCursorPositions(int16_t device, int16_t channel)
 {
-    CW::Invoke("UCPlot1", 0, "SetAllPosCursor", {device, channel});
+    CW::Invoke(Ctl::UCPlot1, 0, Method::SetAllPosCursor, {device, channel});
 }
 
 // ---------------------------------------------------------------- EQ bypass
@@ -327,7 +330,7 @@ void ShowEqBypass(int16_t device, int16_t side, int16_t channel)
     }
     const int bit = Bit(EqBypassByte(device, s), channel & 7);
     ShowPeqCursorPositions(device, channel);
-    CW::SetStatus("UCBtnEqByp", s, bit ? 0 : 1, bit ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    CW::SetStatus(Ctl::UCBtnEqByp, s, bit ? 0 : 1, bit ? QStringLiteral("OFF") : QStringLiteral("ON"));
 }
 
 void SyncEqBypassFromDevice(int16_t device, int16_t channel)

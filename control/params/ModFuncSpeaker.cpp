@@ -13,14 +13,17 @@ namespace ModFunc {
 using namespace BlockFrame;
 using ParamDeps::P;
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 namespace NB = ParamNeighbours;
 
 namespace {
 
 constexpr uint32_t Dark = 0x404040;
 constexpr uint32_t Orange = 0x0080FF;
-const char* const Shapes[5] = {"ShapeSpeakerDrive8Ohm", "ShapeSpeakerDrive100", "ShapeSpeakerDrive70",
-                               "ShapeSpeakerDrive4Ohm", "ShapeSpeakerDrive2Ohm"};
+constexpr Ctl Shapes[5] = {Ctl::ShapeSpeakerDrive8Ohm, Ctl::ShapeSpeakerDrive100, Ctl::ShapeSpeakerDrive70,
+                               Ctl::ShapeSpeakerDrive4Ohm, Ctl::ShapeSpeakerDrive2Ohm};
 
 int Nibble(uint8_t byte, int o) { return (o % 2 == 0) ? (byte & 0x0F) : (byte >> 4); }
 void PutNibble(uint8_t& byte, int o, int code)
@@ -32,7 +35,7 @@ void PutNibble(uint8_t& byte, int o, int code)
 // Caption, the five indicators and the speaker caption of output x for the code shown.
 void DrawOutput(int16_t device, int x, int shown, uint32_t lit)
 {
-    CW::Set("UCBlockOut", x, "SpeakerDrive", ParamLists::LoadTypeName(shown));
+    CW::Set(Ctl::UCBlockOut, x, Prop::SpeakerDrive, ParamLists::LoadTypeName(shown));
     for (int k = 0; k < 5; ++k)
         CW::Set(Shapes[k], x, CW::Prop::BackColor, int(k == shown ? lit : Dark));
     QString name;
@@ -46,7 +49,7 @@ void DrawOutput(int16_t device, int x, int shown, uint32_t lit)
         if (NB::Hook.speakerDelayText)
             delay = NB::Hook.speakerDelayText(device, speaker);
     }
-    CW::Set("UCBlockOut", x, "SpeakerCaption", QVariantList{name, delay});
+    CW::Set(Ctl::UCBlockOut, x, Prop::SpeakerCaption, QVariantList{name, delay});
 }
 
 } // namespace
@@ -159,19 +162,19 @@ void ShowBridgeMode(int16_t device)
     if (model == 35 || model == 37) {
         for (int k = 0; k < pairs; ++k) {
             const int b = IsOutputBridged(device, int16_t(2 * k));
-            CW::Set("ShapeBridge", 2 * k, CW::Prop::BackColor, b ? 0x00FF00 : 0x404040);
-            CW::Set("ShapeBridge", 2 * k + 1, CW::Prop::BackColor, b ? 0x00FF00 : 0x404040);
-            CW::Set("UCBlockOut", 2 * k + 1, "Bridge", b);
-            CW::SetVisible("LineBridge", k, b == 1);
-            CW::Invoke("UCBtnPage1", 0, "Upload", {device, Page(device)});
-            for (const char* control : {"FrameGainSl", "LabelGainSl", "ImgMuteG"})
+            CW::Set(Ctl::ShapeBridge, 2 * k, CW::Prop::BackColor, b ? 0x00FF00 : 0x404040);
+            CW::Set(Ctl::ShapeBridge, 2 * k + 1, CW::Prop::BackColor, b ? 0x00FF00 : 0x404040);
+            CW::Set(Ctl::UCBlockOut, 2 * k + 1, Prop::Bridge, b);
+            CW::SetVisible(Ctl::LineBridge, k, b == 1);
+            CW::Invoke(Ctl::UCBtnPage1, 0, Method::Upload, {device, Page(device)});
+            for (Ctl control : {Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::ImgMuteG})
                 CW::SetVisible(control, 2 * k + 9, b == 0);
         }
     } else if (model >= 32 && model <= 41) {
         for (int k = 0; k < pairs; ++k) {
-            CW::Set("UCBlockOut", 2 * k + 1, "Bridge", 0);
-            CW::SetVisible("LineBridge", k, false);
-            for (const char* control : {"FrameGainSl", "LabelGainSl", "ImgMuteG"})
+            CW::Set(Ctl::UCBlockOut, 2 * k + 1, Prop::Bridge, 0);
+            CW::SetVisible(Ctl::LineBridge, k, false);
+            for (Ctl control : {Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::ImgMuteG})
                 CW::SetVisible(control, 2 * k + 9, true);
         }
     }

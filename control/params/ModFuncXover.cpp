@@ -18,6 +18,9 @@ namespace ModFunc {
 using namespace BlockFrame;
 using ParamDeps::P;
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 namespace NB = ParamNeighbours;
 
 namespace {
@@ -68,26 +71,26 @@ QString LatencyMs(int16_t device, int o)
 void ShowLatencyCaption(int16_t device, int channel)
 {
     if (Page(device) == channel)
-        CW::SetCaption("LabelLatency", 0, QStringLiteral("Latency = ") + LatencyMs(device, channel - 8) +
+        CW::SetCaption(Ctl::LabelLatency, 0, QStringLiteral("Latency = ") + LatencyMs(device, channel - 8) +
                                               QStringLiteral(" ms"));
 }
 
 void ShowModeCaptions(int o, int mode)
 {
-    CW::SetCaption("UCComboXoverMode", 0, ParamLists::XoverModeCaption(mode));
-    CW::Set("UCBlockOut", o, "BlockCaption1", ParamLists::XoverBlockCaption(mode));
+    CW::SetCaption(Ctl::UCComboXoverMode, 0, ParamLists::XoverModeCaption(mode));
+    CW::Set(Ctl::UCBlockOut, o, Prop::BlockCaption1, ParamLists::XoverBlockCaption(mode));
 }
 
 void ShowMirControls(bool shown)
 {
-    CW::SetVisible("UCBtnLatency", 0, shown);
-    CW::SetVisible("LabelLatency", 0, shown);
+    CW::SetVisible(Ctl::UCBtnLatency, 0, shown);
+    CW::SetVisible(Ctl::LabelLatency, 0, shown);
 }
 
 void ShowFirPanel()
 {
-    CW::SetVisible("FrameParam", 61, true);
-    CW::BringToFront("FrameParam", 61);
+    CW::SetVisible(Ctl::FrameParam, 61, true);
+    CW::BringToFront(Ctl::FrameParam, 61);
 }
 
 // Both IIR filters and the low-latency fields of all outputs, then the command that makes the
@@ -123,7 +126,7 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
         P(device, PF::XoverMode + o) = 2;
         ShowLowLatency(device, channel);
         ShowMirControls(true);
-        CW::SetVisible("FrameParam", 61, false);
+        CW::SetVisible(Ctl::FrameParam, 61, false);
         ComputeMir(device, channel);
         ShowLatencyCaption(device, channel);
         RefreshPlot(device, channel);
@@ -152,7 +155,7 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
         P(device, PF::XoverMode + o) = 0;
         ShowHpLpControls(device, channel);
         ShowMirControls(false);
-        CW::SetVisible("FrameParam", 61, false);
+        CW::SetVisible(Ctl::FrameParam, 61, false);
         ComputeCurve(device, 0, channel);
         ComputeCurve(device, 1, channel);
         if (repeatOnLinked) {
@@ -171,8 +174,8 @@ void SendXover(int16_t device, int16_t filter, int16_t code)
         return;
     const int o = code - 8;
     const FilterBytes& f = Filters[filter];
-    CW::SetCaption("UCTextHpLpF", filter, QString::number(Freq(device, f.high, f.low, o)));
-    CW::SetCaption("UCComboHpLpS", filter, ParamLists::XoverSlopeText(P(device, f.slope + o)));
+    CW::SetCaption(Ctl::UCTextHpLpF, filter, QString::number(Freq(device, f.high, f.low, o)));
+    CW::SetCaption(Ctl::UCComboHpLpS, filter, ParamLists::XoverSlopeText(P(device, f.slope + o)));
     SendFilter(device, filter, o);
 }
 
@@ -215,11 +218,11 @@ void SendLowLatencyXover(int16_t device, int16_t code)
     const int o = code - 8;
     const uint8_t hp = P(device, PF::LlHpSlope + o);
     const uint8_t lp = P(device, PF::LlLpSlope + o);
-    CW::SetCaption("UCTextHpLpF", 0, QString::number(Freq(device, PF::HpFreqHigh, PF::HpFreqLow, o)));
-    CW::SetCaption("UCComboHpLpS", 0, ParamLists::XoverSlopeText(hp));
-    CW::SetCaption("UCTextHpLpF", 1, QString::number(Freq(device, PF::LpFreqHigh, PF::LpFreqLow, o)));
-    CW::SetCaption("UCComboHpLpS", 1, ParamLists::XoverSlopeText(lp));
-    CW::SetStatus("UCBtnLatency", 0, Bit(P(device, PF::LowLatency), o), QStringLiteral("Low Latency"));
+    CW::SetCaption(Ctl::UCTextHpLpF, 0, QString::number(Freq(device, PF::HpFreqHigh, PF::HpFreqLow, o)));
+    CW::SetCaption(Ctl::UCComboHpLpS, 0, ParamLists::XoverSlopeText(hp));
+    CW::SetCaption(Ctl::UCTextHpLpF, 1, QString::number(Freq(device, PF::LpFreqHigh, PF::LpFreqLow, o)));
+    CW::SetCaption(Ctl::UCComboHpLpS, 1, ParamLists::XoverSlopeText(lp));
+    CW::SetStatus(Ctl::UCBtnLatency, 0, Bit(P(device, PF::LowLatency), o), QStringLiteral("Low Latency"));
     if (!ParamLists::ValidXoverSlope(hp) || !ParamLists::ValidXoverSlope(lp))
         return;
     WriteLowLatencyFields(device, o);
@@ -245,7 +248,7 @@ void SyncXoverModeFromDevice(int16_t device, int16_t channel, int16_t mode)
         if (shown) {
             ShowHpLpControls(device, channel);
             ShowMirControls(false);
-            CW::SetVisible("FrameParam", 61, false);
+            CW::SetVisible(Ctl::FrameParam, 61, false);
         }
     } else if (mode == 1) {
         for (int offset : {PF::FirTapsHigh, PF::FirTapsLow, PF::FirType, PF::FirAttenuation, PF::FirWindow})
@@ -272,7 +275,7 @@ void SyncXoverModeFromDevice(int16_t device, int16_t channel, int16_t mode)
         if (shown) {
             ShowLowLatency(device, channel);
             ShowMirControls(true);
-            CW::SetVisible("FrameParam", 61, false);
+            CW::SetVisible(Ctl::FrameParam, 61, false);
         }
         ComputeMir(device, channel);
         ShowLatencyCaption(device, channel);
@@ -286,8 +289,8 @@ void ShowHpLpControls(int16_t device, int16_t channel)
     const int o = channel - 8;
     for (int filter = 0; filter < 2; ++filter) {
         const FilterBytes& f = Filters[filter];
-        CW::SetCaption("UCTextHpLpF", filter, QString::number(Freq(device, f.high, f.low, o)));
-        CW::SetCaption("UCComboHpLpS", filter, ParamLists::XoverSlopeText(P(device, f.slope + o)));
+        CW::SetCaption(Ctl::UCTextHpLpF, filter, QString::number(Freq(device, f.high, f.low, o)));
+        CW::SetCaption(Ctl::UCComboHpLpS, filter, ParamLists::XoverSlopeText(P(device, f.slope + o)));
     }
 }
 
@@ -297,11 +300,11 @@ void ShowLowLatency(int16_t device, int16_t channel)
         return;
     const int o = channel - 8;
     auto freqText = [](int hz) { return QString::number(hz > 20000 ? 20000 : hz); };
-    CW::SetCaption("UCTextHpLpF", 0, freqText(Freq(device, PF::HpFreqHigh, PF::HpFreqLow, o)));
-    CW::SetCaption("UCComboHpLpS", 0, ParamLists::XoverSlopeText(P(device, PF::LlHpSlope + o)));
-    CW::SetCaption("UCTextHpLpF", 1, freqText(Freq(device, PF::LpFreqHigh, PF::LpFreqLow, o)));
-    CW::SetCaption("UCComboHpLpS", 1, ParamLists::XoverSlopeText(P(device, PF::LlLpSlope + o)));
-    CW::SetStatus("UCBtnLatency", 0, Bit(P(device, PF::LowLatency), o), QStringLiteral("Low Latency"));
+    CW::SetCaption(Ctl::UCTextHpLpF, 0, freqText(Freq(device, PF::HpFreqHigh, PF::HpFreqLow, o)));
+    CW::SetCaption(Ctl::UCComboHpLpS, 0, ParamLists::XoverSlopeText(P(device, PF::LlHpSlope + o)));
+    CW::SetCaption(Ctl::UCTextHpLpF, 1, freqText(Freq(device, PF::LpFreqHigh, PF::LpFreqLow, o)));
+    CW::SetCaption(Ctl::UCComboHpLpS, 1, ParamLists::XoverSlopeText(P(device, PF::LlLpSlope + o)));
+    CW::SetStatus(Ctl::UCBtnLatency, 0, Bit(P(device, PF::LowLatency), o), QStringLiteral("Low Latency"));
 }
 
 void ShowFirState(int16_t device, int16_t channel)
@@ -310,10 +313,10 @@ void ShowFirState(int16_t device, int16_t channel)
         return;
     const int o = channel - 8;
     const int off = Bit(P(device, PF::OutputFirOff), o);
-    CW::SetStatus("UCBtnFirEn", 1, off ? 0 : 1, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
+    CW::SetStatus(Ctl::UCBtnFirEn, 1, off ? 0 : 1, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
     const int type = P(device, PF::FirType + o);
-    CW::SetCaption("LabelInfoFir", 0, ParamDeps::FirNameOfChannel(device, channel));
-    CW::SetCaption("LabelInfoFir", 1, ParamLists::FirTypeName(type));
+    CW::SetCaption(Ctl::LabelInfoFir, 0, ParamDeps::FirNameOfChannel(device, channel));
+    CW::SetCaption(Ctl::LabelInfoFir, 1, ParamLists::FirTypeName(type));
     auto corner = [&](bool upper) {
         return QString::number(P(device, ParamDeps::CornerOffset(o, upper, 0)) * 256 +
                                P(device, ParamDeps::CornerOffset(o, upper, 1)));
@@ -346,8 +349,8 @@ void ShowFirState(int16_t device, int16_t channel)
     }
     if (type != 3)
         for (int r = 0; r < 5; ++r)
-            CW::SetCaption("LabelInfoFir", 2 + r, rows[r]);
-    CW::SetCaption("LabelInfoFir", 7, LatencyMs(device, o));
+            CW::SetCaption(Ctl::LabelInfoFir, 2 + r, rows[r]);
+    CW::SetCaption(Ctl::LabelInfoFir, 7, LatencyMs(device, o));
 }
 
 void ChangeXoverMode(int16_t device, int16_t channel, int16_t /*mode*/)

@@ -9,6 +9,9 @@
 namespace {
 
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 using namespace ModFunc;
 
 struct ByteCheck {
@@ -63,17 +66,17 @@ std::string CaseName(const ::testing::TestParamInfo<EditCase>& info)
 }
 
 const EditCase LoneCases[] = {
-    {"input gain", [](ParamsTest&) { CW::SetValue("Slider1", 3, 121); SendGain(1, 3); SendGainLinked(1, 3); },
+    {"input gain", [](ParamsTest&) { CW::SetValue(Ctl::Slider1, 3, 121); SendGain(1, 3); SendGainLinked(1, 3); },
      {{'P', 78, 120}}, {Cmd(4, {0, 3, 120})}, {}},
-    {"output master gain", [](ParamsTest&) { CW::SetValue("Slider1", 17, 1); SendGain(1, 17); },
+    {"output master gain", [](ParamsTest&) { CW::SetValue(Ctl::Slider1, 17, 1); SendGain(1, 17); },
      {{'P', 934, 100}}, {Cmd(4, {3, 0, 100})}, {}},
     {"page gain strip on output 3",
      [](ParamsTest&) {
          ModDevice::EditorChannel[1] = 10;
-         CW::SetValue("Slider1", 18, 141);
+         CW::SetValue(Ctl::Slider1, 18, 141);
          SendGain(1, 18);
-         EXPECT_EQ(CW::Value("Slider1", 10), 141);
-         EXPECT_EQ(CW::Text("GainText", 10), "-2");
+         EXPECT_EQ(CW::Value(Ctl::Slider1, 10), 141);
+         EXPECT_EQ(CW::Text(Ctl::GainText, 10), "-2");
      },
      {{'P', 938, 100}}, {Cmd(4, {1, 2, 100})}, {}},
     {"output mute", [](ParamsTest& t) { t.P(935) = 0x08; SendChannelMute(1, 11); SendChannelMuteLinked(1, 11); },
@@ -84,10 +87,10 @@ const EditCase LoneCases[] = {
      [](ParamsTest& t) {
          ModDevice::EditorChannel[1] = 0;
          t.I(115) = 10;   // group delay 10 ms
-         CW::SetValue("UpDownDlyA", 0, 300);
-         CW::SetValue("UpDownDlyF", 0, 95);
+         CW::SetValue(Ctl::UpDownDlyA, 0, 300);
+         CW::SetValue(Ctl::UpDownDlyF, 0, 95);
          SendDelay(1, 0);
-         EXPECT_EQ(CW::Value("UpDownDlyA", 0), 290);
+         EXPECT_EQ(CW::Value(Ctl::UpDownDlyA, 0), 290);
      },
      {{'P', 83, 1}, {'P', 91, 34}, {'P', 99, 95}}, {Cmd(6, {0, 0, 1, 34, 95})}, {}},
     {"high-pass 80 Hz",
@@ -98,24 +101,24 @@ const EditCase LoneCases[] = {
     {"speaker drive", [](ParamsTest& t) { t.P(1767) = 0x02; SetSpeakerDrive(1, 1, 3); SendSpeakerDrive(1, 1); },
      {{'P', 1767, 0x32}}, {Cmd(18, {1, 3})}, {1}},
     {"noise generator level",
-     [](ParamsTest& t) { t.I(58) = 1; t.I(59) = 1; CW::SetValue("SliderNoiseLev", 0, 1); SendNoiseGenLevel(1); },
+     [](ParamsTest& t) { t.I(58) = 1; t.I(59) = 1; CW::SetValue(Ctl::SliderNoiseLev, 0, 1); SendNoiseGenLevel(1); },
      {{'I', 60, 40}}, {Cmd(14, {1, 1, 40})}, {}},
     {"noise gate",
      [](ParamsTest&) {
-         CW::SetValue("SliderNG", 0, 3);
-         CW::SetValue("SliderNG", 1, 10);
-         CW::SetValue("SliderNG", 2, 29);
+         CW::SetValue(Ctl::SliderNG, 0, 3);
+         CW::SetValue(Ctl::SliderNG, 1, 10);
+         CW::SetValue(Ctl::SliderNG, 2, 29);
          SendNoiseGate(1, 2);
          SendNoiseGateLinked(1, 2);
-         EXPECT_EQ(CW::Text("NGText", 0), "-60");
-         EXPECT_EQ(CW::Text("NGText", 1), "100");
+         EXPECT_EQ(CW::Text(Ctl::NGText, 0), "-60");
+         EXPECT_EQ(CW::Text(Ctl::NGText, 1), "100");
      },
      {{'P', 110, 4}, {'P', 126, 19}, {'P', 118, 0}}, {Cmd(13, {2, 0, 19, 4})}, {}},
     {"output compressor",
      [](ParamsTest&) {
          const int idx[6] = {20, 2, 50, 5, 10, 15};
          for (int k = 0; k < 6; ++k)
-             CW::SetValue("SliderCmp", 6 + k, CW::Max("SliderCmp", 6 + k) - idx[k]);
+             CW::SetValue(Ctl::SliderCmp, 6 + k, CW::Max(Ctl::SliderCmp, 6 + k) - idx[k]);
          SendCompressor(1, 10);
          SendCompressorLinked(1, 10);
      },
@@ -126,7 +129,7 @@ const EditCase LoneCases[] = {
               t.P(1988) = 0x02;
          const int idx[4] = {100, 22, 3, 120};
          for (int k = 0; k < 4; ++k)
-             CW::SetValue("SliderLim", k, CW::Max("SliderLim", k) - idx[k]);
+             CW::SetValue(Ctl::SliderLim, k, CW::Max(Ctl::SliderLim, k) - idx[k]);
          SendLimiter(1, 9);
      },
      {{'P', 1339, 115}, {'P', 1355, 22}, {'P', 1347, 3}, {'P', 1990, 135}, {'P', 1994, 3}, {'P', 1998, 232}},
@@ -144,11 +147,11 @@ const EditCase LoneCases[] = {
      {}, {Cmd(34, {1, 178, 50, 2, 2, 5, 6, 2})}, {}},
     {"PEQ band frequency clamped",
      [](ParamsTest&) {
-         CW::SetText("TxtEqFreq", 3, "30000");
-         CW::SetValue("UDEqQ", 3, 19);
-         CW::SetValue("Slider2", 3, 31);
+         CW::SetText(Ctl::TxtEqFreq, 3, "30000");
+         CW::SetValue(Ctl::UDEqQ, 3, 19);
+         CW::SetValue(Ctl::Slider2, 3, 31);
          SendPeqBand(1, 3, 2);
-         EXPECT_EQ(CW::Text("TxtEqQ", 3), "1.19");
+         EXPECT_EQ(CW::Text(Ctl::TxtEqQ, 3), "1.19");
      },
      {{'P', PeqAt(PF::PeqField::FreqHigh, 0, 2, 3), 0x5D}, {'P', PeqAt(PF::PeqField::FreqLow, 0, 2, 3), 0xC0},
       {'P', PeqAt(PF::PeqField::Q, 0, 2, 3), 19}, {'P', PeqAt(PF::PeqField::Gain, 0, 2, 3), 30}},
@@ -156,7 +159,7 @@ const EditCase LoneCases[] = {
     {"EQ bypass of input D", [](ParamsTest& t) { t.P(132) = 0x08; SendEqBypass(1, 0, 3); SendEqBypassLinked(1, 3); },
      {}, {Cmd(8, {0, 3, 1})}, {}},
     {"routing cell input 3 output 6",
-     [](ParamsTest& t) { t.P(ParamDeps::RoutingOffset(2, 5)) = 0x80; CW::SetValue("SliderMix", 42, 12); SendRouting(1, 42); },
+     [](ParamsTest& t) { t.P(ParamDeps::RoutingOffset(2, 5)) = 0x80; CW::SetValue(Ctl::SliderMix, 42, 12); SendRouting(1, 42); },
      {{'P', ParamDeps::RoutingOffset(2, 5), 146}}, {Cmd(7, {2, 5, 146})}, {}},
     {"input source", [](ParamsTest& t) { t.P(21) = 1; SendInputSource(1, 4); SendInputSourceLinked(1, 4); },
      {}, {Cmd(2, {4, 1})}, {}},
@@ -164,7 +167,7 @@ const EditCase LoneCases[] = {
      [](ParamsTest& t) {
          t.I(ParamDeps::PriorityOffset(0, 0)) = 1 | (1 << 2);
          SendSecondSource(1, 0);
-         EXPECT_EQ(CW::Get("Label1Priority3", 0, "Caption").toString(), "None");
+         EXPECT_EQ(CW::Get(Ctl::Label1Priority3, 0, Prop::Caption).toString(), "None");
      },
      {{'I', ParamDeps::PriorityOffset(0, 0), 13}}, {Write(63, [] { Bytes d(24, 0); d[0] = 13; return d; }())}, {}},
     {"output FIR switch", [](ParamsTest& t) { t.P(1410) = 0x08; SendFirEnable(1, 11); SendFirEnableLinked(1, 11); },
@@ -213,7 +216,7 @@ const EditCase LinkedCases[] = {
      [](ParamsTest& t) {
          t.Link(0, {0, 2, 3}, 1);
          t.Link(0, {4}, 0);
-         CW::SetValue("Slider1", 2, 121);
+         CW::SetValue(Ctl::Slider1, 2, 121);
          SendGain(1, 2);
          SendGainLinked(1, 2);
      },
@@ -227,7 +230,7 @@ const EditCase LinkedCases[] = {
          t.Link(1, {0, 1, 2, 3}, 1);
          t.P(1621) = 7;   // carried with the block (1612 + code)
          for (int k = 0; k < 6; ++k)
-             CW::SetValue("SliderCmp", 6 + k, CW::Max("SliderCmp", 6 + k));
+             CW::SetValue(Ctl::SliderCmp, 6 + k, CW::Max(Ctl::SliderCmp, 6 + k));
          SendCompressor(1, 9);
          SendCompressorLinked(1, 9);
      },
@@ -238,12 +241,12 @@ const EditCase LinkedCases[] = {
      [](ParamsTest& t) {
          t.Link(0, {2}, 2);
          t.P(PeqAt(PF::PeqField::Type, 0, 2, 0)) = 3;
-         CW::SetText("TxtEqFreq", 0, "1000.7");
-         CW::SetValue("UDEqQ", 0, 3);
-         CW::SetValue("Slider2", 0, 1);
+         CW::SetText(Ctl::TxtEqFreq, 0, "1000.7");
+         CW::SetValue(Ctl::UDEqQ, 0, 3);
+         CW::SetValue(Ctl::Slider2, 0, 1);
          SendPeqBand(1, 0, 2);
          SendPeqBandLinked(1, 0, 2);
-         EXPECT_EQ(CW::Text("TxtEqFreq", 0), "1000");
+         EXPECT_EQ(CW::Text(Ctl::TxtEqFreq, 0), "1000");
      },
      {{'P', PeqAt(PF::PeqField::Type, 0, 3, 0), 3}, {'P', PeqAt(PF::PeqField::Gain, 0, 3, 0), 60}},
      {Cmd(9, {0, 2, 0, 3, 3, 232, 3, 60}), Cmd(9, {0, 3, 0, 3, 3, 232, 3, 60})}, {}},
@@ -255,8 +258,8 @@ const EditCase LinkedCases[] = {
          t.Link(0, {0, 1}, 1);
          t.I(116) = 100;   // input 1: group delay 100 ms
          ModDevice::EditorChannel[1] = 0;
-         CW::SetValue("UpDownDlyA", 0, 250);
-         CW::SetValue("UpDownDlyF", 0, 0);
+         CW::SetValue(Ctl::UpDownDlyA, 0, 250);
+         CW::SetValue(Ctl::UpDownDlyF, 0, 0);
          SendDelay(1, 0);
          SendDelayLinked(1, 0);
      },
@@ -266,9 +269,9 @@ const EditCase LinkedCases[] = {
      [](ParamsTest& t) {
          t.Link(0, {5}, 2);
          t.Link(0, {4}, 0);
-         CW::SetValue("SliderNG", 0, 1);
-         CW::SetValue("SliderNG", 1, 29);
-         CW::SetValue("SliderNG", 2, 29);
+         CW::SetValue(Ctl::SliderNG, 0, 1);
+         CW::SetValue(Ctl::SliderNG, 1, 29);
+         CW::SetValue(Ctl::SliderNG, 2, 29);
          t.P(129) = 0x80;
          SendNoiseGate(1, 5);
          SendNoiseGateLinked(1, 5);

@@ -8,6 +8,9 @@
 namespace {
 
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 using namespace ModFunc;
 
 TEST_F(ParamsTest, UnknownPrimarySourceShowsDashesAndIsNotSent)
@@ -17,8 +20,8 @@ TEST_F(ParamsTest, UnknownPrimarySourceShowsDashesAndIsNotSent)
     SendInputSource(1, 7);
     EXPECT_EQ(SendSecondSource(1, 7), 0);
     SendThirdSource(1, 7);
-    EXPECT_EQ(CW::Get("LabelInSource", 7, "Caption").toString(), "--");
-    EXPECT_EQ(CW::Get("Label1Priority2", 7, "Caption").toString(), "--");
+    EXPECT_EQ(CW::Get(Ctl::LabelInSource, 7, Prop::Caption).toString(), "--");
+    EXPECT_EQ(CW::Get(Ctl::Label1Priority2, 7, Prop::Caption).toString(), "--");
     EXPECT_EQ(I(87), pots);
     EXPECT_TRUE(Received().empty());
 }
@@ -27,11 +30,11 @@ TEST_F(ParamsTest, UnknownCodesFromTheAmplifierAreShownAsDashesAndNotSent)
 {
     P(1362) = 30;                                           // IIR slope of output 1
     SendXover(1, 0, 8);
-    EXPECT_EQ(CW::Get("UCComboHpLpS", 0, "Caption").toString(), "--");
+    EXPECT_EQ(CW::Get(Ctl::UCComboHpLpS, 0, Prop::Caption).toString(), "--");
 
     P(ParamDeps::PeqOffset(PF::PeqField::Type, 1, 0, 0)) = 40;   // PEQ type of output 1, band 1
     SendPeqBand(1, 12, 8);
-    EXPECT_EQ(CW::Get("LblEQType", 12, "Caption").toString(), "--");
+    EXPECT_EQ(CW::Get(Ctl::LblEQType, 12, Prop::Caption).toString(), "--");
 
     Link(0, {0}, 2);
     P(ParamDeps::PeqOffset(PF::PeqField::Q, 0, 0, 0)) = 150;     // Q code past the tables
@@ -40,7 +43,7 @@ TEST_F(ParamsTest, UnknownCodesFromTheAmplifierAreShownAsDashesAndNotSent)
     SetSpeakerDrive(1, 0, 9);
     SendSpeakerDrive(1, 0);
     ShowSpeakerDrive(1, 0);
-    EXPECT_EQ(CW::Get("UCBlockOut", 0, "SpeakerDrive").toString(), "--");
+    EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 0, Prop::SpeakerDrive).toString(), "--");
     EXPECT_TRUE(Received().empty());
 }
 
@@ -48,22 +51,22 @@ TEST_F(ParamsTest, UnknownCrossoverModeAndFirFieldsShowDashes)
 {
     P(1636) = 7;
     ShowXoverMode(1, 8, 7);
-    EXPECT_FALSE(CW::Has("UCComboXoverMode", 0, "Caption"));
+    EXPECT_FALSE(CW::Has(Ctl::UCComboXoverMode, 0, Prop::Caption));
     ModRxTx::SendSuppressFlag = -1;
     ShowDevicePage(1);
     ModRxTx::SendSuppressFlag = 0;
-    EXPECT_EQ(CW::Get("UCBlockOut", 0, "BlockCaption1").toString(), "--");
+    EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 0, Prop::BlockCaption1).toString(), "--");
 
     P(1556) = 9;    // FIR type of output 2
     ShowFirState(1, 9);
-    EXPECT_EQ(CW::Get("LabelInfoFir", 1, "Caption").toString(), "--");
-    EXPECT_EQ(CW::Get("LabelInfoFir", 4, "Caption").toString(), "--");
+    EXPECT_EQ(CW::Get(Ctl::LabelInfoFir, 1, Prop::Caption).toString(), "--");
+    EXPECT_EQ(CW::Get(Ctl::LabelInfoFir, 4, Prop::Caption).toString(), "--");
     P(1556) = 0;
     P(1604) = 20;   // window index of output 2
     P(1596) = 59;
     ShowFirState(1, 9);
-    EXPECT_EQ(CW::Get("LabelInfoFir", 5, "Caption").toString(), "--");
-    EXPECT_EQ(CW::Get("LabelInfoFir", 6, "Caption").toString(), "80");
+    EXPECT_EQ(CW::Get(Ctl::LabelInfoFir, 5, Prop::Caption).toString(), "--");
+    EXPECT_EQ(CW::Get(Ctl::LabelInfoFir, 6, Prop::Caption).toString(), "80");
 }
 
 TEST_F(ParamsTest, LimiterPastOutputFourTouchesNoDualBandField)
@@ -72,7 +75,7 @@ TEST_F(ParamsTest, LimiterPastOutputFourTouchesNoDualBandField)
         P(k) = uint8_t(k);
     const auto before = ModVar::ParamImages[1];
     Link(1, {5, 6}, 1);
-    CW::SetValue("SliderLim", 0, 1);
+    CW::SetValue(Ctl::SliderLim, 0, 1);
     SendLimiter(1, 13);
     SendLimiterLinked(1, 13);
     for (int k = 1988; k < 2001; ++k)
@@ -134,7 +137,7 @@ TEST_F(ParamsTest, FailedEditOfALinkedChannelKeepsTheFailure)
     harness.SetTimeoutScale(0.01);
     Link(1, {0, 1, 2}, 1);
     amp->SetFaults({.silent = true});
-    CW::SetValue("Slider1", 8, 121);
+    CW::SetValue(Ctl::Slider1, 8, 121);
     SendGain(1, 8);
     EXPECT_EQ(ParamDeps::LastDeviceResult(), -1);
     SendGainLinked(1, 8);
@@ -149,7 +152,7 @@ TEST_F(ParamsTest, DelayLeftNoRoomByTheGroupDelayBecomesZero)
 {
     ModDevice::EditorChannel[1] = 0;
     I(107) = 0x75;   // group delay 29952 ms, far beyond the limit
-    CW::SetValue("UpDownDlyA", 0, 10);
+    CW::SetValue(Ctl::UpDownDlyA, 0, 10);
     SendDelay(1, 0);
     EXPECT_EQ(P(83), 0);
     EXPECT_EQ(P(91), 0);
@@ -231,12 +234,12 @@ TEST_F(ParamsTest, LockedOutputsMoveTheWindowToTheRoutingPage)
     ModDevice::EditorPage[1] = 16;
     ShowLockState(1);
     EXPECT_EQ(ModDevice::EditorPage[1], 17);
-    EXPECT_FALSE(CW::Visible("Label9", 0));
+    EXPECT_FALSE(CW::Visible(Ctl::Label9, 0));
     P(1725) = 0x08;                 // function 11: the locked routing block is covered
     P(1726) = 0x40;                 // function 6
     ShowParamPageLocks(1);
-    EXPECT_TRUE(CW::Visible("FrameParamCover", 6));
-    EXPECT_FALSE(CW::Enabled("FrameParam", 15));
+    EXPECT_TRUE(CW::Visible(Ctl::FrameParamCover, 6));
+    EXPECT_FALSE(CW::Enabled(Ctl::FrameParam, 15));
 }
 
 } // namespace

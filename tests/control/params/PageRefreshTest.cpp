@@ -5,6 +5,9 @@
 namespace {
 
 namespace CW = ChannelWindow;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 using namespace ModFunc;
 
 class ModelTest : public ParamsTest, public ::testing::WithParamInterface<uint8_t> {
@@ -36,13 +39,13 @@ TEST_P(Model36, OutputPageCorrectsStoredValues)
     P(1989 + 1) = 20;
     RefreshPage(9);
     EXPECT_EQ(P(952 + 1), 169);
-    EXPECT_EQ(CW::Value("UpDownDlyA", 0), 169);
+    EXPECT_EQ(CW::Value(Ctl::UpDownDlyA, 0), 169);
     EXPECT_EQ(P(1354 + 1), 0x94);
     EXPECT_EQ(P(1788 + 1), 4);
     EXPECT_EQ(P(1796 + 1), 15);
     EXPECT_EQ(P(1298 + 1), 50);
     EXPECT_EQ(P(1989 + 1), 40);
-    EXPECT_EQ(CW::Get("UCBtnLimMode", 1, "Status").toInt(), 1);
+    EXPECT_EQ(CW::Get(Ctl::UCBtnLimMode, 1, Prop::Status).toInt(), 1);
 }
 INSTANTIATE_TEST_SUITE_P(Page, Model36, ::testing::Values(uint8_t(36)));
 
@@ -55,7 +58,7 @@ TEST_P(InputPage, GroupDelayLimitsTheChannelDelay)
     RefreshPage(1);
     EXPECT_EQ(P(83 + 1) * 256 + P(91 + 1), 100);
     EXPECT_EQ(P(99 + 1), 95);
-    EXPECT_EQ(CW::Get("LabelDelayGrp", 0, "Caption").toString(), "+200");
+    EXPECT_EQ(CW::Get(Ctl::LabelDelayGrp, 0, Prop::Caption).toString(), "+200");
 }
 
 TEST_P(InputPage, ThresholdAboveTheGainRangeShowsOffAndIsSentAsStored)
@@ -63,9 +66,9 @@ TEST_P(InputPage, ThresholdAboveTheGainRangeShowsOffAndIsSentAsStored)
     P(613) = 180;
     P(629) = 3;
     RefreshPage(0);
-    EXPECT_EQ(CW::Get("UCBtnCmpEn", 0, "Status").toInt(), 0);
-    EXPECT_EQ(CW::Get("UCBtnCmpEn", 0, "Caption").toString(), "OFF");
-    CW::SetValue("SliderCmp", 1, CW::Max("SliderCmp", 1) - 2);
+    EXPECT_EQ(CW::Get(Ctl::UCBtnCmpEn, 0, Prop::Status).toInt(), 0);
+    EXPECT_EQ(CW::Get(Ctl::UCBtnCmpEn, 0, Prop::Caption).toString(), "OFF");
+    CW::SetValue(Ctl::SliderCmp, 1, CW::Max(Ctl::SliderCmp, 1) - 2);
     SendCompressor(Dev, 0);
     EXPECT_EQ(Received(), std::vector<Bytes>{Cmd(10, {0, 0, 0, 3, 180, 2})});
 }
@@ -81,17 +84,17 @@ TEST_P(SpeakerDisplay, ShowsWhatTheModelAndFirmwareAllow)
     EXPECT_EQ(GetSpeakerDrive(Dev, 0), 4);
     ShowSpeakerDrive(Dev, 0);
     EXPECT_EQ(GetSpeakerDrive(Dev, 0), 0);
-    EXPECT_EQ(CW::Get("UCBlockOut", 0, "SpeakerDrive").toString(), "8 Ohm");
+    EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 0, Prop::SpeakerDrive).toString(), "8 Ohm");
 
     SetSpeakerDrive(Dev, 1, 1);    // a 100 V line on an output that is not bridged
     ShowSpeakerDrive(Dev, 1);
     const bool bridgeable = Model() == 37;
-    EXPECT_EQ(CW::Get("UCBlockOut", 1, "SpeakerDrive").toString(), bridgeable ? "8 Ohm" : "100V (Hi-Z)");
+    EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 1, Prop::SpeakerDrive).toString(), bridgeable ? "8 Ohm" : "100V (Hi-Z)");
     EXPECT_EQ(GetSpeakerDrive(Dev, 1), 1);
     SetSpeakerDrive(Dev, 2, 5);
     ShowSpeakerDrive(Dev, 2);
-    EXPECT_EQ(CW::Get("UCBlockOut", 2, "SpeakerCaption").toList().value(0).toString(), "---------");
-    EXPECT_EQ(CW::Get("ShapeSpeakerDrive8Ohm", 2, "BackColor").toInt(), 0x404040);
+    EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 2, Prop::SpeakerCaption).toList().value(0).toString(), "---------");
+    EXPECT_EQ(CW::Get(Ctl::ShapeSpeakerDrive8Ohm, 2, Prop::BackColor).toInt(), 0x404040);
 }
 INSTANTIATE_TEST_SUITE_P(Models, SpeakerDisplay, ::testing::Values(uint8_t(34), uint8_t(37)));
 
@@ -108,13 +111,13 @@ TEST_F(ParamsTest, OutputThresholdFollowsUnitAndLoad)
                         {5, 0, "16", "[dBu]"},   {5, 2, "4.89", "[Vrms]"}};
     ModVar::DeviceConn[Dev].Model = 32;
     CW::SetUpForDevice(Dev);
-    CW::SetValue("SliderCmp", 6, CW::Max("SliderCmp", 6));   // index 0: 16 dBu
+    CW::SetValue(Ctl::SliderCmp, 6, CW::Max(Ctl::SliderCmp, 6));   // index 0: 16 dBu
     for (const Row& r : rows) {
         ModDevice::OutputUnit = r.unit;
         SetSpeakerDrive(Dev, 0, r.drive);
         ShowCompressorThreshold(Dev, 8);
-        EXPECT_EQ(CW::Text("CmpText", 6), r.text) << r.unit << " " << r.drive;
-        EXPECT_EQ(CW::Get("LabelCmpPar", 16, "Caption").toString(), r.caption);
+        EXPECT_EQ(CW::Text(Ctl::CmpText, 6), r.text) << r.unit << " " << r.drive;
+        EXPECT_EQ(CW::Get(Ctl::LabelCmpPar, 16, Prop::Caption).toString(), r.caption);
     }
 }
 
@@ -123,23 +126,23 @@ TEST_F(ParamsTest, LockCoversFollowFunctionsAndAdministrator)
     P(1725) = 0x08;   // function 11: locked blocks are covered
     P(1726) = 0x80;   // function 7: the output FIR
     ShowBlockLocks(Dev, 9);
-    EXPECT_TRUE(CW::Visible("FrameParamCover", 2));
-    EXPECT_TRUE(CW::Enabled("FrameHpLp", 2));
+    EXPECT_TRUE(CW::Visible(Ctl::FrameParamCover, 2));
+    EXPECT_TRUE(CW::Enabled(Ctl::FrameHpLp, 2));
 
     P(1726) = 0x04;   // function 2 alone: the crossover is disabled, not covered
     ShowBlockLocks(Dev, 9);
-    EXPECT_FALSE(CW::Visible("FrameParamCover", 2));
-    EXPECT_FALSE(CW::Enabled("FrameHpLp", 2));
+    EXPECT_FALSE(CW::Visible(Ctl::FrameParamCover, 2));
+    EXPECT_FALSE(CW::Enabled(Ctl::FrameHpLp, 2));
 
     P(1726) = 0x30;   // functions 4 and 5 never lock an input's delay, gain and polarity
     ShowBlockLocks(Dev, 2);
-    EXPECT_TRUE(CW::Enabled("FrameDly", 0));
-    EXPECT_TRUE(CW::Enabled("FrameParam", 20));
+    EXPECT_TRUE(CW::Enabled(Ctl::FrameDly, 0));
+    EXPECT_TRUE(CW::Enabled(Ctl::FrameParam, 20));
 
     ModVar::DeviceStates[Dev].AdminLoggedIn = 1;   // no program password: the administrator sees all
     ShowBlockLocks(Dev, 9);
-    EXPECT_TRUE(CW::Enabled("FrameGain", 18));
-    EXPECT_FALSE(CW::Visible("FrameParamCover", 5));
+    EXPECT_TRUE(CW::Enabled(Ctl::FrameGain, 18));
+    EXPECT_FALSE(CW::Visible(Ctl::FrameParamCover, 5));
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // QTAZuvada: the control program. Its start-up takes the current folder as the application folder.
+#include "control/ControlWiring.h"
 #include "control/app/frmSplash.h"
-#include "control/device/FrmConnect.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/QtDialogs.h"
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv)
 {
@@ -11,11 +12,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("QTAZuvada"));
     Dialogs::QtDialogs dialogs;
     Dialogs::SetProvider(&dialogs);
-    FrmConnect::InstallActions();
-    frmSplash splash;
-    QObject::connect(&splash, &frmSplash::StartupEnded, &app, [](int code) { QCoreApplication::exit(code); });
-    splash.FormLoad();
-    splash.show();
+    const auto splash = ControlWiring::StartControlProgram({QDir::currentPath()});
+    QObject::connect(splash.get(), &frmSplash::StartupEnded, &app, [](int code) { QCoreApplication::exit(code); });
     const int result = app.exec();
     Dialogs::SetProvider(nullptr);
     return result;

@@ -1,65 +1,80 @@
 #include "control/app/EqualizerBridgeSetup.h"
 
-#include "platform/ModuleState.h"
-
+#include "control/app/ModAnnounce.h"
 #include "control/app/ModInterproc.h"
-#include "control/app/ModShutdown.h"
 #include "platform/AnnounceListener.h"
 #include "platform/BridgeServer.h"
+#include "platform/ModuleState.h"
 
 #include <memory>
 
 namespace EqualizerBridgeSetup {
 
 namespace {
-std::unique_ptr<AnnounceListener> TheListener;
-std::unique_ptr<BridgeServer> TheServer;
+
+std::unique_ptr<AnnounceListener> OwnListener;
+std::unique_ptr<BridgeServer> OwnServer;
+AnnounceListener* GivenListener = nullptr;
+BridgeServer* GivenServer = nullptr;
+bool HasServer = true;
+
 } // namespace
+
+void UseObjects(AnnounceListener* listener, BridgeServer* server, bool ownServer)
+{
+    GivenListener = listener;
+    GivenServer = server;
+    HasServer = server != nullptr || ownServer;
+}
 
 AnnounceListener& Listener()
 {
-    if (!TheListener)
-        TheListener = std::make_unique<AnnounceListener>();
-    return *TheListener;
+    if (GivenListener)
+        return *GivenListener;
+    if (!OwnListener)
+        OwnListener = std::make_unique<AnnounceListener>();
+    return *OwnListener;
 }
 
-BridgeServer& Server()
+BridgeServer* Server()
 {
-    if (!TheServer)
-        TheServer = std::make_unique<BridgeServer>();
-    return *TheServer;
+    if (GivenServer)
+        return GivenServer;
+    if (!HasServer)
+        return nullptr;
+    if (!OwnServer)
+        OwnServer = std::make_unique<BridgeServer>();
+    return OwnServer.get();
 }
 
-void Install(ModStartup::StartupSteps& steps, AnnounceSink onAnnounce)
+int32_t InitBridgeServer() { return int32_t(ModInterproc::InitBridge(Server())); }
+
+void StartAnnounceListener()
 {
-    steps.initBridgeServer = [] { return int32_t(ModInterproc::InitBridge(&Server())); };
-    steps.startAnnounceListener = [onAnnounce] {
-        AnnounceListener& listener = Listener();
-        QObject::disconnect(&listener, &AnnounceListener::DeviceAnnounce, nullptr, nullptr);
-        QObject::connect(&listener, &AnnounceListener::DeviceAnnounce, &listener,
-                         [onAnnounce](const QString& ip, const QByteArray& packet, int flag) {
-                             if (onAnnounce)
-                                 onAnnounce(ip, packet, flag);
-                         });
-        listener.StartListening();    // its result is not looked at: the program runs without discovery
-    };
-    ModShutdown::Steps.stopAnnounceListener = [] { Listener().StopListening(); };
-    ModInterproc::InstallTickServices();
+    AnnounceListener& listener = Listener();
+    QObject::disconnect(&listener, &AnnounceListener::DeviceAnnounce, nullptr, nullptr);
+    QObject::connect(&listener, &AnnounceListener::DeviceAnnounce, &listener, &ModAnnounce::UDP_DeviceAnnounce);
+    listener.StartListening();    // its result is not looked at: the program runs without discovery
 }
+
+void StopAnnounceListener() { Listener().StopListening(); }
 
 void Release()
 {
-    if (TheListener)
-        TheListener->StopListening();
-    TheListener.reset();
-    if (TheServer)
-        TheServer->Close();
-    TheServer.reset();
+    if (OwnListener)
+        OwnListener->StopListening();
+    OwnListener.reset();
+    if (OwnServer)
+        OwnServer->Close();
+    OwnServer.reset();
 }
 
 void Reset()
 {
     Release();
+    GivenListener = nullptr;
+    GivenServer = nullptr;
+    HasServer = true;
 }
 
 } // namespace EqualizerBridgeSetup

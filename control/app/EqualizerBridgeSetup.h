@@ -1,30 +1,33 @@
 // The main window's outside objects of LAN discovery and of the equalizer bridge: the announce
-// listener and the bridge server, made once for the run. Install puts their steps into the
-// start-up (the bridge server for 33 clients, its port kept in ModInterproc::BridgePort; the
-// listener started near the end) and the shutdown (the listener stopped), gives the main tick
-// its view of the bridge, and routes every announce to onAnnounce (the main window's
-// UDP_DeviceAnnounce, which hands it to ModAnnounce::DeviceAnnounce).
+// listener and the bridge server, made once for the run (or handed in by the start-up wiring).
+// The main window's load starts the bridge server for 33 clients (its port kept in
+// ModInterproc::BridgePort) and, near its end, the listener, whose announces go to
+// ModAnnounce::UDP_DeviceAnnounce; the shutdown stops the listener.
 #pragma once
 
-#include "control/app/ModStartup.h"
-
-#include <QByteArray>
-#include <QString>
-#include <functional>
+#include <cstdint>
 
 class AnnounceListener;
 class BridgeServer;
 
 namespace EqualizerBridgeSetup {
 
-using AnnounceSink = std::function<void(const QString& ipAddress, const QByteArray& packet, int flag)>;
+// The objects the program uses from here on; nullptr makes (or keeps) the program's own. A
+// server that cannot be had is a server that does not start: UseObjects(listener, nullptr,
+// false) leaves the program without one.
+void UseObjects(AnnounceListener* listener, BridgeServer* server, bool ownServer = true);
 
-void Install(ModStartup::StartupSteps& steps, AnnounceSink onAnnounce);
 AnnounceListener& Listener();
-BridgeServer& Server();
-// Stops and releases both objects (the end of the run, tests).
-void Release();
+// The bridge server, or nullptr when the program has none.
+BridgeServer* Server();
 
+// The bridge server started and bound to the equalizer module: its port, 0 when it did not start.
+int32_t InitBridgeServer();
+void StartAnnounceListener();
+void StopAnnounceListener();
+
+// Stops and releases both objects (the end of the run, a reset).
+void Release();
 void Reset();
 
 } // namespace EqualizerBridgeSetup

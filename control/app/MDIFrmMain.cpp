@@ -1,7 +1,5 @@
 #include "control/app/MDIFrmMain.h"
 
-#include "control/app/EqualizerBridgeSetup.h"
-#include "control/app/ModAnnounce.h"
 #include "control/app/ModMainTick.h"
 #include "control/app/ModMonitoringTick.h"
 #include "control/app/ModOutputUnit.h"
@@ -9,15 +7,19 @@
 #include "control/app/ModShutdown.h"
 #include "control/app/ModToolbar.h"
 #include "control/device/FrmAddDevice.h"
+#include "control/device/FrmChangeIP.h"
+#include "control/device/FrmConnect.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/FrmSearch.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/device/ModCommon.h"
+#include "control/settings/ModSettings.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -71,76 +73,23 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     BuildToolbar();
 
-    FrmDevice::InstallHost(area_);
-    FrmDevice::SetToolbarEnabler([this](bool enabled) { toolbar_->setEnabled(enabled); });
-    ModOutputUnit::Views.showUnit = [this](int16_t code) { ShowOutputUnit(code); };
-    ModToolbar::Actions.showAddDevice = [this] {
-        FrmAddDevice window(this);
-        window.exec();
-    };
-    ModToolbar::Actions.showSearch = [this] {
-        FrmSearch window(this);
-        if (window.Loaded())
-            window.exec();
-    };
-    ModShutdown::Steps.stopTicks = [this] {
-        timerVuMeter_.stop();
-        timerMonitoring_.stop();
-    };
+    deviceWindows_ = std::make_unique<DeviceWindows>(area_);
 
     timerVuMeter_.setSingleShot(true);
     connect(&timerVuMeter_, &QTimer::timeout, this, &MDIFrmMain::TimerVuMeter_Timer);
     timerMonitoring_.setSingleShot(true);
     connect(&timerMonitoring_, &QTimer::timeout, this, &MDIFrmMain::TimerMonitoring_Timer);
-    ModMainTick::Services.showDeviceLed = [](int16_t d) { ModDevice::ShowDeviceLed(d); };
-    ModMainTick::Services.refreshDeviceWindowState = [](int16_t d, int16_t shown) { ModDevice::RefreshDeviceWindowState(d, shown); };
-    ModMainTick::Services.enableAllWindows = [](int16_t disable) { ModDevice::EnableAllWindows(disable); };
-    ModPowerButtons::SetStandby = [](int16_t d) { ModDevice::SetStandby(d); };
 }
 
 MDIFrmMain::~MDIFrmMain()
 {
-    ModDevice::WindowHost = nullptr;
-    ModOutputUnit::Views.showUnit = nullptr;
-    ModToolbar::Actions.showAddDevice = nullptr;
-    ModToolbar::Actions.showSearch = nullptr;
-    ModShutdown::Steps.stopTicks = nullptr;
-    ModMainTick::Services.showDeviceLed = nullptr;
-    ModMainTick::Services.refreshDeviceWindowState = nullptr;
-    ModMainTick::Services.enableAllWindows = nullptr;
-    ModPowerButtons::SetStandby = nullptr;
-    ModMonitoringTick::View.showButtonPicture = nullptr;
     if (TheMainWindow == this)
         TheMainWindow = nullptr;
 }
 
 MDIFrmMain* MDIFrmMain::Instance() { return TheMainWindow; }
 
-ModStartup::StartupSteps& MDIFrmMain::Steps()
-{
-    static ModStartup::StartupSteps steps;
-    return steps;
-}
-
-ModStartup::LoadResult MDIFrmMain::MDIFormLoad()
-{
-    ModStartup::StartupSteps steps = Steps();
-    const auto build = steps.buildOptionLists;
-    steps.buildOptionLists = [build, this] {
-        if (build)
-            build();
-        ModMainMenus::CreateDesignedMenus();
-        labelGuiUpdating_->hide();
-    };
-    EqualizerBridgeSetup::Install(steps, [this](const QString& ip, const QByteArray& packet, int flag) {
-        UDP_DeviceAnnounce(ip, packet, flag);
-    });
-    steps.startMainTick = [this] {
-        ModMainTick::Reset();
-        timerVuMeter_.start(ModMainTick::TickIntervalMs);
-    };
-    return ModStartup::MDIFormLoad(steps);
-}
+ModStartup::LoadResult MDIFrmMain::MDIFormLoad() { return ModStartup::MDIFormLoad(); }
 
 ClickLabel* MDIFrmMain::Button(QWidget* frame, int icon, const QString& tip, double left, double top, double w, double h)
 {
@@ -205,10 +154,7 @@ void MDIFrmMain::BuildToolbar()
     ClickLabel* monitoring = Button(frame7, int(Icon::Monitoring), QStringLiteral("Monitoring"), 120, 45, 600, 450);
     monitoring->setObjectName(QStringLiteral("ImageBtnMonitoring"));
     connect(monitoring, &ClickLabel::clicked, this, [] { ModMonitoringTick::ImageBtnMonitoringClick(); });
-    ModMonitoringTick::View.showButtonPicture = [monitoring](int picture) {
-        monitoring->setPixmap(Pictures::ToolIcon(Pictures::Icon::Monitoring, monitoring->size(),
-                                                 picture != ModMonitoringTick::ButtonActivePicture));
-    };
+    monitoringButton_ = monitoring;
     imageButton(frame7, ExportLog, Icon::ExportLog, QStringLiteral("Export Log file"), 840, 30);
 
     labelGuiUpdating_ = new QLabel(QStringLiteral("GUI updating..........."), frame4_);
@@ -303,12 +249,61 @@ void MDIFrmMain::TimerMonitoring_Timer()
         timerMonitoring_.start(interval);
 }
 
-void MDIFrmMain::UDP_DeviceAnnounce(const QString& ip, const QByteArray& packet, int flag)
+void MDIFrmMain::ShowGuiUpdating(bool shown) { labelGuiUpdating_->setVisible(shown); }
+
+void MDIFrmMain::SetToolbarEnabled(bool enabled) { toolbar_->setEnabled(enabled); }
+
+void MDIFrmMain::ShowMonitoringButton(int picture)
 {
-    if (ModRxTx::LinkBusyFlag == -1 || packet.size() != 26)
-        return;
-    ModAnnounce::DeviceAnnounce(ip, packet, flag);
+    monitoringButton_->setPixmap(Pictures::ToolIcon(Pictures::Icon::Monitoring, monitoringButton_->size(),
+                                                    picture != ModMonitoringTick::ButtonActivePicture));
 }
+
+void MDIFrmMain::SetBusyPointer(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void MDIFrmMain::StartMainTick() { timerVuMeter_.start(ModMainTick::TickIntervalMs); }
+
+void MDIFrmMain::StartMonitoringTick() { timerMonitoring_.start(ModMonitoringTick::FirstIntervalMs); }
+
+void MDIFrmMain::StopTicks()
+{
+    timerVuMeter_.stop();
+    timerMonitoring_.stop();
+}
+
+void MDIFrmMain::ShowAddDevice()
+{
+    FrmAddDevice window(this);
+    window.exec();
+}
+
+void MDIFrmMain::ShowSearch()
+{
+    FrmSearch window(this);
+    if (window.Loaded())
+        window.exec();
+}
+
+void MDIFrmMain::ShowConnect()
+{
+    FrmConnect window(this);
+    window.exec();
+}
+
+void MDIFrmMain::ShowChangeAddress()
+{
+    FrmChangeIP window(QApplication::activeWindow());
+    window.exec();
+}
+
+// The firmware update window is the settings subsystem's.
+void MDIFrmMain::ShowFirmwareUpdate(int16_t device) { ModSettings::ShowFirmwareUpdate(device); }
 
 void MDIFrmMain::closeEvent(QCloseEvent* event)
 {

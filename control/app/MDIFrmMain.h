@@ -1,20 +1,24 @@
 // The control program's main window: the tool bar across its top, the client area in which the
 // device windows sit on their grid (and the other child windows), the shared pop-up menus, the
-// 100 ms main tick and the orderly shutdown. Its load runs the start-up of ModStartup.
+// 100 ms main tick and the orderly shutdown. Its load runs the start-up of ModStartup. It is the
+// logic's view of the main window (MainWindow::View), registered while it exists.
 #pragma once
 
+#include "control/app/MainWindowView.h"
 #include "control/app/ModMainMenus.h"
 #include "control/app/ModStartup.h"
+#include "platform/ViewSlot.h"
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
-#include <functional>
+#include <memory>
 
 class ClickLabel;
 class QLabel;
 class QMdiArea;
+class DeviceWindows;
 
-class MDIFrmMain : public QMainWindow {
+class MDIFrmMain : public QMainWindow, public MainWindow::View {
     Q_OBJECT
 public:
     explicit MDIFrmMain(QWidget* parent = nullptr);
@@ -22,27 +26,35 @@ public:
 
     static MDIFrmMain* Instance();
 
-    // The load: every start-up step, with the steps of other subsystems that are installed.
+    // The load: every start-up step (ModStartup::MDIFormLoad).
     ModStartup::LoadResult MDIFormLoad();
     QMdiArea* ClientArea() const { return area_; }
     QWidget* Toolbar() const { return toolbar_; }
 
-    // Shows the output unit on the unit labels and tool tips.
-    void ShowOutputUnit(int16_t code);
     // Pops a shared menu up at a global position and forwards the pick to its owner.
     static void PopupMenu(ModMainMenus::Menu menu, const PopupMenuItems& items, QPoint globalPos);
 
     void TimerVuMeter_Timer();
     void TimerMonitoring_Timer();
-    // Announces are dropped while a link action holds them off or when they are not 26 bytes.
-    void UDP_DeviceAnnounce(const QString& ip, const QByteArray& packet, int flag);
-
-    // Start-up steps of other subsystems, installed before the load runs.
-    static ModStartup::StartupSteps& Steps();
     QTimer& MonitoringTimer() { return timerMonitoring_; }
 
     // False while the user keeps the window open; tests read it.
     bool Closing() const { return closing_; }
+
+    // MainWindow::View
+    void ShowOutputUnit(int16_t code) override;
+    void ShowGuiUpdating(bool shown) override;
+    void SetToolbarEnabled(bool enabled) override;
+    void ShowMonitoringButton(int picture) override;
+    void SetBusyPointer(bool busy) override;
+    void StartMainTick() override;
+    void StartMonitoringTick() override;
+    void StopTicks() override;
+    void ShowAddDevice() override;
+    void ShowSearch() override;
+    void ShowConnect() override;
+    void ShowChangeAddress() override;
+    void ShowFirmwareUpdate(int16_t device) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,7 +73,11 @@ private:
     QLabel* labelGuiUpdating_ = nullptr;
     ClickLabel* imageBtnUnit_ = nullptr;
     std::array<ClickLabel*, 3> labelOutUnit_{};
+    ClickLabel* monitoringButton_ = nullptr;
     QTimer timerVuMeter_;
     QTimer timerMonitoring_;
     bool closing_ = false;
+    std::unique_ptr<DeviceWindows> deviceWindows_;
+    // Last, so that it is dropped first: no call reaches a half-destroyed window.
+    ViewRegistration<MainWindow::View> registration_{MainWindow::Window, this};
 };

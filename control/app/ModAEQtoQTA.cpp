@@ -13,7 +13,7 @@
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ModFuncPeq.h"
 #include "control/params/ModFuncXover.h"
-#include "control/params/ParamNeighbours.h"
+#include "control/programs/ModFuncPrograms.h"
 #include "control/response/ModGraph.h"
 #include "platform/Cp1252.h"
 #include "platform/FilterMath.h"
@@ -91,8 +91,7 @@ bool FirStageAvailable(int16_t device, int16_t channel)
 
 void AlignLinkedChannels(int16_t device)
 {
-    if (ParamNeighbours::Hook.alignLinkedChannels)
-        ParamNeighbours::Hook.alignLinkedChannels(device);
+    ModFunc::AlignLinkedChannels(device);
 }
 
 void MarkPresetChanged(int16_t device, int output)

@@ -2,11 +2,15 @@
 
 #include "platform/ModuleState.h"
 
+#include "control/app/FlagScope.h"
+#include "control/app/MainWindowView.h"
 #include "control/app/ModGriglia.h"
 #include "control/app/ModSplash.h"
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/settings/ModSettings.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 
@@ -69,12 +73,11 @@ DeviceConnRecord& Conn(int slot)
 // The device window's unique ID, address and name labels show what the record now holds.
 void ShowAddressing(int16_t slot)
 {
-    if (!ModDevice::WindowHost)
-        return;
+    using ModDevice::DeviceWindowHost;
     const DeviceConnRecord& conn = Conn(slot);
-    ModDevice::WindowHost->ShowUniqueId(slot, conn.UniqueId);
-    ModDevice::WindowHost->ShowIp(slot, conn.IpAddress);
-    ModDevice::WindowHost->ShowName(slot, conn.DeviceName);
+    ModDevice::WindowHost.Call(&DeviceWindowHost::ShowUniqueId, slot, conn.UniqueId);
+    ModDevice::WindowHost.Call(&DeviceWindowHost::ShowIp, slot, conn.IpAddress);
+    ModDevice::WindowHost.Call(&DeviceWindowHost::ShowName, slot, conn.DeviceName);
 }
 
 void WriteLanRecord(int16_t slot, const QString& ip, uint8_t model, const QString& uid, const QString& name)
@@ -95,10 +98,16 @@ void WriteLanRecord(int16_t slot, const QString& ip, uint8_t model, const QStrin
     conn.DeviceName = name;
 }
 
+// MDIFrmMain.ConnectOneDevice: the connect window for this one device, the main tick and
+// other announces held off while it is open.
 void Connect(int16_t slot)
 {
-    if (Views.connectOneDevice)
-        Views.connectOneDevice(slot);
+    const FlagScope connecting(ModCommon::ConnectBusy);
+    const FlagScope tickHeld(ModDevice::DeviceBusy);
+    const FlagScope modal(ModCommon::ModalBusy);
+    ModDevice::ConnectFromWindow = -1;
+    ModDevice::ConnectTarget = slot;
+    MainWindow::Window.Call(&MainWindow::View::ShowConnect);
 }
 
 // An announce of a listed LAN device with this unique ID; true when one was found.
@@ -216,8 +225,7 @@ void Handle(const QString& ip, const QByteArray& packet, int flag)
         LoaderDeviceIp = ip;
         LoaderDeviceUid = uid;
         FirmwareLoadedFlag = 0;
-        if (Views.showBootloader)
-            Views.showBootloader();
+        ModSettings::ShowBootloader();
         if (FirmwareLoadedFlag == 0)
             Remember(uid);
         return;
@@ -255,6 +263,13 @@ QString NameText(const QByteArray& packet)
     return name;
 }
 
+void UDP_DeviceAnnounce(const QString& ipAddress, const QByteArray& packet, int flag)
+{
+    if (ModRxTx::LinkBusyFlag == -1 || packet.size() != PacketSize)
+        return;
+    DeviceAnnounce(ipAddress, packet, flag);
+}
+
 void DeviceAnnounce(const QString& ipAddress, const QByteArray& packet, int flag)
 {
     if (ModRxTx::LinkBusyFlag != 0 || Handling || !PacketValid(packet))
@@ -270,7 +285,6 @@ void Reset()
     LoaderDeviceUid.clear();
     FirmwareLoadedFlag = 0;
     Handling = false;
-    Views = Hooks{};
 }
 
 } // namespace ModAnnounce

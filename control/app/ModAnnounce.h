@@ -1,13 +1,12 @@
 // The LAN announce handler: checks each announce packet, tells the user about amplifiers that
 // cannot be reached, updates listed amplifiers that are off-line, offers to connect them,
 // lists new ones and offers the firmware loader to an amplifier announcing from its loader.
-// The main window's UDP_DeviceAnnounce event hands every packet to DeviceAnnounce.
+// The announce listener's event reaches UDP_DeviceAnnounce.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace ModAnnounce {
 
@@ -20,15 +19,9 @@ inline QString LoaderDeviceIp;
 inline QString LoaderDeviceUid;
 inline int16_t FirmwareLoadedFlag = 0;     // -1 after the loader window loaded a firmware
 
-// What the main window does for the handler; each is a no-op until it installs it.
-struct Hooks {
-    // MDIFrmMain.ConnectOneDevice: the connect window for one listed device (modal).
-    std::function<void(int16_t slot)> connectOneDevice;
-    // The firmware loader window (modal) for LoaderDeviceIp / LoaderDeviceUid.
-    std::function<void()> showBootloader;
-};
-inline Hooks Views;
-
+// Every packet the announce listener receives: dropped while a link action holds announces off
+// (ModRxTx::LinkBusyFlag) or when it is not 26 bytes long, else handed to DeviceAnnounce.
+void UDP_DeviceAnnounce(const QString& ipAddress, const QByteArray& packet, int flag);
 // One received packet: sender address, packet bytes, reachability flag (0 = unreachable).
 void DeviceAnnounce(const QString& ipAddress, const QByteArray& packet, int flag);
 

@@ -5,7 +5,7 @@
 #include "control/app/AeqSnapshot.h"
 #include "control/app/BridgeFrame.h"
 #include "control/app/ModAEQtoQTA.h"
-#include "control/app/ModMainTick.h"
+#include "control/params/ChannelWindow.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -114,13 +114,6 @@ int InitBridge(BridgeServer* server)
     return BridgePort;
 }
 
-void InstallTickServices()
-{
-    ModMainTick::Services.equalizerConnected = [] { return EqualizerConnectedFlag != 0; };
-    ModMainTick::Services.clientConnected = [](int client) { return EqualizerConnectedFor(int16_t(client)); };
-    ModMainTick::Services.clearEqualizerConnected = [] { EqualizerConnectedFlag = 0; };
-}
-
 void ResetBridgeState()
 {
     BridgeClientConnected.fill(0);
@@ -173,8 +166,8 @@ void Server_ClientConnected(int32_t client)
     EqualizerDevice = int16_t(client);
     EqualizerConnectedFlag = -1;
     QFile::remove(TokenPath(int16_t(client)));     // it has served its one connection
-    if (ChannelWindowShows(client) && Views.equalizerConnected)
-        Views.equalizerConnected(int16_t(client));
+    if (ChannelWindowShows(client))
+        ChannelWindow::Window.Call(&ChannelWindow::View::ShowEqualizerConnected, true);
 }
 
 void Server_ClientDisconnected(int32_t client)
@@ -194,8 +187,8 @@ void Server_ClientDisconnected(int32_t client)
         }
     }
     EqualizerConnectedFlag = EqualizerDevice != 0 ? -1 : 0;
-    if (ChannelWindowShows(client) && Views.equalizerDisconnected)
-        Views.equalizerDisconnected(int16_t(client));
+    if (ChannelWindowShows(client))
+        ChannelWindow::Window.Call(&ChannelWindow::View::ShowEqualizerConnected, false);
 }
 
 void Server_ClientCommandReceived(int32_t client, double messageId, const QByteArray& bytes)
@@ -386,7 +379,6 @@ void Reset()
     ResetBridgeState();
     TheServer = nullptr;
     CurrentLauncher = nullptr;
-    Views = ViewHooks{};
 }
 
 } // namespace ModInterproc

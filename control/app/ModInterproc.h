@@ -36,23 +36,10 @@ inline int32_t MainWindowHandle = 0;
 using Launcher = std::function<bool(const QString& program, const QStringList& arguments, const QString& workingFolder)>;
 void SetLauncher(Launcher launcher);      // empty: the real one
 
-// Window-side reactions; each is a no-op until the channel window installs it.
-struct ViewHooks {
-    // The equalizer of the device connected: its button gets the custom pointer, the window
-    // the default one (both showed the hourglass since the launch).
-    std::function<void(int16_t device)> equalizerConnected;
-    // The equalizer of the device went away: its button shows unlit "AEQ".
-    std::function<void(int16_t device)> equalizerDisconnected;
-};
-inline ViewHooks Views;
-
 // Binds the server's events to the handlers below and starts it for 33 clients; the port
 // (also kept in BridgePort), 0 when the server could not start. The server stays the caller's.
 int InitBridge(BridgeServer* server);
 BridgeServer* Server();
-// Gives the main tick its view of the bridge: whether an equalizer is connected, per client,
-// and the clear of the flag once none is left.
-void InstallTickServices();
 
 // Event handlers (the main window's Server_... events end here).
 void Server_ClientConnected(int32_t client);

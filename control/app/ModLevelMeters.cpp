@@ -1,12 +1,13 @@
 #include "control/app/ModLevelMeters.h"
 
-#include "platform/ModuleState.h"
 
 #include "control/app/DeviceStatusReply.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/params/ChannelWindow.h"
+#include "control/strip/ModMonitor.h"
 
 #include <QLocale>
 
@@ -68,16 +69,38 @@ int ClampTap(int tap)
     return std::clamp(tap, 0, 2);
 }
 
-void ShapeColour(int index, uint32_t colour)
-{
-    if (MeterView.shapeColour)
-        MeterView.shapeColour(index, colour);
-}
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 
+// LabelCmpMeter(i) and its caption LabelActivity(i) on the channel window.
 void ShowBar(int i, uint8_t state, int top)
 {
-    if (ChannelView.bar)
-        ChannelView.bar(i, BarOf(state, top));
+    const Bar bar = BarOf(state, top);
+    ChannelWindow::SetVisible(Ctl::LabelCmpMeter, i, bar.visible);
+    if (bar.visible) {
+        ChannelWindow::Set(Ctl::LabelCmpMeter, i, Prop::Top, bar.topTwips);
+        ChannelWindow::Set(Ctl::LabelCmpMeter, i, Prop::Height, bar.heightTwips);
+    }
+    ChannelWindow::SetCaption(Ctl::LabelActivity, i, bar.caption);
+}
+
+// UCMeterLevel(ch).GestVuMeterLev
+void MeterLevel(int16_t device, int ch, int16_t level, int clip, int limit)
+{
+    ChannelWindow::Invoke(Ctl::UCMeterLevel, ch, Method::GestVuMeterLev, {device, ch, level, clip, limit});
+}
+
+// UCMeterChannel.GestVuMeterLev
+void MeterChannel(int16_t device, int ch, int tap, int16_t level, int clip, int limit)
+{
+    ChannelWindow::Invoke(Ctl::UCMeterChannel, 0, Method::GestVuMeterLev, {device, ch, tap, level, clip, limit});
+}
+
+// ImageLedLim(i) shows a picture of the list ImageClip.
+void ActivityLamp(int i, int picture)
+{
+    ChannelWindow::Set(Ctl::ImageLedLim, i, Prop::Picture, picture);
 }
 
 } // namespace
@@ -138,22 +161,20 @@ void PrintMeterLevels(int16_t device)
         return;
     const R::Store& s = StoreOf(device);
     const bool decode = DecodesLevels(device);
-    if (ChannelView.meterLevel) {
-        for (int c = 0; c < ModDevice::InputCount(device); ++c) {
-            const R::Level l = LevelAt(s, R::InputBeforeGain(c), decode);
-            ChannelView.meterLevel(device, c, l.db, l.clip, l.limit);
-        }
-        for (int o = 0; o < ModDevice::OutputCount(device); ++o) {
-            const R::Level l = LevelAt(s, R::OutputAfterProcess(o), decode);
-            const bool limit = R::TestBit(s[R::HfLimiterBits], o) || l.limit;
-            ChannelView.meterLevel(device, 8 + o, l.db, l.clip, limit);
-        }
+    for (int c = 0; c < ModDevice::InputCount(device); ++c) {
+        const R::Level l = LevelAt(s, R::InputBeforeGain(c), decode);
+        MeterLevel(device, c, l.db, l.clip, l.limit);
     }
-    if (ChannelView.temperature)
-        for (int k = 0; k < 8; ++k) {
-            const TemperatureShown t = TemperatureOf(s[size_t(R::Temperature(k))]);
-            ChannelView.temperature(k, t.caption, t.lampColour);
-        }
+    for (int o = 0; o < ModDevice::OutputCount(device); ++o) {
+        const R::Level l = LevelAt(s, R::OutputAfterProcess(o), decode);
+        const bool limit = R::TestBit(s[R::HfLimiterBits], o) || l.limit;
+        MeterLevel(device, 8 + o, l.db, l.clip, limit);
+    }
+    for (int k = 0; k < 8; ++k) {
+        const TemperatureShown t = TemperatureOf(s[size_t(R::Temperature(k))]);
+        ChannelWindow::SetCaption(Ctl::LabelTemp, k, t.caption);
+        ChannelWindow::Set(Ctl::ShapeLedTherm, k, Prop::FillColor, t.lampColour);
+    }
 }
 
 void PrintMeterInput(int16_t device, int16_t channel)
@@ -162,15 +183,13 @@ void PrintMeterInput(int16_t device, int16_t channel)
         return;
     const R::Store& s = StoreOf(device);
     const Taps t = TapsOf(device, true, channel, DecodesLevels(device));
-    if (ChannelView.meterChannel)
-        for (int k = 0; k < 3; ++k)
-            ChannelView.meterChannel(device, channel, k, t.tap[size_t(k)].db, t.anyClip, t.anyLimit);
+    for (int k = 0; k < 3; ++k)
+        MeterChannel(device, channel, k, t.tap[size_t(k)].db, t.anyClip, t.anyLimit);
     const uint8_t state = s[size_t(R::InputCompressorState(channel))];
-    if (ChannelView.activityLamp)
-        ChannelView.activityLamp(0, R::StateActive(state) ? LampActivePicture : LampIdlePicture);
+    ActivityLamp(0, R::StateActive(state) ? LampActivePicture : LampIdlePicture);
     ShowBar(0, state, InputBarTop);
-    if (ChannelView.loudnessMeter)
-        ChannelView.loudnessMeter(s[size_t(R::InputDlfFirst(channel))], s[size_t(R::InputDlfSecond(channel))]);
+    ChannelWindow::Invoke(Ctl::UCInpDLF, 0, Method::printMeter,
+                          {s[size_t(R::InputDlfFirst(channel))], s[size_t(R::InputDlfSecond(channel))]});
 }
 
 void PrintMeterOutput(int16_t device, int16_t channel)
@@ -181,21 +200,17 @@ void PrintMeterOutput(int16_t device, int16_t channel)
     const R::Store& s = StoreOf(device);
     const Taps t = TapsOf(device, false, o, DecodesLevels(device));
     const bool hf = R::TestBit(s[R::HfLimiterBits], o);
-    if (ChannelView.hfLimiterMeter)
-        ChannelView.hfLimiterMeter(hf ? LampActivePicture : LampIdlePicture);
+    ChannelWindow::Invoke(Ctl::UCHLim, 0, Method::VuMeter, {hf ? LampActivePicture : LampIdlePicture});
     const uint8_t compressor = s[size_t(R::OutputCompressorState(o))];
     const uint8_t limiter = s[size_t(R::OutputLimiterState(o))];
     const int a1 = R::StateActive(compressor) ? LampActivePicture : LampIdlePicture;
     const int a2 = R::StateActive(limiter) ? LampActivePicture : LampIdlePicture;
     const bool limit = t.tap[2].limit || hf || a1 == LampActivePicture || a2 == LampActivePicture ||
                        R::TestBit(s[R::OutputLimitBits], o);
-    if (ChannelView.meterChannel)
-        for (int k = 0; k < 3; ++k)
-            ChannelView.meterChannel(device, channel, k, t.tap[size_t(k)].db, t.anyClip, limit);
-    if (ChannelView.activityLamp) {
-        ChannelView.activityLamp(1, a1);
-        ChannelView.activityLamp(2, a2);
-    }
+    for (int k = 0; k < 3; ++k)
+        MeterChannel(device, channel, k, t.tap[size_t(k)].db, t.anyClip, limit);
+    ActivityLamp(1, a1);
+    ActivityLamp(2, a2);
     ShowBar(1, compressor, OutputBarTop);
     ShowBar(2, limiter, OutputBarTop);
 }
@@ -205,11 +220,10 @@ void PrintMeterMonitorInp(int16_t device, int16_t channel)
     if (!ValidDevice(device) || channel < 0 || channel > 7)
         return;
     const Taps t = TapsOf(device, true, channel, DecodesLevels(device));
-    ShapeColour(MeterShapeIndex(device, channel, ClipShape), t.anyClip ? ClipColour : MeterWindowLampOff);
-    ShapeColour(MeterShapeIndex(device, channel, LimiterShape), t.anyLimit ? LimiterColour : MeterWindowLampOff);
-    const int tap = ClampTap(MeterView.inputTap ? MeterView.inputTap(device) : 0);
-    if (MeterView.meterLevel)
-        MeterView.meterLevel(device, channel, t.tap[size_t(tap)].db);
+    ModMonitor::SetShapeColour(MeterShapeIndex(device, channel, ClipShape), t.anyClip ? ClipColour : MeterWindowLampOff);
+    ModMonitor::SetShapeColour(MeterShapeIndex(device, channel, LimiterShape), t.anyLimit ? LimiterColour : MeterWindowLampOff);
+    const int tap = ClampTap(ModMonitor::MeterTapIn[size_t(device)]);
+    ModMonitor::GestVuMeterLev(device, channel, t.tap[size_t(tap)].db);
 }
 
 void PrintMeterMonitorOut(int16_t device, int16_t channel)
@@ -219,14 +233,13 @@ void PrintMeterMonitorOut(int16_t device, int16_t channel)
     const int o = channel - 8;
     const R::Store& s = StoreOf(device);
     const Taps t = TapsOf(device, false, o, DecodesLevels(device));
-    ShapeColour(MeterShapeIndex(device, channel, ClipShape), t.anyClip ? ClipColour : MeterWindowLampOff);
+    ModMonitor::SetShapeColour(MeterShapeIndex(device, channel, ClipShape), t.anyClip ? ClipColour : MeterWindowLampOff);
     // Only the limiter and compressor reports count here, not the taps' own flags.
     const bool limit = R::TestBit(s[R::HfLimiterBits], o) || R::StateActive(s[size_t(R::OutputLimiterState(o))]) ||
                        R::StateActive(s[size_t(R::OutputCompressorState(o))]) || R::TestBit(s[R::OutputLimitBits], o);
-    ShapeColour(MeterShapeIndex(device, channel, LimiterShape), limit ? LimiterColour : MeterWindowLampOff);
-    const int tap = ClampTap(MeterView.outputTap ? MeterView.outputTap(device) : 0);
-    if (MeterView.meterLevel)
-        MeterView.meterLevel(device, channel, t.tap[size_t(tap)].db);
+    ModMonitor::SetShapeColour(MeterShapeIndex(device, channel, LimiterShape), limit ? LimiterColour : MeterWindowLampOff);
+    const int tap = ClampTap(ModMonitor::MeterTapOut[size_t(device)]);
+    ModMonitor::GestVuMeterLev(device, channel, t.tap[size_t(tap)].db);
 }
 
 int FirstGroupOf(int channelSlot)
@@ -247,20 +260,12 @@ void PrintMeterInputGroup(int16_t device, int16_t channel)
         return;
     const int first = (device - 1) * 8;
     const int g = FirstGroupOf(first + channel);
-    if (g < 0 || !GroupView.meterLevel)
+    if (g < 0)
         return;
     const Taps t = TapsOf(device, true, channel, true);
     const int tap = ClampTap(ModGroup::Groups[size_t(g)].MeterTap);
-    GroupView.meterLevel(g, first, channel, t.tap[size_t(tap)].db, t.anyClip, t.anyLimit);
-}
-
-void Reset()
-{
-    ChannelView = ChannelWindowView{};
-    MeterView = MeterWindowView{};
-    GroupView = GroupMeterView{};
+    ModGroup::GestVuMeterGroup(g, first, channel, t.tap[size_t(tap)].db, t.anyClip, t.anyLimit);
 }
 
 } // namespace ModLevelMeters
 
-QTA_MODULE_RESET(ModLevelMeters);

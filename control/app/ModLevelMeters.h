@@ -4,14 +4,14 @@
 // meters of the group windows. The main tick calls these for every listed amplifier; the
 // calibration calls them too while it measures.
 //
-// The windows draw through the view hooks below (each a no-op until its window installs it);
-// a view writes a control's property only when the value differs from what it shows.
+// The channel window's meters are drawn through its property store (UCMeterLevel,
+// UCMeterChannel, LabelTemp, ShapeLedTherm, LabelCmpMeter, LabelActivity, ImageLedLim, UCInpDLF,
+// UCHLim), the meter window's and the group windows' through their modules.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ModLevelMeters {
 
@@ -53,43 +53,6 @@ struct TemperatureShown {
 };
 TemperatureShown TemperatureOf(uint8_t reading);
 
-// ---- Views ----------------------------------------------------------------------------------
-
-// The channel window's meters (it shows one device, ModDevice::EditorDevice).
-struct ChannelWindowView {
-    // UCMeterLevel(ch).GestVuMeterLev
-    std::function<void(int16_t device, int ch, int16_t level, int clip, int limit)> meterLevel;
-    // UCMeterChannel.GestVuMeterLev
-    std::function<void(int16_t device, int ch, int tap, int16_t level, int clip, int limit)> meterChannel;
-    // LabelTemp(k) caption and ShapeLedTherm(k) colour
-    std::function<void(int k, const QString& caption, uint32_t lampColour)> temperature;
-    // LabelCmpMeter(i) and its caption LabelActivity(i)
-    std::function<void(int i, const Bar& bar)> bar;
-    // ImageLedLim(i) shows picture of ImageClip
-    std::function<void(int i, int picture)> activityLamp;
-    // UCInpDLF.printMeter
-    std::function<void(int first, int second)> loudnessMeter;
-    // UCHLim.VuMeter (0 idle, 4 active)
-    std::function<void(int value)> hfLimiterMeter;
-};
-inline ChannelWindowView ChannelView;
-
-// The meter window (FrmMonitorMeter): shapes of ShapeMeter by index, its lamp columns, and the
-// tap it shows per device.
-struct MeterWindowView {
-    std::function<void(int shapeIndex, uint32_t fillColour)> shapeColour;
-    std::function<void(int16_t device, int ch, int16_t level)> meterLevel;
-    std::function<int(int16_t device)> inputTap;      // 0..2; tap 0 when not installed
-    std::function<int(int16_t device)> outputTap;
-};
-inline MeterWindowView MeterView;
-
-// The group windows: FrmGroup.GestVuMeterGroup (the window is created when it does not exist).
-struct GroupMeterView {
-    std::function<void(int group, int firstSlot, int c, int16_t level, int clip, int limit)> meterLevel;
-};
-inline GroupMeterView GroupView;
-
 // Index in ShapeMeter of shape k (0..12 lamps, 13 clip, 14 limiter) of a device's channel.
 constexpr int MeterShapeIndex(int16_t device, int ch, int k) { return (device - 1) * 240 + ch * 15 + k; }
 constexpr int ClipShape = 13;
@@ -109,6 +72,5 @@ void PrintMeterInputGroup(int16_t device, int16_t channel);
 // The first group (0..15) in use that has the channel slot as a member, or -1.
 int FirstGroupOf(int channelSlot);
 
-void Reset();
 
 } // namespace ModLevelMeters

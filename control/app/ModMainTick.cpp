@@ -4,6 +4,8 @@
 
 #include "control/app/DeviceStatusReply.h"
 #include "control/app/FlagScope.h"
+#include "control/app/MainWindowView.h"
+#include "control/app/ModInterproc.h"
 #include "control/app/ModLevelMeters.h"
 #include "control/app/ModNoLoadWarning.h"
 #include "control/device/DeviceCommand.h"
@@ -13,7 +15,10 @@
 #include "control/groups/ModGroup.h"
 #include "control/strip/ModMonitor.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/ModAutoUpdate.h"
 #include "control/device/ModVar.h"
+#include "control/params/ChannelWindow.h"
+#include "control/speakers/ModPresetChannel.h"
 #include "control/monitoring/ModMonitoring.h"
 
 #include <algorithm>
@@ -64,8 +69,7 @@ void ServeFirmwareRequest(int16_t d)
     FirmwareDeviceIndex = d;
     const FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     const FlagScope firmwareShown(ModCommon::FirmwareUpdateShown);
-    if (Services.showFirmwareUpdate)
-        Services.showFirmwareUpdate(d);
+    MainWindow::Window.Call(&MainWindow::View::ShowFirmwareUpdate, d);
 }
 
 void HandChanges(int16_t d)
@@ -74,15 +78,8 @@ void HandChanges(int16_t d)
     const uint8_t bits = s[R::ChangeBits];
     if ((bits & R::ResyncBits) == 0)
         return;
-    SyncRequest request;
-    request.device = d;
-    request.infoParam = (bits & R::ChangedBlocks) ? 1 : 0;
-    request.programs = (bits & R::ChangedPrograms) ? 1 : 0;
-    request.calibration = (bits & R::ChangedCalibrations) ? 1 : 0;
-    request.inputFirMask = s[R::InputFirMask];
-    request.outputFirMask = s[R::OutputFirMask];
-    if (Services.syncChangedDevice)
-        Services.syncChangedDevice(request);
+    ModAutoUpdate::SyncRequested(d, (bits & R::ChangedBlocks) ? 1 : 0, (bits & R::ChangedPrograms) ? 1 : 0,
+                                 (bits & R::ChangedCalibrations) ? 1 : 0, s[R::InputFirMask], s[R::OutputFirMask]);
 }
 
 void ShowCalibrationMode(int16_t d)
@@ -92,12 +89,10 @@ void ShowCalibrationMode(int16_t d)
         mode = 0;
     int16_t& shown = ModDevice::CalModeShown[size_t(d)];
     if (mode != 0 && shown == 0) {
-        if (Services.refreshDeviceWindowState)
-            Services.refreshDeviceWindowState(d, -1);
+        ModDevice::RefreshDeviceWindowState(d, -1);
         shown = -1;
     } else if (mode == 0 && shown != 0) {
-        if (Services.refreshDeviceWindowState)
-            Services.refreshDeviceWindowState(d, 0);
+        ModDevice::RefreshDeviceWindowState(d, 0);
         shown = 0;
     }
 }
@@ -120,8 +115,8 @@ void WritePresetMarks(int16_t d)
             ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdWriteBlock, uint8_t(address >> 16),
                                                                uint8_t(address >> 8), uint8_t(address), 0, 1);
         }
-        if (EditorOpenFor(d) && ModDevice::EditorPage[size_t(d)] == 8 + k && Services.showChannelPresetName)
-            Services.showChannelPresetName(d, 8 + k);
+        if (EditorOpenFor(d) && ModDevice::EditorPage[size_t(d)] == 8 + k)
+            ModPresetChannel::ShowChannelPresetName(d, int16_t(8 + k));
         changed = 0;
     }
 }
@@ -137,17 +132,14 @@ void ShowPageMeters(int16_t d)
         ModLevelMeters::PrintMeterLevels(d);
 }
 
+// LabelStatusEdit and LabelNGenFix(c) of the channel window, which shows the device.
 void ShowChannelWindowStatus(int16_t d)
 {
-    if (Services.statusText) {
-        if (Online(d))
-            Services.statusText(d, QStringLiteral("ON-LINE"), OnlineColour);
-        else
-            Services.statusText(d, QStringLiteral("OFF-LINE"), OfflineColour);
-    }
-    if (Services.signalType)
-        for (int c = 0; c < 8; ++c)
-            Services.signalType(d, c, SignalTypeCaption(d, c));
+    using ChannelWindow::Ctl;
+    ChannelWindow::SetCaption(Ctl::LabelStatusEdit, 0, Online(d) ? QStringLiteral("ON-LINE") : QStringLiteral("OFF-LINE"));
+    ChannelWindow::Set(Ctl::LabelStatusEdit, 0, ChannelWindow::Prop::ForeColor, Online(d) ? OnlineColour : OfflineColour);
+    for (int c = 0; c < 8; ++c)
+        ChannelWindow::SetCaption(Ctl::LabelNGenFix, c, SignalTypeCaption(d, c));
 }
 
 } // namespace
@@ -160,28 +152,24 @@ bool TickHeld()
 
 void LockWindowsForEqualizer()
 {
-    const bool connected = Services.equalizerConnected && Services.equalizerConnected();
+    const bool connected = ModInterproc::EqualizerConnectedFlag != 0;
     if (connected && WindowsLockedFlag == 0) {
-        if (Services.enableAllWindows)
-            Services.enableAllWindows(-1);
+        ModDevice::EnableAllWindows(-1);
         WindowsLockedFlag = -1;
     } else if (!connected && WindowsLockedFlag != 0) {
-        if (Services.enableAllWindows)
-            Services.enableAllWindows(0);
+        ModDevice::EnableAllWindows(0);
         WindowsLockedFlag = 0;
     }
     if (!connected)
         return;
     bool any = false;
     for (int client = 1; client <= BridgeClients && !any; ++client)
-        any = Services.clientConnected && Services.clientConnected(client);
+        any = ModInterproc::EqualizerConnectedFor(int16_t(client));
     if (any)
         return;
-    if (Services.clearEqualizerConnected)
-        Services.clearEqualizerConnected();
+    ModInterproc::EqualizerConnectedFlag = 0;
     if (WindowsLockedFlag != 0) {
-        if (Services.enableAllWindows)
-            Services.enableAllWindows(0);
+        ModDevice::EnableAllWindows(0);
         WindowsLockedFlag = 0;
     }
 }
@@ -201,8 +189,7 @@ QString SignalTypeCaption(int16_t d, int c)
 void PollDevice(int16_t d)
 {
     ServeFirmwareRequest(d);
-    if (Services.showDeviceLed)
-        Services.showDeviceLed(d);
+    ModDevice::ShowDeviceLed(d);
 
     // A poll that was not sent (sending suppressed) leaves the reply buffer to another
     // command; the store then keeps the last reply.
@@ -285,9 +272,7 @@ void CheckGroupStep(int16_t d)
                 continue;
             const bool out = MemberOutOfStep(g, d, c);
             group.SyncFlag[size_t(s)] = out ? -1 : 0;
-            if (Services.showChnSync)
-                Services.showChnSync(g, s, out ? QStringLiteral("No") : QStringLiteral("Yes"),
-                                     out ? OutOfStepColour : InStepColour);
+            ModGroup::ShowChnSync(g, s, out ? QStringLiteral("No") : QStringLiteral("Yes"), out ? OutOfStepColour : InStepColour);
         }
     }
 }

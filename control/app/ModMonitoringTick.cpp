@@ -2,6 +2,7 @@
 
 #include "platform/ModuleState.h"
 
+#include "control/app/MainWindowView.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -43,8 +44,7 @@ void ShowWantedPicture()
     if (wanted == ButtonPicture)
         return;
     ButtonPicture = wanted;
-    if (View.showButtonPicture)
-        View.showButtonPicture(wanted);
+    MainWindow::Window.Call(&MainWindow::View::ShowMonitoringButton, wanted);
 }
 
 // false when the log could not be created: the tick ends there.
@@ -112,8 +112,7 @@ void ShowLogFiles()
     selection.dateTime = {QStringLiteral("2024"), QStringLiteral("01"), QStringLiteral("01"),
                           QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("00")};
     ModMonitoring::LogViewerSelection = selection;
-    if (ModMonitoring::View.showMonitoringPlot)
-        ModMonitoring::View.showMonitoringPlot();
+    ModMonitoring::ShowMonitoringPlot();
 }
 
 void ImageBtnMonitoringClick()
@@ -131,8 +130,7 @@ void ImageBtnMonitoringClick()
         question = QStringLiteral("Can't open the Monitoring, Device list is empty.") + QStringLiteral("\r\n") +
                    QStringLiteral("Do you want to show log files?");
     } else if (anySupported) {
-        if (ModMonitoring::View.showMonitorWindow)
-            ModMonitoring::View.showMonitorWindow();
+        ModMonitoring::ShowMonitorWindow();
         return;
     } else {
         question = QStringLiteral("Can't open the Monitoring.") + QStringLiteral("\r\n") +
@@ -146,7 +144,6 @@ void ImageBtnMonitoringClick()
 void Reset()
 {
     ButtonPicture = -1;
-    View = Views{};
 }
 
 } // namespace ModMonitoringTick

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 namespace ModMonitoringTick {
 
@@ -16,13 +15,9 @@ constexpr int FirstIntervalMs = 1000;
 constexpr int TickIntervalMs = 120;
 constexpr int KeepInterval = 0;          // the tick ended early: leave the interval as it is
 
-constexpr int ButtonIdlePicture = 0;     // frmImages.ImageBtnMonitoring
+constexpr int ButtonIdlePicture = 0;     // frmImages.ImageBtnMonitoring, shown by the main window
 constexpr int ButtonActivePicture = 2;
 
-struct Views {
-    std::function<void(int picture)> showButtonPicture;   // ImageBtnMonitoring
-};
-inline Views View;
 
 // The picture the button shows now (-1 before the first tick).
 inline int ButtonPicture = -1;

@@ -3,6 +3,7 @@
 #include "control/app/DeviceStatusReply.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/params/ModFuncSpeaker.h"
 #include "control/strip/ModSysCheck.h"
 #include "platform/Dialogs.h"
 
@@ -49,8 +50,7 @@ void SuperviseNoLoad(int16_t device)
     }
     for (int o = 0; o < 4; ++o) {
         ModSysCheck::NoLoadMark[size_t(device)][size_t(o)] = 0;
-        if (ModSysCheck::View.showSpeakerDrive)
-            ModSysCheck::View.showSpeakerDrive(device, o);
+        ModFunc::ShowSpeakerDrive(device, int16_t(o));
         ModSysCheck::ShowNoLoadNotice(device, o, false);
     }
 }

@@ -1,7 +1,8 @@
 #include "control/app/ModOutputUnit.h"
+#include "control/app/MainWindowView.h"
 #include "control/device/ModCommon.h"
+#include "control/strip/ModMonitor.h"
 
-#include "platform/ModuleState.h"
 
 #include "control/app/PopupMenus.h"
 #include "control/device/ModDevice.h"
@@ -22,8 +23,7 @@ void UnitOutAmpItemSelected(int16_t index)
 {
     ModDevice::OutputUnit = ClampUnit(int16_t(index + FirstUnit));
     const int16_t code = ModDevice::OutputUnit;
-    if (Views.showUnit)
-        Views.showUnit(code);
+    MainWindow::Window.Call(&MainWindow::View::ShowOutputUnit, code);
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {
         const auto& rec = ModVar::DeviceConn[d];
         if (rec.Listed == 0)
@@ -32,8 +32,8 @@ void UnitOutAmpItemSelected(int16_t index)
             ModFunc::SetLevelMeterScaleByModel(d);
             ModFunc::ShowThresholdUnitsByModel(d);
         }
-        if (Views.applyToMeterWindow)
-            Views.applyToMeterWindow(code);
+        if (ModMonitor::MeterWindowOpen != 0)
+            ModMonitor::SetLabelScaleOut(code);
     }
 }
 
@@ -54,11 +54,5 @@ void PrepareUnitMenu()
     menu.ownerCode = UnitMenuOwner;
 }
 
-void Reset()
-{
-    Views = OutputUnitViews{};
-}
-
 } // namespace ModOutputUnit
 
-QTA_MODULE_RESET(ModOutputUnit);

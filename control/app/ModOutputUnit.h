@@ -6,7 +6,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ModOutputUnit {
 
@@ -20,18 +19,11 @@ void InitCaptions();
 // A unit code brought into 2..5 (anything else restored from a file would index past the captions).
 int16_t ClampUnit(int16_t code);
 
-struct OutputUnitViews {
-    std::function<void(int16_t code)> showUnit;             // unit labels and tool tips of the main window
-    std::function<void(int16_t code)> applyToMeterWindow;   // the meter window's scales, while it is open
-};
-inline OutputUnitViews Views;
-
 // Applies menu item index (unit code - 2).
 void UnitOutAmpItemSelected(int16_t index);
 
 // Fills the generic menu as the unit menu and names this window its owner.
 void PrepareUnitMenu();
 
-void Reset();
 
 } // namespace ModOutputUnit

@@ -1,7 +1,5 @@
 #include "control/app/ModPowerButtons.h"
 
-#include "platform/ModuleState.h"
-
 #include "control/app/FlagScope.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
@@ -26,23 +24,11 @@ void SwitchAll(uint8_t from, uint8_t to)
         if (conn.Listed == 0 || conn.Standby != from)
             continue;
         conn.Standby = to;
-        if (SetStandby)
-            SetStandby(d);
-        else
-            SendStandby(d);
+        ModDevice::SetStandby(d);
     }
 }
 
 } // namespace
-
-void SendStandby(int16_t device)
-{
-    if (!ModDevice::ValidSlot(device))
-        return;
-    const uint8_t standby = ModVar::DeviceConn[size_t(device)].Standby;
-    ModVar::InfoByte(device, InfoField::Standby) = standby;
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdStandby, standby);
-}
 
 void ImagePowerOnClick()
 {
@@ -54,11 +40,5 @@ void ImageStandByClick()
     SwitchAll(PowerOn, StandbyOn);
 }
 
-void Reset()
-{
-    SetStandby = nullptr;
-}
-
 } // namespace ModPowerButtons
 
-QTA_MODULE_RESET(ModPowerButtons);

@@ -1,28 +1,19 @@
 #include "control/app/ModShutdown.h"
 
-#include "platform/ModuleState.h"
 
+#include "control/app/EqualizerBridgeSetup.h"
+#include "control/app/MainWindowView.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
+#include "control/speakers/ModCalibrate.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 
 namespace ModShutdown {
-
-namespace {
-
-template <typename F, typename... A>
-void Run(const F& step, A&&... args)
-{
-    if (step)
-        step(std::forward<A>(args)...);
-}
-
-} // namespace
 
 bool QueryUnload()
 {
@@ -31,8 +22,8 @@ bool QueryUnload()
         ModRxTx::LinkBusyFlag = 0;
         return false;
     }
-    Run(Steps.stopTicks);
-    Run(Steps.stopAnnounceListener);
+    MainWindow::Window.Call(&MainWindow::View::StopTicks);
+    EqualizerBridgeSetup::StopAnnounceListener();
     // Open logs are written out, and the monitoring tick leaves every device alone from here on;
     // the session keeps each device's choice.
     auto& monitoring = ModMonitoring::MonitoringState;
@@ -49,14 +40,14 @@ bool QueryUnload()
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         monitoring[size_t(d)].Enabled = 0;
     if (ModMonitoring::MonitoringWindowOpen != 0) {
-        Run(Steps.closeMonitorWindow);
+        ModMonitoring::CloseMonitorWindow();
         ModMonitoring::MonitoringWindowOpen = 0;
     }
     ModGroupMarks::ClearAllGroupMarks();
     auto& conn = ModVar::DeviceConn;
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         if (conn[d].OnLine == -1)
-            Run(Steps.readChannelCalibration, d);
+            ModCalibrate::ReadChannelCalibration(d);
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         if (conn[d].OnLine == -1)
             ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, 15);
@@ -67,15 +58,9 @@ bool QueryUnload()
             ModRxTx::Tcp().Disconnect(d);
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         monitoring[size_t(d)].Enabled = enabled[size_t(d)];
-    Run(Steps.saveSession);
+    ModDevice::SaveSession();
     return true;
-}
-
-void Reset()
-{
-    Steps = ShutdownSteps{};
 }
 
 } // namespace ModShutdown
 
-QTA_MODULE_RESET(ModShutdown);

@@ -2,10 +2,12 @@
 
 #include "platform/ModuleState.h"
 
+#include "control/app/MainWindowView.h"
 #include "control/app/ModOutputUnit.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModVar.h"
+#include "control/groups/ModGroup.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include <QDir>
@@ -86,18 +88,16 @@ void KeyPress(QChar key)
         FactoryTestFlag = -1;
 }
 
-void StartupStep(const StartupStepViews& views)
+void StartupStep()
 {
     const auto used = ModGroupMarks::HoldUsedFlags();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         if (ModVar::DeviceConn[d].Listed != 0)
             ModDevice::OpenDeviceWindow(d);
     ModGroupMarks::RestoreUsedFlags(used);
-    if (views.openGroupWindows)
-        views.openGroupWindows();
+    ModGroup::OpenGroupWindows();
     ModOutputUnit::UnitOutAmpItemSelected(int16_t(ModDevice::OutputUnit - 2));
-    if (views.startMonitoringTick)
-        views.startMonitoringTick();
+    MainWindow::Window.Call(&MainWindow::View::StartMonitoringTick);
 }
 
 void Reset()

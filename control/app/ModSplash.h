@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ModSplash {
 
@@ -53,14 +52,9 @@ bool CreateWorkingFolders();
 // A key typed while the splash is shown.
 void KeyPress(QChar key);
 
-// What the start-up step does after the main window's load, through the windows that exist.
-struct StartupStepViews {
-    std::function<void()> openGroupWindows;     // every used group's window at its saved place
-    std::function<void()> startMonitoringTick;  // 1000 ms first
-};
-
-// Opens the windows of the restored session and applies its output unit.
-void StartupStep(const StartupStepViews& views);
+// After the main window's load: opens the device and group windows of the restored session,
+// applies its output unit and starts the monitoring tick (1000 ms first).
+void StartupStep();
 
 void Reset();
 

@@ -1,6 +1,10 @@
 #include "control/app/ModStartup.h"
 
+#include "control/app/EqualizerBridgeSetup.h"
+#include "control/app/MainWindowView.h"
 #include "control/app/ModGriglia.h"
+#include "control/app/ModMainMenus.h"
+#include "control/app/ModMainTick.h"
 #include "control/plots/ModImportFdt.h"
 #include "control/speakers/ModAEQCommon.h"
 #include "control/response/ModGraph.h"
@@ -22,15 +26,8 @@ namespace ModStartup {
 
 namespace {
 
-template <typename F, typename... A>
-void Run(const F& step, A&&... args)
-{
-    if (step)
-        step(std::forward<A>(args)...);
-}
-
 // The response grid's frequencies: the analysis of a unit impulse.
-void AnalyseResponseGrid(const StartupSteps& steps)
+void AnalyseResponseGrid()
 {
     std::vector<double> impulse(ImpulseTaps, 0.0);
     impulse[0] = 1.0;
@@ -59,16 +56,17 @@ void DesignDecimationFilter()
 
 } // namespace
 
-LoadResult MDIFormLoad(const StartupSteps& steps)
+LoadResult MDIFormLoad()
 {
     PopupMenus::CreateStartupMenus();
-    Run(steps.buildOptionLists);
+    ModMainMenus::CreateDesignedMenus();
+    MainWindow::Window.Call(&MainWindow::View::ShowGuiUpdating, false);
     ModOutputUnit::InitCaptions();
     PopupMenus::CreatePeqAndSourceMenus();
     ModVar::InitInfoFieldOffsets();
     ModVar::InitParamFieldOffsets();
     ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
-    if (steps.initBridgeServer && steps.initBridgeServer() == 0)
+    if (EqualizerBridgeSetup::InitBridgeServer() == 0)
         return LoadResult::EndSilently;
     ModRxTx::FirAnalysisMath = std::make_unique<FilterMath>();
     ModRxTx::FirDesignMath = std::make_unique<FilterMath>();
@@ -87,14 +85,10 @@ LoadResult MDIFormLoad(const StartupSteps& steps)
         return LoadResult::SystemDataMissing;
     }
 
-    AnalyseResponseGrid(steps);
+    AnalyseResponseGrid();
     DesignDecimationFilter();
     ModGriglia::InitGrid();
-    if (steps.initGroups)
-        steps.initGroups();
-    else
-        for (GroupRecord& group : ModGroup::Groups)
-            group.Reset();
+    ModGroup::InitGroups();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {
         ModVar::DeviceStates[d].AdminLoggedIn = 0;
         ModVar::DeviceConn[d].MeterSlot = 255;
@@ -106,14 +100,15 @@ LoadResult MDIFormLoad(const StartupSteps& steps)
         ModSysCheck::NoLoadWarned[size_t(d)].fill(0);
     }
     ModDevice::OutputUnit = ModOutputUnit::DefaultUnit;
-    Run(steps.restoreSession);
+    ModDevice::RestoreSession();
     // A session file may hold a unit that has no caption: keep it within the known ones.
     ModDevice::OutputUnit = ModOutputUnit::ClampUnit(ModDevice::OutputUnit);
 
     ModRxTx::ReportedDevices.assign(ModVar::DeviceSlots, TextPair{});
     ModRxTx::RemovedDevices.assign(ModVar::DeviceSlots, TextPair{});
-    Run(steps.startAnnounceListener);
-    Run(steps.startMainTick);
+    EqualizerBridgeSetup::StartAnnounceListener();
+    ModMainTick::Reset();
+    MainWindow::Window.Call(&MainWindow::View::StartMainTick);
     return LoadResult::Loaded;
 }
 

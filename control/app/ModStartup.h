@@ -1,26 +1,13 @@
 // The main window's load: everything the control program sets up once, in a fixed order,
-// before the first device window opens. Steps that belong to other subsystems are reached
-// through StartupSteps; a step nobody installed is skipped, except the system data check,
-// which then only asks that the file can be read.
+// before the first device window opens: option lists and menus, the bridge server, the filter
+// math objects and the TCP link, the system data file, the response grid, the groups, the
+// restored session, LAN discovery and, last, the main tick.
 #pragma once
 
 #include <QString>
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <span>
-#include <vector>
 
 namespace ModStartup {
-
-struct StartupSteps {
-    std::function<void()> buildOptionLists;         // what the window builds besides the shared menus
-    std::function<int32_t()> initBridgeServer;      // the port; 0 ends the program silently
-    std::function<void()> initGroups;               // when not installed the 16 group records are blanked
-    std::function<int16_t()> restoreSession;
-    std::function<void()> startAnnounceListener;
-    std::function<void()> startMainTick;            // the 100 ms tick, last
-};
 
 enum class LoadResult {
     Loaded,
@@ -37,6 +24,6 @@ constexpr int ImportBins = 32770;
 constexpr int DecIntTapCount = 32;
 constexpr int DecIntFftLength = 32768;
 
-LoadResult MDIFormLoad(const StartupSteps& steps);
+LoadResult MDIFormLoad();
 
 } // namespace ModStartup

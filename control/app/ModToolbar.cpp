@@ -1,8 +1,8 @@
 #include "control/app/ModToolbar.h"
 
-#include "platform/ModuleState.h"
 
 #include "control/app/FlagScope.h"
+#include "control/app/MainWindowView.h"
 #include "control/app/ModGriglia.h"
 #include "control/app/OptionLists.h"
 #include "control/device/ModCommon.h"
@@ -12,6 +12,9 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModSearch.h"
 #include "control/device/ModVar.h"
+#include "control/groups/ModGroup.h"
+#include "control/monitoring/ModMonitoring.h"
+#include "control/strip/ModMonitor.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
@@ -19,13 +22,6 @@
 namespace ModToolbar {
 
 namespace {
-
-template <typename F>
-void Run(const F& action)
-{
-    if (action)
-        action();
-}
 
 DeviceConnRecord& Conn(int16_t slot) { return ModVar::DeviceConn[slot]; }
 
@@ -86,26 +82,26 @@ void ImageButtonClick(int index)
     switch (index) {
     case AddGroup: {
         FlagScope linkBusy(ModRxTx::LinkBusyFlag);
-        Run(Actions.addGroup);
+        ModGroup::AddGroup();
         break;
     }
     case LoadProject: {
-        if (!Actions.openProject || Actions.openProject() != -1)
+        if (ModDevice::OpenProject() != -1)
             return;
         const auto used = ModGroupMarks::HoldUsedFlags();
         OpenListedWindows();
         ModGroupMarks::RestoreUsedFlags(used);
-        Run(Actions.openGroupWindows);
+        ModGroup::OpenGroupWindows();
         break;
     }
     case SaveProject: {
         FlagScope linkBusy(ModRxTx::LinkBusyFlag);
         FlagScope connectBusy(ModCommon::ConnectBusy);
-        Run(Actions.saveProject);
+        ModDevice::SaveProject();
         break;
     }
     case VuMeter:
-        Run(Actions.meterWindow);
+        ModMonitor::ShowMeterWindow();
         break;
     case NewProject: {
         if (AnyListed()
@@ -115,13 +111,13 @@ void ImageButtonClick(int index)
             return;
         FlagScope linkBusy(ModRxTx::LinkBusyFlag);
         FlagScope connectBusy(ModCommon::ConnectBusy);
-        Run(Actions.newProject);
+        ModDevice::NewProject();
         break;
     }
     case ExportLog: {
         FlagScope linkBusy(ModRxTx::LinkBusyFlag);
         FlagScope connectBusy(ModCommon::ConnectBusy);
-        Run(Actions.exportLog);
+        ModMonitoring::ExportLog();
         break;
     }
     default:   // store preset, recall preset and copy have no action
@@ -140,7 +136,7 @@ void ImageAddClick()
     }
     ModDevice::NewDeviceSlot = slot;
     ModDevice::DeviceAdded = 0;
-    Run(Actions.showAddDevice);
+    MainWindow::Window.Call(&MainWindow::View::ShowAddDevice);
     if (ModDevice::DeviceAdded != 0) {
         ModGriglia::FindFreeSlot(slot);
         ModDevice::OpenDeviceWindow(slot);
@@ -174,7 +170,7 @@ void ImgSearchDevClick()
     {
         FlagScope deviceBusy(ModDevice::DeviceBusy);
         FlagScope linkBusy(ModRxTx::LinkBusyFlag);
-        Run(Actions.showSearch);
+        MainWindow::Window.Call(&MainWindow::View::ShowSearch);
     }
     if (ModCommon::SearchCancelled != 0) {
         ModCommon::SearchCancelled = 0;
@@ -193,7 +189,7 @@ void ImageConnectClick()
     FlagScope deviceBusy(ModDevice::DeviceBusy);
     FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     ModDevice::ConnectFromWindow = 0;
-    Run(Actions.connectAll);
+    MainWindow::Window.Call(&MainWindow::View::ShowConnect);
 }
 
 void ImageDisconnectClick()
@@ -230,11 +226,5 @@ void ImageDisconnectClick()
     }
 }
 
-void Reset()
-{
-    Actions = ToolbarActions{};
-}
-
 } // namespace ModToolbar
 
-QTA_MODULE_RESET(ModToolbar);

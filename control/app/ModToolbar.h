@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 namespace ModToolbar {
 
@@ -20,22 +19,6 @@ constexpr double UnitFrameWidth = 1095;
 constexpr double UpdatingFrameWidth = 1935;
 constexpr double LogoMinLeft = 13000;
 ToolbarLayout LayoutToolbar(double windowWidth);
-
-// Windows and procedures of other subsystems the buttons open or run; each is skipped until
-// installed. The window openers are modal and return when their window closes.
-struct ToolbarActions {
-    std::function<void()> showAddDevice;
-    std::function<void()> showSearch;
-    std::function<void()> connectAll;           // the connect window for every listed device
-    std::function<int16_t()> openProject;       // -1 when a project was loaded
-    std::function<void()> saveProject;
-    std::function<void()> newProject;
-    std::function<void()> addGroup;
-    std::function<void()> meterWindow;
-    std::function<void()> exportLog;
-    std::function<void()> openGroupWindows;     // every used group's window at its kept place
-};
-inline ToolbarActions Actions;
 
 enum ImageButtonIndex : int {
     AddGroup = 0, LoadProject = 1, SaveProject = 2, StorePreset = 3, RecallPreset = 4, Copy = 5,
@@ -54,6 +37,5 @@ void ImageDisconnectClick();
 int16_t FirstFreeSlot();
 bool AnyListed();
 
-void Reset();
 
 } // namespace ModToolbar

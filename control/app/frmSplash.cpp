@@ -1,10 +1,8 @@
 #include "control/app/frmSplash.h"
 
 #include "control/app/MDIFrmMain.h"
-#include "control/app/ModMonitoringTick.h"
 #include "control/app/ModSplash.h"
 #include "control/device/ModCommon.h"
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLocale>
@@ -20,12 +18,12 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
     connect(&timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 }
 
-void frmSplash::FormLoad()
+void frmSplash::FormLoad(const QString& appFolder)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     const int dpi = screen ? int(screen->logicalDotsPerInchX()) : 96;
     const QSize pixels = screen ? screen->size() : QSize(1024, 768);
-    ModSplash::SplashLoad(QDir::currentPath(), dpi, pixels, QLocale().decimalPoint().at(0));
+    ModSplash::SplashLoad(appFolder, dpi, pixels, QLocale().decimalPoint().at(0));
     // 7500 / SplashScale twips: 500 x 500 pixels at any density.
     setFixedSize(500, 500);
     if (screen)
@@ -54,9 +52,7 @@ MDIFrmMain* frmSplash::Timer1_Timer()
         return nullptr;
     }
     main->show();
-    ModSplash::StartupStepViews views;
-    views.startMonitoringTick = [main] { main->MonitoringTimer().start(ModMonitoringTick::FirstIntervalMs); };
-    ModSplash::StartupStep(views);
+    ModSplash::StartupStep();
     close();
     return main;
 }

@@ -13,8 +13,8 @@ class frmSplash : public QWidget {
 public:
     explicit frmSplash(QWidget* parent = nullptr);
 
-    // The splash's load, with the process's current folder as the application folder.
-    void FormLoad();
+    // The splash's load, for the given application folder (the program's current folder).
+    void FormLoad(const QString& appFolder);
     // The start-up step (the timer's); returns the main window, or nullptr when start-up ended.
     MDIFrmMain* Timer1_Timer();
 

@@ -326,8 +326,7 @@ void MarkGroupMembers(int16_t slot)
 
 void RefreshMember(int16_t g, int s)
 {
-    if (ModGroup::Views.refreshStatusSyncSingleDevice)
-        ModGroup::Views.refreshStatusSyncSingleDevice(g, int16_t(s));
+    ModGroup::RefreshStatusSyncSingleDevice(g, int16_t(s));
 }
 
 // Brings one member input of an on-line device to its group; false when it is held.
@@ -415,8 +414,7 @@ void SyncDeviceGroups(int16_t slot)
             if (SyncMember(slot, group, s))
                 RefreshMember(g, s);
         }
-        if (ModGroup::Views.refreshListFrmGroup)
-            ModGroup::Views.refreshListFrmGroup(g);
+        ModGroup::RefreshListFrmGroup(g);
     }
 }
 

@@ -126,7 +126,7 @@ bool ReadCurve(QDataStream& in, ModImportFdt::ImportedCurve& curve)
 void WriteImportedRecord(QDataStream& out, const ModImportFdt::ImportedResponseRecord& record)
 {
     WriteInts(out, record.Loaded);
-    WriteInts(out, record.ImportFlag);
+    WriteInts(out, record.Shown);
     for (const QString& name : record.FileName)
         RecordText::Write(out, name);
 }
@@ -135,7 +135,7 @@ bool ReadImportedRecord(QDataStream& in, ModImportFdt::ImportedResponseRecord& r
 {
     ModImportFdt::ImportedResponseRecord r;
     ReadInts(in, r.Loaded);
-    ReadInts(in, r.ImportFlag);
+    ReadInts(in, r.Shown);
     for (QString& name : r.FileName)
         if (!RecordText::Read(in, name))
             return false;

@@ -1,10 +1,6 @@
 #include "control/device/FrmConnect.h"
 
-#include "control/app/MDIFrmMain.h"
-#include "control/app/ModToolbar.h"
-#include "control/device/ModAutoUpdate.h"
 #include "control/device/ModConnect.h"
-#include "control/device/ModDevice.h"
 #include "platform/widgets/DialogButtons.h"
 #include "platform/widgets/WindowTitle.h"
 
@@ -73,29 +69,4 @@ void FrmConnect::LabelButton_Click(int index)
     if (index == 0)
         ModConnect::ConnectOk(ConnectMode());
     accept();
-}
-
-void FrmConnect::ShowModal()
-{
-    FrmConnect window(MDIFrmMain::Instance());
-    window.exec();
-}
-
-void FrmConnect::InstallActions()
-{
-    ModToolbar::Actions.connectAll = [] { ShowModal(); };
-    ModDevice::Services.connectDevice = [](int16_t device) {
-        ModDevice::ConnectFromWindow = -1;
-        ModDevice::ConnectTarget = device;
-        ShowModal();
-    };
-    MDIFrmMain::Steps().restoreSession = [] { return ModDevice::RestoreSession(); };
-    ModDevice::Project.setBusyPointer = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::BusyCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
-    ModDevice::InstallSessionActions();
-    ModAutoUpdate::InstallTickHandOver();
 }

@@ -1,7 +1,7 @@
 // The connect window: the choice between reading the device's settings and loading the
-// program's settings into it, and the OK and Cancel buttons. Shown modally by a device window
-// or the main window's menu for one device, and by the main window's connect button for every
-// listed device; the work is ModConnect's.
+// program's settings into it, and the OK and Cancel buttons. Shown modally by the main window
+// (MainWindow::View::ShowConnect) for one device (a device window, an announce) or for every
+// listed device (the connect button); the work is ModConnect's.
 #pragma once
 
 #include <QDialog>
@@ -21,15 +21,6 @@ public:
     void OptionModeConnect_Click(int index);
     // 0 connects and closes the window, 1 closes it.
     void LabelButton_Click(int index);
-
-    // Shows the window modally for ModDevice::ConnectFromWindow / ConnectTarget, over the main
-    // window.
-    static void ShowModal();
-
-    // The device windows' and the main window's connect actions open this window; the session
-    // and project actions (with the busy pointer while a project opens) and the tick's change
-    // requests go to their modules.
-    static void InstallActions();
 
     // Option colours (0xBBGGRR): the chosen one orange, the other grey.
     static constexpr uint32_t ChosenColour = 0x1CA0FA;

@@ -1,6 +1,5 @@
 #include "control/device/FrmDevice.h"
 
-#include "control/device/FrmChangeIP.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -48,80 +47,8 @@ private:
     int16_t mark_ = 0;
 };
 
-// Every device window by slot, and the area they live in.
-class DeviceWindowRegistry : public ModDevice::DeviceWindowHost {
-public:
-    QPointer<QMdiArea> area;
-    std::map<int16_t, QPointer<FrmDevice>> windows;
-    int32_t nextHandle = 1000;
-
-    FrmDevice* Find(int16_t slot) const
-    {
-        auto it = windows.find(slot);
-        return it == windows.end() ? nullptr : it->second.data();
-    }
-
-    int32_t OpenWindow(int16_t slot) override
-    {
-        if (FrmDevice* w = Find(slot)) {
-            w->parentWidget()->show();
-            return w->Handle();
-        }
-        if (nextHandle == ModDevice::NoWindow)
-            ++nextHandle;
-        auto* window = new FrmDevice(slot, nextHandle++);
-        windows[slot] = window;
-        if (area) {
-            QMdiSubWindow* sub = area->addSubWindow(window, Qt::FramelessWindowHint | Qt::SubWindow);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->setFixedSize(window->size());
-            sub->show();
-        } else {
-            window->show();
-        }
-        window->FormLoad();
-        return window->Handle();
-    }
-    bool HasWindow(int16_t slot) const override { return Find(slot) != nullptr; }
-    void MoveWindow(int16_t slot, ModGriglia::GridPlace twips) override
-    {
-        if (FrmDevice* w = Find(slot)) {
-            QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
-            frame->move(Twips::ToPixels(twips.left), Twips::ToPixels(twips.top));
-        }
-    }
-    void CloseWindow(int16_t slot) override
-    {
-        if (FrmDevice* w = Find(slot)) {
-            windows.erase(slot);
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-                sub->close();
-            else
-                w->deleteLater();
-        }
-    }
-    void ShowIp(int16_t slot, const QString& text) override { if (auto* w = Find(slot)) w->ShowIp(text); }
-    void ShowName(int16_t slot, const QString& text) override { if (auto* w = Find(slot)) w->ShowName(text); }
-    void ShowUniqueId(int16_t slot, const QString& text) override { if (auto* w = Find(slot)) w->ShowUniqueId(text); }
-    void ShowOnline(int16_t slot, bool online) override { if (auto* w = Find(slot)) w->ShowOnline(online); }
-    void ShowStandby(int16_t slot, uint8_t standby) override { if (auto* w = Find(slot)) w->ShowStandby(standby); }
-    void ShowEditMark(int16_t slot, int16_t mark) override { if (auto* w = Find(slot)) w->ShowEditMark(mark); }
-    void ShowEdited(int16_t slot, bool edited) override { if (auto* w = Find(slot)) w->ShowEdited(edited); }
-    void ShowCalibration(int16_t slot, bool shown) override { if (auto* w = Find(slot)) w->ShowCalibration(shown); }
-    void SetWindowEnabled(int16_t slot, bool enabled) override { if (auto* w = Find(slot)) w->setEnabled(enabled); }
-    void SetToolbarEnabled(bool enabled) override
-    {
-        if (toolbar)
-            toolbar(enabled);
-    }
-    std::function<void(bool)> toolbar;
-};
-
-DeviceWindowRegistry& Registry()
-{
-    static DeviceWindowRegistry registry;
-    return registry;
-}
+// The device windows of the running main window (one at a time).
+DeviceWindows* TheDeviceWindows = nullptr;
 
 ClickLabel* Picture(QWidget* parent, const char* name, double left, double top, double width, double height)
 {
@@ -363,17 +290,73 @@ void FrmDevice::ShowCalibration(bool shown)
     }
 }
 
-void FrmDevice::InstallHost(QMdiArea* area)
+FrmDevice* FrmDevice::WindowOf(int16_t slot) { return TheDeviceWindows ? TheDeviceWindows->Find(slot) : nullptr; }
+
+// ---- DeviceWindows --------------------------------------------------------------------------
+
+DeviceWindows::DeviceWindows(QMdiArea* area) : area_(area) { TheDeviceWindows = this; }
+
+DeviceWindows::~DeviceWindows()
 {
-    Registry().area = area;
-    ModDevice::WindowHost = &Registry();
-    ModDevice::InstallOnlineStateView();
-    ModDevice::Services.changeAddress = [] {
-        FrmChangeIP window(QApplication::activeWindow());
-        window.exec();
-    };
+    if (TheDeviceWindows == this)
+        TheDeviceWindows = nullptr;
 }
 
-FrmDevice* FrmDevice::WindowOf(int16_t slot) { return Registry().Find(slot); }
+FrmDevice* DeviceWindows::Find(int16_t slot) const
+{
+    auto it = windows_.find(slot);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
 
-void FrmDevice::SetToolbarEnabler(std::function<void(bool enabled)> enabler) { Registry().toolbar = std::move(enabler); }
+int32_t DeviceWindows::OpenWindow(int16_t slot)
+{
+    if (FrmDevice* w = Find(slot)) {
+        w->parentWidget()->show();
+        return w->Handle();
+    }
+    if (nextHandle_ == ModDevice::NoWindow)
+        ++nextHandle_;
+    auto* window = new FrmDevice(slot, nextHandle_++);
+    windows_[slot] = window;
+    if (area_) {
+        QMdiSubWindow* sub = area_->addSubWindow(window, Qt::FramelessWindowHint | Qt::SubWindow);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setFixedSize(window->size());
+        sub->show();
+    } else {
+        window->show();
+    }
+    window->FormLoad();
+    return window->Handle();
+}
+
+bool DeviceWindows::HasWindow(int16_t slot) const { return Find(slot) != nullptr; }
+
+void DeviceWindows::MoveWindow(int16_t slot, ModGriglia::GridPlace twips)
+{
+    if (FrmDevice* w = Find(slot)) {
+        QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
+        frame->move(Twips::ToPixels(twips.left), Twips::ToPixels(twips.top));
+    }
+}
+
+void DeviceWindows::CloseWindow(int16_t slot)
+{
+    if (FrmDevice* w = Find(slot)) {
+        windows_.erase(slot);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+            sub->close();
+        else
+            w->deleteLater();
+    }
+}
+
+void DeviceWindows::ShowIp(int16_t slot, const QString& text) { if (auto* w = Find(slot)) w->ShowIp(text); }
+void DeviceWindows::ShowName(int16_t slot, const QString& text) { if (auto* w = Find(slot)) w->ShowName(text); }
+void DeviceWindows::ShowUniqueId(int16_t slot, const QString& text) { if (auto* w = Find(slot)) w->ShowUniqueId(text); }
+void DeviceWindows::ShowOnline(int16_t slot, bool online) { if (auto* w = Find(slot)) w->ShowOnline(online); }
+void DeviceWindows::ShowStandby(int16_t slot, uint8_t standby) { if (auto* w = Find(slot)) w->ShowStandby(standby); }
+void DeviceWindows::ShowEditMark(int16_t slot, int16_t mark) { if (auto* w = Find(slot)) w->ShowEditMark(mark); }
+void DeviceWindows::ShowEdited(int16_t slot, bool edited) { if (auto* w = Find(slot)) w->ShowEdited(edited); }
+void DeviceWindows::ShowCalibration(int16_t slot, bool shown) { if (auto* w = Find(slot)) w->ShowCalibration(shown); }
+void DeviceWindows::SetWindowEnabled(int16_t slot, bool enabled) { if (auto* w = Find(slot)) w->setEnabled(enabled); }

@@ -3,9 +3,13 @@
 // its actions. It draws what ModDevice's device-window procedures tell it; the rules are there.
 #pragma once
 
+#include "control/device/ModDevice.h"
+#include "platform/ViewSlot.h"
+
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
+#include <map>
 
 class ClickLabel;
 class QLabel;
@@ -29,12 +33,8 @@ public:
     void ShowEdited(bool edited);
     void ShowCalibration(bool shown);
 
-    // Gives every device window its host in the main window's client area (the MDI area) and
-    // installs the device module's drawing and the change-address window.
-    static void InstallHost(QMdiArea* area);
+    // The window of a slot in the main window's client area, or nullptr.
     static FrmDevice* WindowOf(int16_t slot);
-    // The main window's tool bar, enabled and disabled with the device windows.
-    static void SetToolbarEnabler(std::function<void(bool enabled)> enabler);
 
     // The window's load: places its pictures by model and draws the slot. Runs once the
     // window is known by its slot, so every drawing call reaches it.
@@ -72,4 +72,37 @@ private:
     QWidget* shapeDevEdit_;
     QWidget* frameCalMode_;
     bool lcdShown_ = true;
+};
+
+// Every device window by slot, in the main window's client area (the MDI area): the device
+// module's view of its windows (ModDevice::DeviceWindowHost). The main window owns it; it is
+// registered for as long as it exists.
+class DeviceWindows : public ModDevice::DeviceWindowHost {
+public:
+    explicit DeviceWindows(QMdiArea* area);
+    ~DeviceWindows() override;
+    DeviceWindows(const DeviceWindows&) = delete;
+    DeviceWindows& operator=(const DeviceWindows&) = delete;
+
+    FrmDevice* Find(int16_t slot) const;
+
+    int32_t OpenWindow(int16_t slot) override;
+    bool HasWindow(int16_t slot) const override;
+    void MoveWindow(int16_t slot, ModGriglia::GridPlace twips) override;
+    void CloseWindow(int16_t slot) override;
+    void ShowIp(int16_t slot, const QString& text) override;
+    void ShowName(int16_t slot, const QString& text) override;
+    void ShowUniqueId(int16_t slot, const QString& text) override;
+    void ShowOnline(int16_t slot, bool online) override;
+    void ShowStandby(int16_t slot, uint8_t standby) override;
+    void ShowEditMark(int16_t slot, int16_t mark) override;
+    void ShowEdited(int16_t slot, bool edited) override;
+    void ShowCalibration(int16_t slot, bool shown) override;
+    void SetWindowEnabled(int16_t slot, bool enabled) override;
+
+private:
+    QPointer<QMdiArea> area_;
+    std::map<int16_t, QPointer<FrmDevice>> windows_;
+    int32_t nextHandle_ = 1000;
+    ViewRegistration<ModDevice::DeviceWindowHost> registration_{ModDevice::WindowHost, this};
 };

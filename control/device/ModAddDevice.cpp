@@ -1,10 +1,13 @@
 #include "control/device/ModAddDevice.h"
 
-#include "platform/ModuleState.h"
 
 #include "control/app/OptionLists.h"
 #include "control/app/PopupMenus.h"
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
+#include "control/groups/ModGroup.h"
+#include "control/params/ChannelWindow.h"
+#include "control/strip/ModMonitor.h"
 #include "control/device/ModVar.h"
 #include "platform/Dialogs.h"
 #include <cmath>
@@ -199,22 +202,18 @@ EntryResult ChangeAddress(int16_t d, int16_t linkKind, AddressBoxes& boxes)
     DeviceConnRecord& rec = ModVar::DeviceConn[d];
     rec.IpAddress = address;
     rec.LinkKind = linkKind;
-    if (ModDevice::WindowHost)
-        ModDevice::WindowHost->ShowIp(d, address);
-    if (rec.EditorOpen != 0 && ChangeViews.editorCaption)
-        ChangeViews.editorCaption(d);
-    if (ChangeViews.meterLabels)
-        ChangeViews.meterLabels(d);
-    if (ChangeViews.groupLabels)
-        ChangeViews.groupLabels(d);
+    ModDevice::WindowHost.Call(&ModDevice::DeviceWindowHost::ShowIp, d, address);
+    if (rec.EditorOpen != 0) {
+        ModCommon::CaptionLinkText[size_t(d)] = CaptionLinkText(rec);
+        ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, rec.DeviceName + QStringLiteral(" - ")
+                                                                         + ModCommon::CaptionLinkText[size_t(d)]
+                                                                         + ModCommon::CaptionProgramText[size_t(d)]);
+    }
+    if (ModMonitor::MeterWindowOpen != 0)
+        ModMonitor::ShowDeviceLabels(d);
+    ModGroup::ShowDeviceLabels(d);
     return EntryResult::Done;
-}
-
-void Reset()
-{
-    ChangeViews = ChangeAddressViews{};
 }
 
 } // namespace ModAddDevice
 
-QTA_MODULE_RESET(ModAddDevice);

@@ -7,7 +7,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ModAddDevice {
 
@@ -49,20 +48,10 @@ void ListInSlot(int16_t slot, const QString& address, int16_t linkKind, int16_t 
 // Shows the refusals itself. Done means the window closes.
 EntryResult AddDevice(int16_t linkKind, AddressBoxes& boxes);
 
-// What the change of a device's address must redraw besides its own device window.
-struct ChangeAddressViews {
-    std::function<void(int16_t device)> editorCaption;     // the channel window shows the device
-    std::function<void(int16_t device)> meterLabels;       // the meter window is open
-    std::function<void(int16_t device)> groupLabels;       // its channels in used groups
-};
-inline ChangeAddressViews ChangeViews;
-
 // OK of the change window for device d (off-line). Done means the window closes.
 EntryResult ChangeAddress(int16_t d, int16_t linkKind, AddressBoxes& boxes);
 
 // "IP:" and the address, "USB", or empty, by link kind: the channel window's link text.
 QString CaptionLinkText(const DeviceConnRecord& rec);
-
-void Reset();
 
 } // namespace ModAddDevice

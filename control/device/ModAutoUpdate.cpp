@@ -4,7 +4,6 @@
 
 #include "control/app/FlagScope.h"
 #include "control/app/ModInterproc.h"
-#include "control/app/ModMainTick.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
@@ -13,7 +12,15 @@
 #include "control/strip/ModMonitor.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
-#include "control/device/ResyncDispatch.h"
+#include "control/app/MainWindowView.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFunc.h"
+#include "control/programs/ModFuncPrograms.h"
+#include "control/settings/ModSettings.h"
+#include "control/speakers/ModCalibrate.h"
+#include "control/speakers/ModPresetChannel.h"
+#include "control/strip/AutoswitchEditor.h"
+#include "control/strip/ModMonitor.h"
 #include "control/response/ModGraph.h"
 
 #include <algorithm>
@@ -25,8 +32,6 @@ namespace {
 
 using PF = ParamField;
 using IF = InfoField;
-using ResyncDispatch::Proc;
-using ResyncDispatch::Run;
 
 constexpr int ChannelPages = 16;        // editor pages 0..15 show a channel
 constexpr int InputPages = 8;
@@ -44,13 +49,6 @@ struct Unsuppressed {
     Unsuppressed& operator=(const Unsuppressed&) = delete;
     int16_t saved;
 };
-
-template <typename Hook, typename... Args>
-void Call(const Hook& hook, Args... args)
-{
-    if (hook)
-        hook(args...);
-}
 
 DeviceConnRecord& Conn(int16_t d) { return ModVar::DeviceConn[size_t(d)]; }
 bool EditorShows(int16_t d) { return Conn(d).EditorOpen != 0; }
@@ -91,6 +89,20 @@ void TakeParamRange(int16_t d, int first, int last)
 }
 
 bool BitSet(int bit, uint8_t byte) { return ModCommon::TestFlagBit(bit, 0, 0, 0, byte) == 1; }
+
+// A lock button of the channel editor's tool bar: its label's colour, caption (empty: unchanged)
+// and tool tip.
+constexpr int GuiLockButton = 4;
+constexpr int PanelLockButton = 15;
+void ShowLockButton(int index, uint32_t colour, const QString& caption, const QString& tip)
+{
+    using ChannelWindow::Ctl;
+    using ChannelWindow::Prop;
+    ChannelWindow::Set(Ctl::LblBtn, index, Prop::ForeColor, colour);
+    if (!caption.isEmpty())
+        ChannelWindow::SetCaption(Ctl::LblBtn, index, caption);
+    ChannelWindow::Set(Ctl::LblBtn, index, Prop::ToolTip, tip);
+}
 
 // ---- Group fields -------------------------------------------------------------------------
 
@@ -175,7 +187,7 @@ void GroupSyncCheck(int16_t d)
             grouped = uint8_t(grouped | (1u << ch));
             WriteInfoBytes(d, IF::GroupedChannels, 0, {grouped});
         }
-        Call(ModGroup::Views.refreshListFrmGroup, g);
+        ModGroup::RefreshListFrmGroup(g);
     }
 }
 
@@ -208,7 +220,7 @@ void ShowDeviceWindow(int16_t d)
 void RefreshMeterMutes(int16_t d)
 {
     if (ModMonitor::MeterWindowOpen == -1)
-        Call(Hooks.refreshDeviceMeterMutes, d);
+        ModMonitor::RefreshDeviceMeterMutes(d);
 }
 
 void EditorCaption(int16_t d)
@@ -216,8 +228,9 @@ void EditorCaption(int16_t d)
     const int program = (Info(d, InfoAt(IF::CurrentProgram)) & 127) + 1;
     ModCommon::CaptionProgramText[size_t(d)] =
         QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") + ModVar::ProgramName(d);
-    Call(Hooks.setEditorCaption, Conn(d).DeviceName + QStringLiteral(" - ") + ModCommon::CaptionLinkText[size_t(d)]
-                                     + ModCommon::CaptionProgramText[size_t(d)]);
+    ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, Conn(d).DeviceName + QStringLiteral(" - ")
+                                                                     + ModCommon::CaptionLinkText[size_t(d)]
+                                                                     + ModCommon::CaptionProgramText[size_t(d)]);
 }
 
 void ClearAeqFlags()
@@ -272,7 +285,7 @@ void EqualizerNotification(int16_t d)
 {
     if (EqualizerChannelOf(d) && ModDevice::AeqNotifyPending == -1) {
         const auto value = int16_t(2 * (ModDevice::AeqModeChanged == -1 ? 1 : 0) + (ModDevice::AeqEnableChanged == -1 ? 1 : 0));
-        const bool answered = Hooks.notifyEqualizer ? Hooks.notifyEqualizer(d, value) : ModInterproc::NotifyDeviceChanged(d, value);
+        const bool answered = ModInterproc::NotifyDeviceChanged(d, value);
         ModDevice::LastDeviceResult = answered ? int16_t(-1) : int16_t(0);
     }
     ClearAeqFlags();
@@ -282,11 +295,11 @@ void CommonTail(int16_t d)
 {
     GroupSyncCheck(d);
     RefreshMeterMutes(d);
-    if (Hooks.autoswitchEditorOpen && Hooks.autoswitchEditorOpen())
-        Call(Hooks.refreshFormAutoSwitch, d);
+    if (ModCommon::AutoswitchEditorOpen != 0)
+        AutoswitchEditor::RefreshFormAutoSwitch(d);
     if (Conn(d).EditorOpen == -1) {
         FlagScope suppressed(ModRxTx::SendSuppressFlag);
-        Run(Proc::AlignLinkedChannels, d);
+        ModFunc::AlignLinkedChannels(d);
     }
     EqualizerNotification(d);
     if (Conn(d).EditorOpen == -1)
@@ -317,9 +330,9 @@ void PassAfterProgramChange(int16_t d)
     ShowDeviceWindow(d);
     {
         FlagScope suppressed(ModRxTx::SendSuppressFlag);
-        Run(Proc::ShowDevicePage, d);
+        ModFunc::ShowDevicePage(d);
         if (EditorPage(d) < ChannelPages) {
-            Run(Proc::ShowChannelPage, d);
+            ModFunc::ShowChannelPage(d);
             ModGraph::RefreshChannelPlot(d, ModDevice::EditorChannel[size_t(d)]);
         }
     }
@@ -340,7 +353,7 @@ void PassBlockByBlock(int16_t d, bool blocksRead)
         for (int o = 0; o < Outputs(d); ++o) {
             const int at = ParamAt(PF::OutputXoverMode, o);
             if (Param(d, at) != CParam(at))
-                Run(Proc::SyncXoverModeFromDevice, d, int16_t(8 + o), CParam(at));
+                ModFunc::SyncXoverModeFromDevice(d, int16_t(8 + o), CParam(at));
         }
     }
     ReadChangedOutputFirs(d);
@@ -355,11 +368,11 @@ void PassBlockByBlock(int16_t d, bool blocksRead)
             if (Param(d, ParamAt(PF::OutputPresetInfo, i, 0)) & PresetChangedBit)
                 marks[size_t(i)] = 1;
         for (int i = 0; i < PresetOutputs; ++i)
-            Call(Hooks.showChannelPresetName, d, int16_t(8 + i));
+            ModPresetChannel::ShowChannelPresetName(d, int16_t(8 + i));
         if (EditorPage(d) < ChannelPages)
             ModGraph::RefreshChannelPlot(d, EditorPage(d));
-        if (Hooks.settingsWindowOpen && Hooks.settingsWindowOpen())
-            Call(Hooks.refreshFormSettings, d);
+        if (ModCommon::SettingsWindowOpen != 0)
+            ModSettings::RefreshFormSettings(d);
     }
     CommonTail(d);
 }
@@ -386,7 +399,7 @@ void SyncChangedDevice()
         ClearRequest();
         return;
     }
-    Call(Hooks.showGuiUpdating, true);
+    MainWindow::Window.Call(&MainWindow::View::ShowGuiUpdating, true);
 
     bool blocksRead = false;
     if (ModCommon::SyncBlocksFlag == 1) {
@@ -398,13 +411,13 @@ void SyncChangedDevice()
         ModCommon::SyncBlocksFlag = 0;
     }
     if (ModCommon::SyncSpeakersFlag == 1 || ModCommon::SyncProgramsFlag == 1) {
-        Call(Hooks.readSpeakerLibrary, d);
+        ModCalibrate::ReadSpeakerLibrary(d);
         for (int16_t n = 0; n < DeviceMemoryMap::StoredPrograms; ++n)
             ModDevice::LastDeviceResult = ModVar::ReadProgramEntry(d, n);
         if (ModCommon::SyncSpeakersFlag == 1)
-            Call(Hooks.readChannelCalibration, d);
-        if (EditorShows(d) && Hooks.speakerWindowOpen && Hooks.speakerWindowOpen())
-            Call(Hooks.refreshListLibrary, d);
+            ModCalibrate::ReadChannelCalibration(d);
+        if (EditorShows(d) && ModCalibrate::SpeakerWindowOpen != 0)
+            ModCalibrate::RefreshListLibrary(d);
         ModCommon::SyncSpeakersFlag = ModCommon::SyncProgramsFlag = 0;
     }
     const int program = blocksRead ? CInfo(InfoAt(IF::CurrentProgram)) : Info(d, InfoAt(IF::CurrentProgram));
@@ -421,7 +434,7 @@ void SyncChangedDevice()
 
     ModCommon::SyncInputFirMask = ModCommon::SyncOutputFirMask = 0;
     ModRxTx::SendSuppressFlag = 0;
-    Call(Hooks.showGuiUpdating, false);
+    MainWindow::Window.Call(&MainWindow::View::ShowGuiUpdating, false);
 }
 
 void SyncRequested(int16_t device, int16_t blocks, int16_t programs, int16_t speakers, uint8_t inputFirMask,
@@ -436,13 +449,6 @@ void SyncRequested(int16_t device, int16_t blocks, int16_t programs, int16_t spe
     ModCommon::SyncOutputFirMask = outputFirMask;
     ModRxTx::SyncDevice = device;
     SyncChangedDevice();
-}
-
-void InstallTickHandOver()
-{
-    ModMainTick::Services.syncChangedDevice = [](const ModMainTick::SyncRequest& r) {
-        SyncRequested(r.device, r.infoParam, r.programs, r.calibration, r.inputFirMask, r.outputFirMask);
-    };
 }
 
 // ---- Information block: device-wide settings, locks and group fields ------------------------
@@ -466,35 +472,35 @@ void RefreshLockState(int16_t& device)
     if (nameChanged)
         ModDevice::ShowDeviceName(d);
 
-    Run(Proc::SyncAutoswitchFromDevice, d);
+    ModFunc::SyncAutoswitchFromDevice(d);
     for (int16_t ch = 0; ch < inputs; ++ch) {
-        Run(Proc::SyncInputSourceFromDevice, d, ch);
-        Run(Proc::SyncSecondSourceFromDevice, d, ch);
-        Run(Proc::SyncThirdSourceFromDevice, d, ch);
+        ModFunc::SyncInputSourceFromDevice(d, ch);
+        ModFunc::SyncSecondSourceFromDevice(d, ch);
+        ModFunc::SyncThirdSourceFromDevice(d, ch);
     }
     const BlockField& gains = InfoBlock::Field(IF::AutoswitchGain);
     std::copy_n(ModVar::InfoCompare.begin() + gains.offset, gains.size(), ModVar::InfoImages[size_t(d)].begin() + gains.offset);
-    Run(Proc::SyncNoiseGenEnableFromDevice, d);
-    Run(Proc::SyncNoiseGenLevelFromDevice, d);
-    Run(Proc::SyncMasterMuteFromDevice, d);
-    Run(Proc::SyncStandbyFromDevice, d);
+    ModFunc::SyncNoiseGenEnableFromDevice(d);
+    ModFunc::SyncNoiseGenLevelFromDevice(d);
+    ModFunc::SyncMasterMuteFromDevice(d);
+    ModFunc::SyncStandbyFromDevice(d);
 
     const int gui = InfoAt(IF::GuiLock);
     if (Info(d, gui) != CInfo(gui)) {
         Info(d, gui) = CInfo(gui);
         if (ModVar::DeviceStates[size_t(d)].AdminLoggedIn != 1) {
             const bool on = Info(d, gui) == 1;
-            Call(Hooks.setLockButton, int16_t(4), on ? LockOnColour : LockOffColour, QStringLiteral("GUI"),
-                 on ? QStringLiteral("Unlock GUI") : QStringLiteral("Lock GUI"));
-            Run(Proc::ShowLockState, d);
+            ShowLockButton(GuiLockButton, on ? LockOnColour : LockOffColour, QStringLiteral("GUI"),
+                           on ? QStringLiteral("Unlock GUI") : QStringLiteral("Lock GUI"));
+            ModFunc::ShowLockState(d);
         }
     }
     const int panel = InfoAt(IF::PanelLock);
     if (Info(d, panel) != CInfo(panel)) {
         Info(d, panel) = CInfo(panel);
         const bool on = Info(d, panel) == 1;
-        Call(Hooks.setLockButton, int16_t(15), on ? LockOnColour : LockOffColour, QString(),
-             on ? QStringLiteral("Unlock Panel") : QStringLiteral("Lock Panel"));
+        ShowLockButton(PanelLockButton, on ? LockOnColour : LockOffColour, QString(),
+                       on ? QStringLiteral("Unlock Panel") : QStringLiteral("Lock Panel"));
     }
 
     for (int16_t ch = 0; ch < inputs; ++ch) {
@@ -503,13 +509,13 @@ void RefreshLockState(int16_t& device)
             for (int at : delay)
                 Info(d, at) = CInfo(at);
             if (shows && EditorPage(d) == ch)
-                Run(Proc::ShowDelay, d, ch);
+                ModFunc::ShowDelay(d, ch);
         }
         const int gain = InfoAt(IF::GroupGain, ch);
         if (Info(d, gain) != CInfo(gain)) {
             Info(d, gain) = CInfo(gain);
             if (shows)
-                Run(Proc::ShowGroupGain, d, ch);
+                ModFunc::ShowGroupGain(d, ch);
         }
 
         const int high = InfoAt(IF::GroupMembership, ch, 0);
@@ -528,7 +534,7 @@ void RefreshLockState(int16_t& device)
             }
             if (written && EditorPage(d) == ch)
                 for (int16_t band = 0; band < GroupRecord::Filters; ++band)
-                    Run(Proc::ShowPeqPage, d, ch, band);
+                    ModFunc::ShowPeqPage(d, ch, band);
         }
     }
 
@@ -593,75 +599,75 @@ void RefreshEditorChannels(int16_t& device)
     };
     const bool labels = takeTexts(PF::InputLabel, PF::OutputLabel, state.ChannelLabels, &ModVar::ChannelLabel);
     if (labels)
-        Run(Proc::ShowChannelNames, d);
+        ModFunc::ShowChannelNames(d);
 
     const bool wide = ModDevice::InputCount(d) != 4;
-    auto takeLinks = [&](PF field, std::array<int16_t, 8>& words, int count, Proc show) {
+    auto takeLinks = [&](PF field, std::array<int16_t, 8>& words, int count, void (*show)(int16_t, int16_t, int16_t)) {
         const int first = ParamAt(field, 0, 0);
         const int second = ParamAt(field, 0, 1);
         if (!TakeParamBytes(d, {first, second}))
             return;
         for (int ch = 0; ch < count; ++ch)
             words[size_t(ch)] = ModCommon::Get2BitField(ch, 0, 0, Param(d, second), Param(d, first));
-        Run(show, d, 0, 1);
-        Run(show, d, 2, 3);
+        show(d, 0, 1);
+        show(d, 2, 3);
         if (wide) {
-            Run(show, d, 4, 5);
-            Run(show, d, 6, 7);
+            show(d, 4, 5);
+            show(d, 6, 7);
         }
     };
-    takeLinks(PF::InputLinks, state.InputLinkState, inputs, Proc::ShowInputLinks);
-    takeLinks(PF::OutputLinks, state.OutputLinkState, outputs, Proc::ShowOutputLinks);
+    takeLinks(PF::InputLinks, state.InputLinkState, inputs, &ModFunc::ShowInputLinks);
+    takeLinks(PF::OutputLinks, state.OutputLinkState, outputs, &ModFunc::ShowOutputLinks);
 
     for (int16_t o = 0; o < outputs; ++o)
-        Run(Proc::SyncSpeakerDriveFromDevice, d, o);
-    auto eachChannel = [&](Proc proc) {
+        ModFunc::SyncSpeakerDriveFromDevice(d, o);
+    auto eachChannel = [&](void (*proc)(int16_t, int16_t)) {
         for (int16_t ch = 0; ch < inputs; ++ch)
-            Run(proc, d, ch);
+            proc(d, ch);
         for (int16_t o = 0; o < outputs; ++o)
-            Run(proc, d, int16_t(8 + o));
+            proc(d, int16_t(8 + o));
     };
-    eachChannel(Proc::SyncGainFromDevice);
-    Run(Proc::SyncGainFromDevice, d, 16);
-    Run(Proc::SyncGainFromDevice, d, 17);
-    eachChannel(Proc::SyncChannelMuteFromDevice);
-    eachChannel(Proc::SyncPolarityFromDevice);
+    eachChannel(&ModFunc::SyncGainFromDevice);
+    ModFunc::SyncGainFromDevice(d, 16);
+    ModFunc::SyncGainFromDevice(d, 17);
+    eachChannel(&ModFunc::SyncChannelMuteFromDevice);
+    eachChannel(&ModFunc::SyncPolarityFromDevice);
     for (int16_t ch = 0; ch < inputs; ++ch)
-        Run(Proc::SyncNoiseGateFromDevice, d, ch);
-    eachChannel(Proc::SyncDelayFromDevice);
-    eachChannel(Proc::SyncCompressorFromDevice);
+        ModFunc::SyncNoiseGateFromDevice(d, ch);
+    eachChannel(&ModFunc::SyncDelayFromDevice);
+    eachChannel(&ModFunc::SyncCompressorFromDevice);
     for (int16_t ch = 0; ch < inputs; ++ch) {
         for (int16_t band = 0; band < 12; ++band)
-            Run(Proc::SyncPeqFromDevice, d, band, ch);
+            ModFunc::SyncPeqFromDevice(d, band, ch);
         if (EditorPage(d) == ch)
             for (int16_t band = 0; band < 12; ++band)
-                Run(Proc::ShowPeqPage, d, ch, band);
+                ModFunc::ShowPeqPage(d, ch, band);
     }
     for (int16_t o = 0; o < outputs; ++o)
         for (int16_t band = 0; band < 8; ++band)
-            Run(Proc::SyncPeqFromDevice, d, int16_t(12 + band), int16_t(8 + o));
-    eachChannel(Proc::SyncEqBypassFromDevice);
+            ModFunc::SyncPeqFromDevice(d, int16_t(12 + band), int16_t(8 + o));
+    eachChannel(&ModFunc::SyncEqBypassFromDevice);
     for (int o = 0; o < outputs; ++o)
         for (int i = 0; i < inputs; ++i)
-            Run(Proc::SyncRoutingFromDevice, d, int16_t(8 * o + i));
+            ModFunc::SyncRoutingFromDevice(d, int16_t(8 * o + i));
     for (int16_t o = 0; o < outputs; ++o)
-        Run(Proc::SyncLimiterFromDevice, d, int16_t(8 + o));
+        ModFunc::SyncLimiterFromDevice(d, int16_t(8 + o));
     for (int16_t o = 0; o < outputs; ++o)
-        Run(Proc::SyncHfLimiterFromDevice, d, int16_t(8 + o));
+        ModFunc::SyncHfLimiterFromDevice(d, int16_t(8 + o));
     for (int16_t ch = 0; ch < inputs; ++ch)
-        Run(Proc::SyncLoudnessFilterFromDevice, d, ch);
+        ModFunc::SyncLoudnessFilterFromDevice(d, ch);
 
     if (TakeParamBytes(d, {ParamAt(PF::AmpGain)}) && EditorPage(d) < InputPages && shows)
-        Run(Proc::SendNoiseGate, d, EditorPage(d));
+        ModFunc::SendNoiseGate(d, EditorPage(d));
     if (TakeParamBytes(d, {ParamAt(PF::BridgeBits)}))
-        Run(Proc::ShowBridgeMode, d);
+        ModFunc::ShowBridgeMode(d);
 
     for (int o = 0; o < outputs; ++o) {
         const auto channel = int16_t(8 + o);
         switch (Param(d, ParamAt(PF::OutputXoverMode, o))) {
         case 0:
-            Run(Proc::SyncXoverFromDevice, d, 0, channel);
-            Run(Proc::SyncXoverFromDevice, d, 1, channel);
+            ModFunc::SyncXoverFromDevice(d, 0, channel);
+            ModFunc::SyncXoverFromDevice(d, 1, channel);
             break;
         case 1:
             if (ParamBytesDiffer(d, {ParamAt(PF::OutputFirTapsHigh, o), ParamAt(PF::OutputFirTapsLow, o),
@@ -670,7 +676,7 @@ void RefreshEditorChannels(int16_t& device)
                                      ParamAt(PF::OutputFirHpFreq, o, 1), ParamAt(PF::OutputFirAttenuation, o),
                                      ParamAt(PF::OutputFirWindow, o), ParamAt(PF::OutputFirPeakHigh, o),
                                      ParamAt(PF::OutputFirPeakLow, o)}))
-                Run(Proc::SyncXoverModeFromDevice, d, channel, 1);
+                ModFunc::SyncXoverModeFromDevice(d, channel, 1);
             break;
         case 2: {
             const int latency = ParamAt(PF::OutputLowLatencyBits);
@@ -678,7 +684,7 @@ void RefreshEditorChannels(int16_t& device)
                 || ParamBytesDiffer(d, {ParamAt(PF::XoverHpFreqHigh, o), ParamAt(PF::XoverHpFreqLow, o),
                                         ParamAt(PF::XoverLpFreqHigh, o), ParamAt(PF::XoverLpFreqLow, o),
                                         ParamAt(PF::XoverMirHpSlope, o), ParamAt(PF::XoverMirLpSlope, o)}))
-                Run(Proc::SyncXoverModeFromDevice, d, channel, 2);
+                ModFunc::SyncXoverModeFromDevice(d, channel, 2);
             break;
         }
         default:
@@ -689,10 +695,10 @@ void RefreshEditorChannels(int16_t& device)
     for (int ch = 0; ch < inputs; ++ch)
         TakeParamBytes(d, {ParamAt(PF::InputFirTapsHigh, ch), ParamAt(PF::InputFirTapsLow, ch)});
     for (int16_t ch = 0; ch < inputs; ++ch)
-        Run(Proc::SyncFirEnableFromDevice, d, ch);
+        ModFunc::SyncFirEnableFromDevice(d, ch);
     for (int o = 0; o < outputs; ++o)
         if (Param(d, ParamAt(PF::OutputXoverMode, o)) == 1)
-            Run(Proc::SyncFirEnableFromDevice, d, int16_t(8 + o));
+            ModFunc::SyncFirEnableFromDevice(d, int16_t(8 + o));
 
     const bool firNames = takeTexts(PF::InputFirName, PF::OutputFirName, state.FirNames, &ModVar::FirNameOfChannel);
     if (firNames && EditorPage(d) < ChannelPages)
@@ -706,7 +712,7 @@ void RefreshEditorChannels(int16_t& device)
         TakeParamBytes(d, {ParamAt(PF::SpeakerIndex, o)});
     if (shows)
         for (int16_t o = 0; o < outputs; ++o)
-            Call(Hooks.showChannelSpeaker, d, o);
+            ModCalibrate::ShowChannelSpeaker(d, o);
 
     if (TakeParamBytes(d, {ParamAt(PF::ProgramFlag)})) {
         const int program = Info(d, InfoAt(IF::CurrentProgram)) & 127;
@@ -718,7 +724,6 @@ void RefreshEditorChannels(int16_t& device)
 void Reset()
 {
     passRunning = 0;
-    Hooks = Services{};
 }
 
 } // namespace ModAutoUpdate

@@ -13,7 +13,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ModAutoUpdate {
 
@@ -21,35 +20,8 @@ namespace ModAutoUpdate {
 constexpr uint32_t LockOnColour = 0x0080FF;
 constexpr uint32_t LockOffColour = 0xC0C0C0;
 
-// Windows and subsystems the pass redraws or asks; each is skipped until installed.
-struct Services {
-    std::function<void(bool shown)> showGuiUpdating;              // "GUI updating..........."
-    // Channel editor.
-    std::function<void(const QString& caption)> setEditorCaption;
-    // Tool-bar lock button (4 GUI, 15 panel): text colour, caption (empty: unchanged), tool tip.
-    std::function<void(int16_t index, uint32_t colour, const QString& caption, const QString& tip)> setLockButton;
-    std::function<void(int16_t device, int16_t output)> showChannelPresetName;
-    std::function<bool()> settingsWindowOpen;
-    std::function<void(int16_t device)> refreshFormSettings;
-    std::function<bool()> autoswitchEditorOpen;
-    std::function<void(int16_t device)> refreshFormAutoSwitch;
-    std::function<void(int16_t device)> refreshDeviceMeterMutes;
-    // Speaker library.
-    std::function<void(int16_t device)> readSpeakerLibrary;
-    std::function<void(int16_t device)> readChannelCalibration;
-    std::function<bool()> speakerWindowOpen;
-    std::function<void(int16_t device)> refreshListLibrary;
-    std::function<void(int16_t device, int16_t output)> showChannelSpeaker;
-    // The equalizer of the device told what changed (1 an enable bit, 2 the mode); true when it
-    // answered. Until installed, the bridge's ModInterproc::NotifyDeviceChanged.
-    std::function<bool(int16_t device, int16_t value)> notifyEqualizer;
-};
-inline Services Hooks;
-
-// The main tick hands its change requests to SyncRequested.
-void InstallTickHandOver();
-
-// Works on the change request above; leaves SendSuppressFlag clear and the request cleared.
+// Works on the change request (ModRxTx::SyncDevice and the ModCommon::Sync... flags); leaves
+// SendSuppressFlag clear and the request cleared.
 void SyncChangedDevice();
 // Device-wide settings, locks and group fields of the information block (sending suppressed).
 void RefreshLockState(int16_t& device);

@@ -37,6 +37,8 @@ void Reset()
     TimeCheckByte = {};
     StartupFailed = 0;
     SearchCancelled = 0;
+    SettingsWindowOpen = 0;
+    AutoswitchEditorOpen = 0;
     SyncBlocksFlag = SyncProgramsFlag = SyncSpeakersFlag = 0;
     SyncInputFirMask = SyncOutputFirMask = 0;
     CaptionLinkText = {};

@@ -56,6 +56,10 @@ inline std::array<uint8_t, DeviceSlots> TimeCheckByte{};
 inline int16_t StartupFailed = 0;
 // -1 when the search window was left with Cancel.
 inline int16_t SearchCancelled = 0;
+// -1 while the settings window opened from the channel editor is open, and while the input
+// auto-switch editor is open.
+inline int16_t SettingsWindowOpen = 0;
+inline int16_t AutoswitchEditorOpen = 0;
 
 // The change request the main tick hands to the resynchronisation (flags 1 / 0).
 inline int16_t SyncBlocksFlag = 0;       // status data byte 97 bit 0x02: the two blocks

@@ -3,6 +3,10 @@
 #include "platform/ModuleState.h"
 
 #include "control/device/DeviceCommand.h"
+#include "control/fir/ModFirMir.h"
+#include "control/params/ChannelWindow.h"
+#include "control/settings/ModSettings.h"
+#include "control/speakers/ModCalibrate.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
@@ -41,13 +45,6 @@ using Reply = std::array<uint8_t, IdentifyReplyLength>;
 
 DeviceConnRecord& Conn(int16_t slot) { return ModVar::DeviceConn[size_t(slot)]; }
 bool Online(int16_t slot) { return Conn(slot).OnLine != 0; }
-
-template <typename Hook, typename... Args>
-void Call(const Hook& hook, Args... args)
-{
-    if (hook)
-        hook(args...);
-}
 
 void CloseLink(int16_t slot)
 {
@@ -177,7 +174,7 @@ void ProgramLockPrompt(int16_t slot)
                                        "do you want to continue"),
                         Dialogs::YesNo, QStringLiteral("Program Locked"))
         == Dialogs::Yes)
-        Call(Services.programPasswordPrompt, slot);
+        ModSettings::ProgramPasswordPrompt(slot);
 }
 
 void RedrawDeviceWindow(int16_t slot)
@@ -226,8 +223,8 @@ bool CheckParamMap(int16_t slot, const ModVar::InfoImage& info)
 int16_t Succeed(int16_t slot, int16_t mode)
 {
     if (Online(slot)) {
-        Call(Services.validateSpeakerLibrary, slot);
-        Call(Services.readChannelCalibration, slot);
+        ModCalibrate::ValidateSpeakerLibrary(slot);
+        ModCalibrate::ReadChannelCalibration(slot);
     }
     if (mode == ReadFromDevice)
         ModVar::DeviceStates[size_t(slot)].OutputPresetChanged.fill(0);
@@ -296,7 +293,7 @@ bool ApplyRecallMode(int16_t slot, const ModVar::ParamImage& device, ModVar::Inf
         KeepFromDevice(slot, device, ParamField::BridgeBits);
     if (bit(6)) {
         KeepFromDevice(slot, device, ParamField::SpeakerIndex, ModDevice::OutputCount(slot));
-    } else if (Services.writeSpeakerDataToDevice && Services.writeSpeakerDataToDevice(slot) >= 1) {
+    } else if (ModCalibrate::WriteSpeakerDataToDevice(slot) >= 1) {
         return false;
     }
     return true;
@@ -321,11 +318,11 @@ void LoadFirs(int16_t slot)
             if (outputsLocked)
                 ModDevice::LastDeviceResult = ModVar::ReadFir(slot, channel);
             else
-                Call(Services.designOutputXoverFir, slot, channel);
+                ModFirMir::DesignOutputXoverFir(slot, channel);
             break;
         case 2:
             if (!outputsLocked)
-                Call(Services.computeChannelMirResponse, slot, channel);
+                ModFirMir::ComputeChannelMirResponse(slot, channel);
             break;
         default:
             break;
@@ -446,10 +443,10 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
         return Release(slot, RefusedAfterIdentify);
     }
 
-    Call(Services.resetSpeakerDelays, slot);
-    Call(Services.readSpeakerLibrary, slot);
+    ModCalibrate::ResetSpeakerDelays(slot);
+    ModCalibrate::ReadSpeakerLibrary(slot);
     for (int16_t i = 1; i <= SpeakerLibraryEntries && Online(slot); ++i)
-        Call(Services.readSpeakerDelays, slot, i);
+        ModCalibrate::ReadSpeakerDelays(slot, i);
     for (int16_t p = 0; p < DeviceMemoryMap::StoredPrograms && Online(slot); ++p)
         ModDevice::LastDeviceResult = ModVar::ReadProgramEntry(slot, p);
     if (!Online(slot))
@@ -572,7 +569,7 @@ void ConnectOk(int16_t mode)
             RedrawDeviceWindow(slot);
             if (Conn(slot).EditorOpen == -1) {
                 ProgramLockPrompt(slot);
-                Call(Services.initEditor, slot);
+                ChannelWindow::Window.Call(&ChannelWindow::View::InitGUI, slot);
                 ModDevice::ConnectTarget = slot;
             }
         }
@@ -585,7 +582,7 @@ void ConnectOk(int16_t mode)
                 RedrawDeviceWindow(slot);
                 if (Conn(slot).EditorOpen == -1) {
                     ProgramLockPrompt(slot);
-                    Call(Services.initEditor, slot);
+                    ChannelWindow::Window.Call(&ChannelWindow::View::InitGUI, slot);
                 }
             }
         } else if (ModDevice::ValidSlot(slot)) {
@@ -610,7 +607,6 @@ void ConnectOk(int16_t mode)
 void Reset()
 {
     ConnectResult = NothingRefused;
-    Services = ConnectServices{};
 }
 
 } // namespace ModConnect

@@ -13,7 +13,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ModConnect {
 
@@ -32,27 +31,6 @@ enum ConnectResultCode : int16_t {
     RefusedAfterIdentify = 5,
 };
 inline int16_t ConnectResult = NothingRefused;
-
-// What connecting needs of windows and of subsystems not built yet; each is skipped until
-// installed.
-struct ConnectServices {
-    // The channel editor: the program password prompt (modal) and its rebuild for a device.
-    std::function<void(int16_t slot)> programPasswordPrompt;
-    std::function<void(int16_t slot)> initEditor;
-    // Speaker library and calibrations.
-    std::function<void(int16_t slot)> resetSpeakerDelays;          // 65 entries, all 0
-    std::function<void(int16_t slot)> readSpeakerLibrary;
-    std::function<void(int16_t slot, int16_t speaker)> readSpeakerDelays;
-    std::function<void(int16_t slot)> validateSpeakerLibrary;
-    std::function<void(int16_t slot)> readChannelCalibration;
-    // 0 when the program's speakers are in (or could be stored in) the device's library; else
-    // the number that do not fit.
-    std::function<int16_t(int16_t slot)> writeSpeakerDataToDevice;
-    // Output FIR and MIR of an output channel 8..15, designed and written to the device.
-    std::function<void(int16_t slot, int16_t channel)> designOutputXoverFir;
-    std::function<void(int16_t slot, int16_t channel)> computeChannelMirResponse;
-};
-inline ConnectServices Services;
 
 // ---- Firmware -----------------------------------------------------------------------------
 

@@ -94,8 +94,7 @@ void ResetDeviceSlot(int16_t slot)
         if (ModVar::DeviceConn[size_t(s)].Listed != 0)
             return;
     }
-    if (Views.closeMeterWindow)
-        Views.closeMeterWindow();
+    ModMonitor::CloseMeterWindow();
     ModMonitor::MeterWindowOpen = 0;
 }
 
@@ -156,12 +155,6 @@ int16_t MsgCalibrationMode(int16_t slot)
     return -1;
 }
 
-void ShowOnlineState(int16_t slot)
-{
-    if (Views.showOnlineState)
-        Views.showOnlineState(slot);
-}
-
 void Reset()
 {
     CurrentDevice = DeviceWindowToLoad = EditorDevice = EditorDeviceToOpen = 0;
@@ -176,10 +169,6 @@ void Reset()
         table->fill(0);
     for (SlotTable* table : {&FwCompressorRange, &FwParamTail, &FwDualBandLimiter, &FwLimiterHighThreshold, &FwSpeakerDrive4})
         table->fill(-1);
-    CarriedSpeakerBlock.clear();
-    Views = ViewHooks{};
-    Services = DeviceWindowServices{};
-    Project = ProjectServices{};
 }
 
 } // namespace ModDevice

@@ -6,10 +6,9 @@
 //
 // Device windows: opening and refreshing them from the slot table, the standby change, the
 // edit frame and calibration cover, the swap of places when a window is dragged, removing,
-// connecting and disconnecting a device. The rules live here; the window layer draws through
-// DeviceWindowHost, and neighbouring subsystems (groups, monitoring, meter window, channel
-// editor, connect window) are reached through DeviceWindowServices, each a no-op until its
-// owner installs it.
+// connecting and disconnecting a device. The rules live here; the device windows draw through
+// their view (DeviceWindowHost), and the neighbouring subsystems (groups, monitoring, meter
+// window, channel editor, connect window) are called directly.
 //
 // Session and project files: the seven session files written at exit and read back at start,
 // project files chosen by the user (the device list with the speaker block, and a "_Mon.prm"
@@ -22,12 +21,12 @@
 #pragma once
 
 #include "control/app/ModGriglia.h"
+#include "platform/ViewSlot.h"
 
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ModDevice {
 
@@ -80,13 +79,6 @@ inline SlotTable FwDualBandLimiter = FwCompressorRange;
 inline SlotTable FwLimiterHighThreshold = FwCompressorRange;
 inline SlotTable FwSpeakerDrive4 = FwCompressorRange;
 
-// Window-side actions that logic modules trigger; each is a no-op until a window installs it.
-struct ViewHooks {
-    std::function<void(int16_t slot)> showOnlineState;
-    std::function<void()> closeMeterWindow;    // unloads the meter window
-};
-inline ViewHooks Views;
-
 // ---- Slot table -------------------------------------------------------------------------
 
 // Channels per side of a model code (inputs equal outputs); 0 for 255 and unknown codes.
@@ -121,71 +113,34 @@ QString FolderOfPath(const QString& fullPath, const QString& fileName);
 int16_t MsgCalibrationModeAll();
 int16_t MsgCalibrationMode(int16_t slot);
 
-// ---- Device windows ---------------------------------------------------------------------
-
-// Redraws the on-line state of a listed device (its device window, when one is open).
-void ShowOnlineState(int16_t slot);
-
 // ---- Device windows (ModDeviceWindows.cpp) ---------------------------------------------
 
 constexpr int FirstSlot = 1;
 constexpr int LastSlot = 32;
 constexpr int32_t NoWindow = 255;
 
-// What the device windows show; the window layer implements it. Every call names the slot.
+// What the device windows show: the view of the small per-device windows, implemented by the
+// window layer (FrmDevice), which registers it while the main window's client area exists.
+// Every call names the slot.
 class DeviceWindowHost {
 public:
     virtual ~DeviceWindowHost() = default;
     // Creates the slot's window when it has none (its load runs) and shows it; returns its handle.
-    virtual int32_t OpenWindow(int16_t slot) = 0;
-    virtual bool HasWindow(int16_t slot) const = 0;
-    virtual void MoveWindow(int16_t slot, ModGriglia::GridPlace twips) = 0;
-    virtual void CloseWindow(int16_t slot) = 0;
-    virtual void ShowIp(int16_t slot, const QString& text) = 0;
-    virtual void ShowName(int16_t slot, const QString& text) = 0;
-    virtual void ShowUniqueId(int16_t slot, const QString& text) = 0;
-    virtual void ShowOnline(int16_t slot, bool online) = 0;
-    virtual void ShowStandby(int16_t slot, uint8_t standby) = 0;
-    virtual void ShowEditMark(int16_t slot, int16_t mark) = 0;
-    virtual void ShowEdited(int16_t slot, bool edited) = 0;
-    virtual void ShowCalibration(int16_t slot, bool shown) = 0;
-    virtual void SetWindowEnabled(int16_t slot, bool enabled) = 0;
-    virtual void SetToolbarEnabled(bool enabled) = 0;
+    virtual int32_t OpenWindow(int16_t slot) { return NoWindow; }
+    virtual bool HasWindow(int16_t slot) const { return false; }
+    virtual void MoveWindow(int16_t slot, ModGriglia::GridPlace twips) {}
+    virtual void CloseWindow(int16_t slot) {}
+    virtual void ShowIp(int16_t slot, const QString& text) {}
+    virtual void ShowName(int16_t slot, const QString& text) {}
+    virtual void ShowUniqueId(int16_t slot, const QString& text) {}
+    virtual void ShowOnline(int16_t slot, bool online) {}
+    virtual void ShowStandby(int16_t slot, uint8_t standby) {}
+    virtual void ShowEditMark(int16_t slot, int16_t mark) {}
+    virtual void ShowEdited(int16_t slot, bool edited) {}
+    virtual void ShowCalibration(int16_t slot, bool shown) {}
+    virtual void SetWindowEnabled(int16_t slot, bool enabled) {}
 };
-inline DeviceWindowHost* WindowHost = nullptr;
-
-// Calls into subsystems that are not part of the device windows.
-struct DeviceWindowServices {
-    // Groups: enable or disable the group windows holding one of the device's channels.
-    std::function<void(int16_t device, bool enabled)> enableDeviceGroups;
-    // Groups: enable or disable every used group's window.
-    std::function<void(bool enabled)> enableAllGroups;
-    // Group windows: show a device's name in every member row.
-    std::function<void(int16_t device)> showNameInGroups;
-    // The monitoring window: a device is being removed (show another one, or close the window
-    // when none is left; take it out of the list), or its window was loaded (add it to the list).
-    std::function<void(int16_t device)> monitoringRemove;
-    std::function<void(int16_t device)> monitoringAdd;
-    // Meter window frames.
-    std::function<void()> addDeviceMeterFrame;
-    std::function<void(int16_t device)> removeDeviceMeterFrame;
-    // Connect window for one device (modal).
-    std::function<void(int16_t device)> connectDevice;
-    // Change-address window (modal).
-    std::function<void()> changeAddress;
-    // Channel editor: show it for a device, rebuild it for another device, bring it to the front,
-    // show its on-line state, calibration cover and standby pages, enable it.
-    std::function<void(int16_t device)> openEditor;
-    std::function<void(int16_t device)> rebuildEditor;
-    std::function<void()> raiseEditor;
-    std::function<void(bool online)> editorOnline;
-    std::function<void(bool shown)> editorCalibration;
-    std::function<void(bool standbyOn)> editorStandby;
-    std::function<void(bool enabled)> setEditorEnabled;
-    // Calibration, verification and speaker-library windows of a device.
-    std::function<void(int16_t device, bool enabled)> enableCalibrationWindows;
-};
-inline DeviceWindowServices Services;
+inline ViewSlot<DeviceWindowHost> WindowHost{"FrmDevice"};
 
 // Procedures of the device windows.
 void OpenDeviceWindow(int16_t slot);
@@ -198,8 +153,9 @@ void RefreshDeviceWindowState(int16_t slot, int16_t flag);
 void SetStandby(int16_t slot);
 void EnableAllWindows(int16_t disable);
 void MoveDeviceWindow(int16_t slot, ModGriglia::GridPlace twips);
-// Installs ShowOnlineState's drawing on the shared view hooks.
-void InstallOnlineStateView();
+// Redraws the on-line state of a listed device: its device window, the channel editor when it
+// shows the device, its frame in the meter window.
+void ShowOnlineState(int16_t slot);
 
 // The window of slot has been built with the given handle: record it and draw the slot.
 void DeviceWindowLoaded(int16_t slot, int32_t windowHandle);
@@ -230,36 +186,6 @@ inline const QString SessionLastPathFile = QStringLiteral("\\LastPathUsed.tmp");
 inline const QString ProjectFilter = QStringLiteral("file project (*.prj)|*.prj");
 inline const QString BackupFilter = QStringLiteral("file Bck (*.Bck)|*.bck");
 
-// What the files and the tear-down need of the windows and of subsystems not built into this
-// module; each is skipped until its owner installs it, except where a default is noted.
-struct ProjectServices {
-    // Speaker library (the 405,504-byte speaker block). Until installed, the block loaded last
-    // is kept as it is and written back unchanged.
-    std::function<QByteArray()> packSpeakerData;
-    std::function<void(const QByteArray& block)> unpackSpeakerData;
-    // Speaker names of a slot back to "GENERIC" / "EMPTY", delays to 0.
-    std::function<void(int16_t slot)> resetSpeakerLists;
-    // Groups: their windows and editors, the reset of a used group's members on the devices and
-    // its deletion. Until deleteGroup / initGroups are installed, the records are blanked.
-    std::function<void(int16_t group)> closeGroupEditor;
-    std::function<void(int16_t group)> resetGroupMembers;
-    std::function<void(int16_t group)> deleteGroup;
-    std::function<void(int16_t group)> closeGroupWindow;
-    std::function<void()> initGroups;
-    // The channel editor (closed for ModDevice::EditorPreviousDevice) and the device windows
-    // (by default through ModDevice::WindowHost).
-    std::function<void()> closeEditor;
-    std::function<void(int16_t slot)> closeDeviceWindow;
-    // The amplifier monitoring window, unloaded by the tear-down.
-    std::function<void()> closeMonitorWindow;
-    // The main window's busy pointer while a project opens.
-    std::function<void(bool busy)> setBusyPointer;
-};
-inline ProjectServices Project;
-
-// The speaker block carried while no speaker module is installed.
-inline QByteArray CarriedSpeakerBlock;
-
 // -1 when every session file was written; 0 (after telling the user) when one failed.
 int16_t SaveSession();
 // -1 when it ran to its end; 0 when "\tmpPrj.prj" has another version or is damaged.
@@ -273,10 +199,6 @@ int16_t NewProject();
 
 // The companion file of a project: the path without its last four characters + "_Mon.prm".
 QString CompanionPath(const QString& projectPath);
-
-// The main window's project buttons and the shutdown's session save call the procedures above;
-// a slot's factory reset clears its imported responses.
-void InstallSessionActions();
 
 // The backup dialogs: -1 and BackupFilePath set when a file was chosen, 0 when cancelled.
 int16_t AskBackupFileToSave();

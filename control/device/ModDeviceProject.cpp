@@ -1,16 +1,17 @@
 
 #include "control/app/ModOutputUnit.h"
-#include "control/app/ModShutdown.h"
-#include "control/app/ModToolbar.h"
+#include "control/app/MainWindowView.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/DeviceListFile.h"
 #include "control/device/FileRecords.h"
 #include "control/device/GroupRecordIO.h"
 #include "control/plots/ModImportFdt.h"
+#include "control/groups/ModGroup.h"
+#include "control/params/ChannelWindow.h"
+#include "control/speakers/ModCalibrate.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/strip/ModMonitor.h"
-#include "control/monitoring/ModMonitoring.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
@@ -68,30 +69,20 @@ int16_t Report(const QStringList& failures, const QString& what, const QString& 
 
 void SetBusy(bool busy)
 {
-    if (Project.setBusyPointer)
-        Project.setBusyPointer(busy);
+    MainWindow::Window.Call(&MainWindow::View::SetBusyPointer, busy);
 }
 
 // ---- Speaker block ----------------------------------------------------------------------
 
 QByteArray SpeakerBlock()
 {
-    if (Project.packSpeakerData) {
-        QByteArray block = Project.packSpeakerData();
-        block.resize(DeviceListFile::SpeakerBlockSize, '\0');
-        return block;
-    }
-    if (CarriedSpeakerBlock.size() == DeviceListFile::SpeakerBlockSize)
-        return CarriedSpeakerBlock;
-    return QByteArray(DeviceListFile::SpeakerBlockSize, '\0');
+    QByteArray block = ModCalibrate::PackSpeakerData();
+    return block.size() == DeviceListFile::SpeakerBlockSize ? block : QByteArray(DeviceListFile::SpeakerBlockSize, '\0');
 }
 
 void TakeSpeakerBlock(const QByteArray& block)
 {
-    if (Project.unpackSpeakerData)
-        Project.unpackSpeakerData(block);
-    else
-        CarriedSpeakerBlock = block;
+    ModCalibrate::UnpackSpeakerData(block);
 }
 
 QByteArray SpeakerFileBytes()
@@ -185,18 +176,6 @@ void ApplyDeviceList(Content& content, Kind kind)
 
 // ---- Tear-down ----------------------------------------------------------------------------
 
-void BlankGroups()
-{
-    if (Project.initGroups) {
-        Project.initGroups();
-        return;
-    }
-    for (GroupRecord& group : ModGroup::Groups)
-        group.Reset();
-    ModGroup::GroupMemberLock.fill(0);
-    ModGroup::GroupOutOfStep.fill(0);
-}
-
 void CloseLink(int16_t d)
 {
     if (ModVar::DeviceConn[size_t(d)].LinkKind != 0) {
@@ -222,26 +201,20 @@ QStringList TearDown()
         GroupRecord& group = ModGroup::Groups[size_t(g)];
         if (group.EditorOpen == 0)
             continue;
-        if (Project.closeGroupEditor)
-            Project.closeGroupEditor(g);
+        ModGroup::CloseGroupEditor(g);
         group.EditorOpen = 0;
     }
     for (int16_t g = 0; g < ModGroup::GroupCount; ++g) {
         if (ModGroup::Groups[size_t(g)].Used == 0)
             continue;
-        if (Project.resetGroupMembers)
-            Project.resetGroupMembers(g);
-        if (Project.deleteGroup)
-            Project.deleteGroup(g);
-        else
-            ModGroup::Groups[size_t(g)].Reset();
+        ModGroup::ResetGrpFrmPrj(g);
+        ModGroup::DeleteGroup(g);
         // A group window closed by the program finds its group index here.
         EditorPreviousDevice = g;
-        if (Project.closeGroupWindow)
-            Project.closeGroupWindow(g);
+        ModGroup::CloseGroupWindow(g);
         ModGroup::Groups[size_t(g)].Used = 0;
     }
-    BlankGroups();
+    ModGroup::InitGroups();
 
     for (int16_t d = FirstListedSlot; d <= LastListedSlot; ++d) {
         DeviceConnRecord& conn = ModVar::DeviceConn[size_t(d)];
@@ -249,8 +222,7 @@ QStringList TearDown()
             continue;
         EditorPreviousDevice = d;
         EditorSwitching = -1;
-        if (Project.closeEditor)
-            Project.closeEditor();
+        ChannelWindow::Window.Call(&ChannelWindow::View::Close);
         EditorSwitching = 0;
         conn.EditorOpen = 0;
     }
@@ -268,8 +240,7 @@ QStringList TearDown()
     for (int d = FirstListedSlot; d <= LastListedSlot; ++d)
         monitoring[size_t(d)].Enabled = 0;
     if (ModMonitoring::MonitoringWindowOpen != 0) {
-        if (Project.closeMonitorWindow)
-            Project.closeMonitorWindow();
+        ModMonitoring::CloseMonitorWindow();
         ModMonitoring::MonitoringWindowOpen = 0;
     }
 
@@ -287,10 +258,8 @@ QStringList TearDown()
         if (ModVar::DeviceConn[size_t(d)].Listed == 0)
             continue;
         ResetDeviceSlot(d);
-        if (Project.closeDeviceWindow)
-            Project.closeDeviceWindow(d);
-        else if (WindowHost && WindowHost->HasWindow(d))
-            WindowHost->CloseWindow(d);
+        if (WindowHost.Ask(&DeviceWindowHost::HasWindow, false, d))
+            WindowHost.Call(&DeviceWindowHost::CloseWindow, d);
     }
     return unanswered;
 }
@@ -428,8 +397,7 @@ int16_t OpenProject()
     const QStringList unanswered = TearDown();
     TellUnanswered(unanswered, QStringLiteral("Open project"));
     for (int16_t d = FirstListedSlot; d <= LastListedSlot; ++d) {
-        if (Project.resetSpeakerLists)
-            Project.resetSpeakerLists(d);
+        ModCalibrate::ResetSpeakerLists(d);
         for (auto& record : ModVar::StoredProgramRecords[size_t(d)])
             record.fill(0);
     }
@@ -449,15 +417,6 @@ int16_t NewProject()
     TellUnanswered(TearDown(), QStringLiteral("New project"));
     ClearViewSelections();
     return -1;
-}
-
-void InstallSessionActions()
-{
-    ModToolbar::Actions.openProject = [] { return OpenProject(); };
-    ModToolbar::Actions.saveProject = [] { SaveProject(); };
-    ModToolbar::Actions.newProject = [] { NewProject(); };
-    ModShutdown::Steps.saveSession = [] { SaveSession(); };
-    ModVar::Hooks.resetImportedResponses = &ModImportFdt::ClearDevice;
 }
 
 // ---- Backup file dialogs ------------------------------------------------------------------

@@ -1,5 +1,11 @@
 
 #include "control/app/FlagScope.h"
+#include "control/app/MainWindowView.h"
+#include "control/channel_window/ChannelEditor.h"
+#include "control/groups/ModGroup.h"
+#include "control/params/ChannelWindow.h"
+#include "control/speakers/ModCalibrate.h"
+#include "control/strip/ModMonitor.h"
 
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -17,11 +23,19 @@ namespace {
 
 DeviceConnRecord& Conn(int16_t slot) { return ModVar::DeviceConn[slot]; }
 
-template <typename F, typename... A>
-void Call(const F& f, A&&... args)
+// The device windows' view.
+template <typename Member, typename... Args>
+void Windows(Member member, Args&&... args)
 {
-    if (f)
-        f(std::forward<A>(args)...);
+    WindowHost.Call(member, std::forward<Args>(args)...);
+}
+
+// The channel editor's view, while it shows device d.
+template <typename Member, typename... Args>
+void EditorOf(int16_t d, Member member, Args&&... args)
+{
+    if (Conn(d).EditorOpen != 0)
+        ChannelWindow::Window.Call(member, std::forward<Args>(args)...);
 }
 
 bool DeviceSlot(int16_t slot) { return slot >= FirstSlot && slot <= LastSlot; }
@@ -54,8 +68,7 @@ bool IsListed(int16_t slot) { return slot >= 0 && slot < ModVar::DeviceSlots && 
 
 void MoveDeviceWindow(int16_t slot, ModGriglia::GridPlace twips)
 {
-    if (WindowHost)
-        WindowHost->MoveWindow(slot, twips);
+    Windows(&DeviceWindowHost::MoveWindow, slot, twips);
 }
 
 void OpenDeviceWindow(int16_t slot)
@@ -65,19 +78,17 @@ void OpenDeviceWindow(int16_t slot)
     Conn(slot).OnLine = 0;
     Conn(slot).EditorOpen = 0;
     DeviceWindowToLoad = slot;
-    if (WindowHost)
-        WindowHost->OpenWindow(slot);
+    Windows(&DeviceWindowHost::OpenWindow, slot);
     ModGriglia::PlaceDeviceWindow(slot);
     RefreshCounts(slot);
-    Call(Services.addDeviceMeterFrame);
+    ModMonitor::AddDeviceMeterFrame();
 }
 
 void RefreshDeviceWindow(int16_t slot)
 {
     if (!IsListed(slot))
         return;
-    if (WindowHost)
-        WindowHost->ShowIp(slot, Conn(slot).IpAddress);
+    Windows(&DeviceWindowHost::ShowIp, slot, Conn(slot).IpAddress);
     ShowDeviceName(slot);
     ShowDeviceIp(slot);
     ShowOnlineState(slot);
@@ -89,44 +100,39 @@ void ShowDeviceName(int16_t slot)
     if (!IsListed(slot))
         return;
     Conn(slot).DeviceName = DeviceName(slot);
-    if (WindowHost)
-        WindowHost->ShowName(slot, Conn(slot).DeviceName);
-    Call(Services.showNameInGroups, slot);
+    Windows(&DeviceWindowHost::ShowName, slot, Conn(slot).DeviceName);
+    ModGroup::ShowNameInGroups(slot);
 }
 
 void ShowDeviceIp(int16_t slot)
 {
-    if (IsListed(slot) && WindowHost)
-        WindowHost->ShowUniqueId(slot, Conn(slot).UniqueId);
+    if (IsListed(slot))
+        Windows(&DeviceWindowHost::ShowUniqueId, slot, Conn(slot).UniqueId);
 }
 
-void InstallOnlineStateView()
+void ShowOnlineState(int16_t slot)
 {
-    Views.showOnlineState = [](int16_t slot) {
-        if (!IsListed(slot))
-            return;
-        const bool online = Conn(slot).OnLine != 0;
-        if (WindowHost)
-            WindowHost->ShowOnline(slot, online);
-        if (Conn(slot).EditorOpen != 0)
-            Call(Services.editorOnline, online);
-        Call(Services.removeDeviceMeterFrame, slot);
-    };
+    if (!IsListed(slot))
+        return;
+    const bool online = Conn(slot).OnLine != 0;
+    Windows(&DeviceWindowHost::ShowOnline, slot, online);
+    EditorOf(slot, &ChannelWindow::View::ShowOnline, online);
+    ModMonitor::RemoveDeviceMeterFrame(slot);
 }
 
 void ShowStandby(int16_t slot)
 {
-    if (IsListed(slot) && WindowHost)
-        WindowHost->ShowStandby(slot, Conn(slot).Standby);
+    if (IsListed(slot))
+        Windows(&DeviceWindowHost::ShowStandby, slot, Conn(slot).Standby);
 }
 
 void ShowDeviceLed(int16_t slot)
 {
-    if (slot < 0 || slot >= ModVar::DeviceSlots || !WindowHost)
+    if (slot < 0 || slot >= ModVar::DeviceSlots)
         return;
     const int16_t mark = EditMark[slot];
     if (mark >= 0 && mark <= 2)
-        WindowHost->ShowEditMark(slot, mark);
+        Windows(&DeviceWindowHost::ShowEditMark, slot, mark);
 }
 
 void RefreshDeviceWindowState(int16_t slot, int16_t flag)
@@ -134,14 +140,11 @@ void RefreshDeviceWindowState(int16_t slot, int16_t flag)
     if (!IsListed(slot))
         return;
     const bool shown = flag == -1;
-    if (WindowHost) {
-        WindowHost->ShowCalibration(slot, shown);
-        WindowHost->SetWindowEnabled(slot, flag == 0);
-    }
-    if (Conn(slot).EditorOpen != 0)
-        Call(Services.editorCalibration, shown);
-    Call(Services.enableDeviceGroups, slot, flag == 0);
-    Call(Services.enableCalibrationWindows, slot, flag == 0);
+    Windows(&DeviceWindowHost::ShowCalibration, slot, shown);
+    Windows(&DeviceWindowHost::SetWindowEnabled, slot, flag == 0);
+    EditorOf(slot, &ChannelWindow::View::ShowCalibration, shown);
+    ModGroup::EnableDeviceGroups(slot, flag == 0);
+    ModCalibrate::EnableCalibrationWindows(slot, flag == 0);
 }
 
 void SetStandby(int16_t slot)
@@ -151,8 +154,7 @@ void SetStandby(int16_t slot)
     auto& info = ModVar::InfoImages[slot];
     info[StandbyByte] = Conn(slot).Standby;
     LastDeviceResult = ModRxTx::RxTxCommand(slot, 1, info[StandbyByte]);
-    if (Conn(slot).EditorOpen != 0)
-        Call(Services.editorStandby, info[StandbyByte] == 1);
+    EditorOf(slot, &ChannelWindow::View::ShowStandby, info[StandbyByte] == 1);
     Conn(slot).Standby = info[StandbyByte];
 }
 
@@ -162,14 +164,11 @@ void EnableAllWindows(int16_t disable)
     for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
         if (!IsListed(d))
             continue;
-        if (WindowHost)
-            WindowHost->SetWindowEnabled(d, enabled);
-        if (Conn(d).EditorOpen != 0)
-            Call(Services.setEditorEnabled, enabled);
+        Windows(&DeviceWindowHost::SetWindowEnabled, d, enabled);
+        EditorOf(d, &ChannelWindow::View::SetEnabled, enabled);
     }
-    Call(Services.enableAllGroups, enabled);
-    if (WindowHost)
-        WindowHost->SetToolbarEnabled(enabled);
+    ModGroup::EnableAllGroups(enabled);
+    MainWindow::Window.Call(&MainWindow::View::SetToolbarEnabled, enabled);
 }
 
 void DeviceWindowLoaded(int16_t slot, int32_t windowHandle)
@@ -179,7 +178,7 @@ void DeviceWindowLoaded(int16_t slot, int32_t windowHandle)
     RefreshDeviceWindow(slot);
     if (ModMonitoring::MonitoringWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1) {
         ModMonitoring::MonitoringState[size_t(slot)].LogOpen = 0;
-        Call(Services.monitoringAdd, slot);
+        ModMonitoring::AddnewDevice(slot);
     }
     ShowDeviceLed(slot);
 }
@@ -226,7 +225,7 @@ bool RemoveDevice(int16_t d)
         monitoring.LogOpen = 0;
     }
     if (ModMonitoring::MonitoringWindowOpen != 0)
-        Call(Services.monitoringRemove, d);
+        ModMonitoring::RemoveMonitorDevice(d);
     if (Conn(d).OnLine != 0) {
         FlagScope busy(DeviceBusy);
         EndSessionAndClose(d);
@@ -236,10 +235,9 @@ bool RemoveDevice(int16_t d)
     if (Conn(d).LinkKind == 2)
         ModRxTx::AddListPair(ModRxTx::RemovedDevices, Conn(d).UniqueId, QStringLiteral("LAN"));
     ResetDeviceSlot(d);
-    Call(Services.addDeviceMeterFrame);
+    ModMonitor::AddDeviceMeterFrame();
     EditMark[d] = 0;
-    if (WindowHost)
-        WindowHost->CloseWindow(d);
+    Windows(&DeviceWindowHost::CloseWindow, d);
     return true;
 }
 
@@ -256,7 +254,9 @@ void ConnectOrDisconnect(int16_t d)
             }
         }
         FlagScope modal(ModCommon::ModalBusy);
-        Call(Services.connectDevice, d);
+        ConnectFromWindow = -1;
+        ConnectTarget = d;
+        MainWindow::Window.Call(&MainWindow::View::ShowConnect);
         return;
     }
     const QString question = QStringLiteral("Disconnect Device: ") + Conn(d).IpAddress + QStringLiteral(" - UniqueID = ")
@@ -274,7 +274,7 @@ void ConnectOrDisconnect(int16_t d)
 void OpenChannelEditor(int16_t d)
 {
     if (Conn(d).EditorOpen != 0) {
-        Call(Services.raiseEditor);
+        ChannelWindow::Window.Call(&ChannelWindow::View::Raise);
         return;
     }
     FlagScope connecting(ModCommon::ConnectBusy);
@@ -287,22 +287,20 @@ void OpenChannelEditor(int16_t d)
         EditorSwitching = -1;
         Conn(shown).EditorOpen = 0;
         Conn(shown).EditorWindowHandle = NoWindow;
-        if (WindowHost)
-            WindowHost->ShowEdited(shown, false);
+        Windows(&DeviceWindowHost::ShowEdited, shown, false);
         EditorSwitching = 0;
         EditMark[shown] = 1;
         ShowDeviceLed(shown);
         EditorDeviceToOpen = d;
-        Call(Services.rebuildEditor, d);
+        ChannelWindow::Window.Call(&ChannelWindow::View::InitGUI, d);
     } else {
         EditorDeviceToOpen = d;
-        Call(Services.openEditor, d);
+        ChannelEditor::OpenEditor(d);
     }
     Conn(d).EditorOpen = -1;
     CalModeShown[d] = 0;
     RefreshDeviceWindowState(d, 0);
-    if (WindowHost)
-        WindowHost->ShowEdited(d, true);
+    Windows(&DeviceWindowHost::ShowEdited, d, true);
     EditMark[d] = 2;
     ShowDeviceLed(d);
 }
@@ -313,7 +311,7 @@ void ChangeAddressClicked(int16_t d)
         return;
     FlagScope modal(ModCommon::ModalBusy);
     FlagScope linkBusy(ModRxTx::LinkBusyFlag);
-    Call(Services.changeAddress);
+    MainWindow::Window.Call(&MainWindow::View::ShowChangeAddress);
 }
 
 void DropDeviceWindow(int16_t d, int16_t startPlace, float top, float left)

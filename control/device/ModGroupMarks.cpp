@@ -52,8 +52,8 @@ void ReleaseDeviceGroups(int16_t device)
             else
                 ClearGroupBit(device, c);
         }
-        if (anyMember && ModGroup::Views.refreshListFrmGroup)
-            ModGroup::Views.refreshListFrmGroup(g);
+        if (anyMember)
+            ModGroup::RefreshListFrmGroup(g);
     }
 }
 

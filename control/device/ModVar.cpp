@@ -5,6 +5,9 @@
 #include "control/app/OptionLists.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
+#include "control/params/ChannelWindow.h"
+#include "control/plots/ModImportFdt.h"
+#include "control/speakers/ModCalibrate.h"
 #include "platform/Cp1252.h"
 #include "platform/ModuleState.h"
 
@@ -149,8 +152,8 @@ void RefreshFirName(int16_t slot, int16_t channel)
         return;
     const QString name = FirNameOfChannel(slot, channel);
     DeviceStates[size_t(slot)].FirNames[size_t(channel)] = name;
-    if (Hooks.showEditorFirName)
-        Hooks.showEditorFirName(IsOutput(channel) ? 30 : 9, QStringLiteral("FIR Name = ") + name);
+    // Label 9 (inputs) and 30 (outputs) of the channel editor's tool bar.
+    ChannelWindow::SetCaption(ChannelWindow::Ctl::LblBtn, IsOutput(channel) ? 30 : 9, QStringLiteral("FIR Name = ") + name);
 }
 
 void ResetFirToUnity(int16_t slot, int16_t channel)
@@ -181,8 +184,7 @@ void SetChannelLabel(int16_t slot, const QString& text, int16_t channel)
 
 void UpdateFirResponse(int16_t slot, int16_t channel)
 {
-    if (Hooks.computeChannelFirResponse)
-        Hooks.computeChannelFirResponse(slot, channel);
+    ModImportFdt::ComputeChannelFirResponse(slot, channel);
 }
 
 // ---- Slot defaults ------------------------------------------------------------------------------
@@ -199,12 +201,10 @@ void InitDeviceDefaults(int16_t slot)
     ParamImages[s] = ParamWork;
     for (int16_t c = 0; c < DeviceStateRecord::Channels; ++c)
         ResetFirToUnity(slot, c);
-    if (Hooks.resetDeviceSpeakers)
-        Hooks.resetDeviceSpeakers(slot);
+    ModCalibrate::ResetDeviceSpeakers(slot);
     for (auto& record : StoredProgramRecords[s])
         record.fill(0);
-    if (Hooks.resetImportedResponses)
-        Hooks.resetImportedResponses(slot);
+    ModImportFdt::ClearDevice(slot);
     DeviceConn[s].ModelFlagA = uint8_t(OptionLists::ModelFlagA(DeviceConn[s].Model));
     DeviceConn[s].ModelFlagB = uint8_t(OptionLists::ModelFlagB(DeviceConn[s].Model));
     ModDevice::RefreshCounts(slot);
@@ -258,7 +258,6 @@ void Reset()
         entry = DeviceConnRecord{};
     ModelParamMaps.fill(ParamMapPair{});
     SupportedParamMap = {0, 0};
-    Hooks = Services{};
 }
 
 } // namespace ModVar

@@ -16,7 +16,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ModVar {
 
@@ -80,19 +79,6 @@ inline ParamMapPair SupportedParamMap{0, 0};
 
 // The model group of a model code, or -1 for a code without a pair.
 int ParamMapGroupOf(int model);
-
-// What this module asks of subsystems that sit above it; each is a no-op until installed.
-struct Services {
-    // Recompute a channel's FIR magnitude and phase from the state record's taps.
-    std::function<void(int16_t slot, int16_t channel)> computeChannelFirResponse;
-    // Show a channel's FIR name on the channel editor (label 9 for inputs, 30 for outputs).
-    std::function<void(int16_t labelIndex, const QString& caption)> showEditorFirName;
-    // Reset a device's speaker library entries and output calibrations.
-    std::function<void(int16_t slot)> resetDeviceSpeakers;
-    // Clear a device's imported transfer functions (flags, names, curves).
-    std::function<void(int16_t slot)> resetImportedResponses;
-};
-inline Services Hooks;
 
 // ---- Block codecs (ModVar.cpp) -------------------------------------------------------------
 

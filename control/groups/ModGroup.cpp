@@ -1,5 +1,6 @@
 #include "control/groups/ModGroup.h"
 
+#include "control/app/Placeholders.h"
 #include "platform/ModuleState.h"
 
 void GroupRecord::Reset()
@@ -22,7 +23,53 @@ void GroupRecord::Reset()
 
 namespace ModGroup {
 
+using Placeholders::Id;
+using Placeholders::Reached;
+
 std::array<GroupRecord, GroupCount> Groups{};
+
+void InitGroups()
+{
+    Reached(Id::InitGroups);
+    for (GroupRecord& group : Groups)
+        group.Reset();
+    GroupMemberLock.fill(0);
+    GroupOutOfStep.fill(0);
+}
+
+void DeleteGroup(int16_t group)
+{
+    Reached(Id::DeleteGroup, {group});
+    if (group >= 0 && group < GroupCount)
+        Groups[size_t(group)].Reset();
+}
+
+void AddGroup() { Reached(Id::AddGroup); }
+void OpenGroupWindows() { Reached(Id::OpenGroupWindows); }
+void CloseGroupWindow(int16_t group) { Reached(Id::CloseGroupWindow, {group}); }
+void CloseGroupEditor(int16_t group) { Reached(Id::CloseGroupEditor, {group}); }
+void ResetGrpFrmPrj(int16_t group) { Reached(Id::ResetGrpFrmPrj, {group}); }
+void EnableDeviceGroups(int16_t device, bool enabled) { Reached(Id::EnableDeviceGroups, {device, enabled ? 1 : 0}); }
+void EnableAllGroups(bool enabled) { Reached(Id::EnableAllGroups, {enabled ? 1 : 0}); }
+void ShowNameInGroups(int16_t device) { Reached(Id::ShowNameInGroups, {device}); }
+void ShowDeviceLabels(int16_t device) { Reached(Id::ShowGroupDeviceLabels, {device}); }
+
+void RefreshStatusSyncSingleDevice(int16_t group, int16_t channelSlot)
+{
+    Reached(Id::RefreshStatusSyncSingleDevice, {group, channelSlot});
+}
+
+void RefreshListFrmGroup(int16_t group) { Reached(Id::RefreshListFrmGroup, {group}); }
+
+void ShowChnSync(int group, int channelSlot, const QString& caption, uint32_t colour)
+{
+    Reached(Id::ShowChnSync, {group, channelSlot, int(colour)}, caption);
+}
+
+void GestVuMeterGroup(int group, int firstSlot, int c, int16_t level, int clip, int limit)
+{
+    Reached(Id::GestVuMeterGroup, {group, firstSlot, c, level, clip, limit});
+}
 
 void Reset()
 {
@@ -32,7 +79,7 @@ void Reset()
     GroupOutOfStep.fill(0);
     GroupWindowTop.fill(0);
     GroupWindowLeft.fill(0);
-    Views = ViewHooks{};
+    GroupResetOptions.fill(0);
 }
 
 } // namespace ModGroup

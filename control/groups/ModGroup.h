@@ -7,7 +7,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 struct GroupRecord {
     static constexpr int Filters = 12;
@@ -61,11 +60,41 @@ inline std::array<int16_t, GroupRecord::ChannelSlots> GroupOutOfStep{};
 inline std::array<float, GroupCount> GroupWindowTop{};
 inline std::array<float, GroupCount> GroupWindowLeft{};
 
-struct ViewHooks {
-    std::function<void(int16_t group, int16_t channelSlot)> refreshStatusSyncSingleDevice;
-    std::function<void(int16_t group)> refreshListFrmGroup;
-};
-inline ViewHooks Views;
+// Three words of the group reset and group removal dialogs: 1 resets the PEQ bands (word 0),
+// the gain offset (word 1), the delay offset (word 2) of a member input.
+inline std::array<int16_t, 3> GroupResetOptions{};
+
+// ---- The group windows and their module's procedures ------------------------------------
+
+// The 16 records blank, the member lock and out-of-step tables cleared (the main window's load
+// and a new project).
+void InitGroups();
+// Frees one group: its editor closed, its members' group bytes cleared on the devices.
+void DeleteGroup(int16_t group);
+// The add-group window (modal).
+void AddGroup();
+// Every used group's window at its kept place.
+void OpenGroupWindows();
+void CloseGroupWindow(int16_t group);
+void CloseGroupEditor(int16_t group);
+// FrmGroup.ResetGrpFrmPrj: a used group's member channels reset (a project is opened or a new
+// one started).
+void ResetGrpFrmPrj(int16_t group);
+// The windows of the groups that hold one of the device's channels, or of every used group,
+// enabled or disabled.
+void EnableDeviceGroups(int16_t device, bool enabled);
+void EnableAllGroups(bool enabled);
+// The device's name, and its interface and address, in every member row that shows it.
+void ShowNameInGroups(int16_t device);
+void ShowDeviceLabels(int16_t device);
+// The group window's "Yes" / "No" synchronisation status of one member, and its member list.
+void RefreshStatusSyncSingleDevice(int16_t group, int16_t channelSlot);
+void RefreshListFrmGroup(int16_t group);
+// LabelChnSync of a member in the group's window (made when it does not exist).
+void ShowChnSync(int group, int channelSlot, const QString& caption, uint32_t colour);
+// FrmGroup.GestVuMeterGroup: the member meter of input c of the device whose first channel slot
+// is firstSlot.
+void GestVuMeterGroup(int group, int firstSlot, int c, int16_t level, int clip, int limit);
 
 // Every group blank, the marks and places cleared.
 void Reset();

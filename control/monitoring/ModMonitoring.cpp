@@ -1,6 +1,8 @@
 #include "control/monitoring/ModMonitoring.h"
 
+#include "control/app/Placeholders.h"
 #include "platform/ModuleState.h"
+#include "platform/TickClock.h"
 
 #include "control/app/DeviceStatusReply.h"
 #include "control/app/OptionLists.h"
@@ -17,6 +19,9 @@
 #include <chrono>
 
 namespace ModMonitoring {
+
+using Placeholders::Id;
+using Placeholders::Reached;
 
 namespace {
 
@@ -61,13 +66,7 @@ void WriteTimestamp(std::array<uint8_t, RecordBytes>& record)
 
 } // namespace
 
-uint32_t Now()
-{
-    if (TickCount)
-        return TickCount();
-    using namespace std::chrono;
-    return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+uint32_t Now() { return TickClock::Now(); }
 
 void InitMonitoringBuffers()
 {
@@ -198,23 +197,20 @@ void DecodeMonitoringPage(int16_t device, int page)
     }
 }
 
-void PrintMonitoring(int16_t device)
-{
-    if (View.printMonitoring)
-        View.printMonitoring(device);
-}
+void PrintMonitoring(int16_t device) { Reached(Id::PrintMonitoring, {device}); }
 
 void PrintMonitoringTemperature(int16_t device, const std::array<uint8_t, 4>& status)
 {
-    if (View.printTemperature)
-        View.printTemperature(device, status);
+    Reached(Id::PrintMonitoringTemperature, {device, status[0], status[1], status[2], status[3]});
 }
 
-void ResetMonitoringPlotScales()
-{
-    if (View.resetPlotScales)
-        View.resetPlotScales();
-}
+void ShowMonitorWindow() { Reached(Id::ShowMonitorWindow); }
+void CloseMonitorWindow() { Reached(Id::CloseMonitorWindow); }
+void AddnewDevice(int16_t device) { Reached(Id::AddMonitorDevice, {device}); }
+void RemoveMonitorDevice(int16_t device) { Reached(Id::RemoveMonitorDevice, {device}); }
+void ShowMonitoringPlot() { Reached(Id::ShowMonitoringPlot); }
+void ResetMonitoringPlotScales() { Reached(Id::ResetMonitoringPlotScales); }
+void ExportLog() { Reached(Id::ExportLog); }
 
 void Reset()
 {
@@ -232,8 +228,6 @@ void Reset()
     MonitorDevice = 0;
     LogViewerSelection = LogSelection{};
     MonitoringTraceSelection = TraceSelection{};
-    View = Views{};
-    TickCount = nullptr;
 }
 
 } // namespace ModMonitoring

@@ -1,8 +1,8 @@
 // Amplifier monitoring, as far as the monitoring tick needs it: the per-device monitoring
 // state, the page just received, and the binary log file - its name and header, the records
 // that collect one set of four pages, the blocks of 60 records appended to the file, the flush
-// and the roll-over past 2,000,000 bytes. The monitoring window and the log viewer are reached
-// through the view hooks (no-ops until installed).
+// and the roll-over past 2,000,000 bytes; and the monitoring windows other subsystems reach
+// (not built yet).
 //
 // Log file: 16-byte header (format 2, model code, six unique-ID bytes, zeros), then 256-byte
 // records: date and time (year big-endian, month, day, hour, minute, second), the record's
@@ -15,7 +15,6 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace ModMonitoring {
@@ -74,17 +73,8 @@ struct TraceSelection {
 };
 inline TraceSelection MonitoringTraceSelection{};
 
-struct Views {
-    std::function<void(int16_t device)> printMonitoring;                                   // FrmAmpMonitor.PrintMonitoring
-    std::function<void(int16_t device, const std::array<uint8_t, 4>& status)> printTemperature;
-    std::function<void()> showMonitorWindow;       // FrmAmpMonitor: shown, or brought to the front
-    std::function<void()> showMonitoringPlot;      // FrmMonitoringPlot, modal
-    std::function<void()> resetPlotScales;         // default axis ranges of the monitoring plot
-};
-inline Views View;
 
-// Milliseconds of a monotonic clock, modulo 2^32; tests may replace it.
-inline std::function<uint32_t()> TickCount;
+// Milliseconds of the system's tick count (TickClock), modulo 2^32.
 uint32_t Now();
 
 void InitMonitoringBuffers();
@@ -105,9 +95,25 @@ void DecodeMonitoringPage(int16_t device, int page);
 // The four channel status bytes (status store indexes 73..76) as the log keeps them.
 std::array<uint8_t, 4> ChannelStatusBytes(int16_t device);
 
+// ---- The monitoring windows (not built yet beyond what their neighbours use) --------------
+
+// FrmAmpMonitor.PrintMonitoring: the device's values in the monitoring window.
 void PrintMonitoring(int16_t device);
+// The four channel status bytes' temperatures in the monitoring window.
 void PrintMonitoringTemperature(int16_t device, const std::array<uint8_t, 4>& status);
+// The monitoring window shown, or brought to the front; unloaded (the caller clears
+// MonitoringWindowOpen).
+void ShowMonitorWindow();
+void CloseMonitorWindow();
+// FrmAmpMonitor.AddnewDevice: the device added to the window's device list; and taken out of it
+// (another device shown, or the window closed when none is left).
+void AddnewDevice(int16_t device);
+void RemoveMonitorDevice(int16_t device);
+// The log viewer (modal) and the default axis ranges of its plot.
+void ShowMonitoringPlot();
 void ResetMonitoringPlotScales();
+// The log export window (modal).
+void ExportLog();
 
 // Start-up values of every table.
 void Reset();

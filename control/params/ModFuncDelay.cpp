@@ -6,7 +6,7 @@
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
-#include "control/params/ParamNeighbours.h"
+#include "control/groups/ModEditGroup.h"
 
 #include <cmath>
 
@@ -19,7 +19,6 @@ namespace CW = ChannelWindow;
 using ChannelWindow::Ctl;
 using ChannelWindow::Method;
 using ChannelWindow::Prop;
-namespace NB = ParamNeighbours;
 
 namespace {
 
@@ -184,11 +183,9 @@ QString GroupDelayText(int16_t device)
 
 void RefreshGroupDelay(int16_t device, int16_t code)
 {
-    if (!NB::Hook.refreshGroupDelay)
-        return;
     for (int g = 0; g < 16; ++g)
         if (GroupInUse(g) && GroupEditorOpen(g) && GroupMember(g, device, code))
-            NB::Hook.refreshGroupDelay(g);
+            ModEditGroup::RefreshGroupDelay(int16_t(g));
 }
 
 } // namespace ModFunc

@@ -7,7 +7,7 @@
 #include "control/params/ModFuncState.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
-#include "control/params/ParamNeighbours.h"
+#include "control/device/ModDevice.h"
 
 namespace ModFunc {
 
@@ -18,7 +18,6 @@ namespace CW = ChannelWindow;
 using ChannelWindow::Ctl;
 using ChannelWindow::Method;
 using ChannelWindow::Prop;
-namespace NB = ParamNeighbours;
 
 namespace {
 
@@ -45,8 +44,7 @@ void DrawStandby(int16_t device, bool latencyDisplay)
 void MirrorStandby(int16_t device)
 {
     ParamDeps::SetConnStandby(device, I(device, PF::Standby));
-    if (NB::Hook.showStandby)
-        NB::Hook.showStandby(device);
+    ModDevice::ShowStandby(device);
 }
 
 // ---- Routing

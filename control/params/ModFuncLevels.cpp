@@ -7,7 +7,7 @@
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
-#include "control/params/ParamNeighbours.h"
+#include "control/groups/ModEditGroup.h"
 #include "control/response/ModGraph.h"
 
 namespace ModFunc {
@@ -19,7 +19,6 @@ namespace CW = ChannelWindow;
 using ChannelWindow::Ctl;
 using ChannelWindow::Method;
 using ChannelWindow::Prop;
-namespace NB = ParamNeighbours;
 
 namespace {
 
@@ -197,14 +196,13 @@ void ShowChannelMute(int16_t device, int16_t code, int state)
     } else {
         return;
     }
-    const bool blocked = NB::Hook.groupMuteRefreshBlocked && NB::Hook.groupMuteRefreshBlocked();
-    if (!blocked && NB::Hook.refreshMemberMutes) {
+    if (ModEditGroup::GroupMuteRefreshing == 0) {
         for (int g = 0; g < 16; ++g)
             if (GroupInUse(g))
-                NB::Hook.refreshMemberMutes(g);
+                ModEditGroup::RefreshMemberMutes(int16_t(g));
     }
-    if (ModMonitor::MeterWindowOpen != 0 && NB::Hook.refreshMeterMute)
-        NB::Hook.refreshMeterMute(device, code);
+    if (ModMonitor::MeterWindowOpen != 0)
+        ModMonitor::RefreshMeterMute(device, code);
 }
 
 void SendChannelMute(int16_t device, int16_t code)

@@ -16,7 +16,10 @@
 #include "control/params/ModFuncXover.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
-#include "control/params/ParamNeighbours.h"
+#include "control/fir/ModFirMir.h"
+#include "control/programs/ModFuncPrograms.h"
+#include "control/speakers/ModCalibrate.h"
+#include "control/speakers/ModPresetChannel.h"
 #include "control/response/ModGraph.h"
 
 namespace ModFunc {
@@ -28,14 +31,12 @@ namespace CW = ChannelWindow;
 using ChannelWindow::Ctl;
 using ChannelWindow::Method;
 using ChannelWindow::Prop;
-namespace NB = ParamNeighbours;
 
 namespace {
 
 void Align(int16_t device)
 {
-    if (NB::Hook.alignLinkedChannels)
-        NB::Hook.alignLinkedChannels(device);
+    AlignLinkedChannels(device);
 }
 
 void DelayUnitButtons(int16_t device)
@@ -114,8 +115,8 @@ void ApplyRule(const BlockRow& row, Lock state)
 
 void SelectRoutingPage(int16_t device)
 {
-    if (NB::Hook.setPageTab) {
-        NB::Hook.setPageTab(device, 17);
+    if (CW::Window) {
+        CW::Window.Call(&CW::View::SetPageTab, device, int16_t(17));
         return;
     }
     // Without a window the page state still follows, and the routing page's covers are drawn.
@@ -201,8 +202,8 @@ void ShowDevicePage(int16_t d)
         if (mode == 0) {
             ModGraph::ComputeXoverCurve(d, 0, int16_t(o + 8));
             ModGraph::ComputeXoverCurve(d, 1, int16_t(o + 8));
-        } else if (mode == 2 && NB::Hook.computeChannelMirResponse) {
-            NB::Hook.computeChannelMirResponse(d, o + 8);
+        } else if (mode == 2) {
+            ModFirMir::ComputeChannelMirResponse(d, int16_t(o + 8));
         }
     }
     for (int side = 0; side < 2; ++side) {
@@ -220,9 +221,8 @@ void ShowDevicePage(int16_t d)
     ShowLevelMeterScale(d);
     UnitRefreshFlag = 0;
     Align(d);
-    if (NB::Hook.showChannelSpeaker)
-        for (int o = 0; o < OutputCount(d); ++o)
-            NB::Hook.showChannelSpeaker(d, o);
+    for (int o = 0; o < OutputCount(d); ++o)
+        ModCalibrate::ShowChannelSpeaker(d, int16_t(o));
 }
 
 void ShowChannelNames(int16_t d)
@@ -312,8 +312,8 @@ void ShowChannelPage(int16_t d)
         UnitMeterOnlyFlag = -1;
         UnitRefreshFlag = -1;
         const int procedure = ModelProcedure(model);
-        if (procedure && NB::Hook.showThresholdUnits)
-            NB::Hook.showThresholdUnits(procedure, d, ch);
+        if (procedure)
+            ShowThresholdUnits(procedure, d, ch);
         UnitMeterOnlyFlag = 0;
         UnitRefreshFlag = 0;
         SetDelayControls(std::min(P(d, PF::OutputDelayHigh + o) * 256 + P(d, PF::OutputDelayLow + o), 169),
@@ -367,8 +367,7 @@ void ShowChannelPage(int16_t d)
         SendGain(d, 18);
         ShowGroupGain(d, int16_t(ch));
         ShowXoverMode(d, int16_t(ch), P(d, PF::XoverMode + o));
-        if (NB::Hook.showChannelPresetName)
-            NB::Hook.showChannelPresetName(d, ch);
+        ModPresetChannel::ShowChannelPresetName(d, int16_t(ch));
     }
     ShowBlockLocks(d, int16_t(ch));
     Align(d);
@@ -393,8 +392,8 @@ void ShowLevelMeterScale(int16_t d)
     for (int i = 0; i < 8; ++i)
         CW::Set(Ctl::UCMeterLevel, i, Prop::LabelScale, v);
     const int procedure = ModelProcedure(ParamDeps::Model(d));
-    if (procedure && NB::Hook.setLevelMeterScale)
-        NB::Hook.setLevelMeterScale(procedure, d);
+    if (procedure)
+        SetLevelMeterScale(procedure, d);
 }
 
 void ShowMeterForAmpGain(int16_t d)
@@ -414,8 +413,8 @@ void SetLevelMeterScaleByModel(int16_t d)
     if (!ParamDeps::SyncAllowed(d))
         return;
     const int procedure = ModelProcedure(ParamDeps::Model(d));
-    if (procedure && NB::Hook.setLevelMeterScale)
-        NB::Hook.setLevelMeterScale(procedure, d);
+    if (procedure)
+        SetLevelMeterScale(procedure, d);
 }
 
 void ShowThresholdUnitsByModel(int16_t d)
@@ -423,8 +422,8 @@ void ShowThresholdUnitsByModel(int16_t d)
     if (!ParamDeps::SyncAllowed(d) || Page(d) < 8 || Page(d) > 15)
         return;
     const int procedure = ModelProcedure(ParamDeps::Model(d));
-    if (procedure && NB::Hook.showThresholdUnits)
-        NB::Hook.showThresholdUnits(procedure, d, Page(d));
+    if (procedure)
+        ShowThresholdUnits(procedure, d, Page(d));
 }
 
 // ---------------------------------------------------------------- locks

@@ -11,7 +11,8 @@
 #include "control/params/ModFuncLevels.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
-#include "control/params/ParamNeighbours.h"
+#include "control/groups/ModEditGroup.h"
+#include "control/groups/ModGroup.h"
 #include "control/response/ModGraph.h"
 
 #include <cmath>
@@ -26,7 +27,6 @@ namespace CW = ChannelWindow;
 using ChannelWindow::Ctl;
 using ChannelWindow::Method;
 using ChannelWindow::Prop;
-namespace NB = ParamNeighbours;
 
 namespace {
 
@@ -322,10 +322,9 @@ void ShowEqBypass(int16_t device, int16_t side, int16_t channel)
     if (!ParamDeps::ValidSlot(device) || (s == 0 ? (channel < 0 || channel > 7) : (channel < 8 || channel > 15)))
         return;
     if (s == 0) {
-        if (NB::Hook.refreshGroupEqBypass)
-            for (int g = 0; g < 16; ++g)
-                if (GroupInUse(g) && GroupMember(g, device, channel))
-                    NB::Hook.refreshGroupEqBypass(g);
+        for (int g = 0; g < 16; ++g)
+            if (GroupInUse(g) && GroupMember(g, device, channel))
+                ModEditGroup::RefreshGroupEqBypass(int16_t(g));
         ShowFirPeqEnable(device, channel);
     }
     const int bit = Bit(EqBypassByte(device, s), channel & 7);
@@ -349,7 +348,7 @@ void SyncEqBypassFromDevice(int16_t device, int16_t channel)
 
 namespace {
 
-int ResetOption(int word) { return NB::Hook.groupResetOption ? NB::Hook.groupResetOption(word) : 0; }
+int ResetOption(int word) { return word >= 0 && word < 3 ? ModGroup::GroupResetOptions[size_t(word)] : 0; }
 
 bool BandMaskBit(int16_t device, int c, int b)
 {

@@ -6,7 +6,8 @@
 #include "control/params/ModFuncPages.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
-#include "control/params/ParamNeighbours.h"
+#include "control/programs/ModFuncPrograms.h"
+#include "control/speakers/ModCalibrate.h"
 
 namespace ModFunc {
 
@@ -16,7 +17,6 @@ namespace CW = ChannelWindow;
 using ChannelWindow::Ctl;
 using ChannelWindow::Method;
 using ChannelWindow::Prop;
-namespace NB = ParamNeighbours;
 
 namespace {
 
@@ -44,10 +44,8 @@ void DrawOutput(int16_t device, int x, int shown, uint32_t lit)
         name = QStringLiteral("---------");
     } else {
         const int speaker = P(device, PF::Speaker + x);
-        name = NB::Hook.speakerName ? NB::Hook.speakerName(device, speaker)
-                                    : (speaker == 0 ? QStringLiteral("GENERIC") : QString());
-        if (NB::Hook.speakerDelayText)
-            delay = NB::Hook.speakerDelayText(device, speaker);
+        name = ModCalibrate::SpeakerName(device, int16_t(speaker));
+        delay = ModCalibrate::SpeakerDelayText(device, int16_t(speaker));
     }
     CW::Set(Ctl::UCBlockOut, x, Prop::SpeakerCaption, QVariantList{name, delay});
 }
@@ -180,8 +178,7 @@ void ShowBridgeMode(int16_t device)
     }
     SetLevelMeterScaleByModel(device);
     ShowThresholdUnitsByModel(device);
-    if (NB::Hook.alignLinkedChannels)
-        NB::Hook.alignLinkedChannels(device);
+    AlignLinkedChannels(device);
 }
 
 } // namespace ModFunc

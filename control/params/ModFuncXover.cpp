@@ -9,7 +9,8 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
-#include "control/params/ParamNeighbours.h"
+#include "control/fir/ModFirMir.h"
+#include "control/programs/ModFuncPrograms.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
 
@@ -21,7 +22,6 @@ namespace CW = ChannelWindow;
 using ChannelWindow::Ctl;
 using ChannelWindow::Method;
 using ChannelWindow::Prop;
-namespace NB = ParamNeighbours;
 
 namespace {
 
@@ -48,8 +48,7 @@ void RefreshPlot(int16_t device, int channel)
 
 void ComputeMir(int16_t device, int channel)
 {
-    if (NB::Hook.computeChannelMirResponse)
-        NB::Hook.computeChannelMirResponse(device, channel);
+    ModFirMir::ComputeChannelMirResponse(device, channel);
 }
 
 // The IIR filter of output t as command 12, unless its slope code is unknown.
@@ -147,8 +146,7 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
         }
         ShowFirState(device, channel);
         ShowFirPanel();
-        if (NB::Hook.designOutputXoverFir)
-            NB::Hook.designOutputXoverFir(device, channel);
+        ModFirMir::DesignOutputXoverFir(device, channel);
         ShowFirState(device, channel);
         RefreshPlot(device, channel);
     } else {
@@ -360,8 +358,7 @@ void ChangeXoverMode(int16_t device, int16_t channel, int16_t /*mode*/)
     ForEachLinked(device, 1, channel - 8, [&](int k) {
         SendXoverMode(device, channel, int16_t(8 + k));
         // The target's latency may have changed: realign after every target.
-        if (NB::Hook.alignLinkedChannels)
-            NB::Hook.alignLinkedChannels(device);
+        AlignLinkedChannels(device);
     });
 }
 

@@ -19,7 +19,7 @@ constexpr int CurvePoints = 8193;      // response grid indexes 0..8192
 
 struct ImportedResponseRecord {
     std::array<int16_t, Channels> Loaded{};       // 1 when a transfer function is loaded
-    std::array<int16_t, Channels> ImportFlag{};   // the import's second flag
+    std::array<int16_t, Channels> Shown{};        // 1 while the channel plot adds it to the channel
     std::array<QString, Channels> FileName;
 };
 
@@ -35,8 +35,20 @@ inline std::array<DeviceCurves, DeviceSlots> ImportedPhase{};   // radians
 // 48 kHz, filled by the main window's load.
 inline std::vector<double> FftFrequencies;   // 32770 values
 
+// An imported response as the channel total lays it over a channel.
+struct ExternalIrView {
+    int16_t Shown = 0;                 // 1 while the overlay is switched on
+    const float* Magnitude = nullptr;  // dB, CurvePoints points; nullptr reads as flat
+    const float* Phase = nullptr;      // radians
+};
+ExternalIrView ExternalIr(int16_t device, int16_t channel);
+
 // Flags and names cleared and the curves given back (all zeros again).
 void ClearDevice(int16_t slot);
+
+// The magnitude and unwrapped phase of a channel's FIR from the 512 taps of the device's state
+// record, into the channel's FIR curves of the response module.
+void ComputeChannelFirResponse(int16_t device, int16_t channel);
 
 // Every device cleared and the frequency axis emptied.
 void Reset();

@@ -5,6 +5,10 @@
 #include "control/app/OptionLists.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModVar.h"
+#include "control/groups/ModEditGroup.h"
+#include "control/groups/ModGroup.h"
+#include "control/params/ChannelWindow.h"
+#include "control/plots/ModImportFdt.h"
 #include "control/response/CurveKernels.h"
 #include "control/response/FilterTables.h"
 #include "control/response/ParamImageAccess.h"
@@ -101,52 +105,34 @@ void AddPoints(float* acc, const float* points)
         CurveKernels::Accumulate(acc, points, PointCount());
 }
 
-int16_t FunctionLocked(int16_t device, int16_t function)
-{
-    if (Hooks.functionLocked)
-        return Hooks.functionLocked(device, function);
-    if (function < 0 || function > 15)
-        return 0;
-    // device lock bits: information bytes 46 (bits 8-15) and 47 (bits 0-7); program lock bits:
-    // parameter bytes 1725 and 1726 likewise
-    const auto& info = ModVar::InfoImages[device];
-    const unsigned deviceBits = (info[46] << 8) | info[47];
-    const unsigned programBits = (Byte(device, 1725) << 8) | Byte(device, 1726);
-    return ((deviceBits | programBits) >> function) & 1;
-}
-
-int16_t AdminAccess(int16_t device)
-{
-    return Hooks.adminAccess ? Hooks.adminAccess(device) : 0;
-}
-
 // A locked block is hidden (and left out of the total) only while "NOT SHOW PARAMETER" is
-// locked too and the administrator has no access.
+// locked too and the administrator has no access (the device's lock bits and program lock bits,
+// and the administrator's login, are the lock rules').
 bool Hidden(int16_t device, int16_t function)
 {
-    return FunctionLocked(device, function) != 0 && AdminAccess(device) != 1 &&
-           FunctionLocked(device, FnNotShowParameter) == 1;
+    return ModCommon::FunctionLocked(device, function) != 0 && ModCommon::AdminAccess(device) != 1 &&
+           ModCommon::FunctionLocked(device, FnNotShowParameter) == 1;
 }
 
 // A count outside 0 to 12 (from a file) would index past the group's 12 filter curves.
-int GroupPeqCount(const uint8_t* record)
+int GroupPeqCount(const GroupRecord& record)
 {
-    const int16_t count = static_cast<int16_t>(record[3154] | (record[3155] << 8));
+    const int16_t count = record.PeqCount;
     return count < 0 ? 0 : (count > GroupFilters ? GroupFilters : count);
 }
 
-const uint8_t* GroupRecordBytes(int16_t group)
+const GroupRecord* GroupOf(int16_t group)
 {
-    if (group < 0 || group >= Groups || !Hooks.groupRecord)
+    if (group < 0 || group >= Groups)
         return nullptr;
-    return Hooks.groupRecord(group);
+    return &ModGroup::Groups[size_t(group)];
 }
 
 GroupPlotSurface* Surface(int16_t group)
 {
-    if (group < 0 || group >= Groups || !Hooks.groupSurface)
+    if (group < 0 || group >= Groups)
         return nullptr;
-    return Hooks.groupSurface(group);
+    return ModEditGroup::EditorWindows.Ask(&ModEditGroup::EditorView::PlotSurface, static_cast<GroupPlotSurface*>(nullptr), group);
 }
 
 FilterSettings DecodeBandBytes(uint8_t type, uint8_t freqHi, uint8_t freqLo, uint8_t qCode, uint8_t gain)
@@ -473,7 +459,7 @@ void UpdateChannelCurve(int16_t device, int16_t channel)
         default: break;
         }
     }
-    const ExternalIrView ir = Hooks.externalIr ? Hooks.externalIr(device, channel) : ExternalIrView{};
+    const ModImportFdt::ExternalIrView ir = ModImportFdt::ExternalIr(device, channel);
     if (ir.Shown == 1) {
         AddPoints(m, ir.Magnitude);
         AddPoints(p, ir.Phase);
@@ -492,8 +478,7 @@ void UpdateChannelCurve(int16_t device, int16_t channel)
 void RefreshChannelPlot(int16_t device, int16_t channel)
 {
     UpdateChannelCurve(device, channel);
-    if (Hooks.refreshPlot)
-        Hooks.refreshPlot(device, channel);
+    ChannelWindow::Invoke(ChannelWindow::Ctl::UCPlot1, 0, ChannelWindow::Method::RefreshPlot, {device, channel});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -501,16 +486,17 @@ void RefreshChannelPlot(int16_t device, int16_t channel)
 
 FilterSettings DecodeGroupPeqBand(int16_t group, int16_t filter)
 {
-    const uint8_t* record = GroupRecordBytes(group);
+    const GroupRecord* record = GroupOf(group);
     if (!record || filter < 0 || filter >= GroupFilters)
         return FilterSettings{};
-    return DecodeBandBytes(record[18 + filter], record[30 + filter], record[42 + filter], record[54 + filter],
-                           record[66 + filter]);
+    const auto f = size_t(filter);
+    return DecodeBandBytes(record->FilterType[f], record->FilterFreqHigh[f], record->FilterFreqLow[f], record->FilterQ[f],
+                           record->FilterGain[f]);
 }
 
 void ComputeGroupPeqBandCurve(int16_t group, int16_t filter)
 {
-    if (!GroupRecordBytes(group) || filter < 0 || filter >= GroupFilters || !ResponseGrid::Ready())
+    if (!GroupOf(group) || filter < 0 || filter >= GroupFilters || !ResponseGrid::Ready())
         return;
     ComputeBandCurves(DecodeGroupPeqBand(group, filter), GroupBandMagnitude[group][filter],
                       GroupBandPhase[group][filter], BandPhaseUnit::Degrees);
@@ -525,10 +511,10 @@ void SumGroupCurves(int16_t group)
     float* p = GroupPhase[group].Write();
     CurveKernels::Fill(m, 0.0f, count);
     CurveKernels::Fill(p, 0.0f, count);
-    const uint8_t* record = GroupRecordBytes(group);
-    if (!record || (record[17] & 1) != 0)
+    const GroupRecord* record = GroupOf(group);
+    if (!record || (record->EqBypass & 1) != 0)
         return;
-    const int filters = GroupPeqCount(record);
+    const int filters = GroupPeqCount(*record);
     for (int f = 0; f < filters; ++f) {
         AddCurve(m, GroupBandMagnitude[group][f]);
         AddCurve(p, GroupBandPhase[group][f]);
@@ -713,7 +699,6 @@ double WrapPhaseForPlot(double phase, int16_t continuing)
 
 void Reset()
 {
-    Hooks = Services{};
     PlotGeometry = PlotGeometryRecord{};
     GroupPlotView.fill(0);
     GroupPlotZoom = 1;

@@ -5,7 +5,7 @@
 //
 // Each component curve is computed once when its block changes and kept in ResponseCurves;
 // whoever changed a block then calls RefreshChannelPlot, which only adds the stored curves and
-// asks the channel window's plot to redraw. All of it runs on the user-interface thread and
+// asks the channel window's plot to redraw (through the channel window's store). All of it runs on the user-interface thread and
 // shares ModFilter's section records, so calls must not overlap.
 #pragma once
 
@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 // A decoded PEQ band or crossover filter in engineering units.
@@ -29,31 +28,6 @@ struct FilterSettings {
 namespace ModGraph {
 
 constexpr int GroupRecordSize = 16472;
-
-// An imported response laid over a channel (owned by the transfer-function import).
-struct ExternalIrView {
-    int16_t Shown = 0;                 // 1 while the overlay is switched on
-    const float* Magnitude = nullptr;  // dB, GridLastIndex + 1 points; nullptr reads as flat
-    const float* Phase = nullptr;      // radians
-};
-
-// What the curves need of the windows and modules around them. Each is optional: unset, the
-// plot is not redrawn, nothing is locked for the administrator, no overlay is shown, no group
-// record or group editor exists.
-struct Services {
-    // UCPlot.RefreshPlot(device, channel) on the channel window's plot (created on first use).
-    std::function<void(int16_t device, int16_t channel)> refreshPlot;
-    // ModCommon.FunctionLocked(device, function): unset, read from the images' lock bits.
-    std::function<int16_t(int16_t device, int16_t function)> functionLocked;
-    // ModCommon.AdminAccess(device): unset, 0 (no administrator access).
-    std::function<int16_t(int16_t device)> adminAccess;
-    std::function<ExternalIrView(int16_t device, int16_t channel)> externalIr;
-    // The bytes of group g's GroupRecord (GroupRecordSize of them), or nullptr.
-    std::function<const uint8_t*(int16_t group)> groupRecord;
-    // Picture1(0) and labels of GroupEditorWindows[g] (creating the window on first use).
-    std::function<GroupPlotSurface*(int16_t group)> groupSurface;
-};
-inline Services Hooks;
 
 // ----- decoders -----
 FilterSettings DecodePeqBand(int16_t device, int16_t band, int16_t channel);

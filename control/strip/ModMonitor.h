@@ -16,6 +16,27 @@ inline std::array<int16_t, 33> MeterTapOut{};
 inline float MeterWindowWidth = 0;
 inline float MeterWindowHeight = 0;
 
+// ---- The meter window's procedures --------------------------------------------------------
+
+// Opens the meter window (or brings it to the front).
+void ShowMeterWindow();
+// Unloads the meter window (the caller clears MeterWindowOpen).
+void CloseMeterWindow();
+// While the meter window is open: lays out and fills the frame of every listed device; sets the
+// colours of a device's frame to its on-line state; redraws the mute pictures of a device's
+// channels, or of one channel (code 0..15), from the parameter image.
+void AddDeviceMeterFrame();
+void RemoveDeviceMeterFrame(int16_t device);
+void RefreshDeviceMeterMutes(int16_t device);
+void RefreshMeterMute(int16_t device, int code);
+// FrmMonitorMeter.SetLabelScaleOut: the output scale labels in an output unit.
+void SetLabelScaleOut(int16_t unit);
+// LabelInterface and LabelIP of a device's frame.
+void ShowDeviceLabels(int16_t device);
+// FrmMonitorMeter.GestVuMeterLev: a channel's 13-lamp column; the fill colour of ShapeMeter(index).
+void GestVuMeterLev(int16_t device, int channel, int16_t level);
+void SetShapeColour(int index, uint32_t colour);
+
 void Reset();
 
 } // namespace ModMonitor

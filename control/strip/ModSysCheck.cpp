@@ -3,6 +3,8 @@
 #include "platform/ModuleState.h"
 
 #include "control/device/ModDevice.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncSpeaker.h"
 
 namespace ModSysCheck {
 
@@ -15,18 +17,18 @@ bool Valid(int16_t device, int o)
 
 void RedrawDrive(int16_t device, int o)
 {
-    if (View.showSpeakerDrive)
-        View.showSpeakerDrive(device, o);
+    ModFunc::ShowSpeakerDrive(device, int16_t(o));
 }
 
 } // namespace
 
 void ShowNoLoadNotice(int16_t device, int o, bool show)
 {
-    if (View.noLoadInfoLevel)
-        View.noLoadInfoLevel(device, 8 + o, show);
-    if (View.noLoadInfoChannel && ModDevice::EditorPage[size_t(device)] == 8 + o)
-        View.noLoadInfoChannel(device, show);
+    using ChannelWindow::Ctl;
+    using ChannelWindow::Method;
+    ChannelWindow::Invoke(Ctl::UCMeterLevel, 8 + o, Method::NoLoadInfoMeter, {show});
+    if (ModDevice::EditorPage[size_t(device)] == 8 + o)
+        ChannelWindow::Invoke(Ctl::UCMeterChannel, 0, Method::NoLoadInfoMeter, {show});
 }
 
 bool DebounceNoLoad(int16_t device, int o, int bit)
@@ -39,7 +41,7 @@ bool DebounceNoLoad(int16_t device, int o, int bit)
     bool result = false;
     if (bit == 1 && previous == 1) {
         if (mark != 1) {
-            const bool noLoadDrive = View.getSpeakerDrive && View.getSpeakerDrive(device, o) == SpeakerDriveNoLoad;
+            const bool noLoadDrive = ModFunc::GetSpeakerDrive(device, int16_t(o)) == SpeakerDriveNoLoad;
             mark = noLoadDrive ? 0 : 1;
             RedrawDrive(device, o);
             ShowNoLoadNotice(device, o, true);
@@ -66,7 +68,6 @@ void Reset()
     NoLoadDetection.fill(1);
     for (OutputTable* t : {&NoLoadMark, &NoLoadWarned, &LoadCheckStatus, &PreviousBit, &NoLoadCount})
         *t = OutputTable{};
-    View = Views{};
 }
 
 } // namespace ModSysCheck

@@ -1,11 +1,10 @@
 // No-load supervision of outputs 1 to 4: the debounce of the no-load bits the status poll
 // reports, the marks the output blocks and meters show, and whether the user has been told.
-// The channel window's controls draw through the view hooks (no-ops until installed).
+// The channel window's meters show the notices through its property store.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace ModSysCheck {
 
@@ -29,22 +28,12 @@ inline OutputTable LoadCheckStatus{};         // 0, 1, 2 from the load check
 inline OutputTable PreviousBit{};
 inline OutputTable NoLoadCount{};
 
-struct Views {
-    std::function<int16_t(int16_t device, int o)> getSpeakerDrive;       // code 0..5
-    std::function<void(int16_t device, int o)> showSpeakerDrive;         // ModFunc.ShowSpeakerDrive
-    // UCMeterLevel(ch).NoLoadInfoMeter on the channel window showing the device
-    std::function<void(int16_t device, int ch, bool show)> noLoadInfoLevel;
-    // UCMeterChannel.NoLoadInfoMeter
-    std::function<void(int16_t device, bool show)> noLoadInfoChannel;
-};
-inline Views View;
-
 // One reading (bit 1 = no load) of output o (0..3): true once the no-load state has lasted
 // long enough to warn (the 32nd consecutive reading on), on every further reading.
 bool DebounceNoLoad(int16_t device, int o, int bit);
 
 // Shows or hides the no-load notices of output o on the channel window's level meter and, when
-// the window shows that output, its channel meter.
+// the window shows that output, its channel meter (UCMeterLevel / UCMeterChannel.NoLoadInfoMeter).
 void ShowNoLoadNotice(int16_t device, int o, bool show);
 
 // Start-up values of every table.

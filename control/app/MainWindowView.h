@@ -1,0 +1,39 @@
+// What the logic modules ask of the main window (MDIFrmMain), which implements this view and
+// registers it while it exists: its labels and tool bar, the timers it owns, and the modal
+// windows it opens over itself. A call while no main window is registered does nothing.
+#pragma once
+
+#include "platform/ViewSlot.h"
+
+#include <cstdint>
+
+namespace MainWindow {
+
+class View {
+public:
+    virtual ~View() = default;
+    // The output unit on the unit labels and their tool tips.
+    virtual void ShowOutputUnit(int16_t code) {}
+    // "GUI updating..........." while a resynchronisation pass redraws.
+    virtual void ShowGuiUpdating(bool shown) {}
+    virtual void SetToolbarEnabled(bool enabled) {}
+    // The monitoring button's picture (ModMonitoringTick::ButtonIdlePicture / ButtonActivePicture).
+    virtual void ShowMonitoringButton(int picture) {}
+    virtual void SetBusyPointer(bool busy) {}
+    // The 100 ms main tick and the monitoring tick (first after 1000 ms); both stopped at the end.
+    virtual void StartMainTick() {}
+    virtual void StartMonitoringTick() {}
+    virtual void StopTicks() {}
+    // Modal windows, each returning when it closes: add a device, search, connect (for
+    // ModDevice::ConnectFromWindow / ConnectTarget), change a device's address (for
+    // ModDevice::CurrentDevice), and the firmware update of a device.
+    virtual void ShowAddDevice() {}
+    virtual void ShowSearch() {}
+    virtual void ShowConnect() {}
+    virtual void ShowChangeAddress() {}
+    virtual void ShowFirmwareUpdate(int16_t device) {}
+};
+
+inline ViewSlot<View> Window{"MDIFrmMain"};
+
+} // namespace MainWindow

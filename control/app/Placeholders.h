@@ -1,0 +1,134 @@
+// Subsystems that are not built yet are reached through the functions their callers need,
+// under the subsystem's own module name and folder, each doing the least its neighbours rely
+// on. Every such function is one row of the table below (function, owning subsystem), and so
+// is every window view that no window registers yet. The placeholder test prints the table, so
+// nobody takes a row for a built part.
+//
+// Building a subsystem fills its functions in place (no caller changes) and deletes their rows;
+// a test that checked a row's calls then checks the real effect instead. A placeholder function
+// reports each call with Reached(), so tests can see that logic reaches it with the right
+// arguments.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+// X(id, "Module::Function", subsystem) for a placeholder function, V(id, "window", subsystem) for
+// a view interface whose window is not built yet.
+#define QTA_PLACEHOLDERS(X, V)                                                                                       \
+    /* 5: response plots and transfer-function import */                                                             \
+    X(ComputeChannelFirResponse, "ModImportFdt::ComputeChannelFirResponse", 5)                                     \
+    /* 6: channel strip, meter window, auto-switch editor */                                                         \
+    X(AddDeviceMeterFrame, "ModMonitor::AddDeviceMeterFrame", 6)                                                   \
+    X(RemoveDeviceMeterFrame, "ModMonitor::RemoveDeviceMeterFrame", 6)                                             \
+    X(RefreshDeviceMeterMutes, "ModMonitor::RefreshDeviceMeterMutes", 6)                                           \
+    X(RefreshMeterMute, "ModMonitor::RefreshMeterMute", 6)                                                         \
+    X(ShowMeterWindow, "ModMonitor::ShowMeterWindow", 6)                                                           \
+    X(CloseMeterWindow, "ModMonitor::CloseMeterWindow", 6)                                                         \
+    X(SetLabelScaleOut, "ModMonitor::SetLabelScaleOut", 6)                                                         \
+    X(ShowMeterDeviceLabels, "ModMonitor::ShowDeviceLabels", 6)                                                    \
+    X(MeterGestVuMeterLev, "ModMonitor::GestVuMeterLev", 6)                                                        \
+    X(SetMeterShapeColour, "ModMonitor::SetShapeColour", 6)                                                        \
+    X(RefreshFormAutoSwitch, "AutoswitchEditor::RefreshFormAutoSwitch", 6)                                         \
+    /* 7: channel DSP editing window */                                                                              \
+    X(OpenEditor, "ChannelEditor::OpenEditor", 7)                                                                  \
+    V(ChannelWindowView, "FrmQTA8", 7)                                                                              \
+    /* 8: programs, backup and restore */                                                                            \
+    X(AlignLinkedChannels, "ModFunc::AlignLinkedChannels", 8)                                                      \
+    X(SetLevelMeterScale, "ModFunc::SetLevelMeterScale", 8)                                                        \
+    X(ShowThresholdUnits, "ModFunc::ShowThresholdUnits", 8)                                                        \
+    /* 19: channel groups */                                                                                         \
+    X(InitGroups, "ModGroup::InitGroups", 19)                                                                      \
+    X(DeleteGroup, "ModGroup::DeleteGroup", 19)                                                                    \
+    X(AddGroup, "ModGroup::AddGroup", 19)                                                                          \
+    X(OpenGroupWindows, "ModGroup::OpenGroupWindows", 19)                                                          \
+    X(CloseGroupWindow, "ModGroup::CloseGroupWindow", 19)                                                          \
+    X(CloseGroupEditor, "ModGroup::CloseGroupEditor", 19)                                                          \
+    X(ResetGrpFrmPrj, "ModGroup::ResetGrpFrmPrj", 19)                                                              \
+    X(EnableDeviceGroups, "ModGroup::EnableDeviceGroups", 19)                                                      \
+    X(EnableAllGroups, "ModGroup::EnableAllGroups", 19)                                                            \
+    X(ShowNameInGroups, "ModGroup::ShowNameInGroups", 19)                                                          \
+    X(ShowGroupDeviceLabels, "ModGroup::ShowDeviceLabels", 19)                                                     \
+    X(RefreshStatusSyncSingleDevice, "ModGroup::RefreshStatusSyncSingleDevice", 19)                                \
+    X(RefreshListFrmGroup, "ModGroup::RefreshListFrmGroup", 19)                                                    \
+    X(ShowChnSync, "ModGroup::ShowChnSync", 19)                                                                    \
+    X(GestVuMeterGroup, "ModGroup::GestVuMeterGroup", 19)                                                          \
+    X(RefreshGroupDelay, "ModEditGroup::RefreshGroupDelay", 19)                                                    \
+    X(RefreshGroupEqBypass, "ModEditGroup::RefreshGroupEqBypass", 19)                                              \
+    X(RefreshMemberMutes, "ModEditGroup::RefreshMemberMutes", 19)                                                  \
+    V(GroupEditorView, "FrmEditGroup", 19)                                                                          \
+    /* 20: FIR import and crossover FIR design */                                                                    \
+    X(DesignOutputXoverFir, "ModFirMir::DesignOutputXoverFir", 20)                                                 \
+    X(ComputeChannelMirResponse, "ModFirMir::ComputeChannelMirResponse", 20)                                       \
+    /* 21: amplifier monitoring and log files */                                                                     \
+    X(PrintMonitoring, "ModMonitoring::PrintMonitoring", 21)                                                       \
+    X(PrintMonitoringTemperature, "ModMonitoring::PrintMonitoringTemperature", 21)                                 \
+    X(ShowMonitorWindow, "ModMonitoring::ShowMonitorWindow", 21)                                                   \
+    X(CloseMonitorWindow, "ModMonitoring::CloseMonitorWindow", 21)                                                 \
+    X(AddMonitorDevice, "ModMonitoring::AddnewDevice", 21)                                                         \
+    X(RemoveMonitorDevice, "ModMonitoring::RemoveMonitorDevice", 21)                                               \
+    X(ShowMonitoringPlot, "ModMonitoring::ShowMonitoringPlot", 21)                                                 \
+    X(ResetMonitoringPlotScales, "ModMonitoring::ResetMonitoringPlotScales", 21)                                   \
+    X(ExportLog, "ModMonitoring::ExportLog", 21)                                                                   \
+    /* 22: speaker library, calibration and channel presets */                                                       \
+    X(ResetDeviceSpeakers, "ModCalibrate::ResetDeviceSpeakers", 22)                                                \
+    X(ResetSpeakerLists, "ModCalibrate::ResetSpeakerLists", 22)                                                    \
+    X(ResetSpeakerDelays, "ModCalibrate::ResetSpeakerDelays", 22)                                                  \
+    X(PackSpeakerData, "ModCalibrate::PackSpeakerData", 22)                                                        \
+    X(UnpackSpeakerData, "ModCalibrate::UnpackSpeakerData", 22)                                                    \
+    X(ReadSpeakerLibrary, "ModCalibrate::ReadSpeakerLibrary", 22)                                                  \
+    X(ReadSpeakerDelays, "ModCalibrate::ReadSpeakerDelays", 22)                                                    \
+    X(ValidateSpeakerLibrary, "ModCalibrate::ValidateSpeakerLibrary", 22)                                          \
+    X(ReadChannelCalibration, "ModCalibrate::ReadChannelCalibration", 22)                                          \
+    X(WriteSpeakerDataToDevice, "ModCalibrate::WriteSpeakerDataToDevice", 22)                                      \
+    X(ShowChannelSpeaker, "ModCalibrate::ShowChannelSpeaker", 22)                                                  \
+    X(SpeakerName, "ModCalibrate::SpeakerName", 22)                                                                \
+    X(SpeakerDelayText, "ModCalibrate::SpeakerDelayText", 22)                                                      \
+    X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
+    X(EnableCalibrationWindows, "ModCalibrate::EnableCalibrationWindows", 22)                                      \
+    X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
+    /* 23: settings, passwords and firmware update */                                                                \
+    X(RefreshFormSettings, "ModSettings::RefreshFormSettings", 23)                                                 \
+    X(ShowFirmwareUpdate, "ModSettings::ShowFirmwareUpdate", 23)                                                   \
+    X(ShowBootloader, "ModSettings::ShowBootloader", 23)                                                           \
+    X(ProgramPasswordPrompt, "ModSettings::ProgramPasswordPrompt", 23)
+
+namespace Placeholders {
+
+#define QTA_PLACEHOLDER_ID(id, name, subsystem) id,
+enum class Id : uint16_t { QTA_PLACEHOLDERS(QTA_PLACEHOLDER_ID, QTA_PLACEHOLDER_ID) };
+#undef QTA_PLACEHOLDER_ID
+
+enum class Kind : uint8_t {
+    Function,   // a placeholder function
+    View,       // a view interface no window registers yet (name: its window)
+};
+
+struct Row {
+    Id id;
+    const char* name;
+    int subsystem;
+    Kind kind;
+};
+
+std::span<const Row> Table();
+const Row& RowOf(Id id);
+
+// One call of a placeholder function with its arguments (numbers, and a text where it takes one).
+struct Reach {
+    Id id;
+    std::vector<int> args;
+    QString text;
+};
+void Reached(Id id, std::initializer_list<int> args = {}, const QString& text = QString());
+const std::vector<Reach>& Log();
+int Count(Id id);
+std::vector<std::vector<int>> ArgsOf(Id id);
+
+// The log emptied.
+void Reset();
+
+} // namespace Placeholders

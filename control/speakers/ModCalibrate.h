@@ -1,0 +1,43 @@
+// The speaker library and amplifier calibration (not built yet beyond what their neighbours
+// use): the functions that connecting, the resynchronisation, the session and project files,
+// the shutdown and the block procedures call. Until the speaker library is built, the session's
+// speaker block is carried as it was read and written back unchanged.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace ModCalibrate {
+
+// -1 while the speaker library window is open.
+inline int16_t SpeakerWindowOpen = 0;
+
+// The speaker block of the session and project files, kept as read until this module holds it.
+inline QByteArray CarriedSpeakerBlock;
+
+void ResetDeviceSpeakers(int16_t device);         // library entries and output calibrations blank
+void ResetSpeakerLists(int16_t device);           // names "GENERIC" / "EMPTY", delays 0
+void ResetSpeakerDelays(int16_t device);          // the 65 delays 0
+QByteArray PackSpeakerData();                     // the 405,504-byte speaker block
+void UnpackSpeakerData(const QByteArray& block);
+void ReadSpeakerLibrary(int16_t device);
+void ReadSpeakerDelays(int16_t device, int16_t speaker);
+void ValidateSpeakerLibrary(int16_t device);
+void ReadChannelCalibration(int16_t device);
+// 0 when the program's speakers are in (or could be stored in) the device's library; else the
+// number that do not fit.
+int16_t WriteSpeakerDataToDevice(int16_t device);
+// The output's speaker name and delay on the channel editor.
+void ShowChannelSpeaker(int16_t device, int16_t output);
+// A library speaker's name ("GENERIC" for the built-in speaker 0) and its delay text.
+QString SpeakerName(int16_t device, int16_t speaker);
+QString SpeakerDelayText(int16_t device, int16_t speaker);
+// The speaker library window refilled; the calibration, verification and library windows of a
+// device enabled or disabled.
+void RefreshListLibrary(int16_t device);
+void EnableCalibrationWindows(int16_t device, bool enabled);
+
+void Reset();
+
+} // namespace ModCalibrate

@@ -1,0 +1,12 @@
+#include "control/strip/AutoswitchEditor.h"
+
+#include "control/app/Placeholders.h"
+
+namespace AutoswitchEditor {
+
+void RefreshFormAutoSwitch(int16_t device)
+{
+    Placeholders::Reached(Placeholders::Id::RefreshFormAutoSwitch, {device});
+}
+
+} // namespace AutoswitchEditor

@@ -102,7 +102,6 @@ void BM_Idle32Amplifiers(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    ModAutoUpdate::InstallTickHandOver();
     const double startup = StatusMb("VmRSS:");
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 
 #include "control/app/ModLevelMeters.h"
 #include "control/app/ModMainTick.h"
+#include "control/params/ChannelWindow.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"
 #include "control/strip/ModMonitor.h"
@@ -85,8 +86,17 @@ private:
     SerialTransport serial_;
 };
 
-// What the windows would have open, with views that only count what they are asked to draw.
-void OpenWindows(int64_t& draws)
+// What the windows would have open, with views that only count what they are asked to draw
+// (the channel window's meters and labels, the device windows' lamps; the meter window and the
+// group windows are not built yet).
+struct CountingViews : ChannelWindow::View, ModDevice::DeviceWindowHost {
+    int64_t draws = 0;
+    void Changed(const ChannelWindow::Change&) override { ++draws; }
+    void Invoked(const ChannelWindow::Call&) override { ++draws; }
+    void ShowEditMark(int16_t, int16_t) override { ++draws; }
+};
+
+void OpenWindows()
 {
     ModVar::DeviceConn[1].EditorOpen = -1;
     ModDevice::EditorPage[1] = 16;
@@ -95,16 +105,6 @@ void OpenWindows(int64_t& draws)
     group.Used = -1;
     for (int s : {0, 1, 8, 9})
         group.Member[size_t(s)] = -1;
-    auto count = [&draws](auto&&...) { ++draws; };
-    ModLevelMeters::ChannelView.meterLevel = count;
-    ModLevelMeters::ChannelView.temperature = count;
-    ModLevelMeters::MeterView.shapeColour = count;
-    ModLevelMeters::MeterView.meterLevel = count;
-    ModLevelMeters::GroupView.meterLevel = count;
-    ModMainTick::Services.statusText = count;
-    ModMainTick::Services.signalType = count;
-    ModMainTick::Services.showChnSync = count;
-    ModMainTick::Services.showDeviceLed = count;
 }
 
 void BM_MainTick32Amplifiers(benchmark::State& state)
@@ -115,8 +115,11 @@ void BM_MainTick32Amplifiers(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    int64_t draws = 0;
-    OpenWindows(draws);
+    CountingViews views;
+    ViewRegistration<ChannelWindow::View> channelWindow(ChannelWindow::Window, &views);
+    ViewRegistration<ModDevice::DeviceWindowHost> deviceWindows(ModDevice::WindowHost, &views);
+    const int64_t& draws = views.draws;
+    OpenWindows();
     const int seconds = TickSeconds();
     for (auto _ : state) {
         int ticks = 0;

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QPointer>
 #include <QTimer>
 
 using namespace BridgeWire;
@@ -94,7 +95,12 @@ void BridgeServer::onNewConnection()
         pending_.push_back({socket, QByteArray()});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onPendingReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropPending(socket); });
-        QTimer::singleShot(handshakeTimeoutMs_, socket, [this, socket] { dropPending(socket); });
+        // Bound to the server, not the socket: a socket that outlives the server must not call
+        // back into it.
+        QTimer::singleShot(handshakeTimeoutMs_, this, [this, socket = QPointer<QTcpSocket>(socket)] {
+            if (socket)
+                dropPending(socket);
+        });
     }
 }
 

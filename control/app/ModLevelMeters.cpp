@@ -1,6 +1,5 @@
 #include "control/app/ModLevelMeters.h"
 
-
 #include "control/app/DeviceStatusReply.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"

@@ -35,6 +35,23 @@ constexpr int16_t GroupEditorOwner = -1;
 // Registers (or with an empty function removes) the callback of a window for a menu and owner code.
 void SetTarget(Menu menu, int16_t owner, std::function<void(int index)> callback);
 
+// A window's menu callback for as long as this object lives (a member of the window): the
+// registration is removed when the window goes.
+class MenuTarget {
+public:
+    MenuTarget(Menu menu, int16_t owner, std::function<void(int index)> callback) : menu_(menu), owner_(owner)
+    {
+        SetTarget(menu_, owner_, std::move(callback));
+    }
+    ~MenuTarget() { SetTarget(menu_, owner_, {}); }
+    MenuTarget(const MenuTarget&) = delete;
+    MenuTarget& operator=(const MenuTarget&) = delete;
+
+private:
+    Menu menu_;
+    int16_t owner_;
+};
+
 // The main window's click handler of a menu: passes the index to the owner's callback.
 void ItemClick(Menu menu, int index);
 

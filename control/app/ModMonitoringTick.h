@@ -18,7 +18,6 @@ constexpr int KeepInterval = 0;          // the tick ended early: leave the inte
 constexpr int ButtonIdlePicture = 0;     // frmImages.ImageBtnMonitoring, shown by the main window
 constexpr int ButtonActivePicture = 2;
 
-
 // The picture the button shows now (-1 before the first tick).
 inline int ButtonPicture = -1;
 

@@ -3,7 +3,6 @@
 #include "control/device/ModCommon.h"
 #include "control/strip/ModMonitor.h"
 
-
 #include "control/app/PopupMenus.h"
 #include "control/device/ModDevice.h"
 #include "control/params/ModFuncPages.h"

@@ -25,5 +25,4 @@ void UnitOutAmpItemSelected(int16_t index);
 // Fills the generic menu as the unit menu and names this window its owner.
 void PrepareUnitMenu();
 
-
 } // namespace ModOutputUnit

@@ -1,6 +1,5 @@
 #include "control/app/ModShutdown.h"
 
-
 #include "control/app/EqualizerBridgeSetup.h"
 #include "control/app/MainWindowView.h"
 #include "control/device/ModDevice.h"

@@ -12,5 +12,4 @@ namespace ModShutdown {
 // have run), false when the user kept it open.
 bool QueryUnload();
 
-
 } // namespace ModShutdown

@@ -1,6 +1,5 @@
 #include "control/app/ModToolbar.h"
 
-
 #include "control/app/FlagScope.h"
 #include "control/app/MainWindowView.h"
 #include "control/app/ModGriglia.h"

@@ -37,5 +37,4 @@ void ImageDisconnectClick();
 int16_t FirstFreeSlot();
 bool AnyListed();
 
-
 } // namespace ModToolbar

@@ -36,7 +36,6 @@ void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
         in >> v;
 }
 
-
 // ---- Encoded blocks ---------------------------------------------------------------------
 
 enum class IndexWidth { Bits16, Bits32 };

@@ -34,8 +34,6 @@ FrmAddDevice::FrmAddDevice(QWidget* parent) : QDialog(parent)
     connect(labelDeviceSelected_, &DropDownField::clicked, this, &FrmAddDevice::ShowModelList);
     connect(connection_->Ok(), &QPushButton::clicked, this, &FrmAddDevice::Confirm);
     connect(connection_->Cancel(), &QPushButton::clicked, this, &QDialog::reject);
-    ModMainMenus::SetTarget(ModMainMenus::Menu::Generic, PopupMenus::OwnerAddDevice,
-                            [this](int index) { DeviceListItemSelected(int16_t(index)); });
 
     // Load: the last model chosen, 192.168.0.100 over TCP/IP.
     labelDeviceSelected_->setText(ModAddDevice::SelectedModelName());
@@ -46,7 +44,7 @@ FrmAddDevice::FrmAddDevice(QWidget* parent) : QDialog(parent)
     WindowTitle::KeepWhole(this);
 }
 
-FrmAddDevice::~FrmAddDevice() { ModMainMenus::SetTarget(ModMainMenus::Menu::Generic, PopupMenus::OwnerAddDevice, {}); }
+FrmAddDevice::~FrmAddDevice() = default;
 
 UCAddressBoxes* FrmAddDevice::AddressBoxes() const { return connection_->Boxes(); }
 

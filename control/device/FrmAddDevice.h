@@ -2,6 +2,8 @@
 // model and the connection mode, and the address for TCP/IP; nothing is sent to the amplifier.
 #pragma once
 
+#include "control/app/ModMainMenus.h"
+
 #include <QDialog>
 #include <cstdint>
 
@@ -29,4 +31,7 @@ private:
     DropDownField* labelDeviceSelected_;
     QWidget* frame5_;
     UCConnectionMode* connection_;
+    // The model picked in the main window's generic menu comes back here while the window exists.
+    ModMainMenus::MenuTarget modelMenu_{ModMainMenus::Menu::Generic, PopupMenus::OwnerAddDevice,
+                                         [this](int index) { DeviceListItemSelected(int16_t(index)); }};
 };

@@ -1,6 +1,5 @@
 #include "control/device/ModAddDevice.h"
 
-
 #include "control/app/OptionLists.h"
 #include "control/app/PopupMenus.h"
 #include "control/device/ModCommon.h"

@@ -1,7 +1,7 @@
 // The channel groups (not built yet beyond what their neighbours use): the 16 group records -
 // which groups are used, their members, gain, delay and PEQ filters, the filter-to-band map of
 // each member - the member lock and out-of-step marks, and the group windows' places. The
-// group windows redraw through hooks they install.
+// functions the group windows will carry out are placeholders until the groups are built.
 #pragma once
 
 #include <QString>

@@ -73,7 +73,6 @@ struct TraceSelection {
 };
 inline TraceSelection MonitoringTraceSelection{};
 
-
 // Milliseconds of the system's tick count (TickClock), modulo 2^32.
 uint32_t Now();
 

@@ -2,7 +2,7 @@
 
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
-#include "control/device/FrmConnect.h"
+#include "control/ControlWiring.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -23,14 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-// The control program's wiring, as its main() does it before the splash loads (the message
-// boxes are the gallery's scripted ones in place of the desktop's). Everything the gallery
-// photographs goes through this one call, so it follows the program's own wiring.
-void WireControlProgram()
-{
-    FrmConnect::InstallActions();
-}
 
 constexpr int UsbComPort = 3;
 constexpr quint16 DevicePort = 1001;
@@ -176,11 +168,10 @@ void GalleryScene::Prepare()
 
     // The program takes the current folder as its application folder.
     QDir::setCurrent(folder_.path());
-    WireControlProgram();
     frmSplash::StartDelayMs = 24 * 3600 * 1000;   // the gallery runs the start-up step itself
-    splash_ = std::make_unique<frmSplash>();
-    splash_->FormLoad();
-    splash_->show();
+    // The program's own start-up wiring, as main() runs it (the message boxes are the gallery's
+    // scripted ones in place of the desktop's).
+    splash_ = ControlWiring::StartControlProgram({folder_.path()});
     if (!QTest::qWaitForWindowExposed(splash_.get()))
         throw GalleryError("the splash does not show");
 }

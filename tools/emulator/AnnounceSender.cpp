@@ -55,6 +55,14 @@ void AnnounceSender::SetIntervalMs(int ms)
     timer_.setInterval(std::max(ms, 10));
 }
 
+bool AnnounceSender::SetSource(const QHostAddress& address)
+{
+    if (!address.isLoopback())
+        return false;
+    socket_ = std::make_unique<QUdpSocket>();
+    return socket_->bind(address, 0);
+}
+
 int AnnounceSender::SendOnce()
 {
     if (packet_.isEmpty() || port_ == 0)

@@ -32,6 +32,9 @@ public:
     ~AnnounceSender() override;
 
     bool SetTarget(const QHostAddress& address, quint16 port);   // false for a non-loopback address
+    // Sends from this loopback address (the amplifier's own), so the listener sees it as the
+    // sender; false for a non-loopback address or one that cannot be bound.
+    bool SetSource(const QHostAddress& address);
     void SetPacket(const QByteArray& packet) { packet_ = packet; }
     void SetIntervalMs(int ms);
 

@@ -1,11 +1,13 @@
 #include "control/app/ModAnnounce.h"
 #include "control/app/ModSplash.h"
+#include "control/app/Placeholders.h"
 #include "platform/Dialogs.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/AnnounceListener.h"
 #include "support/EmulatorHarness.h"
 #include "support/TestBridgeClient.h"
+#include "support/WindowDoubles.h"
 #include "tools/emulator/AnnounceSender.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +30,6 @@ QByteArray WithChecksum(QByteArray packet)
 
 class AnnounceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ModAnnounce::Views.connectOneDevice = [this](int16_t slot) { connected.push_back(slot); };
-    }
-    void TearDown() override { ModAnnounce::Views = {}; }
 
     const DeviceConnRecord& Slot(int slot) const { return ModVar::DeviceConn[size_t(slot)]; }
     bool Reported() const
@@ -45,7 +42,8 @@ protected:
 
     EmulatorHarness harness;
     Dialogs::Scripted boxes;
-    std::vector<int16_t> connected;
+    SeenMainWindow main;                                            // the connect window it opens
+    const std::vector<int16_t>& connected = main.connectTargets;    // for one device each
 };
 
 TEST_F(AnnounceTest, NewAmplifierAnsweredNoIsListedOfflineAndUpdatedSilentlyLater)
@@ -185,19 +183,18 @@ TEST_F(AnnounceTest, SlotEnteredByHandBecomesTheAnnouncedDevice)
 
 TEST_F(AnnounceTest, LoaderAnnounceOffersTheLoaderOnceOrListsTheDeviceInServiceMode)
 {
-    int loaderShown = 0;
-    ModAnnounce::Views.showBootloader = [&] { ++loaderShown; };
+    auto loaderShown = [] { return Placeholders::Count(Placeholders::Id::ShowBootloader); };
     boxes.answers = {Dialogs::No};
     ModAnnounce::DeviceAnnounce("127.0.0.5", Packet(255), 1);
     ModAnnounce::DeviceAnnounce("127.0.0.5", Packet(255), 1);
     EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(loaderShown, 0);
+    EXPECT_EQ(loaderShown(), 0);
     EXPECT_EQ(Slot(1).Listed, 0);
 
     ModRxTx::ReportedDevices = TextPairList(1);
     boxes.answers = {Dialogs::Yes};
     ModAnnounce::DeviceAnnounce("127.0.0.5", Packet(255), 1);
-    EXPECT_EQ(loaderShown, 1);
+    EXPECT_EQ(loaderShown(), 1);
     EXPECT_EQ(ModAnnounce::LoaderDeviceIp, "127.0.0.5");
     EXPECT_EQ(ModAnnounce::LoaderDeviceUid, UidText);
     EXPECT_TRUE(Reported());                       // nothing was loaded: not offered again

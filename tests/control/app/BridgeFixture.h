@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "support/EmulatorHarness.h"
 #include "support/TestBridgeClient.h"
+#include "support/WindowDoubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,8 +45,6 @@ protected:
         harness.AddLan(Dev, 37);
         ModVar::DeviceConn[Dev].EditorOpen = -1;
     }
-
-    void TearDown() override { ModMainTick::Services = {}; }
 
     // Launches the equalizer for device and channel and connects a client as it would.
     void Connect(TestBridgeClient& client, int16_t device = Dev, int16_t channel = OutputChannel)

@@ -3,51 +3,25 @@
 #include "control/app/ModGriglia.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "support/WindowDoubles.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
 namespace {
 
-// Records where the device module puts each window.
-class RecordingHost : public ModDevice::DeviceWindowHost {
-public:
-    std::map<int16_t, ModGriglia::GridPlace> moved;
-    int32_t OpenWindow(int16_t slot) override { return 1000 + slot; }
-    bool HasWindow(int16_t) const override { return true; }
-    void MoveWindow(int16_t slot, ModGriglia::GridPlace twips) override { moved[slot] = twips; }
-    void CloseWindow(int16_t) override {}
-    void ShowIp(int16_t, const QString&) override {}
-    void ShowName(int16_t, const QString&) override {}
-    void ShowUniqueId(int16_t, const QString&) override {}
-    void ShowOnline(int16_t, bool) override {}
-    void ShowStandby(int16_t, uint8_t) override {}
-    void ShowEditMark(int16_t, int16_t) override {}
-    void ShowEdited(int16_t, bool) override {}
-    void ShowCalibration(int16_t, bool) override {}
-    void SetWindowEnabled(int16_t, bool) override {}
-    void SetToolbarEnabled(bool) override {}
-};
-
 class GridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ModVar::DeviceConn.fill(DeviceConnRecord{});
         ModGriglia::InitGrid();
-        ModDevice::WindowHost = &host;
-    }
-    void TearDown() override
-    {
-        ModDevice::WindowHost = nullptr;
-        ModVar::DeviceConn.fill(DeviceConnRecord{});
     }
     void List(int16_t slot, int16_t place)
     {
         ModVar::DeviceConn[slot].Listed = -1;
         ModVar::DeviceConn[slot].GridSlot = place;
     }
-    RecordingHost host;
+    SeenDeviceWindows host;   // where the device module puts each window
 };
 
 TEST_F(GridTest, PlacesRunDownEachColumn)

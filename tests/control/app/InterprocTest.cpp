@@ -143,10 +143,16 @@ TEST_F(InterprocTest, OneEqualizerLeavingKeepsTheOtherServedAndTheWindowsLocked)
     TestBridgeClient first, second;
     Connect(first, Dev, OutputChannel);
     Connect(second, 6, 2);
-    ModInterproc::InstallTickServices();
+    // The main window's tool bar is locked and released with every window.
+    SeenMainWindow main;
     std::vector<int16_t> locks;
-    ModMainTick::Services.enableAllWindows = [&](int16_t disable) { locks.push_back(disable); };
+    auto lockState = [&] {
+        locks.clear();
+        for (bool enabled : main.toolbarEnabled)
+            locks.push_back(enabled ? 0 : -1);
+    };
     ModMainTick::LockWindowsForEqualizer();
+    lockState();
     EXPECT_EQ(locks, std::vector<int16_t>{-1});
 
     first.Disconnect();
@@ -154,6 +160,7 @@ TEST_F(InterprocTest, OneEqualizerLeavingKeepsTheOtherServedAndTheWindowsLocked)
     EXPECT_EQ(ModInterproc::EqualizerConnectedFlag, -1);
     EXPECT_EQ(ModInterproc::EqualizerDevice, 6);
     ModMainTick::LockWindowsForEqualizer();
+    lockState();
     EXPECT_EQ(locks, std::vector<int16_t>{-1});                // still locked for the other one
     const auto answer = second.Request(Frame({6, 0x60, 30, 0, 0, 1}), 6);
     EXPECT_EQ(answer.reply, Frame({6, 0x60, 30, 0, 0, 1}));
@@ -162,6 +169,7 @@ TEST_F(InterprocTest, OneEqualizerLeavingKeepsTheOtherServedAndTheWindowsLocked)
     second.Disconnect();
     ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFlag == 0; }, 2000));
     ModMainTick::LockWindowsForEqualizer();
+    lockState();
     EXPECT_EQ(locks, (std::vector<int16_t>{-1, 0}));
 }
 

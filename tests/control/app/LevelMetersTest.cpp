@@ -62,30 +62,50 @@ protected:
         ModVar::DeviceConn[2].Model = 37;
     }
     static void Set(int index, uint8_t value) { ModRxTx::StatusReplies[2][size_t(index)] = value; }
+
+    // The calls the channel window's meters received, and the meter window's and group windows'.
+    static std::vector<ChannelWindow::Call> CallsOf(ChannelWindow::Ctl control)
+    {
+        std::vector<ChannelWindow::Call> calls;
+        for (const ChannelWindow::Call& c : ChannelWindow::Calls())
+            if (c.control == control && c.method == ChannelWindow::Method::GestVuMeterLev)
+                calls.push_back(c);
+        return calls;
+    }
+    static std::map<int, uint32_t> Shapes()
+    {
+        std::map<int, uint32_t> shapes;
+        for (const auto& args : Placeholders::ArgsOf(Placeholders::Id::SetMeterShapeColour))
+            shapes[args[0]] = uint32_t(args[1]);
+        return shapes;
+    }
+    static std::vector<std::vector<int>> Reached(Placeholders::Id id) { return Placeholders::ArgsOf(id); }
 };
 
 TEST_F(Meters, OutputLimiterLampsTakeTheirOwnSources)
 {
     Set(R::OutputLimiterState(1), 0x80 | 60);          // limiter acting, no reduction
     Set(R::OutputAfterProcess(1), 40);
-    std::vector<std::tuple<int, int>> channelLimits;    // tap, limit
-    std::vector<int> lamps;
-    int gainPageLimit = -1;
-    ChannelView.meterChannel = [&](int16_t, int, int tap, int16_t, int, int limit) { channelLimits.emplace_back(tap, limit); };
-    ChannelView.activityLamp = [&](int i, int picture) { lamps.push_back(i * 10 + picture); };
-    ChannelView.meterLevel = [&](int16_t, int ch, int16_t, int, int limit) {
-        if (ch == 9)
-            gainPageLimit = limit;
-    };
-    std::map<int, uint32_t> shapes;
-    MeterView.shapeColour = [&](int index, uint32_t colour) { shapes[index] = colour; };
+    using ChannelWindow::Ctl;
+    using ChannelWindow::Prop;
 
     PrintMeterOutput(2, 9);
+    std::vector<std::tuple<int, int>> channelLimits;    // tap, limit
+    for (const ChannelWindow::Call& c : CallsOf(Ctl::UCMeterChannel))
+        channelLimits.emplace_back(c.args[2].toInt(), c.args[5].toInt());
     EXPECT_EQ(channelLimits, (std::vector<std::tuple<int, int>>{{0, 1}, {1, 1}, {2, 1}}));
+    std::vector<int> lamps;
+    for (int i : {1, 2})
+        lamps.push_back(i * 10 + ChannelWindow::Get(Ctl::ImageLedLim, i, Prop::Picture).toInt());
     EXPECT_EQ(lamps, (std::vector<int>{10, 24}));
     PrintMeterLevels(2);
+    int gainPageLimit = -1;
+    for (const ChannelWindow::Call& c : CallsOf(Ctl::UCMeterLevel))
+        if (c.index == 9)
+            gainPageLimit = c.args[4].toInt();
     EXPECT_EQ(gainPageLimit, 0);
     PrintMeterMonitorOut(2, 9);
+    auto shapes = Shapes();
     EXPECT_EQ(shapes[MeterShapeIndex(2, 9, LimiterShape)], LimiterColour);
     EXPECT_EQ(shapes[MeterShapeIndex(2, 9, ClipShape)], MeterWindowLampOff);
 
@@ -93,6 +113,7 @@ TEST_F(Meters, OutputLimiterLampsTakeTheirOwnSources)
     Set(R::OutputLimiterState(1), 60);
     Set(R::OutputBeforeGain(1), 0x80 | 0x40 | 30);
     PrintMeterMonitorOut(2, 9);
+    shapes = Shapes();
     EXPECT_EQ(shapes[MeterShapeIndex(2, 9, LimiterShape)], MeterWindowLampOff);
     EXPECT_EQ(shapes[MeterShapeIndex(2, 9, ClipShape)], ClipColour);
 }
@@ -102,11 +123,10 @@ TEST_F(Meters, MeterWindowShowsTheChosenTap)
     Set(R::InputBeforeGain(1), 10);
     Set(R::InputBeforeCompressor(1), 20);
     Set(R::InputAfterCompressor(1), 30);
-    int16_t shown = 0;
-    MeterView.meterLevel = [&](int16_t, int, int16_t level) { shown = level; };
     for (int tap = 0; tap < 3; ++tap) {
-        MeterView.inputTap = [tap](int16_t) { return tap; };
+        ModMonitor::MeterTapIn[2] = int16_t(tap);    // the tap the meter window keeps for the device
         PrintMeterMonitorInp(2, 1);
+        const int shown = Reached(Placeholders::Id::MeterGestVuMeterLev).back()[2];
         EXPECT_EQ(shown, (tap + 1) * 10 - 48);
     }
 }
@@ -115,29 +135,32 @@ TEST_F(Meters, UnknownModelsShowNoLevel)
 {
     ModVar::DeviceConn[2].Model = 20;
     Set(R::InputBeforeGain(0), 63);
-    int16_t meter = 99, group = 99;
-    MeterView.meterLevel = [&](int16_t, int, int16_t level) { meter = level; };
-    GroupView.meterLevel = [&](int, int, int, int16_t level, int, int) { group = level; };
     ModGroup::Groups[0].Used = -1;
     ModGroup::Groups[0].Member[8] = -1;
     PrintMeterMonitorInp(2, 0);
     PrintMeterInputGroup(2, 0);
+    const int meter = Reached(Placeholders::Id::MeterGestVuMeterLev).back()[2];
+    const int group = Reached(Placeholders::Id::GestVuMeterGroup).back()[3];
     EXPECT_EQ(meter, 0);
     EXPECT_EQ(group, 15);   // the group meter decodes for every model
 }
 
 TEST_F(Meters, AnInputIsDrawnInTheFirstGroupHoldingItOnly)
 {
-    std::vector<std::tuple<int, int, int>> drawn;   // group, first slot, channel
-    GroupView.meterLevel = [&](int g, int first, int c, int16_t, int, int) { drawn.emplace_back(g, first, c); };
+    auto drawn = [] {
+        std::vector<std::tuple<int, int, int>> groups;   // group, first slot, channel
+        for (const auto& args : Placeholders::ArgsOf(Placeholders::Id::GestVuMeterGroup))
+            groups.emplace_back(args[0], args[1], args[2]);
+        return groups;
+    };
     PrintMeterInputGroup(2, 1);
-    EXPECT_TRUE(drawn.empty());
+    EXPECT_TRUE(drawn().empty());
     for (int g : {5, 9}) {
         ModGroup::Groups[size_t(g)].Used = -1;
         ModGroup::Groups[size_t(g)].Member[9] = -1;
     }
     PrintMeterInputGroup(2, 1);
-    EXPECT_EQ(drawn, (std::vector<std::tuple<int, int, int>>{{5, 8, 1}}));
+    EXPECT_EQ(drawn(), (std::vector<std::tuple<int, int, int>>{{5, 8, 1}}));
 }
 
 TEST_F(Meters, OfflineValuesGiveAnIdleAmplifier)

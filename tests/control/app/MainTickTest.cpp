@@ -1,6 +1,7 @@
 #include "TickFixture.h"
 
 #include "control/app/DeviceStatusReply.h"
+#include "control/app/ModInterproc.h"
 #include "control/app/ModNoLoadWarning.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -15,8 +16,33 @@ namespace {
 namespace R = DeviceStatusReply;
 
 using Level = std::tuple<int16_t, int, int16_t, int, int>;     // device, ch, dB, clip, limit
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 
-class MainTick : public TickFixture {};
+class MainTick : public TickFixture {
+protected:
+    // What the level meters of the channel window were asked to show.
+    static std::vector<Level> Levels()
+    {
+        std::vector<Level> levels;
+        for (const ChannelWindow::Call& c : ChannelWindow::Calls())
+            if (c.control == Ctl::UCMeterLevel && c.method == Method::GestVuMeterLev)
+                levels.emplace_back(c.args[0].toInt(), c.args[1].toInt(), c.args[2].toInt(), c.args[3].toInt(),
+                                    c.args[4].toInt());
+        return levels;
+    }
+    // Every caption and colour the channel window's status label took, in order.
+    static std::vector<std::pair<QString, uint32_t>> StatusTexts(const SeenChannelWindow& window)
+    {
+        std::vector<std::pair<QString, uint32_t>> texts;
+        for (const ChannelWindow::Change& c : window.changes)
+            if (c.control == Ctl::LabelStatusEdit && c.property == Prop::ForeColor)
+                texts.emplace_back(ChannelWindow::Get(Ctl::LabelStatusEdit, 0, Prop::Caption).toString(), c.value.toUInt());
+        return texts;
+    }
+    static QString SourceText(int c) { return ChannelWindow::Get(Ctl::LabelNGenFix, c, Prop::Caption).toString(); }
+};
 
 TEST_F(MainTick, PollsWithTheStatusCommandAndDrawsWhatTheReplyReports)
 {
@@ -34,22 +60,16 @@ TEST_F(MainTick, PollsWithTheStatusCommandAndDrawsWhatTheReplyReports)
     for (const auto& [index, value] : status)
         dev.amp->SetStatus(R::FirstKeptByte + index, value);
 
-    std::vector<Level> levels;
-    std::vector<std::tuple<int, QString, uint32_t>> temperatures;
-    std::vector<std::pair<QString, uint32_t>> statusTexts;
-    std::map<int, QString> sourceTexts;
-    ModLevelMeters::ChannelView.meterLevel = [&](int16_t d, int ch, int16_t db, int clip, int limit) {
-        levels.emplace_back(d, ch, db, clip, limit);
-    };
-    ModLevelMeters::ChannelView.temperature = [&](int k, const QString& caption, uint32_t colour) {
-        temperatures.emplace_back(k, caption, colour);
-    };
-    ModMainTick::Services.statusText = [&](int16_t, const QString& caption, uint32_t colour) {
-        statusTexts.emplace_back(caption, colour);
-    };
-    ModMainTick::Services.signalType = [&](int16_t, int c, const QString& caption) { sourceTexts[c] = caption; };
+    SeenChannelWindow window;
 
     EXPECT_EQ(ModMainTick::TimerVuMeterTimer(), 100);
+    const std::vector<Level> levels = Levels();
+    std::vector<std::tuple<int, QString, uint32_t>> temperatures;
+    for (int k = 0; k < 8; ++k)
+        if (ChannelWindow::Has(Ctl::LabelTemp, k, Prop::Caption))
+            temperatures.emplace_back(k, ChannelWindow::Get(Ctl::LabelTemp, k, Prop::Caption).toString(),
+                                      ChannelWindow::Get(Ctl::ShapeLedTherm, k, Prop::FillColor).toUInt());
+    const auto statusTexts = StatusTexts(window);
 
     const auto frames = TakeFrames(dev);
     ASSERT_EQ(frames.size(), 1u);
@@ -68,9 +88,9 @@ TEST_F(MainTick, PollsWithTheStatusCommandAndDrawsWhatTheReplyReports)
     EXPECT_EQ(temperatures[4], std::make_tuple(4, QString("1"), uint32_t(0x404040)));   // also the HF limiter byte
     ASSERT_EQ(statusTexts.size(), 1u);
     EXPECT_EQ(statusTexts[0], std::make_pair(QString("ON-LINE"), uint32_t(0x00FF00)));
-    EXPECT_EQ(sourceTexts[0], "Analog");
-    EXPECT_EQ(sourceTexts[1], "Digital");
-    EXPECT_EQ(sourceTexts[2], "Pink Noise");
+    EXPECT_EQ(SourceText(0), "Analog");
+    EXPECT_EQ(SourceText(1), "Digital");
+    EXPECT_EQ(SourceText(2), "Pink Noise");
 }
 
 TEST_F(MainTick, FailedPollShowsTheDeviceOfflineWithNeutralValuesInTheSamePass)
@@ -82,105 +102,124 @@ TEST_F(MainTick, FailedPollShowsTheDeviceOfflineWithNeutralValuesInTheSamePass)
     dev.amp->SetStatus(R::FirstKeptByte + R::OutputLimiterState(0), 0x80 | 20);
     dev.amp->SetFaults({.silent = true});
     Dialogs::Scripted boxes;
-    std::vector<std::pair<QString, uint32_t>> statusTexts;
-    std::map<int, QString> sourceTexts;
-    std::vector<ModLevelMeters::Bar> bars;
-    ModMainTick::Services.statusText = [&](int16_t, const QString& caption, uint32_t colour) {
-        statusTexts.emplace_back(caption, colour);
-    };
-    ModMainTick::Services.signalType = [&](int16_t, int c, const QString& caption) { sourceTexts[c] = caption; };
-    ModLevelMeters::ChannelView.bar = [&](int, const ModLevelMeters::Bar& bar) { bars.push_back(bar); };
+    SeenChannelWindow window;
 
     ModMainTick::TimerVuMeterTimer();
+    const auto statusTexts = StatusTexts(window);
 
     EXPECT_EQ(ModVar::DeviceConn[1].OnLine, 0);
     EXPECT_EQ(ModDevice::LastDeviceResult, -1);
     EXPECT_EQ(boxes.texts(), QStringList{" The system will close the communication with this device"});
     ASSERT_EQ(statusTexts.size(), 1u);
     EXPECT_EQ(statusTexts[0], std::make_pair(QString("OFF-LINE"), uint32_t(0xE0E0E0)));
-    EXPECT_EQ(sourceTexts[0], "Analog");
-    EXPECT_EQ(sourceTexts[1], "DANTE");
+    EXPECT_EQ(SourceText(0), "Analog");
+    EXPECT_EQ(SourceText(1), "DANTE");
     const R::Store& s = ModRxTx::StatusReplies[1];
     EXPECT_EQ(s[size_t(R::OutputLimiterState(0))], 60);
     EXPECT_EQ(s[size_t(R::Temperature(0))], 25);
     EXPECT_EQ(s[size_t(R::Temperature(4))], 0);
-    ASSERT_EQ(bars.size(), 2u);
-    EXPECT_FALSE(bars[0].visible);
-    EXPECT_EQ(bars[0].caption, "0");
+    // The output page's two bars (compressor, limiter): nothing to show, captioned 0.
+    for (int i : {1, 2})
+        EXPECT_FALSE(ChannelWindow::Visible(Ctl::LabelCmpMeter, i)) << i;
+    EXPECT_EQ(ChannelWindow::Get(Ctl::LabelActivity, 1, Prop::Caption).toString(), "0");
 
     // With the noise generator on every input reports it.
     ModVar::InfoByte(1, InfoField::NoiseGenEnable) = 1;
     ModMainTick::TimerVuMeterTimer();
-    EXPECT_EQ(sourceTexts[1], "White Noise");
+    EXPECT_EQ(SourceText(1), "White Noise");
 }
 
 TEST_F(MainTick, ChangeBitsHandTheDeviceToTheResynchronisationOnce)
 {
     auto& dev = harness->AddLan(3, 35);
-    std::vector<ModMainTick::SyncRequest> requests;
-    ModMainTick::Services.syncChangedDevice = [&](const ModMainTick::SyncRequest& r) { requests.push_back(r); };
+    ModDevice::RefreshCounts(3);   // eight channels a side, as its connect left them
+    using Placeholders::Id;
+    // What a resynchronisation pass read: the blocks, the FIR taps of the channels in the masks,
+    // the speaker library and the calibrations (reached through the speaker module).
+    auto passReads = [&] {
+        std::vector<std::pair<int, int>> reads;   // (address, length) of each block read
+        for (const QByteArray& f : TakeFrames(dev))
+            if (uint8_t(f[3]) == 20)
+                reads.emplace_back((uint8_t(f[4]) << 16) | (uint8_t(f[5]) << 8) | uint8_t(f[6]),
+                                   (uint8_t(f[7]) << 8) | uint8_t(f[8]));
+        return reads;
+    };
+    auto read = [](const std::vector<std::pair<int, int>>& reads, int address) {
+        return std::any_of(reads.begin(), reads.end(), [address](const auto& r) { return r.first == address; });
+    };
 
     dev.amp->With([](auto& s) { Emulator::ReportChanges(s, 0x12, 0x05, 0x80); });
     ModMainTick::TimerVuMeterTimer();
-    ASSERT_EQ(requests.size(), 1u);
-    const auto& r = requests[0];
-    EXPECT_EQ(r.device, 3);
-    EXPECT_EQ(std::make_tuple(r.infoParam, r.programs, r.calibration), std::make_tuple(1, 0, 1));
-    EXPECT_EQ(r.inputFirMask, 0x05);
-    EXPECT_EQ(r.outputFirMask, 0x80);
+    auto reads = passReads();
+    EXPECT_TRUE(read(reads, 0));                                 // the information block: blocks changed
+    EXPECT_TRUE(read(reads, 8192 + 0 * 1536));                   // input 1's FIR taps
+    EXPECT_TRUE(read(reads, 8192 + 2 * 1536));                   // input 3's
+    EXPECT_FALSE(read(reads, 8192 + 1 * 1536));
+    EXPECT_TRUE(read(reads, 8192 + 15 * 1536));                  // output 8's
+    EXPECT_EQ(Placeholders::ArgsOf(Id::ReadChannelCalibration), std::vector<std::vector<int>>{{3}});   // 0x10
+    EXPECT_EQ(Placeholders::Count(Id::ReadSpeakerLibrary), 1);
 
     ModMainTick::TimerVuMeterTimer();   // reported once
-    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_FALSE(read(passReads(), 0));
+    EXPECT_EQ(Placeholders::Count(Id::ReadSpeakerLibrary), 1);
 
     dev.amp->With([](auto& s) { Emulator::ReportChanges(s, 0x04); });
     ModMainTick::TimerVuMeterTimer();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(std::make_tuple(requests[1].infoParam, requests[1].programs, requests[1].calibration),
-              std::make_tuple(0, 1, 0));
+    reads = passReads();
+    EXPECT_FALSE(read(reads, 0));                                // programs only: no block read
+    EXPECT_EQ(Placeholders::Count(Id::ReadSpeakerLibrary), 2);
+    EXPECT_EQ(Placeholders::Count(Id::ReadChannelCalibration), 1);
 
     // Other bits alone start nothing, whatever the FIR masks say.
     dev.amp->With([](auto& s) { Emulator::ReportChanges(s, 0x08 | 0x01 | 0x20, 0xFF, 0xFF); });
     ModMainTick::TimerVuMeterTimer();
-    EXPECT_EQ(requests.size(), 2u);
+    reads = passReads();
+    EXPECT_FALSE(read(reads, 0));
+    EXPECT_FALSE(read(reads, 8192));
+    EXPECT_EQ(Placeholders::Count(Id::ReadSpeakerLibrary), 2);
 }
 
 TEST_F(MainTick, HoldFlagsKeepAPassFromPollingOrDrawing)
 {
     auto& dev = harness->AddLan(1, 37);
-    int leds = 0;
-    ModMainTick::Services.showDeviceLed = [&](int16_t) { ++leds; };
+    SeenDeviceWindows windows;
+    auto leds = [&] { return windows.ledsShown.size(); };
     for (int16_t* flag : {&ModCommon::ModalBusy, &ModDevice::DeviceBusy, &ModCommon::ConnectBusy}) {
         *flag = -1;
         EXPECT_EQ(ModMainTick::TimerVuMeterTimer(), 100);
         *flag = 0;
     }
     EXPECT_TRUE(dev.amp->Frames().empty());
-    EXPECT_EQ(leds, 0);
+    EXPECT_EQ(leds(), 0u);
 
     ModMainTick::TimerVuMeterTimer();
     EXPECT_EQ(dev.amp->Frames().size(), 1u);
-    EXPECT_EQ(leds, 1);
+    EXPECT_EQ(leds(), 1u);
 }
 
 TEST_F(MainTick, WindowsFollowTheEqualizerConnection)
 {
-    bool connected = true;
-    bool client = true;
-    std::vector<int16_t> enables;
-    ModMainTick::Services.equalizerConnected = [&] { return connected; };
-    ModMainTick::Services.clientConnected = [&](int id) { return client && id == 7; };
-    ModMainTick::Services.clearEqualizerConnected = [&] { connected = false; };
-    ModMainTick::Services.enableAllWindows = [&](int16_t disable) { enables.push_back(disable); };
+    // An equalizer connected as client 7 (the bridge's state); the main window's tool bar goes
+    // with every window.
+    SeenMainWindow main;
+    auto enables = [&] {
+        std::vector<int16_t> e;
+        for (bool enabled : main.toolbarEnabled)
+            e.push_back(enabled ? 0 : -1);
+        return e;
+    };
+    ModInterproc::EqualizerConnectedFlag = -1;
+    ModInterproc::BridgeClientConnected[7] = 1;
 
     ModMainTick::TimerVuMeterTimer();
     ModMainTick::TimerVuMeterTimer();
-    EXPECT_EQ(enables, std::vector<int16_t>{-1});
+    EXPECT_EQ(enables(), std::vector<int16_t>{-1});
     EXPECT_EQ(ModMainTick::WindowsLockedFlag, -1);
 
-    client = false;   // the last client went while the flag is still set: released in this pass
+    ModInterproc::BridgeClientConnected[7] = 0;   // the last client went while the flag is still set: released in this pass
     ModMainTick::TimerVuMeterTimer();
-    EXPECT_FALSE(connected);
-    EXPECT_EQ(enables, (std::vector<int16_t>{-1, 0}));
+    EXPECT_EQ(ModInterproc::EqualizerConnectedFlag, 0);
+    EXPECT_EQ(enables(), (std::vector<int16_t>{-1, 0}));
     EXPECT_EQ(ModMainTick::WindowsLockedFlag, 0);
 }
 
@@ -189,8 +228,12 @@ TEST_F(MainTick, PresetMarkIsWrittenOnceAndTheWordClearedEitherWay)
     auto& dev = harness->AddLan(1, 37);
     ModVar::DeviceConn[1].EditorOpen = -1;
     ModDevice::EditorPage[1] = 9;
-    std::vector<int> presetNames;
-    ModMainTick::Services.showChannelPresetName = [&](int16_t, int ch) { presetNames.push_back(ch); };
+    auto presetNames = [] {
+        std::vector<int> channels;
+        for (const auto& args : Placeholders::ArgsOf(Placeholders::Id::ShowChannelPresetName))
+            channels.push_back(args[1]);
+        return channels;
+    };
     ModVar::ParamByte(1, ParamField::OutputPresetInfo, 1, 0) = 0x01;
     ModVar::DeviceStates[1].OutputPresetChanged[1] = 1;
 
@@ -202,7 +245,7 @@ TEST_F(MainTick, PresetMarkIsWrittenOnceAndTheWordClearedEitherWay)
     EXPECT_EQ(dev.amp->ReadMemory(2013, 1), QByteArray(1, char(3)));
     EXPECT_EQ(ModVar::ParamByte(1, ParamField::OutputPresetInfo, 1, 0), 3);
     EXPECT_EQ(ModVar::DeviceStates[1].OutputPresetChanged[1], 0);
-    EXPECT_EQ(presetNames, std::vector<int>{9});
+    EXPECT_EQ(presetNames(), std::vector<int>{9});
 
     ModVar::DeviceStates[1].OutputPresetChanged[1] = 1;   // already marked: nothing written
     ModMainTick::TimerVuMeterTimer();
@@ -214,8 +257,9 @@ TEST_F(MainTick, FirmwareRequestOpensTheWindowOnceWithTheTransactionBoxSilenced)
 {
     auto& dev = harness->AddLan(1, 37);
     ModDevice::FirmwareUpdateRequest[1] = -1;
+    SeenMainWindow main;
     int windows = 0;
-    ModMainTick::Services.showFirmwareUpdate = [&](int16_t d) {
+    main.whileFirmwareUpdateOpen = [&](int16_t d) {
         ++windows;
         EXPECT_EQ(d, 1);
         EXPECT_EQ(ModMainTick::FirmwareDeviceIndex, 1);
@@ -236,7 +280,8 @@ TEST_F(MainTick, AWindowFailingInsideAPassLeavesNoFlagRaised)
 {
     auto& dev = harness->AddLan(1, 37);
     ModDevice::FirmwareUpdateRequest[1] = -1;
-    ModMainTick::Services.showFirmwareUpdate = [](int16_t) { throw std::runtime_error("window failed"); };
+    SeenMainWindow main;
+    main.whileFirmwareUpdateOpen = [](int16_t) { throw std::runtime_error("window failed"); };
     EXPECT_THROW(ModMainTick::TimerVuMeterTimer(), std::runtime_error);
     EXPECT_EQ(ModCommon::FirmwareUpdateShown, 0);
     EXPECT_EQ(ModRxTx::LinkBusyFlag, 0);
@@ -248,8 +293,12 @@ TEST_F(MainTick, AWindowFailingInsideAPassLeavesNoFlagRaised)
 TEST_F(MainTick, CalibrationModeShownAndClearedWhenTheDeviceGoesOffline)
 {
     harness->AddLan(1, 37);
-    std::vector<int16_t> shown;
-    ModMainTick::Services.refreshDeviceWindowState = [&](int16_t, int16_t on) { shown.push_back(on); };
+    // The device window's calibration cover, shown (-1) and hidden (0).
+    struct Windows : SeenDeviceWindows {
+        std::vector<int16_t> shown;
+        void ShowCalibration(int16_t, bool on) override { shown.push_back(on ? -1 : 0); }
+    } windows;
+    const std::vector<int16_t>& shown = windows.shown;
     ModVar::InfoByte(1, InfoField::CalibrationMode) = 1;
     ModMainTick::TimerVuMeterTimer();
     ModMainTick::TimerVuMeterTimer();
@@ -284,13 +333,19 @@ TEST_F(MainTick, GroupMembersAreComparedWithTheirGroup)
                                                                  {ParamField::InputPeqQ, 21}}};
     for (const auto& [field, value] : band)
         ModVar::ParamByte(2, field, 0, 5) = value;
+    // LabelChnSync of each member in the group's window, as last shown.
     std::map<int, std::pair<QString, uint32_t>> labels;
-    ModMainTick::Services.showChnSync = [&](int group, int slot, const QString& caption, uint32_t colour) {
-        EXPECT_EQ(group, 3);
-        labels[slot] = {caption, colour};
+    auto refresh = [&labels] {
+        for (const Placeholders::Reach& r : Placeholders::Log())
+            if (r.id == Placeholders::Id::ShowChnSync) {
+                EXPECT_EQ(r.args[0], 3);
+                labels[r.args[1]] = {r.text, uint32_t(r.args[2])};
+            }
+        Placeholders::Reset();
     };
 
     ModMainTick::CheckGroupStep(2);
+    refresh();
     EXPECT_EQ(labels[s0], std::make_pair(QString("Yes"), uint32_t(0xC0C0C0)));
     EXPECT_EQ(labels[s1], std::make_pair(QString("Yes"), uint32_t(0xC0C0C0)));
 
@@ -305,6 +360,7 @@ TEST_F(MainTick, GroupMembersAreComparedWithTheirGroup)
         const auto info = ModVar::InfoImages[2];
         differ();
         ModMainTick::CheckGroupStep(2);
+        refresh();
         EXPECT_EQ(labels[s0], std::make_pair(QString("No"), uint32_t(0x0000FF)));
         EXPECT_EQ(g.SyncFlag[s0], -1);
         EXPECT_EQ(g.SyncFlag[s1], 0);
@@ -316,6 +372,7 @@ TEST_F(MainTick, GroupMembersAreComparedWithTheirGroup)
     g.PeqCount = 0;
     ModVar::ParamByte(2, ParamField::InputPeqQ, 0, 5) = 99;
     ModMainTick::CheckGroupStep(2);
+    refresh();
     EXPECT_EQ(labels[s0].first, "Yes");
 }
 
@@ -347,13 +404,19 @@ protected:
 TEST_F(NoLoad, OneMessagePerLossNamingEveryOutputThatReachedIt)
 {
     Dialogs::Scripted boxes;
-    std::vector<std::pair<int, bool>> notices;
-    ModSysCheck::View.noLoadInfoLevel = [&](int16_t, int ch, bool show) { notices.emplace_back(ch, show); };
+    // The notices of the channel window's level meters.
+    auto notices = [] {
+        std::vector<std::pair<int, bool>> shown;
+        for (const ChannelWindow::Call& c : ChannelWindow::Calls())
+            if (c.control == Ctl::UCMeterLevel && c.method == Method::NoLoadInfoMeter)
+                shown.emplace_back(c.index, c.args[0].toBool());
+        return shown;
+    };
 
     Report({0, 2});
     Passes(2);
     EXPECT_EQ(ModSysCheck::NoLoadMark[1][0], 1);
-    EXPECT_EQ(notices, (std::vector<std::pair<int, bool>>{{8, true}, {10, true}}));
+    EXPECT_EQ(notices(), (std::vector<std::pair<int, bool>>{{8, true}, {10, true}}));
     Passes(29);
     EXPECT_TRUE(boxes.shown.empty());
     Passes(1);   // the 32nd consecutive reading
@@ -385,14 +448,19 @@ TEST_F(NoLoad, AmplifierWithoutDetectionHasItsMarksCleared)
     ModSysCheck::NoLoadDetection[1] = 0;
     ModSysCheck::NoLoadMark[1] = {1, 1, 0, 1};
     ModDevice::EditorPage[1] = 11;
-    std::vector<int> drives;
-    int channelNotices = 0;
-    ModSysCheck::View.showSpeakerDrive = [&](int16_t, int o) { drives.push_back(o); };
-    ModSysCheck::View.noLoadInfoChannel = [&](int16_t, bool show) { channelNotices += show ? 100 : 1; };
     Report({0, 1, 2, 3});
     Passes(1);
     EXPECT_EQ(ModSysCheck::NoLoadMark[1], (std::array<int16_t, 4>{0, 0, 0, 0}));
+    // Each output's speaker-drive captions were redrawn.
+    std::vector<int> drives;
+    for (int o = 0; o < 8; ++o)
+        if (ChannelWindow::Has(Ctl::UCBlockOut, o, Prop::SpeakerDrive))
+            drives.push_back(o);
     EXPECT_EQ(drives, (std::vector<int>{0, 1, 2, 3}));
+    int channelNotices = 0;
+    for (const ChannelWindow::Call& c : ChannelWindow::Calls())
+        if (c.control == Ctl::UCMeterChannel && c.method == Method::NoLoadInfoMeter)
+            channelNotices += c.args[0].toBool() ? 100 : 1;
     EXPECT_EQ(channelNotices, 1);   // the channel meter shows output 4 only
 }
 

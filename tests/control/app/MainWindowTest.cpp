@@ -1,7 +1,7 @@
 // The main window headless: it opens with its tool bar, device windows land on their grid
 // places, and the add window lists a device; a picture of the window is left for a look.
 #include "support/EmulatorHarness.h"
-#include "AppTestFiles.h"
+#include "support/ControlProgram.h"
 
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -31,15 +31,15 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(WriteSystemData(h.AppFolder())); }
     EmulatorHarness h;
     Dialogs::Scripted boxes;
 };
 
 TEST_F(MainWindowTest, OpensWithItsToolbarAndDeviceWindowsOnTheGrid)
 {
-    MDIFrmMain window;
-    ASSERT_EQ(window.MDIFormLoad(), ModStartup::LoadResult::Loaded);
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    MDIFrmMain& window = *program.Main();
     window.resize(1400, 700);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -120,26 +120,24 @@ TEST(SplashStartup, OpensTheRestoredDevicesOrEndsWithoutSystemData)
 {
     EmulatorHarness h;
     Dialogs::Scripted boxes;
-    frmSplash::StartDelayMs = 0;
     {
-        frmSplash splash;
-        QSignalSpy ended(&splash, &frmSplash::StartupEnded);
-        EXPECT_EQ(splash.Timer1_Timer(), nullptr);
+        ControlProgram program(h, false);
+        QSignalSpy ended(&program.Splash(), &frmSplash::StartupEnded);
+        EXPECT_EQ(program.Start(), nullptr);
         ASSERT_EQ(ended.count(), 1);
         EXPECT_EQ(ended[0][0].toInt(), 1);
         EXPECT_EQ(boxes.texts(), QStringList({"File not found. Please reinstall the sw"}));
     }
-    ASSERT_TRUE(WriteSystemData(h.AppFolder()));
-    MDIFrmMain::Steps().restoreSession = [] {
-        ModVar::DeviceConn[2].Listed = -1;
-        ModVar::DeviceConn[2].GridSlot = 7;
-        ModVar::DeviceConn[2].OnLine = -1;
-        ModDevice::OutputUnit = 2;
-        return int16_t(0);
-    };
-    frmSplash splash;
-    std::unique_ptr<MDIFrmMain> main(splash.Timer1_Timer());
-    MDIFrmMain::Steps() = {};
+    // A session with device 2 listed (on-line when it was saved) at grid place 7, volts.
+    ModVar::DeviceConn[2].Listed = -1;
+    ModVar::DeviceConn[2].GridSlot = 7;
+    ModVar::DeviceConn[2].OnLine = -1;
+    ModDevice::OutputUnit = 2;
+    ASSERT_EQ(ModDevice::SaveSession(), -1);
+    ModVar::DeviceConn[2] = DeviceConnRecord{};
+    ModDevice::OutputUnit = 5;
+    ControlProgram program(h);
+    MDIFrmMain* main = program.Start();
     ASSERT_NE(main, nullptr);
     FrmDevice* window = FrmDevice::WindowOf(2);
     ASSERT_NE(window, nullptr);

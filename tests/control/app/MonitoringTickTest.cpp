@@ -3,6 +3,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModRxTx.h"
 #include "platform/Dialogs.h"
+#include "platform/TickClock.h"
 #include "tools/emulator/StatusAndMonitoring.h"
 
 #include <QDir>
@@ -14,11 +15,6 @@ using ModMonitoringTick::TimerMonitoringTimer;
 
 class MonitoringTick : public TickFixture {
 protected:
-    void SetUp() override
-    {
-        TickFixture::SetUp();
-        ModMonitoring::TickCount = [this] { return now; };
-    }
     // Pages answer with their number in byte 0 and a marker in byte 35.
     static void NumberPages(EmulatorHarness::Device& dev)
     {
@@ -37,7 +33,8 @@ protected:
     {
         return QDir(h.AppFolder() + "/Log").entryList({"*.log"}, QDir::Files);
     }
-    uint32_t now = 5000;
+    TickClock::Manual clock{5000};   // the system's tick count, run by hand
+    uint32_t& now = clock.now;
 };
 
 TEST_F(MonitoringTick, PagesCycleAndFourOfThemMakeOneLogRecord)
@@ -148,8 +145,8 @@ TEST_F(MonitoringTick, LogNameFromOutsideCannotLeaveTheLogFolder)
 
 TEST_F(MonitoringTick, ButtonPictureChangesOnlyWithTheState)
 {
-    std::vector<int> pictures;
-    ModMonitoringTick::View.showButtonPicture = [&](int p) { pictures.push_back(p); };
+    SeenMainWindow main;
+    const std::vector<int>& pictures = main.monitoringPictures;
     TimerMonitoringTimer();
     TimerMonitoringTimer();
     ModMonitoring::MonitoringWindowOpen = -1;
@@ -161,15 +158,14 @@ TEST_F(MonitoringTick, ButtonPictureChangesOnlyWithTheState)
 TEST_F(MonitoringTick, ButtonOffersTheLogFilesWhenNothingCanBeMonitored)
 {
     Dialogs::Scripted boxes;
-    int plots = 0, windows = 0;
-    ModMonitoring::View.showMonitoringPlot = [&] { ++plots; };
-    ModMonitoring::View.showMonitorWindow = [&] { ++windows; };
+    using Placeholders::Id;
+    auto plots = [] { return Placeholders::Count(Id::ShowMonitoringPlot); };
 
     boxes.answers = {Dialogs::No};
     ModMonitoringTick::ImageBtnMonitoringClick();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "Can't open the Monitoring, Device list is empty.\r\nDo you want to show log files?");
-    EXPECT_EQ(plots, 0);
+    EXPECT_EQ(plots(), 0);
 
     ModVar::DeviceConn[1].Listed = -1;
     ModCommon::FwMonitoring[1] = 0;
@@ -179,12 +175,12 @@ TEST_F(MonitoringTick, ButtonOffersTheLogFilesWhenNothingCanBeMonitored)
     EXPECT_EQ(boxes.shown[1].text, "Can't open the Monitoring.\r\nthe Monitoring is not available with the current fw.\r\n"
                                    "Do you want to show log files?");
     EXPECT_EQ(boxes.shown[1].style, Dialogs::YesNo);
-    EXPECT_EQ(plots, 1);
+    EXPECT_EQ(plots(), 1);
     EXPECT_EQ(ModMonitoring::LogViewerSelection.dateTime.first(), "2024");
 
     ModCommon::FwMonitoring[1] = -1;
     ModMonitoringTick::ImageBtnMonitoringClick();
-    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(Placeholders::Count(Id::ShowMonitorWindow), 1);
     EXPECT_EQ(boxes.shown.size(), 2u);
 }
 

@@ -1,6 +1,7 @@
 #include "TickFixture.h"
 
 #include "control/device/ModDevice.h"
+#include "support/WindowDoubles.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -16,15 +17,19 @@ TEST_F(PowerButtons, PowerOnSendsStandbyZeroToEveryListedDeviceInStandby)
     ModVar::DeviceConn[4].Standby = 0;        // already on: skipped
     ModVar::DeviceConn[6].Standby = 1;
     ModVar::DeviceConn[6].OnLine = 0;         // off-line: byte changed, nothing sent
-    int16_t busyDuring = 0;
-    ModPowerButtons::SetStandby = [&](int16_t d) {
-        busyDuring = ModDevice::DeviceBusy;
-        ModPowerButtons::SendStandby(d);
-    };
+    // The device windows show each change while the tick is held off.
+    struct Windows : SeenDeviceWindows {
+        int16_t busyDuring = 0;
+        void ShowStandby(int16_t slot, uint8_t value) override
+        {
+            busyDuring = ModDevice::DeviceBusy;
+            SeenDeviceWindows::ShowStandby(slot, value);
+        }
+    } windows;
 
     ModPowerButtons::ImagePowerOnClick();
 
-    EXPECT_EQ(busyDuring, -1);
+    EXPECT_EQ(windows.busyDuring, -1);
     EXPECT_EQ(ModDevice::DeviceBusy, 0);
     const auto frames = TakeFrames(a);
     ASSERT_EQ(frames.size(), 1u);
@@ -35,7 +40,6 @@ TEST_F(PowerButtons, PowerOnSendsStandbyZeroToEveryListedDeviceInStandby)
     EXPECT_EQ(ModVar::DeviceConn[6].Standby, 0);
     EXPECT_EQ(ModVar::InfoByte(6, InfoField::Standby), 0);
 
-    ModPowerButtons::SetStandby = nullptr;    // the device part alone
     ModPowerButtons::ImageStandByClick();
     EXPECT_EQ(TakeFrames(a).front().toHex(), ShortFrame(1, {1}).toHex());
     EXPECT_EQ(TakeFrames(b).front().toHex(), ShortFrame(1, {1}).toHex());

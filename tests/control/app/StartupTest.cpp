@@ -15,7 +15,12 @@
 #include "control/response/ResponseGrid.h"
 #include "control/device/ModRxTx.h"
 #include "platform/AppPaths.h"
+#include "platform/AnnounceListener.h"
 #include "platform/Dialogs.h"
+#include "support/WindowDoubles.h"
+#include "control/app/EqualizerBridgeSetup.h"
+#include "control/app/Placeholders.h"
+#include "control/groups/ModGroup.h"
 #include "control/response/ModGraph.h"
 #include "control/plots/ModImportFdt.h"
 
@@ -79,50 +84,86 @@ TEST(Splash, FactoryTestNeedsBothKeysInAnyOrder)
 
 class MainLoad : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        listener.SetBindAddress(QHostAddress::LocalHost);
+        listener.SetPort(0);
+        EqualizerBridgeSetup::UseObjects(&listener, nullptr);
+    }
+
+    // A session on disk with device 2 listed, group 3 in use and the given output unit, the
+    // program's state back to its start afterwards.
+    void WriteSession(int16_t unit)
+    {
+        ModVar::DeviceConn[2].Listed = -1;
+        ModVar::DeviceConn[2].IpAddress = QStringLiteral("127.0.0.2");
+        ModGroup::Groups[3].Used = -1;
+        ModDevice::OutputUnit = unit;
+        ASSERT_EQ(ModDevice::SaveSession(), -1);
+        ModVar::DeviceConn[2] = DeviceConnRecord{};
+        ModGroup::Groups[3].Used = 0;
+        ModDevice::OutputUnit = 5;
+    }
+    static bool Restored() { return ModVar::DeviceConn[2].Listed != 0; }
+
+    // The main window: at the start of the main tick, what the load had done by then.
+    struct Main : SeenMainWindow {
+        AnnounceListener* listener = nullptr;
+        bool listeningAtTick = false;
+        bool restoredAtTick = false;
+        void StartMainTick() override
+        {
+            SeenMainWindow::StartMainTick();
+            listeningAtTick = listener->IsListening();
+            restoredAtTick = Restored();
+        }
+    };
+
     EmulatorHarness h;
     Dialogs::Scripted boxes;
-    ModStartup::StartupSteps steps;
+    AnnounceListener listener;   // on a free loopback port
+    Main main;
 };
 
 TEST_F(MainLoad, MissingSystemDataIsRefusedWithItsMessage)
 {
-    bool restored = false, ticking = false;
-    steps.restoreSession = [&] { restored = true; return int16_t(0); };
-    steps.startMainTick = [&] { ticking = true; };
+    WriteSession(5);
     ModCommon::StartupFailed = 0;
-    EXPECT_EQ(ModStartup::MDIFormLoad(steps), ModStartup::LoadResult::SystemDataMissing);
+    EXPECT_EQ(ModStartup::MDIFormLoad(), ModStartup::LoadResult::SystemDataMissing);
     EXPECT_EQ(ModCommon::StartupFailed, -1);
     ASSERT_EQ(boxes.texts(), QStringList({"File not found. Please reinstall the sw"}));
     EXPECT_EQ(boxes.shown[0].title, "KLT");
     EXPECT_EQ(boxes.shown[0].style, int(Dialogs::Critical));
-    EXPECT_FALSE(restored);
-    EXPECT_FALSE(ticking);
+    EXPECT_FALSE(Restored());
+    EXPECT_EQ(main.mainTickStarts, 0);
 
     QDir().mkpath(h.AppFolder() + "/data");   // a damaged file is refused the same way
     QFile damaged(h.AppFolder() + "/data/sysdata.bin");
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("not system data");
     damaged.close();
-    EXPECT_EQ(ModStartup::MDIFormLoad(steps), ModStartup::LoadResult::SystemDataMissing);
+    EXPECT_EQ(ModStartup::MDIFormLoad(), ModStartup::LoadResult::SystemDataMissing);
     EXPECT_EQ(boxes.texts().size(), 2);
-    EXPECT_FALSE(restored);
+    EXPECT_FALSE(Restored());
     ModCommon::StartupFailed = 0;
 }
 
 TEST_F(MainLoad, LoadsWithItsSystemDataAndClampsTheRestoredUnit)
 {
     ASSERT_TRUE(WriteSystemData(h.AppFolder()));
-    QStringList order;
-    steps.initGroups = [&] { order << "groups"; };
-    steps.restoreSession = [&] {
-        order << "session";
-        ModDevice::OutputUnit = 6;
-        return int16_t(0);
-    };
-    steps.startAnnounceListener = [&] { order << "announce"; };
-    steps.startMainTick = [&] { order << "tick"; };
-    EXPECT_EQ(ModStartup::MDIFormLoad(steps), ModStartup::LoadResult::Loaded);
-    EXPECT_EQ(order, QStringList({"groups", "session", "announce", "tick"}));
+    WriteSession(6);
+    main.listener = &listener;
+    ModGroup::Groups[5].Used = -1;                // blanked by the groups' start, before the session
+    EXPECT_EQ(ModStartup::MDIFormLoad(), ModStartup::LoadResult::Loaded);
+    // Groups, session, announce listener, and the tick last.
+    EXPECT_EQ(Placeholders::Count(Placeholders::Id::InitGroups), 1);
+    EXPECT_EQ(ModGroup::Groups[5].Used, 0);
+    EXPECT_EQ(ModGroup::Groups[3].Used, -1);
+    EXPECT_TRUE(Restored());
+    EXPECT_TRUE(listener.IsListening());
+    EXPECT_EQ(main.mainTickStarts, 1);
+    EXPECT_TRUE(main.listeningAtTick);
+    EXPECT_TRUE(main.restoredAtTick);
     EXPECT_EQ(ModDevice::OutputUnit, 5);
     ASSERT_TRUE(ResponseGrid::Ready());
     EXPECT_FLOAT_EQ(ResponseGrid::GridFrequency[8192], 24000.0f);
@@ -136,23 +177,24 @@ TEST_F(MainLoad, LoadsWithItsSystemDataAndClampsTheRestoredUnit)
     EXPECT_DOUBLE_EQ(ModImportFdt::FftFrequencies[32769], 32769 * 48000.0 / 65536.0);
     EXPECT_TRUE(boxes.shown.empty());
 
-    steps.restoreSession = [] { ModDevice::OutputUnit = 1; return int16_t(0); };
-    ModStartup::MDIFormLoad(steps);
+    listener.StopListening();
+    WriteSession(1);
+    ModStartup::MDIFormLoad();
     EXPECT_EQ(ModDevice::OutputUnit, 2);
 }
 
 TEST_F(MainLoad, ABridgeServerWithoutPortEndsSilentlyBeforeAnyCheck)
 {
-    steps.initBridgeServer = [] { return int32_t(0); };
-    EXPECT_EQ(ModStartup::MDIFormLoad(steps), ModStartup::LoadResult::EndSilently);
+    EqualizerBridgeSetup::UseObjects(&listener, nullptr, false);   // no server to be had
+    EXPECT_EQ(ModStartup::MDIFormLoad(), ModStartup::LoadResult::EndSilently);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(OutputUnit, MenuAndChoice)
 {
     ModOutputUnit::InitCaptions();
-    int16_t shown = 0;
-    ModOutputUnit::Views.showUnit = [&](int16_t code) { shown = code; };
+    SeenMainWindow main;   // its unit labels
+    auto shown = [&main] { return main.units.empty() ? int16_t(0) : main.units.back(); };
     ModDevice::OutputUnit = 3;
     PopupMenus::CreateStartupMenus();
     ModOutputUnit::PrepareUnitMenu();
@@ -166,10 +208,9 @@ TEST(OutputUnit, MenuAndChoice)
 
     ModOutputUnit::UnitOutAmpItemSelected(3);
     EXPECT_EQ(ModDevice::OutputUnit, 5);
-    EXPECT_EQ(shown, 5);
+    EXPECT_EQ(shown(), 5);
     ModOutputUnit::UnitOutAmpItemSelected(4);   // no caption for 6: held to the last unit
     EXPECT_EQ(ModDevice::OutputUnit, 5);
-    ModOutputUnit::Views.showUnit = nullptr;
 }
 
 } // namespace

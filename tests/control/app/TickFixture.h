@@ -6,11 +6,13 @@
 #include "control/app/ModMainTick.h"
 #include "control/app/ModMonitoringTick.h"
 #include "control/app/ModPowerButtons.h"
+#include "control/app/Placeholders.h"
 #include "control/groups/ModGroup.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/strip/ModSysCheck.h"
 #include "support/EmulatorHarness.h"
+#include "support/WindowDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +25,7 @@ protected:
         harness = std::make_unique<EmulatorHarness>();
         harness->SetTimeoutScale(0.01);
     }
-    void TearDown() override
-    {
-        harness.reset();
-        ModMainTick::Services = {};
-    }
+    void TearDown() override { harness.reset(); }
 
     // The frames an amplifier received since the last call.
     static std::vector<QByteArray> TakeFrames(const EmulatorHarness::Device& device)

@@ -13,9 +13,16 @@
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModSearch.h"
+#include "control/app/EqualizerBridgeSetup.h"
+#include "control/app/Placeholders.h"
+#include "control/device/FileRecords.h"
+#include "platform/AnnounceListener.h"
 #include "platform/Dialogs.h"
+#include "support/WindowDoubles.h"
 #include "platform/TcpTransport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,15 +48,9 @@ TEST(ToolbarLayout, RightFramesFollowTheWindowEdgeDownToTheirLimit)
 
 class ToolbarTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        ModToolbar::Actions = {};
-        ModShutdown::Steps = {};
-        ModSearch::ClearResults();
-        ModCommon::SearchCancelled = 0;
-    }
     EmulatorHarness h;
     Dialogs::Scripted boxes;
+    SeenMainWindow main;   // the windows the buttons open
 };
 
 TEST_F(ToolbarTest, AddFillsTheFirstFreeSlotAndGivesItAPlace)
@@ -57,7 +58,7 @@ TEST_F(ToolbarTest, AddFillsTheFirstFreeSlotAndGivesItAPlace)
     ModVar::DeviceConn[1].Listed = -1;
     ModVar::DeviceConn[1].GridSlot = 0;
     bool heldWhileOpen = false;
-    ModToolbar::Actions.showAddDevice = [&] {
+    main.whileAddDeviceOpen = [&] {
         heldWhileOpen = ModRxTx::LinkBusyFlag == -1 && ModCommon::ConnectBusy == -1;
         ModAddDevice::AddressBoxes texts = {"10", "0", "0", "8"};
         ModAddDevice::AddDevice(2, texts);
@@ -74,10 +75,8 @@ TEST_F(ToolbarTest, AddRefusesWhenEverySlotIsListed)
 {
     for (int d = 1; d <= 32; ++d)
         ModVar::DeviceConn[d].Listed = -1;
-    bool opened = false;
-    ModToolbar::Actions.showAddDevice = [&] { opened = true; };
     ModToolbar::ImageAddClick();
-    EXPECT_FALSE(opened);
+    EXPECT_EQ(main.addDeviceWindows, 0);
     ASSERT_EQ(boxes.texts(), QStringList({"Can't add device, max 32 devices"}));
     EXPECT_EQ(boxes.shown[0].title, "Add Device");
     EXPECT_EQ(boxes.shown[0].style, int(Dialogs::Information));
@@ -96,7 +95,7 @@ TEST_F(ToolbarTest, SearchListsOnlyWhatIsNotListedYet)
     ModVar::DeviceConn[2].Model = 33;
     ModVar::DeviceConn[2].IpAddress = QStringLiteral("USB");
     ModVar::DeviceConn[2].GridSlot = 1;
-    ModToolbar::Actions.showSearch = [] {
+    main.whileSearchOpen = [] {
         ModSearch::ClearResults();
         auto found = [](int i, int16_t kind, const char* ip, int16_t model, const char* uid) {
             DeviceConnRecord& e = ModVar::SearchResults[size_t(i)];
@@ -129,7 +128,7 @@ TEST_F(ToolbarTest, SearchListsOnlyWhatIsNotListedYet)
 
 TEST_F(ToolbarTest, ACancelledSearchListsNothing)
 {
-    ModToolbar::Actions.showSearch = [] {
+    main.whileSearchOpen = [] {
         ModVar::SearchResults[0].Listed = -1;
         ModVar::SearchResults[0].LinkKind = 0;
         ModCommon::SearchCancelled = -1;
@@ -159,13 +158,11 @@ TEST_F(ToolbarTest, DisconnectAllEndsEverySessionAndRemembersTheDevice)
 
 TEST_F(ToolbarTest, ShutdownNoKeepsEverything)
 {
-    bool saved = false;
-    ModShutdown::Steps.saveSession = [&] { saved = true; };
     boxes.answers = {Dialogs::No};
     EXPECT_FALSE(ModShutdown::QueryUnload());
     EXPECT_EQ(boxes.shown[0].text, "               Are you sure ? ");
     EXPECT_EQ(boxes.shown[0].title, "Exit");
-    EXPECT_FALSE(saved);
+    EXPECT_FALSE(QFileInfo::exists(h.AppFolder() + "/tmpPrj.prj"));   // no session saved
     EXPECT_EQ(ModRxTx::LinkBusyFlag, 0);
 }
 
@@ -174,21 +171,27 @@ TEST_F(ToolbarTest, ShutdownYesEndsSessionsClosesLinksAndSaves)
     auto& lan = h.AddLan(1, 35);
     h.AddLan(2, 36, true);
     ModVar::DeviceConn[2].OnLine = 0;   // off-line but still connected: disconnected, sent nothing
-    QStringList order;
-    ModShutdown::Steps.stopAnnounceListener = [&] { order << "listener"; };
-    ModShutdown::Steps.readChannelCalibration = [&](int16_t d) { order << QStringLiteral("calibration %1").arg(d); };
+    AnnounceListener listener;   // LAN discovery, running until the shutdown
+    listener.SetBindAddress(QHostAddress::LocalHost);
+    listener.SetPort(0);
+    EqualizerBridgeSetup::UseObjects(&listener, nullptr);
+    EqualizerBridgeSetup::StartAnnounceListener();
+    ASSERT_TRUE(listener.IsListening());
     ModMonitoring::MonitoringState[1] = {-1, -1};   // monitoring on, its log open
     ModMonitoring::MonitoringState[2] = {-1, 0};
-    ModShutdown::Steps.saveSession = [&] {
-        order << "save";
-        EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, -1);   // the choice is saved as it was
-        EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);    // its log was written out
-        EXPECT_EQ(ModMonitoring::MonitoringState[2].Enabled, -1);
-    };
     boxes.answers = {Dialogs::Yes};
     EXPECT_TRUE(ModShutdown::QueryUnload());
-    ModMonitoring::MonitoringState.fill({});
-    EXPECT_EQ(order, QStringList({"listener", "calibration 1", "save"}));
+    EXPECT_FALSE(listener.IsListening());
+    // The on-line device's calibrations were read, then the session saved with the monitoring
+    // choices as they were and the open log written out.
+    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::ReadChannelCalibration), std::vector<std::vector<int>>{{1}});
+    QFile session(h.AppFolder() + "/tmpMonPrj.prj");
+    ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+    std::array<ModMonitoring::MonitoringStateRecord, 33> saved{};
+    ASSERT_TRUE(FileRecords::ReadMonitoringState(session.readAll(), saved));
+    EXPECT_EQ(saved[1].Enabled, -1);
+    EXPECT_EQ(saved[1].LogOpen, 0);
+    EXPECT_EQ(saved[2].Enabled, -1);
     EXPECT_EQ(lan.amp->SessionsEnded(), 1);
     EXPECT_EQ(h[2].amp->SessionsEnded(), 0);
     EXPECT_FALSE(h.Tcp().IsConnected(1));

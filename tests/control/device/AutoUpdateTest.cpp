@@ -5,11 +5,18 @@
 
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/FirTapWord.h"
+#include "platform/BridgeServer.h"
+#include "support/TestBridgeClient.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
 using Emulator::ChangeReports::ChangeOnPanel;
-using ResyncDispatch::Proc;
+using ChannelWindow::Ctl;
+using ChannelWindow::Method;
+using ChannelWindow::Prop;
 
 class AutoUpdate : public DeviceFlow {
 protected:
@@ -53,27 +60,27 @@ protected:
         return codes;
     }
 
-    struct Call {
-        Proc proc;
-        int16_t a;
-        int16_t b;
-    };
-    // Records every dispatched procedure and lets the default take the bytes over.
-    void RecordDispatch()
-    {
-        ResyncDispatch::Installed = [this](Proc proc, int16_t, int16_t a, int16_t b) {
-            calls.push_back({proc, a, b});
+    // The channel window: what the block procedures redrew, and whether sending was suppressed
+    // while they did.
+    struct Window : SeenChannelWindow {
+        std::vector<int16_t> suppressedDuring;
+        void Changed(const ChannelWindow::Change& change) override
+        {
+            SeenChannelWindow::Changed(change);
             suppressedDuring.push_back(ModRxTx::SendSuppressFlag);
-            return false;
-        };
-    }
-    bool Called(Proc proc, int16_t a = -1) const
+        }
+        bool Drew(Ctl control, int index = -1) const
+        {
+            return std::any_of(changes.begin(), changes.end(),
+                               [&](const ChannelWindow::Change& c) { return c.control == control && (index < 0 || c.index == index); });
+        }
+        void Clear() { changes.clear(); }
+    };
+    static bool Invoked(Ctl control, Method method)
     {
-        return std::any_of(calls.begin(), calls.end(), [&](const Call& c) { return c.proc == proc && (a < 0 || c.a == a); });
+        const auto& calls = ChannelWindow::Calls();
+        return std::any_of(calls.begin(), calls.end(), [&](const ChannelWindow::Call& c) { return c.control == control && c.method == method; });
     }
-
-    std::vector<Call> calls;
-    std::vector<int16_t> suppressedDuring;
 };
 
 TEST_F(AutoUpdate, DeviceNotShownTakesBothBlocksWholeAndSendsNothingBack)
@@ -155,11 +162,8 @@ TEST_F(AutoUpdate, EditorShowingTheDeviceTakesChangesBlockByBlockWithoutEcho)
     Conn(1).EditorOpen = -1;
     ModDevice::EditorPage[1] = 1;
     ModCommon::CaptionLinkText[1] = QStringLiteral("LAN");
-    RecordDispatch();
-    QString caption;
-    ModAutoUpdate::Hooks.setEditorCaption = [&](const QString& c) { caption = c; };
-    std::vector<int16_t> presetNames;
-    ModAutoUpdate::Hooks.showChannelPresetName = [&](int16_t, int16_t o) { presetNames.push_back(o); };
+    Window window;
+    const QString& caption = window.caption;
 
     ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 1), Bytes({88}), Emulator::ChangeReports::Blocks);
     ChangeOnPanel(*dev.amp, ParamAddress(ParamField::OutputMuteBits), Bytes({0x04}), Emulator::ChangeReports::Blocks);
@@ -173,15 +177,23 @@ TEST_F(AutoUpdate, EditorShowingTheDeviceTakesChangesBlockByBlockWithoutEcho)
     EXPECT_EQ(ModVar::ParamByte(1, ParamField::InputPeqGain, 1, 5), 40);
     EXPECT_EQ(ModVar::DeviceStates[1].ChannelLabels[1], QStringLiteral("VOX"));
     EXPECT_EQ(ModVar::DeviceStates[1].OutputPresetChanged[2], 1);
+    std::vector<int16_t> presetNames;
+    for (const auto& args : Placeholders::ArgsOf(Placeholders::Id::ShowChannelPresetName))
+        presetNames.push_back(int16_t(args[1]));
     EXPECT_EQ(presetNames, (std::vector<int16_t>{8, 9, 10, 11}));
     EXPECT_EQ(EncodedInfo(1), InfoBlockOf(*dev.amp));
-    EXPECT_TRUE(Called(Proc::SyncGainFromDevice, 1));
-    EXPECT_TRUE(Called(Proc::SyncChannelMuteFromDevice, 10));
-    EXPECT_TRUE(Called(Proc::ShowPeqPage, 1));                 // the editor shows input 1
-    EXPECT_TRUE(Called(Proc::ShowChannelNames));
-    EXPECT_FALSE(Called(Proc::ShowDevicePage));
+    // The changed blocks were taken one by one and redrawn: input 1's gain, output 2's mute, the
+    // PEQ page of input 1 (the editor shows it), the channel names; not the whole device page.
+    EXPECT_EQ(ChannelWindow::Value(Ctl::Slider1, 1), 241 - 88);
+    EXPECT_TRUE(window.Drew(Ctl::Slider1, 1));
+    EXPECT_TRUE(window.Drew(Ctl::UCBlockOut, 2));
+    EXPECT_EQ(ChannelWindow::Get(Ctl::UCBlockOut, 2, Prop::Mute).toInt(), 1);
+    EXPECT_TRUE(window.Drew(Ctl::TxtEqFreq));
+    EXPECT_EQ(ChannelWindow::Get(Ctl::Label300, 1, Prop::Caption).toString(), "VOX");
+    EXPECT_FALSE(window.Drew(Ctl::SliderMix));
     // Every block procedure ran with sending suppressed, and nothing was sent back.
-    EXPECT_TRUE(std::all_of(suppressedDuring.begin(), suppressedDuring.end(), [](int16_t f) { return f == -1; }));
+    EXPECT_FALSE(window.suppressedDuring.empty());
+    EXPECT_TRUE(std::all_of(window.suppressedDuring.begin(), window.suppressedDuring.end(), [](int16_t f) { return f == -1; }));
     EXPECT_TRUE(Sent(*dev.amp).empty());
     EXPECT_EQ(ModRxTx::SendSuppressFlag, 0);
     EXPECT_EQ(caption, QStringLiteral("AMP 1 - LAN - P1: FACTORY PRESET"));
@@ -192,23 +204,27 @@ TEST_F(AutoUpdate, ProgramChangeRedrawsTheWholeEditor)
     auto& dev = Connected(1);
     Conn(1).EditorOpen = -1;
     ModDevice::EditorPage[1] = 3;
-    RecordDispatch();
+    Window window;
     ChangeOnPanel(*dev.amp, 38, Bytes({0x80 | 4}), Emulator::ChangeReports::Blocks);
     ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 0), Bytes({10}), Emulator::ChangeReports::Blocks);
+    ChangeOnPanel(*dev.amp, ParamAddress(ParamField::OutputGain, 0), Bytes({10}), Emulator::ChangeReports::Blocks);
 
     EXPECT_TRUE(Poll(1));
-    EXPECT_TRUE(Called(Proc::ShowDevicePage));
-    EXPECT_TRUE(Called(Proc::ShowChannelPage));
-    EXPECT_FALSE(Called(Proc::SyncGainFromDevice));
+    // The whole device page and the channel page redrawn; no block compared (a compared output
+    // gain would mark the output's preset as changed).
+    EXPECT_TRUE(window.Drew(Ctl::SliderMix));
+    EXPECT_TRUE(Invoked(Ctl::UCPlot1, Method::PrintExtIR));
+    EXPECT_EQ(ModVar::DeviceStates[1].OutputPresetChanged[0], 0);
     EXPECT_EQ(EncodedParams(1), ParamBlockOf(*dev.amp));
     EXPECT_TRUE(ModCommon::CaptionProgramText[1].startsWith(QStringLiteral(" - P5: ")));
 
     // Bit 7 of the program byte alone is no program change.
-    calls.clear();
+    window.Clear();
     ChangeOnPanel(*dev.amp, 38, Bytes({4}), Emulator::ChangeReports::Blocks);
+    ChangeOnPanel(*dev.amp, ParamAddress(ParamField::OutputGain, 0), Bytes({20}), Emulator::ChangeReports::Blocks);
     EXPECT_TRUE(Poll(1));
-    EXPECT_FALSE(Called(Proc::ShowDevicePage));
-    EXPECT_TRUE(Called(Proc::SyncGainFromDevice));
+    EXPECT_FALSE(window.Drew(Ctl::SliderMix));
+    EXPECT_EQ(ModVar::DeviceStates[1].OutputPresetChanged[0], 1);   // the output's gain was compared
 }
 
 TEST_F(AutoUpdate, GroupFieldsTheAmplifierLostAreWrittenBack)
@@ -220,8 +236,7 @@ TEST_F(AutoUpdate, GroupFieldsTheAmplifierLostAreWrittenBack)
     group.FilterBandMap[0][0] = 3;
     group.FilterBandMap[1][0] = 9;
     ModGroup::GroupOutOfStep[0] = 0;               // the member follows its group
-    std::vector<int16_t> refreshed;
-    ModGroup::Views.refreshListFrmGroup = [&](int16_t g) { refreshed.push_back(g); };
+    auto refreshed = [] { return Placeholders::ArgsOf(Placeholders::Id::RefreshListFrmGroup); };
 
     ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 0), Bytes({1}), Emulator::ChangeReports::Blocks);
     EXPECT_TRUE(Poll(1));
@@ -230,7 +245,7 @@ TEST_F(AutoUpdate, GroupFieldsTheAmplifierLostAreWrittenBack)
     EXPECT_EQ(dev.amp->ReadMemory(147, 1), Bytes({0x01}));
     EXPECT_EQ(Sent(*dev.amp), (std::vector<uint8_t>{CmdWriteBlock, CmdWriteBlock}));
     EXPECT_EQ(ModGroup::GroupOutOfStep[0], -1);
-    EXPECT_FALSE(refreshed.empty());
+    EXPECT_FALSE(refreshed().empty());
 
     // Marked out of step, the member causes no further write.
     dev.amp->Recorder().Clear();
@@ -262,23 +277,35 @@ TEST_F(AutoUpdate, EqualizerIsToldWhatChangedOnItsChannel)
         ModVar::ParamByte(1, ParamField::OutputXoverMode, 1) = 1;     // output 1 runs its FIR
         dev.amp->WriteMemory(ParamAddress(ParamField::OutputXoverMode, 1), Bytes({1}));
         Conn(1).EditorOpen = -1;
-        // An equalizer is connected for device 1 and works on the case's channel.
-        ModInterproc::BridgeClientConnected[1] = 1;
-        ModInterproc::ClientChannel[1] = c.channel;
-        std::vector<int> sent;
-        ModAutoUpdate::Hooks.notifyEqualizer = [&](int16_t device, int16_t value) {
-            EXPECT_EQ(device, 1);
-            sent.push_back(value);
-            return true;
-        };
+        // An equalizer is connected over the bridge for device 1 and works on the case's channel.
+        BridgeServer server;
+        ASSERT_GT(ModInterproc::InitBridge(&server), 0);
+        ModInterproc::SetLauncher([](const QString&, const QStringList&, const QString&) { return true; });
+        QDir(h.AppFolder()).mkpath("Bin");
+        QFile program(h.AppFolder() + "/Bin/Eqorra");
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.close();
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_EQ(ModInterproc::LaunchEqualizer(1, c.channel), 0);
+        TestBridgeClient client;
+        ASSERT_EQ(client.Connect(ModInterproc::BridgePort, 1, QByteArray()), 0);
+        ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFor(1); }, 2000));
 
         ChangeOnPanel(*dev.amp, ParamAddress(c.field, c.entry), Bytes({c.value}), Emulator::ChangeReports::Blocks);
         EXPECT_TRUE(Poll(1));
+        // Notifications [device, 0x60, 35, 0, 0, value] the equalizer received.
+        std::vector<int> sent;
+        for (const QByteArray& command : client.Commands()) {
+            EXPECT_EQ(uint8_t(command[0]), 1);
+            if (command.size() > 5 && uint8_t(command[2]) == 35)
+                sent.push_back(uint8_t(command[5]));
+        }
         if (c.expected < 0)
             EXPECT_TRUE(sent.empty());
         else
             EXPECT_EQ(sent, std::vector<int>{c.expected});
         EXPECT_EQ(ModDevice::AeqNotifyPending, 0);
+        client.Disconnect();
         h.Host().Stop(dev.amp);
     }
 }
@@ -287,11 +314,18 @@ TEST_F(AutoUpdate, GuiLockButtonFollowsUnlessTheAdministratorIsLoggedIn)
 {
     auto& dev = Connected(1);
     Conn(1).EditorOpen = -1;
-    std::vector<std::pair<int16_t, QString>> buttons;
-    ModAutoUpdate::Hooks.setLockButton = [&](int16_t index, uint32_t colour, const QString&, const QString& tip) {
-        buttons.emplace_back(index, tip);
-        EXPECT_EQ(colour, ModAutoUpdate::LockOnColour);
-    };
+    // The lock buttons of the channel window's tool bar that took a new tool tip, and their colour.
+    struct Window : SeenChannelWindow {
+        std::vector<std::pair<int16_t, QString>> buttons;
+        void Changed(const ChannelWindow::Change& change) override
+        {
+            if (change.control == Ctl::LblBtn && change.property == Prop::ToolTip) {
+                buttons.emplace_back(int16_t(change.index), change.value.toString());
+                EXPECT_EQ(ChannelWindow::Get(Ctl::LblBtn, change.index, Prop::ForeColor).toUInt(), ModAutoUpdate::LockOnColour);
+            }
+        }
+    } window;
+    const auto& buttons = window.buttons;
     ModVar::DeviceStates[1].AdminLoggedIn = 1;
     ChangeOnPanel(*dev.amp, 54, Bytes({1}), Emulator::ChangeReports::Blocks);
     EXPECT_TRUE(Poll(1));

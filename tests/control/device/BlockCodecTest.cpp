@@ -1,6 +1,7 @@
 // The information and parameter block codecs: byte-exact round trips, the two orders of the
 // two-dimensional fields, the decode rules, the offsets and the factory blocks.
 #include "control/device/ModCommon.h"
+#include "control/params/ChannelWindow.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 
@@ -308,16 +309,15 @@ TEST_F(BlockCodec, NamesAndLabelsFromTheParameterImage)
     EXPECT_EQ(ModVar::CurrentProgramNumber(Slot), 49);
     EXPECT_EQ(ModVar::CurrentProgramNumber(Slot, 1), -1);
 
-    QString shown;
-    int16_t label = -1;
-    ModVar::Hooks.showEditorFirName = [&](int16_t l, const QString& caption) { label = l; shown = caption; };
+    // The FIR-name labels of the channel editor's tool bar: 30 for outputs, 9 for inputs.
+    using ChannelWindow::Ctl;
+    auto label = [](int index) { return ChannelWindow::Get(Ctl::LblBtn, index, ChannelWindow::Prop::Caption).toString(); };
     ModVar::RefreshFirName(Slot, 9);
-    EXPECT_EQ(label, 30);
-    EXPECT_EQ(shown, "FIR Name = FLAT");
+    EXPECT_EQ(label(30), "FIR Name = FLAT");
+    EXPECT_EQ(label(9), "");
     ModVar::RefreshFirName(Slot, 2);
-    EXPECT_EQ(label, 9);
+    EXPECT_EQ(label(9), "FIR Name = FLAT");
     EXPECT_EQ(ModVar::DeviceStates[Slot].FirNames[2], "FLAT");
-    ModVar::Hooks.showEditorFirName = nullptr;
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "support/EmulatorHarness.h"
+#include "support/WindowDoubles.h"
+
+#include "control/app/Placeholders.h"
 
 #include "control/app/ModInterproc.h"
 #include "control/device/DeviceListFile.h"
@@ -17,7 +20,6 @@
 #include "control/strip/ModMonitor.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
-#include "control/device/ResyncDispatch.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/strip/ModSysCheck.h"
 #include "platform/Dialogs.h"
@@ -35,45 +37,14 @@ inline QByteArray Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
-// Device windows that only note what they were asked to show.
-class SeenWindows : public ModDevice::DeviceWindowHost {
-public:
-    std::map<int16_t, uint8_t> standby;
-    std::map<int16_t, QString> names;
-    std::map<int16_t, bool> online;
-    std::vector<int16_t> opened;
-    std::vector<int16_t> closed;
-    int32_t OpenWindow(int16_t slot) override
-    {
-        opened.push_back(slot);
-        return 1000 + slot;
-    }
-    bool HasWindow(int16_t) const override { return true; }
-    void MoveWindow(int16_t, ModGriglia::GridPlace) override {}
-    void CloseWindow(int16_t slot) override { closed.push_back(slot); }
-    void ShowIp(int16_t, const QString&) override {}
-    void ShowName(int16_t slot, const QString& text) override { names[slot] = text; }
-    void ShowUniqueId(int16_t, const QString&) override {}
-    void ShowOnline(int16_t slot, bool on) override { online[slot] = on; }
-    void ShowStandby(int16_t slot, uint8_t value) override { standby[slot] = value; }
-    void ShowEditMark(int16_t, int16_t) override {}
-    void ShowEdited(int16_t, bool) override {}
-    void ShowCalibration(int16_t, bool) override {}
-    void SetWindowEnabled(int16_t, bool) override {}
-    void SetToolbarEnabled(bool) override {}
-};
-
 class DeviceFlow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ModDevice::WindowHost = &windows;
-        ModDevice::InstallOnlineStateView();
         ModVar::InitInfoFieldOffsets();
         ModVar::InitParamFieldOffsets();
         h.SetTimeoutScale(Roomy);
     }
-    void TearDown() override { ModDevice::WindowHost = nullptr; }
 
     // Everything back to the start, as between two tests (loops over cases).
     void ResetAll()
@@ -82,7 +53,6 @@ protected:
             h.Tcp().Disconnect(slot);
         h.Serial().Close();
         EmulatorHarness::ResetSharedState();
-        ModDevice::InstallOnlineStateView();
         ModVar::InitInfoFieldOffsets();
         ModVar::InitParamFieldOffsets();
         h.SetTimeoutScale(Roomy);
@@ -156,5 +126,5 @@ protected:
 
     EmulatorHarness h;
     Dialogs::Scripted dialogs;
-    SeenWindows windows;
+    SeenDeviceWindows windows;   // device windows that only note what they were asked to show
 };

@@ -10,7 +10,9 @@
 #include "control/groups/ModGroup.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
+#include "control/app/Placeholders.h"
 #include "platform/Dialogs.h"
+#include "support/WindowDoubles.h"
 #include "platform/TcpTransport.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +21,6 @@ namespace {
 
 class DeviceWindowsTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        ModDevice::Services = {};
-        ModDevice::EditMark.fill(0);
-    }
     bool AnyHoldFlag() const
     {
         return ModRxTx::LinkBusyFlag != 0 || ModDevice::DeviceBusy != 0 || ModCommon::ModalBusy != 0 || ModCommon::ConnectBusy != 0;
@@ -62,7 +59,7 @@ TEST_F(DeviceWindowsTest, RemovalIsRefusedWhileEditedOrGroupedAndAsksFirst)
     ModGroup::Groups[3].Used = -1;
     ModGroup::Groups[3].Member[7] = -1;   // the device's last input
     EXPECT_FALSE(ModDevice::RemoveDevice(1));
-    ModGroup::Groups[3] = GroupRecord{};
+    ModGroup::Groups[3].Reset();
     boxes.answers = {Dialogs::No};
     EXPECT_FALSE(ModDevice::RemoveDevice(1));
     EXPECT_EQ(boxes.texts(), QStringList({"Can't remove device, Edit window is open",
@@ -86,10 +83,7 @@ TEST_F(DeviceWindowsTest, EditorMovingToAnotherDeviceLeavesARedFrame)
 {
     for (int16_t d : {3, 5})
         ModVar::DeviceConn[d].Listed = -1;
-    int opened = 0, rebuilt = 0, raised = 0;
-    ModDevice::Services.openEditor = [&](int16_t) { ++opened; };
-    ModDevice::Services.rebuildEditor = [&](int16_t) { ++rebuilt; };
-    ModDevice::Services.raiseEditor = [&] { ++raised; };
+    SeenChannelWindow editor;   // once opened, rebuilt for another device and raised
     ModDevice::OpenChannelEditor(5);
     ModDevice::OpenChannelEditor(3);
     EXPECT_EQ(ModDevice::EditMark[5], 1);
@@ -97,9 +91,9 @@ TEST_F(DeviceWindowsTest, EditorMovingToAnotherDeviceLeavesARedFrame)
     EXPECT_EQ(ModVar::DeviceConn[5].EditorOpen, 0);
     EXPECT_EQ(ModVar::DeviceConn[3].EditorOpen, -1);
     ModDevice::OpenChannelEditor(3);
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(rebuilt, 1);
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::OpenEditor), std::vector<std::vector<int>>{{5}});
+    EXPECT_EQ(editor.rebuilt, std::vector<int16_t>{3});
+    EXPECT_EQ(editor.raised, 1);
     EXPECT_EQ(ModCommon::ConnectBusy, 0);
 }
 
@@ -131,11 +125,6 @@ int WritesOfByte147(const std::vector<QByteArray>& frames)
 
 class GroupMarksTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        ModGroup::Groups.fill(GroupRecord{});
-        ModGroup::GroupMemberLock.fill(0);
-    }
     EmulatorHarness h;
     Dialogs::Scripted boxes;
 };
@@ -149,14 +138,13 @@ TEST_F(GroupMarksTest, DisconnectReleasesHeldMembersAndClearsTheOthersBits)
     ModGroup::Groups[0].Member[8 + 2] = -1;
     ModGroup::Groups[0].Member[8 + 3] = -1;
     ModGroup::GroupMemberLock[8 + 3] = -1;
-    int refreshed = 0;
-    ModGroup::Views.refreshListFrmGroup = [&](int16_t g) { refreshed += g == 0; };
     boxes.answers = {Dialogs::Yes};
     ModDevice::ConnectOrDisconnect(2);
-    ModGroup::Views.refreshListFrmGroup = nullptr;
+    const int refreshed = int(Placeholders::ArgsOf(Placeholders::Id::RefreshListFrmGroup).size());
     EXPECT_EQ(ModVar::InfoByte(2, InfoField::GroupedChannels), 0x08);
     EXPECT_EQ(ModGroup::GroupMemberLock[8 + 3], 0);
     EXPECT_EQ(WritesOfByte147(dev.amp->Frames()), 1);
+    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::RefreshListFrmGroup), std::vector<std::vector<int>>{{0}});
     EXPECT_EQ(refreshed, 1);
 }
 

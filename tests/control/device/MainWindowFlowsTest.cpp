@@ -1,5 +1,6 @@
-// The device flows as the main window and the device windows start them: the connect window
-// opened by the connect buttons, the project buttons and the shutdown's session save.
+// The device flows as the main window and the device windows start them, in the program started
+// through its real start-up wiring: the connect window opened by the connect buttons, the
+// project buttons, the tick's change reports and the shutdown's session save.
 #include "DeviceFlowFixture.h"
 
 #include "control/app/MDIFrmMain.h"
@@ -7,6 +8,8 @@
 #include "control/app/ModShutdown.h"
 #include "control/app/ModToolbar.h"
 #include "control/device/FrmConnect.h"
+#include "control/device/FrmDevice.h"
+#include "support/ControlProgram.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,22 +20,6 @@ namespace {
 
 class MainWindowFlows : public DeviceFlow {
 protected:
-    void SetUp() override
-    {
-        DeviceFlow::SetUp();
-        FrmConnect::InstallActions();
-    }
-    void TearDown() override
-    {
-        ModToolbar::Actions = {};
-        ModDevice::Services = {};
-        MDIFrmMain::Steps() = {};
-        ModShutdown::Steps = {};
-        ModMainTick::Services = {};
-        ModDevice::Project = {};
-        DeviceFlow::TearDown();
-    }
-
     // The next connect window, once shown, gets the option and its OK button pressed.
     void PressOkWhenShown(int16_t mode)
     {
@@ -52,6 +39,9 @@ TEST_F(MainWindowFlows, ConnectButtonsProjectButtonsAndShutdown)
 {
     ListLan(1);
     auto& second = ListLan(2);
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    EXPECT_NE(FrmDevice::WindowOf(1), nullptr);   // the real device windows, not the fixture's
 
     PressOkWhenShown(ModConnect::ReadFromDevice);
     ModToolbar::ImageConnectClick();
@@ -73,29 +63,29 @@ TEST_F(MainWindowFlows, ConnectButtonsProjectButtonsAndShutdown)
     ModToolbar::ImageButtonClick(ModToolbar::LoadProject);
     EXPECT_EQ(Conn(1).Listed, -1);
     EXPECT_EQ(Conn(2).Listed, -1);
-    EXPECT_EQ(windows.opened, (std::vector<int16_t>{1, 2}));   // their device windows open again
+    EXPECT_NE(FrmDevice::WindowOf(1), nullptr);   // their device windows open again
+    EXPECT_NE(FrmDevice::WindowOf(2), nullptr);
     EXPECT_EQ(Conn(2).OnLine, 0);
 
     // A device window connects its own device.
     PressOkWhenShown(ModConnect::ReadFromDevice);
-    ModDevice::Services.connectDevice(2);
+    ModDevice::ConnectOrDisconnect(2);
     EXPECT_EQ(Conn(2).OnLine, -1);
-    EXPECT_EQ(windows.online[2], true);
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Connect All Device(s) in the List"),
                                      QStringLiteral("TCP/IP - Connect Device ") + Conn(2).IpAddress}));
 
-    // The tick's change requests reach the resynchronisation.
-    ASSERT_TRUE(ModMainTick::Services.syncChangedDevice);
-    second.amp->WriteMemory(ModVar::ParamFieldAddress(ParamField::InputGain, 0), Bytes({17}));
-    ModMainTick::Services.syncChangedDevice({2, 1, 0, 0, 0, 0});
+    // The tick's change reports reach the resynchronisation.
+    Emulator::ChangeReports::ReportOnce(*second.amp);
+    Emulator::ChangeReports::ChangeOnPanel(*second.amp, ModVar::ParamFieldAddress(ParamField::InputGain, 0), Bytes({17}),
+                                           Emulator::ChangeReports::Blocks);
+    ModMainTick::TimerVuMeterTimer();
     EXPECT_EQ(ModVar::ParamByte(2, ParamField::InputGain, 0), 17);
 
     dialogs.answers = {Dialogs::Yes};
     EXPECT_TRUE(ModShutdown::QueryUnload());
     EXPECT_TRUE(QFileInfo::exists(QDir(h.AppFolder()).filePath(QStringLiteral("tmpPrj.prj"))));
-    ASSERT_TRUE(MDIFrmMain::Steps().restoreSession);
     ResetAll();
-    EXPECT_EQ(MDIFrmMain::Steps().restoreSession(), -1);
+    EXPECT_EQ(ModDevice::RestoreSession(), -1);
     EXPECT_EQ(Conn(2).Listed, -1);
     EXPECT_EQ(ModVar::ParamByte(2, ParamField::InputGain, 0), 17);
 }

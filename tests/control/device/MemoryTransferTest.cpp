@@ -2,6 +2,7 @@
 // programs and locks at their addresses, FIR taps with the read scrambling, the connect
 // check, and the read of a whole device.
 #include "support/EmulatorHarness.h"
+#include "control/app/Placeholders.h"
 
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/FirTapWord.h"
@@ -63,15 +64,6 @@ protected:
         ModVar::InitParamFieldOffsets();
         h.SetTimeoutScale(0.01);
         ModRxTx::ErrorBoxSuppressFlag = -1;
-    }
-    void TearDown() override
-    {
-        ModVar::Hooks = {};
-        ModGroup::Groups = {};
-        ModGroup::GroupMemberLock.fill(0);
-        ModGroup::GroupOutOfStep.fill(0);
-        ModCommon::UniqueIdBytes = {};
-        ModCommon::TimeCheckByte = {};
     }
     // The slot as connecting leaves it for the FIR key: the identify reply's ID bytes and the
     // byte the connect check gave.
@@ -200,8 +192,13 @@ TEST_F(MemoryTransfer, FirTapsReadUnscrambledAndWrittenBackAsStored)
     // The wire carries the taps scrambled.
     EXPECT_NE(ModVar::ReadBlockChunked(1, DeviceMemoryMap::FirAddress(9), 384), taps.left(384));
 
-    std::vector<int16_t> recomputed;
-    ModVar::Hooks.computeChannelFirResponse = [&](int16_t, int16_t c) { recomputed.push_back(c); };
+    // The channels whose FIR response was recomputed.
+    auto recomputed = [] {
+        std::vector<int16_t> channels;
+        for (const auto& args : Placeholders::ArgsOf(Placeholders::Id::ComputeChannelFirResponse))
+            channels.push_back(int16_t(args[1]));
+        return channels;
+    };
     ModVar::ParamByte(1, ParamField::OutputXoverMode, 1) = 0;
     dev.amp->Recorder().Clear();
     ASSERT_EQ(ModVar::ReadFir(1, 9), -1);
@@ -213,12 +210,12 @@ TEST_F(MemoryTransfer, FirTapsReadUnscrambledAndWrittenBackAsStored)
     EXPECT_EQ(state.Tap(9, 1), 0x1000000 - FirTapWord::One / 2);   // unsigned as read
     EXPECT_EQ(state.Tap(9, 2), 16777215);
     EXPECT_EQ(state.Tap(9, 5), 12345);
-    EXPECT_TRUE(recomputed.empty());   // output in IIR mode: taps stored, response left alone
+    EXPECT_TRUE(recomputed().empty());   // output in IIR mode: taps stored, response left alone
 
     ModVar::ParamByte(1, ParamField::OutputXoverMode, 1) = 1;
     ASSERT_EQ(ModVar::ReadFir(1, 9), -1);
     ASSERT_EQ(ModVar::ReadFir(1, 2), -1);
-    EXPECT_EQ(recomputed, (std::vector<int16_t>{9, 2}));
+    EXPECT_EQ(recomputed(), (std::vector<int16_t>{9, 2}));
 
     dev.amp->WriteMemory(DeviceMemoryMap::FirAddress(9), QByteArray(1536, '\0'));
     dev.amp->Recorder().Clear();
@@ -350,14 +347,13 @@ TEST_F(MemoryTransfer, GroupMembersAreBroughtToTheirGroup)
     const int band0 = 192 + 133 + 12 * 1;
     for (int b = 0; b < 5; ++b)
         dev.amp->WriteMemory(band0 + 96 * b, QByteArray(1, char(2 + 2 * b)));
-    std::vector<std::pair<int16_t, int16_t>> refreshed;
-    ModGroup::Views.refreshStatusSyncSingleDevice = [&](int16_t g, int16_t s) { refreshed.emplace_back(g, s); };
     dev.amp->Recorder().Clear();
 
     ASSERT_EQ(ModVar::ReadDeviceImage(2), -1);
     EXPECT_EQ(ModGroup::GroupMemberLock[held], -1);
     EXPECT_EQ(ModGroup::GroupMemberLock[free], 0);
-    EXPECT_EQ(refreshed, (std::vector<std::pair<int16_t, int16_t>>{{4, int16_t(free)}}));
+    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::RefreshStatusSyncSingleDevice),
+              (std::vector<std::vector<int>>{{4, free}}));
     EXPECT_EQ(dev.amp->ReadMemory(147, 1), QByteArray(1, char(0b110)));
     EXPECT_EQ(dev.amp->ReadMemory(131 + 2, 2), QByteArray("\x04\x01", 2));   // bands 10 and 0
 

@@ -1,3 +1,4 @@
+#include "control/app/Placeholders.h"
 #include "control/device/ModDevice.h"
 #include "control/strip/ModMonitor.h"
 #include "control/device/ModVar.h"
@@ -9,15 +10,6 @@ namespace {
 
 class ModDeviceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ModVar::DeviceConn.fill(DeviceConnRecord{});
-        for (auto& info : ModVar::InfoImages)
-            info.fill(0);
-        ModMonitor::MeterWindowOpen = 0;
-        ModDevice::Views = {};
-    }
-    void TearDown() override { ModDevice::Views = {}; }
 
     static QByteArray NameBytes(int slot)
     {
@@ -82,23 +74,22 @@ TEST_F(ModDeviceTest, ResetGivesTheFreeRecordAndLeavesTheImages)
 
 TEST_F(ModDeviceTest, ResetClosesTheMeterWindowOnlyWithTheLastListedSlot)
 {
-    int closed = 0;
-    ModDevice::Views.closeMeterWindow = [&] { ++closed; };
+    auto closed = [] { return Placeholders::Count(Placeholders::Id::CloseMeterWindow); };
     ModVar::DeviceConn[3].Listed = -1;
     ModVar::DeviceConn[9].Listed = -1;
     ModMonitor::MeterWindowOpen = -1;
 
     ModDevice::ResetDeviceSlot(3);
-    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(closed(), 0);
     EXPECT_EQ(ModMonitor::MeterWindowOpen, -1);
 
     ModDevice::ResetDeviceSlot(9);
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(closed(), 1);
     EXPECT_EQ(ModMonitor::MeterWindowOpen, 0);
 
     // Closed already: nothing more happens.
     ModDevice::ResetDeviceSlot(9);
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(closed(), 1);
     EXPECT_EQ(ModMonitor::MeterWindowOpen, 0);
 }
 

@@ -1,5 +1,6 @@
 // The device transaction against emulated amplifiers over TCP and over a pseudo-terminal.
 #include "support/EmulatorHarness.h"
+#include "support/WindowDoubles.h"
 
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -172,8 +173,8 @@ TEST_P(OneDevice, SilentAmplifierCostsThreeExchangesOverUsbAndOneOverLan)
     h.SetTimeoutScale(0.01);
     Conn(Slot).EditorOpen = -1;
     Dialogs::Scripted boxes;
-    int redraws = 0;
-    ModDevice::Views.showOnlineState = [&](int16_t slot) { redraws += slot == Slot; };
+    SeenDeviceWindows windows;   // the device's window shows it off-line
+    auto redraws = [&] { return int(std::count(windows.onlineShown.begin(), windows.onlineShown.end(), Slot)); };
     ModRxTx::RxReplyBuffer.fill(0x44);
     device->amp->SetFaults(Faults{.silent = true});
 
@@ -187,7 +188,7 @@ TEST_P(OneDevice, SilentAmplifierCostsThreeExchangesOverUsbAndOneOverLan)
     EXPECT_FALSE(LinkOpen());
     EXPECT_EQ(ModRxTx::RxReplyBuffer[0], 0x44);
     EXPECT_EQ(ModRxTx::LinkBusyFlag, 0);
-    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(redraws(), 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, " The system will close the communication with this device");
     EXPECT_EQ(boxes.shown[0].title, "Communication problem");
@@ -324,11 +325,11 @@ TEST(ModRxTxFailure, OnlyListedDevicesAreRedrawn)
     EmulatorHarness h;
     h.AddLan(4);
     Conn(4).Listed = 0;
-    int redraws = 0;
-    ModDevice::Views.showOnlineState = [&](int16_t) { ++redraws; };
+    SeenDeviceWindows windows;
+    auto redraws = [&] { return int(windows.onlineShown.size()); };
     h.Tcp().Disconnect(4);
     EXPECT_EQ(ModRxTx::RxTxCommand(4, 27), -1);
-    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(redraws(), 0);
 }
 
 // A timer that fires while the failure box is open must not run a transaction over the

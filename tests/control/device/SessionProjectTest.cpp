@@ -1,5 +1,6 @@
 // Session files, project files, the tear-down of the old device list and the backup dialogs.
 #include "DeviceFlowFixture.h"
+#include "control/speakers/ModCalibrate.h"
 
 #include "control/device/FileRecords.h"
 
@@ -80,7 +81,7 @@ protected:
 TEST_F(SessionFiles, SavedSessionRestoresTheWholePicture)
 {
     FillPicture();
-    ModDevice::CarriedSpeakerBlock = QByteArray(DeviceListFile::SpeakerBlockSize, '\x5A');
+    ModCalibrate::CarriedSpeakerBlock = QByteArray(DeviceListFile::SpeakerBlockSize, '\x5A');
     ASSERT_EQ(ModDevice::SaveSession(), -1);
     EXPECT_TRUE(dialogs.shown.empty());
     for (const QString& name : {QStringLiteral("tmpPrj.prj"), QStringLiteral("tmpScalePrj.prj"), QStringLiteral("View.tmp"),
@@ -100,7 +101,7 @@ TEST_F(SessionFiles, SavedSessionRestoresTheWholePicture)
     EXPECT_EQ(ModVar::ViewSelections[4][10], 2);
     EXPECT_EQ(ModMonitoring::MonitoringTraceSelection.Position[5], 6);
     EXPECT_EQ(ModDevice::OutputUnit, 3);
-    EXPECT_EQ(ModDevice::CarriedSpeakerBlock, QByteArray(DeviceListFile::SpeakerBlockSize, '\x5A'));
+    EXPECT_EQ(ModCalibrate::CarriedSpeakerBlock, QByteArray(DeviceListFile::SpeakerBlockSize, '\x5A'));
     EXPECT_EQ(ModCommon::LastFolder, h.AppFolder());
 }
 
@@ -186,7 +187,7 @@ TEST_F(ProjectFiles, SavedProjectOpensWithTheSameImagesByteForByte)
     const auto info1 = ModVar::InfoImages[1];
     const auto params1 = ModVar::ParamImages[1];
     const auto params4 = ModVar::ParamImages[4];
-    ModDevice::CarriedSpeakerBlock = QByteArray(DeviceListFile::SpeakerBlockSize, '\x33');
+    ModCalibrate::CarriedSpeakerBlock = QByteArray(DeviceListFile::SpeakerBlockSize, '\x33');
     Choose(ProjectPath());
     ASSERT_EQ(ModDevice::SaveProject(), -1);
     EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("file project (*.prj)|*.prj"));
@@ -205,7 +206,7 @@ TEST_F(ProjectFiles, SavedProjectOpensWithTheSameImagesByteForByte)
     EXPECT_EQ(ModVar::InfoImages[1], expectedInfo);
     EXPECT_EQ(ModVar::ParamImages[1], params1);
     EXPECT_EQ(ModVar::ParamImages[4], params4);
-    EXPECT_EQ(ModDevice::CarriedSpeakerBlock, QByteArray(DeviceListFile::SpeakerBlockSize, '\x33'));
+    EXPECT_EQ(ModCalibrate::CarriedSpeakerBlock, QByteArray(DeviceListFile::SpeakerBlockSize, '\x33'));
     EXPECT_EQ(ModVar::ViewSelections[7][0], 0);
     EXPECT_EQ(ModVar::ViewSelections[4][10], 0);
     EXPECT_EQ(ModCommon::LastFolder, h.AppFolder());
@@ -290,8 +291,6 @@ TEST_F(ProjectFiles, TearDownRunsToItsEndWhenADeviceDoesNotAnswer)
     QuickTimeouts();
     silent.amp->SetFaults({.silent = true});
     ModGroup::Groups[5].Used = -1;
-    std::vector<int16_t> deleted;
-    ModDevice::Project.deleteGroup = [&](int16_t g) { deleted.push_back(g); };
     Choose(ProjectPath());
     EXPECT_EQ(ModDevice::OpenProject(), -1);
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -299,7 +298,7 @@ TEST_F(ProjectFiles, TearDownRunsToItsEndWhenADeviceDoesNotAnswer)
     EXPECT_EQ(other.amp->SessionsEnded(), 1);
     EXPECT_FALSE(h.Tcp().IsConnected(1));
     EXPECT_FALSE(h.Tcp().IsConnected(2));
-    EXPECT_EQ(deleted, std::vector<int16_t>{5});
+    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::DeleteGroup), std::vector<std::vector<int>>{{5}});
     // Loaded, every device off-line until connected again.
     EXPECT_EQ(Conn(3).Listed, -1);
     EXPECT_EQ(Conn(1).Listed, -1);

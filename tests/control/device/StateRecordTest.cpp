@@ -1,5 +1,6 @@
 // The per-slot state record: factory contents of a new slot, FIR tap words and the stored form.
 #include "control/device/FirTapWord.h"
+#include "control/app/Placeholders.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -19,11 +20,9 @@ TEST(StateRecord, NewSlotGetsFactoryContents)
     ModVar::DeviceStates[slot].Tap(3, 10) = 1234;
     ModVar::DeviceStates[slot].AdminLoggedIn = 1;
     ModVar::ViewSelections[slot][143] = 5;
-    std::vector<std::pair<int16_t, int16_t>> recomputed;
-    ModVar::Hooks.computeChannelFirResponse = [&](int16_t s, int16_t c) { recomputed.emplace_back(s, c); };
-
     ModVar::InitDeviceDefaults(slot);
-    ModVar::Hooks.computeChannelFirResponse = nullptr;
+    // Every channel's FIR response recomputed from its unity taps.
+    const auto recomputed = Placeholders::ArgsOf(Placeholders::Id::ComputeChannelFirResponse);
 
     const DeviceStateRecord& state = ModVar::DeviceStates[slot];
     for (const QString& name : state.StoredProgramNames)

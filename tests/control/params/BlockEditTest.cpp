@@ -192,7 +192,7 @@ const EditCase LoneCases[] = {
      {}},
     {"group reset of input C",
      [](ParamsTest& t) {
-         ParamNeighbours::Hook.groupResetOption = [](int) { return 1; };
+         ModGroup::GroupResetOptions = {1, 1, 1};   // the reset dialog chose all three parts
          t.I(141) = 0x09;   // bands 0 and 3
          t.I(133) = 0x08;   // band 11
          for (int b = 0; b < 12; ++b)

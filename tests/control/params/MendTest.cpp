@@ -120,7 +120,7 @@ TEST_F(ParamsTest, LoudnessFilterPastInputDTouchesNothing)
 
 TEST_F(ParamsTest, GroupResetBypassesTheBandsOfEveryMember)
 {
-    ParamNeighbours::Hook.groupResetOption = [](int word) { return word == 0 ? 1 : 0; };
+    ModGroup::GroupResetOptions = {1, 0, 0};   // the removal dialog chose the PEQ bands
     for (int c : {1, 2}) {
         I(139 + c) = 0x01;
         P(ParamDeps::PeqOffset(PF::PeqField::Gain, 0, c, 0)) = 30;

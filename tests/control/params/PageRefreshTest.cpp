@@ -151,10 +151,6 @@ namespace {
 
 TEST_F(ParamsTest, GroupEditorsHoldingTheInputAreRefreshed)
 {
-    std::vector<int> delays, bypasses, mutes;
-    ParamNeighbours::Hook.refreshGroupDelay = [&delays](int g) { delays.push_back(g); };
-    ParamNeighbours::Hook.refreshGroupEqBypass = [&bypasses](int g) { bypasses.push_back(g); };
-    ParamNeighbours::Hook.refreshMemberMutes = [&mutes](int g) { mutes.push_back(g); };
     for (int g : {2, 5}) {
         ModGroup::Groups[size_t(g)].Used = -1;
         ModGroup::Groups[size_t(g)].Member[(Dev - 1) * 8 + 3] = -1;
@@ -165,6 +161,16 @@ TEST_F(ParamsTest, GroupEditorsHoldingTheInputAreRefreshed)
     ModFunc::SendDelay(Dev, 3);
     ModFunc::ShowEqBypass(Dev, 0, 3);
     ModFunc::ShowChannelMute(Dev, 3, 1);
+    // The groups each group-editor refresh reached.
+    auto groups = [](Placeholders::Id id) {
+        std::vector<int> reached;
+        for (const auto& args : Placeholders::ArgsOf(id))
+            reached.push_back(args[0]);
+        return reached;
+    };
+    const auto delays = groups(Placeholders::Id::RefreshGroupDelay);
+    const auto bypasses = groups(Placeholders::Id::RefreshGroupEqBypass);
+    const auto mutes = groups(Placeholders::Id::RefreshMemberMutes);
     EXPECT_EQ(delays, std::vector<int>{2});
     EXPECT_EQ(bypasses, (std::vector<int>{2, 5}));
     EXPECT_EQ(mutes, (std::vector<int>{2, 5, 7}));

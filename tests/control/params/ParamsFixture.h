@@ -9,7 +9,8 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFunc.h"
 #include "control/params/ParamDeps.h"
-#include "control/params/ParamNeighbours.h"
+#include "control/app/Placeholders.h"
+#include "support/WindowDoubles.h"
 #include "support/EmulatorHarness.h"
 
 #include <gtest/gtest.h>

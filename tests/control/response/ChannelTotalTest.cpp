@@ -1,4 +1,6 @@
 #include "ResponseFixture.h"
+#include "control/params/ChannelWindow.h"
+#include "control/plots/ModImportFdt.h"
 
 using namespace ResponseTest;
 using namespace ResponseCurves;
@@ -109,7 +111,7 @@ TEST_F(ChannelTotalTest, InputFirBySwitchAndLocks)
             LockFunction(1, 10);
         if (c.lockNotShow)
             LockFunction(1, 11);
-        ModGraph::Hooks.adminAccess = [&](int16_t) { return int16_t(c.admin ? 1 : 0); };
+        ModVar::DeviceStates[1].AdminLoggedIn = c.admin ? 1 : 0;   // no program password: the login gives access
         ModGraph::UpdateChannelCurve(1, 2);
         ExpectEverywhere(ChannelMagnitude[1][2], c.expected);
     }
@@ -163,11 +165,13 @@ TEST_F(ChannelTotalTest, HiddenOutputPeqIsLeftOutButInputPeqNever)
 
 TEST_F(ChannelTotalTest, ExternalResponseOverlay)
 {
-    std::vector<float> irMagnitude(8193, -2.0f), irPhase(8193, 4.0f);
-    int16_t shown = 1;
-    ModGraph::Hooks.externalIr = [&](int16_t, int16_t) {
-        return ModGraph::ExternalIrView{shown, irMagnitude.data(), irPhase.data()};
-    };
+    // The response imported for device 1, channel 0, and its overlay switch.
+    auto& irMagnitude = ModImportFdt::ImportedMagnitude[1][0];
+    auto& irPhase = ModImportFdt::ImportedPhase[1][0];
+    irMagnitude.assign(8193, -2.0f);
+    irPhase.assign(8193, 4.0f);
+    int16_t& shown = ModImportFdt::ImportedResponses[1].Shown[0];
+    shown = 1;
     SetParam(1, 75, 120);
     ModGraph::UpdateChannelCurve(1, 0);
     ExpectEverywhere(ChannelMagnitude[1][0], -2.0f);
@@ -182,7 +186,8 @@ TEST_F(ChannelTotalTest, ExternalResponseOverlay)
     ExpectEverywhere(ExternalIrPhaseWrapped, wrapped, 1e-3f);  // kept
 
     shown = 1;  // switched on with no response put on the channel: reads flat
-    ModGraph::Hooks.externalIr = [&](int16_t, int16_t) { return ModGraph::ExternalIrView{shown, nullptr, nullptr}; };
+    irMagnitude.clear();
+    irPhase.clear();
     ModGraph::UpdateChannelCurve(1, 0);
     ExpectEverywhere(ChannelMagnitude[1][0], 0.0f);
     ExpectEverywhere(ExternalIrPhaseWrapped, 0.0f);
@@ -206,9 +211,12 @@ TEST_F(ChannelTotalTest, TotalPhaseWrapsIntoOneTurn)
 
 TEST_F(ChannelTotalTest, RefreshRedrawsThePlotForTheSamePair)
 {
-    std::vector<std::pair<int16_t, int16_t>> calls;
-    ModGraph::Hooks.refreshPlot = [&](int16_t d, int16_t c) { calls.emplace_back(d, c); };
     ModGraph::RefreshChannelPlot(4, 13);
+    // UCPlot1.RefreshPlot on the channel window.
+    std::vector<std::pair<int16_t, int16_t>> calls;
+    for (const ChannelWindow::Call& c : ChannelWindow::Calls())
+        if (c.control == ChannelWindow::Ctl::UCPlot1 && c.method == ChannelWindow::Method::RefreshPlot)
+            calls.emplace_back(int16_t(c.args[0].toInt()), int16_t(c.args[1].toInt()));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], std::make_pair(int16_t(4), int16_t(13)));
     EXPECT_TRUE(ChannelMagnitude[4][13].Allocated());

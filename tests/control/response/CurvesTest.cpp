@@ -1,4 +1,5 @@
 #include "ResponseFixture.h"
+#include "control/params/ChannelWindow.h"
 
 #include "control/response/CurveKernels.h"
 
@@ -281,11 +282,16 @@ TEST_F(CurvesTest, LoudnessLevelsAndCurve)
     for (const Level& l : {Level{0, -200}, Level{1, -24.5039}, Level{10, -2.1355}, Level{20, 6.74}, Level{40, 19.1266}})
         EXPECT_NEAR(ModGraph::DlfLevelToDb(l.code), l.db, 5e-4) << l.code;
 
-    int refreshed = 0;
-    ModGraph::Hooks.refreshPlot = [&](int16_t d, int16_t c) {
-        EXPECT_EQ(d, 2);
-        EXPECT_EQ(c, 1);
-        ++refreshed;
+    // UCPlot1.RefreshPlot on the channel window, each for device 2, channel 1.
+    auto refreshes = [] {
+        int n = 0;
+        for (const ChannelWindow::Call& c : ChannelWindow::Calls())
+            if (c.control == ChannelWindow::Ctl::UCPlot1 && c.method == ChannelWindow::Method::RefreshPlot) {
+                EXPECT_EQ(c.args[0].toInt(), 2);
+                EXPECT_EQ(c.args[1].toInt(), 1);
+                ++n;
+            }
+        return n;
     };
     ModGraph::ComputeDlfCurve(2, 1, 0, 0);
     for (int k = 0; k <= 8192; ++k)
@@ -304,8 +310,8 @@ TEST_F(CurvesTest, LoudnessLevelsAndCurve)
     ModGraph::ComputeDlfCurve(2, 1, 20, 40);
     for (int k = 0; k <= 8192; ++k)
         ASSERT_EQ(ResponseCurves::LoudnessCurve[k], 0.0f);
-    EXPECT_EQ(refreshed, 4);
+    EXPECT_EQ(refreshes(), 4);
 
     ModGraph::ComputeDlfCurve(2, 4, 20, 40);  // only inputs 0 to 3 have the filter
-    EXPECT_EQ(refreshed, 4);
+    EXPECT_EQ(refreshes(), 4);
 }

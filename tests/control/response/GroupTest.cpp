@@ -1,5 +1,7 @@
 #include "ResponseFixture.h"
 
+#include "control/groups/ModEditGroup.h"
+#include "control/groups/ModGroup.h"
 #include "control/response/CurveKernels.h"
 
 #include <map>
@@ -79,16 +81,18 @@ public:
 
 class GroupTest : public ResponseFixture {
 protected:
-    std::array<std::vector<uint8_t>, 16> records;
     RecordingSurface surface;
+    // The group editor window, whose picture the plot is drawn on.
+    struct Editor : ModEditGroup::EditorView {
+        GroupPlotSurface* surface = nullptr;
+        GroupPlotSurface* PlotSurface(int16_t) override { return surface; }
+    } editor;
+    ViewRegistration<ModEditGroup::EditorView> editorShown{ModEditGroup::EditorWindows, &editor};
 
     void SetUp() override
     {
         ResponseFixture::SetUp();
-        for (auto& r : records)
-            r.assign(ModGraph::GroupRecordSize, 0);
-        ModGraph::Hooks.groupRecord = [this](int16_t g) { return records[g].data(); };
-        ModGraph::Hooks.groupSurface = [this](int16_t) { return &surface; };
+        editor.surface = &surface;
         ModGraph::GroupPlotView.fill(0);
         ModGraph::GroupPlotZoom = 1;
         ModGraph::GroupPlotShiftIndex = 0;
@@ -97,17 +101,17 @@ protected:
 
     void SetFilter(int g, int f, uint8_t type, int frequency, uint8_t qCode, uint8_t gainByte)
     {
-        records[g][18 + f] = type;
-        records[g][30 + f] = static_cast<uint8_t>(frequency >> 8);
-        records[g][42 + f] = static_cast<uint8_t>(frequency & 0xff);
-        records[g][54 + f] = qCode;
-        records[g][66 + f] = gainByte;
+        GroupRecord& group = ModGroup::Groups[size_t(g)];
+        group.FilterType[size_t(f)] = type;
+        group.FilterFreqHigh[size_t(f)] = static_cast<uint8_t>(frequency >> 8);
+        group.FilterFreqLow[size_t(f)] = static_cast<uint8_t>(frequency & 0xff);
+        group.FilterQ[size_t(f)] = qCode;
+        group.FilterGain[size_t(f)] = gainByte;
     }
 
     void SetCount(int g, int16_t count)
     {
-        records[g][3154] = static_cast<uint8_t>(count & 0xff);
-        records[g][3155] = static_cast<uint8_t>((count >> 8) & 0xff);
+        ModGroup::Groups[size_t(g)].PeqCount = count;
     }
 
     static bool Flat(const Curve& c)
@@ -131,8 +135,7 @@ TEST_F(GroupTest, DecodingFollowsTheChannelRules)
     EXPECT_EQ(s.Bypass, 1);
     EXPECT_EQ(s.FilterType, 13);
     EXPECT_EQ(ModGraph::DecodeGroupPeqBand(2, 12).Frequency, 0.0);
-    ModGraph::Hooks.groupRecord = nullptr;
-    EXPECT_EQ(ModGraph::DecodeGroupPeqBand(2, 4).Frequency, 0.0);
+    EXPECT_EQ(ModGraph::DecodeGroupPeqBand(16, 4).Frequency, 0.0);   // no such group
 }
 
 TEST_F(GroupTest, FilterCurvesByTypeAndGain)
@@ -200,7 +203,7 @@ TEST_F(GroupTest, TotalsCountFiltersInUseWithoutWrapping)
                           Case{3, 2, 3, -300}, Case{40, 0, 5, -500}, Case{-4, 0, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.count << " " << int(c.bypass));
         SetCount(1, c.count);
-        records[1][17] = c.bypass;
+        ModGroup::Groups[1].EqBypass = c.bypass;
         ModGraph::SumGroupCurves(1);
         EXPECT_EQ(GroupMagnitude[1][4000], c.magnitude);
         EXPECT_EQ(GroupPhase[1][4000], c.phase);
@@ -293,7 +296,7 @@ TEST_F(GroupTest, PhasePlotFoldsTheSummedPhase)
 
 TEST_F(GroupTest, NoEditorWindowMeansNothingDrawnButTotalsKept)
 {
-    ModGraph::Hooks.groupSurface = nullptr;
+    editor.surface = nullptr;
     SetCount(4, 1);
     std::fill(GroupBandMagnitude[4][0].Write(), GroupBandMagnitude[4][0].Write() + 8193, 2.0f);
     ModGraph::DrawGroupPlot(4);

@@ -1,0 +1,127 @@
+// Stand-ins for windows that note what the logic asks of them, for tests that run without
+// widgets. Each registers itself as the window's view for its lifetime, as the window does.
+#pragma once
+
+#include "control/app/MainWindowView.h"
+#include "control/device/ModDevice.h"
+#include "control/params/ChannelWindow.h"
+
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+// The device windows: what each slot's window was asked to show.
+class SeenDeviceWindows : public ModDevice::DeviceWindowHost {
+public:
+    std::map<int16_t, uint8_t> standby;
+    std::map<int16_t, QString> names;
+    std::map<int16_t, bool> online;
+    std::map<int16_t, bool> calibration;
+    std::map<int16_t, bool> enabled;
+    std::map<int16_t, ModGriglia::GridPlace> moved;
+    std::vector<int16_t> opened;
+    std::vector<int16_t> closed;
+    std::vector<int16_t> ledsShown;
+    std::vector<int16_t> onlineShown;   // every ShowOnline call, by slot
+
+    int32_t OpenWindow(int16_t slot) override
+    {
+        opened.push_back(slot);
+        return 1000 + slot;
+    }
+    bool HasWindow(int16_t) const override { return true; }
+    void MoveWindow(int16_t slot, ModGriglia::GridPlace twips) override { moved[slot] = twips; }
+    void CloseWindow(int16_t slot) override { closed.push_back(slot); }
+    void ShowName(int16_t slot, const QString& text) override { names[slot] = text; }
+    void ShowOnline(int16_t slot, bool on) override
+    {
+        online[slot] = on;
+        onlineShown.push_back(slot);
+    }
+    void ShowStandby(int16_t slot, uint8_t value) override { standby[slot] = value; }
+    void ShowEditMark(int16_t slot, int16_t) override { ledsShown.push_back(slot); }
+    void ShowCalibration(int16_t slot, bool shown) override { calibration[slot] = shown; }
+    void SetWindowEnabled(int16_t slot, bool on) override { enabled[slot] = on; }
+
+private:
+    ViewRegistration<ModDevice::DeviceWindowHost> registration_{ModDevice::WindowHost, this};
+};
+
+// The main window: its labels, timers and the modal windows it was asked to open. A modal
+// window's own work can be given as a function that runs while it is "open".
+class SeenMainWindow : public MainWindow::View {
+public:
+    std::vector<int16_t> units;
+    std::vector<int> monitoringPictures;
+    std::vector<bool> toolbarEnabled;
+    std::vector<bool> guiUpdating;
+    int connectWindows = 0;
+    std::vector<int16_t> connectTargets;   // ModDevice::ConnectTarget while a connect window opened
+    std::vector<int16_t> firmwareUpdates;
+    int mainTickStarts = 0;
+    int monitoringTickStarts = 0;
+    int addDeviceWindows = 0;
+    int searchWindows = 0;
+    int changeAddressWindows = 0;
+    std::function<void()> whileAddDeviceOpen;
+    std::function<void()> whileSearchOpen;
+    std::function<void()> whileConnectOpen;
+    std::function<void(int16_t device)> whileFirmwareUpdateOpen;
+
+    void ShowOutputUnit(int16_t code) override { units.push_back(code); }
+    void ShowGuiUpdating(bool shown) override { guiUpdating.push_back(shown); }
+    void SetToolbarEnabled(bool enabled) override { toolbarEnabled.push_back(enabled); }
+    void ShowMonitoringButton(int picture) override { monitoringPictures.push_back(picture); }
+    void StartMainTick() override { ++mainTickStarts; }
+    void StartMonitoringTick() override { ++monitoringTickStarts; }
+    void ShowAddDevice() override
+    {
+        ++addDeviceWindows;
+        if (whileAddDeviceOpen)
+            whileAddDeviceOpen();
+    }
+    void ShowSearch() override
+    {
+        ++searchWindows;
+        if (whileSearchOpen)
+            whileSearchOpen();
+    }
+    void ShowChangeAddress() override { ++changeAddressWindows; }
+    void ShowConnect() override
+    {
+        ++connectWindows;
+        connectTargets.push_back(ModDevice::ConnectTarget);
+        if (whileConnectOpen)
+            whileConnectOpen();
+    }
+    void ShowFirmwareUpdate(int16_t device) override
+    {
+        firmwareUpdates.push_back(device);
+        if (whileFirmwareUpdateOpen)
+            whileFirmwareUpdateOpen(device);
+    }
+
+private:
+    ViewRegistration<MainWindow::View> registration_{MainWindow::Window, this};
+};
+
+// The channel window: every property change and call it was asked to show, and its own
+// requests.
+class SeenChannelWindow : public ChannelWindow::View {
+public:
+    std::vector<ChannelWindow::Change> changes;
+    QString caption;
+    int raised = 0;
+    std::vector<int16_t> rebuilt;   // InitGUI
+    std::vector<bool> enabled;
+
+    void Changed(const ChannelWindow::Change& change) override { changes.push_back(change); }
+    void SetCaption(const QString& text) override { caption = text; }
+    void Raise() override { ++raised; }
+    void InitGUI(int16_t device) override { rebuilt.push_back(device); }
+    void SetEnabled(bool on) override { enabled.push_back(on); }
+
+private:
+    ViewRegistration<ChannelWindow::View> registration_{ChannelWindow::Window, this};
+};

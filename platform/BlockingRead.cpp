@@ -1,6 +1,7 @@
 #include "platform/BlockingRead.h"
 
 #include <QDeadlineTimer>
+#include <algorithm>
 #include <QIODevice>
 
 int ReadExactly(QIODevice& device, QByteArray& pending, QByteArray& buffer, int timeoutMs,
@@ -15,7 +16,7 @@ int ReadExactly(QIODevice& device, QByteArray& pending, QByteArray& buffer, int 
             pending.clear();
             return -1;
         }
-        device.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+        device.waitForReadyRead(static_cast<int>(std::clamp<qint64>(deadline.remainingTime(), 1, PollMs)));
     }
     std::memcpy(buffer.data(), pending.constData(), static_cast<size_t>(buffer.size()));
     pending.remove(0, buffer.size());

@@ -9,6 +9,7 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::map<uint8_t, Handler> handlers = Builtins();
+    std::map<uint8_t, Handler> families;
     std::vector<Initializer> initializers;
 };
 
@@ -41,6 +42,21 @@ Handler Find(uint8_t code)
     std::lock_guard lock(r.mutex);
     const auto it = r.handlers.find(code);
     return it == r.handlers.end() ? Handler{} : it->second;
+}
+
+void RegisterFamily(uint8_t family, Handler handler)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.families[family] = std::move(handler);
+}
+
+Handler FindFamily(uint8_t family)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    const auto it = r.families.find(family);
+    return it == r.families.end() ? Handler{} : it->second;
 }
 
 void Initialize(AmpState& amp)

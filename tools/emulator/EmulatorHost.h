@@ -31,8 +31,9 @@ public:
     // Serves amp on address:port (port 0: any free port); the port bound, -1 when the address
     // cannot be bound.
     int ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString& address, quint16 port = 1001);
-    // Serves amp on a new pseudo-terminal; its device path, empty on failure.
-    QString ServePty(const std::shared_ptr<Amplifier>& amp);
+    // Serves amp on a new pseudo-terminal; its device path, empty on failure. A paced terminal
+    // runs at the speed the program sets on it, as a serial line does (PtyServer.h).
+    QString ServePty(const std::shared_ptr<Amplifier>& amp, bool paced = false);
     // Closes every server and link of amp: as if its cable were pulled.
     void Stop(const std::shared_ptr<Amplifier>& amp);
     void StopAll();

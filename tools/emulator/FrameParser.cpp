@@ -1,5 +1,7 @@
 #include "tools/emulator/FrameParser.h"
 
+#include "platform/FirmwareWire.h"
+
 namespace Emulator {
 
 namespace {
@@ -44,7 +46,16 @@ std::optional<Frame> FrameParser::Next()
             return std::nullopt;
         const uint8_t code = static_cast<uint8_t>(buffer_[3]);
         int length = DeviceFrame::ShortLength;
-        if (code == CmdWriteBlock) {
+        if (static_cast<uint8_t>(buffer_[1]) == FirmwareWire::Family) {
+            if (buffer_.size() < FirmwareWire::FrameHeader)
+                return std::nullopt;
+            length = FirmwareWire::FrameLength(buffer_.constData());
+            if (length < 0) {
+                discarded_ += 1;
+                buffer_.remove(0, 1);
+                continue;
+            }
+        } else if (code == CmdWriteBlock) {
             if (buffer_.size() < 9)
                 return std::nullopt;
             length = ((static_cast<uint8_t>(buffer_[7]) << 8) | static_cast<uint8_t>(buffer_[8])) + 10;

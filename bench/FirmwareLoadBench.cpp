@@ -253,9 +253,10 @@ int SerialRepetitions()
     return n > 0 ? n : 3;
 }
 
-// Other work on the machine moves single runs a lot; the medians of a few runs are compared.
-BENCHMARK(BareLanLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(ProgramLanLoad)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->MeasureProcessCPUTime()->UseRealTime();
+// Other work on the machine stalls single loads now and then; each repetition is one load, and
+// the medians of many are compared.
+BENCHMARK(BareLanLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(41)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(ProgramLanLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(41)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BareSerialLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(SerialRepetitions())->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(ProgramSerialLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(SerialRepetitions())->MeasureProcessCPUTime()->UseRealTime();
 

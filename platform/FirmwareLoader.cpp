@@ -1,7 +1,7 @@
 #include "platform/FirmwareLoader.h"
 
 #include "platform/SerialTransport.h"
-#include "platform/TcpTransport.h"
+#include "platform/BlockingRead.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -13,6 +13,15 @@
 #include <QThread>
 
 #include <atomic>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,7 +49,7 @@ using ReportFn = std::function<void(int status, const QString& text, int percent
 class FirmwareLoader::Link {
 public:
     virtual ~Link() = default;
-    virtual bool Open() = 0;
+    virtual bool Open(const std::function<bool()>& keepWaiting) = 0;
     virtual bool Send(const QByteArray& frame) = 0;
     virtual bool Read(QByteArray& buffer, int timeoutMs, const std::function<bool()>& keepWaiting) = 0;
     virtual int DataPiece() const = 0;
@@ -71,36 +80,99 @@ struct FirmwareLoader::Job {
 
 namespace {
 
+// The LAN link waits in plain blocking calls with a receive time-out of one PollMs slice: each
+// exchange is one send and the reads of its reply, as in the simplest socket loop. (A Qt socket
+// waits with a poll, a size query and then the read: two more system calls per frame, which on
+// a loopback load costs about a third more time.)
 class LanLink final : public FirmwareLoader::Link {
 public:
     LanLink(QString host, quint16 port) : host_(std::move(host)), port_(port) {}
     ~LanLink() override
     {
-        if (tcp_)
-            tcp_->Disconnect(0);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
-    bool Open() override
+
+    // Only an IPv4 address is dialled: the text is never looked up as a host name.
+    bool Open(const std::function<bool()>& keepWaiting) override
     {
-        tcp_ = std::make_unique<TcpTransport>();
-        return tcp_->Init(1) == 0 && tcp_->Connect(0, host_, port_, ConnectTimeoutMs) == 0;
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port_);
+        if (::inet_pton(AF_INET, host_.toLatin1().constData(), &to.sin_addr) != 1)
+            return false;
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd_ < 0)
+            return false;
+        if (::connect(fd_, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+            if (errno != EINPROGRESS)
+                return false;
+            const QDeadlineTimer deadline(ConnectTimeoutMs);
+            pollfd writable{fd_, POLLOUT, 0};
+            int ready = 0;
+            while (ready == 0 && !deadline.hasExpired() && keepWaiting()) {
+                ready = ::poll(&writable, 1, int(std::clamp<qint64>(deadline.remainingTime(), 1, PollMs)));
+                if (ready < 0 && errno == EINTR)
+                    ready = 0;
+            }
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (ready <= 0 || ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
+                return false;
+        }
+        const int flags = ::fcntl(fd_, F_GETFL);
+        const int one = 1;
+        const timeval slice{0, PollMs * 1000};
+        const timeval sendLimit{1, 0};
+        return flags >= 0 && ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == 0
+               && ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one) == 0
+               && ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &slice, sizeof slice) == 0
+               && ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit) == 0;
     }
-    bool Send(const QByteArray& frame) override { return tcp_->Send(0, frame) == 0; }
+
+    bool Send(const QByteArray& frame) override
+    {
+        for (qsizetype sent = 0; sent < frame.size();) {
+            const ssize_t n = ::send(fd_, frame.constData() + sent, size_t(frame.size() - sent), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            sent += n;
+        }
+        return true;
+    }
+
+    // Reads exactly the buffer's size, so nothing of a later reply is taken early.
     bool Read(QByteArray& buffer, int timeoutMs, const std::function<bool()>& keepWaiting) override
     {
-        return tcp_->Receive(0, buffer, timeoutMs, keepWaiting) == 0;
+        const QDeadlineTimer deadline(std::max(timeoutMs, 0));
+        for (qsizetype got = 0; got < buffer.size();) {
+            const ssize_t n = ::recv(fd_, buffer.data() + got, size_t(buffer.size() - got), 0);
+            if (n > 0) {
+                got += n;
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+                return false;    // closed by the amplifier, or broken
+            if (deadline.hasExpired() || !keepWaiting())
+                return false;
+        }
+        return true;
     }
+
     int DataPiece() const override { return LanDataPiece; }
 
 private:
     QString host_;
     quint16 port_;
-    std::unique_ptr<TcpTransport> tcp_;
+    int fd_ = -1;
 };
 
 class SerialLink final : public FirmwareLoader::Link {
 public:
     SerialLink(QString portName, int baud) : portName_(std::move(portName)), baud_(baud) {}
-    bool Open() override { return serial_.Open(portName_, baud_) == 0; }
+    bool Open(const std::function<bool()>&) override { return serial_.Open(portName_, baud_) == 0; }
     bool Send(const QByteArray& frame) override { return serial_.Write(frame) == 0; }
     bool Read(QByteArray& buffer, int timeoutMs, const std::function<bool()>& keepWaiting) override
     {
@@ -311,7 +383,7 @@ int FirmwareLoader::Load(const QString& path, const QString& lanHost, LinkFactor
             std::unique_ptr<Link> link = makeLink();
             LoadSession session(*link, start, job->cancel, report);
             session.Progress(QStringLiteral(" Connecting..."), 0);
-            if (!link->Open())
+            if (!link->Open([job] { return !job->cancel; }))
                 result = job->cancel ? Cancelled : int(NoConnection);
             else
                 result = session.Run(file, header);

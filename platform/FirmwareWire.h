@@ -94,6 +94,7 @@ struct Frame {
     QByteArray payload;
 };
 
+// A payload holds at most MaxPayload bytes; the frame carries no more of it.
 QByteArray EncodeFrame(uint8_t start, const Frame& frame);
 // The whole length of the frame whose FrameHeader bytes are given; -1 when its payload is
 // longer than any frame of this wire.

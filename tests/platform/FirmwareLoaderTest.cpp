@@ -204,6 +204,11 @@ TEST_F(FirmwareLoaderTest, NoAmplifierAtTheAddress)
     EXPECT_EQ(loader.LoadOverLan(Container(RandomImage(100)), nobody), 5);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().text, "Can't connect host " + nobody);
+
+    // Only an address is dialled, never a name to look up.
+    events.clear();
+    EXPECT_EQ(loader.LoadOverLan(Container(RandomImage(100)), "localhost"), 5);
+    EXPECT_EQ(events.back().text, "Can't connect host localhost");
 }
 
 TEST_F(FirmwareLoaderTest, DestroyedDuringALoadTheCallReturnsAtOnce)

@@ -8,7 +8,8 @@
 //   loop over the same terminal shows what the line itself costs.
 // Both loaders connect, load and close per iteration, and so do the bare loops. The frames are
 // the ones the loader sent to an amplifier of this process before the runs. Wall and CPU time
-// (of this whole process, the loader's thread included) are reported; ratios are of medians.
+// (of this whole process, the loader's thread included) are reported; every repetition is one
+// load, and the ratios are of the medians.
 // QTA_FW_SERIAL_REPS sets the repetitions of the serial runs (default 3; a load takes ~95 s).
 #include "AmpEmulatorProcess.h"
 
@@ -123,8 +124,9 @@ Rig& Shared()
     return rig;
 }
 
-// The longest wait between progress events seen by a loader's caller, per benchmark.
-std::map<std::string, double> longestGapMs;
+// The waits between progress events seen by a loader's caller (from the call to the first
+// event and from the last one to the return included), per benchmark.
+std::map<std::string, std::vector<double>> progressGapsMs;
 
 void LoadWith(benchmark::State& state, const std::string& name, const std::function<int(FirmwareLoader&)>& load)
 {
@@ -136,9 +138,9 @@ void LoadWith(benchmark::State& state, const std::string& name, const std::funct
     FirmwareLoader loader;
     loader.SetFrameStart(0xF0);
     QElapsedTimer sinceEvent;
-    double& longest = longestGapMs[name];
+    std::vector<double>& gaps = progressGapsMs[name];
     QObject::connect(&loader, &FirmwareLoader::FwLoadProgress, [&] {
-        longest = std::max(longest, sinceEvent.nsecsElapsed() / 1e6);
+        gaps.push_back(sinceEvent.nsecsElapsed() / 1e6);
         sinceEvent.start();
     });
     for (auto _ : state) {
@@ -147,7 +149,7 @@ void LoadWith(benchmark::State& state, const std::string& name, const std::funct
             state.SkipWithError("the load failed");
             break;
         }
-        longest = std::max(longest, sinceEvent.nsecsElapsed() / 1e6);
+        gaps.push_back(sinceEvent.nsecsElapsed() / 1e6);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * ImageSize);
 }
@@ -274,6 +276,7 @@ public:
     {
         ConsoleReporter::Finalize();
         const auto lan = Find("ProgramLanLoad"), bare = Find("BareLanLoop");
+        std::printf("Medians of single loads; ratios unrounded.\n");
         if (lan.wall > 0 && bare.wall > 0)
             std::printf("LAN, median per 1 MB load: program %.3f ms wall / %.3f ms CPU, bare socket loop %.3f ms wall / %.3f ms CPU;"
                         " ratio wall %.17g, CPU %.17g\n",
@@ -287,8 +290,16 @@ public:
         if (serial.wall > 0 && bareSerial.wall > 0)
             std::printf("Serial bare loop %.3f ms wall / %.3f ms CPU (ratio to the wire %.17g); program to bare loop: wall %.17g\n",
                         bareSerial.wall, bareSerial.cpu, bareSerial.wall / wire, serial.wall / bareSerial.wall);
-        for (const auto& [name, gap] : longestGapMs)
-            std::printf("%s: longest wait between progress events %.3f ms\n", name.c_str(), gap);
+        for (auto [name, gaps] : progressGapsMs) {
+            if (gaps.empty())
+                continue;
+            std::sort(gaps.begin(), gaps.end());
+            const auto over = std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 100; });
+            std::printf("%s: waits between progress events: median %.3f ms, 99th percentile %.3f ms, longest %.3f ms;"
+                        " %lld of %zu over 100 ms\n",
+                        name.c_str(), gaps[gaps.size() / 2], gaps[gaps.size() * 99 / 100], gaps.back(),
+                        static_cast<long long>(over), gaps.size());
+        }
     }
 
 private:

@@ -3,13 +3,13 @@
 #include "platform/SerialTransport.h"
 #include "platform/BlockingRead.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
+#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
@@ -55,26 +55,10 @@ public:
     virtual int DataPiece() const = 0;
 };
 
-// The transfer thread runs no event loop: its links wait with blocking calls. Its dispatcher
-// keeps no socket notifiers and never wakes, which spares every wait the notifier bookkeeping
-// (a wake-up of the thread for each switch).
-class PassiveDispatcher final : public QAbstractEventDispatcher {
-public:
-    bool processEvents(QEventLoop::ProcessEventsFlags) override { return false; }
-    void registerSocketNotifier(QSocketNotifier*) override {}
-    void unregisterSocketNotifier(QSocketNotifier*) override {}
-    void registerTimer(int, qint64, Qt::TimerType, QObject*) override {}
-    bool unregisterTimer(int) override { return false; }
-    bool unregisterTimers(QObject*) override { return false; }
-    QList<TimerInfo> registeredTimers(QObject*) const override { return {}; }
-    int remainingTime(int) override { return -1; }
-    void wakeUp() override {}
-    void interrupt() override {}
-};
-
 struct FirmwareLoader::Job {
     std::atomic_bool cancel{false};
-    int result = Cancelled;        // written by the transfer thread before it ends
+    int result = Cancelled;        // written by the transfer thread before it releases ended
+    QSemaphore ended;
     QEventLoop* loop = nullptr;    // the caller's local loop; caller's thread only
 };
 
@@ -319,7 +303,18 @@ QByteArray ReadContainer(const QString& path, Header& header)
 
 } // namespace
 
-FirmwareLoader::FirmwareLoader(QObject* parent) : QObject(parent) {}
+// The transfer thread waits from the start, so that a load does not wait for it to start.
+FirmwareLoader::FirmwareLoader(QObject* parent) : QObject(parent)
+{
+    if (!QCoreApplication::instance())
+        return;
+    thread_ = std::make_unique<QThread>();
+    thread_->setObjectName(QStringLiteral("FirmwareLoader"));
+    transfers_ = new QObject;
+    transfers_->moveToThread(thread_.get());
+    connect(thread_.get(), &QThread::finished, transfers_, &QObject::deleteLater);
+    thread_->start();
+}
 
 FirmwareLoader::~FirmwareLoader()
 {
@@ -330,8 +325,10 @@ FirmwareLoader::~FirmwareLoader()
         if (job_->loop)
             job_->loop->quit();
     }
-    if (thread_)
+    if (thread_) {
+        thread_->quit();
         thread_->wait();
+    }
 }
 
 QString FirmwareLoader::StatusText(int status, const QString& lanHost)
@@ -393,34 +390,34 @@ int FirmwareLoader::Load(const QString& path, const QString& lanHost, LinkFactor
         return result;
     };
 
-    if (!QCoreApplication::instance())     // no event loop to run: load on this thread
+    if (!thread_)     // made without an application: no event loop to run, load on this thread
         return work([this](int status, const QString& text, int percent) { Report(status, text, percent); });
 
     job_ = job;
     QEventLoop loop;
     job->loop = &loop;
-    // The transfer thread posts its events to this loader; the destructor joins the thread
+    // The transfer thread posts its events to this loader; the destructor ends the thread
     // before the loader's QObject part goes, so nothing is ever posted to a destroyed loader.
-    thread_.reset(QThread::create([this, job, work] {
+    QMetaObject::invokeMethod(transfers_, [this, job, work] {
         job->result = work([this](int status, const QString& text, int percent) {
             QMetaObject::invokeMethod(this, [this, status, text, percent] { Report(status, text, percent); },
                                       Qt::QueuedConnection);
         });
+        job->ended.release();
         QMetaObject::invokeMethod(this, [job] {
             if (job->loop)
                 job->loop->quit();
         }, Qt::QueuedConnection);
-    }));
-    thread_->setObjectName(QStringLiteral("FirmwareLoader"));
-    thread_->setEventDispatcher(new PassiveDispatcher);
+    }, Qt::QueuedConnection);
     QPointer<FirmwareLoader> self(this);
-    thread_->start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!self)
         return Cancelled;
-    job->loop = nullptr;
-    thread_->wait();
-    thread_.reset();
+    // The loop also ends when the program quits: the load is then given up.
+    if (!job->ended.tryAcquire()) {
+        job->cancel = true;
+        job->ended.acquire();
+    }
     job_.reset();
     return job->result;
 }

@@ -69,5 +69,6 @@ private:
 
     uint8_t frameStart_ = FirmwareWire::FrameStart;
     std::shared_ptr<Job> job_;             // the load under way
-    std::unique_ptr<QThread> thread_;      // its transfer thread
+    std::unique_ptr<QThread> thread_;      // where loads run, for the loader's life
+    QObject* transfers_ = nullptr;         // lives in thread_; receives the loads
 };

@@ -1,7 +1,7 @@
 #include "platform/FirmwareLoader.h"
 
-#include "platform/SerialTransport.h"
 #include "platform/BlockingRead.h"
+#include "platform/SerialTransport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

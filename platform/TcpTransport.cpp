@@ -144,21 +144,19 @@ int TcpTransport::Send(int slot, const QByteArray& frame)
     socket->readAll();
     if (socket->write(frame) != frame.size())
         return -1;
-    socket->flush();    // usually all of it at once, without a wait for the socket to be writable
     while (socket->bytesToWrite() > 0)
         if (!socket->waitForBytesWritten(1000))
             return -1;
     return 0;
 }
 
-int TcpTransport::Receive(int slot, QByteArray& buffer, int timeoutMs, const std::function<bool()>& keepWaiting)
+int TcpTransport::Receive(int slot, QByteArray& buffer, int timeoutMs)
 {
     QTcpSocket* socket = SocketOf(slot);
     if (!socket)
         return -1;
-    return ReadExactly(*socket, pending_[static_cast<size_t>(slot)], buffer, timeoutMs, [socket, &keepWaiting] {
-        return socket->state() == QAbstractSocket::ConnectedState && (!keepWaiting || keepWaiting());
-    });
+    return ReadExactly(*socket, pending_[static_cast<size_t>(slot)], buffer, timeoutMs,
+                       [socket] { return socket->state() == QAbstractSocket::ConnectedState; });
 }
 
 bool TcpTransport::IsConnected(int slot) const

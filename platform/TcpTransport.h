@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QByteArray>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,9 +21,8 @@ public:
     int Connect(int slot, const QString& ip, int port, int timeoutMs);    // 0 = connected
     int Send(int slot, const QByteArray& frame);                           // 0 = written
     // Fills buffer (sized by the caller to the expected reply); 0 only when it is full
-    // within the time-out. Bytes beyond the reply stay queued for the next receive. A
-    // keepWaiting that turns false (asked from this thread) ends the wait early with -1.
-    int Receive(int slot, QByteArray& buffer, int timeoutMs, const std::function<bool()>& keepWaiting = {});
+    // within the time-out. Bytes beyond the reply stay queued for the next receive.
+    int Receive(int slot, QByteArray& buffer, int timeoutMs);
     bool IsConnected(int slot) const;
     void Disconnect(int slot);
     QStringList LocalAddresses() const;    // own IPv4 addresses; "127.0.0.1" first when no network

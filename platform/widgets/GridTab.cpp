@@ -6,6 +6,7 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCvScroll.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -322,6 +323,9 @@ bool GridTab::eventFilter(QObject* watched, QEvent* event)
             model_.CellEdited(int16_t(row), column, cell->text());
             model_.CellLostFocus(int16_t(row), column);
             ApplyFace();
+            const QWidget* next = QApplication::focusWidget();
+            if (!next || !isAncestorOf(next))
+                emit LostFocus();
         }
         break;
     default:

@@ -63,6 +63,8 @@ signals:
     void SendAddRow();
     void SendRemoveRow();
     void SendItemSelect(int16_t Item);
+    // The keyboard focus left the grid for another control.
+    void LostFocus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

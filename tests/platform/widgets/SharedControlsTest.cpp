@@ -160,6 +160,19 @@ TEST_F(GridTabWidget, TypingAndEnterCommitsTheRow)
     ASSERT_EQ(dialogs.texts(), QStringList{"Wrong value"});
     EXPECT_EQ(freq->text(), "20000");
     EXPECT_EQ(curves.count(), 1);
+
+    // Leaving the grid: an emptied cell gets its value back, silently, and the host hears of
+    // the focus leaving.
+    QLineEdit outside;
+    outside.show();
+    QSignalSpy left(&grid, &GridTab::LostFocus);
+    freq->setText("");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    outside.setFocus();
+    QApplication::sendEvent(freq, &out);
+    EXPECT_EQ(freq->text(), "20000");
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_GE(left.count(), 1);
 }
 
 TEST_F(GridTabWidget, BandWidthMenuOpensUnderTheCellAndCommits)

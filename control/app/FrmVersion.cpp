@@ -2,7 +2,6 @@
 
 #include "control/app/ModSplash.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModVar.h"
 #include "platform/widgets/WindowTitle.h"
 #include <QGridLayout>

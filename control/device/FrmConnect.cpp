@@ -4,8 +4,7 @@
 #include "control/app/ModToolbar.h"
 #include "control/device/ModAutoUpdate.h"
 #include "control/device/ModConnect.h"
-#include "control/device/ModDeviceProject.h"
-#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModDevice.h"
 #include "platform/widgets/DialogButtons.h"
 #include "platform/widgets/WindowTitle.h"
 

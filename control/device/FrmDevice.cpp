@@ -1,7 +1,7 @@
 #include "control/device/FrmDevice.h"
 
 #include "control/device/FrmChangeIP.h"
-#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/widgets/ClickLabel.h"

@@ -3,6 +3,7 @@
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModSearch.h"
 #include "control/device/UCAddressBoxes.h"
+#include "control/device/ModCommon.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/DialogButtons.h"
 #include "platform/widgets/WindowTitle.h"

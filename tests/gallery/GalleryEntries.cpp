@@ -26,7 +26,6 @@
 #include "control/device/FrmDevice.h"
 #include "control/device/FrmSearch.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModSearch.h"
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"

@@ -4,7 +4,7 @@
 #include "control/app/frmSplash.h"
 #include "control/device/FrmConnect.h"
 #include "control/device/FrmDevice.h"
-#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "platform/SerialTransport.h"
 #include "platform/widgets/WindowTitle.h"

@@ -1,10 +1,17 @@
 #include "platform/NumberText.h"
 
+#include "platform/ModuleState.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 
 namespace NumberText {
+
+void Reset()
+{
+    DecimalCommaFlag = 0;
+}
 
 int32_t DetectDecimalComma()
 {
@@ -75,3 +82,5 @@ QString Format(double value)
 }
 
 } // namespace NumberText
+
+QTA_MODULE_RESET(NumberText);

@@ -13,6 +13,9 @@ namespace NumberText {
 // 1 when the locale's decimal separator is not ".", else 0.
 inline int32_t DecimalCommaFlag = 0;
 
+// Back to the start-up value (0).
+void Reset();
+
 // Sets DecimalCommaFlag from the user's locale and returns it.
 int32_t DetectDecimalComma();
 

@@ -1,6 +1,14 @@
 #include "equalizer/support/ModAEQDesign.h"
 
+#include "platform/ModuleState.h"
+
 namespace ModAEQDesign {
+
+void Reset()
+{
+    DibInfo = DibInfoRecord{};
+    DibPaletteReady = 0;
+}
 
 void InitDibPalette(int32_t width, int32_t height)
 {
@@ -24,3 +32,5 @@ void InitDibPalette(int32_t width, int32_t height)
 }
 
 } // namespace ModAEQDesign
+
+QTA_MODULE_RESET(ModAEQDesign);

@@ -33,5 +33,6 @@ inline DibInfoRecord DibInfo;
 inline int16_t DibPaletteReady = 0;
 
 void InitDibPalette(int32_t width, int32_t height);
+void Reset();
 
 } // namespace ModAEQDesign

@@ -79,7 +79,7 @@ void UCRout::paintEvent(QPaintEvent*)
 
 void UCRout::Warn()
 {
-    Dialogs::MsgBox(ControlTexts::WrongValue, Dialogs::Exclamation, ControlTexts::GainTitle);
+    Dialogs::MsgBox(ControlTexts::Texts.WrongValue, Dialogs::Exclamation, ControlTexts::Texts.GainTitle);
 }
 
 void UCRout::Commit()

@@ -6,4 +6,6 @@ namespace ButtonLook {
 
 inline bool ControlProgramBuild = false;
 
+void Reset();
+
 } // namespace ButtonLook

@@ -1,5 +1,5 @@
 // The texts the shared controls show of their own, in the programs' language. The equalizer
-// fills them from its language tables when its window texts are loaded; the control program
+// puts its language's texts into Texts when its window texts are loaded; the control program
 // keeps these (English) ones.
 #pragma once
 
@@ -8,13 +8,19 @@
 
 namespace ControlTexts {
 
-inline QString AddCaption = QStringLiteral("ADD");          // editable grid buttons
-inline QString RemoveCaption = QStringLiteral("REMOVE");
-inline QString OffText = QStringLiteral("OFF");              // first of the OFF/ON captions
-inline QString WrongValue = QStringLiteral("Wrong value");   // a refused entry
-inline QString GainTitle = QStringLiteral("GAIN");
-// Long name of the trace "IR-C Win" in the trace selectors.
-inline QString IrCutWindow = QStringLiteral("IR Cut Window");
+struct Set {
+    QString AddCaption = QStringLiteral("ADD");          // editable grid buttons
+    QString RemoveCaption = QStringLiteral("REMOVE");
+    QString OffText = QStringLiteral("OFF");              // first of the OFF/ON captions
+    QString WrongValue = QStringLiteral("Wrong value");   // a refused entry
+    QString GainTitle = QStringLiteral("GAIN");
+    QString IrCutWindow = QStringLiteral("IR Cut Window");   // long name of the trace "IR-C Win"
+};
+
+inline Set Texts;
+
+// Back to the English texts.
+void Reset();
 
 // Band widths in octaves, and smoothing widths (entry 0 switches smoothing off).
 inline const std::array<QString, 4> BandWidthTexts = {QStringLiteral("1"), QStringLiteral("1/2"),

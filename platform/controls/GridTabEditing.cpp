@@ -58,7 +58,7 @@ GridTabRules::KeyResult GridTabModel::KeyPress(int16_t row, int c, QChar key)
 // typed since the last commit.
 void GridTabModel::Refuse(int16_t row, int c)
 {
-    Dialogs::MsgBox(ControlTexts::WrongValue, Dialogs::OkOnly, QString());
+    Dialogs::MsgBox(ControlTexts::Texts.WrongValue, Dialogs::OkOnly, QString());
     writer_.Set(face_.rows[size_t(row)].text[size_t(c)], rows_[size_t(row)].strCol[size_t(c)]);
 }
 

@@ -1,9 +1,17 @@
 // Set-up, the owner's row methods, the buttons and the selection of the editable grid.
 #include "platform/controls/GridTabModel.h"
 
+#include "platform/ModuleState.h"
 #include "platform/controls/ControlTexts.h"
 
 using namespace GridTabRules;
+
+void GridTabRules::Reset()
+{
+    MenuGridType = 0;
+}
+
+QTA_MODULE_RESET(GridTabRules);
 
 GridTabModel::GridTabModel(ScrollThumb& bar) : bar_(bar)
 {
@@ -35,7 +43,7 @@ void GridTabModel::InitGrid(int16_t nItemMax, const QString& TitleCol1, const QS
         segmentGrid_ = 0;
     }
 
-    face_.buttonCaptions = {ControlTexts::AddCaption, ControlTexts::RemoveCaption, QStringLiteral("AUTO")};
+    face_.buttonCaptions = {ControlTexts::Texts.AddCaption, ControlTexts::Texts.RemoveCaption, QStringLiteral("AUTO")};
     // ADD and REMOVE on every grid; AUTO where the page asks for three buttons (the
     // correction band grids, whose AUTO state the page keeps).
     face_.buttonVisible = {true, true, nbtns >= 3};
@@ -49,7 +57,7 @@ void GridTabModel::InitGrid(int16_t nItemMax, const QString& TitleCol1, const QS
     nItemMax_ = nItemMax;
     bar_.InitUCvScroll(100, 0, 0, true, 200);
 
-    const QString off = ControlTexts::OffText;
+    const QString off = ControlTexts::Texts.OffText;
     if (type_[2] == Menu) {
         // The smoothing grids store 0..24000 Hz but show the audible range.
         rows_[0] = {{QStringLiteral("0"), QStringLiteral("24000"), off}, -1, -1, -1};
@@ -195,7 +203,7 @@ void GridTabModel::RemoveRow(bool fRemoveAll, int16_t RemoveItem)
     if (type_[2] == Menu) {
         if (m < 0) {
             // Put back but not laid out: shown at the owner's next layout.
-            PutBackFirstRow({QStringLiteral("0"), QStringLiteral("24000"), ControlTexts::OffText}, true);
+            PutBackFirstRow({QStringLiteral("0"), QStringLiteral("24000"), ControlTexts::Texts.OffText}, true);
             SetButtons(true, false, true);
         } else {
             SetButtons(true, true, true);

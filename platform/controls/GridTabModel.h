@@ -29,6 +29,7 @@ namespace GridTabRules {
 
 // Grid type of the grid whose cell opened the band-width or smoothing menu last.
 inline int16_t MenuGridType = 0;
+void Reset();
 
 constexpr uint32_t BorderColor = 0x848182;
 constexpr uint32_t SelectedColor = 0x1CA0FA;

@@ -16,7 +16,7 @@ QString TraceLongName(const QString& name)
         {"Target + PostEQ", "Target + PostEQ"},
     }};
     if (name == QLatin1String("IR-C Win"))
-        return ControlTexts::IrCutWindow;
+        return ControlTexts::Texts.IrCutWindow;
     for (const auto& [shortName, longName] : names)
         if (name == QLatin1String(shortName))
             return QString::fromLatin1(longName);

@@ -1,5 +1,6 @@
 #include "control/app/ModShutdown.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModDeviceWindows.h"
 #include "control/device/ModGroupMarks.h"
@@ -58,7 +59,7 @@ bool QueryUnload()
             Run(Steps.readChannelCalibration, d);
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         if (conn[d].OnLine == -1)
-            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, 15);
+            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
     if (ModRxTx::Serial().IsOpen())
         ModRxTx::Serial().Close();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)

@@ -1,8 +1,9 @@
 #include "control/app/ModShutdown.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -71,4 +72,11 @@ bool QueryUnload()
     return true;
 }
 
+void Reset()
+{
+    Steps = ShutdownSteps{};
+}
+
 } // namespace ModShutdown
+
+QTA_MODULE_RESET(ModShutdown);

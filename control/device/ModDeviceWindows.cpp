@@ -1,8 +1,8 @@
-#include "control/device/ModDeviceWindows.h"
 
 #include "control/app/FlagScope.h"
 
 #include "control/device/DeviceCommand.h"
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"

@@ -1,24 +1,29 @@
 // One main for every test program: a QApplication (offscreen in CI) so that sockets, timers
-// and the few window tests work, then GoogleTest.
-//
-// Emulated amplifiers listen on a device port above 1024 (unless QTA_DEVICE_PORT names one), so
-// that the tests run as an ordinary user: the program and the emulator both read that variable.
-#include "control/device/DeviceLink.h"
+// and the few window tests work, then GoogleTest. Every module's state is put back to its
+// start-up value before each test, so tests run in any order (CI shuffles them).
+// Emulated amplifiers listen on a device port above 1024, so that the tests run as an ordinary
+// user (TestDevicePort.h).
+#include "platform/ModuleState.h"
+#include "support/TestDevicePort.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
-constexpr const char* TestDevicePort = "11001";
-}
+
+class ResetModulesBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ResetAllModules(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty(DeviceLink::TcpPortVariable))
-        qputenv(DeviceLink::TcpPortVariable, TestDevicePort);
+    UseTestDevicePort();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetModulesBeforeEachTest);
     return RUN_ALL_TESTS();
 }

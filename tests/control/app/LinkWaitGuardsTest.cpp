@@ -24,11 +24,6 @@ protected:
         silent = &harness.AddLan(Silent, 35);
         silent->amp->SetFaults(Emulator::Faults{.silent = true});
     }
-    void TearDown() override
-    {
-        ModMonitoring::Reset();
-        BridgeFixture::TearDown();
-    }
 
     // The status command to the silent amplifier, with during() run from a timer while it waits.
     void WaitWith(const std::function<void()>& during)

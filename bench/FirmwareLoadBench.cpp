@@ -14,6 +14,7 @@
 #include "AmpEmulatorProcess.h"
 
 #include "platform/AppPaths.h"
+#include "platform/DevicePort.h"
 #include "platform/FirmwareLoader.h"
 #include "platform/FirmwareWire.h"
 #include "tools/emulator/EmulatorHost.h"
@@ -103,7 +104,7 @@ struct Rig {
                                           .arg(QRandomGenerator::global()->bounded(1, 255))
                                           .arg(QRandomGenerator::global()->bounded(0, 256))
                                           .arg(QRandomGenerator::global()->bounded(2, 255));
-            if (host.ServeTcp(lanAmp, candidate, FirmwareLoader::LanPort) > 0)
+            if (host.ServeTcp(lanAmp, candidate, quint16(DeviceLink::TcpPort())) > 0)
                 local = candidate;
         }
         MapSerialPort(host.ServePty(usbAmp));
@@ -207,7 +208,7 @@ void BareLanLoop(benchmark::State& state)
     }
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_port = htons(FirmwareLoader::LanPort);
+    to.sin_port = htons(quint16(DeviceLink::TcpPort()));
     ::inet_pton(AF_INET, rig.address.toLatin1().constData(), &to.sin_addr);
     for (auto _ : state) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

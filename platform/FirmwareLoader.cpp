@@ -1,6 +1,8 @@
 #include "platform/FirmwareLoader.h"
 
 #include "platform/BlockingRead.h"
+#include "platform/DevicePort.h"
+#include "platform/LinkWait.h"
 #include "platform/SerialTransport.h"
 
 #include <QCoreApplication>
@@ -350,7 +352,7 @@ QString FirmwareLoader::StatusText(int status, const QString& lanHost)
 int FirmwareLoader::LoadOverLan(const QString& path, const QString& ipAddress)
 {
     const QString host = ipAddress.trimmed();
-    return Load(path, host, [host] { return std::make_unique<LanLink>(host, LanPort); });
+    return Load(path, host, [host] { return std::make_unique<LanLink>(host, quint16(DeviceLink::TcpPort())); });
 }
 
 int FirmwareLoader::LoadOverSerial(const QString& path, const QString& portName, int baud)
@@ -410,7 +412,13 @@ int FirmwareLoader::Load(const QString& path, const QString& lanHost, LinkFactor
         }, Qt::QueuedConnection);
     }, Qt::QueuedConnection);
     QPointer<FirmwareLoader> self(this);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    {
+        // A load waits on a link like the device transaction does (LinkWait): the windows paint
+        // on while the presenter shows the busy pointer and drops input; without a presenter the
+        // input stays queued instead.
+        const LinkWait::Scope waiting;
+        loop.exec(LinkWait::CurrentPresenter() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    }
     if (!self)
         return Cancelled;
     // The loop also ends when the program quits: the load is then given up.

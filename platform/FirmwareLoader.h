@@ -16,12 +16,13 @@
 //   (so "Status:" & text reads "Status: Sending firmware...") and the percent done, 0..100;
 // - once at the end of a failed load, with the status 1..8, the message of that status
 //   (StatusText) and percent 0.
-// The transfer runs on a thread of its own while the call runs a local event loop that leaves
-// user input aside: windows repaint and timers fire, but no click or key reaches a window before
-// the call returns, as with a call that blocks. Destroying the loader during a load (its window
+// The transfer runs on a thread of the loader's own while the call runs a local event loop, as
+// a wait on the device link does (LinkWait): windows repaint and timers fire, while the user's
+// input is dropped by the program's presenter (which shows the busy pointer), or held back until
+// the call returns when none is installed. Destroying the loader during a load (its window
 // closed from a timer, the program shutting down) cancels the load; the call then returns -1
 // and touches nothing of the destroyed loader. From inside its own event handler, release a
-// loader with deleteLater.
+// loader with deleteLater. When the program quits during a load, the load is given up.
 #pragma once
 
 #include "platform/FirmwareWire.h"
@@ -42,7 +43,9 @@ public:
     // The start byte of every frame the loader sends and accepts.
     void SetFrameStart(uint8_t start) { frameStart_ = start; }
 
-    // ipAddress: the amplifier's IPv4 address as text; the loader connects to its device port.
+    // ipAddress: the amplifier's IPv4 address as text; the loader connects to its device port
+    // (DeviceLink::TcpPort, platform/DevicePort.h), which its loader takes over from the
+    // running firmware.
     int LoadOverLan(const QString& path, const QString& ipAddress);
     // portName: "COM" and the port number, mapped to a device as SerialTransport maps it.
     int LoadOverSerial(const QString& path, const QString& portName, int baud);
@@ -51,9 +54,6 @@ public:
     // "Can't connect host " and the address for a LAN load (lanHost given), else
     // "Can't connect device". Empty for 0 and unknown values.
     static QString StatusText(int status, const QString& lanHost = {});
-
-    // The TCP port the amplifier's loader takes over from its running firmware.
-    static constexpr quint16 LanPort = 1001;
 
     class Link;    // the link one load runs over (inside the loader only)
 

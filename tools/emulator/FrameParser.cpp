@@ -1,5 +1,6 @@
 #include "tools/emulator/FrameParser.h"
 
+#include "control/device/DeviceMemoryMap.h"
 #include "platform/FirmwareWire.h"
 
 namespace Emulator {
@@ -17,7 +18,7 @@ bool EndsUploadFrame(const QByteArray& buffer)
 // holds one (its end byte is the last byte so far, or a frame starts right after it); else 0.
 int KnownUploadLength(const QByteArray& buffer)
 {
-    for (int data : {48, 384}) {
+    for (int data : {int(DeviceMemoryMap::UsbWritePiece), int(DeviceMemoryMap::LanWritePiece)}) {
         const int end = data + 5;
         if (buffer.size() >= end && static_cast<uint8_t>(buffer[end - 1]) == DeviceFrame::End
             && (buffer.size() == end || static_cast<uint8_t>(buffer[end]) == DeviceFrame::Start))
@@ -42,11 +43,9 @@ std::optional<Frame> FrameParser::Next()
             discarded_ += start;
             buffer_.remove(0, start);
         }
-        if (buffer_.size() < 4)
-            return std::nullopt;
-        const uint8_t code = static_cast<uint8_t>(buffer_[3]);
-        int length = DeviceFrame::ShortLength;
-        if (static_cast<uint8_t>(buffer_[1]) == FirmwareWire::Family) {
+        int length = 0;
+        if (buffer_.size() >= 2 && static_cast<uint8_t>(buffer_[1]) == FirmwareWire::Family) {
+            // A firmware loader frame carries its length in its own header.
             if (buffer_.size() < FirmwareWire::FrameHeader)
                 return std::nullopt;
             length = FirmwareWire::FrameLength(buffer_.constData());
@@ -55,18 +54,19 @@ std::optional<Frame> FrameParser::Next()
                 buffer_.remove(0, 1);
                 continue;
             }
-        } else if (code == CmdWriteBlock) {
-            if (buffer_.size() < 9)
+        } else {
+            length = DeviceFrame::LengthFromHeader(buffer_);
+            if (length == 0)
                 return std::nullopt;
-            length = ((static_cast<uint8_t>(buffer_[7]) << 8) | static_cast<uint8_t>(buffer_[8])) + 10;
-        } else if (code == CmdUploadData) {
-            length = KnownUploadLength(buffer_);
-            if (length == 0) {
-                if (buffer_.size() - 5 <= MaxUploadData)
-                    return std::nullopt;
-                discarded_ += 1;
-                buffer_.remove(0, 1);
-                continue;
+            if (length < 0) {
+                length = KnownUploadLength(buffer_);
+                if (length == 0) {
+                    if (buffer_.size() - 5 <= MaxUploadData)
+                        return std::nullopt;
+                    discarded_ += 1;
+                    buffer_.remove(0, 1);
+                    continue;
+                }
             }
         }
         if (buffer_.size() < length)

@@ -1,0 +1,7 @@
+#include "equalizer/support/ModAEQAsio.h"
+
+namespace ModAEQAsio {
+
+void LoadAsioDrivers() {}
+
+} // namespace ModAEQAsio

@@ -5,6 +5,7 @@
 #include "equalizer/app/WizTunoraView.h"
 #include "platform/BridgeClient.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 
 #include <QObject>
 #include <QTimer>
@@ -171,3 +172,5 @@ void Reset()
 }
 
 } // namespace BridgeLink
+
+QTA_MODULE_RESET(BridgeLink);

@@ -10,6 +10,7 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 
 namespace ChannelStages {
 
@@ -215,3 +216,5 @@ void Reset()
 }
 
 } // namespace ChannelStages
+
+QTA_MODULE_RESET(ChannelStages);

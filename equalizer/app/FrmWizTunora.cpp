@@ -97,14 +97,9 @@ FrmWizTunora::FrmWizTunora(QWidget* parent) : QWidget(parent)
     // The wheel is seen once per step on the window itself, before a control gets it.
     create();
     windowHandle()->installEventFilter(this);
-    SetView(this);
 }
 
-FrmWizTunora::~FrmWizTunora()
-{
-    if (View() == this)
-        SetView(nullptr);
-}
+FrmWizTunora::~FrmWizTunora() = default;
 
 QWidget* FrmWizTunora::Place(WizItem item, QWidget* widget)
 {

@@ -116,4 +116,5 @@ private:
     std::unique_ptr<FilterMath> filterMath_;    // the import of impulse-response text files
     QString shownSession_;                      // the session whose entries the file list shows
     bool ended_ = false;
+    ViewRegistration<WizTunoraView> registration_{WizTunoraSlot, this};
 };

@@ -2,6 +2,7 @@
 
 #include "control/device/ModCommon.h"
 #include "equalizer/app/PlotView.h"
+#include "platform/ModuleState.h"
 
 
 namespace ModAEQHook {
@@ -110,3 +111,5 @@ void Reset()
 }
 
 } // namespace ModAEQHook
+
+QTA_MODULE_RESET(ModAEQHook);

@@ -2,6 +2,7 @@
 
 #include "equalizer/app/ModMain.h"
 #include "platform/AppPaths.h"
+#include "platform/ModuleState.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -113,3 +114,5 @@ void Reset()
 }
 
 } // namespace ModLanguage
+
+QTA_MODULE_RESET(ModLanguage);

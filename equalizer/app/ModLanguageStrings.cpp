@@ -1,6 +1,7 @@
 #include "equalizer/app/ModLanguageStrings.h"
 
 #include "equalizer/app/ModLanguage.h"
+#include "platform/ModuleState.h"
 
 namespace ModLanguageStrings {
 
@@ -180,3 +181,5 @@ void Reset()
 }
 
 } // namespace ModLanguageStrings
+
+QTA_MODULE_RESET(ModLanguageStrings);

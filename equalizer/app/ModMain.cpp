@@ -5,6 +5,7 @@
 #include "control/device/ParamBlockLayout.h"
 #include "equalizer/app/ModLanguage.h"
 #include "platform/AppPaths.h"
+#include "platform/ModuleState.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -148,3 +149,5 @@ void Reset()
 }
 
 } // namespace ModMain
+
+QTA_MODULE_RESET(ModMain);

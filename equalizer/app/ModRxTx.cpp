@@ -3,6 +3,7 @@
 #include "equalizer/app/BridgeLink.h"
 #include "equalizer/app/ModMain.h"
 #include "platform/BridgeWire.h"
+#include "platform/ModuleState.h"
 
 namespace Eqorra::ModRxTx {
 
@@ -194,3 +195,5 @@ void Reset()
 }
 
 } // namespace Eqorra::ModRxTx
+
+QTA_MODULE_RESET(Eqorra::ModRxTx);

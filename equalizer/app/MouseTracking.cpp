@@ -7,6 +7,7 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/support/ModAEQCommon.h"
+#include "platform/ModuleState.h"
 
 #include <QTimer>
 #include <cmath>
@@ -258,3 +259,5 @@ void Reset()
 }
 
 } // namespace MouseTracking
+
+QTA_MODULE_RESET(MouseTracking);

@@ -13,6 +13,7 @@
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,3 +227,5 @@ void Reset()
 }
 
 } // namespace PageSelection
+
+QTA_MODULE_RESET(PageSelection);

@@ -7,6 +7,7 @@
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQProject.h"
+#include "platform/ModuleState.h"
 
 #include <algorithm>
 
@@ -177,3 +178,5 @@ void Reset()
 }
 
 } // namespace PlotView
+
+QTA_MODULE_RESET(PlotView);

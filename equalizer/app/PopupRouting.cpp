@@ -5,6 +5,7 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "platform/ModuleState.h"
 
 namespace PopupRouting {
 
@@ -79,3 +80,5 @@ void Reset()
 }
 
 } // namespace PopupRouting
+
+QTA_MODULE_RESET(PopupRouting);

@@ -1,6 +1,7 @@
 #include "equalizer/app/WarningDialog.h"
 
 #include "equalizer/app/ModLanguage.h"
+#include "platform/ModuleState.h"
 
 namespace WarningDialog {
 
@@ -39,3 +40,5 @@ void Reset()
 }
 
 } // namespace WarningDialog
+
+QTA_MODULE_RESET(WarningDialog);

@@ -11,6 +11,7 @@
 #include "equalizer/support/ModAEQAsio.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQWheelMouse.h"
+#include "platform/ModuleState.h"
 
 #include <QTimer>
 #include <memory>
@@ -100,3 +101,5 @@ void Reset()
 }
 
 } // namespace WindowLifecycle
+
+QTA_MODULE_RESET(WindowLifecycle);

@@ -1,6 +1,7 @@
 #include "equalizer/app/WindowTexts.h"
 
 #include "equalizer/app/ModLanguageStrings.h"
+#include "platform/ModuleState.h"
 
 namespace WindowTexts {
 
@@ -95,6 +96,11 @@ void ApplyWindowTexts()
     IrCutWindowName = S::StrIRCutWin;
 }
 
+void Reset()
+{
+    IrCutWindowName.clear();
+}
+
 const char* Name(CaptionTarget target)
 {
     static const char* const names[] = {
@@ -106,3 +112,5 @@ const char* Name(CaptionTarget target)
 }
 
 } // namespace WindowTexts
+
+QTA_MODULE_RESET(WindowTexts);

@@ -45,4 +45,6 @@ const char* Name(CaptionTarget target);
 
 inline QString IrCutWindowName;     // empty until the window texts are applied
 
+void Reset();
+
 } // namespace WindowTexts

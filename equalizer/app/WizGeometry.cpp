@@ -1,4 +1,5 @@
 #include "equalizer/app/WizGeometry.h"
+#include "platform/ModuleState.h"
 
 namespace {
 
@@ -175,8 +176,15 @@ void WizGeometry::LoadDesign()
     changed_.fill(true);
 }
 
+void WizGeometry::Reset()
+{
+    Geometry().LoadDesign();
+}
+
 WizGeometry& Geometry()
 {
     static WizGeometry geometry;
     return geometry;
 }
+
+QTA_MODULE_RESET(WizGeometry);

@@ -74,6 +74,8 @@ public:
 
     // The window's design geometry (every control where the window's design puts it).
     void LoadDesign();
+    // The one geometry back to the design.
+    static void Reset();
 
     const WizBox& operator[](WizItem item) const { return boxes_[size_t(item)]; }
     static WizItem Parent(WizItem item);    // Count for a child of the window

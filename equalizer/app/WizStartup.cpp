@@ -1,20 +1,14 @@
 #include "equalizer/app/WizStartup.h"
 
 #include "control/device/ModCountry.h"
-#include "equalizer/app/BridgeLink.h"
-#include "equalizer/app/ChannelStages.h"
-#include "equalizer/app/ModAEQHook.h"
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/ModRxTx.h"
-#include "equalizer/app/MouseTracking.h"
 #include "equalizer/app/PageSelection.h"
-#include "equalizer/app/PlotView.h"
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/app/WarningDialog.h"
 #include "equalizer/app/WindowLifecycle.h"
-#include "equalizer/app/WizGeometry.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -64,7 +58,7 @@ void PrepareObjects()
 {
     WarningDialog::WarningDontAsk = 0;
     ModCountry::DetectCommaDecimal();
-    ModAEQCommon::AeqPointMapper = std::make_unique<PlotPointMapper>();
+    ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
     if (!ModAEQProject::LoadAsioTmp())
         ModAEQProject::AsioChoiceFile = ModAEQProject::AsioChoice{};
 }
@@ -96,31 +90,6 @@ void StartAEQ()
     WindowLifecycle::StartMouseTimer();
     if (WizTunoraView* view = View())
         view->SetTitle(TitleCaption());
-}
-
-void ResetAll()
-{
-    ModMain::Reset();
-    ModLanguage::Reset();
-    ModLanguageStrings::Reset();
-    Eqorra::ModRxTx::Reset();
-    BridgeLink::Reset();
-    ChannelStages::Reset();
-    PageSelection::Reset();
-    PlotView::Reset();
-    MouseTracking::Reset();
-    ModAEQHook::Reset();
-    WindowLifecycle::Reset();
-    PopupRouting::Reset();
-    WarningDialog::Reset();
-    DesignPage::Reset();
-    ModAEQSession::Reset();
-    ModAEQCommon::Reset();
-    ModAEQPlotCalcolate::Reset();
-    ModAEQAsio::VerifyDataReady = false;
-    ModAEQProject::AsioChoiceFile = ModAEQProject::AsioChoice{};
-    ModAEQProject::StoredSessionName.clear();
-    Geometry().LoadDesign();
 }
 
 } // namespace WizStartup

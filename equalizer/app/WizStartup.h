@@ -23,7 +23,4 @@ void PrepareTablesAndMenus();
 // The rest of the load: the last state, the INFO page, the mouse timer and the title.
 void StartAEQ();
 
-// Every module of the auto-equalizer back to its state before the start-up (tests).
-void ResetAll();
-
 } // namespace WizStartup

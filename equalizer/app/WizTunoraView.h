@@ -1,9 +1,10 @@
 // What the logic behind the main window asks of the window itself. The window implements it
-// and registers itself for its lifetime (a guard clears the registration when it goes), so
-// that the logic never reaches a window that is not there.
+// and registers itself in WizTunoraSlot for its lifetime (ViewRegistration), so that the logic
+// never reaches a window that is not there.
 #pragma once
 
 #include "equalizer/app/WizGeometry.h"
+#include "platform/ViewSlot.h"
 
 #include <QPoint>
 #include <QString>
@@ -52,6 +53,10 @@ public:
     virtual void ShowVerifyButtonPointer() = 0;
 };
 
+inline ViewSlot<WizTunoraView> WizTunoraSlot{"FrmWizTunora"};
+
 // The window registered now, or nullptr.
-WizTunoraView* View();
-void SetView(WizTunoraView* view);
+inline WizTunoraView* View()
+{
+    return WizTunoraSlot.get();
+}

@@ -8,6 +8,7 @@
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQDevice.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 
 namespace DesignPage {
 
@@ -75,3 +76,5 @@ void Reset()
 }
 
 } // namespace DesignPage
+
+QTA_MODULE_RESET(DesignPage);

@@ -2,6 +2,7 @@
 
 #include "equalizer/app/PlotView.h"
 #include "equalizer/support/ModAEQCommon.h"
+#include "platform/ModuleState.h"
 
 namespace ListenPage {
 
@@ -24,4 +25,11 @@ int SessionListLastRow()
     return -1;
 }
 
+void Reset()
+{
+    ListenPanelContentHeight = DefaultListenPanelHeight;
+}
+
 } // namespace ListenPage
+
+QTA_MODULE_RESET(ListenPage);

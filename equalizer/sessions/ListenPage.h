@@ -7,7 +7,8 @@
 namespace ListenPage {
 
 // The height of the listen panel's content when open (the window's controls in it).
-inline double ListenPanelContentHeight = 1620;
+constexpr double DefaultListenPanelHeight = 1620;
+inline double ListenPanelContentHeight = DefaultListenPanelHeight;
 
 // Lists the current session's entries and shows the automatic one; hides the verify plots.
 void LoadSessionFiles();
@@ -16,5 +17,7 @@ void ShowListenStatus();
 void UpdateListenControls();
 // Index of the session list's last row, -1 when it is empty.
 int SessionListLastRow();
+
+void Reset();
 
 } // namespace ListenPage

@@ -2,6 +2,7 @@
 
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WizTunoraView.h"
+#include "platform/ModuleState.h"
 
 #include <QDir>
 
@@ -33,3 +34,5 @@ void Reset()
 }
 
 } // namespace ModAEQSession
+
+QTA_MODULE_RESET(ModAEQSession);

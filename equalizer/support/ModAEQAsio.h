@@ -8,5 +8,6 @@ namespace ModAEQAsio {
 inline bool VerifyDataReady = false;     // a verify measurement has delivered a result
 
 void LoadAsioDrivers();
+void Reset();
 
 } // namespace ModAEQAsio

@@ -6,6 +6,7 @@
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "platform/PlotPointMapper.h"
+#include "platform/ModuleState.h"
 
 #include <cmath>
 
@@ -190,7 +191,9 @@ void Reset()
     InitCounts();
     PopupGridPhase = false;
     PlotsDrawn = false;
-    AeqPointMapper.reset();
+    PointMapper.reset();
 }
 
 } // namespace ModAEQCommon
+
+QTA_MODULE_RESET(ModAEQCommon);

@@ -3,7 +3,7 @@
 // and the column's scroll bar, vertical title strip, border and the page width that follow
 // from it. When the column overflows its viewport the page shows the scroll bar and the strip
 // and grows wider, and the window is laid out again once. Also the program-wide marks the
-// pages and the window share.
+// pages and the window share, and the point mapper of the plots of both programs.
 #pragma once
 
 #include "platform/PlotPointMapper.h"
@@ -46,8 +46,10 @@ inline bool PanelScrollShownListen() { return Column(3).scrollActive; }
 inline bool PopupGridPhase = false;   // the band menu was opened from a phase grid
 inline bool PlotsDrawn = false;       // the plots show the first engine results
 
-// The program-wide point mapper of the plots (made by the main window's load).
-inline std::unique_ptr<PlotPointMapper> AeqPointMapper;
+// The program-wide point mapper of the plots: Eqorra's main window makes it for its plots, the
+// control program's main window for its variant of the equalizer plot (calibration
+// verification).
+inline std::unique_ptr<PlotPointMapper> PointMapper;
 
 // Registers panel index of a page with its heights, open flag, visibility and title.
 void SetParamPanel(int page, int index, int16_t isOpen, bool visible, double width, double closedHeight,

@@ -1,4 +1,5 @@
 #include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "platform/ModuleState.h"
 
 namespace ModAEQPlotCalcolate {
 
@@ -26,3 +27,5 @@ void Reset()
 }
 
 } // namespace ModAEQPlotCalcolate
+
+QTA_MODULE_RESET(ModAEQPlotCalcolate);

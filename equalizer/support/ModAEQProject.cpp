@@ -1,4 +1,5 @@
 #include "equalizer/support/ModAEQProject.h"
+#include "platform/ModuleState.h"
 
 namespace ModAEQProject {
 
@@ -23,4 +24,12 @@ void SavePlotTraceLists() {}
 
 void LoadPlotTraceLists() {}
 
+void Reset()
+{
+    AsioChoiceFile = AsioChoice{};
+    StoredSessionName.clear();
+}
+
 } // namespace ModAEQProject
+
+QTA_MODULE_RESET(ModAEQProject);

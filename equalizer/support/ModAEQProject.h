@@ -27,4 +27,6 @@ void SaveWorkspace();
 void SavePlotTraceLists();
 void LoadPlotTraceLists();
 
+void Reset();
+
 } // namespace ModAEQProject

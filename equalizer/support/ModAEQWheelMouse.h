@@ -8,5 +8,6 @@ inline bool Hooked = false;
 
 inline void HookWheel() { Hooked = true; }
 inline void UnhookWheel() { Hooked = false; }
+void Reset();
 
 } // namespace ModAEQWheelMouse

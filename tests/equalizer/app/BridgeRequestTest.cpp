@@ -24,13 +24,12 @@ protected:
     {
         BridgeFixture::SetUp();
         current_ = QDir::currentPath();
-        WizStartup::ResetAll();
         ModVar::ParamImages[Dev][OutputFirMode] = 1;
     }
     void TearDown() override
     {
+        // the client lives on the equalizer's thread and goes there
         eq.Run([] { BridgeLink::ReleaseClient(); });
-        WizStartup::ResetAll();
         QDir::setCurrent(current_);
         BridgeFixture::TearDown();
     }

@@ -1,5 +1,5 @@
-// Fixtures of the auto-equalizer's tests: every equalizer module back to its start, a base
-// folder with its "Bin" folder, scripted message boxes, a window stand-in that records what
+// Fixtures of the auto-equalizer's tests (the test main puts every module back to its start
+// before each test): a base folder with its "Bin" folder, scripted message boxes, a window stand-in that records what
 // the logic shows, snapshots written with the control program's serializer, and a thread on
 // which the equalizer's blocking bridge client runs while the test thread serves the bridge.
 #pragma once
@@ -28,8 +28,7 @@
 // What the logic shows on the window, recorded.
 class RecordingView : public WizTunoraView {
 public:
-    RecordingView() { SetView(this); }
-    ~RecordingView() override { SetView(nullptr); }
+    ViewRegistration<WizTunoraView> registration{WizTunoraSlot, this};
 
     struct Stage {
         int index, status;
@@ -157,20 +156,18 @@ inline AeqSnapshot MakeSnapshot(int16_t device, int16_t channel, const std::func
     return s;
 }
 
-// A base folder with its Bin folder; every equalizer module reset before and after.
+// A base folder with its Bin folder, made the program's base folder for the test.
 class EqorraFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         previousFolder_ = AppPaths::AppFolder();
         previousCurrent_ = QDir::currentPath();
-        WizStartup::ResetAll();
         QDir(root.path()).mkpath(QStringLiteral("Bin"));
         ModMain::SetAppRoot(root.path());
     }
     void TearDown() override
     {
-        WizStartup::ResetAll();
         AppPaths::SetAppFolder(previousFolder_);
         QDir::setCurrent(previousCurrent_);
     }

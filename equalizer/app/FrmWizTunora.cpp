@@ -8,7 +8,8 @@
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PlotView.h"
 #include "equalizer/app/PopupRouting.h"
-#include "equalizer/app/UCShellStandIns.h"
+#include "equalizer/app/UCPlotPlace.h"
+#include "equalizer/widgets/UCUpDown.h"
 #include "equalizer/app/WindowLifecycle.h"
 #include "equalizer/app/WizStartup.h"
 #include "equalizer/app/frmImages.h"
@@ -17,7 +18,12 @@
 #include "equalizer/support/ModAEQWheelMouse.h"
 #include "platform/FilterMath.h"
 #include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/GridTabFile.h"
 #include "platform/widgets/PopupMenuBuilder.h"
+#include "platform/widgets/UCButton.h"
+#include "platform/widgets/UCCombo.h"
+#include "platform/widgets/UCVerticalPic.h"
+#include "platform/widgets/UCvScroll.h"
 #include "platform/widgets/Twips.h"
 
 #include <QApplication>
@@ -138,7 +144,7 @@ void FrmWizTunora::BuildToolbar()
         ShowPlotViewPicture(k, k == PlotView::PlotViewMode);
     }
     auto* session = Place(I::FrameSession, new QWidget(toolbar));
-    auto* sessionName = new StandInCombo(false, session);
+    auto* sessionName = new UCComboLabel(session);
     sessionName->move(0, Twips::ToPixels(90));
     setup_[size_t(C::UCComboLabelSession)] = sessionName;
 
@@ -160,10 +166,10 @@ void FrmWizTunora::BuildToolbar()
         captions_[size_t(b.tip)] = button;
     }
     for (int k = 0; k < 4; ++k) {
-        auto* button = new StandInButton(toolbar);
+        auto* button = new UCButton(toolbar);
         Place(I::UCBtnSelPage0 + k, button);
         setup_[size_t(int(C::UCBtnSelPage0) + k)] = button;
-        connect(button, &StandInButton::Click, this, [k] { PageSelection::UCBtnSelPage_Click(k); });
+        connect(button, &UCButton::Click, this, [k] { PageSelection::UCBtnSelPage_Click(k); });
     }
 }
 
@@ -179,7 +185,7 @@ void FrmWizTunora::BuildInfoPage()
     title->setStyleSheet(QStringLiteral("color: %1;").arg(Css(0x1CA0FA)));
 
     CaptionLabel(CaptionTarget::LabelPage0_0, page, 270, 960, 1500);
-    auto* mode = new StandInCombo(true, page);
+    auto* mode = new UCCombo(page);
     mode->move(Twips::ToPixels(1800), Twips::ToPixels(900));
     setup_[size_t(C::UCComboAEQMode)] = mode;
 
@@ -229,10 +235,10 @@ void FrmWizTunora::BuildPlotPage(int page)
     border->setStyleSheet(QStringLiteral("QFrame { border: 1px solid %1; border-radius: 4px; }").arg(Css(0x505050)));
     auto* strip = Place(p.strip, new QWidget(frame));
     for (int i = 0; i < p.panels; ++i) {
-        auto* pic = new StandInVerticalPic(strip);
+        auto* pic = new UCVerticalPic(strip);
         pic->setGeometry(Twips::Rect(0, i * 1530, 225, 1500));
         strips_[size_t(page)][size_t(i)] = pic;
-        connect(pic, &StandInVerticalPic::SelectedPic, this, [page, i](int) { PageSelection::StripClicked(page, i); });
+        connect(pic, &UCVerticalPic::SelectedPic, this, [page, i](bool) { PageSelection::StripClicked(page, i); });
     }
     auto* fix = Place(p.fix, new QWidget(frame));
     auto* mobile = Place(p.mobile, new QWidget(fix));
@@ -255,10 +261,12 @@ void FrmWizTunora::BuildPlotPage(int page)
         connect(image, &ClickLabel::clicked, this, [page, i] { PageSelection::PanelImageClicked(page, i); });
         connect(image, &ClickLabel::doubleClicked, this, [page, i] { PageSelection::PanelImageClicked(page, i); });
     }
-    auto* scroll = new StandInScroll(frame);
+    auto* scroll = new UCvScroll(frame);
     Place(p.scroll, scroll);
     scrolls_[size_t(page)] = scroll;
-    connect(scroll, &StandInScroll::ValueChanged, this, [page](int value) { PlotView::PanelScroll_ValueChanged(page, value); });
+    connect(scroll, &UCvScroll::ValueChanged, this, [page](int32_t value) { PlotView::PanelScroll_ValueChanged(page, value); });
+    connect(scroll, &UCvScroll::ValueScrollChanged, this,
+            [page, scroll] { PlotView::PanelScroll_ValueScrollChanged(page, scroll->ucmValue()); });
     if (page == 2) {
         for (WizItem sub : {I::FrameMagn, I::FramePhase, I::FrameIir})
             Place(sub, new QWidget(items_[size_t(I::FrameParam4)]));
@@ -279,22 +287,22 @@ void FrmWizTunora::BuildPanelContents()
         QWidget* widget = nullptr;
         switch (kind) {
         case ControlSetup::Kind::Button: {
-            auto* button = new StandInButton(parent);
+            auto* button = new UCButton(parent);
             widget = button;
             if (placement.control == C::UCBtnByp0 || placement.control == C::UCBtnByp1) {
                 const int index = placement.control == C::UCBtnByp0 ? 0 : 1;
-                connect(button, &StandInButton::Click, this, [index] { ChannelStages::UCBtnByp_Click(index); });
+                connect(button, &UCButton::Click, this, [index] { ChannelStages::UCBtnByp_Click(index); });
             }
             break;
         }
         case ControlSetup::Kind::ComboLabel:
-            widget = new StandInCombo(false, parent);
+            widget = new UCComboLabel(parent);
             break;
         case ControlSetup::Kind::Combo:
-            widget = new StandInCombo(true, parent);
+            widget = new UCCombo(parent);
             break;
         case ControlSetup::Kind::UpDown:
-            widget = new StandInUpDown(parent);
+            widget = new UCUpDown(parent);
             break;
         }
         widget->setObjectName(QString::fromLatin1(ControlSetup::Name(placement.control)));
@@ -330,10 +338,16 @@ void FrmWizTunora::BuildPanelContents()
 
     auto* listen = items_[size_t(I::FrameParamListen1)];
     CaptionLabel(CaptionTarget::Label5_8, listen, 120, 330, 2265);
-    gridTabSession_ = new StandInFileList(listen);
+    gridTabSession_ = new GridTabFile(listen);
     Place(I::GridTabSession, gridTabSession_);
-    Geometry().SetBox(I::GridTabSession, 120, 1500, 3525, 1500);
+    // the list sizes itself to its rows; its place stays
+    Geometry().SetBox(I::GridTabSession, 120, 1500, Twips::FromPixels(gridTabSession_->width()),
+                      Twips::FromPixels(gridTabSession_->height()));
     Geometry().SetVisible(I::GridTabSession, true);
+    connect(gridTabSession_, &GridTabFile::AutoSizeGrid, this, [this] {
+        Geometry().SetWidth(I::GridTabSession, Twips::FromPixels(gridTabSession_->width()));
+        Geometry().SetHeight(I::GridTabSession, Twips::FromPixels(gridTabSession_->height()));
+    });
     CaptionLabel(CaptionTarget::LabelInfosFix6, listen, 120, 4050, 900);
     imageBypBtnLink_ = new ClickLabel(listen);
     imageBypBtnLink_->setGeometry(Twips::Rect(2010, 3990, 345, 240));
@@ -399,16 +413,17 @@ void FrmWizTunora::InitWizAeqOcx()
 {
     for (const ControlSetup::Row& row : ControlSetup::InitWizAeqOcx()) {
         QWidget* widget = setup_[size_t(row.control)];
-        if (auto* button = qobject_cast<StandInButton*>(widget))
-            button->Initialize(row.caption, row.fontSize, row.toolTip, row.status, row.back, row.text, row.enabled,
-                               row.height, row.width);
-        else if (auto* combo = qobject_cast<StandInCombo*>(widget)) {
-            combo->Initialize(row.caption, row.fontSize, row.toolTip, row.back, row.text, row.enabled, row.height,
-                              row.width);
-            if (row.center >= 0)
+        if (auto* button = qobject_cast<UCButton*>(widget))
+            button->Initialize(row.caption, int16_t(row.fontSize), row.toolTip, int16_t(row.status), row.back,
+                               row.text, row.enabled, row.height, row.width);
+        else if (auto* field = qobject_cast<ComboFieldBase*>(widget)) {
+            field->Initialize(row.caption, int16_t(row.fontSize), row.toolTip, row.back, row.text, row.enabled,
+                              row.height, row.width);
+            if (auto* combo = qobject_cast<UCCombo*>(widget); combo && row.center >= 0)
                 combo->Center(row.center);
-        } else if (auto* upDown = qobject_cast<StandInUpDown*>(widget))
-            upDown->Inizialize(row.minimum, row.maximum, row.value, row.enabled, row.width, row.height);
+        } else if (auto* upDown = qobject_cast<UCUpDown*>(widget))
+            upDown->Inizialize(int16_t(row.minimum), int16_t(row.maximum), int16_t(row.value), row.enabled, row.width,
+                               row.height);
     }
     if (auto* label = findChild<QLabel*>(QStringLiteral("LabelImportExportIR"))) {
         label->clear();
@@ -476,8 +491,8 @@ QPoint FrmWizTunora::CursorPixels() const
 
 void FrmWizTunora::ShowPageButton(int k, int status, const QString& caption)
 {
-    if (auto* button = qobject_cast<StandInButton*>(setup_[size_t(int(C::UCBtnSelPage0) + k)]))
-        button->eStatus(status, caption);
+    if (auto* button = qobject_cast<UCButton*>(setup_[size_t(int(C::UCBtnSelPage0) + k)]))
+        button->eStatus(int16_t(status), caption);
 }
 
 void FrmWizTunora::ShowPlotViewPicture(int k, bool on)
@@ -488,7 +503,7 @@ void FrmWizTunora::ShowPlotViewPicture(int k, bool on)
 
 void FrmWizTunora::ShowStripSelected(int page, int index, bool selected)
 {
-    if (StandInVerticalPic* strip = strips_[size_t(page)][size_t(index)])
+    if (UCVerticalPic* strip = strips_[size_t(page)][size_t(index)])
         strip->SelectPic(selected);
 }
 
@@ -496,8 +511,8 @@ void FrmWizTunora::ShowPanelTitle(int page, int index, const QString& title)
 {
     if (QLabel* label = panelTitles_[size_t(page)][size_t(index)])
         label->setText(title);
-    if (StandInVerticalPic* strip = strips_[size_t(page)][size_t(index)])
-        strip->SetCaption(title);
+    if (UCVerticalPic* strip = strips_[size_t(page)][size_t(index)])
+        strip->InitPic(title, strip->StripSelected());
 }
 
 void FrmWizTunora::ShowPanelOpen(int page, int index, bool open)
@@ -508,13 +523,16 @@ void FrmWizTunora::ShowPanelOpen(int page, int index, bool open)
 
 void FrmWizTunora::ShowPanelScroll(int page, int value, int maximum)
 {
-    if (StandInScroll* scroll = scrolls_[size_t(page)])
-        scroll->SetRange(value, maximum);
+    // writing the values redraws the bar and raises no event
+    if (UCvScroll* scroll = scrolls_[size_t(page)]) {
+        scroll->setUcmMax(maximum);
+        scroll->setUcmValue(value);
+    }
 }
 
 void FrmWizTunora::ShowSessionName(const QString& name)
 {
-    if (auto* combo = qobject_cast<StandInCombo*>(setup_[size_t(C::UCComboLabelSession)]))
+    if (auto* combo = qobject_cast<ComboFieldBase*>(setup_[size_t(C::UCComboLabelSession)]))
         combo->cCaption(name);
 }
 
@@ -523,14 +541,14 @@ void FrmWizTunora::ShowChannelCaptions(const QString& channel, const QString& pe
     const std::pair<C, QString> captions[] = {
         {C::UCComboLabelChannel, channel}, {C::UCComboLabelIIRMax, peq}, {C::UCComboLabelFIRMax, taps}};
     for (const auto& [control, text] : captions)
-        if (auto* combo = qobject_cast<StandInCombo*>(setup_[size_t(control)]))
+        if (auto* combo = qobject_cast<ComboFieldBase*>(setup_[size_t(control)]))
             combo->cCaption(text);
 }
 
 void FrmWizTunora::ShowStageButton(int index, int status, const QString& caption)
 {
-    if (auto* button = qobject_cast<StandInButton*>(setup_[size_t(index == 0 ? C::UCBtnByp0 : C::UCBtnByp1)]))
-        button->eStatus(status, caption);
+    if (auto* button = qobject_cast<UCButton*>(setup_[size_t(index == 0 ? C::UCBtnByp0 : C::UCBtnByp1)]))
+        button->eStatus(int16_t(status), caption);
 }
 
 void FrmWizTunora::ShowFirStageControls(bool visible)
@@ -577,8 +595,8 @@ void FrmWizTunora::ShowWarningDialog()
 
 void FrmWizTunora::ShowVerifyButtonPointer()
 {
-    if (auto* button = qobject_cast<StandInButton*>(setup_[size_t(C::UCBtnAsio3)]))
-        button->setCursor(button->myEnable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    if (auto* button = qobject_cast<UCButton*>(setup_[size_t(C::UCBtnAsio3)]))
+        button->MousePointer(button->myEnable ? ControlLook::PointerOwn : ControlLook::PointerDefault);
 }
 
 int FrmWizTunora::PopupMenu(Menu menu, QPoint globalPos)

@@ -18,14 +18,10 @@
 
 class ClickLabel;
 class FilterMath;
-class PlotPlace;
+class GridTabFile;
 class QLabel;
-class StandInButton;
-class StandInCombo;
-class StandInFileList;
-class StandInScroll;
-class StandInUpDown;
-class StandInVerticalPic;
+class UCVerticalPic;
+class UCvScroll;
 
 class FrmWizTunora : public QWidget, public WizTunoraView {
     Q_OBJECT
@@ -45,7 +41,7 @@ public:
     QWidget* Item(WizItem item) const { return items_[size_t(item)]; }
     QWidget* CaptionWidget(CaptionTarget target) const { return captions_[size_t(target)]; }
     QWidget* SetupWidget(SetupControl control) const { return setup_[size_t(control)]; }
-    StandInVerticalPic* Strip(int page, int index) const { return strips_[size_t(page)][size_t(index)]; }
+    UCVerticalPic* Strip(int page, int index) const { return strips_[size_t(page)][size_t(index)]; }
     ClickLabel* PanelImage(int page, int index) const { return panelImages_[size_t(page)][size_t(index)]; }
     ClickLabel* PlotViewButton(int k) const { return plotView_[size_t(k)]; }
     ClickLabel* LinkPicture() const { return imageBypBtnLink_; }
@@ -104,14 +100,14 @@ private:
     std::array<QWidget*, WizItemCount> items_{};
     std::array<QWidget*, size_t(CaptionTarget::Count)> captions_{};
     std::array<QWidget*, size_t(SetupControl::Count)> setup_{};
-    std::array<std::array<StandInVerticalPic*, 6>, 4> strips_{};
+    std::array<std::array<UCVerticalPic*, 6>, 4> strips_{};
     std::array<std::array<QLabel*, 6>, 4> panelTitles_{};
     std::array<std::array<ClickLabel*, 6>, 4> panelImages_{};
     std::array<ClickLabel*, 3> plotView_{};
-    std::array<StandInScroll*, 4> scrolls_{};
+    std::array<UCvScroll*, 4> scrolls_{};
     ClickLabel* imageBypBtnLink_ = nullptr;
     QLabel* imageProcessing_ = nullptr;
-    StandInFileList* gridTabSession_ = nullptr;
+    GridTabFile* gridTabSession_ = nullptr;
     QTimer timerProcessing_;
     std::unique_ptr<FilterMath> filterMath_;    // the import of impulse-response text files
     QString shownSession_;                      // the session whose entries the file list shows

@@ -36,7 +36,9 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/PageSelection.h"
 #include "platform/AppPaths.h"
+#include "platform/widgets/ClickArea.h"
 #include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/UCButton.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -161,8 +163,10 @@ QImage EqualizerPage(GalleryScene& s, int page, QSize size)
     FrmWizTunora& window = Equalizer(s);
     window.resize(size);
     S::Settle();
-    if (PageSelection::CurrentPage != page)
-        S::Click(S::Named(window, QStringLiteral("UCBtnSelPage(%1)").arg(page)));
+    if (PageSelection::CurrentPage != page) {
+        auto& button = dynamic_cast<UCButton&>(S::Named(window, QStringLiteral("UCBtnSelPage(%1)").arg(page)));
+        S::Click(*button.Overlay());
+    }
     S::Settle();
     if (PageSelection::CurrentPage != page)
         throw GalleryError("the page button did not select its page");

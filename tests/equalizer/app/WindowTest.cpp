@@ -7,7 +7,8 @@
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PlotView.h"
-#include "equalizer/app/UCShellStandIns.h"
+#include "platform/widgets/UCButton.h"
+#include "platform/widgets/UCCombo.h"
 #include "equalizer/app/WarningDialog.h"
 #include "equalizer/app/WindowLifecycle.h"
 #include "platform/widgets/ClickLabel.h"
@@ -39,9 +40,9 @@ protected:
         EqorraFixture::TearDown();
     }
 
-    StandInButton* PageButton(int k) const
+    UCButton* PageButton(int k) const
     {
-        return qobject_cast<StandInButton*>(window->SetupWidget(SetupControl(int(SetupControl::UCBtnSelPage0) + k)));
+        return qobject_cast<UCButton*>(window->SetupWidget(SetupControl(int(SetupControl::UCBtnSelPage0) + k)));
     }
     QRect Expected(WizItem item) const
     {
@@ -58,13 +59,13 @@ TEST_F(WindowTest, LoadOpensTheInfoPageWithTitleTextsAndButtons)
     EXPECT_EQ(PageSelection::CurrentPage, 0);
     EXPECT_TRUE(window->Item(WizItem::FramePages0)->isVisible());
     EXPECT_FALSE(window->Item(WizItem::FramePages2)->isVisible());
-    EXPECT_EQ(PageButton(0)->status(), 1);
-    EXPECT_EQ(PageButton(0)->caption(), "INFO");
-    EXPECT_EQ(PageButton(3)->caption(), "LISTEN");     // replaced by the page selection
+    EXPECT_EQ(PageButton(0)->myStatus, 1);
+    EXPECT_EQ(PageButton(0)->CaptionText(), "INFO");
+    EXPECT_EQ(PageButton(3)->CaptionText(), "LISTEN");     // replaced by the page selection
     EXPECT_EQ(qobject_cast<QLabel*>(window->CaptionWidget(CaptionTarget::LabelTitle))->text(), "Welcome to Tunora Wizard");
     EXPECT_EQ(window->CaptionWidget(CaptionTarget::ImageBtn2)->toolTip(), "Upload AEQ");
-    auto* channel = qobject_cast<StandInCombo*>(window->SetupWidget(SetupControl::UCComboLabelChannel));
-    EXPECT_EQ(channel->caption(), "Out CH-2");
+    auto* channel = qobject_cast<UCComboLabel*>(window->SetupWidget(SetupControl::UCComboLabelChannel));
+    EXPECT_EQ(channel->CaptionText(), "Out CH-2");
     EXPECT_EQ(WindowLifecycle::MouseTimerInterval(), 1500);
 }
 
@@ -72,7 +73,7 @@ TEST_F(WindowTest, PagesAndPlotsAreLaidOutAtTwoSizes)
 {
     emit PageButton(2)->Click();
     EXPECT_EQ(PageSelection::CurrentPage, 2);
-    EXPECT_EQ(PageButton(2)->status(), 1);
+    EXPECT_EQ(PageButton(2)->myStatus, 1);
     EXPECT_TRUE(window->Item(WizItem::FramePages2)->isVisible());
     for (QSize size : {QSize(1400, 860), QSize(1920, 1080)}) {
         window->resize(size);

@@ -154,8 +154,17 @@ TEST_F(EqorraBridgeTest, NoticeDuringAPendingRequestWaitsForTheReply)
     QFile::remove(ModInterproc::SnapshotPath());
     ASSERT_TRUE(ModInterproc::WriteAeqSnapshot(Dev, OutputChannel));
     int16_t relay = -2;
-    eq.Post([&] { relay = RxTx::RelayDeviceCommand(Dev, 8, 1, 1, 0); });
-    QThread::msleep(200);      // the request is on its way; this thread has not served it yet
+    std::atomic<bool> started{false};
+    const auto inFlight = [&] {
+        while (!started)
+            QThread::msleep(1);
+        QThread::msleep(100);      // the request is on its way; this thread has not served it yet
+    };
+    eq.Post([&] {
+        started = true;
+        relay = RxTx::RelayDeviceCommand(Dev, 8, 1, 1, 0);
+    });
+    inFlight();
     ASSERT_EQ(server.SendToClient(Dev, Frame({4, 0x60, 35, 0, 0, 3})), 0);
     // the equalizer waits for its reply; the notice must not be taken for it
     ASSERT_TRUE(eq.Wait());
@@ -170,8 +179,12 @@ TEST_F(EqorraBridgeTest, NoticeDuringAPendingRequestWaitsForTheReply)
 
     // the other way: the control program's notice while the equalizer's request waits is
     // answered "busy" at once instead of both sides waiting for each other
-    eq.Post([&] { relay = RxTx::RelayDeviceCommand(Dev, 8, 1, 1, 1); });
-    QThread::msleep(200);
+    started = false;
+    eq.Post([&] {
+        started = true;
+        relay = RxTx::RelayDeviceCommand(Dev, 8, 1, 1, 1);
+    });
+    inFlight();
     QDeadlineTimer quick(3000);
     EXPECT_FALSE(ModInterproc::NotifyDeviceChanged(Dev, 1));
     EXPECT_FALSE(quick.hasExpired());

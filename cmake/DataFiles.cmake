@@ -12,3 +12,8 @@ add_custom_target(sysdata ALL DEPENDS ${QTA_SYSDATA_FILE})
 install(FILES ${QTA_SYSDATA_FILE} DESTINATION data)
 # Whatever links the platform library (the programs, the tests) finds the file in the build tree.
 add_dependencies(qta_platform sysdata)
+
+# The auto-equalizer's language file (UTF-8, English and Chinese texts by key) beside QTAZuvada:
+# Eqorra reads it from its base folder, the parent of its Bin folder.
+set(QTA_LANGUAGE_FILE ${CMAKE_SOURCE_DIR}/equalizer/app/TavoLanguagesAeq.ini)
+install(FILES ${QTA_LANGUAGE_FILE} DESTINATION .)

@@ -29,8 +29,8 @@ public:
     // Every slot of the program.
     static std::vector<const ViewSlotBase*>& All()
     {
-        static std::vector<const ViewSlotBase*> registry;
-        return registry;
+        static std::vector<const ViewSlotBase*> all;    // not "slots", which Qt defines away
+        return all;
     }
 
 protected:

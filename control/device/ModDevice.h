@@ -22,6 +22,7 @@
 
 #include "control/app/ModGriglia.h"
 #include "platform/ViewSlot.h"
+#include "control/device/DeviceLink.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,7 +31,7 @@
 
 namespace ModDevice {
 
-constexpr int DeviceSlots = 33;
+constexpr int DeviceSlots = DeviceLink::Slots;
 constexpr int FirstListedSlot = 1;
 constexpr int LastListedSlot = 32;
 constexpr int16_t FirmwareLoaderModel = 255;     // a device announcing itself from its loader

@@ -8,6 +8,7 @@
 
 #include "control/params/ChannelWindowNames.h"
 #include "platform/ViewSlot.h"
+#include "control/device/DeviceLink.h"
 
 #include <QString>
 #include <QVariant>
@@ -17,7 +18,7 @@
 
 namespace ChannelWindow {
 
-constexpr int Slots = 33;
+constexpr int Slots = DeviceLink::Slots;
 
 // The page shown per device and its channel are the device tables' (ModDevice::EditorPage,
 // ModDevice::EditorChannel), as are the channel counts (ModDevice::InputCounts, OutputCounts).

@@ -3,12 +3,14 @@
 // The channel window's meters show the notices through its property store.
 #pragma once
 
+#include "control/device/DeviceLink.h"
+
 #include <array>
 #include <cstdint>
 
 namespace ModSysCheck {
 
-constexpr int Slots = 33;
+constexpr int Slots = DeviceLink::Slots;
 constexpr int SupervisedOutputs = 4;
 constexpr int WarnAfter = 30;                 // consecutive no-load pairs before the warning
 constexpr int16_t SpeakerDriveNoLoad = 5;     // the speaker-drive code "NO LOAD"

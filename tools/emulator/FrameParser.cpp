@@ -1,5 +1,8 @@
 #include "tools/emulator/FrameParser.h"
 
+#include "control/device/DeviceMemoryMap.h"
+#include "platform/FirmwareWire.h"
+
 namespace Emulator {
 
 namespace {
@@ -15,7 +18,7 @@ bool EndsUploadFrame(const QByteArray& buffer)
 // holds one (its end byte is the last byte so far, or a frame starts right after it); else 0.
 int KnownUploadLength(const QByteArray& buffer)
 {
-    for (int data : {48, 384}) {
+    for (int data : {int(DeviceMemoryMap::UsbWritePiece), int(DeviceMemoryMap::LanWritePiece)}) {
         const int end = data + 5;
         if (buffer.size() >= end && static_cast<uint8_t>(buffer[end - 1]) == DeviceFrame::End
             && (buffer.size() == end || static_cast<uint8_t>(buffer[end]) == DeviceFrame::Start))
@@ -40,22 +43,30 @@ std::optional<Frame> FrameParser::Next()
             discarded_ += start;
             buffer_.remove(0, start);
         }
-        if (buffer_.size() < 4)
-            return std::nullopt;
-        const uint8_t code = static_cast<uint8_t>(buffer_[3]);
-        int length = DeviceFrame::ShortLength;
-        if (code == CmdWriteBlock) {
-            if (buffer_.size() < 9)
+        int length = 0;
+        if (buffer_.size() >= 2 && static_cast<uint8_t>(buffer_[1]) == FirmwareWire::Family) {
+            // A firmware loader frame carries its length in its own header.
+            if (buffer_.size() < FirmwareWire::FrameHeader)
                 return std::nullopt;
-            length = ((static_cast<uint8_t>(buffer_[7]) << 8) | static_cast<uint8_t>(buffer_[8])) + 10;
-        } else if (code == CmdUploadData) {
-            length = KnownUploadLength(buffer_);
-            if (length == 0) {
-                if (buffer_.size() - 5 <= MaxUploadData)
-                    return std::nullopt;
+            length = FirmwareWire::FrameLength(buffer_.constData());
+            if (length < 0) {
                 discarded_ += 1;
                 buffer_.remove(0, 1);
                 continue;
+            }
+        } else {
+            length = DeviceFrame::LengthFromHeader(buffer_);
+            if (length == 0)
+                return std::nullopt;
+            if (length < 0) {
+                length = KnownUploadLength(buffer_);
+                if (length == 0) {
+                    if (buffer_.size() - 5 <= MaxUploadData)
+                        return std::nullopt;
+                    discarded_ += 1;
+                    buffer_.remove(0, 1);
+                    continue;
+                }
             }
         }
         if (buffer_.size() < length)

@@ -100,11 +100,15 @@ TEST_F(Wiring, RealStartUpRegistersEveryBuiltWindowsViewAndClearsItWhenTheWindow
         ControlProgram program(h);
         MDIFrmMain* main = program.Start();
         ASSERT_NE(main, nullptr);
+        // The windows the start-up leaves open have their views registered; a view whose window
+        // is not built yet has none (else its placeholder row is stale). Windows opened later
+        // (the equalizer window of calibration verification, ...) register when they open.
+        const std::set<std::string> openAfterStartUp = {"MDIFrmMain", "FrmDevice"};
         for (const ViewSlotBase* slot : ViewSlotBase::All()) {
             windows.insert(slot->Window());
             if (IsViewRow(QLatin1String(slot->Window())))
                 EXPECT_FALSE(slot->Registered()) << slot->Window() << " is registered: its placeholder row is stale";
-            else
+            else if (openAfterStartUp.count(slot->Window()))
                 EXPECT_TRUE(slot->Registered()) << slot->Window() << " is not registered by the real start-up";
         }
         // What the load wired besides the views: the bridge server, LAN discovery, both ticks.

@@ -306,6 +306,8 @@ def run_reference(ir, max_boost, n_bands):
         grid_m, db_m = analyse(ir)
         f = autoeq_reference.log_grid()
         resp = np.interp(np.log(f), np.log(grid_m), db_m)
+        # the method's response is normalised before its error is taken (level as the metric sets it)
+        resp -= resp[(f >= 20) & (f <= 18000)].mean()
         rbj_bands, _ = autoeq_reference.fit(f, resp, np.zeros_like(f), n_bands, max_boost, GAIN_LIMIT)
     bands = quantise_rbj(rbj_bands)
     return bands, t

@@ -23,6 +23,16 @@ std::vector<double> OnBins(std::span<const double> f, std::span<const double> db
     const int bins = fft / 2 + 1;
     std::vector<double> out(static_cast<size_t>(bins));
     const double binHz = double(AeqSignal::kRate) / fft;
+    // the logarithms of the bins and of the grid, kept from call to call
+    thread_local std::vector<double> logBins, logGrid;
+    if (int(logBins.size()) != bins) {
+        logBins.resize(size_t(bins));
+        for (int k = 1; k < bins; ++k)
+            logBins[size_t(k)] = std::log(k * binHz);
+    }
+    logGrid.resize(f.size());
+    for (size_t i = 0; i < f.size(); ++i)
+        logGrid[i] = std::log(f[i]);
     size_t j = 0;
     for (int k = 0; k < bins; ++k) {
         const double fk = k * binHz;
@@ -36,7 +46,7 @@ std::vector<double> OnBins(std::span<const double> f, std::span<const double> db
         }
         while (j + 1 < f.size() && f[j + 1] < fk)
             ++j;
-        const double t = (std::log(fk) - std::log(f[j])) / (std::log(f[j + 1]) - std::log(f[j]));
+        const double t = (logBins[size_t(k)] - logGrid[j]) / (logGrid[j + 1] - logGrid[j]);
         out[size_t(k)] = db[j] + t * (db[j + 1] - db[j]);
     }
     return out;

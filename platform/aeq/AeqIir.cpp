@@ -16,7 +16,7 @@ constexpr double kMinQ = 0.4, kMaxQ = 128;
 
 // Precomputed cos w and cos 2w of the judged points at the amplifier's rate.
 struct Grid {
-    std::vector<double> f, c1, c2, d, w;
+    std::vector<double> f, c1, s1, c2, s2, d, w;
     double weightSum = 0;
 };
 
@@ -33,7 +33,7 @@ void BandCurve(const Grid& g, double f, double q, double gain, std::vector<doubl
     }
     const PeqMath::Biquad s = PeqMath::DesignPeaking(f, q, gain);
     for (size_t i = 0; i < g.f.size(); ++i)
-        out[i] = 10 * std::log10(std::max(PeqMath::PowerGain(s, g.c1[i], g.c2[i]), 1e-30));
+        out[i] = 10 * std::log10(std::max(PeqMath::PowerGain(s, g.c1[i], g.s1[i], g.c2[i], g.s2[i]), 1e-30));
 }
 
 void ParamCurve(const Grid& g, const Params& p, std::vector<double>& out)
@@ -151,7 +151,12 @@ struct Fitter {
         double offset = 0;
         Cost(g, sum, in.maxBoost, &offset);
         double lambda = 1e-2;
-        std::vector<double> r, rTrial, jac(size_t(np) * 2 * n), curve, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
+        int slow = 0;
+        // scratch kept from call to call: the Jacobian alone is a few hundred kilobytes, and
+        // every element of it is written before it is read
+        thread_local std::vector<double> jac;
+        jac.resize(size_t(np) * 2 * n);
+        std::vector<double> r, curve, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
         for (int it = 0; it < iterations; ++it) {
             Residuals(sum, offset, r);
             // Jacobian by forward differences, band by band (a band moves only its own curve).
@@ -177,16 +182,20 @@ struct Fitter {
                 col[i] = std::sqrt(g.w[i]);
                 col[n + i] = 0;
             }
+            bool boosting = false;
+            for (size_t i = 0; i < n && !boosting; ++i)
+                boosting = r[n + i] != 0;
+            const size_t rows = boosting ? 2 * n : n;
             for (int a = 0; a < np; ++a) {
                 const double* ca = &jac[size_t(a) * 2 * n];
                 double s = 0;
-                for (size_t i = 0; i < 2 * n; ++i)
+                for (size_t i = 0; i < rows; ++i)
                     s += ca[i] * r[i];
                 jtr[size_t(a)] = -s;
                 for (int b = 0; b <= a; ++b) {
                     const double* cb = &jac[size_t(b) * 2 * n];
                     double t = 0;
-                    for (size_t i = 0; i < 2 * n; ++i)
+                    for (size_t i = 0; i < rows; ++i)
                         t += ca[i] * cb[i];
                     jtj[size_t(a * np + b)] = jtj[size_t(b * np + a)] = t;
                 }
@@ -219,7 +228,9 @@ struct Fitter {
                     Cost(g, sum, in.maxBoost, &offset);
                     lambda = std::max(lambda * 0.3, 1e-7);
                     improved = true;
-                    if (gain < 1e-9 * (cost + 1e-12))
+                    // stop once two steps in a row gain next to nothing
+                    slow = gain < 1e-5 * (cost + 1e-12) ? slow + 1 : 0;
+                    if (slow >= 2 || gain < 1e-12)
                         return;
                 } else {
                     lambda *= 10;
@@ -353,6 +364,32 @@ void DescendCodes(const Grid& g, const FitInput& in, std::vector<Band>& bands)
     }
 }
 
+// The boost limit is a hard one for the bands the amplifier gets: while the sum passes it at a
+// judged point (by more than a rounding), the band adding most there loses one gain code.
+void LimitBoost(const Grid& g, const FitInput& in, std::vector<Band>& bands)
+{
+    const size_t n = g.f.size();
+    std::vector<std::vector<double>> curves(bands.size());
+    for (int round = 0; round < 200; ++round) {
+        std::vector<double> sum(n, 0.0);
+        for (size_t b = 0; b < bands.size(); ++b) {
+            CodedCurve(g, bands[b], curves[b]);
+            for (size_t i = 0; i < n; ++i)
+                sum[i] += curves[b][i];
+        }
+        const size_t worst = size_t(std::max_element(sum.begin(), sum.end()) - sum.begin());
+        if (n == 0 || sum[worst] <= in.maxBoost + 0.05)
+            return;
+        size_t culprit = 0;
+        for (size_t b = 1; b < bands.size(); ++b)
+            if (curves[b][worst] > curves[culprit][worst])
+                culprit = b;
+        if (bands[culprit].gainCode <= 30)
+            return;
+        --bands[culprit].gainCode;
+    }
+}
+
 } // namespace
 
 FitResult Fit(const FitInput& in)
@@ -367,7 +404,9 @@ FitResult Fit(const FitInput& in)
         const double w = 2 * kPi * in.frequency[i] / PeqMath::DesignRate;
         g.f.push_back(in.frequency[i]);
         g.c1.push_back(std::cos(w));
+        g.s1.push_back(std::sin(w));
         g.c2.push_back(std::cos(2 * w));
+        g.s2.push_back(std::sin(2 * w));
         g.d.push_back(in.desired[i]);
         g.w.push_back(in.weight[i]);
         g.weightSum += in.weight[i];
@@ -395,7 +434,7 @@ FitResult Fit(const FitInput& in)
     std::vector<std::vector<double>> curves;
     std::vector<double> sum;
     double cost = fitter.TotalCost(bands, curves, sum);
-    for (int round = 0; round < 3 && bands.size() >= 2; ++round) {
+    for (int round = 0; round < 2 && bands.size() >= 2; ++round) {
         size_t weakest = 0;
         double weakestCost = 1e300;
         for (size_t b = 0; b < bands.size(); ++b) {
@@ -415,7 +454,7 @@ FitResult Fit(const FitInput& in)
         if (!fitter.Place(fitter.Remaining(trial), p))
             break;
         trial.push_back(p);
-        fitter.Refine(trial, 40);
+        fitter.Refine(trial, 30);
         std::vector<std::vector<double>> c2;
         std::vector<double> s2;
         const double trialCost = fitter.TotalCost(trial, c2, s2);
@@ -430,6 +469,7 @@ FitResult Fit(const FitInput& in)
     for (const Params& p : bands)
         result.bands.push_back(Quantize(p, in));
     DescendCodes(g, in, result.bands);
+    LimitBoost(g, in, result.bands);
     while (int(result.bands.size()) < bandCount)
         result.bands.push_back(Band{});
     std::stable_sort(result.bands.begin(), result.bands.end(),

@@ -44,15 +44,19 @@ TimeTrace MakeTimeTrace(std::vector<double> samples, double firstTime)
 FreqTrace TraceFromBins(std::span<const cplx> spectrum, double binHz, std::span<const double> grid)
 {
     FreqTrace t;
-    std::vector<double> db(spectrum.size());
-    for (size_t k = 0; k < spectrum.size(); ++k)
-        db[k] = Db(std::abs(spectrum[k]));
     const auto unwrapped = AeqSignal::UnwrappedBinPhase(spectrum);
     t.magnitude.resize(grid.size());
     t.unwrapped.resize(grid.size());
     t.phase.resize(grid.size());
     t.groupDelay.resize(grid.size());
-    AeqSignal::SampleBins(db, binHz, grid, t.magnitude);
+    // dB of the two bins each grid point lies between, not of every bin
+    const double last = double(spectrum.size()) - 1;
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const double x = std::clamp(grid[i] / binHz, 0.0, last);
+        const size_t k = std::min(size_t(x), spectrum.size() - 1);
+        const double a = Db(std::abs(spectrum[k]));
+        t.magnitude[i] = k + 1 < spectrum.size() ? a + (x - double(k)) * (Db(std::abs(spectrum[k + 1])) - a) : a;
+    }
     AeqSignal::SampleBins(unwrapped, binHz, grid, t.unwrapped);
     for (size_t i = 0; i < grid.size(); ++i)
         t.phase[i] = AeqSignal::WrapPhase(t.unwrapped[i]);
@@ -149,8 +153,8 @@ WindowResult AutoWindows(std::span<const double> circle)
         }
         runningMin = std::min(runningMin, e);
     }
-    const double speakerEnd = reflection > 0 ? reflection / 1000.0 - 0.0005 : w.autoEnd[0];
-    w.autoEnd[1] = std::clamp(speakerEnd, 0.003, 0.05);
+    // without a reflection the response is anechoic: nothing to cut away early
+    w.autoEnd[1] = reflection > 0 ? std::clamp(reflection / 1000.0 - 0.0005, 0.003, 0.05) : w.autoEnd[0];
     w.autoStart[1] = -0.002;
     w.autoTaper = 25;
     (void)pre;
@@ -653,17 +657,20 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
     const int fft = cutLength_;
     const double binHz = double(kRate) / fft;
     auto correction = AeqSignal::SpectrumOf(firTaps, 0, fft);
-    if (useIir)
-        for (const auto& b : bands) {
-            if (b.gainCode == 30)
-                continue;
-            const auto s = PeqMath::DesignCodedPeaking(b.frequency, b.qCode, b.gainCode);
-            for (size_t k = 0; k < correction.size(); ++k) {
-                double re = 0, im = 0;
-                PeqMath::Response(s, double(k) * binHz, PeqMath::DesignRate, re, im);
-                correction[k] *= cplx(re, im);
-            }
+    if (useIir) {
+        std::vector<PeqMath::Biquad> sections;
+        for (const auto& b : bands)
+            if (b.gainCode != 30)
+                sections.push_back(PeqMath::DesignCodedPeaking(b.frequency, b.qCode, b.gainCode));
+        // z^-1 and z^-2 once per bin, for every section
+        for (size_t k = 0; k < correction.size() && !sections.empty(); ++k) {
+            const cplx z1 = std::polar(1.0, -2 * kPi * double(k) * binHz / PeqMath::DesignRate), z2 = z1 * z1;
+            cplx h = 1;
+            for (const auto& sec : sections)
+                h *= (sec.b0 + sec.b1 * z1 + sec.b2 * z2) / (1.0 - sec.a1 * z1 - sec.a2 * z2);
+            correction[k] *= h;
         }
+    }
     out.aeqFreq = TraceFromBins(correction, binHz, grid_);
 
     auto timeOf = [&](const std::vector<cplx>& spectrum, int first, int count) {
@@ -722,6 +729,7 @@ VerifyResult ComputeVerify(std::span<const double> samples, int mode, const IrWi
     v.freqLog = r.designFreqLog;
     v.irCFreq = r.irCFreq;
     v.irCsFreq = r.irCsFreq;
+    v.window = r.window;
     return v;
 }
 

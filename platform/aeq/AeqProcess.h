@@ -137,6 +137,7 @@ struct VerifyResult {
     TimeTrace irC;
     std::vector<double> freqLin, freqLog;
     FreqTrace irCFreq, irCsFreq;
+    WindowResult window;  // the capture's automatic windows
 };
 VerifyResult ComputeVerify(std::span<const double> samples, int mode, const IrWindowParams& window,
                            const SmoothParams& smoothMagnitude, const SmoothParams& smoothPhase);

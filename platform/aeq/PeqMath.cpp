@@ -83,7 +83,7 @@ Biquad DesignCodedPeaking(int frequency, int qCode, int gainCode)
 double MagnitudeDb(const Biquad& s, double f, double rate)
 {
     const double w = 2 * kPi * f / rate;
-    return 10 * std::log10(std::max(PowerGain(s, std::cos(w), std::cos(2 * w)), 1e-30));
+    return 10 * std::log10(std::max(PowerGain(s, std::cos(w), std::sin(w), std::cos(2 * w), std::sin(2 * w)), 1e-30));
 }
 
 void Response(const Biquad& s, double f, double rate, double& re, double& im)

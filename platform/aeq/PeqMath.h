@@ -56,14 +56,14 @@ Biquad DesignPeaking(double frequency, double q, double gainDb, double rate = De
 // The bell of a quantised band: integer frequency, Q code, gain code.
 Biquad DesignCodedPeaking(int frequency, int qCode, int gainCode);
 
-// |H|^2 at the normalised angular frequency w (radians per sample): from cos w and cos 2w.
-inline double PowerGain(const Biquad& s, double cosW, double cos2W)
+// |H|^2 at the normalised angular frequency w (radians per sample), from cos and sin of w and 2w.
+// Numerator and denominator are summed as complex values first: the expanded power form loses
+// most of its digits at low frequencies, where the coefficients nearly cancel.
+inline double PowerGain(const Biquad& s, double cosW, double sinW, double cos2W, double sin2W)
 {
-    const double a0 = 1, a1 = -s.a1, a2 = -s.a2;
-    const double num = s.b0 * s.b0 + s.b1 * s.b1 + s.b2 * s.b2 + 2 * (s.b0 * s.b1 + s.b1 * s.b2) * cosW
-                     + 2 * s.b0 * s.b2 * cos2W;
-    const double den = a0 * a0 + a1 * a1 + a2 * a2 + 2 * (a0 * a1 + a1 * a2) * cosW + 2 * a0 * a2 * cos2W;
-    return num / den;
+    const double nr = s.b0 + s.b1 * cosW + s.b2 * cos2W, ni = s.b1 * sinW + s.b2 * sin2W;
+    const double dr = 1 - s.a1 * cosW - s.a2 * cos2W, di = s.a1 * sinW + s.a2 * sin2W;
+    return (nr * nr + ni * ni) / (dr * dr + di * di);
 }
 // 20 log10 |H(f)| for a section running at 'rate'.
 double MagnitudeDb(const Biquad& s, double frequency, double rate = DesignRate);

@@ -10,6 +10,8 @@ PACKAGES=(
   python3-numpy python3-scipy
   xvfb xauth
 )
+# Callers may name more packages (the benchmark's own: scripts/install-bench-deps.sh).
+PACKAGES+=("$@")
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -14,7 +14,7 @@ namespace {
 using cplx = std::complex<double>;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kFft = 32768;          // design circle: 1.46 Hz bins
-constexpr int kIterations = 8;       // feedback passes of the magnitude
+constexpr int kIterations = 6;       // feedback passes of the magnitude
 constexpr double kJudgeOctaves = 1.0 / 6;
 
 // Wanted dB on the bins, from the design grid (held flat beyond its ends).

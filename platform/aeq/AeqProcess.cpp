@@ -554,7 +554,7 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
     double iirOffset = 0;
     if (useIir) {
         std::vector<double> fitF, fitD, fitW;
-        for (size_t i = 0; i < n; i += 2) {
+        for (size_t i = 0; i < n; i += 3) {  // about 1/28 octave apart
             if (grid_[i] < 20 || grid_[i] > 20000)
                 continue;
             fitF.push_back(grid_[i]);

@@ -13,7 +13,6 @@
 #include "control/device/ModAutoUpdate.h"
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceProject.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"

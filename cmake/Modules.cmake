@@ -38,13 +38,28 @@ function(qta_library name)
   target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 endfunction()
 
+# Every module registers its Reset from its own .cpp (platform/ModuleState.h); the logic
+# libraries are linked whole so that no module is left out because nothing referenced it.
+function(qta_link_every_module target)
+  foreach(lib qta_platform qta_control_core qta_equalizer_core)
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+  endforeach()
+endfunction()
+
+# 0 picks a new order on every run.
+set(QTA_TEST_SEED 0 CACHE STRING "GoogleTest shuffle seed of the test programs (0: a new order each run)")
+
+# Every folder under root with sources becomes one GoogleTest program, but for the folders
+# (relative to root, with everything below them) given after EXCLUDE.
 function(qta_add_test_dirs root)
-  cmake_parse_arguments(A "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "" "EXCLUDE;LINKS" ${ARGN})
   file(GLOB_RECURSE all_tests CONFIGURE_DEPENDS ${root}/*.cpp)
   set(dirs)
   foreach(src ${all_tests})
     get_filename_component(dir ${src} DIRECTORY)
-    if(NOT dir MATCHES "/support$")
+    file(RELATIVE_PATH rel ${root} ${dir})
+    string(REGEX MATCH "^[^/]*" top "${rel}")
+    if(NOT top IN_LIST A_EXCLUDE)
       list(APPEND dirs ${dir})
     endif()
   endforeach()
@@ -58,7 +73,11 @@ function(qta_add_test_dirs root)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_precompile_headers(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
     target_compile_definitions(${exe} PRIVATE QTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QTA_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+    qta_link_every_module(${exe})
+    # One test entry per program, its tests run shuffled in one process: state one test leaves
+    # behind shows up in another (the test main resets every module before each test). The
+    # seed is printed; rerun a failing order with --gtest_random_seed=<seed>.
+    add_test(NAME ${exe} COMMAND ${exe} --gtest_shuffle --gtest_random_seed=${QTA_TEST_SEED})
+    set_tests_properties(${exe} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
   endforeach()
 endfunction()

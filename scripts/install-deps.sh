@@ -9,6 +9,7 @@ PACKAGES=(
   zlib1g-dev libfftw3-dev portaudio19-dev
   python3-numpy python3-scipy
   xvfb xauth
+  fonts-dejavu-core
 )
 # Callers may name more packages (the benchmark's own: scripts/install-bench-deps.sh).
 PACKAGES+=("$@")

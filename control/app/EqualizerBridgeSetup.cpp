@@ -1,5 +1,7 @@
 #include "control/app/EqualizerBridgeSetup.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/ModInterproc.h"
 #include "control/app/ModShutdown.h"
 #include "platform/AnnounceListener.h"
@@ -55,4 +57,11 @@ void Release()
     TheServer.reset();
 }
 
+void Reset()
+{
+    Release();
+}
+
 } // namespace EqualizerBridgeSetup
+
+QTA_MODULE_RESET(EqualizerBridgeSetup);

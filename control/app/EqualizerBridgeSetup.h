@@ -25,4 +25,6 @@ BridgeServer& Server();
 // Stops and releases both objects (the end of the run, tests).
 void Release();
 
+void Reset();
+
 } // namespace EqualizerBridgeSetup

@@ -2,8 +2,8 @@
 
 #include "control/app/ModSplash.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModVar.h"
+#include "platform/widgets/WindowTitle.h"
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -42,6 +42,7 @@ FrmVersion::FrmVersion(QWidget* parent) : QDialog(parent)
         label4_->setText(ModVar::DeviceConn[d].UniqueId);
     }
     setWindowTitle(QStringLiteral("About"));
+    WindowTitle::KeepWhole(this);
 }
 
 QString FrmVersion::SoftwareVersion() const { return label2_->text(); }

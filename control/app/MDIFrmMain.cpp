@@ -12,9 +12,9 @@
 #include "control/device/FrmDevice.h"
 #include "control/device/FrmSearch.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/device/ModCommon.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
@@ -182,9 +182,11 @@ void MDIFrmMain::BuildToolbar()
     search->setObjectName(QStringLiteral("ImgSearchDev"));
     connect(search, &ClickLabel::clicked, this, [] { ImgSearchDevClick(); });
     ClickLabel* connectAll = Button(frame2, int(Icon::ConnectAll), QStringLiteral("Connect all device(s)"), 1140, 60, 465, 450);
+    connectAll->setObjectName(QStringLiteral("ImageConnect"));
     connect(connectAll, &ClickLabel::clicked, this, [] { ImageConnectClick(); });
     ClickLabel* disconnectAll =
         Button(frame2, int(Icon::DisconnectAll), QStringLiteral("Disconnect all device(s)"), 1740, 60, 465, 450);
+    disconnectAll->setObjectName(QStringLiteral("ImageDisconnect"));
     connect(disconnectAll, &ClickLabel::clicked, this, [] { ImageDisconnectClick(); });
     ClickLabel* powerOn = Button(frame2, int(Icon::PowerOn), QStringLiteral("Set all device(s) in Power-ON"), 2400, 120, 345, 345);
     powerOn->setObjectName(QStringLiteral("ImagePowerOn"));
@@ -214,6 +216,7 @@ void MDIFrmMain::BuildToolbar()
     labelGuiUpdating_->setStyleSheet(QStringLiteral("color: #FFD040;"));
 
     imageBtnUnit_ = Button(frame6_, int(Icon::OutputUnit), QStringLiteral("Output Units"), 0, 0, 705, 510);
+    imageBtnUnit_->setObjectName(QStringLiteral("ImageBtnUnit"));
     const char* const unitCaptions[3] = {"Vrms", "W @4", "dBu"};
     for (int i = 0; i < 3; ++i) {
         auto* label = new ClickLabel(QString::fromLatin1(unitCaptions[i]), frame6_);

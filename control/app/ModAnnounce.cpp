@@ -1,9 +1,10 @@
 #include "control/app/ModAnnounce.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/ModGriglia.h"
 #include "control/app/ModSplash.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/Cp1252.h"
@@ -263,4 +264,15 @@ void DeviceAnnounce(const QString& ipAddress, const QByteArray& packet, int flag
     Handling = false;
 }
 
+void Reset()
+{
+    LoaderDeviceIp.clear();
+    LoaderDeviceUid.clear();
+    FirmwareLoadedFlag = 0;
+    Handling = false;
+    Views = Hooks{};
+}
+
 } // namespace ModAnnounce
+
+QTA_MODULE_RESET(ModAnnounce);

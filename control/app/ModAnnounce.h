@@ -38,4 +38,6 @@ QString UniqueIdText(const QByteArray& packet);
 QString NameText(const QByteArray& packet);
 bool PacketValid(const QByteArray& packet);
 
+void Reset();
+
 } // namespace ModAnnounce

@@ -1,6 +1,8 @@
 #include "control/app/ModGriglia.h"
 
-#include "control/device/ModDeviceWindows.h"
+#include "platform/ModuleState.h"
+
+#include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 
 namespace ModGriglia {
@@ -53,4 +55,11 @@ int16_t SnapDeviceWindow(float top, float left)
     return int16_t(column * GridRows + row);
 }
 
+void Reset()
+{
+    GridSlots = GridLayout();
+}
+
 } // namespace ModGriglia
+
+QTA_MODULE_RESET(ModGriglia);

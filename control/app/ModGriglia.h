@@ -50,4 +50,6 @@ int16_t SnapDeviceWindow(float top, float left);
 // Window position of a place (twips), offsets included.
 GridPlace WindowPosition(int16_t place);
 
+void Reset();
+
 } // namespace ModGriglia

@@ -1,5 +1,7 @@
 #include "control/app/ModInterproc.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/AeqSnapshot.h"
 #include "control/app/BridgeFrame.h"
 #include "control/app/ModAEQtoQTA.h"
@@ -379,4 +381,14 @@ int16_t LaunchEqualizer(int16_t device, int16_t channel)
     return 0;
 }
 
+void Reset()
+{
+    ResetBridgeState();
+    TheServer = nullptr;
+    CurrentLauncher = nullptr;
+    Views = ViewHooks{};
+}
+
 } // namespace ModInterproc
+
+QTA_MODULE_RESET(ModInterproc);

@@ -95,4 +95,7 @@ QString TokenPath(int16_t device);
 // Back to the state of a fresh start (tests).
 void ResetBridgeState();
 
+// The bridge state, the launcher and the bound server back to a fresh start.
+void Reset();
+
 } // namespace ModInterproc

@@ -1,8 +1,10 @@
 #include "control/app/ModLevelMeters.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/DeviceStatusReply.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModGroup.h"
+#include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 
@@ -252,4 +254,13 @@ void PrintMeterInputGroup(int16_t device, int16_t channel)
     GroupView.meterLevel(g, first, channel, t.tap[size_t(tap)].db, t.anyClip, t.anyLimit);
 }
 
+void Reset()
+{
+    ChannelView = ChannelWindowView{};
+    MeterView = MeterWindowView{};
+    GroupView = GroupMeterView{};
+}
+
 } // namespace ModLevelMeters
+
+QTA_MODULE_RESET(ModLevelMeters);

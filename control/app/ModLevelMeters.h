@@ -109,4 +109,6 @@ void PrintMeterInputGroup(int16_t device, int16_t channel);
 // The first group (0..15) in use that has the channel slot as a member, or -1.
 int FirstGroupOf(int channelSlot);
 
+void Reset();
+
 } // namespace ModLevelMeters

@@ -1,5 +1,7 @@
 #include "control/app/ModMainMenus.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/ModOutputUnit.h"
 
 namespace ModMainMenus {
@@ -73,4 +75,14 @@ void ItemClick(Menu menu, int index)
         it->second(index);
 }
 
+void Reset()
+{
+    for (PopupMenuItems* menu : {&DelayUnitMenu, &MenuFIR, &ShapeEq1, &VumeterMenu, &SmoothingMenu, &PlotMenu})
+        *menu = PopupMenuItems{};
+    SourceMenuOwner = MeterMenuOwner = GroupEditorPopupFlag = PlotMenuOwner = 0;
+    Targets().clear();
+}
+
 } // namespace ModMainMenus
+
+QTA_MODULE_RESET(ModMainMenus);

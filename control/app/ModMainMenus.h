@@ -38,4 +38,6 @@ void SetTarget(Menu menu, int16_t owner, std::function<void(int index)> callback
 // The main window's click handler of a menu: passes the index to the owner's callback.
 void ItemClick(Menu menu, int index);
 
+void Reset();
+
 } // namespace ModMainMenus

@@ -1,5 +1,7 @@
 #include "control/app/ModMainTick.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/DeviceStatusReply.h"
 #include "control/app/FlagScope.h"
 #include "control/app/ModLevelMeters.h"
@@ -8,8 +10,8 @@
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModGroup.h"
-#include "control/device/ModMonitor.h"
+#include "control/groups/ModGroup.h"
+#include "control/strip/ModMonitor.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
@@ -313,3 +315,5 @@ void Reset()
 }
 
 } // namespace ModMainTick
+
+QTA_MODULE_RESET(ModMainTick);

@@ -1,5 +1,7 @@
 #include "control/app/ModMonitoringTick.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -144,6 +146,9 @@ void ImageBtnMonitoringClick()
 void Reset()
 {
     ButtonPicture = -1;
+    View = Views{};
 }
 
 } // namespace ModMonitoringTick
+
+QTA_MODULE_RESET(ModMonitoringTick);

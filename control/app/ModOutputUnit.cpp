@@ -1,9 +1,11 @@
 #include "control/app/ModOutputUnit.h"
+#include "control/device/ModCommon.h"
+
+#include "platform/ModuleState.h"
 
 #include "control/app/PopupMenus.h"
 #include "control/device/ModDevice.h"
 #include "control/params/ModFuncPages.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModVar.h"
 
 namespace ModOutputUnit {
@@ -52,4 +54,11 @@ void PrepareUnitMenu()
     menu.ownerCode = UnitMenuOwner;
 }
 
+void Reset()
+{
+    Views = OutputUnitViews{};
+}
+
 } // namespace ModOutputUnit
+
+QTA_MODULE_RESET(ModOutputUnit);

@@ -8,11 +8,6 @@
 #include <cstdint>
 #include <functional>
 
-namespace ModCommon {
-// Caption of each unit choice, by unit code - 2.
-inline std::array<QString, 4> OutputUnitCaptions{};
-} // namespace ModCommon
-
 namespace ModOutputUnit {
 
 constexpr int16_t FirstUnit = 2;
@@ -36,5 +31,7 @@ void UnitOutAmpItemSelected(int16_t index);
 
 // Fills the generic menu as the unit menu and names this window its owner.
 void PrepareUnitMenu();
+
+void Reset();
 
 } // namespace ModOutputUnit

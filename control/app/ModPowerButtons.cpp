@@ -1,5 +1,7 @@
 #include "control/app/ModPowerButtons.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/FlagScope.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
@@ -52,4 +54,11 @@ void ImageStandByClick()
     SwitchAll(PowerOn, StandbyOn);
 }
 
+void Reset()
+{
+    SetStandby = nullptr;
+}
+
 } // namespace ModPowerButtons
+
+QTA_MODULE_RESET(ModPowerButtons);

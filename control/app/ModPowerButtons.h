@@ -20,4 +20,6 @@ void SendStandby(int16_t device);
 void ImagePowerOnClick();
 void ImageStandByClick();
 
+void Reset();
+
 } // namespace ModPowerButtons

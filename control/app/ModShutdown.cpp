@@ -1,7 +1,8 @@
 #include "control/app/ModShutdown.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -70,4 +71,11 @@ bool QueryUnload()
     return true;
 }
 
+void Reset()
+{
+    Steps = ShutdownSteps{};
+}
+
 } // namespace ModShutdown
+
+QTA_MODULE_RESET(ModShutdown);

@@ -22,4 +22,6 @@ inline ShutdownSteps Steps;
 // have run), false when the user kept it open.
 bool QueryUnload();
 
+void Reset();
+
 } // namespace ModShutdown

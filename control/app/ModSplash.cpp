@@ -1,7 +1,9 @@
 #include "control/app/ModSplash.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/ModOutputUnit.h"
-#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
@@ -98,4 +100,21 @@ void StartupStep(const StartupStepViews& views)
         views.startMonitoringTick();
 }
 
+void Reset()
+{
+    CalFolder.clear();
+    AeqFolder.clear();
+    SnapshotPath.clear();
+    EqualizerProgramPath.clear();
+    ScreenDpi = 96;
+    SplashScale = 1.0;
+    DecimalCommaFlag = 0;
+    SoftwareVersionText = QStringLiteral("0.4.2");
+    UnknownFirmwareText = QStringLiteral("?");
+    ServiceModeFlag = FactoryTestFlag = FactoryKeyOne = FactoryKeyTwo = 0;
+    KnownFirmwareLevel = {};
+}
+
 } // namespace ModSplash
+
+QTA_MODULE_RESET(ModSplash);

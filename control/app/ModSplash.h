@@ -62,4 +62,6 @@ struct StartupStepViews {
 // Opens the windows of the restored session and applies its output unit.
 void StartupStep(const StartupStepViews& views);
 
+void Reset();
+
 } // namespace ModSplash

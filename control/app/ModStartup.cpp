@@ -1,12 +1,14 @@
 #include "control/app/ModStartup.h"
 
 #include "control/app/ModGriglia.h"
+#include "control/plots/ModImportFdt.h"
+#include "control/speakers/ModAEQCommon.h"
+#include "control/response/ModGraph.h"
 #include "control/app/ModOutputUnit.h"
 #include "control/app/PopupMenus.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModGroup.h"
-#include "control/device/ModDeviceWindows.h"
+#include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
@@ -91,7 +93,8 @@ LoadResult MDIFormLoad(const StartupSteps& steps)
     if (steps.initGroups)
         steps.initGroups();
     else
-        ModGroup::Groups.fill(GroupRecord{});
+        for (GroupRecord& group : ModGroup::Groups)
+            group.Reset();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {
         ModVar::DeviceStates[d].AdminLoggedIn = 0;
         ModVar::DeviceConn[d].MeterSlot = 255;

@@ -1,12 +1,13 @@
 #include "control/app/ModToolbar.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/FlagScope.h"
 #include "control/app/ModGriglia.h"
 #include "control/app/OptionLists.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModSearch.h"
@@ -229,4 +230,11 @@ void ImageDisconnectClick()
     }
 }
 
+void Reset()
+{
+    Actions = ToolbarActions{};
+}
+
 } // namespace ModToolbar
+
+QTA_MODULE_RESET(ModToolbar);

@@ -54,4 +54,6 @@ void ImageDisconnectClick();
 int16_t FirstFreeSlot();
 bool AnyListed();
 
+void Reset();
+
 } // namespace ModToolbar

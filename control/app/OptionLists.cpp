@@ -1,5 +1,7 @@
 #include "control/app/OptionLists.h"
 
+#include "platform/ModuleState.h"
+
 namespace OptionLists {
 
 // A short initializer list would leave zeros at the end of a table; these catch it.
@@ -100,4 +102,14 @@ const std::array<QString, 168> PlotLevelLabels = [] {
 
 const std::array<QString, 2> OnOffTexts = {"OFF", "ON"};
 
+void Reset()
+{
+    AddDeviceModelPos = 3;
+    SmoothingChoice = 0;
+    XoverModeDontAsk = 0;
+    EqualizerLockApplied = false;
+}
+
 } // namespace OptionLists
+
+QTA_MODULE_RESET(OptionLists);

@@ -118,4 +118,7 @@ QString TextAt(const std::array<QString, N>& list, int index)
     return index >= 0 && size_t(index) < N ? list[size_t(index)] : QString();
 }
 
+// The choices that start with the program back to their start values.
+void Reset();
+
 } // namespace OptionLists

@@ -1,5 +1,7 @@
 #include "control/app/PopupMenus.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/OptionLists.h"
 
 namespace PopupMenus {
@@ -34,4 +36,12 @@ void CreatePeqAndSourceMenus()
     SourceMenu = FromList(OptionLists::InputSourceNames);
 }
 
+void Reset()
+{
+    for (PopupMenuItems* menu : {&HpLPMenu, &OutXoverModeMenu, &FIRParMenu, &GenericMenu, &PEQMenu, &SourceMenu})
+        *menu = PopupMenuItems{};
+}
+
 } // namespace PopupMenus
+
+QTA_MODULE_RESET(PopupMenus);

@@ -22,4 +22,6 @@ void CreateStartupMenus();
 // Creates the PEQ type and input source menus (the later stretch of the main window's load).
 void CreatePeqAndSourceMenus();
 
+void Reset();
+
 } // namespace PopupMenus

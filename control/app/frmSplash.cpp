@@ -3,6 +3,7 @@
 #include "control/app/MDIFrmMain.h"
 #include "control/app/ModMonitoringTick.h"
 #include "control/app/ModSplash.h"
+#include "control/device/ModCommon.h"
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "control/device/DeviceConnRecordIO.h"
 #include "control/device/FileRecords.h"
 #include "control/device/GroupRecordIO.h"
-#include "control/device/ModMonitor.h"
+#include "control/strip/ModMonitor.h"
 #include "control/device/ModVar.h"
 
 #include <QBuffer>

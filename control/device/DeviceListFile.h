@@ -12,8 +12,8 @@
 
 #include "control/device/DeviceConnRecord.h"
 #include "control/device/DeviceStateRecord.h"
-#include "control/device/ImportedResponses.h"
-#include "control/device/ModGroup.h"
+#include "control/plots/ModImportFdt.h"
+#include "control/groups/ModGroup.h"
 
 #include <QByteArray>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "control/device/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModGroup.h"
+#include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"
 #include "platform/Cp1252.h"
 

@@ -2,6 +2,25 @@
 #include "control/device/FileRecords.h"
 #include "control/device/RecordText.h"
 
+void DeviceStateRecord::Reset()
+{
+    InputLinkState.fill(0);
+    OutputLinkState.fill(0);
+    PeqCursorShown.fill(0);
+    Reserved1 = 0;
+    AdminLoggedIn = 0;
+    Reserved2.fill(0);
+    OutputPresetChanged.fill(0);
+    DelayUnit = 0;
+    for (QString& name : StoredProgramNames)
+        name.clear();
+    StoredProgramFlags.fill(0);
+    for (QString& name : FirNames)
+        name.clear();
+    for (QString& label : ChannelLabels)
+        label.clear();
+    FirTaps.fill(0);
+}
 
 namespace DeviceStateRecordIO {
 

@@ -32,6 +32,10 @@ struct DeviceStateRecord {
 
     int32_t& Tap(int channel, int tap) { return FirTaps[size_t(channel + Channels * tap)]; }
     int32_t Tap(int channel, int tap) const { return FirTaps[size_t(channel + Channels * tap)]; }
+
+    // Back to the start-up values, out of line (an assignment from a temporary record is
+    // expanded field by field wherever it is written).
+    void Reset();
 };
 
 namespace DeviceStateRecordIO {

@@ -6,8 +6,8 @@
 // anything and leave their target untouched when the stream is short or inconsistent.
 #pragma once
 
-#include "control/device/ImportedResponses.h"
-#include "control/device/MonitoringTraceSelection.h"
+#include "control/plots/ModImportFdt.h"
+#include "control/monitoring/ModMonitoring.h"
 #include "control/monitoring/ModMonitoring.h"
 
 #include <QByteArray>

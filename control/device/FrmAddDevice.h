@@ -5,8 +5,7 @@
 #include <QDialog>
 #include <cstdint>
 
-class ClickLabel;
-class QLabel;
+class DropDownField;
 class QWidget;
 class UCAddressBoxes;
 class UCConnectionMode;
@@ -25,8 +24,9 @@ public:
 private:
     void ShowModelList();
 
-    QLabel* labelDeviceSelectedFix_;
-    ClickLabel* labelDeviceSelected_;
+    // The chosen model's name in a drop-down field that opens the model list on a click
+    // anywhere on it.
+    DropDownField* labelDeviceSelected_;
     QWidget* frame5_;
     UCConnectionMode* connection_;
 };

@@ -5,6 +5,7 @@
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"
 #include "control/device/UCConnectionMode.h"
+#include "platform/widgets/WindowTitle.h"
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -13,6 +14,8 @@ FrmChangeIP::FrmChangeIP(QWidget* parent) : QDialog(parent), device_(ModDevice::
     setWindowTitle(QStringLiteral("Change Interface"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
+    // The window fits its content: choosing USB hides the address and the window shrinks.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     connection_ = new UCConnectionMode(this);
     layout->addWidget(connection_);
     connect(connection_, &UCConnectionMode::OptionClicked, this, &FrmChangeIP::ChooseLink);
@@ -21,6 +24,7 @@ FrmChangeIP::FrmChangeIP(QWidget* parent) : QDialog(parent), device_(ModDevice::
 
     const bool tcp = device_ >= 0 && device_ < ModVar::DeviceSlots && ModVar::DeviceConn[device_].LinkKind != 0;
     ChooseLink(tcp ? 1 : 0);
+    WindowTitle::KeepWhole(this);
 }
 
 UCAddressBoxes* FrmChangeIP::AddressBoxes() const { return connection_->Boxes(); }

@@ -4,12 +4,13 @@
 #include "control/app/ModToolbar.h"
 #include "control/device/ModAutoUpdate.h"
 #include "control/device/ModConnect.h"
-#include "control/device/ModDeviceProject.h"
-#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModDevice.h"
+#include "platform/widgets/DialogButtons.h"
+#include "platform/widgets/WindowTitle.h"
 
 #include <QApplication>
 #include <QColor>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -29,23 +30,28 @@ FrmConnect::FrmConnect(QWidget* parent) : QDialog(parent)
     setModal(true);
     setWindowTitle(ModConnect::ConnectCaption());
     auto* layout = new QVBoxLayout(this);
-    options_[0] = new QRadioButton(QStringLiteral("Load current settings to Device"), this);
-    options_[1] = new QRadioButton(QStringLiteral("Read current settings from Device"), this);
+    // The options' orange and grey read on a dark panel; on the window's light grey they did not.
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("FrameOptions"));
+    panel->setAutoFillBackground(true);
+    QPalette dark = panel->palette();
+    dark.setColor(QPalette::Window, QColor(38, 40, 48));
+    panel->setPalette(dark);
+    auto* panelLayout = new QVBoxLayout(panel);
+    options_[0] = new QRadioButton(QStringLiteral("Load current settings to Device"), panel);
+    options_[1] = new QRadioButton(QStringLiteral("Read current settings from Device"), panel);
     for (int i = 0; i < 2; ++i) {
-        layout->addWidget(options_[size_t(i)]);
+        panelLayout->addWidget(options_[size_t(i)]);
         connect(options_[size_t(i)], &QRadioButton::clicked, this, [this, i] { OptionModeConnect_Click(i); });
     }
-    auto* row = new QHBoxLayout;
-    buttons_[0] = new QPushButton(QStringLiteral("OK"), this);
-    buttons_[1] = new QPushButton(QStringLiteral("Cancel"), this);
-    for (int i = 0; i < 2; ++i) {
-        row->addWidget(buttons_[size_t(i)]);
+    layout->addWidget(panel);
+    std::tie(buttons_[0], buttons_[1]) = AddOkCancel(layout, this);
+    for (int i = 0; i < 2; ++i)
         connect(buttons_[size_t(i)], &QPushButton::clicked, this, [this, i] { LabelButton_Click(i); });
-    }
-    layout->addLayout(row);
 
     options_[1]->setChecked(true);
     OptionModeConnect_Click(1);
+    WindowTitle::KeepWhole(this);
 }
 
 int16_t FrmConnect::ConnectMode() const

@@ -1,10 +1,11 @@
 #include "control/device/FrmDevice.h"
 
 #include "control/device/FrmChangeIP.h"
-#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
 #include <QApplication>
@@ -122,9 +123,10 @@ DeviceWindowRegistry& Registry()
     return registry;
 }
 
-ClickLabel* Picture(QWidget* parent, double left, double top, double width, double height)
+ClickLabel* Picture(QWidget* parent, const char* name, double left, double top, double width, double height)
 {
     auto* label = new ClickLabel(parent);
+    label->setObjectName(QLatin1String(name));
     label->setGeometry(Twips::Rect(left, top, width, height));
     label->setScaledContents(true);
     return label;
@@ -140,29 +142,36 @@ FrmDevice::FrmDevice(int16_t slot, int32_t handle, QWidget* parent) : QWidget(pa
     pal.setColor(QPalette::Window, QColor(28, 30, 36));
     setPalette(pal);
 
-    image2_ = Picture(this, 0, 0, 3000, 225);
-    image3_ = Picture(this, 30, 20, 180, 180);
+    image2_ = Picture(this, "Image2", 0, 0, 3000, 225);
+    image3_ = Picture(this, "Image3", 30, 20, 180, 180);
     labelName_ = new QLabel(this);
+    labelName_->setObjectName(QStringLiteral("LabelName"));
     labelName_->setGeometry(Twips::Rect(240, 20, 1530, 240));
-    labelName_->setStyleSheet(QStringLiteral("color: #FFFFFF; font-weight: bold;"));
+    labelName_->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+    QFont bold = labelName_->font();
+    bold.setBold(true);
+    labelName_->setFont(bold);
     labelStatus_ = new ClickLabel(this);
+    labelStatus_->setObjectName(QStringLiteral("LabelStatus"));
     labelStatus_->setGeometry(Twips::Rect(1830, 20, 735, 240));
     labelStatus_->setToolTip(QStringLiteral("Switch On-Line/Off-Line"));
     labelStatus_->setCursor(Qt::PointingHandCursor);
-    imageEditDev_ = Picture(this, 2610, 30, 180, 180);
+    imageEditDev_ = Picture(this, "ImageEditDev", 2610, 30, 180, 180);
     imageEditDev_->setToolTip(QStringLiteral("Edit Device"));
     imageEditDev_->setCursor(Qt::PointingHandCursor);
-    imgWinBtn_ = Picture(this, 2800, 30, 180, 180);
+    imgWinBtn_ = Picture(this, "ImgWinBtn", 2800, 30, 180, 180);
     imgWinBtn_->setToolTip(QStringLiteral("Remove Device"));
     imgWinBtn_->setCursor(Qt::PointingHandCursor);
-    imageDevice_ = Picture(this, 0, 240, 3000, 540);
-    imageLcd_ = Picture(this, 1050, 330, 600, 360);
-    imgStandBy_ = Picture(this, 1770, 495, 195, 195);
+    imageDevice_ = Picture(this, "ImageDevice", 0, 240, 3000, 540);
+    imageLcd_ = Picture(this, "ImageLCD", 1050, 330, 600, 360);
+    imgStandBy_ = Picture(this, "ImgStandBy", 1770, 495, 195, 195);
     imgStandBy_->setCursor(Qt::PointingHandCursor);
     labelIp_ = new ClickLabel(this);
+    labelIp_->setObjectName(QStringLiteral("LabelIP"));
     labelIp_->setGeometry(Twips::Rect(0, 810, 1440, 165));
     labelIp_->setStyleSheet(QStringLiteral("color: #E0E0E0; font-size: 9px;"));
     labelUid_ = new QLabel(this);
+    labelUid_->setObjectName(QStringLiteral("LabelUID"));
     labelUid_->setGeometry(Twips::Rect(1470, 810, 1545, 210));
     labelUid_->setToolTip(QStringLiteral("Unique ID"));
     labelUid_->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -171,6 +180,7 @@ FrmDevice::FrmDevice(int16_t slot, int32_t handle, QWidget* parent) : QWidget(pa
     shapeDevEdit_->setGeometry(Twips::Rect(0, 0, 3000, 795));
 
     frameCalMode_ = new QWidget(this);
+    frameCalMode_->setObjectName(QStringLiteral("FrameCalMode"));
     frameCalMode_->setGeometry(Twips::Rect(0, 240, 3000, 555));
     frameCalMode_->setAutoFillBackground(true);
     QPalette cal = frameCalMode_->palette();
@@ -189,6 +199,7 @@ FrmDevice::FrmDevice(int16_t slot, int32_t handle, QWidget* parent) : QWidget(pa
 
     // The drag strip lies over the title bar; it is transparent so the name and buttons show.
     labelMoveFrm_ = new ClickLabel(this);
+    labelMoveFrm_->setObjectName(QStringLiteral("LabelMoveFrm"));
     labelMoveFrm_->setGeometry(Twips::Rect(0, 0, 3015, 225));
     labelMoveFrm_->setCursor(Qt::SizeAllCursor);
 
@@ -304,11 +315,11 @@ void FrmDevice::ShowIp(const QString& text)
 
 void FrmDevice::ShowName(const QString& text)
 {
-    // A name comes from the amplifier or an announce: control characters are not shown.
+    // A name comes from the amplifier or an announce: control characters are not shown, and a
+    // long one is made to fit the title bar.
     QString shown = text;
     shown.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
-    if (labelName_->text() != shown)
-        labelName_->setText(shown);
+    FitText::Show(labelName_, shown);
 }
 
 void FrmDevice::ShowUniqueId(const QString& text)

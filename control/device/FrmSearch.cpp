@@ -3,11 +3,12 @@
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModSearch.h"
 #include "control/device/UCAddressBoxes.h"
+#include "control/device/ModCommon.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/DialogButtons.h"
+#include "platform/widgets/WindowTitle.h"
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,22 +22,30 @@ FrmSearch::FrmSearch(QWidget* parent) : QDialog(parent), session_(std::make_uniq
     setWindowTitle(QStringLiteral("Search Device(s)"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
+    // The window fits its content: it shrinks when the address range is hidden.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     checkUsb_ = new QCheckBox(QStringLiteral("USB"), this);
     checkTcp_ = new QCheckBox(QStringLiteral("TCP/IP"), this);
     layout->addWidget(checkUsb_);
     layout->addWidget(checkTcp_);
 
-    frameIp_ = new QGroupBox(QStringLiteral("IP range"), this);
-    auto* ipLayout = new QGridLayout(frameIp_);
-    auto* hostCaption = new QLabel(QStringLiteral("Host Address:"), frameIp_);
+    // The frame holds the host address and, under its heading, the range. (Its own caption would
+    // repeat the heading, so the heading alone names the range.)
+    frameIp_ = new QGroupBox(this);
+    auto* ipLayout = new QVBoxLayout(frameIp_);
+    auto* hostRow = new QHBoxLayout;
+    hostRow->addWidget(new QLabel(QStringLiteral("Host Address:"), frameIp_));
     labelHost_ = new QLabel(frameIp_);
+    hostRow->addWidget(labelHost_);
+    hostRow->addStretch();
+    ipLayout->addLayout(hostRow);
+    ipLayout->addWidget(new QLabel(QStringLiteral("Search IP in the range:"), frameIp_));
     range_ = new UCAddressBoxes(8, frameIp_);
+    range_->SetGroupCaption(0, QStringLiteral("From:"));
+    range_->SetGroupCaption(1, QStringLiteral("To:"));
     for (int i = 4; i <= 6; ++i)
         range_->SetReadOnly(i, true);
-    ipLayout->addWidget(hostCaption, 0, 0);
-    ipLayout->addWidget(labelHost_, 0, 1);
-    ipLayout->addWidget(new QLabel(QStringLiteral("From / To"), frameIp_), 1, 0);
-    ipLayout->addWidget(range_, 1, 1);
+    ipLayout->addWidget(range_);
     layout->addWidget(frameIp_);
 
     label1_ = new QLabel(this);
@@ -88,6 +97,7 @@ FrmSearch::FrmSearch(QWidget* parent) : QDialog(parent), session_(std::make_uniq
     frameIp_->setVisible(checkTcp_->isChecked());
     closeAllowed_ = true;
     loaded_ = true;
+    WindowTitle::KeepWhole(this);
 }
 
 FrmSearch::~FrmSearch() = default;

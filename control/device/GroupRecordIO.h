@@ -6,18 +6,10 @@
 // not hold yet are written as the group module derives or starts them and skipped on reading.
 #pragma once
 
-#include "control/device/ModGroup.h"
+#include "control/groups/ModGroup.h"
 
 #include <QDataStream>
 #include <array>
-
-namespace ModGroup {
-
-// Last place of each group window (twips); stored after its record.
-inline std::array<float, GroupCount> GroupWindowTop{};
-inline std::array<float, GroupCount> GroupWindowLeft{};
-
-} // namespace ModGroup
 
 namespace GroupRecordIO {
 

@@ -1,8 +1,10 @@
 #include "control/device/ModAddDevice.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/OptionLists.h"
 #include "control/app/PopupMenus.h"
-#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "platform/Dialogs.h"
 #include <cmath>
@@ -208,4 +210,11 @@ EntryResult ChangeAddress(int16_t d, int16_t linkKind, AddressBoxes& boxes)
     return EntryResult::Done;
 }
 
+void Reset()
+{
+    ChangeViews = ChangeAddressViews{};
+}
+
 } // namespace ModAddDevice
+
+QTA_MODULE_RESET(ModAddDevice);

@@ -9,11 +9,6 @@
 #include <cstdint>
 #include <functional>
 
-namespace ModDevice {
-inline int16_t NewDeviceSlot = 0;   // slot 1..32 the add window fills
-inline int16_t DeviceAdded = 0;     // -1 once the add window has filled it
-} // namespace ModDevice
-
 namespace ModAddDevice {
 
 using AddressBoxes = std::array<QString, 4>;
@@ -67,5 +62,7 @@ EntryResult ChangeAddress(int16_t d, int16_t linkKind, AddressBoxes& boxes);
 
 // "IP:" and the address, "USB", or empty, by link kind: the channel window's link text.
 QString CaptionLinkText(const DeviceConnRecord& rec);
+
+void Reset();
 
 } // namespace ModAddDevice

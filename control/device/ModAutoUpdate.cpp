@@ -1,5 +1,7 @@
 #include "control/device/ModAutoUpdate.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/FlagScope.h"
 #include "control/app/ModInterproc.h"
 #include "control/app/ModMainTick.h"
@@ -7,9 +9,8 @@
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
-#include "control/device/ModGroup.h"
-#include "control/device/ModMonitor.h"
+#include "control/groups/ModGroup.h"
+#include "control/strip/ModMonitor.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/device/ResyncDispatch.h"
@@ -714,4 +715,12 @@ void RefreshEditorChannels(int16_t& device)
     }
 }
 
+void Reset()
+{
+    passRunning = 0;
+    Hooks = Services{};
+}
+
 } // namespace ModAutoUpdate
+
+QTA_MODULE_RESET(ModAutoUpdate);

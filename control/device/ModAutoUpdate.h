@@ -15,30 +15,6 @@
 #include <cstdint>
 #include <functional>
 
-// The change request the main tick writes before it calls SyncChangedDevice (flags 1 / 0).
-namespace ModRxTx {
-inline int16_t SyncDevice = 0;
-} // namespace ModRxTx
-
-namespace ModCommon {
-inline int16_t SyncBlocksFlag = 0;       // status data byte 97 bit 0x02: the two blocks
-inline int16_t SyncProgramsFlag = 0;     // bit 0x04: stored programs, speaker library
-inline int16_t SyncSpeakersFlag = 0;     // bit 0x10: the same and the channel calibrations
-inline int16_t SyncInputFirMask = 0;     // status data byte 98: bit i, FIR of input i
-inline int16_t SyncOutputFirMask = 0;    // status data byte 99: bit o, FIR of output o
-
-// The parts of the channel editor's caption after the device name (" - P3: NAME").
-inline std::array<QString, 33> CaptionLinkText{};
-inline std::array<QString, 33> CaptionProgramText{};
-} // namespace ModCommon
-
-namespace ModDevice {
-// Something of the connected auto-equalizer's channel changed in this pass.
-inline int16_t AeqNotifyPending = 0;
-inline int16_t AeqEnableChanged = 0;     // its EQ enable or FIR enable bit
-inline int16_t AeqModeChanged = 0;       // its output's crossover mode
-} // namespace ModDevice
-
 namespace ModAutoUpdate {
 
 // Colours of the editor's lock buttons (0xBBGGRR).
@@ -83,5 +59,7 @@ void RefreshEditorChannels(int16_t& device);
 // The main tick's hand-over: sets the request (flags 1 / 0, the two FIR masks) and runs a pass.
 void SyncRequested(int16_t device, int16_t blocks, int16_t programs, int16_t speakers, uint8_t inputFirMask,
                    uint8_t outputFirMask);
+
+void Reset();
 
 } // namespace ModAutoUpdate

@@ -4,6 +4,7 @@
 #include "control/app/OptionLists.h"
 #include "control/device/ModRxTx.h"
 #include "platform/Cp1252.h"
+#include "platform/ModuleState.h"
 
 #include <cmath>
 #include <limits>
@@ -24,6 +25,24 @@ void CopyWordToValueBytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
 }
 
 } // namespace
+
+void Reset()
+{
+    ModalBusy = ConnectBusy = FirmwareUpdateShown = 0;
+    LastFolder.clear();
+    FwAmpBoost = AllSlots(-1);
+    FwHfLimiter = ListedSlots(-1);
+    FwMonitoring = ListedSlots(-1);
+    UniqueIdBytes = {};
+    TimeCheckByte = {};
+    StartupFailed = 0;
+    SearchCancelled = 0;
+    SyncBlocksFlag = SyncProgramsFlag = SyncSpeakersFlag = 0;
+    SyncInputFirMask = SyncOutputFirMask = 0;
+    CaptionLinkText = {};
+    CaptionProgramText = {};
+    OutputUnitCaptions = {};
+}
 
 int16_t TestByteBit(int n, uint8_t byte)
 {
@@ -169,3 +188,5 @@ int16_t FirTapsIndex(uint8_t high, uint8_t low)
 }
 
 } // namespace ModCommon
+
+QTA_MODULE_RESET(ModCommon);

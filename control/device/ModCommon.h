@@ -52,6 +52,28 @@ inline SlotFlags FwMonitoring = ListedSlots(-1);
 inline std::array<std::array<uint8_t, 6>, DeviceSlots> UniqueIdBytes{};
 inline std::array<uint8_t, DeviceSlots> TimeCheckByte{};
 
+// -1 when the main window's load could not read the system data file.
+inline int16_t StartupFailed = 0;
+// -1 when the search window was left with Cancel.
+inline int16_t SearchCancelled = 0;
+
+// The change request the main tick hands to the resynchronisation (flags 1 / 0).
+inline int16_t SyncBlocksFlag = 0;       // status data byte 97 bit 0x02: the two blocks
+inline int16_t SyncProgramsFlag = 0;     // bit 0x04: stored programs, speaker library
+inline int16_t SyncSpeakersFlag = 0;     // bit 0x10: the same and the channel calibrations
+inline int16_t SyncInputFirMask = 0;     // status data byte 98: bit i, FIR of input i
+inline int16_t SyncOutputFirMask = 0;    // status data byte 99: bit o, FIR of output o
+
+// The parts of the channel editor's caption after the device name (" - P3: NAME").
+inline std::array<QString, DeviceSlots> CaptionLinkText{};
+inline std::array<QString, DeviceSlots> CaptionProgramText{};
+
+// Caption of each output unit choice, by unit code - 2 (ModOutputUnit::InitCaptions).
+inline std::array<QString, 4> OutputUnitCaptions{};
+
+// Every value above back to its start-up value.
+void Reset();
+
 // ---- Bits, bytes and flag words --------------------------------------------------------
 // A flag word is four image bytes b0..b3, big-endian: b3 holds bits 0..7. Two-bit field n
 // (0..15) is bits 2n and 2n + 1. Bit or field numbers outside the word read as clear and

@@ -1,11 +1,12 @@
 #include "control/device/ModConnect.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/DeviceCommand.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
@@ -17,24 +18,6 @@
 #include "platform/TcpTransport.h"
 
 #include <algorithm>
-
-namespace ModVar {
-
-int ParamMapGroupOf(int model)
-{
-    switch (model) {
-    case 32: case 38: case 39: return 0;
-    case 33: case 37: return 1;
-    case 34: return 2;
-    case 36: return 3;
-    case 40: return 4;
-    case 41: return 5;
-    case 35: return 6;
-    default: return -1;
-    }
-}
-
-} // namespace ModVar
 
 namespace ModConnect {
 
@@ -624,4 +607,12 @@ void ConnectOk(int16_t mode)
     ModCommon::ConnectBusy = 0;
 }
 
+void Reset()
+{
+    ConnectResult = NothingRefused;
+    Services = ConnectServices{};
+}
+
 } // namespace ModConnect
+
+QTA_MODULE_RESET(ModConnect);

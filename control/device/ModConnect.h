@@ -15,24 +15,6 @@
 #include <cstdint>
 #include <functional>
 
-namespace ModVar {
-
-// The parameter-map version (minor, major) this program supports, per model group: codes 32,
-// 38 and 39; 33 and 37; 34; 36; 40; 41; and 35.
-struct ParamMapPair {
-    uint8_t minor = 4;
-    uint8_t major = 1;
-};
-constexpr int ParamMapGroups = 7;
-inline std::array<ParamMapPair, ParamMapGroups> ModelParamMaps{};
-// The pair of the model connected last; other model codes keep it.
-inline ParamMapPair SupportedParamMap{0, 0};
-
-// The model group of a model code, or -1 for a code without a pair.
-int ParamMapGroupOf(int model);
-
-} // namespace ModVar
-
 namespace ModConnect {
 
 enum ConnectMode : int16_t {
@@ -100,5 +82,7 @@ void StoreParameterOfTheGroup(int16_t& slot);
 // The OK button: one device (ModDevice::ConnectFromWindow -1, ModDevice::ConnectTarget) or
 // every listed off-line device; tells the user what was refused.
 void ConnectOk(int16_t mode);
+
+void Reset();
 
 } // namespace ModConnect

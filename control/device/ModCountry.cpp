@@ -1,5 +1,7 @@
 #include "control/device/ModCountry.h"
 
+#include "platform/ModuleState.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -65,4 +67,11 @@ double ParseNumber(const QString& text, bool* ok)
     return value;
 }
 
+void Reset()
+{
+    CommaDecimal = 0;
+}
+
 } // namespace ModCountry
+
+QTA_MODULE_RESET(ModCountry);

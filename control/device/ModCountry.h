@@ -32,4 +32,6 @@ QString FormatNumber(double value);
 // around the text are ignored. ok (when given) tells whether the whole text was a number.
 double ParseNumber(const QString& text, bool* ok = nullptr);
 
+void Reset();
+
 } // namespace ModCountry

@@ -1,9 +1,10 @@
 #include "control/device/ModDevice.h"
 
-#include "control/device/ModMonitor.h"
+#include "control/strip/ModMonitor.h"
 #include "control/device/ModVar.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 
 namespace ModDevice {
 
@@ -161,4 +162,26 @@ void ShowOnlineState(int16_t slot)
         Views.showOnlineState(slot);
 }
 
+void Reset()
+{
+    CurrentDevice = DeviceWindowToLoad = EditorDevice = EditorDeviceToOpen = 0;
+    EditorPreviousDevice = EditorSwitching = DeviceBusy = LastDeviceResult = 0;
+    ConnectFromWindow = ConnectTarget = 0;
+    BackupFilePath.clear();
+    OutputUnit = 5;
+    NewDeviceSlot = DeviceAdded = 0;
+    AeqNotifyPending = AeqEnableChanged = AeqModeChanged = 0;
+    EditorPage.fill(ResetEditorPage);
+    for (SlotTable* table : {&EditorChannel, &InputCounts, &OutputCounts, &EditMark, &CalModeShown, &FirmwareUpdateRequest})
+        table->fill(0);
+    for (SlotTable* table : {&FwCompressorRange, &FwParamTail, &FwDualBandLimiter, &FwLimiterHighThreshold, &FwSpeakerDrive4})
+        table->fill(-1);
+    CarriedSpeakerBlock.clear();
+    Views = ViewHooks{};
+    Services = DeviceWindowServices{};
+    Project = ProjectServices{};
+}
+
 } // namespace ModDevice
+
+QTA_MODULE_RESET(ModDevice);

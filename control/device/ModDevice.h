@@ -1,8 +1,29 @@
-// The device slot table's rules and the device module's shared state: channel counts by
-// model, the reset of a slot, the device name kept in the information image, the folder of a
-// dialog's path and the calibration-mode guards. Slots are 0..32; 1..32 hold listed devices.
+// The device module: the device slot table's rules and shared state (channel counts by model,
+// the reset of a slot, the device name kept in the information image, the folder of a dialog's
+// path, the calibration-mode guards), the procedures behind the small per-device windows
+// (ModDeviceWindows.cpp) and the session and project files (ModDeviceProject.cpp). Slots are
+// 0..32; 1..32 hold listed devices.
+//
+// Device windows: opening and refreshing them from the slot table, the standby change, the
+// edit frame and calibration cover, the swap of places when a window is dragged, removing,
+// connecting and disconnecting a device. The rules live here; the window layer draws through
+// DeviceWindowHost, and neighbouring subsystems (groups, monitoring, meter window, channel
+// editor, connect window) are reached through DeviceWindowServices, each a no-op until its
+// owner installs it.
+//
+// Session and project files: the seven session files written at exit and read back at start,
+// project files chosen by the user (the device list with the speaker block, and a "_Mon.prm"
+// companion with the monitoring flags), starting a new project, and the two file dialogs of
+// the backup and restore windows. Opening a project checks the whole file first and tears the
+// old device list down only when it is good; the tear-down always runs to its end. Every file
+// is written to a temporary file and renamed into place, readable by its owner only; a failure
+// is reported, never left as a half-written file. Reading a file sends nothing to any
+// amplifier.
 #pragma once
 
+#include "control/app/ModGriglia.h"
+
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -37,6 +58,12 @@ inline int16_t ConnectFromWindow = 0;      // -1: the connect window serves one 
 inline int16_t ConnectTarget = 0;
 inline QString BackupFilePath;
 inline int16_t OutputUnit = 5;             // 2 volts rms, 3 watts, 5 dBu; 4 a second watts entry the menu hides
+inline int16_t NewDeviceSlot = 0;          // slot 1..32 the add window fills
+inline int16_t DeviceAdded = 0;            // -1 once the add window has filled it
+// Something of the connected auto-equalizer's channel changed in the resynchronisation pass.
+inline int16_t AeqNotifyPending = 0;
+inline int16_t AeqEnableChanged = 0;       // its EQ enable or FIR enable bit
+inline int16_t AeqModeChanged = 0;         // its output's crossover mode
 
 inline SlotTable EditorPage = [] { SlotTable t{}; t.fill(ResetEditorPage); return t; }();
 inline SlotTable EditorChannel{};          // ChannelIndex 0..15 last shown in the editor
@@ -98,5 +125,165 @@ int16_t MsgCalibrationMode(int16_t slot);
 
 // Redraws the on-line state of a listed device (its device window, when one is open).
 void ShowOnlineState(int16_t slot);
+
+// ---- Device windows (ModDeviceWindows.cpp) ---------------------------------------------
+
+constexpr int FirstSlot = 1;
+constexpr int LastSlot = 32;
+constexpr int32_t NoWindow = 255;
+
+// What the device windows show; the window layer implements it. Every call names the slot.
+class DeviceWindowHost {
+public:
+    virtual ~DeviceWindowHost() = default;
+    // Creates the slot's window when it has none (its load runs) and shows it; returns its handle.
+    virtual int32_t OpenWindow(int16_t slot) = 0;
+    virtual bool HasWindow(int16_t slot) const = 0;
+    virtual void MoveWindow(int16_t slot, ModGriglia::GridPlace twips) = 0;
+    virtual void CloseWindow(int16_t slot) = 0;
+    virtual void ShowIp(int16_t slot, const QString& text) = 0;
+    virtual void ShowName(int16_t slot, const QString& text) = 0;
+    virtual void ShowUniqueId(int16_t slot, const QString& text) = 0;
+    virtual void ShowOnline(int16_t slot, bool online) = 0;
+    virtual void ShowStandby(int16_t slot, uint8_t standby) = 0;
+    virtual void ShowEditMark(int16_t slot, int16_t mark) = 0;
+    virtual void ShowEdited(int16_t slot, bool edited) = 0;
+    virtual void ShowCalibration(int16_t slot, bool shown) = 0;
+    virtual void SetWindowEnabled(int16_t slot, bool enabled) = 0;
+    virtual void SetToolbarEnabled(bool enabled) = 0;
+};
+inline DeviceWindowHost* WindowHost = nullptr;
+
+// Calls into subsystems that are not part of the device windows.
+struct DeviceWindowServices {
+    // Groups: enable or disable the group windows holding one of the device's channels.
+    std::function<void(int16_t device, bool enabled)> enableDeviceGroups;
+    // Groups: enable or disable every used group's window.
+    std::function<void(bool enabled)> enableAllGroups;
+    // Group windows: show a device's name in every member row.
+    std::function<void(int16_t device)> showNameInGroups;
+    // The monitoring window: a device is being removed (show another one, or close the window
+    // when none is left; take it out of the list), or its window was loaded (add it to the list).
+    std::function<void(int16_t device)> monitoringRemove;
+    std::function<void(int16_t device)> monitoringAdd;
+    // Meter window frames.
+    std::function<void()> addDeviceMeterFrame;
+    std::function<void(int16_t device)> removeDeviceMeterFrame;
+    // Connect window for one device (modal).
+    std::function<void(int16_t device)> connectDevice;
+    // Change-address window (modal).
+    std::function<void()> changeAddress;
+    // Channel editor: show it for a device, rebuild it for another device, bring it to the front,
+    // show its on-line state, calibration cover and standby pages, enable it.
+    std::function<void(int16_t device)> openEditor;
+    std::function<void(int16_t device)> rebuildEditor;
+    std::function<void()> raiseEditor;
+    std::function<void(bool online)> editorOnline;
+    std::function<void(bool shown)> editorCalibration;
+    std::function<void(bool standbyOn)> editorStandby;
+    std::function<void(bool enabled)> setEditorEnabled;
+    // Calibration, verification and speaker-library windows of a device.
+    std::function<void(int16_t device, bool enabled)> enableCalibrationWindows;
+};
+inline DeviceWindowServices Services;
+
+// Procedures of the device windows.
+void OpenDeviceWindow(int16_t slot);
+void RefreshDeviceWindow(int16_t slot);
+void ShowDeviceName(int16_t slot);
+void ShowDeviceIp(int16_t slot);
+void ShowStandby(int16_t slot);
+void ShowDeviceLed(int16_t slot);
+void RefreshDeviceWindowState(int16_t slot, int16_t flag);
+void SetStandby(int16_t slot);
+void EnableAllWindows(int16_t disable);
+void MoveDeviceWindow(int16_t slot, ModGriglia::GridPlace twips);
+// Installs ShowOnlineState's drawing on the shared view hooks.
+void InstallOnlineStateView();
+
+// The window of slot has been built with the given handle: record it and draw the slot.
+void DeviceWindowLoaded(int16_t slot, int32_t windowHandle);
+
+// Window events, for the device d = CurrentDevice the window selected.
+int16_t SelectCurrentDevice(int32_t windowHandle);   // 0 when no listed slot has that window
+void ToggleStandby(int16_t d);
+bool RemoveDevice(int16_t d);                         // true when the device was removed
+void ConnectOrDisconnect(int16_t d);
+void OpenChannelEditor(int16_t d);
+void ChangeAddressClicked(int16_t d);
+// A dragged window dropped at (top, left) twips; it started from startPlace.
+void DropDeviceWindow(int16_t d, int16_t startPlace, float top, float left);
+
+bool IsListed(int16_t slot);
+
+// ---- Session and project files (ModDeviceProject.cpp) -------------------------------------
+
+// File names in the application folder.
+inline const QString SessionDeviceListFile = QStringLiteral("\\tmpPrj.prj");
+inline const QString SessionScaleFile = QStringLiteral("\\tmpScalePrj.prj");
+inline const QString SessionViewFile = QStringLiteral("\\View.tmp");
+inline const QString SessionSpeakerFile = QStringLiteral("\\tmpSpkPrj.prj");
+inline const QString SessionMonitoringFile = QStringLiteral("\\tmpMonPrj.prj");
+inline const QString SessionTraceFile = QStringLiteral("\\tmpLogPrj.prj");
+inline const QString SessionLastPathFile = QStringLiteral("\\LastPathUsed.tmp");
+
+inline const QString ProjectFilter = QStringLiteral("file project (*.prj)|*.prj");
+inline const QString BackupFilter = QStringLiteral("file Bck (*.Bck)|*.bck");
+
+// What the files and the tear-down need of the windows and of subsystems not built into this
+// module; each is skipped until its owner installs it, except where a default is noted.
+struct ProjectServices {
+    // Speaker library (the 405,504-byte speaker block). Until installed, the block loaded last
+    // is kept as it is and written back unchanged.
+    std::function<QByteArray()> packSpeakerData;
+    std::function<void(const QByteArray& block)> unpackSpeakerData;
+    // Speaker names of a slot back to "GENERIC" / "EMPTY", delays to 0.
+    std::function<void(int16_t slot)> resetSpeakerLists;
+    // Groups: their windows and editors, the reset of a used group's members on the devices and
+    // its deletion. Until deleteGroup / initGroups are installed, the records are blanked.
+    std::function<void(int16_t group)> closeGroupEditor;
+    std::function<void(int16_t group)> resetGroupMembers;
+    std::function<void(int16_t group)> deleteGroup;
+    std::function<void(int16_t group)> closeGroupWindow;
+    std::function<void()> initGroups;
+    // The channel editor (closed for ModDevice::EditorPreviousDevice) and the device windows
+    // (by default through ModDevice::WindowHost).
+    std::function<void()> closeEditor;
+    std::function<void(int16_t slot)> closeDeviceWindow;
+    // The amplifier monitoring window, unloaded by the tear-down.
+    std::function<void()> closeMonitorWindow;
+    // The main window's busy pointer while a project opens.
+    std::function<void(bool busy)> setBusyPointer;
+};
+inline ProjectServices Project;
+
+// The speaker block carried while no speaker module is installed.
+inline QByteArray CarriedSpeakerBlock;
+
+// -1 when every session file was written; 0 (after telling the user) when one failed.
+int16_t SaveSession();
+// -1 when it ran to its end; 0 when "\tmpPrj.prj" has another version or is damaged.
+int16_t RestoreSession();
+// Asks for a project file and writes it with its companion; -1 written, 0 cancelled or failed.
+int16_t SaveProject();
+// -1 when a project was loaded; 0 when cancelled or refused (the user has been told).
+int16_t OpenProject();
+// Tears the device list down; always -1.
+int16_t NewProject();
+
+// The companion file of a project: the path without its last four characters + "_Mon.prm".
+QString CompanionPath(const QString& projectPath);
+
+// The main window's project buttons and the shutdown's session save call the procedures above;
+// a slot's factory reset clears its imported responses.
+void InstallSessionActions();
+
+// The backup dialogs: -1 and BackupFilePath set when a file was chosen, 0 when cancelled.
+int16_t AskBackupFileToSave();
+// The file-name part of the chosen backup, or empty when cancelled or of another model.
+QString AskBackupFileToOpen(int16_t& slot);
+
+// Every table and flag of the module back to its start-up value (no window touched).
+void Reset();
 
 } // namespace ModDevice

@@ -1,4 +1,3 @@
-#include "control/device/ModDeviceProject.h"
 
 #include "control/app/ModOutputUnit.h"
 #include "control/app/ModShutdown.h"
@@ -7,12 +6,11 @@
 #include "control/device/DeviceListFile.h"
 #include "control/device/FileRecords.h"
 #include "control/device/GroupRecordIO.h"
-#include "control/device/ImportedResponses.h"
+#include "control/plots/ModImportFdt.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceWindows.h"
-#include "control/device/ModMonitor.h"
-#include "control/device/MonitoringTraceSelection.h"
+#include "control/strip/ModMonitor.h"
+#include "control/monitoring/ModMonitoring.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
@@ -194,7 +192,7 @@ void BlankGroups()
         return;
     }
     for (GroupRecord& group : ModGroup::Groups)
-        group = GroupRecord{};
+        group.Reset();
     ModGroup::GroupMemberLock.fill(0);
     ModGroup::GroupOutOfStep.fill(0);
 }
@@ -236,7 +234,7 @@ QStringList TearDown()
         if (Project.deleteGroup)
             Project.deleteGroup(g);
         else
-            ModGroup::Groups[size_t(g)] = GroupRecord{};
+            ModGroup::Groups[size_t(g)].Reset();
         // A group window closed by the program finds its group index here.
         EditorPreviousDevice = g;
         if (Project.closeGroupWindow)

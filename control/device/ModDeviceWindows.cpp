@@ -1,7 +1,7 @@
-#include "control/device/ModDeviceWindows.h"
 
 #include "control/app/FlagScope.h"
 
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"

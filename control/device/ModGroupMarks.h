@@ -4,7 +4,7 @@
 // used flags aside while windows are reopened. A channel slot is (device - 1) x 8 + input.
 #pragma once
 
-#include "control/device/ModGroup.h"
+#include "control/groups/ModGroup.h"
 #include <array>
 #include <cstdint>
 

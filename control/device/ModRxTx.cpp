@@ -5,6 +5,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 
@@ -240,4 +241,27 @@ void SetLinks(TcpTransport* tcp, SerialTransport* serial)
     serialLink = serial;
 }
 
+void Reset()
+{
+    DeviceAddress.fill(0);
+    RxReplyBuffer.fill(0);
+    TxDataBuffer.fill(0);
+    ValueBytes.fill(0);
+    for (auto& reply : StatusReplies)
+        reply.fill(0);
+    SendSuppressFlag = 0;
+    LinkBusyFlag = 0;
+    ErrorBoxSuppressFlag = 0;
+    ReportedDevices = TextPairList(1);
+    RemovedDevices = TextPairList(1);
+    SyncDevice = 0;
+    FirAnalysisMath.reset();
+    FirDesignMath.reset();
+    MirDesignMath.reset();
+    StartupDesignMath.reset();
+    SetTimeoutScale(1.0);
+}
+
 } // namespace ModRxTx
+
+QTA_MODULE_RESET(ModRxTx);

@@ -2,9 +2,12 @@
 // the shared USB serial port) and answered here, with the buffers and flags its callers share.
 #pragma once
 
+#include "platform/FilterMath.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TcpTransport;
@@ -56,6 +59,19 @@ inline int16_t LinkBusyFlag = 0;
 inline int16_t ErrorBoxSuppressFlag = 0;
 inline TextPairList ReportedDevices(1);
 inline TextPairList RemovedDevices(1);
+
+// The change request the main tick writes before the resynchronisation runs (flags 1 / 0).
+inline int16_t SyncDevice = 0;
+
+// The four filter-math objects of the control program, made once by the main window's load.
+inline std::unique_ptr<FilterMath> FirAnalysisMath;     // analyses at 48 kHz on 16384 points
+inline std::unique_ptr<FilterMath> FirDesignMath;       // crossover FIR designs, 48 kHz
+inline std::unique_ptr<FilterMath> MirDesignMath;       // holds the system data; MIR designs, 48 kHz
+inline std::unique_ptr<FilterMath> StartupDesignMath;   // the 96 kHz decimation filter design only
+
+// Buffers, flags, lists, time-out scale and filter-math objects back to their start-up values;
+// the links stay as installed.
+void Reset();
 
 // True while a transaction or its failure box runs: nothing may start another one over the
 // shared buffers (the main tick checks it before polling).

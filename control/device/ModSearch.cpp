@@ -1,7 +1,9 @@
 #include "control/device/ModSearch.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/ModAddDevice.h"
-#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
@@ -357,4 +359,12 @@ void SearchSession::OnScanResponse(const QStringList& answering)
     emit ScanFinished();
 }
 
+void Reset()
+{
+    Settings = SearchSettings{};
+    Times = Timing{};
+}
+
 } // namespace ModSearch
+
+QTA_MODULE_RESET(ModSearch);

@@ -14,16 +14,6 @@
 
 class TcpTransport;
 
-namespace ModVar {
-constexpr int SearchResultCount = 33;
-// What a search found, from entry 0 up; an entry counts only while Listed is -1.
-inline std::array<DeviceConnRecord, SearchResultCount> SearchResults{};
-} // namespace ModVar
-
-namespace ModCommon {
-inline int16_t SearchCancelled = 0;   // -1 when the search window was left with Cancel
-} // namespace ModCommon
-
 namespace ModSearch {
 
 // The image of "Init.cfg": 26 bytes, little-endian, no header.
@@ -121,5 +111,7 @@ private:
     int lastResult_ = -1;
     bool scanning_ = false;
 };
+
+void Reset();
 
 } // namespace ModSearch

@@ -6,6 +6,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "platform/Cp1252.h"
+#include "platform/ModuleState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -210,4 +211,56 @@ void InitDeviceDefaults(int16_t slot)
     ViewSelections[s].fill(0);
 }
 
+int ParamMapGroupOf(int model)
+{
+    switch (model) {
+    case 32: case 38: case 39: return 0;
+    case 33: case 37: return 1;
+    case 34: return 2;
+    case 36: return 3;
+    case 40: return 4;
+    case 41: return 5;
+    case 35: return 6;
+    default: return -1;
+    }
+}
+
+void Reset()
+{
+    for (int slot = 0; slot < DeviceSlots; ++slot) {
+        DeviceConn[size_t(slot)] = DeviceConnRecord{};
+        DeviceConn[size_t(slot)].SlotIndex = int16_t(slot);
+    }
+    UsbComPort = 1;
+    for (auto& image : InfoImages)
+        image.fill(0);
+    for (auto& image : ParamImages)
+        image.fill(0);
+    InfoWork.fill(0);
+    ParamWork.fill(0);
+    InfoCompare.fill(0);
+    ParamCompare.fill(0);
+    BlockBuffer.fill(0);
+    InitInfoFieldOffsets();
+    InitParamFieldOffsets();
+    for (auto& state : DeviceStates)
+        state.Reset();
+    FirmwareVersionText = {};
+    for (auto& records : StoredProgramRecords)
+        for (auto& record : records)
+            record.fill(0);
+    ProgramLockPassword.fill(0);
+    ProgramLockBytes.fill(0);
+    EnteredProgramPassword = {};
+    for (auto& selection : ViewSelections)
+        selection.fill(0);
+    for (auto& entry : SearchResults)
+        entry = DeviceConnRecord{};
+    ModelParamMaps.fill(ParamMapPair{});
+    SupportedParamMap = {0, 0};
+    Hooks = Services{};
+}
+
 } // namespace ModVar
+
+QTA_MODULE_RESET(ModVar);

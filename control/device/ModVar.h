@@ -63,6 +63,24 @@ inline std::array<std::array<int16_t, 6>, DeviceSlots> EnteredProgramPassword{};
 // The all-channels view's choices per device: 16 single entries, then two 8 x 8 tables.
 inline std::array<std::array<int16_t, ViewSelectionCount>, DeviceSlots> ViewSelections{};
 
+// What a search found, from entry 0 up; an entry counts only while Listed is -1.
+constexpr int SearchResultCount = 33;
+inline std::array<DeviceConnRecord, SearchResultCount> SearchResults{};
+
+// The parameter-map version (minor, major) this program supports, per model group: codes 32,
+// 38 and 39; 33 and 37; 34; 36; 40; 41; and 35.
+struct ParamMapPair {
+    uint8_t minor = 4;
+    uint8_t major = 1;
+};
+constexpr int ParamMapGroups = 7;
+inline std::array<ParamMapPair, ParamMapGroups> ModelParamMaps{};
+// The pair of the model connected last; other model codes keep it.
+inline ParamMapPair SupportedParamMap{0, 0};
+
+// The model group of a model code, or -1 for a code without a pair.
+int ParamMapGroupOf(int model);
+
 // What this module asks of subsystems that sit above it; each is a no-op until installed.
 struct Services {
     // Recompute a channel's FIR magnitude and phase from the state record's taps.
@@ -122,6 +140,9 @@ QString ChannelLabel(int16_t slot, int16_t channel);
 void SetChannelLabel(int16_t slot, const QString& text, int16_t channel);
 void UpdateFirResponse(int16_t slot, int16_t channel);
 void InitDeviceDefaults(int16_t slot);
+
+// Every table above back to its start-up value (the field offsets walked again).
+void Reset();
 
 // ---- Memory transfers (DeviceMemoryTransfers.cpp) --------------------------------------------
 // Reads report by LastDeviceResult (block reads) or a -1 / 0 done flag; writes by the flag.

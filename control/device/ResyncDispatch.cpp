@@ -1,5 +1,7 @@
 #include "control/device/ResyncDispatch.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/ModVar.h"
 #include "control/params/ModFunc.h"
 
@@ -53,4 +55,11 @@ void Run(Proc proc, int16_t device, int16_t a, int16_t b)
     }
 }
 
+void Reset()
+{
+    Installed = nullptr;
+}
+
 } // namespace ResyncDispatch
+
+QTA_MODULE_RESET(ResyncDispatch);

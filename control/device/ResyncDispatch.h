@@ -60,4 +60,6 @@ inline Handler Installed;
 
 void Run(Proc proc, int16_t device, int16_t a = 0, int16_t b = 0);
 
+void Reset();
+
 } // namespace ResyncDispatch

@@ -13,8 +13,13 @@ UCAddressBoxes::UCAddressBoxes(int boxes, QWidget* parent) : QWidget(parent)
         if (i % 4 != 0) {
             auto* dot = new QLabel(QStringLiteral("."), this);
             layout->addWidget(dot);
-        } else if (i > 0) {
-            layout->addSpacing(16);
+        } else {
+            if (i > 0)
+                layout->addSpacing(16);
+            auto* caption = new QLabel(this);
+            caption->hide();
+            captions_.push_back(caption);
+            layout->addWidget(caption);
         }
         auto* box = new QLineEdit(this);
         box->setMaxLength(4);
@@ -41,6 +46,14 @@ void UCAddressBoxes::SetText(int box, const QString& text)
 {
     if (boxes_[size_t(box)]->text() != text)
         boxes_[size_t(box)]->setText(text);
+}
+
+void UCAddressBoxes::SetGroupCaption(int group, const QString& text)
+{
+    if (group < 0 || group >= int(captions_.size()))
+        return;
+    captions_[size_t(group)]->setText(text);
+    captions_[size_t(group)]->setVisible(!text.isEmpty());
 }
 
 void UCAddressBoxes::SetReadOnly(int box, bool readOnly) { boxes_[size_t(box)]->setReadOnly(readOnly); }

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 
 class UCAddressBoxes : public QWidget {
@@ -18,11 +19,14 @@ public:
     int Count() const { return int(boxes_.size()); }
     void SetReadOnly(int box, bool readOnly);
     QLineEdit* Box(int box) const { return boxes_[size_t(box)]; }
+    // A caption before the boxes of one address (group 0 holds boxes 0..3, group 1 boxes 4..7).
+    void SetGroupCaption(int group, const QString& text);
 
     // Called with the box index after each change; the check rewrites boxes through SetText.
     std::function<void(int box)> onChange;
 
 private:
     std::vector<QLineEdit*> boxes_;
+    std::vector<QLabel*> captions_;   // one per group, hidden until given a text
     bool inCheck_ = false;
 };

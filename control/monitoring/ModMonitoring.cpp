@@ -1,5 +1,7 @@
 #include "control/monitoring/ModMonitoring.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/DeviceStatusReply.h"
 #include "control/app/OptionLists.h"
 #include "control/device/ModCommon.h"
@@ -229,6 +231,11 @@ void Reset()
     MonitoringWindowOpen = 0;
     MonitorDevice = 0;
     LogViewerSelection = LogSelection{};
+    MonitoringTraceSelection = TraceSelection{};
+    View = Views{};
+    TickCount = nullptr;
 }
 
 } // namespace ModMonitoring
+
+QTA_MODULE_RESET(ModMonitoring);

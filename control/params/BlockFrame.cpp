@@ -1,7 +1,7 @@
 #include "control/params/BlockFrame.h"
 
 #include "control/device/ModDevice.h"
-#include "control/device/ModGroup.h"
+#include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"

@@ -1,5 +1,7 @@
 #include "control/params/ChannelWindow.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/ModDevice.h"
 #include "control/params/ParamDeps.h"
 
@@ -199,6 +201,9 @@ void Reset()
     s.calls.clear();
     InitialRanges(s);
     EventSuppressFlag = 0;
+    Views = Hooks{};
 }
 
 } // namespace ChannelWindow
+
+QTA_MODULE_RESET(ChannelWindow);

@@ -3,7 +3,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModMonitor.h"
+#include "control/strip/ModMonitor.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"

@@ -17,4 +17,7 @@ inline int16_t UnitMeterOnlyFlag = 0;
 inline int16_t LimiterThumbTop = 390;
 inline int16_t LimiterThumbBottom = 2360;
 
+// Every flag and word above back to its start value.
+void Reset();
+
 } // namespace ModFunc

@@ -1,5 +1,7 @@
 #include "control/params/ParamDeps.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -158,4 +160,11 @@ double DbuToWatt(double dbu, double factor)
 QString FirNameOfChannel(int16_t device, int channel) { return ModVar::FirNameOfChannel(device, int16_t(channel)); }
 QString ChannelLabel(int16_t device, int channel) { return ModVar::ChannelLabel(device, int16_t(channel)); }
 
+void Reset()
+{
+    ResetUnowned();
+}
+
 } // namespace ParamDeps
+
+QTA_MODULE_RESET(ParamDeps);

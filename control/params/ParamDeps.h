@@ -85,4 +85,6 @@ struct UnownedState {
 UnownedState& Unowned();
 void ResetUnowned();
 
+void Reset();
+
 } // namespace ParamDeps

@@ -44,4 +44,6 @@ struct Hooks {
 
 inline Hooks Hook;
 
+void Reset();
+
 } // namespace ParamNeighbours

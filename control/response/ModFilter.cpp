@@ -1,5 +1,7 @@
 #include "control/response/ModFilter.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/ModCommon.h"
 #include "control/response/ResponseGrid.h"
 #include "platform/aeq/PeqMath.h"
@@ -513,4 +515,12 @@ CurveArray XoverSectionPhase48k(int16_t, const BiquadRecord& a, const BiquadReco
     return out;
 }
 
+void Reset()
+{
+    Use48k = 0;
+    CurrentSection = XoverSectionA = XoverSectionB = XoverSectionC = XoverSectionD = BiquadRecord{};
+}
+
 } // namespace ModFilter
+
+QTA_MODULE_RESET(ModFilter);

@@ -92,4 +92,6 @@ void AddPlusOneDbInto(const BiquadRecord& section, Rate rate, float* out);
 void XoverPairInto(int16_t side, const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, float* magnitude,
                    float* phase);
 
+void Reset();
+
 } // namespace ModFilter

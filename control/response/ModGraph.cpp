@@ -1,5 +1,7 @@
 #include "control/response/ModGraph.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/app/OptionLists.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModVar.h"
@@ -709,4 +711,21 @@ double WrapPhaseForPlot(double phase, int16_t continuing)
     return t;
 }
 
+void Reset()
+{
+    Hooks = Services{};
+    PlotGeometry = PlotGeometryRecord{};
+    GroupPlotView.fill(0);
+    GroupPlotZoom = 1;
+    GroupPlotShiftIndex = 0;
+    GroupPlotShift = 0;
+    WrapLastInput = 0;
+    WrapLastOutput = 0;
+    DecIntTaps.clear();
+    DecIntResponse.clear();
+    DecIntPeak = 0;
+}
+
 } // namespace ModGraph
+
+QTA_MODULE_RESET(ModGraph);

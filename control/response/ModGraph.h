@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // A decoded PEQ band or crossover filter in engineering units.
 struct FilterSettings {
@@ -106,6 +107,12 @@ constexpr std::array<double, 28> GroupGridFrequencies = {
     20,   30,   40,   50,   60,   70,   80,   90,   100,  200,  300,  400,  500,   600,
     700,  800,  900,  1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 19880};
 
+// The 96 kHz decimation and interpolation filter the FIR and MIR responses are heard through,
+// designed by the main window's load.
+inline std::vector<double> DecIntTaps;       // 2 x 32 - 1 values
+inline std::vector<double> DecIntResponse;   // 32770 values
+inline int32_t DecIntPeak = 0;               // the largest tap of the design
+
 void DrawGroupPlot(int16_t group);
 void DrawGroupPlotGrid(int16_t view, int16_t group);
 void DrawGroupMagnitude(int16_t group);
@@ -115,5 +122,7 @@ void DrawGroupPhase(int16_t group);
 double WrapPhaseForPlot(double phase, int16_t continuing);
 inline double WrapLastInput = 0;
 inline double WrapLastOutput = 0;
+
+void Reset();
 
 } // namespace ModGraph

@@ -4,7 +4,7 @@
 
 namespace ParamImageAccess {
 
-uint8_t DirectRead(int16_t device, int deviceOffset)
+uint8_t Byte(int16_t device, int deviceOffset)
 {
     if (device < 0 || device >= ModVar::DeviceSlots || deviceOffset < 0 || deviceOffset >= ModVar::ParamBlockSize)
         return 0;

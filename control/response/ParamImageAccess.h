@@ -1,5 +1,5 @@
 // How the response math reads a device's parameter image: by the field's offset in the
-// amplifier's own parameter block. The one place to re-point when the image keeps a field
+// amplifier's own parameter block. The one place to change when the image keeps a field
 // somewhere else than its device offset.
 #pragma once
 
@@ -7,17 +7,8 @@
 
 namespace ParamImageAccess {
 
-using Reader = uint8_t (*)(int16_t device, int deviceOffset);
-
 // Reads ModVar::ParamImages[device][deviceOffset]; 0 for a slot or offset outside the image.
-uint8_t DirectRead(int16_t device, int deviceOffset);
-
-inline Reader Read = &DirectRead;
-
-inline uint8_t Byte(int16_t device, int deviceOffset)
-{
-    return Read(device, deviceOffset);
-}
+uint8_t Byte(int16_t device, int deviceOffset);
 
 inline bool Bit(int16_t device, int deviceOffset, int bit)
 {

@@ -1,5 +1,7 @@
 #include "control/response/ResponseCurves.h"
 
+#include "platform/ModuleState.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -131,4 +133,14 @@ void ClearAll()
     ExternalIrPhaseWrapped.Clear();
 }
 
+void Reset()
+{
+    ClearAll();
+    for (auto& shown : LoudnessCurveShown)
+        shown.fill(0);
+    ViewAllChannelFlag.fill(0);
+}
+
 } // namespace ResponseCurves
+
+QTA_MODULE_RESET(ResponseCurves);

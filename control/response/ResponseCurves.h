@@ -78,4 +78,7 @@ inline Curve ExternalIrPhaseWrapped;
 void ClearDevice(int16_t device);
 void ClearAll();
 
+// Every curve cleared, the shown flags too.
+void Reset();
+
 } // namespace ResponseCurves

@@ -1,5 +1,7 @@
 #include "control/response/ResponseGrid.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/ModCommon.h"
 #include "control/response/CurveKernels.h"
 #include "control/response/ModFilter.h"
@@ -38,4 +40,17 @@ bool Ready()
     return GridLastIndex == LastIndex && GridFrequency.size() == static_cast<size_t>(PointCount);
 }
 
+void Reset()
+{
+    GridLastIndex = 0;
+    FirGridLastIndex = 0;
+    GridFrequency.clear();
+    FirGridFrequency.clear();
+    GridLogFrequency.clear();
+    SinSq96k.clear();
+    SinSq48k.clear();
+}
+
 } // namespace ResponseGrid
+
+QTA_MODULE_RESET(ResponseGrid);

@@ -30,4 +30,7 @@ bool Init(std::span<const double> frequencies);
 // True once Init has filled the grid.
 bool Ready();
 
+// The grid unset again (as before Init).
+void Reset();
+
 } // namespace ResponseGrid

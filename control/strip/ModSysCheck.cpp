@@ -1,5 +1,7 @@
 #include "control/strip/ModSysCheck.h"
 
+#include "platform/ModuleState.h"
+
 #include "control/device/ModDevice.h"
 
 namespace ModSysCheck {
@@ -64,6 +66,9 @@ void Reset()
     NoLoadDetection.fill(1);
     for (OutputTable* t : {&NoLoadMark, &NoLoadWarned, &LoadCheckStatus, &PreviousBit, &NoLoadCount})
         *t = OutputTable{};
+    View = Views{};
 }
 
 } // namespace ModSysCheck
+
+QTA_MODULE_RESET(ModSysCheck);

@@ -1,26 +1,14 @@
 #include "support/EmulatorHarness.h"
 
-#include "control/device/ModCommon.h"
-#include "control/device/ModDevice.h"
-#include "control/device/ModMonitor.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "platform/ModuleState.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <stdexcept>
-
-namespace {
-
-std::vector<std::function<void()>>& ExtraResets()
-{
-    static std::vector<std::function<void()>> resets;
-    return resets;
-}
-
-} // namespace
 
 EmulatorHarness::EmulatorHarness()
     : tcp_(std::make_unique<TcpTransport>()),
@@ -46,55 +34,7 @@ EmulatorHarness::~EmulatorHarness()
 
 void EmulatorHarness::ResetSharedState()
 {
-    using namespace ModRxTx;
-    DeviceAddress.fill(0);
-    RxReplyBuffer.fill(0);
-    TxDataBuffer.fill(0);
-    ValueBytes.fill(0);
-    for (auto& reply : StatusReplies)
-        reply.fill(0);
-    SendSuppressFlag = 0;
-    LinkBusyFlag = 0;
-    ErrorBoxSuppressFlag = 0;
-    ReportedDevices = TextPairList(1);
-    RemovedDevices = TextPairList(1);
-    ModRxTx::SetTimeoutScale(1.0);
-
-    for (int slot = 0; slot < ModVar::DeviceSlots; ++slot) {
-        ModVar::DeviceConn[static_cast<size_t>(slot)] = DeviceConnRecord{};
-        ModVar::DeviceConn[static_cast<size_t>(slot)].SlotIndex = static_cast<int16_t>(slot);
-        ModVar::InfoImages[static_cast<size_t>(slot)].fill(0);
-        ModVar::ParamImages[static_cast<size_t>(slot)].fill(0);
-    }
-    ModVar::UsbComPort = 1;
-
-    {
-        using namespace ModDevice;
-        CurrentDevice = DeviceWindowToLoad = EditorDevice = EditorDeviceToOpen = 0;
-        EditorPreviousDevice = EditorSwitching = DeviceBusy = LastDeviceResult = 0;
-        ConnectFromWindow = ConnectTarget = 0;
-        BackupFilePath.clear();
-        OutputUnit = 5;
-        EditorPage.fill(ResetEditorPage);
-        for (SlotTable* table : {&EditorChannel, &InputCounts, &OutputCounts, &EditMark, &CalModeShown, &FirmwareUpdateRequest})
-            table->fill(0);
-        for (SlotTable* table : {&FwCompressorRange, &FwParamTail, &FwDualBandLimiter, &FwLimiterHighThreshold, &FwSpeakerDrive4})
-            table->fill(-1);
-        Views = ViewHooks{};
-    }
-    ModCommon::ModalBusy = ModCommon::ConnectBusy = ModCommon::FirmwareUpdateShown = 0;
-    ModCommon::LastFolder.clear();
-    ModCommon::FwAmpBoost = ModCommon::AllSlots(-1);
-    ModCommon::FwHfLimiter = ModCommon::FwMonitoring = ModCommon::ListedSlots(-1);
-    ModMonitor::MeterWindowOpen = 0;
-
-    for (const auto& reset : ExtraResets())
-        reset();
-}
-
-void EmulatorHarness::AddStateReset(std::function<void()> reset)
-{
-    ExtraResets().push_back(std::move(reset));
+    ResetAllModules();
 }
 
 void EmulatorHarness::SetTimeoutScale(double factor)

@@ -10,7 +10,8 @@
 //   lan.amp->Frames(); lan.amp->ReadMemory(0, 192); lan.amp->SetFaults({.silent = true});
 //   h.SetTimeoutScale(0.01);              // failures then cost milliseconds, not seconds
 //
-// Other modules' state that must start clean in every test: EmulatorHarness::AddStateReset.
+// Every module's state is put back to its start-up value when the harness is made and when it
+// goes (ResetAllModules).
 #pragma once
 
 #include "support/TempAppFolder.h"
@@ -60,9 +61,8 @@ public:
     QString AppFolder() const { return folder_->path(); }
     Device& operator[](int16_t slot) { return devices_.at(slot); }
 
-    // Puts every piece of shared device state back to its start-up value.
+    // Puts every module's state back to its start-up value (the links stay installed).
     static void ResetSharedState();
-    static void AddStateReset(std::function<void()> reset);
 
 private:
     Emulator::Amplifier::Options OptionsFor(uint8_t model);

@@ -1,7 +1,18 @@
 // One main for every test program: a QApplication (offscreen in CI) so that sockets, timers
-// and the few window tests work, then GoogleTest.
+// and the few window tests work, then GoogleTest. Every module's state is put back to its
+// start-up value before each test, so tests run in any order (CI shuffles them).
+#include "platform/ModuleState.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace {
+
+class ResetModulesBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ResetAllModules(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -9,5 +20,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetModulesBeforeEachTest);
     return RUN_ALL_TESTS();
 }

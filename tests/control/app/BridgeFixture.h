@@ -45,14 +45,7 @@ protected:
         ModVar::DeviceConn[Dev].EditorOpen = -1;
     }
 
-    void TearDown() override
-    {
-        ModInterproc::SetLauncher({});
-        ModInterproc::Views = {};
-        ModInterproc::ResetBridgeState();
-        ModMainTick::Services = {};
-        ModMainTick::WindowsLockedFlag = 0;
-    }
+    void TearDown() override { ModMainTick::Services = {}; }
 
     // Launches the equalizer for device and channel and connects a client as it would.
     void Connect(TestBridgeClient& client, int16_t device = Dev, int16_t channel = OutputChannel)

@@ -1,7 +1,7 @@
 // The device-window grid: places, snapping a dropped window, free places and the swap of two
 // windows when one is dropped on the other's place.
 #include "control/app/ModGriglia.h"
-#include "control/device/ModDeviceWindows.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "TickFixture.h"
 
 #include "control/app/DeviceStatusReply.h"
-#include "control/device/ModMonitor.h"
+#include "control/strip/ModMonitor.h"
 #include "control/device/ModRxTx.h"
 
 #include <QLocale>

@@ -15,7 +15,6 @@
 #include "control/device/FrmAddDevice.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/ModAddDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/UCAddressBoxes.h"
 #include "platform/Dialogs.h"
 

@@ -13,10 +13,11 @@
 #include "control/app/ModSplash.h"
 #include "control/app/ModStartup.h"
 #include "control/response/ResponseGrid.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "control/response/ModGraph.h"
+#include "control/plots/ModImportFdt.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,12 +1,12 @@
-// Emulated amplifiers and clean state of the main tick, the meters, the no-load supervision and
-// the monitoring modules for every test; short time-outs so a silent amplifier costs little.
+// Emulated amplifiers for the tests of the main tick, the meters, the no-load supervision and
+// the monitoring modules; short time-outs so a silent amplifier costs little.
 #pragma once
 
 #include "control/app/ModLevelMeters.h"
 #include "control/app/ModMainTick.h"
 #include "control/app/ModMonitoringTick.h"
 #include "control/app/ModPowerButtons.h"
-#include "control/device/ModGroup.h"
+#include "control/groups/ModGroup.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/strip/ModSysCheck.h"
@@ -20,34 +20,13 @@ class TickFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetModules();
         harness = std::make_unique<EmulatorHarness>();
         harness->SetTimeoutScale(0.01);
     }
     void TearDown() override
     {
         harness.reset();
-        ResetModules();
-    }
-
-    static void ResetModules()
-    {
-        ModMainTick::Reset();
         ModMainTick::Services = {};
-        ModLevelMeters::ChannelView = {};
-        ModLevelMeters::MeterView = {};
-        ModLevelMeters::GroupView = {};
-        ModSysCheck::Reset();
-        ModSysCheck::View = {};
-        ModMonitoring::Reset();
-        ModMonitoring::View = {};
-        ModMonitoring::TickCount = nullptr;
-        ModMonitoringTick::Reset();
-        ModMonitoringTick::View = {};
-        ModPowerButtons::SetStandby = nullptr;
-        ModGroup::Groups = {};
-        for (auto& state : ModVar::DeviceStates)
-            state.OutputPresetChanged.fill(0);
     }
 
     // The frames an amplifier received since the last call.

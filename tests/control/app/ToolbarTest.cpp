@@ -11,7 +11,6 @@
 #include "control/app/ModToolbar.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/device/ModAddDevice.h"
-#include "control/device/ModDeviceWindows.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModSearch.h"
 #include "platform/Dialogs.h"

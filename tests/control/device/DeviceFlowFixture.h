@@ -1,7 +1,6 @@
 // Emulated amplifiers listed in slots as the add window or a restored session leaves them
-// (listed, off-line, factory images), with every piece of state that connecting, the session
-// and project files and the resynchronisation touch put back to its start value around each
-// test. Message boxes and file dialogs are answered by a script.
+// (listed, off-line, factory images), for the tests of connecting, the session and project
+// files and the resynchronisation. Message boxes and file dialogs are answered by a script.
 #pragma once
 
 #include "support/EmulatorHarness.h"
@@ -9,16 +8,13 @@
 #include "control/app/ModInterproc.h"
 #include "control/device/DeviceListFile.h"
 #include "control/device/GroupRecordIO.h"
-#include "control/device/ImportedResponses.h"
+#include "control/plots/ModImportFdt.h"
 #include "control/device/ModAutoUpdate.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModDeviceProject.h"
-#include "control/device/ModDeviceWindows.h"
-#include "control/device/ModGroup.h"
-#include "control/device/ModMonitor.h"
-#include "control/device/MonitoringTraceSelection.h"
+#include "control/groups/ModGroup.h"
+#include "control/strip/ModMonitor.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/device/ResyncDispatch.h"
@@ -30,54 +26,6 @@
 #include "tools/emulator/ChangeReports.h"
 
 #include <gtest/gtest.h>
-
-namespace DeviceFlowState {
-
-inline void Reset()
-{
-    ModConnect::Services = {};
-    ModConnect::ConnectResult = 0;
-    ModVar::ModelParamMaps.fill(ModVar::ParamMapPair{});
-    ModVar::SupportedParamMap = {0, 0};
-    ModDevice::Project = {};
-    ModDevice::CarriedSpeakerBlock.clear();
-    ModAutoUpdate::Hooks = {};
-    ModInterproc::ResetBridgeState();
-    ResyncDispatch::Installed = {};
-    ModVar::Hooks = {};
-    ModRxTx::SyncDevice = 0;
-    ModCommon::SyncBlocksFlag = ModCommon::SyncProgramsFlag = ModCommon::SyncSpeakersFlag = 0;
-    ModCommon::SyncInputFirMask = ModCommon::SyncOutputFirMask = 0;
-    ModCommon::CaptionLinkText = {};
-    ModCommon::CaptionProgramText = {};
-    ModCommon::UniqueIdBytes = {};
-    ModCommon::TimeCheckByte = {};
-    ModDevice::AeqNotifyPending = ModDevice::AeqEnableChanged = ModDevice::AeqModeChanged = 0;
-    ModGroup::Groups = {};
-    ModGroup::GroupMemberLock.fill(0);
-    ModGroup::GroupOutOfStep.fill(0);
-    ModGroup::Views = {};
-    ModGroup::GroupWindowTop.fill(0);
-    ModGroup::GroupWindowLeft.fill(0);
-    ModMonitoring::Reset();
-    ModMonitoring::MonitoringTraceSelection = {};
-    ModSysCheck::Reset();
-    ModMonitor::MeterTapIn.fill(0);
-    ModMonitor::MeterTapOut.fill(0);
-    ModMonitor::MeterWindowWidth = ModMonitor::MeterWindowHeight = 0;
-    for (int16_t s = 0; s < ModVar::DeviceSlots; ++s) {
-        ModImportFdt::ClearDevice(s);
-        ModVar::DeviceStates[size_t(s)] = DeviceStateRecord{};
-        ModVar::ViewSelections[size_t(s)].fill(0);
-        for (auto& record : ModVar::StoredProgramRecords[size_t(s)])
-            record.fill(0);
-    }
-    ModVar::EnteredProgramPassword = {};
-    ModVar::InfoCompare.fill(0);
-    ModVar::ParamCompare.fill(0);
-}
-
-} // namespace DeviceFlowState
 
 inline QByteArray Bytes(std::initializer_list<int> values)
 {
@@ -119,18 +67,13 @@ class DeviceFlow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DeviceFlowState::Reset();
         ModDevice::WindowHost = &windows;
         ModDevice::InstallOnlineStateView();
         ModVar::InitInfoFieldOffsets();
         ModVar::InitParamFieldOffsets();
         h.SetTimeoutScale(Roomy);
     }
-    void TearDown() override
-    {
-        ModDevice::WindowHost = nullptr;
-        DeviceFlowState::Reset();
-    }
+    void TearDown() override { ModDevice::WindowHost = nullptr; }
 
     // Everything back to the start, as between two tests (loops over cases).
     void ResetAll()
@@ -139,7 +82,7 @@ protected:
             h.Tcp().Disconnect(slot);
         h.Serial().Close();
         EmulatorHarness::ResetSharedState();
-        DeviceFlowState::Reset();
+        ModDevice::InstallOnlineStateView();
         ModVar::InitInfoFieldOffsets();
         ModVar::InitParamFieldOffsets();
         h.SetTimeoutScale(Roomy);

@@ -7,8 +7,7 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 
-#include "control/device/ModDeviceWindows.h"
-#include "control/device/ModGroup.h"
+#include "control/groups/ModGroup.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "platform/Dialogs.h"

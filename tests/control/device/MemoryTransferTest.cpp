@@ -8,7 +8,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModGroup.h"
+#include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "tools/emulator/MemoryContents.h"

@@ -1,5 +1,5 @@
 #include "control/device/ModDevice.h"
-#include "control/device/ModMonitor.h"
+#include "control/strip/ModMonitor.h"
 #include "control/device/ModVar.h"
 #include "platform/Dialogs.h"
 

@@ -13,6 +13,7 @@
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
 #include "platform/SerialTransport.h"
+#include "control/device/ModCommon.h"
 
 #include <QCheckBox>
 #include <QFile>

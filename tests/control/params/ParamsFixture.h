@@ -3,7 +3,7 @@
 #pragma once
 
 #include "control/device/ModDevice.h"
-#include "control/device/ModGroup.h"
+#include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
@@ -36,36 +36,16 @@ inline Bytes Write(int address, const Bytes& data)
     return b;
 }
 
-// The state of the modules the block procedures use beyond what the harness resets.
-inline void ResetParamsState()
-{
-    ModVar::DeviceStates.fill(DeviceStateRecord{});
-    ModVar::ParamCompare.fill(0);
-    ModVar::InfoCompare.fill(0);
-    ModGroup::Groups.fill(GroupRecord{});
-    ParamDeps::ResetUnowned();
-    ChannelWindow::Reset();
-    ChannelWindow::Views = {};
-    ParamNeighbours::Hook = {};
-    ModFunc::RoutingDrawSuppressFlag = 0;
-    ModFunc::UnitRefreshFlag = 0;
-    ModFunc::UnitMeterOnlyFlag = 0;
-    ModFunc::LimiterThumbTop = 390;
-    ModFunc::LimiterThumbBottom = 2360;
-}
-
 class ParamsTest : public ::testing::Test {
 public:
     static constexpr int16_t Dev = 1;
 
     void SetUp() override
     {
-        ResetParamsState();
         amp = harness.AddLan(Dev, Model()).amp;
         ModDevice::EditorDevice = Dev;
         ChannelWindow::SetUpForDevice(Dev);
     }
-    void TearDown() override { ResetParamsState(); }
 
     virtual uint8_t Model() const { return 35; }
 

@@ -7,6 +7,7 @@
 #include "control/response/ParamImageAccess.h"
 #include "control/response/ResponseCurves.h"
 #include "control/response/ResponseGrid.h"
+#include "platform/ModuleState.h"
 
 #include <gtest/gtest.h>
 
@@ -55,15 +56,8 @@ class ResponseFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ResetAllModules();   // cases in a loop call SetUp again
         InitGrid();
-        for (auto& image : ModVar::ParamImages)
-            image.fill(0);
-        for (auto& image : ModVar::InfoImages)
-            image.fill(0);
-        ResponseCurves::ClearAll();
-        ModGraph::Hooks = ModGraph::Services{};
-        ModFilter::Use48k = 0;
-        ParamImageAccess::Read = &ParamImageAccess::DirectRead;
     }
 
     static void SetParam(int16_t device, int offset, uint8_t value) { ModVar::ParamImages[device][offset] = value; }

@@ -1,8 +1,9 @@
-// The imported transfer functions of each device, as far as the device list keeps them: per
-// channel the two import flags, the imported file's name and the magnitude and phase curves
-// on the response grid. The import windows fill them; connecting, the slot defaults and the
-// session and project files read, clear and store them. A curve that holds nothing takes no
-// storage: it is empty and reads as zeros.
+// The transfer-function import (not built yet beyond what its neighbours use): the imported
+// transfer functions of each device - per channel the two import flags, the imported file's
+// name and the magnitude and phase curves on the response grid - and the frequency axis of an
+// imported impulse response. The import window fills them; connecting, the slot defaults and
+// the session and project files read, clear and store them. A curve that holds nothing takes
+// no storage: it is empty and reads as zeros.
 #pragma once
 
 #include <QString>
@@ -30,7 +31,14 @@ inline std::array<ImportedResponseRecord, DeviceSlots> ImportedResponses{};
 inline std::array<DeviceCurves, DeviceSlots> ImportedMagnitude{};
 inline std::array<DeviceCurves, DeviceSlots> ImportedPhase{};   // radians
 
+// The frequency axis of the transfer-function import: bin k of a 65536-point transform at
+// 48 kHz, filled by the main window's load.
+inline std::vector<double> FftFrequencies;   // 32770 values
+
 // Flags and names cleared and the curves given back (all zeros again).
 void ClearDevice(int16_t slot);
+
+// Every device cleared and the frequency axis emptied.
+void Reset();
 
 } // namespace ModImportFdt

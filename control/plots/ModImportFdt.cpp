@@ -1,4 +1,6 @@
-#include "control/device/ImportedResponses.h"
+#include "control/plots/ModImportFdt.h"
+
+#include "platform/ModuleState.h"
 
 namespace ModImportFdt {
 
@@ -13,4 +15,13 @@ void ClearDevice(int16_t slot)
             ImportedCurve().swap(curve);
 }
 
+void Reset()
+{
+    for (int16_t slot = 0; slot < DeviceSlots; ++slot)
+        ClearDevice(slot);
+    FftFrequencies.clear();
+}
+
 } // namespace ModImportFdt
+
+QTA_MODULE_RESET(ModImportFdt);

@@ -1,6 +1,5 @@
-// What the device module needs of the meter window: whether it is open, and its layout. The
-// window sets the flag when it opens and clears it when it closes;
-// ModDevice::Views.closeMeterWindow closes it.
+// The meter window's module (not built yet beyond what its neighbours use): whether the window
+// is open, and its layout. The window sets the flag when it opens and clears it when it closes.
 #pragma once
 
 #include <array>
@@ -16,5 +15,7 @@ inline std::array<int16_t, 33> MeterTapIn{};
 inline std::array<int16_t, 33> MeterTapOut{};
 inline float MeterWindowWidth = 0;
 inline float MeterWindowHeight = 0;
+
+void Reset();
 
 } // namespace ModMonitor

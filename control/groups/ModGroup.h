@@ -1,7 +1,7 @@
-// The channel-group tables, as far as the device memory model reads and writes them when a
-// device is read whole: which groups are used, their members, gain, delay and PEQ filters, the
-// filter-to-band map of each member, and the member lock and out-of-step marks. The group
-// windows redraw through hooks they install.
+// The channel groups (not built yet beyond what their neighbours use): the 16 group records -
+// which groups are used, their members, gain, delay and PEQ filters, the filter-to-band map of
+// each member - the member lock and out-of-step marks, and the group windows' places. The
+// group windows redraw through hooks they install.
 #pragma once
 
 #include <QString>
@@ -41,22 +41,33 @@ struct GroupRecord {
     }();
     std::array<int16_t, ChannelSlots> SyncFlag{};   // -1: the member differs from the group
     int16_t MeterTap = 0;                      // tap 0..2 of the member meters
+
+    // Back to the blank group, out of line: an assignment from GroupRecord{} is expanded
+    // field by field at every place it is written and costs seconds of compile time each.
+    void Reset();
 };
 
 namespace ModGroup {
 
 constexpr int GroupCount = 16;
 
-inline std::array<GroupRecord, GroupCount> Groups{};
+// Defined in ModGroup.cpp: its initialiser is too large to repeat in every file that reads it.
+extern std::array<GroupRecord, GroupCount> Groups;
 // -1: the member is held (its device had the channel's group bit when it was connected).
 inline std::array<int16_t, GroupRecord::ChannelSlots> GroupMemberLock{};
 // -1: the member is out of step; group edits and the connect-time synchronisation skip it.
 inline std::array<int16_t, GroupRecord::ChannelSlots> GroupOutOfStep{};
+// Last place of each group window (twips); stored after its record in the session files.
+inline std::array<float, GroupCount> GroupWindowTop{};
+inline std::array<float, GroupCount> GroupWindowLeft{};
 
 struct ViewHooks {
     std::function<void(int16_t group, int16_t channelSlot)> refreshStatusSyncSingleDevice;
     std::function<void(int16_t group)> refreshListFrmGroup;
 };
 inline ViewHooks Views;
+
+// Every group blank, the marks and places cleared.
+void Reset();
 
 } // namespace ModGroup

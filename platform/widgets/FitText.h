@@ -1,0 +1,17 @@
+// Texts of a fixed-size label that come from outside (a device name of up to 16 characters):
+// shown at the largest font size, from the label's own down to a smallest one, at which they fit
+// the label; below that, cut short with an ellipsis, whole in the label's tool tip. Always plain
+// text, so a name is never read as markup.
+#pragma once
+
+#include <QString>
+
+class QLabel;
+
+namespace FitText {
+
+constexpr int SmallestPixels = 9;
+
+void Show(QLabel* label, const QString& text, int smallestPixels = SmallestPixels);
+
+} // namespace FitText

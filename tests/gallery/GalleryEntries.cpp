@@ -1,0 +1,278 @@
+// The window gallery's table: one entry per window (or control) and state, run from top to
+// bottom on one running control program (GalleryScene: the real start-up in a temporary
+// application folder, with two LAN amplifiers, one USB amplifier and an off-line device).
+//
+// To add a window, add one entry where the program is in the state the window needs:
+//
+//     {"FrmSettings-locked", [](GalleryScene& s) {
+//          ... bring the program there with clicks (s.Click, s.Named, s.ByTip, s.Button) ...
+//          return s.InModal([&] { s.Click(s.Named(s.Main(), "ImageSettings")); },
+//                           [](QWidget& window) { return GalleryScene::Picture(window); });
+//      }},
+//
+// The name is the picture's file name, <Class>-<state>.png. The set-up returns the picture:
+// GalleryScene::Picture of a window or control already open, InModal for a window a click opens
+// modally (what the set-up leaves open is cancelled), WithPopup for a pop-up menu over its
+// window. An entry may rely on what the entries above it did (the search lists the amplifiers,
+// "Connect all" connects them), and should leave the program as it found it otherwise. A set-up
+// that finds the program other than it expects throws GalleryError; the gallery reports it,
+// goes on and fails at the end.
+#include "GalleryEntries.h"
+#include "GalleryScene.h"
+
+#include "control/app/FrmVersion.h"
+#include "control/app/MDIFrmMain.h"
+#include "control/app/frmSplash.h"
+#include "control/device/FrmDevice.h"
+#include "control/device/FrmSearch.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModSearch.h"
+#include "control/device/ModVar.h"
+#include "control/device/UCAddressBoxes.h"
+#include "control/device/UCConnectionMode.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+using S = GalleryScene;
+
+QImage Shot(QWidget& window) { return GalleryScene::Picture(window); }
+
+// Opens a window with a click and takes its picture as it opens.
+QImage OpenedBy(GalleryScene& s, QWidget& control)
+{
+    return s.InModal([&] { S::Click(control); }, Shot);
+}
+
+QWidget& Toolbar(GalleryScene& s, const char* name) { return S::Named(s.Main(), QLatin1String(name)); }
+
+// The four boxes of an address entry get the address, typed.
+void TypeAddress(UCAddressBoxes& boxes, const QString& address, int first = 0)
+{
+    const QStringList octets = address.split(QLatin1Char('.'));
+    for (int i = 0; i < 4 && i < octets.size(); ++i)
+        S::Type(*boxes.Box(first + i), octets[i]);
+}
+
+// Waits until the condition holds, letting the program run; false after the time.
+bool WaitFor(const std::function<bool()>& condition, int ms = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        S::Settle(20);
+    }
+    return true;
+}
+
+void ExpectOnline(const QString& address, bool online)
+{
+    const int16_t slot = S::SlotAt(address);
+    if (slot == 0 || (ModVar::DeviceConn[size_t(slot)].OnLine != 0) != online)
+        throw GalleryError(address.toStdString() + (online ? " is not on-line" : " is not off-line"));
+}
+
+// The search: USB and the LAN range of the two LAN amplifiers; the picture while it searches.
+// It lists what it found.
+QImage Searching(GalleryScene& s)
+{
+    const QImage picture = s.InModal([&] { S::Click(Toolbar(s, "ImgSearchDev")); }, [&](QWidget& modal) {
+        auto& window = dynamic_cast<FrmSearch&>(modal);
+        // The upper end first: a lower last octet above the upper one would be held to it.
+        S::Type(*window.Range()->Box(7), s.RangeLast().section(QLatin1Char('.'), 3));
+        TypeAddress(*window.Range(), s.RangeFirst());
+        QImage shot;
+        const auto progress = QObject::connect(&window.Session(), &ModSearch::SearchSession::Progress, &window, [&] {
+            if (shot.isNull())
+                shot = Shot(window);
+        });
+        S::Click(S::Button(window, QStringLiteral("OK")));
+        const bool ended = WaitFor([&] { return !window.isVisible(); });
+        QObject::disconnect(progress);
+        if (!ended)
+            throw GalleryError("the search does not end");
+        if (shot.isNull())
+            throw GalleryError("the search showed no progress");
+        return shot;
+    });
+    for (const QString& address : {s.LanA().address, s.LanB().address, s.Usb().address})
+        if (S::SlotAt(address) == 0)
+            throw GalleryError("the search did not list " + address.toStdString());
+    return picture;
+}
+
+QImage DeviceWindow(GalleryScene& s, const QString& address) { return Shot(s.DeviceWindow(address)); }
+
+// A control on its own, in a plain window as wide as it wants.
+QImage Control(QWidget* control)
+{
+    QWidget holder;
+    auto* layout = new QVBoxLayout(&holder);
+    layout->addWidget(control);
+    holder.show();
+    S::Settle(20);
+    return Shot(*control);
+}
+
+const std::vector<GalleryEntry> Entries = {
+    // Start-up: the splash, then the main window with the (empty) restored session.
+    {"frmSplash-loading", [](S& s) { s.Prepare(); return Shot(s.Splash()); }},
+    {"MDIFrmMain-empty", [](S& s) { s.Start(); return Shot(s.Main()); }},
+    {"MDIFrmMain-unit-menu", [](S& s) { return s.WithPopup(s.Main(), [&] { S::Click(Toolbar(s, "ImageBtnUnit")); }); }},
+
+    // The search finds the three amplifiers and lists them; the stored range shows next time.
+    {"FrmSearch-searching", Searching},
+    {"FrmSearch-range", [](S& s) { return OpenedBy(s, Toolbar(s, "ImgSearchDev")); }},
+    {"FrmSearch-usb-only", [](S& s) {
+         return s.InModal([&] { S::Click(Toolbar(s, "ImgSearchDev")); }, [](QWidget& window) {
+             S::Click(S::Button(window, QStringLiteral("TCP/IP")));
+             return Shot(window);
+         });
+     }},
+    {"MDIFrmMain-three-devices", [](S& s) { return Shot(s.Main()); }},
+
+    // Adding by hand: the off-line device, at an address where nothing answers.
+    {"FrmAddDevice-tcp", [](S& s) { return OpenedBy(s, Toolbar(s, "ImageAdd")); }},
+    {"FrmAddDevice-usb", [](S& s) {
+         return s.InModal([&] { S::Click(Toolbar(s, "ImageAdd")); }, [](QWidget& window) {
+             S::Click(S::Button(window, QStringLiteral("USB")));
+             return Shot(window);
+         });
+     }},
+    {"FrmAddDevice-model-list", [](S& s) {
+         return s.InModal([&] { S::Click(Toolbar(s, "ImageAdd")); },
+                          [&](QWidget& window) { return s.WithPopup(window, [&] { S::Click(S::ByTip(window, "Device Type")); }); });
+     }},
+    {"FrmAddDevice-typed", [](S& s) {
+         const QImage picture = s.InModal([&] { S::Click(Toolbar(s, "ImageAdd")); }, [&](QWidget& window) {
+             TypeAddress(*window.findChild<UCAddressBoxes*>(), s.OfflineAddress());
+             const QImage shot = Shot(window);
+             S::Click(S::Button(window, QStringLiteral("OK")));
+             return shot;
+         });
+         if (S::SlotAt(s.OfflineAddress()) == 0)
+             throw GalleryError("the add window did not list the device");
+         return picture;
+     }},
+    {"MDIFrmMain-four-devices", [](S& s) { return Shot(s.Main()); }},
+
+    // Connecting every listed device: three come on-line, the fourth does not answer.
+    {"FrmConnect-all", [](S& s) {
+         const QImage picture = s.InModal([&] { S::Click(Toolbar(s, "ImageConnect")); }, [](QWidget& window) {
+             const QImage shot = Shot(window);
+             S::Click(S::Button(window, QStringLiteral("OK")));
+             return shot;
+         });
+         for (const QString& address : {s.LanA().address, s.LanB().address, s.Usb().address})
+             ExpectOnline(address, true);
+         return picture;
+     }},
+    {"MDIFrmMain-connected", [](S& s) { return Shot(s.Main()); }},
+
+    // Device windows.
+    {"FrmDevice-online", [](S& s) { return DeviceWindow(s, s.LanA().address); }},
+    {"FrmDevice-no-display", [](S& s) { return DeviceWindow(s, s.LanB().address); }},
+    {"FrmDevice-usb", [](S& s) { return DeviceWindow(s, s.Usb().address); }},
+    {"FrmDevice-offline", [](S& s) { return DeviceWindow(s, s.OfflineAddress()); }},
+    {"FrmDevice-standby", [](S& s) {
+         FrmDevice& window = s.DeviceWindow(s.LanA().address);
+         S::Click(S::Named(window, "ImgStandBy"));
+         S::Settle();
+         const QImage picture = Shot(window);
+         S::Click(S::Named(window, "ImgStandBy"));
+         return picture;
+     }},
+    {"FrmDevice-calibration", [](S& s) {
+         // What the main tick shows while the amplifier reports calibration mode.
+         const int16_t slot = S::SlotAt(s.LanA().address);
+         ModDevice::RefreshDeviceWindowState(slot, -1);
+         const QImage picture = DeviceWindow(s, s.LanA().address);
+         ModDevice::RefreshDeviceWindowState(slot, 0);
+         return picture;
+     }},
+    {"FrmDevice-editing", [](S& s) {
+         FrmDevice& window = s.DeviceWindow(s.LanA().address);
+         S::Click(S::Named(window, "ImageEditDev"));
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FrmDevice-edited", [](S& s) {
+         // The editor moved on to another device: a red frame stays on this one.
+         S::Click(S::Named(s.DeviceWindow(s.LanB().address), "ImageEditDev"));
+         S::Settle();
+         return DeviceWindow(s, s.LanA().address);
+     }},
+
+    // Connect windows of one device, and the change-address window.
+    {"FrmConnect-tcp", [](S& s) { return OpenedBy(s, S::Named(s.DeviceWindow(s.OfflineAddress()), "LabelStatus")); }},
+    {"FrmConnect-usb", [](S& s) {
+         FrmDevice& window = s.DeviceWindow(s.Usb().address);
+         s.Boxes().answers = {Dialogs::Yes};   // "Disconnect Device: ... are you sure?"
+         S::Click(S::Named(window, "LabelStatus"));
+         ExpectOnline(s.Usb().address, false);
+         const QImage picture = s.InModal([&] { S::Click(S::Named(window, "LabelStatus")); }, [](QWidget& modal) {
+             const QImage shot = Shot(modal);
+             S::Click(S::Button(modal, QStringLiteral("OK")));
+             return shot;
+         });
+         ExpectOnline(s.Usb().address, true);
+         return picture;
+     }},
+    {"FrmChangeIP-tcp", [](S& s) { return OpenedBy(s, S::Named(s.DeviceWindow(s.OfflineAddress()), "LabelIP")); }},
+    {"FrmChangeIP-usb", [](S& s) {
+         return s.InModal([&] { S::Click(S::Named(s.DeviceWindow(s.OfflineAddress()), "LabelIP")); }, [](QWidget& window) {
+             S::Click(S::Button(window, QStringLiteral("USB")));
+             return Shot(window);
+         });
+     }},
+
+    // The About window, as the channel window opens it for its device.
+    {"FrmVersion-online", [](S& s) {
+         ModDevice::EditorDevice = S::SlotAt(s.LanA().address);
+         FrmVersion window(&s.Main());
+         window.show();
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FrmVersion-offline", [](S& s) {
+         ModDevice::EditorDevice = S::SlotAt(s.OfflineAddress());
+         FrmVersion window(&s.Main());
+         window.show();
+         S::Settle();
+         return Shot(window);
+     }},
+
+    // Controls on their own.
+    {"UCConnectionMode-tcp", [](S&) {
+         auto* control = new UCConnectionMode;
+         control->Choose(1);
+         return Control(control);
+     }},
+    {"UCAddressBoxes-range", [](S&) {
+         auto* control = new UCAddressBoxes(8);
+         const char* const texts[8] = {"192", "168", "0", "2", "192", "168", "0", "254"};
+         for (int i = 0; i < 8; ++i)
+             control->SetText(i, QLatin1String(texts[i]));
+         return Control(control);
+     }},
+
+    // The main window at its narrowest tool-bar layout.
+    {"MDIFrmMain-narrow", [](S& s) {
+         const QSize size = s.Main().size();
+         s.Main().resize(1000, 600);
+         S::Settle();
+         const QImage picture = Shot(s.Main());
+         s.Main().resize(size);
+         return picture;
+     }},
+};
+
+} // namespace
+
+const std::vector<GalleryEntry>& GalleryEntries() { return Entries; }

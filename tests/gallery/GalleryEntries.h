@@ -1,0 +1,14 @@
+// The gallery's table: one entry per window (or control) and state. See GalleryEntries.cpp.
+#pragma once
+
+#include <QImage>
+#include <vector>
+
+class GalleryScene;
+
+struct GalleryEntry {
+    const char* name;                    // the picture's name: <Class>-<state>
+    QImage (*setUp)(GalleryScene& scene);  // brings the window into its state; its picture
+};
+
+const std::vector<GalleryEntry>& GalleryEntries();

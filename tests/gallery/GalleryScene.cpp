@@ -1,0 +1,396 @@
+#include "GalleryScene.h"
+
+#include "control/app/MDIFrmMain.h"
+#include "control/app/frmSplash.h"
+#include "control/device/FrmConnect.h"
+#include "control/device/FrmDevice.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModVar.h"
+#include "platform/SerialTransport.h"
+#include "platform/widgets/WindowTitle.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// The control program's wiring, as its main() does it before the splash loads (the message
+// boxes are the gallery's scripted ones in place of the desktop's). Everything the gallery
+// photographs goes through this one call, so it follows the program's own wiring.
+void WireControlProgram()
+{
+    FrmConnect::InstallActions();
+}
+
+constexpr int UsbComPort = 3;
+constexpr quint16 DevicePort = 1001;
+
+// The amplifiers report a firmware version the program knows (information bytes 1 and 2) and
+// are switched on (byte 98, standby, is 0).
+void SetFirmwareAndPower(Emulator::Amplifier& amp)
+{
+    amp.WriteMemory(1, QByteArray("\x04\x07", 2));
+    amp.WriteMemory(98, QByteArray(1, '\0'));
+}
+
+Emulator::Amplifier::Options AmpOptions(uint8_t model, const QByteArray& name, int index)
+{
+    Emulator::Amplifier::Options options;
+    options.model = model;
+    options.address = 1;
+    options.uniqueId = {0x00, 0x1A, 0x60, 0x3C, 0x00, static_cast<uint8_t>(index)};
+    options.name = name;
+    return options;
+}
+
+// Title bar of the pictures, drawn as a desktop draws one over a window.
+constexpr int TitleBarHeight = 28;
+constexpr int Border = 1;
+
+void DrawTitleBar(QPainter& p, const QRect& bar, const QWidget& window)
+{
+    QLinearGradient fill(bar.topLeft(), bar.bottomLeft());
+    fill.setColorAt(0, QColor(0x4A, 0x50, 0x5C));
+    fill.setColorAt(1, QColor(0x36, 0x3B, 0x45));
+    p.fillRect(bar, fill);
+
+    const QRect icon(bar.left() + 6, bar.top() + (bar.height() - 16) / 2, 16, 16);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF0, 0x90, 0x20));
+    p.drawRoundedRect(icon, 3, 3);
+
+    const QFont font = WindowTitle::CaptionFont();
+    p.setFont(font);
+    p.setPen(Qt::white);
+    const int textWidth = bar.width() - WindowTitle::IconRoom - WindowTitle::ButtonsRoom;
+    const QString shown = QFontMetrics(font).elidedText(window.windowTitle(), Qt::ElideRight, std::max(textWidth, 0));
+    p.drawText(QRect(bar.left() + WindowTitle::IconRoom, bar.top(), std::max(textWidth, 0), bar.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, shown);
+
+    // Caption buttons, right-aligned in their room: close, and minimise and maximise where the
+    // window has them.
+    QStringList glyphs = {QStringLiteral("\u2715")};
+    if (window.windowFlags() & Qt::WindowMaximizeButtonHint)
+        glyphs = {QStringLiteral("\u2013"), QStringLiteral("\u25A1"), QStringLiteral("\u2715")};
+    const int step = WindowTitle::ButtonsRoom / 3;
+    int x = bar.right() - 4 - step * int(glyphs.size());
+    QFont glyphFont = QApplication::font();
+    glyphFont.setPixelSize(12);
+    p.setFont(glyphFont);
+    p.setPen(QColor(0xE0, 0xE0, 0xE0));
+    for (const QString& glyph : glyphs) {
+        p.drawText(QRect(x, bar.top(), step, bar.height()), Qt::AlignCenter, glyph);
+        x += step;
+    }
+}
+
+bool HasTitleBar(const QWidget& widget)
+{
+    if (!widget.isWindow() || (widget.windowFlags() & Qt::FramelessWindowHint))
+        return false;
+    const Qt::WindowType type = widget.windowType();
+    return type != Qt::Popup && type != Qt::SplashScreen && type != Qt::ToolTip;
+}
+
+// Where the widget's own top-left corner lies in its picture.
+QPoint ContentOrigin(const QWidget& widget)
+{
+    return HasTitleBar(widget) ? QPoint(Border, Border + TitleBarHeight) : QPoint(0, 0);
+}
+
+} // namespace
+
+GalleryScene::GalleryScene() : boxes_(std::make_unique<Dialogs::Scripted>()), previousFolder_(QDir::currentPath()) {}
+
+GalleryScene::~GalleryScene()
+{
+    if (main_)
+        Shutdown();
+    splash_.reset();
+    if (host_)
+        host_->StopAll();
+    QDir::setCurrent(previousFolder_);
+}
+
+void GalleryScene::Prepare()
+{
+    if (!folder_.isValid())
+        throw GalleryError("cannot make a temporary application folder");
+    const QDir app(folder_.path());
+    app.mkpath(QStringLiteral("data"));
+    const QString sysdata = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data/sysdata.bin"));
+    if (!QFile::copy(sysdata, app.filePath(QStringLiteral("data/sysdata.bin"))))
+        throw GalleryError("cannot copy the system data file " + sysdata.toStdString());
+
+    host_ = std::make_unique<Emulator::EmulatorHost>();
+    // Two LAN amplifiers side by side on a loopback network, and the next address free for the
+    // device that stays off-line; the search range covers the two and nothing else.
+    for (int attempt = 0; attempt < 50 && rangePrefix_.isEmpty(); ++attempt) {
+        auto* random = QRandomGenerator::global();
+        const QString prefix = QStringLiteral("127.%1.%2.").arg(random->bounded(1, 255)).arg(random->bounded(0, 256));
+        const int low = random->bounded(2, 250);
+        lanA_ = ServeLan(33, "Main PA Left Amp", 1, prefix + QString::number(low));
+        if (!lanA_.amp)
+            continue;
+        lanB_ = ServeLan(38, "Delay Tower Rack", 2, prefix + QString::number(low + 1));
+        if (!lanB_.amp) {
+            host_->Stop(lanA_.amp);
+            continue;
+        }
+        rangePrefix_ = prefix;
+        rangeLow_ = low;
+        offlineAddress_ = prefix + QString::number(low + 2);
+    }
+    if (rangePrefix_.isEmpty())
+        throw GalleryError("no free loopback addresses for the LAN amplifiers (port 1001 needs root)");
+
+    usb_.name = QStringLiteral("Monitor Rack USB");
+    usb_.model = 32;
+    usb_.address = QStringLiteral("USB");
+    usb_.comPort = UsbComPort;
+    usb_.amp = std::make_shared<Emulator::Amplifier>(AmpOptions(usb_.model, usb_.name.toLatin1(), 3));
+    usb_.uniqueId = usb_.amp->UniqueIdText();
+    SetFirmwareAndPower(*usb_.amp);
+    const QString pty = host_->ServePty(usb_.amp);
+    if (pty.isEmpty())
+        throw GalleryError("cannot make a pseudo-terminal for the USB amplifier");
+    QFile ports(app.filePath(QStringLiteral("SerialPorts.cfg")));
+    if (!ports.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw GalleryError("cannot write SerialPorts.cfg");
+    // Only the USB amplifier's port is mapped: the machine's own serial ports stay untouched.
+    QTextStream text(&ports);
+    for (int n = 1; n <= SerialTransport::MaxPorts; ++n)
+        text << "COM" << n << '=' << (n == UsbComPort ? pty : QString()) << '\n';
+    ports.close();
+
+    // The program takes the current folder as its application folder.
+    QDir::setCurrent(folder_.path());
+    WireControlProgram();
+    frmSplash::StartDelayMs = 24 * 3600 * 1000;   // the gallery runs the start-up step itself
+    splash_ = std::make_unique<frmSplash>();
+    splash_->FormLoad();
+    splash_->show();
+    if (!QTest::qWaitForWindowExposed(splash_.get()))
+        throw GalleryError("the splash does not show");
+}
+
+GalleryScene::Amp GalleryScene::ServeLan(uint8_t model, const QByteArray& name, int index, const QString& address)
+{
+    Amp amp;
+    amp.name = QString::fromLatin1(name);
+    amp.model = model;
+    amp.address = address;
+    amp.amp = std::make_shared<Emulator::Amplifier>(AmpOptions(model, name, index));
+    amp.uniqueId = amp.amp->UniqueIdText();
+    SetFirmwareAndPower(*amp.amp);
+    if (host_->ServeTcp(amp.amp, address, DevicePort) <= 0)
+        return {};
+    return amp;
+}
+
+void GalleryScene::Start()
+{
+    if (!splash_)
+        throw GalleryError("the splash was not loaded");
+    main_ = splash_->Timer1_Timer();
+    if (!main_)
+        throw GalleryError("the start-up ended the program");
+    if (!QTest::qWaitForWindowExposed(main_))
+        throw GalleryError("the main window does not show");
+    Settle(200);
+}
+
+void GalleryScene::Shutdown()
+{
+    if (!main_)
+        return;
+    boxes_->answers = {Dialogs::Yes};
+    QPointer<MDIFrmMain> main = main_;
+    main_->close();
+    main_ = nullptr;
+    Settle(50);
+    delete main.data();   // gone already when it deleted itself on close
+}
+
+MDIFrmMain& GalleryScene::Main() const
+{
+    if (!main_)
+        throw GalleryError("the main window is not open");
+    return *main_;
+}
+
+QString GalleryScene::RangeFirst() const { return rangePrefix_ + QString::number(rangeLow_); }
+QString GalleryScene::RangeLast() const { return rangePrefix_ + QString::number(rangeLow_ + 1); }
+
+int16_t GalleryScene::SlotAt(const QString& address)
+{
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
+        if (ModVar::DeviceConn[size_t(d)].Listed != 0 && ModVar::DeviceConn[size_t(d)].IpAddress == address)
+            return d;
+    return 0;
+}
+
+FrmDevice& GalleryScene::DeviceWindow(const QString& address) const
+{
+    const int16_t slot = SlotAt(address);
+    FrmDevice* window = slot ? FrmDevice::WindowOf(slot) : nullptr;
+    if (!window)
+        throw GalleryError("no device window for " + address.toStdString());
+    return *window;
+}
+
+void GalleryScene::PrintBoxes()
+{
+    for (; boxesPrinted_ < boxes_->shown.size(); ++boxesPrinted_) {
+        const Dialogs::MessageRequest& box = boxes_->shown[boxesPrinted_];
+        QTextStream(stdout) << "    message box \"" << box.title << "\": " << QString(box.text).replace(QLatin1String("\r\n"), QLatin1String(" / "))
+                            << Qt::endl;
+    }
+}
+
+QWidget& GalleryScene::Named(QWidget& root, const QString& objectName)
+{
+    if (auto* found = root.findChild<QWidget*>(objectName))
+        return *found;
+    throw GalleryError("no control named " + objectName.toStdString());
+}
+
+QWidget& GalleryScene::ByTip(QWidget& root, const QString& toolTip)
+{
+    for (QWidget* child : root.findChildren<QWidget*>())
+        if (child->toolTip() == toolTip)
+            return *child;
+    throw GalleryError("no control with the tool tip " + toolTip.toStdString());
+}
+
+QAbstractButton& GalleryScene::Button(QWidget& root, const QString& text)
+{
+    for (auto* button : root.findChildren<QAbstractButton*>())
+        if (button->text() == text)
+            return *button;
+    throw GalleryError("no button " + text.toStdString());
+}
+
+void GalleryScene::Click(QWidget& widget)
+{
+    // Check boxes and option buttons take clicks on their box and caption only.
+    QPoint at = widget.rect().center();
+    if (qobject_cast<QCheckBox*>(&widget) || qobject_cast<QRadioButton*>(&widget))
+        at = QPoint(std::min(8, widget.width() / 2), widget.height() / 2);
+    QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
+}
+
+void GalleryScene::Type(QWidget& lineEdit, const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(&lineEdit);
+    if (!edit)
+        throw GalleryError("not a text box: " + lineEdit.objectName().toStdString());
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+void GalleryScene::Settle(int ms)
+{
+    QTest::qWait(ms);
+}
+
+QImage GalleryScene::InModal(const std::function<void()>& open, const std::function<QImage(QWidget& modal)>& inside)
+{
+    QImage picture;
+    std::exception_ptr failure;
+    bool handled = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (handled || !modal)
+            return;
+        handled = true;
+        poll.stop();
+        (void)QTest::qWaitForWindowExposed(modal);
+        try {
+            picture = inside(*modal);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (QApplication::activeModalWidget() != modal)
+            return;
+        // Left open: cancelled as the user would, by its Cancel button where it has one.
+        for (auto* button : modal->findChildren<QAbstractButton*>())
+            if (button->text() == QLatin1String("Cancel") && button->isVisible() && button->isEnabled()) {
+                Click(*button);
+                return;
+            }
+        modal->close();
+    });
+    poll.start();
+    open();
+    poll.stop();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!handled)
+        throw GalleryError("no modal window opened");
+    return picture;
+}
+
+QImage GalleryScene::WithPopup(QWidget& window, const std::function<void()>& open)
+{
+    QImage picture;
+    bool handled = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (handled || !popup)
+            return;
+        handled = true;
+        poll.stop();
+        (void)QTest::qWaitForWindowExposed(popup);
+        const QImage base = Picture(window);
+        const QImage menu = Picture(*popup);
+        const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0)) + ContentOrigin(window);
+        const QRect all = QRect(QPoint(0, 0), base.size()).united(QRect(at, menu.size()));
+        picture = QImage(all.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter p(&picture);
+        p.drawImage(-all.topLeft(), base);
+        p.drawImage(at - all.topLeft(), menu);
+        p.end();
+        popup->close();
+    });
+    poll.start();
+    open();
+    poll.stop();
+    if (!handled)
+        throw GalleryError("no pop-up menu opened");
+    return picture;
+}
+
+QImage GalleryScene::Picture(QWidget& widget)
+{
+    // Pending layout changes (a window that fits its content after a click) come first.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QImage body = widget.grab().toImage();
+    if (!HasTitleBar(widget))
+        return body;
+    QImage image(body.width() + 2 * Border, body.height() + TitleBarHeight + 2 * Border, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x2A, 0x2E, 0x36));
+    QPainter p(&image);
+    DrawTitleBar(p, QRect(Border, Border, body.width(), TitleBarHeight), widget);
+    p.drawImage(ContentOrigin(widget), body);
+    return image;
+}

@@ -1,0 +1,92 @@
+// Windows that keep room for their title, labels that fit outside texts, and the drop-down field
+// that opens on a click anywhere on it.
+#include "platform/widgets/DropDownField.h"
+#include "platform/widgets/FitText.h"
+#include "platform/widgets/WindowTitle.h"
+
+#include <QDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WindowTitle, ASmallWindowIsWidenedForItsTitleAndForEveryNewTitle)
+{
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QPushButton(QStringLiteral("OK"), &window));
+    const int alone = window.sizeHint().width();
+    const QString title = QStringLiteral("TCP/IP - Connect Device 192.168.100.200");
+    window.setWindowTitle(title);
+    WindowTitle::KeepWhole(&window);
+    ASSERT_GT(WindowTitle::WidthFor(title), alone);
+    window.adjustSize();
+    EXPECT_GE(window.width(), WindowTitle::WidthFor(title));
+    const int height = window.height();
+    EXPECT_EQ(height, window.sizeHint().height());   // the room takes width only
+
+    const QString longer = title + QStringLiteral(" and more");
+    window.setWindowTitle(longer);
+    window.adjustSize();
+    EXPECT_GE(window.width(), WindowTitle::WidthFor(longer));
+    EXPECT_EQ(window.height(), height);
+    WindowTitle::KeepWhole(&window);   // a second call adds nothing
+    window.adjustSize();
+    EXPECT_EQ(window.height(), height);
+}
+
+TEST(FitText, ShrinksToFitThenCutsShortWithTheWholeTextInTheToolTip)
+{
+    QLabel label;
+    label.setFixedWidth(100);
+    QFont font = label.font();
+    font.setPixelSize(14);
+    label.setFont(font);
+
+    FitText::Show(&label, QStringLiteral("Stage"));
+    EXPECT_EQ(label.text(), "Stage");
+    EXPECT_EQ(label.font().pixelSize(), 14);
+
+    const QString sixteen = QStringLiteral("Main PA Left Amp");
+    FitText::Show(&label, sixteen);
+    EXPECT_EQ(label.text(), sixteen);
+    EXPECT_LT(label.font().pixelSize(), 14);
+    EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(sixteen), 100);
+    EXPECT_TRUE(label.toolTip().isEmpty());
+
+    const QString markup = QStringLiteral("<b>WWWWWWWWWWWWWWWWWWWWWWWW</b>");
+    FitText::Show(&label, markup);
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.font().pixelSize(), FitText::SmallestPixels);
+    EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(label.toolTip(), "<qt>&lt;b&gt;WWWWWWWWWWWWWWWWWWWWWWWW&lt;/b&gt;</qt>");
+
+    FitText::Show(&label, QStringLiteral("Stage"));   // back at the label's own size
+    EXPECT_EQ(label.font().pixelSize(), 14);
+    EXPECT_TRUE(label.toolTip().isEmpty());
+}
+
+TEST(DropDownField, OpensOnAClickAnywhereAndOnItsKeys)
+{
+    DropDownField field;
+    field.setText(QStringLiteral("QTA4-6hRN"));
+    field.resize(field.sizeHint());
+    EXPECT_GT(field.sizeHint().width(), QFontMetrics(field.font()).horizontalAdvance(field.text()));
+    QSignalSpy clicked(&field, &DropDownField::clicked);
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(4, field.height() / 2));                  // on the text
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(field.width() - 4, field.height() / 2));  // on the arrow
+    QTest::mouseClick(&field, Qt::RightButton, {}, QPoint(4, field.height() / 2));
+    EXPECT_EQ(clicked.count(), 2);
+    QTest::keyClick(&field, Qt::Key_Space);
+    QTest::keyClick(&field, Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(&field, Qt::Key_Down);
+    QTest::keyClick(&field, Qt::Key_Return);   // stays with the window's default button
+    EXPECT_EQ(clicked.count(), 4);
+}
+
+} // namespace

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace Aeq {
 
@@ -333,6 +336,22 @@ std::vector<CorrectionBandParams> ProposeBands(std::span<const double> grid, std
 
 // ---------------------------------------------------------------------------------------------
 // Pipeline
+
+Processor::Processor()
+{
+    // A run allocates and frees arrays of a few hundred kilobytes by the dozen. By default the C
+    // library maps each of them afresh and hands it back to the system when freed, and the page
+    // faults of mapping them again cost as much as the processing itself; keeping freed memory
+    // in the heap for the next run halves the time of a run.
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
 
 void Processor::SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb,
                       std::span<const double> phaseDeg)

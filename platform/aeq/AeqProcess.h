@@ -76,6 +76,8 @@ struct Results {
 
 class Processor {
 public:
+    Processor();
+
     // The response to design for (a stored response: Hz, dB, degrees). Marks every stage.
     void SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb, std::span<const double> phaseDeg);
     bool HasIr() const { return !circle_.empty(); }

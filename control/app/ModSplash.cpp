@@ -8,6 +8,7 @@
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/controls/ButtonLook.h"
 #include <QDir>
 #include <QFileInfo>
 
@@ -45,6 +46,8 @@ void SplashLoad(const QString& currentFolder, int dpi, QSize screenPixels, QChar
     ServiceModeFlag = FactoryTestFlag = 0;
     SplashScale = 0.75 / (72.0 / ScreenDpi);
     DecimalCommaFlag = decimalPoint != QLatin1Char('.') ? 1 : 0;
+    // The control program's push buttons grey their caption when disabled.
+    ButtonLook::ControlProgramBuild = true;
     UnknownFirmwareText = QStringLiteral("?");
     SoftwareVersionText = QStringLiteral("0.4.2");
     for (auto& level : KnownFirmwareLevel)

@@ -4,6 +4,8 @@
 // device and group windows of the restored session, the output unit and the monitoring tick.
 #pragma once
 
+#include "platform/NumberText.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,7 @@ inline QString SnapshotPath;
 inline QString EqualizerProgramPath;
 inline int32_t ScreenDpi = 96;
 inline double SplashScale = 1.0;
-inline int32_t DecimalCommaFlag = 0;
+inline int32_t& DecimalCommaFlag = NumberText::DecimalCommaFlag;   // shared with every number text
 inline QString SoftwareVersionText = QStringLiteral("0.4.2");
 inline QString UnknownFirmwareText = QStringLiteral("?");
 inline int16_t ServiceModeFlag = 0;

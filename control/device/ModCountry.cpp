@@ -34,22 +34,7 @@ QChar DecimalSeparator()
 
 QString FormatNumber(double value)
 {
-    if (value == 0.0 || !std::isfinite(value))
-        return QStringLiteral("0");
-    QString text = QString::number(value, 'g', 15);
-    if (text.contains(QLatin1Char('e'))) {
-        // Plain notation for very small or large values, trailing zeros dropped.
-        text = QString::number(value, 'f', 15);
-        if (text.contains(QLatin1Char('.'))) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            if (text.endsWith(QLatin1Char('.')))
-                text.chop(1);
-        }
-    }
-    if (CommaDecimal == 1)
-        text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
+    return NumberText::Format(value);
 }
 
 double ParseNumber(const QString& text, bool* ok)

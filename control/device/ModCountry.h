@@ -2,6 +2,8 @@
 // shown values use. Typed and stored numbers accept both "." and "," whatever the locale.
 #pragma once
 
+#include "platform/NumberText.h"
+
 #include <QChar>
 #include <QString>
 #include <cstdint>
@@ -12,8 +14,9 @@ namespace ModCountry {
 constexpr int32_t LocaleDecimalSeparator = 14;
 constexpr int32_t LocaleThousandSeparator = 15;
 
-// 1 when the locale's decimal separator is not "." (set once at start-up), else 0.
-inline int32_t CommaDecimal = 0;
+// 1 when the locale's decimal separator is not "." (set once at start-up), else 0: the one
+// program-wide flag the shared controls read too.
+inline int32_t& CommaDecimal = NumberText::DecimalCommaFlag;
 
 // The locale item as text; locale 0 is the user's default. Unknown items give an empty text.
 QString GetLocaleString(int32_t locale, int32_t item);

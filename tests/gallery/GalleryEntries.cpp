@@ -275,4 +275,12 @@ const std::vector<GalleryEntry> Entries = {
 
 } // namespace
 
-const std::vector<GalleryEntry>& GalleryEntries() { return Entries; }
+const std::vector<GalleryEntry>& GalleryEntries()
+{
+    static const std::vector<GalleryEntry> all = [] {
+        std::vector<GalleryEntry> entries = Entries;
+        entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
+        return entries;
+    }();
+    return all;
+}

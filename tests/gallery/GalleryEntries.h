@@ -12,3 +12,5 @@ struct GalleryEntry {
 };
 
 const std::vector<GalleryEntry>& GalleryEntries();
+// The custom controls on their own (ControlEntries.cpp), run after the windows.
+const std::vector<GalleryEntry>& ControlEntries();

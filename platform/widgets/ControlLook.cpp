@@ -1,0 +1,143 @@
+#include "platform/widgets/ControlLook.h"
+
+#include "platform/widgets/Twips.h"
+
+#include <QPainter>
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+
+namespace ControlLook {
+
+void SetPointer(QWidget* widget, int code)
+{
+    switch (code) {
+    case PointerOwn:
+        widget->setCursor(Qt::PointingHandCursor);
+        break;
+    case PointerResizeVertical:
+        widget->setCursor(Qt::SizeVerCursor);
+        break;
+    case PointerBusy:
+        widget->setCursor(Qt::WaitCursor);
+        break;
+    default:
+        widget->unsetCursor();
+        break;
+    }
+}
+
+QFont Font(const QString& family, double points, bool bold)
+{
+    QFont font(family);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, int(std::lround(points * 96.0 / 72.0))));
+    font.setBold(bold);
+    return font;
+}
+
+QFont SansFont(double points, bool bold)
+{
+    return Font(QStringLiteral("Sans Serif"), points, bold);
+}
+
+void PaintRoundedBody(QPainter& p, const QRectF& rect, uint32_t fillBgr, uint32_t borderBgr)
+{
+    const QRectF r = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    const double radius = std::min(6.0, std::min(r.width(), r.height()) / 4.0);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Twips::Bgr(borderBgr), 1));
+    p.setBrush(Twips::Bgr(fillBgr));
+    p.drawRoundedRect(r, radius, radius);
+    p.restore();
+}
+
+} // namespace ControlLook
+
+const QPixmap& PaintedControl::Picture()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+    if (dirty_ || cache_.size() != pixels) {
+        cache_ = QPixmap(pixels);
+        cache_.setDevicePixelRatio(ratio);
+        cache_.fill(Qt::transparent);
+        QPainter p(&cache_);
+        Render(p);
+        dirty_ = false;
+    }
+    return cache_;
+}
+
+void PaintedControl::paintEvent(QPaintEvent*)
+{
+    const QPixmap& picture = Picture();
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture);
+}
+
+void PaintedControl::resizeEvent(QResizeEvent* event)
+{
+    dirty_ = true;
+    QWidget::resizeEvent(event);
+}
+
+namespace ControlLook {
+
+void SetPlainToolTip(QWidget* widget, const QString& text)
+{
+    widget->setToolTip(Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text);
+}
+
+void SetBackground(QWidget* widget, uint32_t bgr)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, Twips::Bgr(bgr));
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+QChar TypedKey(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    case Qt::Key_Backspace:
+        return QChar(8);
+    default:
+        break;
+    }
+    if (key->modifiers() & Qt::ControlModifier) {
+        switch (key->key()) {
+        case Qt::Key_C: return QChar(3);
+        case Qt::Key_V: return QChar(22);
+        case Qt::Key_X: return QChar(24);
+        case Qt::Key_Z: return QChar(26);
+        default: return QChar();
+        }
+    }
+    const QString text = key->text();
+    return text.size() == 1 && text[0].isPrint() ? text[0] : QChar();
+}
+
+} // namespace ControlLook
+
+namespace ControlLook {
+
+int16_t MouseButtonCode(Qt::MouseButtons buttons)
+{
+    return int16_t(((buttons & Qt::LeftButton) ? 1 : 0) | ((buttons & Qt::RightButton) ? 2 : 0)
+                   | ((buttons & Qt::MiddleButton) ? 4 : 0));
+}
+
+int16_t ShiftCode(Qt::KeyboardModifiers modifiers)
+{
+    return int16_t(((modifiers & Qt::ShiftModifier) ? 1 : 0) | ((modifiers & Qt::ControlModifier) ? 2 : 0)
+                   | ((modifiers & Qt::AltModifier) ? 4 : 0));
+}
+
+} // namespace ControlLook

@@ -1,0 +1,73 @@
+// Drawing helpers shared by the programs' custom controls: their fonts (sized in pixels, as
+// the controls' twip layouts assume 96 dots per inch), mouse pointers by the programs'
+// pointer codes, the rounded body most controls stand on, and PaintedControl, the base of
+// controls that paint themselves through a cached pixmap.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <cstdint>
+
+class QKeyEvent;
+class QPainter;
+
+namespace ControlLook {
+
+// Pointer codes of the programs: 0 the default arrow, 7 the vertical-resize arrow,
+// 11 busy, 99 the control's own pointer (the pointing hand).
+constexpr int PointerDefault = 0;
+constexpr int PointerResizeVertical = 7;
+constexpr int PointerBusy = 11;
+constexpr int PointerOwn = 99;
+void SetPointer(QWidget* widget, int code);
+
+// "MS Sans Serif" and the other faces the layouts were made for, at a point size.
+QFont SansFont(double points, bool bold = false);
+QFont Font(const QString& family, double points, bool bold = false);
+
+// A filled rounded rectangle with a one-pixel border, inside rect (pixels).
+void PaintRoundedBody(QPainter& p, const QRectF& rect, uint32_t fillBgr, uint32_t borderBgr);
+
+} // namespace ControlLook
+
+// A control that draws itself once per change: Render paints into a pixmap kept until
+// Invalidate or a resize, and every paint event only copies that pixmap.
+class PaintedControl : public QWidget {
+public:
+    explicit PaintedControl(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    // The cached picture, drawn now if needed (also for tests and the gallery).
+    const QPixmap& Picture();
+
+protected:
+    void Invalidate()
+    {
+        dirty_ = true;
+        update();
+    }
+    virtual void Render(QPainter& p) = 0;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPixmap cache_;
+    bool dirty_ = true;
+};
+
+namespace ControlLook {
+// Tool tips and captions from language files, users or amplifiers are shown as plain text.
+void SetPlainToolTip(QWidget* widget, const QString& text);
+// A plain background of a 0xBBGGRR colour.
+void SetBackground(QWidget* widget, uint32_t bgr);
+// The key a text box's key filter sees: the character typed, with Enter, Backspace and the
+// clipboard keys as their control codes (13, 8, 3, 22, 24, 26). Null for keys that type
+// nothing (arrows, Delete, Tab), which the text box handles itself.
+QChar TypedKey(const QKeyEvent* key);
+} // namespace ControlLook
+
+namespace ControlLook {
+// Mouse state as the controls' events carry it: buttons 1 left, 2 right, 4 middle; shift
+// state 1 Shift, 2 Ctrl, 4 Alt.
+int16_t MouseButtonCode(Qt::MouseButtons buttons);
+int16_t ShiftCode(Qt::KeyboardModifiers modifiers);
+} // namespace ControlLook

@@ -1,0 +1,139 @@
+#include "platform/widgets/UCCombo.h"
+
+#include "platform/widgets/ClickArea.h"
+#include "platform/widgets/Twips.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+constexpr double CaptionLeft = 60;        // twips
+constexpr double CaptionRaise = 15;       // twips above the vertical centre (UCComboLabel)
+constexpr int ArrowWidthPx = 17;
+constexpr int ArrowHeightPx = 9;
+constexpr double ArrowRightGap = 60;      // twips
+
+} // namespace
+
+ComboFieldBase::ComboFieldBase(bool arrow, QWidget* parent)
+    : PaintedControl(parent), arrow_(arrow), font_(ControlLook::SansFont(8.25)), overlay_(new ClickArea(this))
+{
+    ControlLook::SetPointer(overlay_, ControlLook::PointerOwn);
+    connect(overlay_, &ClickArea::clicked, this, [this] {
+        if (myEnable)
+            emit Click();
+    });
+    captionPos_ = {CaptionLeft / Twips::PerPixel, 30 / Twips::PerPixel};
+    if (arrow_)
+        arrowRect_ = QRectF(Twips::ToPixels(1500), Twips::ToPixels(60), ArrowWidthPx, ArrowHeightPx);
+}
+
+QSizeF ComboFieldBase::CaptionSize() const
+{
+    const QFontMetricsF m(font_);
+    return {m.horizontalAdvance(caption_), m.height()};
+}
+
+void ComboFieldBase::Initialize(const QString& tCaption, int16_t tFontSize, const QString& ttoolTip,
+                                uint32_t tBackColor, uint32_t tForeColor, bool tEnable, double tHeight, double tWidth)
+{
+    overlay_->setGeometry(rect());
+    overlay_->raise();
+    ControlLook::SetPlainToolTip(overlay_, ttoolTip);
+    eEnabled(tEnable);
+    myCenter_ = 0;
+    const double raise = arrow_ ? CaptionRaise * myCenter_ : CaptionRaise;
+    captionPos_ = {CaptionLeft / Twips::PerPixel, (height() - CaptionSize().height()) / 2 - raise / Twips::PerPixel};
+    foreColor_ = tForeColor;
+    font_ = ControlLook::SansFont(tFontSize);
+    cCaption(tCaption);
+    backColor_ = tBackColor;
+    resize(Twips::ToPixels(tWidth), Twips::ToPixels(tHeight));
+    overlay_->setGeometry(rect());
+    Invalidate();
+}
+
+void ComboFieldBase::cCaption(const QString& tCaption)
+{
+    caption_ = tCaption;
+    MyCaption = tCaption;
+    Invalidate();
+}
+
+void ComboFieldBase::eEnabled(bool tEnable)
+{
+    // The caption keeps its colour in both programs.
+    myEnable = tEnable;
+    overlay_->setEnabled(tEnable);
+    ControlLook::SetPointer(overlay_, tEnable ? ControlLook::PointerOwn : ControlLook::PointerDefault);
+}
+
+void ComboFieldBase::Arrange()
+{
+    overlay_->setGeometry(rect());
+    const double raise = (arrow_ ? CaptionRaise * myCenter_ : CaptionRaise) / Twips::PerPixel;
+    captionPos_ = {CaptionLeft / Twips::PerPixel, (height() - CaptionSize().height()) / 2 - raise};
+    if (arrow_)
+        arrowRect_ = QRectF(width() - ArrowWidthPx - Twips::ToPixels(ArrowRightGap), (height() - ArrowHeightPx) / 2.0,
+                            ArrowWidthPx, ArrowHeightPx);
+    Invalidate();
+}
+
+void ComboFieldBase::resizeEvent(QResizeEvent* event)
+{
+    PaintedControl::resizeEvent(event);
+    Arrange();
+}
+
+void ComboFieldBase::Render(QPainter& p)
+{
+    p.fillRect(rect(), Twips::Bgr(backColor_));
+    ControlLook::PaintRoundedBody(p, QRectF(rect()), 0x000000, 0x848182);
+    if (arrow_) {
+        // A grey triangle pointing down.
+        const QRectF a = arrowRect_;
+        const QPointF tri[3] = {a.topLeft(), a.topRight(), QPointF(a.center().x(), a.bottom())};
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(128, 128, 128));
+        p.drawPolygon(tri, 3);
+        p.restore();
+    }
+    p.setFont(font_);
+    p.setPen(Twips::Bgr(foreColor_));
+    // A caption too long for the field ends with an ellipsis before the arrow rather than
+    // running over it.
+    const double right = arrow_ ? arrowRect_.left() - 2 : width() - captionPos_.x();
+    const double room = std::max(0.0, right - captionPos_.x());
+    const QString shown = QFontMetricsF(font_).elidedText(caption_, Qt::ElideRight, room);
+    p.drawText(QRectF(captionPos_, QSizeF(room, CaptionSize().height())),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+UCCombo::UCCombo(QWidget* parent) : ComboFieldBase(true, parent)
+{
+    resize(Twips::ToPixels(2265), Twips::ToPixels(255));
+}
+
+void UCCombo::MousePointer(int16_t mpointer)
+{
+    ControlLook::SetPointer(Overlay(), mpointer);
+}
+
+bool UCCombo::Center(int tCenter)
+{
+    // 15 x tCenter must fit a 16-bit twip value.
+    if (tCenter < -2184 || tCenter > 2184)
+        return false;
+    myCenter_ = int16_t(tCenter);
+    Arrange();
+    return true;
+}
+
+UCComboLabel::UCComboLabel(QWidget* parent) : ComboFieldBase(false, parent)
+{
+    resize(Twips::ToPixels(2910), Twips::ToPixels(270));
+}

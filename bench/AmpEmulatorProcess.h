@@ -1,6 +1,7 @@
 // The AmpEmulator program in a process of its own, serving amplifiers on loopback addresses
-// base.101, base.102, ... (port 1001), so that a benchmark counts only the control program's
-// side. QTA_AMP_EMULATOR names the program; by default it lies beside the benchmark.
+// base.101, base.102, ... (at the device port: 1001, or QTA_DEVICE_PORT, which the emulator
+// inherits), so that a benchmark counts only the control program's side. QTA_AMP_EMULATOR names
+// the program; by default it lies beside the benchmark.
 #pragma once
 
 #include <QCoreApplication>

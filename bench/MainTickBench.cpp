@@ -10,6 +10,7 @@
 
 #include "control/app/ModLevelMeters.h"
 #include "control/app/ModMainTick.h"
+#include "control/device/DeviceLink.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"
 #include "control/strip/ModMonitor.h"
@@ -64,7 +65,7 @@ public:
             conn.Model = 35;
             conn.SlotIndex = d;
             ModRxTx::DeviceAddress[size_t(d)] = 1;
-            if (tcp_.Connect(d, conn.IpAddress, 1001, 2000) != 0) {
+            if (tcp_.Connect(d, conn.IpAddress, DeviceLink::TcpPort(), 2000) != 0) {
                 error = "cannot connect to " + conn.IpAddress.toStdString();
                 return false;
             }

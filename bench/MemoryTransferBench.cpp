@@ -2,6 +2,8 @@
 // the program's chunked read against a bare blocking-socket loop that makes the same exchanges
 // (13-byte read-block frames, 389-byte replies) with the same amplifier. The ratio of the two
 // is what the program's transfer path costs on top of the wire.
+#include "control/device/DeviceFrame.h"
+#include "control/device/DeviceLink.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -41,7 +43,7 @@ struct Setup {
                                           .arg(QRandomGenerator::global()->bounded(1, 255))
                                           .arg(QRandomGenerator::global()->bounded(0, 256))
                                           .arg(QRandomGenerator::global()->bounded(1, 255));
-            if (host.ServeTcp(amp, candidate, 1001) > 0)
+            if (host.ServeTcp(amp, candidate) > 0)
                 address = candidate;
         }
         tcp.Init(ModVar::DeviceSlots);
@@ -52,7 +54,7 @@ struct Setup {
         conn.LinkKind = 2;
         conn.IpAddress = address;
         ModRxTx::DeviceAddress[Slot] = 1;
-        tcp.Connect(Slot, address, 1001, 2000);
+        tcp.Connect(Slot, address, DeviceLink::TcpPort(), 2000);
     }
     ~Setup() { ModRxTx::SetLinks(nullptr, nullptr); }
 };
@@ -98,14 +100,15 @@ void BareSocketLoop(benchmark::State& state)
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_port = htons(1001);
+    to.sin_port = htons(uint16_t(DeviceLink::TcpPort()));
     ::inet_pton(AF_INET, s.address.toLatin1().constData(), &to.sin_addr);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
         state.SkipWithError("connect failed");
         ::close(fd);
         return;
     }
-    char frame[13] = {char(0xF0), 0x60, 1, 20, 0, 0, 0, char(Piece >> 8), char(Piece & 0xFF), 0, 0, 0, char(0xF7)};
+    char frame[DeviceFrame::ShortLength] = {char(DeviceFrame::Start), char(DeviceFrame::Family), 1, char(CmdReadBlock), 0, 0, 0,
+                                            char(Piece >> 8), char(Piece & 0xFF), 0, 0, 0, char(DeviceFrame::End)};
     std::vector<char> reply(Piece + 5);
     QByteArray data(Range, '\0');
     for (auto _ : state) {

@@ -1,5 +1,6 @@
-// The blocking read both links share: fills a caller-sized buffer from a device within a
-// time-out, keeping bytes beyond it for the next read.
+// The read both links share: fills a caller-sized buffer from a device within a time-out,
+// keeping bytes beyond it for the next read. It returns only when done, but the windows go on
+// painting meanwhile (LinkWait).
 #pragma once
 
 #include <QByteArray>

@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/BlockingRead.h"
+#include "platform/LinkWait.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -36,6 +37,8 @@ bool NaturalLess(const QString& a, const QString& b)
         return na.size() < nb.size();
     return na < nb;
 }
+
+constexpr int WriteTimeoutMs = 1000;    // a frame that cannot leave within this time fails
 
 bool IsPseudoTerminal(const QString& path)
 {
@@ -113,10 +116,12 @@ int SerialTransport::Write(const QByteArray& frame)
     port_->readAll();
     if (port_->write(frame) != frame.size())
         return -1;
-    while (port_->bytesToWrite() > 0)
-        if (!port_->waitForBytesWritten(1000))
-            return -1;
-    return 0;
+    QSerialPort* port = port_.get();
+    port->flush();
+    const bool written = LinkWait::Until([port] { return port->bytesToWrite() == 0 || !port->isOpen(); },
+                                         QDeadlineTimer(WriteTimeoutMs, Qt::PreciseTimer),
+                                         [port](int ms) { return port->waitForBytesWritten(ms); });
+    return written && port->isOpen() && port->bytesToWrite() == 0 ? 0 : -1;
 }
 
 int SerialTransport::Read(QByteArray& buffer, int timeoutMs)

@@ -1,6 +1,7 @@
 #include "platform/TcpTransport.h"
 
 #include "platform/BlockingRead.h"
+#include "platform/LinkWait.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -97,6 +98,10 @@ private:
     std::map<int, QString> answering_;
 };
 
+namespace {
+constexpr int WriteTimeoutMs = 1000;    // a frame that cannot leave within this time fails
+} // namespace
+
 TcpTransport::TcpTransport(QObject* parent) : QObject(parent) {}
 
 TcpTransport::~TcpTransport() = default;
@@ -124,9 +129,13 @@ int TcpTransport::Connect(int slot, const QString& ip, int port, int timeoutMs)
         return -1;
     Disconnect(slot);
     auto socket = std::make_unique<QTcpSocket>();
-    socket->connectToHost(ip, static_cast<quint16>(port));
-    if (!socket->waitForConnected(std::max(timeoutMs, 1))) {
-        socket->abort();
+    QTcpSocket* raw = socket.get();
+    raw->connectToHost(ip, static_cast<quint16>(port));
+    const QDeadlineTimer deadline(std::max(timeoutMs, 1), Qt::PreciseTimer);
+    LinkWait::Until([raw] { return raw->state() == QAbstractSocket::ConnectedState || raw->state() == QAbstractSocket::UnconnectedState; },
+                    deadline, [raw](int ms) { return raw->waitForConnected(ms); });
+    if (raw->state() != QAbstractSocket::ConnectedState) {
+        raw->abort();
         return -1;
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -144,10 +153,12 @@ int TcpTransport::Send(int slot, const QByteArray& frame)
     socket->readAll();
     if (socket->write(frame) != frame.size())
         return -1;
-    while (socket->bytesToWrite() > 0)
-        if (!socket->waitForBytesWritten(1000))
-            return -1;
-    return 0;
+    socket->flush();
+    const QDeadlineTimer deadline(WriteTimeoutMs, Qt::PreciseTimer);
+    const bool written = LinkWait::Until(
+        [socket] { return socket->bytesToWrite() == 0 || socket->state() != QAbstractSocket::ConnectedState; },
+        deadline, [socket](int ms) { return socket->waitForBytesWritten(ms); });
+    return written && socket->bytesToWrite() == 0 ? 0 : -1;
 }
 
 int TcpTransport::Receive(int slot, QByteArray& buffer, int timeoutMs)
@@ -171,8 +182,9 @@ void TcpTransport::Disconnect(int slot)
     if (!socket)
         return;
     socket->disconnectFromHost();
-    if (socket->state() != QAbstractSocket::UnconnectedState)
-        socket->waitForDisconnected(1000);
+    // Only bytes still leaving keep the socket closing for a while.
+    LinkWait::Until([socket] { return socket->state() == QAbstractSocket::UnconnectedState; },
+                    QDeadlineTimer(WriteTimeoutMs, Qt::PreciseTimer), [socket](int ms) { return socket->waitForDisconnected(ms); });
     socket->abort();
     sockets_[static_cast<size_t>(slot)].reset();
     pending_[static_cast<size_t>(slot)].clear();

@@ -2,8 +2,9 @@
 //
 //   AmpEmulator --lan 127.0.0.5 --lan 127.0.0.6:1002,model=35,name=Stage --usb model=33
 //
-// Each --lan serves an amplifier on a TCP address (port 1001 unless given); each --usb serves
-// one on a new pseudo-terminal whose device path is printed (map it to a COM name in
+// Each --lan serves an amplifier on a TCP address, at the device port unless one is given (1001,
+// or the port QTA_DEVICE_PORT names: the programs read the same variable); each --usb serves one
+// on a new pseudo-terminal whose device path is printed (map it to a COM name in
 // SerialPorts.cfg). Options per amplifier: model=<code>, name=<text>, address=<byte>.
 #include "tools/emulator/EmulatorHost.h"
 
@@ -83,10 +84,14 @@ int main(int argc, char** argv)
         if (lan) {
             const QString address = wanted.where.section(QLatin1Char(':'), 0, 0);
             const QString portText = wanted.where.section(QLatin1Char(':'), 1);
-            const quint16 port = portText.isEmpty() ? 1001 : static_cast<quint16>(portText.toUInt());
-            const int bound = host.ServeTcp(amp, address, port);
+            const quint16 port = portText.isEmpty() ? quint16(DeviceLink::TcpPort()) : static_cast<quint16>(portText.toUInt());
+            Emulator::EmulatorHost::ServeError why;
+            const int bound = host.ServeTcp(amp, address, port, &why);
             if (bound < 0) {
-                err << "cannot listen on " << address << ':' << port << Qt::endl;
+                err << "cannot listen on " << address << ':' << port << ": " << why.text << Qt::endl;
+                if (why.error == QAbstractSocket::SocketAccessError)
+                    err << "ports below 1024 need root rights; as an ordinary user set " << DeviceLink::TcpPortVariable
+                        << " to a higher port for the emulator and the programs alike" << Qt::endl;
                 return false;
             }
             out << "LAN " << address << ':' << bound;

@@ -3,6 +3,7 @@
 #include "control/app/ChannelCaps.h"
 #include "control/app/ModInterproc.h"
 #include "control/app/ModStartup.h"
+#include "control/device/DeviceCommand.h"
 #include "control/device/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -108,7 +109,7 @@ void WriteBlock(int16_t device, int offset, const uint8_t* bytes, int length)
     for (int i = 0; i < length; ++i)
         ModRxTx::TxDataBuffer[size_t(i)] = bytes[i];
     const int address = BlockBase + offset;
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, 21, uint8_t(address >> 16), uint8_t(address >> 8),
+    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdWriteBlock, uint8_t(address >> 16), uint8_t(address >> 8),
                                                        uint8_t(address), uint8_t(length >> 8), uint8_t(length));
 }
 
@@ -146,7 +147,7 @@ void CopyFirName(int16_t device, const FirFields& fields, int source, int target
 
 void Activate(int16_t device, const FirFields& fields, int index)
 {
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, 16, uint8_t(fields.side), uint8_t(index));
+    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdTakeOver, uint8_t(fields.side), uint8_t(index));
 }
 
 bool ApplyFir(int16_t device, int16_t channel, const FirFields& fields, std::span<const double> taps)

@@ -257,7 +257,9 @@ QString NameText(const QByteArray& packet)
 
 void DeviceAnnounce(const QString& ipAddress, const QByteArray& packet, int flag)
 {
-    if (ModRxTx::LinkBusyFlag != 0 || Handling || !PacketValid(packet))
+    // Announces repeat: one that comes while a transaction waits is let go like one that comes
+    // while the link is busy.
+    if (ModRxTx::LinkBusyFlag != 0 || ModRxTx::TransactionActive() || Handling || !PacketValid(packet))
         return;
     Handling = true;
     Handle(ipAddress, packet, flag);

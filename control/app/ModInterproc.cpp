@@ -6,6 +6,7 @@
 #include "control/app/BridgeFrame.h"
 #include "control/app/ModAEQtoQTA.h"
 #include "control/app/ModMainTick.h"
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -54,13 +55,13 @@ bool RelayPacketAllowed(uint8_t code, const QByteArray& frame)
     const auto side = [&](int i) { return Byte(frame, i) <= 1; };
     const auto channel = [&](int i) { return Byte(frame, i) < 8; };
     switch (code) {
-    case 8:     // EQ bypass [side, index, state]
-    case 33:    // FIR switch [side, index, state]
-    case 10:    // compressor: the eight parameters start with [side, index]
+    case CmdEqBypass:       // [side, index, state]
+    case CmdFirEnable:      // [side, index, state]
+    case CmdCompressor:     // the eight parameters start with [side, index]
         return side(P) && channel(P + 1);
-    case 11:    // peak limiter [output, ...]
-    case 13:    // noise gate [input, ...]
-    case 34:    // loudness filter [input, ...]
+    case CmdLimiter:        // [output, ...]
+    case CmdNoiseGate:      // [input, ...]
+    case CmdLoudness:       // [input, ...]
         return channel(P);
     default:
         return false;
@@ -202,10 +203,14 @@ void Server_ClientCommandReceived(int32_t client, double messageId, const QByteA
 {
     if (!ValidClient(client))
         return;
-    if (messageId > BridgeLastMessageId[size_t(client)]) {
-        BridgeLastMessageId[size_t(client)] = messageId;
-        RequestReplay(client, bytes);
-    }
+    // A request that comes while a transaction waits is served once the link is free (the
+    // equalizer waits for its answer meanwhile), never in the middle of that transaction.
+    ModRxTx::WhenIdle(TheServer, [client, messageId, bytes] {
+        if (messageId > BridgeLastMessageId[size_t(client)]) {
+            BridgeLastMessageId[size_t(client)] = messageId;
+            RequestReplay(client, bytes);
+        }
+    });
 }
 
 void RequestReplay(int32_t client, const QByteArray& frame)
@@ -299,10 +304,10 @@ bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame)
         return false;
     const int16_t target = Byte(frame, 0);
     int16_t result;
-    if (code == 10) {
+    if (code == CmdCompressor) {
         for (int i = 0; i < 9; ++i)
             ModRxTx::TxDataBuffer[size_t(i)] = Byte(frame, 12 + i);
-        result = ModRxTx::RxTxCommand(target, 10);
+        result = ModRxTx::RxTxCommand(target, CmdCompressor);
     } else {
         result = ModRxTx::RxTxCommand(target, code, Byte(frame, 12), Byte(frame, 13), Byte(frame, 14), Byte(frame, 15),
                                       Byte(frame, 16), Byte(frame, 17), Byte(frame, 18), Byte(frame, 19));

@@ -79,6 +79,10 @@ bool RequestPage(int16_t d)
 
 int TimerMonitoringTimer()
 {
+    // A pass that fires while a transaction waits would share its buffers: it is skipped whole,
+    // so that it neither requests a page nor closes a log meanwhile.
+    if (ModRxTx::TransactionActive())
+        return KeepInterval;
     ShowWantedPicture();
     for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
         if (!Listed(d) || !Supported(d))
@@ -88,9 +92,6 @@ int TimerMonitoringTimer()
             ModMonitoring::FlushLogFile(d);
             state.LogOpen = 0;
         } else if (Online(d) && state.Enabled != 0) {
-            // A page is requested only between transactions: the reply buffer is shared.
-            if (ModRxTx::TransactionActive())
-                continue;
             if (!RequestPage(d))
                 return KeepInterval;
         }

@@ -2,6 +2,7 @@
 
 #include "platform/ModuleState.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
@@ -59,7 +60,7 @@ bool QueryUnload()
             Run(Steps.readChannelCalibration, d);
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         if (conn[d].OnLine == -1)
-            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, 15);
+            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
     if (ModRxTx::Serial().IsOpen())
         ModRxTx::Serial().Close();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)

@@ -5,6 +5,7 @@
 #include "control/app/FlagScope.h"
 #include "control/app/ModGriglia.h"
 #include "control/app/OptionLists.h"
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDevice.h"
@@ -213,7 +214,7 @@ void ImageDisconnectClick()
             continue;
         ModGroupMarks::ReleaseDeviceGroups(d);
         if (rec.LinkKind != 0) {
-            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, 15);
+            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
             if (ModRxTx::Tcp().IsConnected(d))
                 ModRxTx::Tcp().Disconnect(d);
             rec.OnLine = 0;
@@ -221,7 +222,7 @@ void ImageDisconnectClick()
             ModRxTx::AddListPair(ModRxTx::ReportedDevices, rec.UniqueId, QStringLiteral("LAN"));
         } else {
             if (ModRxTx::Serial().IsOpen()) {
-                ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, 15);
+                ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
                 ModRxTx::Serial().Close();
             }
             rec.OnLine = 0;

@@ -3,6 +3,7 @@
 #include "platform/ModuleState.h"
 
 #include "control/device/DeviceCommand.h"
+#include "control/device/DeviceLink.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
@@ -23,9 +24,8 @@ namespace ModConnect {
 
 namespace {
 
-constexpr int TcpPort = 1001;
 constexpr int TcpConnectTimeoutMs = 200;
-constexpr int IdentifyReplyLength = 30;
+constexpr int IdentifyReplyLength = DeviceReply(CmdIdentify).length;
 constexpr int SpeakerLibraryEntries = 64;
 
 // Functions whose lock refuses loading the program's images: 0 to 7, 10 and 15.
@@ -109,8 +109,9 @@ int16_t OpenLink(int16_t slot)
     DeviceConnRecord& conn = Conn(slot);
     if (conn.LinkKind != 0) {
         conn.OnLine = -1;
+        const ModRxTx::TransactionScope connecting;   // timers hold off while the connection waits
         if (!ModRxTx::Tcp().IsConnected(slot)
-            && ModRxTx::Tcp().Connect(slot, conn.IpAddress, TcpPort, TcpConnectTimeoutMs) != 0) {
+            && ModRxTx::Tcp().Connect(slot, conn.IpAddress, DeviceLink::TcpPort(), TcpConnectTimeoutMs) != 0) {
             conn.OnLine = 0;
             return TcpConnectFailed;
         }

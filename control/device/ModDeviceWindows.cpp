@@ -1,6 +1,7 @@
 
 #include "control/app/FlagScope.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
@@ -38,7 +39,7 @@ bool AnyChannelInGroup(int16_t d, int channels)
 // Ends the session with an on-line device and closes its link.
 void EndSessionAndClose(int16_t d)
 {
-    LastDeviceResult = ModRxTx::RxTxCommand(d, 15);
+    LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
     if (Conn(d).LinkKind != 0) {
         if (ModRxTx::Tcp().IsConnected(d))
             ModRxTx::Tcp().Disconnect(d);
@@ -150,7 +151,7 @@ void SetStandby(int16_t slot)
     ShowStandby(slot);
     auto& info = ModVar::InfoImages[slot];
     info[StandbyByte] = Conn(slot).Standby;
-    LastDeviceResult = ModRxTx::RxTxCommand(slot, 1, info[StandbyByte]);
+    LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdStandby, info[StandbyByte]);
     if (Conn(slot).EditorOpen != 0)
         Call(Services.editorStandby, info[StandbyByte] == 1);
     Conn(slot).Standby = info[StandbyByte];

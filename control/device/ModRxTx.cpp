@@ -1,73 +1,67 @@
 #include "control/device/ModRxTx.h"
 
-#include "control/device/DeviceCommand.h"
+#include "control/device/DeviceFrame.h"
+#include "control/device/DeviceLink.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "platform/Dialogs.h"
+#include "platform/LinkWait.h"
 #include "platform/ModuleState.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
 
 #include <cmath>
+#include <deque>
 
 namespace ModRxTx {
 
 namespace {
-
-constexpr int UsbBaud = 57600;
-constexpr int UsbExchanges = 3;
 
 TcpTransport* tcpLink = nullptr;
 SerialTransport* serialLink = nullptr;
 double timeoutScale = 1.0;
 int activeDepth = 0;
 
-// Marks a transaction (and its failure box) as running for as long as it lives.
-struct ActiveScope {
-    ActiveScope() { ++activeDepth; }
-    ~ActiveScope() { --activeDepth; }
-    ActiveScope(const ActiveScope&) = delete;
-    ActiveScope& operator=(const ActiveScope&) = delete;
+// Work that waits for the link to be free, in the order it was handed over.
+struct Deferred {
+    QPointer<QObject> context;
+    std::function<void()> fn;
 };
+std::deque<Deferred> deferred;
+bool drainPosted = false;
+
+void DrainDeferred();
+
+void PostDrain()
+{
+    if (drainPosted || deferred.empty() || !QCoreApplication::instance())
+        return;
+    drainPosted = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        drainPosted = false;
+        DrainDeferred();
+    });
+}
+
+// Runs the deferred work while the link stays free; what is left waits for the next end.
+void DrainDeferred()
+{
+    while (!deferred.empty() && !TransactionActive()) {
+        Deferred next = std::move(deferred.front());
+        deferred.pop_front();
+        if (next.context)
+            next.fn();
+    }
+}
 
 QString PortName(int n)
 {
     return QStringLiteral("COM%1").arg(n);
-}
-
-// The frame of one command, or an empty array when the command cannot be framed (a length
-// beyond the data buffer, command 49 with fewer than four bytes).
-QByteArray BuildFrame(uint8_t code, uint8_t address, const std::array<uint8_t, 8>& p)
-{
-    QByteArray frame;
-    frame.reserve(DeviceFrame::ShortLength);
-    frame.append(char(DeviceFrame::Start)).append(char(DeviceFrame::Family)).append(char(address)).append(char(code));
-    auto appendData = [&frame](int n) {
-        frame.append(reinterpret_cast<const char*>(TxDataBuffer.data()), n);
-    };
-    if (code == CmdCompressor) {
-        appendData(8);
-    } else if (code == CmdWriteBlock) {
-        const int n = p[3] * 256 + p[4];
-        if (n > static_cast<int>(TxDataBuffer.size()))
-            return {};
-        for (int i = 0; i < 5; ++i)
-            frame.append(char(p[i]));
-        appendData(n);
-    } else if (code == CmdUploadData) {
-        const int n = p[0] * 256 + p[1];
-        if (n < 4 || n > static_cast<int>(TxDataBuffer.size()))
-            return {};
-        appendData(n);
-    } else {
-        for (uint8_t b : p)
-            frame.append(char(b));
-    }
-    frame.append(char(DeviceFrame::End));
-    return frame;
 }
 
 // One exchange over the device's link: 0 when the whole reply arrived.
@@ -79,6 +73,20 @@ int Exchange(int16_t device, bool lan, const QByteArray& frame, QByteArray& repl
     }
     Serial().Write(frame);
     return Serial().Read(reply, timeoutMs);
+}
+
+// Sends the frame and waits for its whole reply, up to three times over USB: true when it came.
+// The windows paint on meanwhile, with the user's input held back (LinkWait).
+bool Exchanges(int16_t device, bool lan, const QByteArray& frame, QByteArray& reply, int timeoutMs)
+{
+    const LinkWait::Scope waiting;
+    if (!lan && !Serial().IsOpen() && Serial().Open(PortName(ModVar::UsbComPort), DeviceLink::UsbBaud) != 0)
+        return false;
+    const int exchanges = lan ? 1 : DeviceLink::UsbExchanges;
+    for (int attempt = 0; attempt < exchanges; ++attempt)
+        if (Exchange(device, lan, frame, reply, timeoutMs) == 0)
+            return true;
+    return false;
 }
 
 int16_t FailurePath(int16_t device)
@@ -124,6 +132,28 @@ bool TransactionActive()
     return activeDepth > 0;
 }
 
+TransactionScope::TransactionScope()
+{
+    ++activeDepth;
+}
+
+TransactionScope::~TransactionScope()
+{
+    if (--activeDepth == 0)
+        PostDrain();
+}
+
+void WhenIdle(QObject* context, std::function<void()> fn)
+{
+    if (!TransactionActive() && deferred.empty()) {
+        fn();
+        return;
+    }
+    deferred.push_back({context, std::move(fn)});
+    if (!TransactionActive())
+        PostDrain();
+}
+
 int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4,
                     uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8)
 {
@@ -134,40 +164,34 @@ int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
     DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device)];
     if (conn.OnLine == 0)
         return 0;
-    // A call from inside a running transaction (a timer firing while its failure box is open)
-    // would overwrite the buffers that transaction is using: it is refused untouched.
+    // A call from inside a running transaction (a timer firing while it waits or while its
+    // failure box is open) would overwrite the buffers that transaction is using: it is refused
+    // untouched.
     if (TransactionActive())
         return -1;
-    ActiveScope active;
+    const TransactionScope active;
 
     const bool lan = conn.LinkKind != 0;
     const int16_t address = code == CmdIdentify ? 0 : DeviceAddress[static_cast<size_t>(device)];
-    const std::array<uint8_t, 8> params{p1, p2, p3, p4, p5, p6, p7, p8};
     const ReplySpec expected = ReplyFor(code, p4, p5);
     if (address < 0 || address > 255 || expected.length > static_cast<int>(RxReplyBuffer.size()))
         return FailurePath(device);
-    const QByteArray frame = BuildFrame(code, static_cast<uint8_t>(address), params);
+    const QByteArray frame = DeviceFrame::Build(static_cast<uint8_t>(address), code, {p1, p2, p3, p4, p5, p6, p7, p8},
+                                                TxDataBuffer.data(), static_cast<int>(TxDataBuffer.size()));
     if (frame.isEmpty())
         return FailurePath(device);
 
-    if (!lan && !Serial().IsOpen() && Serial().Open(PortName(ModVar::UsbComPort), UsbBaud) != 0)
-        return FailurePath(device);
-
     QByteArray reply(expected.length, '\0');
-    const int exchanges = lan ? 1 : UsbExchanges;
-    for (int attempt = 0; attempt < exchanges; ++attempt) {
-        if (Exchange(device, lan, frame, reply, ScaledTimeout(expected.timeoutMs)) != 0)
-            continue;
-        std::memcpy(RxReplyBuffer.data(), reply.constData(), static_cast<size_t>(reply.size()));
-        if (code != CmdIdentify)
-            return 0;
-        // A foreign device on the port: refused, but the link is left as it is.
-        if (RxReplyBuffer[4] != DeviceFrame::Family)
-            return -1;
-        DeviceAddress[static_cast<size_t>(device)] = RxReplyBuffer[2];
+    if (!Exchanges(device, lan, frame, reply, ScaledTimeout(expected.timeoutMs)))
+        return FailurePath(device);
+    std::memcpy(RxReplyBuffer.data(), reply.constData(), static_cast<size_t>(reply.size()));
+    if (code != CmdIdentify)
         return 0;
-    }
-    return FailurePath(device);
+    // A foreign device on the port: refused, but the link is left as it is.
+    if (RxReplyBuffer[4] != DeviceFrame::Family)
+        return -1;
+    DeviceAddress[static_cast<size_t>(device)] = RxReplyBuffer[2];
+    return 0;
 }
 
 int16_t SearchUsbPort(int16_t device)
@@ -181,7 +205,7 @@ int16_t SearchUsbPort(int16_t device)
             Serial().Close();
         ModVar::UsbComPort = static_cast<int16_t>(n);
         ErrorBoxSuppressFlag = -1;
-        if (Serial().Open(PortName(n), UsbBaud) == 0) {
+        if (Serial().Open(PortName(n), DeviceLink::UsbBaud) == 0) {
             conn.OnLine = -1;
             if (RxTxCommand(device, CmdIdentify) == 0) {
                 found = -1;
@@ -260,6 +284,7 @@ void Reset()
     MirDesignMath.reset();
     StartupDesignMath.reset();
     SetTimeoutScale(1.0);
+    deferred.clear();
 }
 
 } // namespace ModRxTx

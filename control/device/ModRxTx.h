@@ -7,9 +7,11 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QObject;
 class TcpTransport;
 class SerialTransport;
 
@@ -35,8 +37,8 @@ void SetTimeoutScale(double factor);
 int ScaledTimeout(int timeoutMs);
 
 // 0 success, -1 failure (the device is then off-line and its link closed). A call made while
-// another transaction runs (from a timer firing inside the failure box) returns -1 at once and
-// touches neither the buffers nor the device.
+// another transaction runs (from a timer firing while it waits or inside its failure box)
+// returns -1 at once and touches neither the buffers nor the device.
 int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0,
                     uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0, uint8_t p8 = 0);
 
@@ -74,7 +76,25 @@ inline std::unique_ptr<FilterMath> StartupDesignMath;   // the 96 kHz decimation
 void Reset();
 
 // True while a transaction or its failure box runs: nothing may start another one over the
-// shared buffers (the main tick checks it before polling).
+// shared buffers (the main tick checks it before polling). A transaction's wait keeps the
+// windows painting and the timers firing, so everything a timer or an outside event starts
+// must hold off while this is true.
 bool TransactionActive();
+
+// Marks link work done outside RxTxCommand (a connect, the search's own exchanges) as a running
+// transaction, so that timers and outside events hold off while it waits.
+class TransactionScope {
+public:
+    TransactionScope();
+    ~TransactionScope();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+};
+
+// Runs fn once no transaction runs: at once when the link is free (and nothing handed over
+// earlier still waits), else from the event loop after the transaction ended, in the order
+// handed over. Dropped when context is gone by then. For outside events that need the link
+// (a bridge request, the answer of an address scan), which are not to be refused.
+void WhenIdle(QObject* context, std::function<void()> fn);
 
 } // namespace ModRxTx

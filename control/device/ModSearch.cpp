@@ -2,6 +2,8 @@
 
 #include "platform/ModuleState.h"
 
+#include "control/device/DeviceFrame.h"
+#include "control/device/DeviceLink.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -16,8 +18,7 @@ namespace ModSearch {
 
 namespace {
 
-constexpr int LinkSlots = 33;
-constexpr int SerialBaud = 57600;
+constexpr int LinkSlots = DeviceLink::Slots;
 constexpr int LastResult = ModVar::SearchResultCount - 1;
 
 // Field layout of the settings file, walked by the reader and the writer alike.
@@ -38,17 +39,6 @@ double NumericValue(const QString& text)
     return ModAddDevice::ReadsAsNumber(text) ? double(ModAddDevice::RoundedValue(text)) : 0.0;
 }
 
-QByteArray Frame(uint8_t address, uint8_t code, const std::array<uint8_t, 8>& p)
-{
-    QByteArray frame;
-    frame.reserve(13);
-    frame.append(char(0xF0)).append(char(0x60)).append(char(address)).append(char(code));
-    for (uint8_t b : p)
-        frame.append(char(b));
-    frame.append(char(0xF7));
-    return frame;
-}
-
 void KeepReply(const QByteArray& reply)
 {
     const int n = std::min<int>(reply.size(), int(ModRxTx::RxReplyBuffer.size()));
@@ -57,7 +47,7 @@ void KeepReply(const QByteArray& reply)
 
 QByteArray LastIdentifyReply()
 {
-    return QByteArray(reinterpret_cast<const char*>(ModRxTx::RxReplyBuffer.data()), 30);
+    return QByteArray(reinterpret_cast<const char*>(ModRxTx::RxReplyBuffer.data()), DeviceReply(CmdIdentify).length);
 }
 
 } // namespace
@@ -99,7 +89,7 @@ void ReadSettingsFile()
         return;
     Settings.UsbComPort = ModVar::UsbComPort;
     DecodeSettings(file.read(SettingsFileSize), Settings);
-    if (Settings.UsbComPort >= 1 && Settings.UsbComPort <= 72)
+    if (Settings.UsbComPort >= 1 && Settings.UsbComPort <= SerialTransport::MaxPorts)
         ModVar::UsbComPort = Settings.UsbComPort;
     else
         Settings.UsbComPort = ModVar::UsbComPort;
@@ -166,7 +156,7 @@ QStringList BuildScanList(const std::array<int16_t, 4>& lower, const std::array<
 
 bool TakeIdentifyReply(const QByteArray& reply, DeviceConnRecord& entry)
 {
-    if (reply.size() < 29 || uint8_t(reply[4]) != 0x60)
+    if (reply.size() < 29 || uint8_t(reply[4]) != DeviceFrame::Family)
         return false;
     entry.UniqueId = QString::fromLatin1(reply.mid(6, 6).toHex()).toUpper();
     entry.Model = uint8_t(reply[12]);
@@ -213,7 +203,10 @@ bool SearchSession::Init()
     tcp_ = std::make_unique<TcpTransport>();
     if (tcp_->Init(LinkSlots) != 0)
         return false;
-    connect(tcp_.get(), &TcpTransport::ScanResponse, this, &SearchSession::OnScanResponse);
+    // The answer may come while a transaction of the program waits: the probes follow it.
+    connect(tcp_.get(), &TcpTransport::ScanResponse, this, [this](const QStringList& answering) {
+        ModRxTx::WhenIdle(this, [this, answering] { OnScanResponse(answering); });
+    });
     ClearResults();
     lastResult_ = -1;
     const QStringList local = tcp_->LocalAddresses();
@@ -225,18 +218,14 @@ int16_t SearchSession::TxTmpCheckTcpIp(int slot, uint8_t code, const std::array<
 {
     if (!tcp_ || slot < 0 || slot >= LinkSlots)
         return 0;
+    const ModRxTx::TransactionScope exchange;   // the reply buffer is the transaction's
     uint8_t address = learntAddress_;
-    if (code == 0)
+    if (code == CmdIdentify)
         address = learntAddress_ = 0;
-    tcp_->Send(slot, Frame(address, code, p));
-    int length = 5;
-    if (code == 0)
-        length = 30;
-    else if (code == 15)
-        length = 13;
-    else if (code == 20)
-        length = p[3] * 256 + p[4] + 5;
-    QByteArray reply(length, '\0');
+    tcp_->Send(slot, DeviceFrame::Build(address, code, p));
+    // The search sends only identify and end of session; other codes wait for an acknowledgement.
+    const bool tabled = code == CmdIdentify || code == CmdEndSession || code == CmdReadBlock;
+    QByteArray reply(tabled ? DeviceReply(code, p[3], p[4]).length : DeviceFrame::AckLength, '\0');
     if (tcp_->Receive(slot, reply, Times.receiveMs) != 0)
         return 0;
     return TakeReply(code, reply);
@@ -245,10 +234,10 @@ int16_t SearchSession::TxTmpCheckTcpIp(int slot, uint8_t code, const std::array<
 int16_t SearchSession::TakeReply(uint8_t code, const QByteArray& reply)
 {
     KeepReply(reply);
-    if (code != 0)
+    if (code != CmdIdentify)
         return -1;
     learntAddress_ = uint8_t(reply[2]);
-    return uint8_t(reply[4]) == 0x60 ? -1 : 0;
+    return uint8_t(reply[4]) == DeviceFrame::Family ? -1 : 0;
 }
 
 bool SearchSession::ConnectCheckTcpIp(const QString& address, int slot)
@@ -256,22 +245,27 @@ bool SearchSession::ConnectCheckTcpIp(const QString& address, int slot)
     ModRxTx::SendSuppressFlag = 0;
     if (tcp_->IsConnected(slot))
         tcp_->Disconnect(slot);
-    if (tcp_->Connect(slot, address, DevicePort, Times.connectMs) != 0)
-        return false;
-    return TxTmpCheckTcpIp(slot, 0) != 0;
+    {
+        const ModRxTx::TransactionScope connecting;
+        if (tcp_->Connect(slot, address, DeviceLink::TcpPort(), Times.connectMs) != 0)
+            return false;
+    }
+    return TxTmpCheckTcpIp(slot, CmdIdentify) != 0;
 }
 
 int16_t SearchSession::TxTmpCheckCom(uint8_t code)
 {
     SerialTransport& serial = ModRxTx::Serial();
+    const ModRxTx::TransactionScope exchange;   // the serial port and the reply buffer are the transaction's
     uint8_t address = learntAddress_;
-    if (code == 0)
+    if (code == CmdIdentify)
         address = learntAddress_ = 0;
-    if (!serial.IsOpen() && serial.Open(QStringLiteral("COM%1").arg(ModVar::UsbComPort), SerialBaud) != 0)
+    if (!serial.IsOpen() && serial.Open(QStringLiteral("COM%1").arg(ModVar::UsbComPort), DeviceLink::UsbBaud) != 0)
         return 0;
-    if (serial.Write(Frame(address, code, {})) != 0)
+    if (serial.Write(DeviceFrame::Build(address, code, {})) != 0)
         return 0;
-    QByteArray reply(code == 0 ? 30 : code == 15 ? 13 : 5, '\0');
+    const bool tabled = code == CmdIdentify || code == CmdEndSession;
+    QByteArray reply(tabled ? DeviceReply(code).length : DeviceFrame::AckLength, '\0');
     if (serial.Read(reply, Times.serialMs) != 0)
         return 0;
     return TakeReply(code, reply);
@@ -299,12 +293,12 @@ bool SearchSession::SearchNumCom()
         if (serial.IsOpen())
             serial.Close();
         ModVar::UsbComPort = int16_t(port);
-        if (serial.Open(QStringLiteral("COM%1").arg(port), SerialBaud) != 0)
+        if (serial.Open(QStringLiteral("COM%1").arg(port), DeviceLink::UsbBaud) != 0)
             continue;
-        if (TxTmpCheckCom(0) == 0 && TxTmpCheckCom(0) == 0)
+        if (TxTmpCheckCom(CmdIdentify) == 0 && TxTmpCheckCom(CmdIdentify) == 0)
             continue;
         const bool recorded = Record(QStringLiteral("USB"), 0);
-        TxTmpCheckCom(15);
+        TxTmpCheckCom(CmdEndSession);
         if (serial.IsOpen())
             serial.Close();
         return recorded;
@@ -323,7 +317,7 @@ void SearchSession::StartLanScan(const QStringList& addresses)
     }
     scanning_ = true;
     guard_.start(Times.guardMs);
-    tcp_->Scan(addresses, DevicePort, Times.scanProbeMs, false);
+    tcp_->Scan(addresses, DeviceLink::TcpPort(), Times.scanProbeMs, false);
 }
 
 void SearchSession::OnGuard()
@@ -351,7 +345,7 @@ void SearchSession::OnScanResponse(const QStringList& answering)
                 continue;
             }
             Record(address, 2);
-            TxTmpCheckTcpIp(k, 15);
+            TxTmpCheckTcpIp(k, CmdEndSession);
             tcp_->Disconnect(k);
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "control/device/DeviceConnRecord.h"
+#include "platform/SerialTransport.h"
 #include <QByteArray>
 #include <QObject>
 #include <QStringList>
@@ -58,11 +59,9 @@ struct Timing {
     int serialMs = 200;
     int scanProbeMs = 500;
     int guardMs = 10000;
-    int lastComPort = 72;
+    int lastComPort = SerialTransport::MaxPorts;
 };
 inline Timing Times;
-
-constexpr int DevicePort = 1001;
 
 // One opening of the search window: its own TCP link object, the learnt address byte and the
 // results filled so far. The window drives it and follows its signals.

@@ -1,5 +1,6 @@
 #include "control/params/BlockFrame.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"
@@ -29,7 +30,7 @@ int16_t WriteBlock(int16_t device, int address, const uint8_t* data, int length)
 {
     length = std::clamp(length, 0, int(ModRxTx::TxDataBuffer.size()));
     std::copy(data, data + length, ModRxTx::TxDataBuffer.begin());
-    return Send(device, 21, uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address), uint8_t(length >> 8),
+    return Send(device, CmdWriteBlock, uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address), uint8_t(length >> 8),
                 uint8_t(length));
 }
 

@@ -1,5 +1,6 @@
 #include "control/params/ModFuncDelay.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
@@ -45,7 +46,7 @@ void StoreDelay(int16_t device, int side, int index, int milliseconds, int steps
 void SendStored(int16_t device, int side, int index)
 {
     const int base = side == 0 ? PF::InputDelayHigh : PF::OutputDelayHigh;
-    Send(device, 6, uint8_t(side), uint8_t(index), P(device, base + index), P(device, base + 8 + index),
+    Send(device, CmdDelay, uint8_t(side), uint8_t(index), P(device, base + index), P(device, base + 8 + index),
          P(device, base + 16 + index));
 }
 

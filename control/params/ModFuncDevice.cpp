@@ -1,5 +1,6 @@
 #include "control/params/ModFuncDevice.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
@@ -163,7 +164,7 @@ int16_t SendStandby(int16_t device)
         return 0;
     DrawStandby(device, true);
     MirrorStandby(device);
-    return Send(device, 1, I(device, PF::Standby));
+    return Send(device, CmdStandby, I(device, PF::Standby));
 }
 
 void SyncStandbyFromDevice(int16_t device)
@@ -199,7 +200,7 @@ void SendRouting(int16_t device, int16_t k)
     const int v = CW::Value("SliderMix", k);
     ShowMixText(k);
     Cell(device, k) = uint8_t((30 - v) + 128 * on);
-    Send(device, 7, uint8_t(k % 8), uint8_t(k / 8), Cell(device, k));
+    Send(device, CmdRouting, uint8_t(k % 8), uint8_t(k / 8), Cell(device, k));
 }
 
 void SyncRoutingFromDevice(int16_t device, int16_t k)
@@ -256,7 +257,7 @@ void SendInputSource(int16_t device, int16_t input)
     }
     const uint8_t byte = Priority(device, input, s);
     ShowPriorityCaptions(input, PriorityField(byte, 0), PriorityField(byte, 1));
-    Send(device, 2, uint8_t(input), uint8_t(s));
+    Send(device, CmdInputSource, uint8_t(input), uint8_t(s));
 }
 
 void SendInputSourceLinked(int16_t device, int16_t input)
@@ -327,7 +328,7 @@ void SendFirEnable(int16_t device, int16_t channel)
     const int side = channel < 8 ? 0 : 1;
     const int off = Bit(FirOffByte(device, side), channel & 7);
     FirButton(side, off);
-    Send(device, 33, uint8_t(side), uint8_t(channel & 7), uint8_t(off));
+    Send(device, CmdFirEnable, uint8_t(side), uint8_t(channel & 7), uint8_t(off));
     if (side == 0)
         ShowFirPeqEnable(device, channel);
 }
@@ -340,7 +341,7 @@ void SendFirEnableLinked(int16_t device, int16_t channel)
     const int off = Bit(FirOffByte(device, side), channel & 7);
     ForEachLinked(device, side, channel & 7, [&](int k) {
         SetBit(FirOffByte(device, side), k, off);
-        Send(device, 33, uint8_t(side), uint8_t(k), uint8_t(off));
+        Send(device, CmdFirEnable, uint8_t(side), uint8_t(k), uint8_t(off));
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, k);
     });

@@ -1,5 +1,6 @@
 #include "control/params/ModFuncDynamics.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
@@ -203,7 +204,7 @@ void SendCompressorOf(int16_t device, int16_t code)
     const int* f = CmpOffsets(side);
     const uint8_t bytes[8] = {uint8_t(side), uint8_t(x), P(device, f[4] + x), P(device, f[3] + x),
                               P(device, f[0] + x), P(device, f[1] + x), P(device, f[2] + x), P(device, f[5] + x)};
-    SendTxData(device, 10, bytes);
+    SendTxData(device, CmdCompressor, bytes);
 }
 
 void SendCompressorLinked(int16_t device, int16_t code)
@@ -390,7 +391,7 @@ void SendLimiterOf(int16_t device, int16_t code)
         dual[2] = P(device, PF::SplitFreqLow + o);
         dual[3] = uint8_t(DualBit(device, o));
     }
-    Send(device, 11, uint8_t(o), P(device, PF::LimAttack + o), P(device, PF::LimRelease + o),
+    Send(device, CmdLimiter, uint8_t(o), P(device, PF::LimAttack + o), P(device, PF::LimRelease + o),
          P(device, PF::LimThreshold + o), dual[0], dual[1], dual[2], dual[3]);
 }
 
@@ -469,7 +470,7 @@ void SendHfLimiter(int16_t device, int16_t code)
     if (!IsOutput(code) || !ParamDeps::ValidSlot(device) || !ParamDeps::HfLimiterAvailable(device))
         return;
     const int o = code - 8;
-    Send(device, 55, uint8_t(o), P(device, PF::HfThresholdHigh + o), P(device, PF::HfThresholdLow + o),
+    Send(device, CmdHfLimiter, uint8_t(o), P(device, PF::HfThresholdHigh + o), P(device, PF::HfThresholdLow + o),
          P(device, PF::HfRelease + o));
 }
 
@@ -518,7 +519,7 @@ void SendLoudnessFilter(int16_t device, int16_t c)
     uint8_t b[7];
     for (int k = 0; k < 7; ++k)
         b[k] = P(device, DlfFields[k] + c);
-    Send(device, 34, uint8_t(c), b[0], b[1], b[2], b[3], b[4], b[5], b[6]);
+    Send(device, CmdLoudness, uint8_t(c), b[0], b[1], b[2], b[3], b[4], b[5], b[6]);
 }
 
 void SendLoudnessFilterLinked(int16_t device, int16_t c)

@@ -1,5 +1,6 @@
 #include "control/params/ModFuncLevels.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
@@ -46,7 +47,7 @@ void SendChannelGain(int16_t device, int channel)
     uint8_t& byte = P(device, side == 0 ? PF::InputGain + index : PF::OutputGain + index);
     byte = uint8_t(241 - p);
     PlaceKnob(channel, p, 460, 2940);
-    Send(device, 4, uint8_t(side), uint8_t(index), byte);
+    Send(device, CmdGain, uint8_t(side), uint8_t(index), byte);
 }
 
 int MuteBit(int16_t device, int channel)
@@ -77,13 +78,13 @@ void SendGain(int16_t device, int16_t code)
         CW::SetText("GainText", 16, GainDbText(p));
         P(device, PF::InputMasterGain) = uint8_t(241 - p);
         PlaceKnob(16, p, 460, 2940);
-        Send(device, 4, 2, 0, P(device, PF::InputMasterGain));
+        Send(device, CmdGain, 2, 0, P(device, PF::InputMasterGain));
     } else if (code == 17) {
         const int p = CW::Value(Slider, 17);
         CW::SetText("GainText", 17, ParamDeps::GainCodeText(101 - p));
         P(device, PF::OutputMasterGain) = uint8_t(101 - p);
         PlaceKnob(17, p, 460, 2940);
-        Send(device, 4, 3, 0, P(device, PF::OutputMasterGain));
+        Send(device, CmdGain, 3, 0, P(device, PF::OutputMasterGain));
     } else if (code == 18) {
         const int p = CW::Value(Slider, 18);
         CW::SetText("GainText", 18, GainDbText(p));
@@ -211,7 +212,7 @@ void SendChannelMute(int16_t device, int16_t code)
         return;
     const int state = MuteBit(device, channel);
     ShowChannelMute(device, code == 16 ? 16 : int16_t(channel), state);
-    Send(device, 3, uint8_t(channel < 8 ? 0 : 1), uint8_t(channel & 7), uint8_t(state));
+    Send(device, CmdMute, uint8_t(channel < 8 ? 0 : 1), uint8_t(channel & 7), uint8_t(state));
 }
 
 void SendChannelMuteLinked(int16_t device, int16_t code)
@@ -225,7 +226,7 @@ void SendChannelMuteLinked(int16_t device, int16_t code)
     ForEachLinked(device, side, e, [&](int k) {
         SetBit(MuteByte(device, side), k, state);
         ShowChannelMute(device, int16_t(side * 8 + k), state);
-        Send(device, 3, uint8_t(side), uint8_t(k), uint8_t(state));
+        Send(device, CmdMute, uint8_t(side), uint8_t(k), uint8_t(state));
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, k);
     });
@@ -251,7 +252,7 @@ void SendMasterMute(int16_t device)
         return;
     if (ParamDeps::SyncAllowed(device))
         CW::Set("ImageMuteMaster", 0, CW::Prop::Picture, int(I(device, PF::MasterMute)));
-    Send(device, 3, 2, 0, I(device, PF::MasterMute));
+    Send(device, CmdMute, 2, 0, I(device, PF::MasterMute));
 }
 
 void SyncMasterMuteFromDevice(int16_t device)
@@ -279,7 +280,7 @@ void SendPolarity(int16_t device, int16_t code)
         return;
     const int state = PolarityBit(device, channel);
     ShowPolarity(device, int16_t(channel), state);
-    Send(device, 5, uint8_t(channel < 8 ? 0 : 1), uint8_t(channel & 7), uint8_t(state));
+    Send(device, CmdPolarity, uint8_t(channel < 8 ? 0 : 1), uint8_t(channel & 7), uint8_t(state));
 }
 
 void SendPolarityLinked(int16_t device, int16_t code)
@@ -292,7 +293,7 @@ void SendPolarityLinked(int16_t device, int16_t code)
     ForEachLinked(device, side, channel & 7, [&](int k) {
         SetBit(PolarityByte(device, side), k, state);
         ShowPolarity(device, int16_t(side * 8 + k), state);
-        Send(device, 5, uint8_t(side), uint8_t(k), uint8_t(state));
+        Send(device, CmdPolarity, uint8_t(side), uint8_t(k), uint8_t(state));
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, k);
     });

@@ -1,5 +1,6 @@
 #include "control/params/ModFuncNoise.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
@@ -17,7 +18,7 @@ namespace {
 
 int16_t SendGenerator(int16_t device)
 {
-    return Send(device, 14, I(device, PF::NoiseOn), I(device, PF::NoiseType), I(device, PF::NoiseLevel));
+    return Send(device, CmdNoiseGenerator, I(device, PF::NoiseOn), I(device, PF::NoiseType), I(device, PF::NoiseLevel));
 }
 
 void DrawSwitch(int16_t device)
@@ -47,7 +48,7 @@ int GateIndex(int k) { return CW::Max("SliderNG", k) - CW::Value("SliderNG", k);
 
 void SendGateOf(int16_t device, int c)
 {
-    Send(device, 13, uint8_t(c), P(device, PF::GateAttack + c), P(device, PF::GateRelease + c),
+    Send(device, CmdNoiseGate, uint8_t(c), P(device, PF::GateAttack + c), P(device, PF::GateRelease + c),
          P(device, PF::GateThreshold + c));
 }
 

@@ -1,5 +1,6 @@
 #include "control/params/ModFuncPeq.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
@@ -66,7 +67,7 @@ void SendBand(int16_t device, const BandRef& r)
     const uint8_t q = Field(device, r, PeqField::Q);
     if (!ParamLists::ValidPeqType(type) || !ParamLists::ValidPeqQ(q))
         return;
-    Send(device, 9, uint8_t(r.side), uint8_t(r.index), uint8_t(r.b), type, Field(device, r, PeqField::FreqHigh),
+    Send(device, CmdPeqBand, uint8_t(r.side), uint8_t(r.index), uint8_t(r.b), type, Field(device, r, PeqField::FreqHigh),
          Field(device, r, PeqField::FreqLow), q, Field(device, r, PeqField::Gain));
 }
 
@@ -296,7 +297,7 @@ void SendEqBypass(int16_t device, int16_t side, int16_t channel)
         return;
     const int bit = Bit(EqBypassByte(device, s), channel & 7);
     ShowEqBypass(device, side, channel);
-    Send(device, 8, uint8_t(s), uint8_t(channel & 7), uint8_t(bit));
+    Send(device, CmdEqBypass, uint8_t(s), uint8_t(channel & 7), uint8_t(bit));
 }
 
 void SendEqBypassLinked(int16_t device, int16_t channel)
@@ -307,7 +308,7 @@ void SendEqBypassLinked(int16_t device, int16_t channel)
     const int bit = Bit(EqBypassByte(device, side), channel & 7);
     ForEachLinked(device, side, channel & 7, [&](int t) {
         SetBit(EqBypassByte(device, side), t, bit);
-        Send(device, 8, uint8_t(side), uint8_t(t), uint8_t(bit));
+        Send(device, CmdEqBypass, uint8_t(side), uint8_t(t), uint8_t(bit));
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, t);
     });
@@ -381,7 +382,7 @@ void ResetBands(int16_t device, int c, bool redraw)
 void ResetGain(int16_t device, int c)
 {
     I(device, PF::GroupGain + c) = 131;
-    Send(device, 4, 4, uint8_t(c), 131);
+    Send(device, CmdGain, 4, uint8_t(c), 131);
 }
 
 void ResetDelay(int16_t device, int c)
@@ -389,7 +390,7 @@ void ResetDelay(int16_t device, int c)
     I(device, PF::GroupDelayHigh + c) = 0;
     I(device, PF::GroupDelayLow + c) = 0;
     I(device, PF::GroupDelaySteps + c) = 0;
-    Send(device, 6, 2, uint8_t(c), 0, 0, 0);
+    Send(device, CmdDelay, 2, uint8_t(c), 0, 0, 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "control/params/ModFuncSpeaker.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
@@ -90,7 +91,7 @@ void SendSpeakerDrive(int16_t device, int16_t o)
         code = 0;   // the image keeps 4; the next redraw corrects it
     if (code > 5)
         return;     // not a load the amplifier knows
-    Send(device, 18, uint8_t(o), uint8_t(code));
+    Send(device, CmdSpeakerDrive, uint8_t(o), uint8_t(code));
     ParamDeps::MarkPresetChanged(device, o);
 }
 

@@ -1,5 +1,6 @@
 #include "control/params/ModFuncXover.h"
 
+#include "control/device/DeviceCommand.h"
 #include "control/device/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModCountry.h"
@@ -56,7 +57,7 @@ void SendFilter(int16_t device, int filter, int t)
     const uint8_t slope = P(device, f.slope + t);
     if (!ParamLists::ValidXoverSlope(slope))
         return;
-    Send(device, 12, uint8_t(t), uint8_t(filter), P(device, f.high + t), P(device, f.low + t), slope);
+    Send(device, CmdCrossover, uint8_t(t), uint8_t(filter), P(device, f.high + t), P(device, f.low + t), slope);
 }
 
 QString LatencyMs(int16_t device, int o)
@@ -96,7 +97,7 @@ void WriteLowLatencyFields(int16_t device, int t)
 {
     WriteParamRange(device, PF::HpFreqHigh, 40);
     WriteParamRange(device, PF::LlHpSlope, 16);
-    Send(device, 16, 1, uint8_t(t));
+    Send(device, CmdTakeOver, 1, uint8_t(t));
 }
 
 // The MIR crossover of output s onto output t: frequencies, MIR slopes and the Low Latency
@@ -378,7 +379,7 @@ void SendXoverMode(int16_t device, int16_t source, int16_t target)
         if (Mode(device, t) != m) {
             WriteParamRange(device, PF::HpSlope, 48);
             P(device, PF::XoverMode + t) = m;
-            Send(device, 38, uint8_t(t), m);
+            Send(device, CmdCrossoverMode, uint8_t(t), m);
         } else {
             SendFilter(device, 0, t);
             SendFilter(device, 1, t);
@@ -429,18 +430,18 @@ void SendXoverMode(int16_t device, int16_t source, int16_t target)
             ParamDeps::FirTap(device, target, k) = ParamDeps::FirTap(device, source, k);
         ParamDeps::LastDeviceResult() = ModVar::WriteFir(device, target);
         if (changed)
-            Send(device, 38, uint8_t(t), m);
+            Send(device, CmdCrossoverMode, uint8_t(t), m);
         else
-            Send(device, 16, 1, uint8_t(t));
+            Send(device, CmdTakeOver, 1, uint8_t(t));
     } else if (m == 2) {
         const bool changed = Mode(device, t) != m;
         if (changed)
             P(device, PF::XoverMode + t) = m;
         SendLowLatencyFieldsTo(device, source, target);
         if (changed)
-            Send(device, 38, uint8_t(t), m);
+            Send(device, CmdCrossoverMode, uint8_t(t), m);
         else
-            Send(device, 16, 1, uint8_t(t));
+            Send(device, CmdTakeOver, 1, uint8_t(t));
     } else {
         return;
     }
@@ -463,7 +464,7 @@ void SendLowLatencyXoverOf(int16_t device, int16_t source, int16_t target)
     if (!IsOutput(source) || !IsOutput(target) || !ParamDeps::ValidSlot(device))
         return;
     SendLowLatencyFieldsTo(device, source, target);
-    Send(device, 16, 1, uint8_t(target - 8));
+    Send(device, CmdTakeOver, 1, uint8_t(target - 8));
     ParamDeps::MarkPresetChanged(device, target - 8);
 }
 

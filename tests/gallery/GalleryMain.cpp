@@ -5,6 +5,7 @@
 //     qta_gallery build/gallery
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
+#include "tests/support/TestDevicePort.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         screens.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     }
+    UseTestDevicePort();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QTAZuvada"));
     QTextStream out(stdout);

@@ -3,6 +3,7 @@
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
 #include "control/device/FrmConnect.h"
+#include "control/device/DeviceLink.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -33,7 +34,6 @@ void WireControlProgram()
 }
 
 constexpr int UsbComPort = 3;
-constexpr quint16 DevicePort = 1001;
 
 // The amplifiers report a firmware version the program knows (information bytes 1 and 2) and
 // are switched on (byte 98, standby, is 0).
@@ -153,7 +153,7 @@ void GalleryScene::Prepare()
         offlineAddress_ = prefix + QString::number(low + 2);
     }
     if (rangePrefix_.isEmpty())
-        throw GalleryError("no free loopback addresses for the LAN amplifiers (port 1001 needs root)");
+        throw GalleryError("no free loopback addresses for the LAN amplifiers");
 
     usb_.name = QStringLiteral("Monitor Rack USB");
     usb_.model = 32;
@@ -194,9 +194,13 @@ GalleryScene::Amp GalleryScene::ServeLan(uint8_t model, const QByteArray& name, 
     amp.amp = std::make_shared<Emulator::Amplifier>(AmpOptions(model, name, index));
     amp.uniqueId = amp.amp->UniqueIdText();
     SetFirmwareAndPower(*amp.amp);
-    if (host_->ServeTcp(amp.amp, address, DevicePort) <= 0)
-        return {};
-    return amp;
+    Emulator::EmulatorHost::ServeError why;
+    if (host_->ServeTcp(amp.amp, address, quint16(DeviceLink::TcpPort()), &why) > 0)
+        return amp;
+    // Only an address in use is worth another try; any other refusal is the same everywhere.
+    if (!why.InUse())
+        throw GalleryError(QStringLiteral("cannot serve an amplifier on %1:%2: %3").arg(address).arg(DeviceLink::TcpPort()).arg(why.text).toStdString());
+    return {};
 }
 
 void GalleryScene::Start()

@@ -2,6 +2,7 @@
 #include "support/EmulatorHarness.h"
 #include "support/TempAppFolder.h"
 
+#include "control/device/DeviceLink.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 
@@ -10,6 +11,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Read when a test runs, after the test main has chosen the port.
+int Port()
+{
+    return DeviceLink::TcpPort();
+}
 
 QByteArray StatusFrame()
 {
@@ -29,7 +36,7 @@ QString ServeOne(Emulator::EmulatorHost& host, std::shared_ptr<Emulator::Amplifi
         amp = std::make_shared<Emulator::Amplifier>();
     for (int attempt = 0; attempt < 50; ++attempt) {
         const QString address = EmulatorHarness::RandomLoopback();
-        if (host.ServeTcp(amp, address, 1001) > 0)
+        if (host.ServeTcp(amp, address, quint16(Port())) > 0)
             return address;
     }
     return {};
@@ -43,7 +50,7 @@ TEST(TcpTransport, ReceiveHandsOutExactlyTheBufferAndKeepsTheRest)
     const QString address = ServeOne(host, amp);
     TcpTransport tcp;
     ASSERT_EQ(tcp.Init(33), 0);
-    ASSERT_EQ(tcp.Connect(7, address, 1001, 2000), 0);
+    ASSERT_EQ(tcp.Connect(7, address, Port(), 2000), 0);
     EXPECT_TRUE(tcp.IsConnected(7));
     EXPECT_FALSE(tcp.IsConnected(6));
 
@@ -75,9 +82,9 @@ TEST(TcpTransport, ConnectFailsOnBadSlotsAndSilentAddresses)
     TcpTransport tcp;
     ASSERT_EQ(tcp.Init(33), 0);
     const QString nobody = EmulatorHarness::RandomLoopback();
-    EXPECT_EQ(tcp.Connect(1, nobody, 1001, 500), -1);
-    EXPECT_EQ(tcp.Connect(33, nobody, 1001, 500), -1);
-    EXPECT_EQ(tcp.Connect(-1, nobody, 1001, 500), -1);
+    EXPECT_EQ(tcp.Connect(1, nobody, Port(), 500), -1);
+    EXPECT_EQ(tcp.Connect(33, nobody, Port(), 500), -1);
+    EXPECT_EQ(tcp.Connect(-1, nobody, Port(), 500), -1);
     EXPECT_EQ(tcp.Init(0), -1);
 }
 
@@ -92,7 +99,7 @@ TEST(TcpTransport, LocalAddressesAreNeverEmpty)
 QStringList RunScan(TcpTransport& tcp, const QStringList& addresses)
 {
     QSignalSpy spy(&tcp, &TcpTransport::ScanResponse);
-    tcp.Scan(addresses, 1001, 500, false);
+    tcp.Scan(addresses, Port(), 500, false);
     EXPECT_EQ(spy.count(), 0);    // the answer comes from the event loop, never inside Scan
     if (!spy.wait(5000))
         return {"<no answer>"};

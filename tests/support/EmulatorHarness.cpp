@@ -1,5 +1,6 @@
 #include "support/EmulatorHarness.h"
 
+#include "control/device/DeviceLink.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/ModuleState.h"
@@ -65,12 +66,19 @@ QString EmulatorHarness::RandomLoopback()
 QString EmulatorHarness::ServeLan(const std::shared_ptr<Emulator::Amplifier>& amp)
 {
     // Parallel test programs pick their addresses at random; a collision just means another try.
+    // Any other refusal (no rights to the port, say) is the same on every address.
+    const int port = DeviceLink::TcpPort();
+    Emulator::EmulatorHost::ServeError why;
     for (int attempt = 0; attempt < 50; ++attempt) {
         const QString address = RandomLoopback();
-        if (host_->ServeTcp(amp, address, 1001) > 0)
+        if (host_->ServeTcp(amp, address, quint16(port), &why) > 0)
             return address;
+        if (!why.InUse())
+            throw std::runtime_error(QStringLiteral("cannot serve an emulated amplifier on %1:%2: %3")
+                                         .arg(address).arg(port).arg(why.text).toStdString());
     }
-    throw std::runtime_error("no free loopback address for an emulated amplifier");
+    throw std::runtime_error(QStringLiteral("no free loopback address for an emulated amplifier at port %1: %2")
+                                 .arg(port).arg(why.text).toStdString());
 }
 
 // The slot as connecting leaves it: listed, on-line, the amplifier's address byte learnt.
@@ -95,7 +103,7 @@ EmulatorHarness::Device& EmulatorHarness::AddLan(int16_t slot, uint8_t model, bo
     device.address = ServeLan(device.amp);
 
     FillSlot(device, 2, model);
-    if (connect && tcp_->Connect(slot, device.address, 1001, 2000) != 0)
+    if (connect && tcp_->Connect(slot, device.address, DeviceLink::TcpPort(), 2000) != 0)
         throw std::runtime_error("cannot connect to an emulated amplifier");
     return devices_[slot] = device;
 }

@@ -4,7 +4,7 @@
 // temporary application folder, and undoes all of it when it goes.
 //
 //   EmulatorHarness h;
-//   auto& lan = h.AddLan(1, 35);          // slot 1: model 35 on a random 127.x.y.z:1001, on-line
+//   auto& lan = h.AddLan(1, 35);          // slot 1: model 35 on a random 127.x.y.z, on-line
 //   auto& usb = h.AddUsb(2, 5);           // slot 2: on COM5 (a pseudo-terminal), on-line
 //   ModRxTx::RxTxCommand(1, 27);          // the program's side as usual
 //   lan.amp->Frames(); lan.amp->ReadMemory(0, 192); lan.amp->SetFaults({.silent = true});
@@ -50,7 +50,8 @@ public:
     // COM<comPort> -> path in SerialPorts.cfg; every port not mapped maps to nothing.
     void MapSerialPort(int comPort, const QString& path);
 
-    // Serves amp on a random free loopback address at port 1001; the address.
+    // Serves amp on a random free loopback address at the device port (DeviceLink::TcpPort); the
+    // address. Throws, with the reason, when no address can be bound.
     QString ServeLan(const std::shared_ptr<Emulator::Amplifier>& amp);
     static QString RandomLoopback();
 

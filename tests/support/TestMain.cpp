@@ -1,7 +1,10 @@
 // One main for every test program: a QApplication (offscreen in CI) so that sockets, timers
 // and the few window tests work, then GoogleTest. Every module's state is put back to its
 // start-up value before each test, so tests run in any order (CI shuffles them).
+// Emulated amplifiers listen on a device port above 1024, so that the tests run as an ordinary
+// user (TestDevicePort.h).
 #include "platform/ModuleState.h"
+#include "support/TestDevicePort.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTestDevicePort();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetModulesBeforeEachTest);

@@ -4,6 +4,8 @@
 
 #include "support/EmulatorHarness.h"
 
+#include "control/device/DeviceLink.h"
+
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -230,16 +232,19 @@ TEST(EmulatorHost, ServesTcpOnItsOwnThreadAndDropsTheLinkOnRequest)
     EmulatorHost host;
     auto amp = std::make_shared<Amplifier>();
     QString address;
+    const quint16 port = quint16(DeviceLink::TcpPort());
     for (int i = 0; i < 50 && address.isEmpty(); ++i) {
         const QString candidate = EmulatorHarness::RandomLoopback();
-        if (host.ServeTcp(amp, candidate, 1001) == 1001)
+        if (host.ServeTcp(amp, candidate) == port)
             address = candidate;
     }
     ASSERT_FALSE(address.isEmpty());
-    EXPECT_EQ(host.ServeTcp(std::make_shared<Amplifier>(), address, 1001), -1);   // taken
+    EmulatorHost::ServeError why;
+    EXPECT_EQ(host.ServeTcp(std::make_shared<Amplifier>(), address, port, &why), -1);   // taken
+    EXPECT_TRUE(why.InUse()) << why.text.toStdString();
 
     QTcpSocket socket;
-    socket.connectToHost(address, 1001);
+    socket.connectToHost(address, port);
     ASSERT_TRUE(socket.waitForConnected(2000));
     socket.write(Short(27).left(6));                 // a frame may arrive in pieces
     socket.flush();
@@ -257,8 +262,27 @@ TEST(EmulatorHost, ServesTcpOnItsOwnThreadAndDropsTheLinkOnRequest)
 
     host.Stop(amp);
     QTcpSocket late;
-    late.connectToHost(address, 1001);
+    late.connectToHost(address, port);
     EXPECT_FALSE(late.waitForConnected(500));
+}
+
+// A refused bind says why: only "in use" is worth another address; the rest (an address that is
+// not this machine's, a port that needs rights the process lacks) is the same everywhere.
+TEST(EmulatorHost, RefusedBindsReportTheirCause)
+{
+    EmulatorHost host;
+    EmulatorHost::ServeError why;
+    EXPECT_EQ(host.ServeTcp(std::make_shared<Amplifier>(), "192.0.2.1", quint16(DeviceLink::TcpPort()), &why), -1);
+    EXPECT_EQ(why.error, QAbstractSocket::SocketAddressNotAvailableError) << why.text.toStdString();
+    EXPECT_FALSE(why.InUse());
+    EXPECT_FALSE(why.text.isEmpty());
+
+    // Port 1001 binds only with the rights for it (root, or a lowered unprivileged port limit);
+    // without them, the refusal says so.
+    const QString address = EmulatorHarness::RandomLoopback();
+    if (host.ServeTcp(std::make_shared<Amplifier>(), address, DeviceLink::DefaultTcpPort, &why) < 0) {
+        EXPECT_EQ(why.error, QAbstractSocket::SocketAccessError) << why.text.toStdString();
+    }
 }
 
 } // namespace

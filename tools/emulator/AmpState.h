@@ -8,7 +8,7 @@
 // read-block reply carries the data from byte 4, the status reply bytes 4..103.
 #pragma once
 
-#include "control/device/DeviceCommand.h"
+#include "control/device/DeviceFrame.h"
 
 #include <QByteArray>
 #include <QString>
@@ -78,16 +78,7 @@ struct AmpState {
     std::map<QString, QByteArray> extra;       // state of handlers added in other files
 
     // An empty reply of the given length: F0 60 address code, zeros, F7.
-    QByteArray Reply(uint8_t code, int length) const
-    {
-        QByteArray reply(std::max(length, DeviceFrame::AckLength), '\0');
-        reply[0] = char(DeviceFrame::Start);
-        reply[1] = char(DeviceFrame::Family);
-        reply[2] = char(address);
-        reply[3] = char(code);
-        reply[reply.size() - 1] = char(DeviceFrame::End);
-        return reply;
-    }
+    QByteArray Reply(uint8_t code, int length) const { return DeviceFrame::Reply(address, code, length); }
 
     QByteArray Name() const { return memory.Read(NameOffset, NameLength); }
     void SetName(const QByteArray& name)

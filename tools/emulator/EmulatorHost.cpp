@@ -30,16 +30,21 @@ void EmulatorHost::RunOnThread(const std::function<void()>& fn)
     QMetaObject::invokeMethod(context_, fn, Qt::BlockingQueuedConnection);
 }
 
-int EmulatorHost::ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString& address, quint16 port)
+int EmulatorHost::ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString& address, quint16 port, ServeError* why)
 {
     int bound = -1;
+    ServeError error;
     RunOnThread([&] {
         auto server = std::make_unique<TcpServer>(amp);
         if (server->Listen(QHostAddress(address), port)) {
             bound = server->Port();
             tcp_.push_back(std::move(server));
+        } else {
+            error = {server->Error(), server->ErrorText()};
         }
     });
+    if (why)
+        *why = error;
     return bound;
 }
 

@@ -4,11 +4,14 @@
 //
 //     Emulator::EmulatorHost host;
 //     auto amp = std::make_shared<Emulator::Amplifier>(Emulator::Amplifier::Options{.model = 35});
-//     host.ServeTcp(amp, "127.0.0.5", 1001);       // or: QString path = host.ServePty(amp);
+//     host.ServeTcp(amp, "127.0.0.5");             // or: QString path = host.ServePty(amp);
 //     ... amp->Frames(), amp->ReadMemory(0, 192), amp->SetFaults({.silent = true}) ...
 #pragma once
 
+#include "control/device/DeviceLink.h"
 #include "tools/emulator/Amplifier.h"
+
+#include <QAbstractSocket>
 
 #include <QString>
 #include <QThread>
@@ -28,9 +31,18 @@ public:
     EmulatorHost(const EmulatorHost&) = delete;
     EmulatorHost& operator=(const EmulatorHost&) = delete;
 
-    // Serves amp on address:port (port 0: any free port); the port bound, -1 when the address
-    // cannot be bound.
-    int ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString& address, quint16 port = 1001);
+    // Why an address could not be served: the socket error and its text ("The address is
+    // protected" when a port below 1024 needs rights the process lacks).
+    struct ServeError {
+        QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
+        QString text;
+        bool InUse() const { return error == QAbstractSocket::AddressInUseError; }
+    };
+
+    // Serves amp on address:port (port 0: any free port; by default the device port,
+    // DeviceLink::TcpPort); the port bound, -1 when the address cannot be bound (why, in *why).
+    int ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString& address, quint16 port = quint16(DeviceLink::TcpPort()),
+                 ServeError* why = nullptr);
     // Serves amp on a new pseudo-terminal; its device path, empty on failure.
     QString ServePty(const std::shared_ptr<Amplifier>& amp);
     // Closes every server and link of amp: as if its cable were pulled.

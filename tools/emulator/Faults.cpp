@@ -1,6 +1,6 @@
 #include "tools/emulator/Faults.h"
 
-#include "control/device/DeviceCommand.h"
+#include "control/device/DeviceFrame.h"
 
 namespace Emulator {
 

@@ -1,7 +1,7 @@
 // One command frame as the amplifier receives it, with the accessors the handlers need.
 #pragma once
 
-#include "control/device/DeviceCommand.h"
+#include "control/device/DeviceFrame.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -18,18 +18,10 @@ struct Frame {
     // p1 .. p8 of a 13-byte frame (and the header bytes of command 21).
     uint8_t param(int n) const { return at(3 + n); }
     // Memory address and length of the block commands (20 and 21): p1..p3 and p4, p5.
-    int blockAddress() const { return (param(1) << 16) | (param(2) << 8) | param(3); }
-    int blockLength() const { return (param(4) << 8) | param(5); }
+    int blockAddress() const { return DeviceFrame::BlockAddress(bytes); }
+    int blockLength() const { return DeviceFrame::BlockLength(bytes); }
     // The data bytes the frame carries: command 10 eight, 21 after its header, 49 all.
-    QByteArray data() const
-    {
-        switch (code()) {
-        case CmdWriteBlock: return bytes.mid(9, bytes.size() - 10);
-        case CmdCompressor:
-        case CmdUploadData: return bytes.mid(4, bytes.size() - 5);
-        default: return {};
-        }
-    }
+    QByteArray data() const { return DeviceFrame::DataOf(bytes); }
 };
 
 } // namespace Emulator

@@ -1,5 +1,7 @@
 #include "tools/emulator/FrameParser.h"
 
+#include "control/device/DeviceMemoryMap.h"
+
 namespace Emulator {
 
 namespace {
@@ -15,7 +17,7 @@ bool EndsUploadFrame(const QByteArray& buffer)
 // holds one (its end byte is the last byte so far, or a frame starts right after it); else 0.
 int KnownUploadLength(const QByteArray& buffer)
 {
-    for (int data : {48, 384}) {
+    for (int data : {int(DeviceMemoryMap::UsbWritePiece), int(DeviceMemoryMap::LanWritePiece)}) {
         const int end = data + 5;
         if (buffer.size() >= end && static_cast<uint8_t>(buffer[end - 1]) == DeviceFrame::End
             && (buffer.size() == end || static_cast<uint8_t>(buffer[end]) == DeviceFrame::Start))
@@ -40,15 +42,10 @@ std::optional<Frame> FrameParser::Next()
             discarded_ += start;
             buffer_.remove(0, start);
         }
-        if (buffer_.size() < 4)
+        int length = DeviceFrame::LengthFromHeader(buffer_);
+        if (length == 0)
             return std::nullopt;
-        const uint8_t code = static_cast<uint8_t>(buffer_[3]);
-        int length = DeviceFrame::ShortLength;
-        if (code == CmdWriteBlock) {
-            if (buffer_.size() < 9)
-                return std::nullopt;
-            length = ((static_cast<uint8_t>(buffer_[7]) << 8) | static_cast<uint8_t>(buffer_[8])) + 10;
-        } else if (code == CmdUploadData) {
+        if (length < 0) {
             length = KnownUploadLength(buffer_);
             if (length == 0) {
                 if (buffer_.size() - 5 <= MaxUploadData)

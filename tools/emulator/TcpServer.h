@@ -18,6 +18,8 @@ public:
 
     bool Listen(const QHostAddress& address, quint16 port);
     quint16 Port() const { return server_.serverPort(); }
+    QAbstractSocket::SocketError Error() const { return server_.serverError(); }
+    QString ErrorText() const { return server_.errorString(); }
     void Close();                       // stops listening and closes every connection
     const std::shared_ptr<Amplifier>& Amp() const { return amp_; }
 

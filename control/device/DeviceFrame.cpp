@@ -1,0 +1,88 @@
+#include "control/device/DeviceFrame.h"
+
+#include <algorithm>
+
+namespace DeviceFrame {
+
+namespace {
+
+uint8_t At(const QByteArray& bytes, int i)
+{
+    return i >= 0 && i < bytes.size() ? uint8_t(bytes[i]) : 0;
+}
+
+} // namespace
+
+QByteArray Build(uint8_t address, uint8_t code, const Params& p, const uint8_t* data, int dataSize)
+{
+    int carried = 0;
+    if (code == CmdCompressor)
+        carried = 8;
+    else if (code == CmdWriteBlock)
+        carried = p[3] * 256 + p[4];
+    else if (code == CmdUploadData)
+        carried = p[0] * 256 + p[1];
+    if (carried > dataSize || (code == CmdUploadData && carried < MinUploadBytes))
+        return {};
+
+    QByteArray frame;
+    frame.reserve(BlockHeaderLength + carried + 1);
+    frame.append(char(Start)).append(char(Family)).append(char(address)).append(char(code));
+    if (code == CmdWriteBlock)
+        for (int i = 0; i < 5; ++i)
+            frame.append(char(p[size_t(i)]));
+    if (carried > 0)
+        frame.append(reinterpret_cast<const char*>(data), carried);
+    else if (code != CmdCompressor && code != CmdWriteBlock && code != CmdUploadData)
+        for (uint8_t b : p)
+            frame.append(char(b));
+    frame.append(char(End));
+    return frame;
+}
+
+int LengthFromHeader(const QByteArray& head)
+{
+    if (head.size() < HeaderLength)
+        return 0;
+    switch (At(head, 3)) {
+    case CmdWriteBlock:
+        return head.size() < BlockHeaderLength ? 0 : BlockLength(head) + BlockHeaderLength + 1;
+    case CmdUploadData:
+        return -1;
+    default:
+        return ShortLength;
+    }
+}
+
+QByteArray DataOf(const QByteArray& frame)
+{
+    switch (At(frame, 3)) {
+    case CmdWriteBlock: return frame.mid(BlockHeaderLength, frame.size() - BlockHeaderLength - 1);
+    case CmdCompressor:
+    case CmdUploadData: return frame.mid(HeaderLength, frame.size() - HeaderLength - 1);
+    default: return {};
+    }
+}
+
+int BlockAddress(const QByteArray& frame)
+{
+    return (At(frame, 4) << 16) | (At(frame, 5) << 8) | At(frame, 6);
+}
+
+int BlockLength(const QByteArray& frame)
+{
+    return (At(frame, 7) << 8) | At(frame, 8);
+}
+
+QByteArray Reply(uint8_t address, uint8_t code, int length)
+{
+    QByteArray reply(std::max(length, AckLength), '\0');
+    reply[0] = char(Start);
+    reply[1] = char(Family);
+    reply[2] = char(address);
+    reply[3] = char(code);
+    reply[reply.size() - 1] = char(End);
+    return reply;
+}
+
+} // namespace DeviceFrame

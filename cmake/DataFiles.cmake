@@ -26,3 +26,8 @@ add_custom_command(OUTPUT ${QTA_SWEEP_FILES}
 add_custom_target(sweeps ALL DEPENDS ${QTA_SWEEP_FILES})
 install(FILES ${QTA_SWEEP_FILES} DESTINATION TS)
 add_dependencies(qta_platform sweeps)
+
+# The auto-equalizer's language file (UTF-8, English and Chinese texts by key) beside QTAZuvada:
+# Eqorra reads it from its base folder, the parent of its Bin folder.
+set(QTA_LANGUAGE_FILE ${CMAKE_SOURCE_DIR}/equalizer/app/TavoLanguagesAeq.ini)
+install(FILES ${QTA_LANGUAGE_FILE} DESTINATION .)

@@ -1,13 +1,7 @@
 // Eqorra: the auto-equalizer, started by QTAZuvada for one amplifier channel.
-#include <QApplication>
-#include <QMainWindow>
+#include "equalizer/EqorraStartup.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("Eqorra");
-    window.resize(1024, 768);
-    window.show();
-    return app.exec();
+    return EqorraStartup::Run(argc, argv);
 }

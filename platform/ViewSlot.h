@@ -29,8 +29,8 @@ public:
     // Every slot of the program.
     static std::vector<const ViewSlotBase*>& All()
     {
-        static std::vector<const ViewSlotBase*> slots;
-        return slots;
+        static std::vector<const ViewSlotBase*> all;    // not "slots", which Qt defines away
+        return all;
     }
 
 protected:

@@ -226,13 +226,15 @@ void RequestReplay(int32_t client, const QByteArray& frame)
     // channel's state refused.
     QByteArray reply;
     switch (BridgeCommand(Byte(frame, 2))) {
+    // The status of an enable says whether the amplifier took it (it stays on-line when the
+    // commands went through), as the other changes' replies do.
     case BridgeCommand::IirEnable:
         if (plain && ModAEQtoQTA::ApplyAeqChannelSetting(client, ClientChannel[c], Byte(frame, 5)))
-            reply = frame;
+            reply = BridgeFrame::Reply(frame, OnlineStatus(client));
         break;
     case BridgeCommand::FirEnable:
         if (plain && ModAEQtoQTA::ApplyAeqChannelSwitch(client, ClientChannel[c], Byte(frame, 5)))
-            reply = frame;
+            reply = BridgeFrame::Reply(frame, OnlineStatus(client));
         break;
     case BridgeCommand::DeviceStatus:
         if (plain)

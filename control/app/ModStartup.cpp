@@ -2,7 +2,7 @@
 
 #include "control/app/ModGriglia.h"
 #include "control/plots/ModImportFdt.h"
-#include "control/speakers/ModAEQCommon.h"
+#include "equalizer/support/ModAEQCommon.h"
 #include "control/response/ModGraph.h"
 #include "control/app/ModOutputUnit.h"
 #include "control/app/PopupMenus.h"

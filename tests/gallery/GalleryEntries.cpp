@@ -30,6 +30,15 @@
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"
 #include "control/device/UCConnectionMode.h"
+#include "control/app/ModInterproc.h"
+#include "equalizer/app/FrmWarning.h"
+#include "equalizer/app/FrmWizTunora.h"
+#include "equalizer/app/ModMain.h"
+#include "equalizer/app/PageSelection.h"
+#include "platform/AppPaths.h"
+#include "platform/widgets/ClickArea.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/UCButton.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -118,6 +127,50 @@ QImage Control(QWidget* control)
     holder.show();
     S::Settle(20);
     return Shot(*control);
+}
+
+// The auto-equalizer's main window for the first LAN amplifier's output 2 (channel 9), loaded
+// in this process from the snapshot the control program writes for its launch (the bridge is
+// not connected: both ends would run on this one thread).
+std::unique_ptr<FrmWizTunora> EqualizerWindow;     // goes with the last of its entries
+
+FrmWizTunora& Equalizer(GalleryScene& s)
+{
+    std::unique_ptr<FrmWizTunora>& window = EqualizerWindow;
+    if (window)
+        return *window;
+    const int16_t slot = S::SlotAt(s.LanA().address);
+    ModVar::ParamImages[size_t(slot)][1636 + 1] = 1;      // the output runs a FIR: every stage shows
+    if (!ModInterproc::WriteAeqSnapshot(slot, 9))
+        throw GalleryError("the snapshot was not written");
+    const QString root = AppPaths::AppFolder();
+    QFile::copy(QStringLiteral(QTA_SOURCE_DIR "/equalizer/app/TavoLanguagesAeq.ini"),
+                root + QStringLiteral("/TavoLanguagesAeq.ini"));
+    ModMain::SetAppRoot(root);
+    QString why;
+    if (!ModMain::ReadAeqSnapshot(&why))
+        throw GalleryError("the snapshot was not read: " + why.toStdString());
+    window = std::make_unique<FrmWizTunora>();
+    if (!window->Form_Load(&why))
+        throw GalleryError("the window did not load: " + why.toStdString());
+    window->show();
+    return *window;
+}
+
+// The equalizer's window on a page, at a size (pixels).
+QImage EqualizerPage(GalleryScene& s, int page, QSize size)
+{
+    FrmWizTunora& window = Equalizer(s);
+    window.resize(size);
+    S::Settle();
+    if (PageSelection::CurrentPage != page) {
+        auto& button = dynamic_cast<UCButton&>(S::Named(window, QStringLiteral("UCBtnSelPage(%1)").arg(page)));
+        S::Click(*button.Overlay());
+    }
+    S::Settle();
+    if (PageSelection::CurrentPage != page)
+        throw GalleryError("the page button did not select its page");
+    return Shot(window);
 }
 
 const std::vector<GalleryEntry> Entries = {
@@ -260,6 +313,32 @@ const std::vector<GalleryEntry> Entries = {
          for (int i = 0; i < 8; ++i)
              control->SetText(i, QLatin1String(texts[i]));
          return Control(control);
+     }},
+
+    // The auto-equalizer's main window, each page at two sizes, and its warning.
+    {"FrmWizTunora-info", [](S& s) { return EqualizerPage(s, 0, QSize(1400, 860)); }},
+    {"FrmWizTunora-ir", [](S& s) { return EqualizerPage(s, 1, QSize(1400, 860)); }},
+    {"FrmWizTunora-aeq", [](S& s) { return EqualizerPage(s, 2, QSize(1400, 860)); }},
+    {"FrmWizTunora-listen", [](S& s) { return EqualizerPage(s, 3, QSize(1400, 860)); }},
+    {"FrmWizTunora-listen-large", [](S& s) { return EqualizerPage(s, 3, QSize(1920, 1080)); }},
+    {"FrmWizTunora-ir-large", [](S& s) { return EqualizerPage(s, 1, QSize(1920, 1080)); }},
+    {"FrmWizTunora-aeq-large-device", [](S& s) {
+         EqualizerPage(s, 2, QSize(1920, 1080));
+         S::Click(*Equalizer(s).PanelImage(2, 0));
+         S::Settle();
+         return Shot(Equalizer(s));
+     }},
+    {"FrmWizTunora-info-large", [](S& s) { return EqualizerPage(s, 0, QSize(1920, 1080)); }},
+    {"FrmWarning-crossover-fir", [](S& s) {
+         QImage picture;
+         {
+             FrmWarning window(&Equalizer(s));
+             window.show();
+             S::Settle();
+             picture = Shot(window);
+         }
+         EqualizerWindow.reset();
+         return picture;
      }},
 
     // The main window at its narrowest tool-bar layout.

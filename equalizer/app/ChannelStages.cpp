@@ -1,0 +1,220 @@
+#include "equalizer/app/ChannelStages.h"
+
+#include "control/device/ModCommon.h"
+#include "equalizer/app/BridgeLink.h"
+#include "equalizer/app/ModLanguageStrings.h"
+#include "equalizer/app/ModMain.h"
+#include "equalizer/app/ModRxTx.h"
+#include "equalizer/app/PageSelection.h"
+#include "equalizer/app/WizTunoraView.h"
+#include "equalizer/design/DesignPage.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
+
+namespace ChannelStages {
+
+namespace {
+
+namespace RxTx = Eqorra::ModRxTx;
+
+// Enable bytes of the parameter image (bit c of an input, bit c - 8 of an output).
+constexpr int InputIirByte = 132, OutputIirByte = 969;
+constexpr int InputFirByte = 677, OutputFirByte = 1410;
+constexpr int OutputModeByte = 1636;
+constexpr uint8_t FirOutputMode = 1;
+constexpr int LockedBoth = 3;
+
+uint8_t OutputMode(int16_t channel)
+{
+    return channel >= 8 && channel <= 15 ? ModMain::AeqParamImage[size_t(OutputModeByte + channel - 8)] : 0;
+}
+
+QString StageCaption(Stage stage)
+{
+    return stage == Iir ? QStringLiteral("IIR") : QStringLiteral("FIR");
+}
+
+bool Locked(Stage stage, int lockState)
+{
+    return stage == Iir ? (lockState == 1 || lockState == 3) : (lockState == 2 || lockState == 3);
+}
+
+void ShowStage(Stage stage, int bit)
+{
+    if (WizTunoraView* view = View())
+        view->ShowStageButton(stage, 1 - bit, StageCaption(stage));
+}
+
+void Report(const QString& text)
+{
+    Dialogs::MsgBox(text, Dialogs::Exclamation, QStringLiteral("Enable"));
+}
+
+// Steps 4 to 6 of a click for one stage: the new bit goes to the amplifier first; when it was
+// not taken, the bit and the button stay as they were and the user is told.
+bool SwitchStage(Stage stage, int newBit)
+{
+    int offset = 0, bit = 0;
+    const int16_t channel = ModMain::AeqChannel;
+    if (!StageBit(stage, channel, offset, bit))
+        return true;
+    uint8_t& byte = ModMain::AeqParamImage[size_t(offset)];
+    const uint8_t before = byte;
+    ModCommon::SetByteBit(bit, newBit, byte);
+    const auto command = stage == Iir ? BridgeCommand::IirEnable : BridgeCommand::FirEnable;
+    const bool sent = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte, int16_t(command), 0,
+                                              int16_t(newBit));
+    RxTx::LastDeviceResult = sent ? -1 : 0;
+    if (!sent) {
+        byte = before;
+        ShowStage(stage, ModCommon::TestByteBit(bit, byte));
+        Report(QStringLiteral("%1 could not be switched %2.\r\n%3")
+                   .arg(StageCaption(stage), newBit == 1 ? QStringLiteral("off") : QStringLiteral("on"),
+                        RxTx::FailureText()));
+        return false;
+    }
+    ShowStage(stage, newBit);
+    return true;
+}
+
+} // namespace
+
+ChannelCaps CapsOf(int16_t channel)
+{
+    return ChannelCaps::For(channel, OutputMode(channel));
+}
+
+bool StageBit(Stage stage, int16_t channel, int& offset, int& bit)
+{
+    if (channel >= 0 && channel <= 7) {
+        offset = stage == Iir ? InputIirByte : InputFirByte;
+        bit = channel;
+        return true;
+    }
+    if (channel >= 8 && channel <= 15) {
+        if (stage == Fir && OutputMode(channel) != FirOutputMode)
+            return false;
+        offset = stage == Iir ? OutputIirByte : OutputFirByte;
+        bit = channel - 8;
+        return true;
+    }
+    return false;
+}
+
+int StageValue(Stage stage, int16_t channel)
+{
+    int offset = 0, bit = 0;
+    if (!StageBit(stage, channel, offset, bit))
+        return 0;
+    return ModCommon::TestByteBit(bit, ModMain::AeqParamImage[size_t(offset)]);
+}
+
+QString ChannelCaption(int16_t channel)
+{
+    const QString name = channel >= 0 && channel < int(ModAEQPlotCalcolate::ChannelNames.size())
+                             ? ModAEQPlotCalcolate::ChannelNames[size_t(channel)]
+                             : QString();
+    return (channel <= 7 ? QStringLiteral("Inp CH-") : QStringLiteral("Out CH-")) + name;
+}
+
+void ShowChannelCapabilities(int16_t, int16_t channel)
+{
+    const ChannelCaps caps = CapsOf(channel);
+    const QString taps = caps.firTaps > 0 ? QStringLiteral("Max %1 Taps").arg(caps.firTaps)
+                                          : ModLanguageStrings::StrNotAvailable;
+    if (WizTunoraView* view = View())
+        view->ShowChannelCaptions(ChannelCaption(channel), QStringLiteral("Max %1 PEQ").arg(caps.peqBands), taps);
+}
+
+int32_t AllowedCorrection(int16_t, int16_t channel)
+{
+    return CapsOf(channel).correction;
+}
+
+void LoadInfoDevice()
+{
+    const int32_t code = AllowedCorrection(ModMain::AeqDeviceIndex, ModMain::AeqChannel);
+    const int type = DesignPage::CorrectionType;
+    if (code == 1 && (type == 0 || type == 2))
+        DesignPage::LabelSelCorr_Click(1);
+    else if (code == 0 && (type == 1 || type == 2))
+        DesignPage::LabelSelCorr_Click(0);
+    DesignPage::SetLimitFIRTap();
+    DesignPage::SetLimitNrIIR();
+}
+
+void RefreshEnableButtons()
+{
+    WizTunoraView* view = View();
+    const int16_t channel = ModMain::AeqChannel;
+    if (!view || channel < 0 || channel > 15)
+        return;
+    const bool hasFir = channel <= 7 || OutputMode(channel) == FirOutputMode;
+    view->ShowFirStageControls(hasFir);
+    ShowStage(Iir, StageValue(Iir, channel));
+    if (!hasFir)
+        return;
+    ShowStage(Fir, StageValue(Fir, channel));
+    view->ShowLinkPicture(StageLinkFlag);
+}
+
+void UCBtnByp_Click(int index)
+{
+    const Stage stage = index == 0 ? Iir : Fir;
+    RxTx::ChannelLockState = 0;
+    const bool read = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte,
+                                              int16_t(BridgeCommand::LockState), 0, ModMain::AeqChannel);
+    RxTx::LastDeviceResult = read ? -1 : 0;
+    // A lock state that cannot be read may not open a locked stage.
+    if (!read) {
+        RxTx::ChannelLockState = LockedBoth;
+        Report(QStringLiteral("The lock state of the channel could not be read.\r\n%1").arg(RxTx::FailureText()));
+        return;
+    }
+    if (Locked(stage, RxTx::ChannelLockState)) {
+        Dialogs::MsgBox(QStringLiteral("Locked"), Dialogs::Exclamation, QStringLiteral("Enable"));
+        return;
+    }
+    int offset = 0, bit = 0;
+    if (!StageBit(stage, ModMain::AeqChannel, offset, bit))
+        return;
+    const int newBit = 1 - ModCommon::TestByteBit(bit, ModMain::AeqParamImage[size_t(offset)]);
+    if (!SwitchStage(stage, newBit))
+        return;
+    if (StageLinkFlag)
+        SwitchStage(stage == Iir ? Fir : Iir, newBit);
+}
+
+void ImageBypBtnLink_Click()
+{
+    StageLinkFlag = !StageLinkFlag;
+    if (WizTunoraView* view = View())
+        view->ShowLinkPicture(StageLinkFlag);
+}
+
+void OnDeviceChanged()
+{
+    const int page = PageSelection::CurrentPage;
+    if (page != 2 && page != 3)
+        return;
+    if (!(BridgeLink::ChangeBit0 && !BridgeLink::ChangeBit1)) {
+        const auto& texts = ModLanguageStrings::StrMsgBox;
+        Dialogs::MsgBox(texts[23] + QStringLiteral("\r\n") + texts[24], Dialogs::Exclamation,
+                        ModLanguageStrings::StrIRTitleFrame[8]);
+    }
+    ShowChannelCapabilities(ModMain::AeqDeviceIndex, ModMain::AeqChannel);
+    LoadInfoDevice();
+    RefreshEnableButtons();
+}
+
+void Reset()
+{
+    StageLinkFlag = false;
+    ChannelTapLimit = 0;
+    ChannelPeqLimit = 0;
+}
+
+} // namespace ChannelStages
+
+QTA_MODULE_RESET(ChannelStages);

@@ -1,0 +1,95 @@
+#include "equalizer/app/WizStartup.h"
+
+#include "control/device/ModCountry.h"
+#include "equalizer/app/ModLanguage.h"
+#include "equalizer/app/ModLanguageStrings.h"
+#include "equalizer/app/ModMain.h"
+#include "equalizer/app/ModRxTx.h"
+#include "equalizer/app/PageSelection.h"
+#include "equalizer/app/PopupRouting.h"
+#include "equalizer/app/WarningDialog.h"
+#include "equalizer/app/WindowLifecycle.h"
+#include "equalizer/app/WizTunoraView.h"
+#include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/MeasurePage.h"
+#include "equalizer/sessions/ModAEQSession.h"
+#include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQCommon.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "equalizer/support/ModAEQProject.h"
+#include "platform/PlotPointMapper.h"
+
+namespace WizStartup {
+
+QString TitleCaption()
+{
+    const DeviceConnRecord& conn = ModMain::AeqConnRecord;
+    QString link;
+    switch (conn.LinkKind) {
+    case 0:
+        link = QStringLiteral("USB");
+        break;
+    case 1:
+        link = conn.IpAddress;
+        break;
+    case 2:
+        link = QStringLiteral("IP:") + conn.IpAddress;
+        break;
+    default:
+        break;
+    }
+    const int channel = ModMain::AeqChannel;
+    const QString name = channel >= 0 && channel < int(ModAEQPlotCalcolate::ChannelNames.size())
+                             ? ModAEQPlotCalcolate::ChannelNames[size_t(channel)]
+                             : QString();
+    return QStringLiteral("AEQ: %1 - %2 - CH-%3").arg(conn.DeviceName, link, name);
+}
+
+bool LoadTexts(QString* why)
+{
+    if (!ModLanguage::LoadLanguageFile(why))
+        return false;
+    ModLanguageStrings::LoadWindowTexts();
+    ModLanguageStrings::FillSharedStrings();
+    return true;
+}
+
+void PrepareObjects()
+{
+    WarningDialog::WarningDontAsk = 0;
+    ModCountry::DetectCommaDecimal();
+    ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
+    if (!ModAEQProject::LoadAsioTmp())
+        ModAEQProject::AsioChoiceFile = ModAEQProject::AsioChoice{};
+}
+
+void PrepareTablesAndMenus()
+{
+    ModAEQPlotCalcolate::InitTraceTables();
+    PopupRouting::PrepareMenus();
+    if (!ModAEQProject::LoadTraceColors(ModMain::AeqFolder + QStringLiteral("/Tmp/TraceColor.tmp")))
+        ModAEQPlotCalcolate::TraceColorTable = ModAEQPlotCalcolate::DefaultTraceColors;
+    ModAEQPlotCalcolate::InitTraceTables();
+}
+
+void StartAEQ()
+{
+    DesignPage::LoadWorkspace();
+    ModAEQSession::CurrentSession = 0;
+    ModAEQSession::LoadSessionList();
+    if (ModAEQProject::LoadSessionTmp() && ModAEQSession::LastSession() >= 0) {
+        const qsizetype stored = ModAEQSession::SessionNames.indexOf(ModAEQProject::StoredSessionName);
+        if (stored >= 0)
+            ModAEQSession::CurrentSession = int32_t(stored);
+    }
+    ModAEQAsio::LoadAsioDrivers();
+    PageSelection::ShowPageButtons();
+    PageSelection::SelectPage(0);
+    DesignPage::ShowGeometryImages(0);
+    Eqorra::ModRxTx::LastDeviceResult = MeasurePage::LoadLastIr() ? -1 : 0;
+    WindowLifecycle::StartMouseTimer();
+    if (WizTunoraView* view = View())
+        view->SetTitle(TitleCaption());
+}
+
+} // namespace WizStartup

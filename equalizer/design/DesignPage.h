@@ -1,0 +1,38 @@
+// The correction design page (AEQ page) of the main window, as the window shell reaches it:
+// the workspace restore at start-up, the correction type and its refusal rules, the channel
+// limits, the target panel's layout, the target-file menus and the geometry pictures.
+//
+// Placeholder until the design page is built: the correction type is held here and checked
+// against the channel; the page's panels, grids and engine settings do not exist yet.
+#pragma once
+
+#include "equalizer/app/WizGeometry.h"
+
+#include <cstdint>
+
+namespace DesignPage {
+
+// AeqMainSettings.CorrectionType: 0 "FIR", 1 "IIR", 2 "FIR+IIR"; and AeqMainSettings.Mode.
+inline int16_t CorrectionType = 2;
+inline int16_t AeqMode = 0;
+
+// Start-up restore: captions of the channel, no AEQ strip highlighted, the stored plot view
+// (three plots when no workspace was read).
+void LoadWorkspace();
+// Chooses correction type index after the channel's allowance; a refusal is told to the user.
+void LabelSelCorr_Click(int index);
+void SetLimitFIRTap();
+void SetLimitNrIIR();
+void ShowGeometryImages(int index);
+// Re-stacks the target panel and arranges the panels again.
+void LayoutTargetPanel();
+void SetFileTarget(int index);
+void SetFileTargetPost(int index);
+// Shows the correction ranges and band cursors again on design plot k.
+void ShowCorrectionMarks(int k);
+// Index of a page grid's last row, -1 when it is empty.
+int GridLastRow(WizItem grid);
+
+void Reset();
+
+} // namespace DesignPage

@@ -8,6 +8,8 @@
 // recently connected one, EqualizerConnectedFlag says whether any is connected.
 #pragma once
 
+#include "control/device/DeviceLink.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,7 @@ class BridgeServer;
 
 namespace ModInterproc {
 
-constexpr int BridgeClientCount = 33;
+constexpr int BridgeClientCount = DeviceLink::Slots;   // client id = device slot
 
 inline std::array<int16_t, BridgeClientCount> BridgeClientConnected{};   // 1 while connected
 inline std::array<double, BridgeClientCount> BridgeLastMessageId{};

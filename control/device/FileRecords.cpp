@@ -147,7 +147,7 @@ bool ReadImportedRecord(QDataStream& in, ModImportFdt::ImportedResponseRecord& r
 
 // ---- Small session files ----------------------------------------------------------------
 
-QByteArray MonitoringStateBytesOf(const std::array<ModMonitoring::MonitoringStateRecord, 33>& state)
+QByteArray MonitoringStateBytesOf(const std::array<ModMonitoring::MonitoringStateRecord, ModMonitoring::Slots>& state)
 {
     ByteWriter w;
     for (int d = 1; d <= MonitoredDevices; ++d)
@@ -155,7 +155,7 @@ QByteArray MonitoringStateBytesOf(const std::array<ModMonitoring::MonitoringStat
     return w.bytes;
 }
 
-bool ReadMonitoringState(const QByteArray& bytes, std::array<ModMonitoring::MonitoringStateRecord, 33>& state)
+bool ReadMonitoringState(const QByteArray& bytes, std::array<ModMonitoring::MonitoringStateRecord, ModMonitoring::Slots>& state)
 {
     if (bytes.size() < MonitoringStateBytes)
         return false;

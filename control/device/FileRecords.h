@@ -6,6 +6,7 @@
 // anything and leave their target untouched when the stream is short or inconsistent.
 #pragma once
 
+#include "control/device/DeviceLink.h"
 #include "control/plots/ModImportFdt.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/monitoring/ModMonitoring.h"
@@ -63,11 +64,11 @@ bool ReadImportedRecord(QDataStream& in, ModImportFdt::ImportedResponseRecord& r
 constexpr int MonitoredDevices = 32;                   // devices 1..32
 constexpr int MonitoringStateBytes = MonitoredDevices * 4;
 constexpr int TraceSelectionBytes = 60;
-constexpr int ViewSelectionBytes = 33 * 144 * 2;
+constexpr int ViewSelectionBytes = DeviceLink::Slots * 144 * 2;
 
-QByteArray MonitoringStateBytesOf(const std::array<ModMonitoring::MonitoringStateRecord, 33>& state);
+QByteArray MonitoringStateBytesOf(const std::array<ModMonitoring::MonitoringStateRecord, ModMonitoring::Slots>& state);
 // Devices 1..32 from at least 128 bytes; false (state untouched) for fewer.
-bool ReadMonitoringState(const QByteArray& bytes, std::array<ModMonitoring::MonitoringStateRecord, 33>& state);
+bool ReadMonitoringState(const QByteArray& bytes, std::array<ModMonitoring::MonitoringStateRecord, ModMonitoring::Slots>& state);
 
 QByteArray TraceSelectionBytesOf(const ModMonitoring::TraceSelection& selection);
 bool ReadTraceSelection(const QByteArray& bytes, ModMonitoring::TraceSelection& selection);
@@ -75,7 +76,7 @@ bool ReadTraceSelection(const QByteArray& bytes, ModMonitoring::TraceSelection& 
 QByteArray Int16Bytes(int16_t value);
 bool ReadInt16(const QByteArray& bytes, int16_t& value);
 
-using ViewTable = std::array<std::array<int16_t, 144>, 33>;
+using ViewTable = std::array<std::array<int16_t, 144>, DeviceLink::Slots>;
 QByteArray ViewSelectionBytesOf(const ViewTable& views);
 bool ReadViewSelections(const QByteArray& bytes, ViewTable& views);
 

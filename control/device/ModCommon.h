@@ -8,6 +8,8 @@
 // true and 0 for false; their callers compare with 1.
 #pragma once
 
+#include "control/device/DeviceLink.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -16,7 +18,7 @@
 
 namespace ModCommon {
 
-constexpr int DeviceSlots = 33;
+constexpr int DeviceSlots = DeviceLink::Slots;
 using SlotFlags = std::array<int16_t, DeviceSlots>;
 
 constexpr SlotFlags AllSlots(int16_t value)

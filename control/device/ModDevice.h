@@ -22,6 +22,7 @@
 #pragma once
 
 #include "control/app/ModGriglia.h"
+#include "control/device/DeviceLink.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,7 +32,7 @@
 
 namespace ModDevice {
 
-constexpr int DeviceSlots = 33;
+constexpr int DeviceSlots = DeviceLink::Slots;
 constexpr int FirstListedSlot = 1;
 constexpr int LastListedSlot = 32;
 constexpr int16_t FirmwareLoaderModel = 255;     // a device announcing itself from its loader

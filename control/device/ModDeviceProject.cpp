@@ -421,7 +421,7 @@ int16_t OpenProject()
         SetBusy(false);
         return 0;
     }
-    std::array<ModMonitoring::MonitoringStateRecord, 33> monitoring{};
+    std::array<ModMonitoring::MonitoringStateRecord, ModMonitoring::Slots> monitoring{};
     const auto companion = ReadWhole(CompanionPath(choice->fullPath));
     const bool monitoringLoaded = companion && FileRecords::ReadMonitoringState(*companion, monitoring);
 

@@ -2,6 +2,7 @@
 // the shared USB serial port) and answered here, with the buffers and flags its callers share.
 #pragma once
 
+#include "control/device/DeviceLink.h"
 #include "platform/FilterMath.h"
 
 #include <QString>
@@ -50,11 +51,11 @@ TcpTransport& Tcp();
 SerialTransport& Serial();
 void SetLinks(TcpTransport* tcp, SerialTransport* serial);
 
-inline std::array<int16_t, 33> DeviceAddress{};
+inline std::array<int16_t, DeviceLink::Slots> DeviceAddress{};
 inline std::array<uint8_t, 2049> RxReplyBuffer{};
 inline std::array<uint8_t, 401> TxDataBuffer{};
 inline std::array<uint8_t, 31> ValueBytes{};
-inline std::array<std::array<uint8_t, 100>, 33> StatusReplies{};   // (device, i) = status reply byte i + 4
+inline std::array<std::array<uint8_t, 100>, DeviceLink::Slots> StatusReplies{};   // (device, i) = status reply byte i + 4
 
 inline int16_t SendSuppressFlag = 0;
 inline int16_t LinkBusyFlag = 0;

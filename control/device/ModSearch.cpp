@@ -19,6 +19,7 @@ namespace ModSearch {
 namespace {
 
 constexpr int LinkSlots = DeviceLink::Slots;
+static_assert(TcpTransport::MaxScanAnswers == LinkSlots, "every answering address needs a slot of the search's link");
 constexpr int LastResult = ModVar::SearchResultCount - 1;
 
 // Field layout of the settings file, walked by the reader and the writer alike.

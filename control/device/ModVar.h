@@ -8,6 +8,7 @@
 #pragma once
 
 #include "control/device/DeviceConnRecord.h"
+#include "control/device/DeviceLink.h"
 #include "control/device/DeviceStateRecord.h"
 #include "control/device/InfoBlockLayout.h"
 #include "control/device/ParamBlockLayout.h"
@@ -20,7 +21,7 @@
 
 namespace ModVar {
 
-constexpr int DeviceSlots = 33;
+constexpr int DeviceSlots = DeviceLink::Slots;
 constexpr int InfoBlockSize = InfoBlock::Size;
 constexpr int ParamBlockSize = ParamBlock::Size;
 constexpr int BlockBufferSize = 4097;
@@ -64,7 +65,7 @@ inline std::array<std::array<int16_t, 6>, DeviceSlots> EnteredProgramPassword{};
 inline std::array<std::array<int16_t, ViewSelectionCount>, DeviceSlots> ViewSelections{};
 
 // What a search found, from entry 0 up; an entry counts only while Listed is -1.
-constexpr int SearchResultCount = 33;
+constexpr int SearchResultCount = DeviceLink::Slots;
 inline std::array<DeviceConnRecord, SearchResultCount> SearchResults{};
 
 // The parameter-map version (minor, major) this program supports, per model group: codes 32,

@@ -10,6 +10,8 @@
 // big-endian, four channel status bytes, the page, the standby byte at slot byte 47).
 #pragma once
 
+#include "control/device/DeviceLink.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,7 +22,7 @@
 
 namespace ModMonitoring {
 
-constexpr int Slots = 33;
+constexpr int Slots = DeviceLink::Slots;
 constexpr int PageBytes = 36;
 constexpr int Pages = 4;
 constexpr int HeaderBytes = 16;

@@ -5,6 +5,8 @@
 // so the block procedures behave the same with no editor open.
 #pragma once
 
+#include "control/device/DeviceLink.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -16,7 +18,7 @@
 
 namespace ChannelWindow {
 
-constexpr int Slots = 33;
+constexpr int Slots = DeviceLink::Slots;
 
 // The page shown per device and its channel are the device tables' (ModDevice::EditorPage,
 // ModDevice::EditorChannel), as are the channel counts (ModDevice::InputCounts, OutputCounts).

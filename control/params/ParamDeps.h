@@ -4,6 +4,7 @@
 // other modules. Every block procedure goes through these accessors, never to the tables.
 #pragma once
 
+#include "control/device/DeviceLink.h"
 #include "control/params/ParamFields.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 
 namespace ParamDeps {
 
-constexpr int Slots = 33;
+constexpr int Slots = DeviceLink::Slots;
 
 bool ValidSlot(int16_t device);
 

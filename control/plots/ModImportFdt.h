@@ -6,6 +6,8 @@
 // no storage: it is empty and reads as zeros.
 #pragma once
 
+#include "control/device/DeviceLink.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -13,7 +15,7 @@
 
 namespace ModImportFdt {
 
-constexpr int DeviceSlots = 33;
+constexpr int DeviceSlots = DeviceLink::Slots;
 constexpr int Channels = 16;
 constexpr int CurvePoints = 8193;      // response grid indexes 0..8192
 

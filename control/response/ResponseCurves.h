@@ -6,6 +6,7 @@
 // holds some 5,600 curves, and taking them one page at a time costs seconds.
 #pragma once
 
+#include "control/device/DeviceLink.h"
 #include "control/response/ResponseGrid.h"
 
 #include <array>
@@ -37,7 +38,7 @@ private:
 
 namespace ResponseCurves {
 
-constexpr int DeviceSlots = 33;
+constexpr int DeviceSlots = DeviceLink::Slots;
 constexpr int BandSlots = 160;
 constexpr int XoverSlots = 16;
 constexpr int Channels = 16;

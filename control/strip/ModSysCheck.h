@@ -3,13 +3,15 @@
 // The channel window's controls draw through the view hooks (no-ops until installed).
 #pragma once
 
+#include "control/device/DeviceLink.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 
 namespace ModSysCheck {
 
-constexpr int Slots = 33;
+constexpr int Slots = DeviceLink::Slots;
 constexpr int SupervisedOutputs = 4;
 constexpr int WarnAfter = 30;                 // consecutive no-load pairs before the warning
 constexpr int16_t SpeakerDriveNoLoad = 5;     // the speaker-drive code "NO LOAD"

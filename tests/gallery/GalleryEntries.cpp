@@ -1,6 +1,8 @@
 // The window gallery's table: one entry per window (or control) and state, run from top to
 // bottom on one running control program (GalleryScene: the real start-up in a temporary
 // application folder, with two LAN amplifiers, one USB amplifier and an off-line device).
+// Custom controls on their own have a table of the same shape in ControlEntries.cpp, run after
+// this one.
 //
 // To add a window, add one entry where the program is in the state the window needs:
 //

@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QRadioButton>
 #include <QFile>
 #include <QLineEdit>
@@ -25,12 +26,18 @@
 
 namespace {
 
-// The control program's wiring, as its main() does it before the splash loads (the message
-// boxes are the gallery's scripted ones in place of the desktop's). Everything the gallery
-// photographs goes through this one call, so it follows the program's own wiring.
-void WireControlProgram()
+// The control program's start-up as its main() runs it (the message boxes are the gallery's
+// scripted ones in place of the desktop's): the wiring, then the splash loaded for the
+// application folder and shown. Everything the gallery photographs goes through this one call,
+// so it follows the program's own wiring.
+std::unique_ptr<frmSplash> StartControlProgram(const QString& appFolder)
 {
+    QDir::setCurrent(appFolder);   // the program takes the current folder as its application folder
     FrmConnect::InstallActions();
+    auto splash = std::make_unique<frmSplash>();
+    splash->FormLoad();
+    splash->show();
+    return splash;
 }
 
 constexpr int UsbComPort = 3;
@@ -174,13 +181,8 @@ void GalleryScene::Prepare()
         text << "COM" << n << '=' << (n == UsbComPort ? pty : QString()) << '\n';
     ports.close();
 
-    // The program takes the current folder as its application folder.
-    QDir::setCurrent(folder_.path());
-    WireControlProgram();
     frmSplash::StartDelayMs = 24 * 3600 * 1000;   // the gallery runs the start-up step itself
-    splash_ = std::make_unique<frmSplash>();
-    splash_->FormLoad();
-    splash_->show();
+    splash_ = StartControlProgram(folder_.path());
     if (!QTest::qWaitForWindowExposed(splash_.get()))
         throw GalleryError("the splash does not show");
 }

@@ -9,7 +9,6 @@
 #include "platform/Dialogs.h"
 #include "tools/emulator/EmulatorHost.h"
 
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>

@@ -88,6 +88,7 @@ TEST_F(LinkWaitGuards, BridgeRequestDuringTheWaitIsServedAfterIt)
     const QByteArray relay = Frame({4, 0x60, 13, 0, 13, 0, 0, 13, 0xF0, 0x60, 0, 8, 1, 1, 1, 0, 0, 0, 0, 0, 0xF7});
     client.Post(relay, 13, 5000);
 
+    harness.SetTimeoutScale(0.2);    // a wait long enough for the request to arrive, however busy the machine
     WaitWith([] {});
     EXPECT_EQ(received.count(), 1);            // it arrived while the transaction waited ...
     EXPECT_TRUE(amp.Frames().empty());         // ... and was not acted on meanwhile

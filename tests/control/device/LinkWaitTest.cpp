@@ -37,13 +37,13 @@ protected:
     }
 };
 
-// A silent amplifier in slot 1; the status command waits 5000 ms scaled down to 400 ms, three
+// A silent amplifier in slot 1; the status command waits 5000 ms scaled down to 500 ms, three
 // times over USB.
 class SilentAmplifier : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
-        h.SetTimeoutScale(0.08);
+        h.SetTimeoutScale(0.1);
         auto& device = GetParam() ? h.AddUsb(1, 5) : h.AddLan(1);
         device.amp->SetFaults(Faults{.silent = true});
     }

@@ -5,6 +5,8 @@
 #include <QDeadlineTimer>
 #include <QIODevice>
 
+#include <algorithm>
+
 int ReadExactly(QIODevice& device, QByteArray& pending, QByteArray& buffer, int timeoutMs,
                 const std::function<bool()>& alive)
 {
@@ -17,7 +19,9 @@ int ReadExactly(QIODevice& device, QByteArray& pending, QByteArray& buffer, int 
             pending.clear();
             return -1;
         }
-        LinkWait::Pause(deadline, [&device](int ms) { return device.waitForReadyRead(ms); });
+        // In slices of at most PollMs, so that alive() is asked at least that often.
+        const QDeadlineTimer slice(std::min<qint64>(deadline.remainingTime(), PollMs));
+        LinkWait::Pause(slice, [&device](int ms) { return device.waitForReadyRead(ms); });
     }
     std::memcpy(buffer.data(), pending.constData(), static_cast<size_t>(buffer.size()));
     pending.remove(0, buffer.size());

@@ -9,6 +9,9 @@
 class QIODevice;
 
 // 0 when buffer was filled before the time-out; -1 otherwise (the incomplete reply is dropped,
-// so it cannot be taken for the start of the next one). alive() false ends the wait early.
+// so it cannot be taken for the start of the next one). alive() false ends the wait early; it is
+// asked at least every PollMs, so another thread can end a long wait through it.
+constexpr int PollMs = 50;
+
 int ReadExactly(QIODevice& device, QByteArray& pending, QByteArray& buffer, int timeoutMs,
                 const std::function<bool()>& alive);

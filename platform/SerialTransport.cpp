@@ -124,13 +124,14 @@ int SerialTransport::Write(const QByteArray& frame)
     return written && port->isOpen() && port->bytesToWrite() == 0 ? 0 : -1;
 }
 
-int SerialTransport::Read(QByteArray& buffer, int timeoutMs)
+int SerialTransport::Read(QByteArray& buffer, int timeoutMs, const std::function<bool()>& keepWaiting)
 {
     if (!IsOpen())
         return -1;
     QSerialPort* port = port_.get();
-    return ReadExactly(*port, pending_, buffer, timeoutMs,
-                       [port] { return port->error() != QSerialPort::ResourceError; });
+    return ReadExactly(*port, pending_, buffer, timeoutMs, [port, &keepWaiting] {
+        return port->error() != QSerialPort::ResourceError && (!keepWaiting || keepWaiting());
+    });
 }
 
 void SerialTransport::Close()

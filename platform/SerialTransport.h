@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QSerialPort;
@@ -18,7 +19,8 @@ public:
     int Open(const QString& comName, int baud);     // 0 = open
     bool IsOpen() const;
     int Write(const QByteArray& frame);             // 0 = written
-    int Read(QByteArray& buffer, int timeoutMs);    // 0 = buffer filled within the time-out
+    // 0 = buffer filled within the time-out; a keepWaiting that turns false ends the wait early.
+    int Read(QByteArray& buffer, int timeoutMs, const std::function<bool()>& keepWaiting = {});
     void Close();
 
     static QString DevicePathFor(const QString& comName);   // empty when unknown

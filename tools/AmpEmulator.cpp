@@ -5,12 +5,20 @@
 // Each --lan serves an amplifier on a TCP address, at the device port unless one is given (1001,
 // or the port QTA_DEVICE_PORT names: the programs read the same variable); each --usb serves one
 // on a new pseudo-terminal whose device path is printed (map it to a COM name in
-// SerialPorts.cfg). Options per amplifier: model=<code>, name=<text>, address=<byte>.
+// SerialPorts.cfg). Options per amplifier: model=<code>, name=<text>, address=<byte>, and
+// loader=1 to start it in its firmware loader (it then takes a firmware update only).
+// --paced runs the pseudo-terminals at the speed the program sets on them, as serial lines do.
+// --announce makes every LAN amplifier announce itself, from its own address, to the program's
+// announce port on this machine once a second (an amplifier in its loader with model 255).
+#include "platform/AnnounceListener.h"
+#include "tools/emulator/AnnounceSender.h"
 #include "tools/emulator/EmulatorHost.h"
+#include "tools/emulator/FirmwareLoaderMode.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -18,6 +26,7 @@ namespace {
 struct AmpSpec {
     QString where;      // address[:port] for LAN, empty for USB
     Emulator::Amplifier::Options options;
+    bool loader = false;
 };
 
 bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QString& error)
@@ -42,6 +51,8 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QStrin
             wanted.options.address = static_cast<uint8_t>(value.toUInt(&ok));
         else if (key == QLatin1String("name"))
             wanted.options.name = value.toLatin1().left(Emulator::NameLength);
+        else if (key == QLatin1String("loader"))
+            wanted.loader = value.toUInt(&ok) != 0;
         else
             ok = false;
         if (!ok) {
@@ -63,15 +74,34 @@ int main(int argc, char** argv)
     const QCommandLineOption lanOption(QStringLiteral("lan"), QStringLiteral("Amplifier on a TCP address."),
                                        QStringLiteral("address[:port][,model=N][,name=T][,address=N]"));
     const QCommandLineOption usbOption(QStringLiteral("usb"), QStringLiteral("Amplifier on a pseudo-terminal."),
-                                       QStringLiteral("[model=N][,name=T][,address=N]"));
+                                       QStringLiteral("[model=N][,name=T][,address=N][,loader=1]"));
+    const QCommandLineOption pacedOption(QStringLiteral("paced"),
+                                         QStringLiteral("Pseudo-terminals run at the speed the program sets."));
+    const QCommandLineOption announceOption(QStringLiteral("announce"),
+                                            QStringLiteral("LAN amplifiers announce themselves to this port of 127.0.0.1."),
+                                            QStringLiteral("port"), QString::number(AnnounceListener::DefaultPort));
     parser.addOption(lanOption);
     parser.addOption(usbOption);
+    parser.addOption(pacedOption);
+    parser.addOption(announceOption);
     parser.process(app);
+    const bool paced = parser.isSet(pacedOption);
+    const bool announce = parser.isSet(announceOption);
+    const quint16 announcePort = quint16(parser.value(announceOption).toUInt());
 
     QTextStream out(stdout);
     QTextStream err(stderr);
     Emulator::EmulatorHost host;
     std::vector<std::shared_ptr<Emulator::Amplifier>> amps;
+    // Each LAN amplifier's announce; the packet is made afresh every time, as an update changes
+    // the model code.
+    std::vector<std::pair<std::unique_ptr<AnnounceSender>, std::shared_ptr<Emulator::Amplifier>>> senders;
+    auto announceAll = [&senders] {
+        for (auto& [sender, amp] : senders) {
+            sender->SetPacket(AnnounceSender::PacketFor(*amp));
+            sender->SendOnce();
+        }
+    };
     int index = 0;
     auto start = [&](const QString& text, bool lan) {
         AmpSpec wanted;
@@ -81,6 +111,9 @@ int main(int argc, char** argv)
             return false;
         }
         auto amp = std::make_shared<Emulator::Amplifier>(wanted.options);
+        amp->Recorder().SetRecording(false);    // nobody reads it here
+        if (wanted.loader)
+            Emulator::FirmwareLoaderMode::Enter(*amp);
         if (lan) {
             const QString address = wanted.where.section(QLatin1Char(':'), 0, 0);
             const QString portText = wanted.where.section(QLatin1Char(':'), 1);
@@ -95,15 +128,23 @@ int main(int argc, char** argv)
                 return false;
             }
             out << "LAN " << address << ':' << bound;
+            if (announce) {
+                auto sender = std::make_unique<AnnounceSender>();
+                if (!sender->SetSource(QHostAddress(address)) || !sender->SetTarget(QHostAddress(QHostAddress::LocalHost), announcePort)) {
+                    err << "cannot announce from " << address << Qt::endl;
+                    return false;
+                }
+                senders.emplace_back(std::move(sender), amp);
+            }
         } else {
-            const QString path = host.ServePty(amp);
+            const QString path = host.ServePty(amp, paced);
             if (path.isEmpty()) {
                 err << "cannot create a pseudo-terminal" << Qt::endl;
                 return false;
             }
             out << "USB " << path;
         }
-        out << " model " << amp->Model() << " id " << amp->UniqueIdText() << Qt::endl;
+        out << " model " << amp->Model() << " id " << amp->UniqueIdText() << (wanted.loader ? " loader" : "") << Qt::endl;
         amps.push_back(amp);
         return true;
     };
@@ -115,6 +156,12 @@ int main(int argc, char** argv)
             return 1;
     if (amps.empty()) {
         parser.showHelp(1);
+    }
+    QTimer announceTimer;
+    QObject::connect(&announceTimer, &QTimer::timeout, announceAll);
+    if (!senders.empty()) {
+        announceAll();
+        announceTimer.start(1000);
     }
     return app.exec();
 }

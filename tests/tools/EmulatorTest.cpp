@@ -1,6 +1,7 @@
 // The amplifier emulator on its own: frame cutting, replies, faults, handlers and its links.
 #include "tools/emulator/EmulatorHost.h"
 #include "tools/emulator/FrameParser.h"
+#include "platform/FirmwareWire.h"
 
 #include "support/EmulatorHarness.h"
 
@@ -59,9 +60,12 @@ TEST(FrameParser, CutsEveryFrameFormWhateverTheChunks)
     const QByteArray block(384, char(0xF7));
     QByteArray upload = block;
     upload[48] = 0x00;
+    // A firmware loader frame is cut by its own length field, start and end bytes inside or not.
+    const QByteArray loaderData = QByteArray(4, '\0') + QByteArray(200, char(0xF7)) + QByteArray(100, char(0xF0));
     const std::vector<QByteArray> frames = {
         Short(27), Short(10, {0xF7, 0xF7, 1, 2, 3, 4, 5, 6}), WriteFrame(0x1234, block),
-        UploadFrame(QByteArray(48, char(0xF7))), UploadFrame(upload), Short(0),
+        UploadFrame(QByteArray(48, char(0xF7))), UploadFrame(upload),
+        FirmwareWire::EncodeFrame(0xF0, {7, FirmwareWire::Data, loaderData}), Short(0),
     };
     QByteArray stream = Bytes({0x00, 0x13});          // noise before the first start byte
     for (const QByteArray& f : frames)

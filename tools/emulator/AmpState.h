@@ -68,6 +68,8 @@ private:
     std::array<std::unique_ptr<Page>, MemorySize / PageSize> pages_{};
 };
 
+struct LoaderState;   // FirmwareLoaderMode.h
+
 struct AmpState {
     uint8_t address = 1;
     std::array<uint8_t, 6> uniqueId{};
@@ -76,6 +78,10 @@ struct AmpState {
     std::array<uint8_t, 100> status{};         // status reply bytes 4..103
     int sessionsEnded = 0;                     // end-of-session commands received
     std::map<QString, QByteArray> extra;       // state of handlers added in other files
+    // The amplifier runs its firmware loader: it answers loader frames only and announces the
+    // loader's model code.
+    bool loaderMode = false;
+    std::shared_ptr<LoaderState> loader;       // the loader's flash and transfer, made on first use
 
     // An empty reply of the given length: F0 60 address code, zeros, F7.
     QByteArray Reply(uint8_t code, int length) const { return DeviceFrame::Reply(address, code, length); }

@@ -18,8 +18,12 @@ LinkAction Amplifier::Receive(const Frame& frame, std::optional<QByteArray>& rep
     recorder_.Record(frame);
     std::lock_guard lock(mutex_);
     reply.reset();
-    // A frame of another device family is not for this amplifier.
-    if (frame.family() == DeviceFrame::Family) {
+    // A command frame is answered by the running firmware, never by the loader; a frame of
+    // another family by that family's handler, when there is one.
+    if (frame.family() != DeviceFrame::Family) {
+        if (const Handler family = CommandHandlers::FindFamily(frame.family()))
+            reply = family(state_, frame);
+    } else if (!state_.loaderMode) {
         const auto ownIt = own_.find(frame.code());
         Handler handler = ownIt != own_.end() ? ownIt->second : CommandHandlers::Find(frame.code());
         const DeviceReplySpec expected = DeviceReply(frame.code(), frame.param(4), frame.param(5));

@@ -1,5 +1,6 @@
 #include "tools/emulator/AnnounceSender.h"
 
+#include "control/device/ModDevice.h"
 #include "platform/AnnounceListener.h"
 #include "tools/emulator/Amplifier.h"
 
@@ -21,7 +22,10 @@ QByteArray AnnounceSender::BuildPacket(uint8_t model, const std::array<uint8_t, 
 
 QByteArray AnnounceSender::PacketFor(Emulator::Amplifier& amplifier)
 {
-    return amplifier.With([](const Emulator::AmpState& state) { return BuildPacket(state.model, state.uniqueId, state.Name()); });
+    return amplifier.With([](const Emulator::AmpState& state) {
+        const uint8_t model = state.loaderMode ? uint8_t(ModDevice::FirmwareLoaderModel) : state.model;
+        return BuildPacket(model, state.uniqueId, state.Name());
+    });
 }
 
 uint8_t AnnounceSender::Checksum(const QByteArray& packet)
@@ -47,6 +51,17 @@ bool AnnounceSender::SetTarget(const QHostAddress& address, quint16 port)
         return false;
     target_ = address;
     port_ = port;
+    return true;
+}
+
+bool AnnounceSender::SetSource(const QHostAddress& address)
+{
+    if (!address.isLoopback())
+        return false;
+    auto socket = std::make_unique<QUdpSocket>();
+    if (!socket->bind(address, 0))
+        return false;
+    socket_ = std::move(socket);
     return true;
 }
 

@@ -23,7 +23,8 @@ class AnnounceSender : public QObject {
 public:
     static constexpr int PacketSize = 26;
     static QByteArray BuildPacket(uint8_t model, const std::array<uint8_t, 6>& uniqueId, const QByteArray& name16);
-    // The packet of an emulated amplifier: its model, unique ID and name.
+    // The packet of an emulated amplifier: its model (the loader's 255 while it runs its
+    // firmware loader), unique ID and name.
     static QByteArray PacketFor(Emulator::Amplifier& amplifier);
     // The low byte of the sum of bytes 0 to 24.
     static uint8_t Checksum(const QByteArray& packet);
@@ -32,6 +33,9 @@ public:
     ~AnnounceSender() override;
 
     bool SetTarget(const QHostAddress& address, quint16 port);   // false for a non-loopback address
+    // Sends from this loopback address (the amplifier's own), so the listener sees it as the
+    // sender; false when it is not loopback or cannot be bound.
+    bool SetSource(const QHostAddress& address);
     void SetPacket(const QByteArray& packet) { packet_ = packet; }
     void SetIntervalMs(int ms);
 

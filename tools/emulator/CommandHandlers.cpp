@@ -9,6 +9,7 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::map<uint8_t, Handler> handlers = Builtins();
+    std::map<uint8_t, Handler> families;
     std::vector<Initializer> initializers;
 };
 
@@ -19,13 +20,26 @@ Registry& TheRegistry()
     return registry;
 }
 
+void Put(std::map<uint8_t, Handler> Registry::*table, uint8_t key, Handler handler)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    (r.*table)[key] = std::move(handler);
+}
+
+Handler Get(std::map<uint8_t, Handler> Registry::*table, uint8_t key)
+{
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    const auto it = (r.*table).find(key);
+    return it == (r.*table).end() ? Handler{} : it->second;
+}
+
 } // namespace
 
 void Register(uint8_t code, Handler handler)
 {
-    Registry& r = TheRegistry();
-    std::lock_guard lock(r.mutex);
-    r.handlers[code] = std::move(handler);
+    Put(&Registry::handlers, code, std::move(handler));
 }
 
 void RegisterInitializer(Initializer initializer)
@@ -37,10 +51,17 @@ void RegisterInitializer(Initializer initializer)
 
 Handler Find(uint8_t code)
 {
-    Registry& r = TheRegistry();
-    std::lock_guard lock(r.mutex);
-    const auto it = r.handlers.find(code);
-    return it == r.handlers.end() ? Handler{} : it->second;
+    return Get(&Registry::handlers, code);
+}
+
+void RegisterFamily(uint8_t family, Handler handler)
+{
+    Put(&Registry::families, family, std::move(handler));
+}
+
+Handler FindFamily(uint8_t family)
+{
+    return Get(&Registry::families, family);
 }
 
 void Initialize(AmpState& amp)

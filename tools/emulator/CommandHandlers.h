@@ -6,6 +6,11 @@
 //     static const Emulator::HandlerRegistration monitoring(CmdMonitoringPage, &AnswerMonitoringPage);
 //     static const Emulator::InitializerRegistration factory(&FillFactoryContents);
 //
+// Frames of another family than the command family (the firmware loader's) go to the handler
+// registered for that family, or get no reply:
+//
+//     static const Emulator::FamilyRegistration loader(FirmwareWire::Family, &AnswerLoaderFrame);
+//
 // Handlers run on the emulator's thread with the amplifier's lock held; they return the reply
 // (any length is brought to the table's) or nullopt for no reply at all.
 #pragma once
@@ -26,6 +31,8 @@ namespace CommandHandlers {
 void Register(uint8_t code, Handler handler);
 void RegisterInitializer(Initializer initializer);   // runs on every new amplifier's state
 Handler Find(uint8_t code);                          // empty when nothing handles code
+void RegisterFamily(uint8_t family, Handler handler);
+Handler FindFamily(uint8_t family);                  // empty when nothing handles the family
 void Initialize(AmpState& amp);
 
 // The built-in handlers, by code (BuiltinHandlers.cpp).
@@ -35,6 +42,10 @@ std::map<uint8_t, Handler> Builtins();
 
 struct HandlerRegistration {
     HandlerRegistration(uint8_t code, Handler handler) { CommandHandlers::Register(code, std::move(handler)); }
+};
+
+struct FamilyRegistration {
+    FamilyRegistration(uint8_t family, Handler handler) { CommandHandlers::RegisterFamily(family, std::move(handler)); }
 };
 
 struct InitializerRegistration {

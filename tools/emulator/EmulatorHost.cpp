@@ -48,11 +48,11 @@ int EmulatorHost::ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString&
     return bound;
 }
 
-QString EmulatorHost::ServePty(const std::shared_ptr<Amplifier>& amp)
+QString EmulatorHost::ServePty(const std::shared_ptr<Amplifier>& amp, bool paced)
 {
     QString path;
     RunOnThread([&] {
-        auto server = std::make_unique<PtyServer>(amp);
+        auto server = std::make_unique<PtyServer>(amp, paced);
         path = server->Open();
         if (!path.isEmpty())
             pty_.push_back(std::move(server));

@@ -43,8 +43,9 @@ public:
     // DeviceLink::TcpPort); the port bound, -1 when the address cannot be bound (why, in *why).
     int ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString& address, quint16 port = quint16(DeviceLink::TcpPort()),
                  ServeError* why = nullptr);
-    // Serves amp on a new pseudo-terminal; its device path, empty on failure.
-    QString ServePty(const std::shared_ptr<Amplifier>& amp);
+    // Serves amp on a new pseudo-terminal; its device path, empty on failure. A paced terminal
+    // runs at the speed the program sets on it, as a serial line does (PtyServer.h).
+    QString ServePty(const std::shared_ptr<Amplifier>& amp, bool paced = false);
     // Closes every server and link of amp: as if its cable were pulled.
     void Stop(const std::shared_ptr<Amplifier>& amp);
     void StopAll();

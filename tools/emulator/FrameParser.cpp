@@ -1,6 +1,7 @@
 #include "tools/emulator/FrameParser.h"
 
 #include "control/device/DeviceMemoryMap.h"
+#include "platform/FirmwareWire.h"
 
 namespace Emulator {
 
@@ -42,17 +43,30 @@ std::optional<Frame> FrameParser::Next()
             discarded_ += start;
             buffer_.remove(0, start);
         }
-        int length = DeviceFrame::LengthFromHeader(buffer_);
-        if (length == 0)
-            return std::nullopt;
-        if (length < 0) {
-            length = KnownUploadLength(buffer_);
-            if (length == 0) {
-                if (buffer_.size() - 5 <= MaxUploadData)
-                    return std::nullopt;
+        int length = 0;
+        if (buffer_.size() >= 2 && static_cast<uint8_t>(buffer_[1]) == FirmwareWire::Family) {
+            // A firmware loader frame carries its length in its own header.
+            if (buffer_.size() < FirmwareWire::FrameHeader)
+                return std::nullopt;
+            length = FirmwareWire::FrameLength(buffer_.constData());
+            if (length < 0) {
                 discarded_ += 1;
                 buffer_.remove(0, 1);
                 continue;
+            }
+        } else {
+            length = DeviceFrame::LengthFromHeader(buffer_);
+            if (length == 0)
+                return std::nullopt;
+            if (length < 0) {
+                length = KnownUploadLength(buffer_);
+                if (length == 0) {
+                    if (buffer_.size() - 5 <= MaxUploadData)
+                        return std::nullopt;
+                    discarded_ += 1;
+                    buffer_.remove(0, 1);
+                    continue;
+                }
             }
         }
         if (buffer_.size() < length)

@@ -13,7 +13,15 @@ public:
     void Record(const Frame& frame)
     {
         std::lock_guard lock(mutex_);
-        frames_.push_back(frame.bytes);
+        if (recording_)
+            frames_.push_back(frame.bytes);
+    }
+    // A recorder nobody reads (the stand-alone emulator) is switched off, so that it does not
+    // grow with every frame of a long session.
+    void SetRecording(bool on)
+    {
+        std::lock_guard lock(mutex_);
+        recording_ = on;
     }
     std::vector<QByteArray> Frames() const
     {
@@ -38,6 +46,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::vector<QByteArray> frames_;
+    bool recording_ = true;
 };
 
 } // namespace Emulator

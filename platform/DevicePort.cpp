@@ -1,4 +1,4 @@
-#include "control/device/DeviceLink.h"
+#include "platform/DevicePort.h"
 
 #include <QtGlobal>
 

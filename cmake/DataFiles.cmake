@@ -13,6 +13,20 @@ install(FILES ${QTA_SYSDATA_FILE} DESTINATION data)
 # Whatever links the platform library (the programs, the tests) finds the file in the build tree.
 add_dependencies(qta_platform sysdata)
 
+# The measurement sweep and its inverse, written at build time by the same code the measurement
+# engine deconvolves with, and installed to TS/.
+add_executable(MakeSweeps tools/MakeSweeps.cpp platform/aeq/Sweep.cpp platform/aeq/WavFile.cpp platform/aeq/AeqSignal.cpp
+               platform/FftPlans.cpp platform/Calcirra.cpp)
+target_link_libraries(MakeSweeps PRIVATE PkgConfig::FFTW3)
+set(QTA_SWEEP_FILES ${CMAKE_BINARY_DIR}/TS/SW.wav ${CMAKE_BINARY_DIR}/TS/ISW.wav)
+add_custom_command(OUTPUT ${QTA_SWEEP_FILES}
+  COMMAND MakeSweeps ${QTA_SWEEP_FILES}
+  DEPENDS MakeSweeps
+  COMMENT "Writing the measurement sweep files")
+add_custom_target(sweeps ALL DEPENDS ${QTA_SWEEP_FILES})
+install(FILES ${QTA_SWEEP_FILES} DESTINATION TS)
+add_dependencies(qta_platform sweeps)
+
 # The auto-equalizer's language file (UTF-8, English and Chinese texts by key) beside QTAZuvada:
 # Eqorra reads it from its base folder, the parent of its Bin folder.
 set(QTA_LANGUAGE_FILE ${CMAKE_SOURCE_DIR}/equalizer/app/TavoLanguagesAeq.ini)

@@ -11,6 +11,8 @@ PACKAGES=(
   xvfb xauth
   fonts-dejavu-core
 )
+# Callers may name more packages (the benchmark's own: scripts/install-bench-deps.sh).
+PACKAGES+=("$@")
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,7 @@
 
 #include "control/device/ModCommon.h"
 #include "control/response/ResponseGrid.h"
+#include "platform/aeq/PeqMath.h"
 
 #include <cmath>
 #include <complex>
@@ -121,37 +122,13 @@ double DesignSampleRate(double)
 
 double PeqQCorrection(double q, double g)
 {
-    const double p =
-        1.9799 + (g - 3) * (-0.19327634 + (g - 6) * (0.01610636 + (g - 9) * (-0.00052378412 + (g - 12) * -3.2736507e-5)));
-    // no bound above 15 dB: kept as the amplifier's own display computes it
-    return p <= 1.9799 ? p * q : 1.9799 * q;
+    return PeqMath::QCorrection(q, g);
 }
 
 BiquadRecord DesignPeakingBiquad(double f, double q, double g)
 {
-    if (g == 0)
-        return UnityRecord;
-    const double K = std::tan(f * Pi / DesignSampleRate(f));
-    const double V = std::pow(10.0, std::fabs(g) / 20);
-    const double k = K / PeqQCorrection(q, std::fabs(g));
-    const double K2 = K * K;
-    BiquadRecord r;
-    if (g > 0) {
-        const double d = 1 + k + K2;
-        r.b0 = (1 + V * k + K2) / d;
-        r.b1 = 2 * (K2 - 1) / d;
-        r.b2 = (1 - V * k + K2) / d;
-        r.a1 = -2 * (K2 - 1) / d;
-        r.a2 = -(1 - k + K2) / d;
-    } else {
-        const double d = 1 + V * k + K2;
-        r.b0 = (1 + k + K2) / d;
-        r.b1 = 2 * (K2 - 1) / d;
-        r.b2 = (1 - k + K2) / d;
-        r.a1 = -2 * (K2 - 1) / d;
-        r.a2 = -(1 - V * k + K2) / d;
-    }
-    return r;
+    const PeqMath::Biquad s = PeqMath::DesignPeaking(f, q, g, DesignSampleRate(f));
+    return BiquadRecord{s.a1, s.a2, s.b0, s.b1, s.b2};
 }
 
 void ShelfCorrectionTable()

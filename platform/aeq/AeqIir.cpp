@@ -1,0 +1,507 @@
+#include "platform/aeq/AeqIir.h"
+
+#include "platform/aeq/PeqMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace AeqIir {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kBoostWeight = 4.0;  // weight of a point where the bands boost past the limit
+constexpr double kMinQ = 0.4, kMaxQ = 128;
+
+// Precomputed cos w and cos 2w of the judged points at the amplifier's rate.
+struct Grid {
+    std::vector<double> f, c1, s1, c2, s2, d, w;
+    double weightSum = 0;
+};
+
+struct Params {
+    double logF = 0, logQ = 0, gain = 0;
+};
+
+void BandCurve(const Grid& g, double f, double q, double gain, std::vector<double>& out)
+{
+    out.resize(g.f.size());
+    if (gain == 0) {
+        std::fill(out.begin(), out.end(), 0.0);
+        return;
+    }
+    const PeqMath::Biquad s = PeqMath::DesignPeaking(f, q, gain);
+    for (size_t i = 0; i < g.f.size(); ++i)
+        out[i] = 10 * std::log10(std::max(PeqMath::PowerGain(s, g.c1[i], g.s1[i], g.c2[i], g.s2[i]), 1e-30));
+}
+
+void ParamCurve(const Grid& g, const Params& p, std::vector<double>& out)
+{
+    BandCurve(g, std::exp(p.logF), std::exp(p.logQ), p.gain, out);
+}
+
+void CodedCurve(const Grid& g, const Band& b, std::vector<double>& out)
+{
+    BandCurve(g, b.frequency, PeqMath::BellQTable[size_t(b.qCode)], PeqMath::GainOfCode(b.gainCode), out);
+}
+
+// Weighted squared error of the summed curve with the best free offset, plus the boost penalty.
+double Cost(const Grid& g, const std::vector<double>& sum, double maxBoost, double* offsetOut = nullptr)
+{
+    double num = 0;
+    for (size_t i = 0; i < sum.size(); ++i)
+        num += g.w[i] * (g.d[i] - sum[i]);
+    const double offset = g.weightSum > 0 ? num / g.weightSum : 0.0;
+    double cost = 0;
+    for (size_t i = 0; i < sum.size(); ++i) {
+        const double e = sum[i] + offset - g.d[i];
+        cost += g.w[i] * e * e;
+        if (sum[i] > maxBoost) {
+            const double over = sum[i] - maxBoost;
+            cost += kBoostWeight * over * over;
+        }
+    }
+    if (offsetOut)
+        *offsetOut = offset;
+    return cost;
+}
+
+// Solves (A) x = b for a small dense symmetric positive system; false when singular.
+bool Solve(std::vector<double> a, std::vector<double> b, int n, std::vector<double>& x)
+{
+    for (int col = 0; col < n; ++col) {
+        int pivot = col;
+        for (int r = col + 1; r < n; ++r)
+            if (std::fabs(a[size_t(r * n + col)]) > std::fabs(a[size_t(pivot * n + col)]))
+                pivot = r;
+        if (std::fabs(a[size_t(pivot * n + col)]) < 1e-300)
+            return false;
+        if (pivot != col) {
+            for (int c = 0; c < n; ++c)
+                std::swap(a[size_t(col * n + c)], a[size_t(pivot * n + c)]);
+            std::swap(b[size_t(col)], b[size_t(pivot)]);
+        }
+        for (int r = col + 1; r < n; ++r) {
+            const double factor = a[size_t(r * n + col)] / a[size_t(col * n + col)];
+            if (factor == 0)
+                continue;
+            for (int c = col; c < n; ++c)
+                a[size_t(r * n + c)] -= factor * a[size_t(col * n + c)];
+            b[size_t(r)] -= factor * b[size_t(col)];
+        }
+    }
+    x.assign(size_t(n), 0.0);
+    for (int r = n - 1; r >= 0; --r) {
+        double s = b[size_t(r)];
+        for (int c = r + 1; c < n; ++c)
+            s -= a[size_t(r * n + c)] * x[size_t(c)];
+        x[size_t(r)] = s / a[size_t(r * n + r)];
+    }
+    return true;
+}
+
+struct Fitter {
+    const Grid& g;
+    const FitInput& in;
+    double logFLow, logFHigh;
+
+    void Clamp(Params& p) const
+    {
+        p.logF = std::clamp(p.logF, logFLow, logFHigh);
+        p.logQ = std::clamp(p.logQ, std::log(kMinQ), std::log(kMaxQ));
+        p.gain = std::clamp(p.gain, in.minGain, in.maxGain);
+    }
+
+    double TotalCost(const std::vector<Params>& bands, std::vector<std::vector<double>>& curves,
+                     std::vector<double>& sum) const
+    {
+        curves.resize(bands.size());
+        sum.assign(g.f.size(), 0.0);
+        for (size_t b = 0; b < bands.size(); ++b) {
+            ParamCurve(g, bands[b], curves[b]);
+            for (size_t i = 0; i < sum.size(); ++i)
+                sum[i] += curves[b][i];
+        }
+        return Cost(g, sum, in.maxBoost);
+    }
+
+    // Residuals: sqrt(w) (sum + offset - d) for every point, then the boost excess.
+    void Residuals(const std::vector<double>& sum, double offset, std::vector<double>& r) const
+    {
+        const size_t n = sum.size();
+        r.resize(2 * n);
+        for (size_t i = 0; i < n; ++i) {
+            r[i] = std::sqrt(g.w[i]) * (sum[i] + offset - g.d[i]);
+            r[n + i] = sum[i] > in.maxBoost ? std::sqrt(kBoostWeight) * (sum[i] - in.maxBoost) : 0.0;
+        }
+    }
+
+    // Levenberg-Marquardt on every band together, the offset as one more unknown.
+    void Refine(std::vector<Params>& bands, int iterations) const
+    {
+        const int nb = int(bands.size());
+        if (nb == 0)
+            return;
+        const int np = 3 * nb + 1;
+        const size_t n = g.f.size();
+        std::vector<std::vector<double>> curves;
+        std::vector<double> sum;
+        double cost = TotalCost(bands, curves, sum);
+        double offset = 0;
+        Cost(g, sum, in.maxBoost, &offset);
+        double lambda = 1e-2;
+        int slow = 0;
+        // scratch kept from call to call: the Jacobian alone is a few hundred kilobytes, and
+        // every element of it is written before it is read
+        thread_local std::vector<double> jac;
+        jac.resize(size_t(np) * 2 * n);
+        std::vector<double> r, curve, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
+        for (int it = 0; it < iterations; ++it) {
+            Residuals(sum, offset, r);
+            // Jacobian by forward differences, band by band (a band moves only its own curve).
+            for (int b = 0; b < nb; ++b) {
+                for (int k = 0; k < 3; ++k) {
+                    Params p = bands[size_t(b)];
+                    const double h = k == 2 ? 1e-3 : 1e-4;
+                    (k == 0 ? p.logF : k == 1 ? p.logQ : p.gain) += h;
+                    ParamCurve(g, p, curve);
+                    double* col = &jac[size_t(3 * b + k) * 2 * n];
+                    for (size_t i = 0; i < n; ++i) {
+                        const double s2 = sum[i] - curves[size_t(b)][i] + curve[i];
+                        const double d1 = (curve[i] - curves[size_t(b)][i]) / h;
+                        col[i] = std::sqrt(g.w[i]) * d1;
+                        const double over1 = s2 > in.maxBoost ? s2 - in.maxBoost : 0.0;
+                        const double over0 = sum[i] > in.maxBoost ? sum[i] - in.maxBoost : 0.0;
+                        col[n + i] = std::sqrt(kBoostWeight) * (over1 - over0) / h;
+                    }
+                }
+            }
+            double* col = &jac[size_t(3 * nb) * 2 * n];
+            for (size_t i = 0; i < n; ++i) {
+                col[i] = std::sqrt(g.w[i]);
+                col[n + i] = 0;
+            }
+            bool boosting = false;
+            for (size_t i = 0; i < n && !boosting; ++i)
+                boosting = r[n + i] != 0;
+            const size_t rows = boosting ? 2 * n : n;
+            for (int a = 0; a < np; ++a) {
+                const double* ca = &jac[size_t(a) * 2 * n];
+                double s = 0;
+                for (size_t i = 0; i < rows; ++i)
+                    s += ca[i] * r[i];
+                jtr[size_t(a)] = -s;
+                for (int b = 0; b <= a; ++b) {
+                    const double* cb = &jac[size_t(b) * 2 * n];
+                    double t = 0;
+                    for (size_t i = 0; i < rows; ++i)
+                        t += ca[i] * cb[i];
+                    jtj[size_t(a * np + b)] = jtj[size_t(b * np + a)] = t;
+                }
+            }
+            bool improved = false;
+            for (int attempt = 0; attempt < 8 && !improved; ++attempt) {
+                std::vector<double> damped = jtj;
+                for (int a = 0; a < np; ++a)
+                    damped[size_t(a * np + a)] += lambda * (jtj[size_t(a * np + a)] + 1e-9);
+                if (!Solve(damped, jtr, np, step)) {
+                    lambda *= 10;
+                    continue;
+                }
+                std::vector<Params> trial = bands;
+                for (int b = 0; b < nb; ++b) {
+                    trial[size_t(b)].logF += step[size_t(3 * b)];
+                    trial[size_t(b)].logQ += step[size_t(3 * b + 1)];
+                    trial[size_t(b)].gain += step[size_t(3 * b + 2)];
+                    Clamp(trial[size_t(b)]);
+                }
+                std::vector<std::vector<double>> trialCurves;
+                std::vector<double> trialSum;
+                const double trialCost = TotalCost(trial, trialCurves, trialSum);
+                if (trialCost < cost) {
+                    const double gain = cost - trialCost;
+                    bands = std::move(trial);
+                    curves = std::move(trialCurves);
+                    sum = std::move(trialSum);
+                    cost = trialCost;
+                    Cost(g, sum, in.maxBoost, &offset);
+                    lambda = std::max(lambda * 0.3, 1e-7);
+                    improved = true;
+                    // stop once two steps in a row gain next to nothing
+                    slow = gain < 1e-5 * (cost + 1e-12) ? slow + 1 : 0;
+                    if (slow >= 2 || gain < 1e-12)
+                        return;
+                } else {
+                    lambda *= 10;
+                }
+            }
+            if (!improved)
+                return;
+        }
+    }
+
+    // A band on the largest area (height x width in octaves) of the remaining error.
+    bool Place(const std::vector<double>& error, Params& band) const
+    {
+        const size_t n = error.size();
+        double bestScore = 0;
+        size_t best = n;
+        double bestWidth = 1;
+        for (size_t i = 0; i < n; ++i) {
+            if (g.w[i] <= 0 || g.f[i] < std::exp(logFLow) || g.f[i] > std::exp(logFHigh))
+                continue;
+            const double h = error[i];
+            const bool extremum = (i == 0 || std::fabs(h) >= std::fabs(error[i - 1]))
+                               && (i + 1 == n || std::fabs(h) >= std::fabs(error[i + 1]));
+            if (!extremum || std::fabs(h) < 0.05)
+                continue;
+            size_t lo = i, hi = i;
+            while (lo > 0 && error[lo - 1] * h > 0 && std::fabs(error[lo - 1]) > std::fabs(h) / 2)
+                --lo;
+            while (hi + 1 < n && error[hi + 1] * h > 0 && std::fabs(error[hi + 1]) > std::fabs(h) / 2)
+                ++hi;
+            const double width = std::max(std::log2(g.f[hi] / g.f[lo]), 0.02);
+            const double score = std::fabs(h) * width;
+            if (score > bestScore) {
+                bestScore = score;
+                best = i;
+                bestWidth = width;
+            }
+        }
+        if (best == n)
+            return false;
+        const double bw = std::clamp(bestWidth, 0.02, 4.0);
+        const double q = std::sqrt(std::exp2(bw)) / (std::exp2(bw) - 1);
+        band.logF = std::log(g.f[best]);
+        band.logQ = std::log(std::clamp(q, kMinQ, kMaxQ));
+        band.gain = error[best];
+        Clamp(band);
+        return true;
+    }
+
+    std::vector<double> Remaining(const std::vector<Params>& bands) const
+    {
+        std::vector<std::vector<double>> curves;
+        std::vector<double> sum;
+        TotalCost(bands, curves, sum);
+        double offset = 0;
+        Cost(g, sum, in.maxBoost, &offset);
+        std::vector<double> e(g.f.size());
+        for (size_t i = 0; i < e.size(); ++i)
+            e[i] = g.w[i] > 0 ? g.d[i] - offset - sum[i] : 0.0;
+        return e;
+    }
+};
+
+Band Quantize(const Params& p, const FitInput& in)
+{
+    Band b;
+    b.frequency = PeqMath::QuantizeFrequency(std::exp(p.logF));
+    b.qCode = PeqMath::NearestQCode(std::exp(p.logQ));
+    const int lo = PeqMath::NearestGainCode(in.minGain), hi = PeqMath::NearestGainCode(in.maxGain);
+    b.gainCode = std::clamp(PeqMath::NearestGainCode(p.gain), std::min(lo, hi), std::max(lo, hi));
+    // a code may not pass the limits by rounding
+    while (PeqMath::GainOfCode(b.gainCode) > in.maxGain + 1e-9 && b.gainCode > 0)
+        --b.gainCode;
+    while (PeqMath::GainOfCode(b.gainCode) < in.minGain - 1e-9 && b.gainCode < PeqMath::GainCodeCount - 1)
+        ++b.gainCode;
+    return b;
+}
+
+// Code-by-code descent on the quantised bands: each band's frequency, Q code and gain code in turn.
+void DescendCodes(const Grid& g, const FitInput& in, std::vector<Band>& bands)
+{
+    const size_t n = g.f.size();
+    std::vector<std::vector<double>> curves(bands.size());
+    std::vector<double> sum(n, 0.0), trialCurve, trialSum(n);
+    for (size_t b = 0; b < bands.size(); ++b) {
+        CodedCurve(g, bands[b], curves[b]);
+        for (size_t i = 0; i < n; ++i)
+            sum[i] += curves[b][i];
+    }
+    double cost = Cost(g, sum, in.maxBoost);
+    const int gainLo = PeqMath::NearestGainCode(in.minGain), gainHi = PeqMath::NearestGainCode(in.maxGain);
+    for (int pass = 0; pass < 8; ++pass) {
+        bool changed = false;
+        for (size_t b = 0; b < bands.size(); ++b) {
+            for (int what = 0; what < 3; ++what) {
+                for (int dir : {-1, 1}) {
+                    for (int stride = 1; stride <= 4; stride *= 2) {
+                        Band trial = bands[b];
+                        if (what == 0) {
+                            const int step = std::max(1, int(std::lround(trial.frequency * 0.004 * stride)));
+                            trial.frequency = std::clamp(trial.frequency + dir * step, PeqMath::MinFrequency,
+                                                         PeqMath::MaxFrequency);
+                        } else if (what == 1) {
+                            trial.qCode = std::clamp(trial.qCode + dir * stride, 0, PeqMath::QCodeCount - 1);
+                        } else {
+                            trial.gainCode = std::clamp(trial.gainCode + dir * stride, gainLo, gainHi);
+                            if (PeqMath::GainOfCode(trial.gainCode) > in.maxGain + 1e-9
+                                || PeqMath::GainOfCode(trial.gainCode) < in.minGain - 1e-9)
+                                continue;
+                        }
+                        if (trial == bands[b])
+                            continue;
+                        CodedCurve(g, trial, trialCurve);
+                        for (size_t i = 0; i < n; ++i)
+                            trialSum[i] = sum[i] - curves[b][i] + trialCurve[i];
+                        const double trialCost = Cost(g, trialSum, in.maxBoost);
+                        if (trialCost < cost - 1e-12) {
+                            cost = trialCost;
+                            bands[b] = trial;
+                            curves[b].swap(trialCurve);
+                            sum.swap(trialSum);
+                            changed = true;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        if (!changed)
+            break;
+    }
+}
+
+// The boost limit is a hard one for the bands the amplifier gets: while the sum passes it at a
+// judged point (by more than a rounding), the band adding most there loses one gain code.
+void LimitBoost(const Grid& g, const FitInput& in, std::vector<Band>& bands)
+{
+    const size_t n = g.f.size();
+    std::vector<std::vector<double>> curves(bands.size());
+    for (int round = 0; round < 200; ++round) {
+        std::vector<double> sum(n, 0.0);
+        for (size_t b = 0; b < bands.size(); ++b) {
+            CodedCurve(g, bands[b], curves[b]);
+            for (size_t i = 0; i < n; ++i)
+                sum[i] += curves[b][i];
+        }
+        const size_t worst = size_t(std::max_element(sum.begin(), sum.end()) - sum.begin());
+        if (n == 0 || sum[worst] <= in.maxBoost + 0.05)
+            return;
+        size_t culprit = 0;
+        for (size_t b = 1; b < bands.size(); ++b)
+            if (curves[b][worst] > curves[culprit][worst])
+                culprit = b;
+        if (bands[culprit].gainCode <= 30)
+            return;
+        --bands[culprit].gainCode;
+    }
+}
+
+} // namespace
+
+FitResult Fit(const FitInput& in)
+{
+    FitResult result;
+    const int bandCount = std::clamp(in.bandCount, 0, 64);
+    Grid g;
+    const size_t n = std::min({in.frequency.size(), in.desired.size(), in.weight.size()});
+    for (size_t i = 0; i < n; ++i) {
+        if (!(in.frequency[i] > 0) || !std::isfinite(in.desired[i]) || !(in.weight[i] >= 0))
+            continue;
+        const double w = 2 * kPi * in.frequency[i] / PeqMath::DesignRate;
+        g.f.push_back(in.frequency[i]);
+        g.c1.push_back(std::cos(w));
+        g.s1.push_back(std::sin(w));
+        g.c2.push_back(std::cos(2 * w));
+        g.s2.push_back(std::sin(2 * w));
+        g.d.push_back(in.desired[i]);
+        g.w.push_back(in.weight[i]);
+        g.weightSum += in.weight[i];
+    }
+    if (bandCount == 0 || g.f.empty() || g.weightSum <= 0) {
+        result.bands.assign(size_t(std::max(bandCount, 0)), Band{});
+        return result;
+    }
+    const double low = std::clamp(std::min(in.lowHz, in.highHz), double(PeqMath::MinFrequency), double(PeqMath::MaxFrequency));
+    const double high = std::clamp(std::max(in.lowHz, in.highHz), double(PeqMath::MinFrequency), double(PeqMath::MaxFrequency));
+    Fitter fitter{g, in, std::log(low), std::log(high)};
+
+    // Greedy placement, each new band refined alone-ish by a short pass over all.
+    std::vector<Params> bands;
+    for (int b = 0; b < bandCount; ++b) {
+        Params p;
+        if (!fitter.Place(fitter.Remaining(bands), p))
+            break;
+        bands.push_back(p);
+        fitter.Refine(bands, 4);
+    }
+    fitter.Refine(bands, 60);
+
+    // Move the weakest band to the largest remaining error while that helps.
+    std::vector<std::vector<double>> curves;
+    std::vector<double> sum;
+    double cost = fitter.TotalCost(bands, curves, sum);
+    for (int round = 0; round < 2 && bands.size() >= 2; ++round) {
+        size_t weakest = 0;
+        double weakestCost = 1e300;
+        for (size_t b = 0; b < bands.size(); ++b) {
+            std::vector<Params> without = bands;
+            without.erase(without.begin() + long(b));
+            std::vector<std::vector<double>> c2;
+            std::vector<double> s2;
+            const double c = fitter.TotalCost(without, c2, s2);
+            if (c < weakestCost) {
+                weakestCost = c;
+                weakest = b;
+            }
+        }
+        std::vector<Params> trial = bands;
+        trial.erase(trial.begin() + long(weakest));
+        Params p;
+        if (!fitter.Place(fitter.Remaining(trial), p))
+            break;
+        trial.push_back(p);
+        fitter.Refine(trial, 30);
+        std::vector<std::vector<double>> c2;
+        std::vector<double> s2;
+        const double trialCost = fitter.TotalCost(trial, c2, s2);
+        if (trialCost < cost * 0.999) {
+            bands = std::move(trial);
+            cost = trialCost;
+        } else {
+            break;
+        }
+    }
+
+    for (const Params& p : bands)
+        result.bands.push_back(Quantize(p, in));
+    DescendCodes(g, in, result.bands);
+    LimitBoost(g, in, result.bands);
+    while (int(result.bands.size()) < bandCount)
+        result.bands.push_back(Band{});
+    std::stable_sort(result.bands.begin(), result.bands.end(),
+                     [](const Band& a, const Band& b) { return a.frequency < b.frequency; });
+
+    std::vector<double> finalSum(g.f.size(), 0.0), curve;
+    for (const Band& b : result.bands) {
+        CodedCurve(g, b, curve);
+        for (size_t i = 0; i < finalSum.size(); ++i)
+            finalSum[i] += curve[i];
+    }
+    Cost(g, finalSum, in.maxBoost, &result.offset);
+    double e2 = 0;
+    for (size_t i = 0; i < finalSum.size(); ++i) {
+        const double e = g.d[i] - result.offset - finalSum[i];
+        e2 += g.w[i] * e * e;
+    }
+    result.rmsError = std::sqrt(e2 / g.weightSum);
+    return result;
+}
+
+std::vector<double> CurveDb(std::span<const Band> bands, std::span<const double> frequency)
+{
+    std::vector<double> out(frequency.size(), 0.0);
+    for (const Band& b : bands) {
+        if (b.gainCode == 30)
+            continue;
+        const PeqMath::Biquad s = PeqMath::DesignCodedPeaking(b.frequency, b.qCode, b.gainCode);
+        for (size_t i = 0; i < frequency.size(); ++i)
+            out[i] += PeqMath::MagnitudeDb(s, frequency[i]);
+    }
+    return out;
+}
+
+} // namespace AeqIir

@@ -1,0 +1,43 @@
+// IIR correction: a set of the amplifier's bell bands fitted to a wanted correction curve.
+//
+// The fit places bands greedily on the largest areas of the remaining error, refines all of them
+// together (Levenberg-Marquardt on frequency, Q and gain, with a free overall level, since the
+// level of a correction is set elsewhere), then quantises every band to what the amplifier runs
+// (whole hertz, the bell Q table, 0.5 dB gain codes) and improves the quantised set code by code,
+// judging the bands exactly as the amplifier will play them at 96 kHz.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace AeqIir {
+
+struct Band {
+    int frequency = 1000;  // Hz, 20 .. 20000
+    int gainCode = 30;     // 0 .. 60, gain = code / 2 - 15 dB
+    int qCode = 16;        // 0 .. 100, index of the bell Q table
+    bool operator==(const Band&) const = default;
+};
+
+struct FitInput {
+    std::span<const double> frequency;  // Hz, the points judged
+    std::span<const double> desired;    // dB the bands should add at each point (up to a constant)
+    std::span<const double> weight;     // weight of each point (0 = not judged)
+    int bandCount = 10;
+    double minGain = -15, maxGain = 15; // dB, per band
+    double maxBoost = 15;               // dB the sum of the bands may reach at any point
+    double lowHz = 20, highHz = 20000;  // where band centres may lie
+};
+
+struct FitResult {
+    std::vector<Band> bands;  // bandCount bands (bands not needed get gain code 30), by frequency
+    double offset = 0;        // dB: desired ~ bands + offset
+    double rmsError = 0;      // weighted RMS of desired - bands - offset, dB
+};
+
+FitResult Fit(const FitInput& input);
+
+// The summed magnitude (dB) of quantised bands at the given frequencies.
+std::vector<double> CurveDb(std::span<const Band> bands, std::span<const double> frequency);
+
+} // namespace AeqIir

@@ -1,0 +1,755 @@
+#include "platform/aeq/AeqProcess.h"
+
+#include "platform/FftPlans.h"
+#include "platform/aeq/AeqFir.h"
+#include "platform/aeq/PeqMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace Aeq {
+
+namespace {
+
+using cplx = std::complex<double>;
+using AeqSignal::kPi;
+using AeqSignal::kRate;
+
+constexpr int kMinCutFft = 16384;
+constexpr int kAeqTimeSamples = 4096;
+
+double Db(double amplitude)
+{
+    return amplitude > 1e-10 ? 20 * std::log10(amplitude) : -200.0;
+}
+
+TimeTrace MakeTimeTrace(std::vector<double> samples, double firstTime)
+{
+    TimeTrace t;
+    t.time.resize(samples.size());
+    AeqSignal::TimeAxis(t.time, firstTime);
+    t.db.resize(samples.size());
+    AeqSignal::TimeDb(samples, t.db);
+    t.linear = std::move(samples);
+    if (t.linear.empty()) {
+        t.time = {firstTime};
+        t.linear = {0.0};
+        t.db = {-150.0};
+    }
+    return t;
+}
+
+// A complex response on the bins of a 48 kHz circle, seen on 'grid'.
+FreqTrace TraceFromBins(std::span<const cplx> spectrum, double binHz, std::span<const double> grid)
+{
+    FreqTrace t;
+    const auto unwrapped = AeqSignal::UnwrappedBinPhase(spectrum);
+    t.magnitude.resize(grid.size());
+    t.unwrapped.resize(grid.size());
+    t.phase.resize(grid.size());
+    t.groupDelay.resize(grid.size());
+    // dB of the two bins each grid point lies between, not of every bin
+    const double last = double(spectrum.size()) - 1;
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const double x = std::clamp(grid[i] / binHz, 0.0, last);
+        const size_t k = std::min(size_t(x), spectrum.size() - 1);
+        const double a = Db(std::abs(spectrum[k]));
+        t.magnitude[i] = k + 1 < spectrum.size() ? a + (x - double(k)) * (Db(std::abs(spectrum[k + 1])) - a) : a;
+    }
+    AeqSignal::SampleBins(unwrapped, binHz, grid, t.unwrapped);
+    for (size_t i = 0; i < grid.size(); ++i)
+        t.phase[i] = AeqSignal::WrapPhase(t.unwrapped[i]);
+    AeqSignal::GroupDelayMs(grid, t.unwrapped, t.groupDelay);
+    return t;
+}
+
+// Moving average of dB values over +-octaves/2 on a logarithmic grid.
+std::vector<double> OctaveAverage(std::span<const double> grid, std::span<const double> db, double octaves)
+{
+    const size_t n = grid.size();
+    std::vector<double> out(n), sums(n + 1, 0.0);
+    for (size_t i = 0; i < n; ++i)
+        sums[i + 1] = sums[i] + db[i];
+    size_t lo = 0, hi = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double fl = grid[i] * std::exp2(-octaves / 2), fh = grid[i] * std::exp2(octaves / 2);
+        while (lo < n && grid[lo] < fl)
+            ++lo;
+        while (hi < n && grid[hi] <= fh)
+            ++hi;
+        out[i] = (sums[hi] - sums[lo]) / double(std::max<size_t>(hi - lo, 1));
+    }
+    return out;
+}
+
+double MeanOver(std::span<const double> grid, std::span<const double> v, double low, double high)
+{
+    double s = 0;
+    int n = 0;
+    for (size_t i = 0; i < grid.size(); ++i)
+        if (grid[i] >= low && grid[i] <= high) {
+            s += v[i];
+            ++n;
+        }
+    return n ? s / n : 0.0;
+}
+
+// Raised-cosine step 0 -> 1 as x goes from 0 to 1.
+double Ramp(double x)
+{
+    return x <= 0 ? 0.0 : x >= 1 ? 1.0 : 0.5 - 0.5 * std::cos(kPi * x);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Windows
+
+WindowResult AutoWindows(std::span<const double> circle)
+{
+    WindowResult w;
+    const int n = int(circle.size());
+    if (n < 64)
+        return w;
+    const int pre = AeqSignal::PreSamples(n);
+    const int post = n - pre;
+    // Envelope: energy in 1 ms blocks after the peak.
+    const int block = kRate / 1000;
+    const int blocks = post / block;
+    std::vector<double> energy(static_cast<size_t>(std::max(blocks, 1)), 0.0);
+    for (int b = 0; b < blocks; ++b) {
+        double e = 0;
+        for (int i = 0; i < block; ++i) {
+            const double v = circle[size_t(b * block + i)];
+            e += v * v;
+        }
+        energy[size_t(b)] = e / block;
+    }
+    const double peakEnergy = circle[0] * circle[0];
+    // Noise floor: the median of the last fifth of the blocks.
+    std::vector<double> tail(energy.end() - std::max(1L, long(blocks) / 5), energy.end());
+    std::nth_element(tail.begin(), tail.begin() + long(tail.size() / 2), tail.end());
+    const double floor = std::max(tail[tail.size() / 2], peakEnergy * 1e-12);
+
+    // Room: until the decay meets the noise (10 dB above it), 50 .. 500 ms.
+    int endBlock = 0;
+    for (int b = blocks - 1; b >= 0; --b)
+        if (energy[size_t(b)] > floor * 10) {
+            endBlock = b;
+            break;
+        }
+    w.autoEnd[0] = std::clamp((endBlock + 1) / 1000.0, 0.05, 0.5);
+    w.autoStart[0] = -0.005;
+    // Loudspeaker: up to the first reflection (a block well above the decay so far), else the
+    // decay's end; 3 .. 50 ms.
+    double runningMin = 1e300;
+    int reflection = -1;
+    for (int b = 1; b < blocks && b < 60; ++b) {
+        const double e = energy[size_t(b)];
+        if (b >= 2 && e > std::max(runningMin * 8, peakEnergy * 1e-3) && e > floor * 100) {
+            reflection = b;
+            break;
+        }
+        runningMin = std::min(runningMin, e);
+    }
+    // without a reflection the response is anechoic: nothing to cut away early
+    w.autoEnd[1] = reflection > 0 ? std::clamp(reflection / 1000.0 - 0.0005, 0.003, 0.05) : w.autoEnd[0];
+    w.autoStart[1] = -0.002;
+    w.autoTaper = 25;
+    (void)pre;
+    return w;
+}
+
+void WindowInForce(const IrWindowParams& p, int mode, WindowResult& w)
+{
+    const int m = mode == 0 ? 0 : 1;
+    if (p.autoWindow) {
+        w.start = w.autoStart[m];
+        w.end = w.autoEnd[m];
+        w.taper = w.autoTaper;
+    } else {
+        w.start = m == 0 ? p.startMode0 : p.startMode1;
+        w.end = m == 0 ? p.endMode0 : p.endMode1;
+        w.taper = std::clamp(p.taperPercent, 0, 100);
+    }
+    if (!std::isfinite(w.start) || w.start > -1.0 / kRate)
+        w.start = -1.0 / kRate;
+    if (!std::isfinite(w.end) || w.end < 1.0 / kRate)
+        w.end = 1.0 / kRate;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Target, range, bands
+
+std::vector<double> PointsCurve(std::span<const PeqPointParams> points, std::span<const double> grid)
+{
+    std::vector<double> out(grid.size(), 0.0);
+    for (const PeqPointParams& p : points) {
+        if (!p.enabled || p.gain == 0 || !(p.frequency > 0) || !(p.q > 0) || !std::isfinite(p.gain))
+            continue;
+        const double f = std::min(p.frequency, PeqMath::DesignRate * 0.45);
+        const PeqMath::Biquad s = PeqMath::DesignPeaking(f, p.q, std::clamp(p.gain, -40.0, 40.0));
+        for (size_t i = 0; i < grid.size(); ++i)
+            out[i] += PeqMath::MagnitudeDb(s, grid[i]);
+    }
+    return out;
+}
+
+std::vector<double> TargetShape(const TargetParams& t, std::span<const double> grid, std::span<const double> response,
+                                double low, double high)
+{
+    std::vector<double> out(grid.size(), 0.0);
+    if (t.kind == 1 && response.size() >= grid.size()) {
+        // the response's own tilt: a straight line over log frequency through the range
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        int n = 0;
+        for (size_t i = 0; i < grid.size(); ++i)
+            if (grid[i] >= low && grid[i] <= high) {
+                const double x = std::log2(grid[i] / 1000);
+                sx += x;
+                sy += response[i];
+                sxx += x * x;
+                sxy += x * response[i];
+                ++n;
+            }
+        const double den = n * sxx - sx * sx;
+        const double slope = n > 2 && den != 0 ? (n * sxy - sx * sy) / den : 0.0;
+        for (size_t i = 0; i < grid.size(); ++i)
+            out[i] = slope * std::log2(std::clamp(grid[i], low, high) / 1000);
+    }
+    const size_t segments = std::min({t.segmentStarts.size(), t.segmentStops.size(), t.segmentSlopes.size()});
+    for (size_t s = 0; s < segments; ++s) {
+        const double a = t.segmentStarts[s], b = t.segmentStops[s], slope = t.segmentSlopes[s];
+        if (!(a > 0) || !(b > a) || !std::isfinite(slope))
+            continue;
+        for (size_t i = 0; i < grid.size(); ++i)
+            out[i] += slope * std::log2(std::clamp(grid[i], a, b) / a);
+    }
+    const auto points = PointsCurve(t.points, grid);
+    for (size_t i = 0; i < grid.size(); ++i)
+        out[i] += points[i];
+    return out;
+}
+
+void AutoRange(std::span<const double> grid, std::span<const double> response, int mode, double& low, double& high)
+{
+    const auto smooth = OctaveAverage(grid, response, 1.0 / 3);
+    const double reference = MeanOver(grid, smooth, 200, 2000);
+    const double drop = 10;
+    low = 200;
+    high = 2000;
+    size_t i = 0;
+    while (i < grid.size() && grid[i] < 200)
+        ++i;
+    for (size_t j = i; j-- > 0;) {
+        if (grid[j] < 20 || smooth[j] < reference - drop)
+            break;
+        low = grid[j];
+    }
+    while (i < grid.size() && grid[i] < 2000)
+        ++i;
+    for (size_t j = i; j < grid.size(); ++j) {
+        if (grid[j] > 20000 || smooth[j] < reference - drop)
+            break;
+        high = grid[j];
+    }
+    low = std::nearbyint(std::max(low, 20.0));
+    high = std::nearbyint(std::min(high, 20000.0));
+    (void)mode;
+}
+
+std::vector<double> CorrectionWeight(std::span<const double> grid, double low, double high,
+                                     std::span<const CorrectionBandParams> bands)
+{
+    constexpr double kFlank = 1.0 / 3;  // octaves of fade outside the range
+    std::vector<double> w(grid.size(), 0.0);
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const double f = grid[i];
+        double v = 1;
+        if (f < low)
+            v = Ramp(1 - std::log2(low / f) / kFlank);
+        else if (f > high)
+            v = Ramp(1 - std::log2(f / high) / kFlank);
+        for (const CorrectionBandParams& b : bands) {
+            if (!(b.frequency > 0) || !(b.bandwidth > 0) || !std::isfinite(b.amount))
+                continue;
+            const double amount = std::clamp(b.amount, 0.0, 1.0);
+            if (amount >= 1)
+                continue;
+            const double d = std::fabs(std::log2(f / b.frequency));
+            const double half = b.bandwidth / 2, flank = b.bandwidth / 4;
+            const double inside = d <= half ? 1.0 : Ramp(1 - (d - half) / flank);
+            v = std::min(v, 1 - inside * (1 - amount));
+        }
+        w[i] = v;
+    }
+    return w;
+}
+
+std::vector<CorrectionBandParams> ProposeBands(std::span<const double> grid, std::span<const double> wanted, double low,
+                                               double high, double maxBoost)
+{
+    static constexpr double kWidths[] = {1, 0.5, 0.333, 0.166};
+    struct Dip {
+        double severity;
+        CorrectionBandParams band;
+    };
+    std::vector<Dip> dips;
+    const size_t n = grid.size();
+    const double limit = std::min(std::max(maxBoost, 0.0), 6.0);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const double h = wanted[i];
+        if (grid[i] < low || grid[i] > high || h <= std::max(limit, 3.0) || h < wanted[i - 1] || h < wanted[i + 1])
+            continue;
+        size_t lo = i, hi = i;
+        while (lo > 0 && wanted[lo - 1] > h / 2)
+            --lo;
+        while (hi + 1 < n && wanted[hi + 1] > h / 2)
+            ++hi;
+        const double width = std::log2(grid[hi] / grid[lo]);
+        const bool tooDeep = h > maxBoost;
+        const bool narrow = width < 0.4 && h > 6;
+        if (!tooDeep && !narrow)
+            continue;
+        double bestWidth = kWidths[0];
+        for (double wv : kWidths)
+            if (std::fabs(std::log(wv / std::max(width, 0.05))) < std::fabs(std::log(bestWidth / std::max(width, 0.05))))
+                bestWidth = wv;
+        const double amount = std::clamp(std::floor(limit / h * 20) / 20, 0.0, 1.0);
+        dips.push_back({h * width, {std::nearbyint(grid[i]), amount, bestWidth}});
+    }
+    std::sort(dips.begin(), dips.end(), [](const Dip& a, const Dip& b) { return a.severity > b.severity; });
+    if (dips.size() > 10)
+        dips.resize(10);
+    std::vector<CorrectionBandParams> out;
+    for (const Dip& d : dips)
+        out.push_back(d.band);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.frequency < b.frequency; });
+    if (out.empty())
+        out.push_back(CorrectionBandParams{});
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pipeline
+
+Processor::Processor()
+{
+    // A run allocates and frees arrays of a few hundred kilobytes by the dozen. By default the C
+    // library maps each of them afresh and hands it back to the system when freed, and the page
+    // faults of mapping them again cost as much as the processing itself; keeping freed memory
+    // in the heap for the next run halves the time of a run.
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
+}
+
+void Processor::SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb,
+                      std::span<const double> phaseDeg)
+{
+    circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg);
+}
+
+unsigned Processor::Run(const AeqParams& p, unsigned stages, Results& out, unsigned through)
+{
+    stages &= AllStages;
+    if (stages == 0 || circle_.empty())
+        return 0;
+    // a stage recomputes every stage after it (up to 'through')
+    unsigned first = stages & (~stages + 1);
+    const unsigned run = AllStages & ~(first - 1) & ((through << 1) - 1);
+    out.irValid = out.irCValid = out.irCsValid = out.targetValid = out.postEqValid = out.targetPostEqValid = false;
+    out.aeqValid = out.aeqScaleMagnValid = out.aeqScalePhaseValid = false;
+    if (run & StageIr)
+        RunIr(out);
+    if (run & StageWindow)
+        RunWindow(p, out);
+    if (run & StageSmooth)
+        RunSmooth(p, out);
+    if (run & StageTarget)
+        RunTarget(p, out);
+    if (run & StageCorrection)
+        RunCorrection(p, out);
+    return run;
+}
+
+void Processor::RunIr(Results& out)
+{
+    const int n = int(circle_.size());
+    const int pre = AeqSignal::PreSamples(n);
+    std::vector<double> samples(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        samples[size_t(i)] = circle_[size_t(((i - pre) % n + n) % n)];
+    peak_ = AeqSignal::FindPeak(samples) - pre;
+    out.irPeakIndex = peak_;
+    out.ir = MakeTimeTrace(std::move(samples), -double(pre) / kRate);
+
+    const auto spectrum = AeqSignal::SpectrumOf(circle_, 0, n);
+    const double binHz = double(kRate) / n;
+    const auto unwrapped = AeqSignal::UnwrappedBinPhase(spectrum);
+    const size_t bins = spectrum.size() - 1;  // 0 Hz left out: it has no place on a log axis
+    out.irFreqLin.resize(bins);
+    out.irFreqLog.resize(bins);
+    out.irFreq.magnitude.resize(bins);
+    out.irFreq.phase.resize(bins);
+    out.irFreq.unwrapped.resize(bins);
+    out.irFreq.groupDelay.resize(bins);
+    for (size_t k = 0; k < bins; ++k) {
+        const double f = double(k + 1) * binHz;
+        out.irFreqLin[k] = f;
+        out.irFreqLog[k] = std::log10(f);
+        out.irFreq.magnitude[k] = Db(std::abs(spectrum[k + 1]));
+        out.irFreq.phase[k] = std::arg(spectrum[k + 1]);
+        out.irFreq.unwrapped[k] = unwrapped[k + 1];
+    }
+    AeqSignal::GroupDelayMs(out.irFreqLin, out.irFreq.unwrapped, out.irFreq.groupDelay);
+
+    window_ = AutoWindows(circle_);
+    out.irValid = true;
+}
+
+void Processor::RunWindow(const AeqParams& p, Results& out)
+{
+    WindowInForce(p.window, p.mode, window_);
+    const int n = int(circle_.size());
+    const int maxSpan = n - 2;
+    int nl = int(std::nearbyint(peak_ - window_.start * kRate));
+    int nr = int(std::nearbyint(window_.end * kRate - peak_));
+    nl = std::clamp(nl, 0, maxSpan / 2);
+    nr = std::clamp(nr, 0, maxSpan - nl);
+    const auto w = AeqSignal::TukeyWindow(nl, nr, window_.taper);
+    cutFirstSample_ = peak_ - nl - 1;
+    cutSamples_.resize(w.size());
+    for (size_t i = 0; i < w.size(); ++i)
+        cutSamples_[i] = circle_[size_t(((cutFirstSample_ + long(i)) % n + n) % n)] * w[i];
+    out.window = window_;
+    out.irC = MakeTimeTrace(cutSamples_, double(cutFirstSample_) / kRate);
+
+    cutLength_ = std::max(kMinCutFft, AeqSignal::NextPow2(int(2 * cutSamples_.size())));
+    cutSpectrum_ = AeqSignal::SpectrumOf(cutSamples_, cutFirstSample_, cutLength_);
+    grid_ = AeqSignal::DesignGrid();
+    out.designFreqLin = grid_;
+    out.designFreqLog.resize(grid_.size());
+    AeqSignal::FrequencyAxes(out.designFreqLin, out.designFreqLog);
+    out.irCFreq = TraceFromBins(cutSpectrum_, double(kRate) / cutLength_, grid_);
+    out.irCValid = true;
+}
+
+namespace {
+
+AeqSignal::Segments SegmentsOf(const SmoothParams& s)
+{
+    return AeqSignal::Segments{s.starts, s.stops, s.widths};
+}
+
+// IR-CS on the grid from the cut's bins and the two smoothings.
+FreqTrace SmoothedTrace(std::span<const cplx> spectrum, int fftLength, const SmoothParams& magn, const SmoothParams& phase,
+                        std::span<const double> grid, std::vector<double>* magnitudeBins, std::vector<double>* phaseBins)
+{
+    const double binHz = double(kRate) / fftLength;
+    std::vector<double> magnitude(spectrum.size());
+    for (size_t k = 0; k < spectrum.size(); ++k)
+        magnitude[k] = std::abs(spectrum[k]);
+    std::vector<double> unwrapped = AeqSignal::UnwrappedBinPhase(spectrum);
+    AeqSignal::SmoothMagnitude(magnitude, binHz, fftLength, SegmentsOf(magn));
+    AeqSignal::SmoothPhase(unwrapped, binHz, fftLength, SegmentsOf(phase));
+    std::vector<cplx> smooth(spectrum.size());
+    for (size_t k = 0; k < smooth.size(); ++k)
+        smooth[k] = std::polar(magnitude[k], unwrapped[k]);
+    FreqTrace t = TraceFromBins(smooth, binHz, grid);
+    // the smoothed phase is continuous already: sample it as it is
+    AeqSignal::SampleBins(unwrapped, binHz, grid, t.unwrapped);
+    for (size_t i = 0; i < grid.size(); ++i)
+        t.phase[i] = AeqSignal::WrapPhase(t.unwrapped[i]);
+    AeqSignal::GroupDelayMs(grid, t.unwrapped, t.groupDelay);
+    if (magnitudeBins)
+        *magnitudeBins = std::move(magnitude);
+    if (phaseBins)
+        *phaseBins = std::move(unwrapped);
+    return t;
+}
+
+} // namespace
+
+void Processor::RunSmooth(const AeqParams& p, Results& out)
+{
+    out.irCsFreq = SmoothedTrace(cutSpectrum_, cutLength_, p.smoothMagnitude, p.smoothPhase, grid_,
+                                 &cutSmoothMagnitude_, &cutSmoothPhase_);
+    responseDb_ = out.irCsFreq.magnitude;
+    out.irCsValid = true;
+}
+
+void Processor::RunTarget(const AeqParams& p, Results& out)
+{
+    double low = p.magnitude.minFrequency, high = p.magnitude.maxFrequency;
+    double autoLow = 0, autoHigh = 0;
+    AutoRange(grid_, responseDb_, p.mode, autoLow, autoHigh);
+    if (p.magnitude.autoRange) {
+        low = autoLow;
+        high = autoHigh;
+    }
+    if (!(high > low)) {
+        low = 20;
+        high = 20000;
+    }
+    std::vector<double> shape = p.target.enabled ? TargetShape(p.target, grid_, responseDb_, low, high)
+                                                 : std::vector<double>(grid_.size(), 0.0);
+    // The target sits at the response's mean level over the range, moved by its level.
+    std::vector<double> difference(grid_.size());
+    for (size_t i = 0; i < grid_.size(); ++i)
+        difference[i] = responseDb_[i] - shape[i];
+    level_ = MeanOver(grid_, difference, low, high) + (std::isfinite(p.target.level) ? p.target.level : 0.0);
+    targetDb_.resize(grid_.size());
+    for (size_t i = 0; i < grid_.size(); ++i)
+        targetDb_[i] = shape[i] + level_;
+    postDb_ = PointsCurve(p.postPoints, grid_);
+    out.targetMagn = targetDb_;
+    out.postEqMagn = postDb_;
+    out.targetPostEqMagn.resize(grid_.size());
+    for (size_t i = 0; i < grid_.size(); ++i)
+        out.targetPostEqMagn[i] = targetDb_[i] + postDb_[i];
+    out.targetValid = out.postEqValid = out.targetPostEqValid = true;
+}
+
+void Processor::RunCorrection(const AeqParams& p, Results& out)
+{
+    const size_t n = grid_.size();
+    const double maxBoost = std::isfinite(p.maxBoost) ? std::max(p.maxBoost, 0.0) : 0.0;
+
+    // Ranges and bands of both corrections.
+    double magnLow = 0, magnHigh = 0;
+    AutoRange(grid_, responseDb_, p.mode, magnLow, magnHigh);
+    double phaseLow = std::max(magnLow, 20.0), phaseHigh = std::min(magnHigh, p.mode == 0 ? 1000.0 : 8000.0);
+    if (!(phaseHigh > phaseLow))
+        phaseHigh = std::min(20000.0, phaseLow * 4);
+    out.magnitudeCorrection.autoMinFrequency = magnLow;
+    out.magnitudeCorrection.autoMaxFrequency = magnHigh;
+    out.phaseCorrection.autoMinFrequency = std::nearbyint(phaseLow);
+    out.phaseCorrection.autoMaxFrequency = std::nearbyint(phaseHigh);
+    if (!p.magnitude.autoRange && p.magnitude.maxFrequency > p.magnitude.minFrequency) {
+        magnLow = p.magnitude.minFrequency;
+        magnHigh = p.magnitude.maxFrequency;
+    }
+    if (!p.phase.autoRange && p.phase.maxFrequency > p.phase.minFrequency) {
+        phaseLow = p.phase.minFrequency;
+        phaseHigh = p.phase.maxFrequency;
+    }
+
+    // What the target asks of the correction, and the proposals where it should not all be given.
+    std::vector<double> wanted(n);
+    for (size_t i = 0; i < n; ++i)
+        wanted[i] = targetDb_[i] - responseDb_[i];
+    out.magnitudeCorrection.bands = ProposeBands(grid_, wanted, magnLow, magnHigh, maxBoost);
+    out.phaseCorrection.bands = {CorrectionBandParams{}};
+    const auto& magnBands = p.magnitude.autoBands ? out.magnitudeCorrection.bands : p.magnitude.bands;
+    const auto& phaseBands = p.phase.autoBands ? out.phaseCorrection.bands : p.phase.bands;
+    std::vector<double> weight = p.magnitude.enabled ? CorrectionWeight(grid_, magnLow, magnHigh, magnBands)
+                                                     : std::vector<double>(n, 0.0);
+    std::vector<double> phaseWeight = p.phase.enabled ? CorrectionWeight(grid_, phaseLow, phaseHigh, phaseBands)
+                                                      : std::vector<double>(n, 0.0);
+    out.aeqScaleMagn = weight;
+    out.aeqScalePhase = phaseWeight;
+    out.aeqScaleMagnValid = out.aeqScalePhaseValid = true;
+
+    std::vector<double> desired(n);
+    for (size_t i = 0; i < n; ++i)
+        desired[i] = std::min(weight[i] * wanted[i] + postDb_[i], maxBoost);
+
+    const bool useIir = p.correctionType == IirOnly || p.correctionType == FirAndIir;
+    const bool useFir = p.correctionType == FirOnly || p.correctionType == FirAndIir;
+
+    // IIR: bands fitted where the correction works; elsewhere they should stay near 0 dB.
+    std::vector<AeqIir::Band> bands;
+    std::vector<double> iirDb(n, 0.0);
+    double iirOffset = 0;
+    if (useIir) {
+        std::vector<double> fitF, fitD, fitW;
+        for (size_t i = 0; i < n; i += 3) {  // about 1/28 octave apart
+            if (grid_[i] < 20 || grid_[i] > 20000)
+                continue;
+            fitF.push_back(grid_[i]);
+            fitD.push_back(desired[i]);
+            fitW.push_back(weight[i] > 0.01 ? weight[i] : 0.05);
+        }
+        AeqIir::FitInput in;
+        in.frequency = fitF;
+        in.desired = fitD;
+        in.weight = fitW;
+        in.bandCount = std::clamp(p.iir.filterCount, 1, 50);
+        in.minGain = std::min(p.iir.minGain, p.iir.maxGain);
+        in.maxGain = std::max(p.iir.minGain, p.iir.maxGain);
+        in.maxBoost = maxBoost;
+        in.lowHz = std::max(20.0, magnLow / 1.3);
+        in.highHz = std::min(20000.0, magnHigh * 1.3);
+        const auto fit = AeqIir::Fit(in);
+        bands = fit.bands;
+        iirOffset = fit.offset;
+        iirDb = AeqIir::CurveDb(bands, grid_);
+    }
+    out.iirFreq.clear();
+    out.iirGain.clear();
+    out.iirQ.clear();
+    for (const auto& b : bands) {
+        out.iirFreq.push_back(b.frequency);
+        out.iirGain.push_back(b.gainCode);
+        out.iirQ.push_back(b.qCode);
+    }
+    if (out.iirFreq.empty()) {
+        out.iirFreq = {1000};
+        out.iirGain = {30};
+        out.iirQ = {16};
+    }
+
+    // FIR: the rest of the correction, faded out above its upper frequency.
+    std::vector<double> firTaps = {1.0};
+    int latency = 0;
+    if (useFir) {
+        std::vector<double> firDb(n);
+        const double upper = std::isfinite(p.fir.upperFrequency) && p.fir.upperFrequency > 0 ? p.fir.upperFrequency : 24000;
+        for (size_t i = 0; i < n; ++i) {
+            const double rest = desired[i] - iirOffset - iirDb[i];
+            const double fade = grid_[i] <= upper ? 1.0 : Ramp(1 - std::log2(grid_[i] / upper) / 0.5);
+            firDb[i] = std::min(rest, maxBoost - iirDb[i]) * fade;
+        }
+        std::vector<double> excess;
+        AeqFir::Phase shape = AeqFir::Phase::Mixed;
+        if (p.fir.minimumPhase)
+            shape = AeqFir::Phase::Minimum;
+        else if (p.fir.linearPhase)
+            shape = AeqFir::Phase::Linear;
+        else if (p.phase.enabled) {
+            // The excess phase of the smoothed response (its phase less its minimum phase and its
+            // delay) is taken out inside the phase range.
+            const auto minimum = AeqSignal::SpectrumOf(AeqFir::MinimumPhaseImpulse(cutSmoothMagnitude_, cutLength_), 0,
+                                                       cutLength_);
+            const auto minimumPhase = AeqSignal::UnwrappedBinPhase(minimum);
+            std::vector<double> excessBins(cutSmoothPhase_.size());
+            for (size_t k = 0; k < excessBins.size(); ++k)
+                excessBins[k] = cutSmoothPhase_[k] - minimumPhase[k];
+            excess.resize(n);
+            AeqSignal::SampleBins(excessBins, double(kRate) / cutLength_, grid_, excess);
+            // remove the delay: the straight line over frequency through the phase range
+            double sf = 0, sp = 0, sff = 0, sfp = 0;
+            int m = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (grid_[i] >= phaseLow && grid_[i] <= phaseHigh) {
+                    sf += grid_[i];
+                    sp += excess[i];
+                    sff += grid_[i] * grid_[i];
+                    sfp += grid_[i] * excess[i];
+                    ++m;
+                }
+            const double den = m * sff - sf * sf;
+            const double slope = m > 2 && den != 0 ? (m * sfp - sf * sp) / den : 0.0;
+            const double intercept = m ? (sp - slope * sf) / m : 0.0;
+            for (size_t i = 0; i < n; ++i)
+                excess[i] = -phaseWeight[i] * (excess[i] - slope * grid_[i] - intercept);
+        }
+        AeqFir::Input fin;
+        fin.frequency = grid_;
+        fin.magnitudeDb = firDb;
+        fin.phaseRad = excess;
+        fin.taps = std::clamp(p.fir.taps, 8, 512);
+        fin.phase = shape;
+        fin.latencyMs = p.fir.latencyMs;
+        fin.autoLatency = p.fir.autoLatency;
+        fin.minimizeLatency = p.fir.minimizeLatency;
+        fin.minimizeError = p.fir.minimizeError;
+        const auto fir = AeqFir::Design(fin);
+        firTaps = fir.taps;
+        latency = fir.latencySamples;
+    }
+    out.firTaps = useFir ? firTaps : std::vector<double>{1.0};
+    out.firValue = latency;
+    out.firLatencyMs = latency / 48.0;
+
+    // The correction's response: FIR taps and IIR bands on the cut's circle.
+    const int fft = cutLength_;
+    const double binHz = double(kRate) / fft;
+    auto correction = AeqSignal::SpectrumOf(firTaps, 0, fft);
+    if (useIir) {
+        std::vector<PeqMath::Biquad> sections;
+        for (const auto& b : bands)
+            if (b.gainCode != 30)
+                sections.push_back(PeqMath::DesignCodedPeaking(b.frequency, b.qCode, b.gainCode));
+        // z^-1 and z^-2 once per bin, for every section
+        for (size_t k = 0; k < correction.size() && !sections.empty(); ++k) {
+            const cplx z1 = std::polar(1.0, -2 * kPi * double(k) * binHz / PeqMath::DesignRate), z2 = z1 * z1;
+            cplx h = 1;
+            for (const auto& sec : sections)
+                h *= (sec.b0 + sec.b1 * z1 + sec.b2 * z2) / (1.0 - sec.a1 * z1 - sec.a2 * z2);
+            correction[k] *= h;
+        }
+    }
+    out.aeqFreq = TraceFromBins(correction, binHz, grid_);
+
+    auto timeOf = [&](const std::vector<cplx>& spectrum, int first, int count) {
+        RealFft& f = RealFft::Get(fft);
+        for (size_t k = 0; k < spectrum.size(); ++k)
+            f.Spectrum()[k] = spectrum[k];
+        f.Spectrum()[0] = {f.Spectrum()[0].real(), 0.0};
+        f.Spectrum()[spectrum.size() - 1] = {f.Spectrum()[spectrum.size() - 1].real(), 0.0};
+        f.Inverse();
+        std::vector<double> s(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            s[size_t(i)] = f.Real()[((first + i) % fft + fft) % fft] / fft;
+        return s;
+    };
+    out.aeq = MakeTimeTrace(timeOf(correction, 0, std::min(kAeqTimeSamples, fft / 2)), 0.0);
+
+    std::vector<cplx> equalized(correction.size());
+    for (size_t k = 0; k < equalized.size(); ++k)
+        equalized[k] = cutSpectrum_[k] * correction[k];
+    const int count = std::min(int(cutSamples_.size()) + kAeqTimeSamples, fft);
+    out.irCEq = MakeTimeTrace(timeOf(equalized, cutFirstSample_, count), double(cutFirstSample_) / kRate);
+    out.irCEqFreq = TraceFromBins(equalized, binHz, grid_);
+
+    out.irCsEqFreq.magnitude.resize(n);
+    out.irCsEqFreq.phase.resize(n);
+    out.irCsEqFreq.unwrapped.resize(n);
+    out.irCsEqFreq.groupDelay.resize(n);
+    const auto& cs = out.irCsFreq;
+    for (size_t i = 0; i < n; ++i) {
+        out.irCsEqFreq.magnitude[i] = responseDb_[i] + out.aeqFreq.magnitude[i];
+        out.irCsEqFreq.unwrapped[i] = (i < cs.unwrapped.size() ? cs.unwrapped[i] : 0.0) + out.aeqFreq.unwrapped[i];
+        out.irCsEqFreq.phase[i] = AeqSignal::WrapPhase(out.irCsEqFreq.unwrapped[i]);
+        out.irCsEqFreq.groupDelay[i] = (i < cs.groupDelay.size() ? cs.groupDelay[i] : 0.0) + out.aeqFreq.groupDelay[i];
+    }
+    out.aeqValid = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+VerifyResult ComputeVerify(std::span<const double> samples, int mode, const IrWindowParams& window,
+                           const SmoothParams& smoothMagnitude, const SmoothParams& smoothPhase)
+{
+    VerifyResult v;
+    const auto stored = AeqSignal::ImpulseToSpectrum(samples);
+    Processor processor;
+    processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    AeqParams p;
+    p.mode = mode;
+    p.window = window;
+    p.smoothMagnitude = smoothMagnitude;
+    p.smoothPhase = smoothPhase;
+    Results r;
+    processor.Run(p, StageIr, r, StageSmooth);
+    v.irC = r.irC;
+    v.freqLin = r.designFreqLin;
+    v.freqLog = r.designFreqLog;
+    v.irCFreq = r.irCFreq;
+    v.irCsFreq = r.irCsFreq;
+    v.window = r.window;
+    return v;
+}
+
+} // namespace Aeq

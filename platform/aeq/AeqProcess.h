@@ -1,0 +1,147 @@
+// The equalizer's processing as one pipeline of stages over plain values: the impulse response,
+// its cut window, smoothing, target, and the correction (range, bands, IIR and FIR design, the
+// corrected responses). Each stage keeps its output, so a change of settings recomputes from the
+// first stage it touches. The engine objects (AeqEngine, and the calibration engine) run it on a
+// worker thread; AeqCli and the benchmark run it directly.
+#pragma once
+
+#include "platform/aeq/AeqIir.h"
+#include "platform/aeq/AeqParams.h"
+#include "platform/aeq/AeqSignal.h"
+
+#include <complex>
+#include <span>
+#include <vector>
+
+namespace Aeq {
+
+// Stages, as bits of a recompute mask (a stage recomputes everything after it too).
+enum Stage : unsigned {
+    StageIr = 1,
+    StageWindow = 2,
+    StageSmooth = 4,
+    StageTarget = 8,
+    StageCorrection = 16,
+    AllStages = 31,
+};
+
+// The automatic cut windows and the window in force.
+struct WindowResult {
+    double autoStart[2] = {-0.005, -0.002};  // s, AEQ mode 0 and mode 1
+    double autoEnd[2] = {0.3, 0.01};
+    int autoTaper = 25;                      // percent
+    double start = 0, end = 0;               // the window used, s
+    int taper = 25;
+};
+
+struct CorrectionResult {
+    double autoMinFrequency = 300, autoMaxFrequency = 8000;  // Hz, the proposed range
+    std::vector<CorrectionBandParams> bands;                 // proposed bands, 1 .. 10
+};
+
+// One response in the frequency domain on an x grid (Hz and log10 Hz).
+struct FreqTrace {
+    std::vector<double> magnitude, phase, unwrapped, groupDelay;  // dB, rad, rad, ms
+};
+struct TimeTrace {
+    std::vector<double> time, linear, db;  // s, amplitude, dB
+};
+
+struct Results {
+    // what this run computed (families not computed keep the values of an earlier run)
+    bool irValid = false, irCValid = false, irCsValid = false, targetValid = false, postEqValid = false,
+         targetPostEqValid = false, aeqValid = false, aeqScaleMagnValid = false, aeqScalePhaseValid = false;
+
+    TimeTrace ir;
+    std::vector<double> irFreqLin, irFreqLog;
+    FreqTrace irFreq;
+    int irPeakIndex = 0;
+    WindowResult window;
+
+    TimeTrace irC;
+    std::vector<double> designFreqLin, designFreqLog;  // the design grid (also the IR-C grid)
+    FreqTrace irCFreq, irCsFreq;
+
+    std::vector<double> targetMagn, postEqMagn, targetPostEqMagn;
+
+    TimeTrace aeq, irCEq;
+    FreqTrace aeqFreq, irCEqFreq, irCsEqFreq;
+    std::vector<double> aeqScaleMagn, aeqScalePhase;
+    std::vector<double> firTaps;
+    std::vector<int> iirFreq, iirGain, iirQ;
+    int firValue = 0;          // FIR latency in samples at 48 kHz
+    double firLatencyMs = 0;
+    CorrectionResult magnitudeCorrection, phaseCorrection;
+};
+
+class Processor {
+public:
+    Processor();
+
+    // The response to design for (a stored response: Hz, dB, degrees). Marks every stage.
+    void SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb, std::span<const double> phaseDeg);
+    bool HasIr() const { return !circle_.empty(); }
+
+    // Recomputes the stages in 'stages' (and those after the first of them) with 'params', writing
+    // their families into 'out' and setting their valid flags; the other families are left as
+    // they are; no stage after 'through' runs. Returns the stages computed.
+    unsigned Run(const AeqParams& params, unsigned stages, Results& out, unsigned through = StageCorrection);
+
+private:
+    void RunIr(Results& out);
+    void RunWindow(const AeqParams& p, Results& out);
+    void RunSmooth(const AeqParams& p, Results& out);
+    void RunTarget(const AeqParams& p, Results& out);
+    void RunCorrection(const AeqParams& p, Results& out);
+
+    std::vector<double> circle_;  // the impulse response, time 0 (the peak) at index 0
+    int peak_ = 0;                // peak position in samples on the time axis
+    WindowResult window_;
+    // IR-C on its circle
+    int cutLength_ = 0;
+    std::vector<std::complex<double>> cutSpectrum_;
+    std::vector<double> cutSmoothMagnitude_, cutSmoothPhase_;  // bins, linear / unwrapped rad
+    int cutFirstSample_ = 0;
+    std::vector<double> cutSamples_;
+    std::vector<double> grid_;
+    std::vector<double> responseDb_;       // IR-CS magnitude on the grid
+    std::vector<double> targetDb_, postDb_;
+    double level_ = 0;
+};
+
+// Automatic cut windows of an impulse response on its circle (peak at 0).
+WindowResult AutoWindows(std::span<const double> circle);
+
+// The window in force for the settings and the AEQ mode.
+void WindowInForce(const IrWindowParams& params, int mode, WindowResult& window);
+
+// The target's shape before its level is set: base, segments and PEQ points, on 'grid'. The
+// automatic base follows the tilt of 'responseDb' between lowHz and highHz.
+std::vector<double> TargetShape(const TargetParams& target, std::span<const double> grid,
+                                std::span<const double> responseDb, double lowHz, double highHz);
+// The sum of the enabled PEQ points on 'grid'.
+std::vector<double> PointsCurve(std::span<const PeqPointParams> points, std::span<const double> grid);
+
+// The correction range an engine proposes for a response (dB on 'grid').
+void AutoRange(std::span<const double> grid, std::span<const double> responseDb, int mode, double& low, double& high);
+// Weight 0 .. 1 of the correction at each grid point: the range with its flanks and the bands'
+// amounts.
+std::vector<double> CorrectionWeight(std::span<const double> grid, double low, double high,
+                                     std::span<const CorrectionBandParams> bands);
+// Up to ten bands where the wanted correction should be held back (dips deeper than the boost
+// allows, narrow deep dips); one neutral band when there is none.
+std::vector<CorrectionBandParams> ProposeBands(std::span<const double> grid, std::span<const double> wantedDb, double low,
+                                               double high, double maxBoost);
+
+// The response of a verification capture: its cut and its cut-and-smoothed response with the
+// given window and smoothing (what the engine shows as IR-C and IR-CS).
+struct VerifyResult {
+    TimeTrace irC;
+    std::vector<double> freqLin, freqLog;
+    FreqTrace irCFreq, irCsFreq;
+    WindowResult window;  // the capture's automatic windows
+};
+VerifyResult ComputeVerify(std::span<const double> samples, int mode, const IrWindowParams& window,
+                           const SmoothParams& smoothMagnitude, const SmoothParams& smoothPhase);
+
+} // namespace Aeq

@@ -1,0 +1,338 @@
+#include "platform/aeq/AeqSignal.h"
+
+#include "platform/Calcirra.h"
+#include "platform/FftPlans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace AeqSignal {
+
+int NextPow2(int n)
+{
+    int p = 1;
+    while (p < n && p < kMaxFftLength)
+        p <<= 1;
+    return p;
+}
+
+int FindPeak(std::span<const double> x)
+{
+    int best = 0;
+    double peak = -1;
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double a = std::fabs(x[i]);
+        if (a > peak) {
+            peak = a;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+double WrapPhase(double x)
+{
+    return x - 2 * kPi * std::floor((x + kPi) / (2 * kPi));
+}
+
+Spectrum ImpulseToSpectrum(std::span<const double> samples)
+{
+    Spectrum out;
+    const int length = int(std::min<size_t>(samples.size(), size_t(kMaxFftLength / 2)));
+    const int peak = FindPeak(samples.first(size_t(length)));
+    int n = std::max(4096, NextPow2(length));
+    while (peak > PreSamples(n) && n < kMaxFftLength)
+        n <<= 1;
+    RealFft& fft = RealFft::Get(n);
+    double* x = fft.Real();
+    std::fill(x, x + n, 0.0);
+    for (int i = 0; i < length; ++i)
+        x[((i - peak) % n + n) % n] = std::isfinite(samples[size_t(i)]) ? samples[size_t(i)] : 0.0;
+    fft.Forward();
+    const int bins = n / 2 + 1;
+    out.frequency.resize(size_t(bins));
+    out.magnitudeDb.resize(size_t(bins));
+    out.phaseDeg.resize(size_t(bins));
+    for (int k = 0; k < bins; ++k) {
+        const auto v = fft.Spectrum()[k];
+        const double a = std::abs(v);
+        out.frequency[size_t(k)] = double(k) * kRate / n;
+        out.magnitudeDb[size_t(k)] = a > 1e-10 ? 20 * std::log10(a) : Calcirra::kFloorDb;
+        out.phaseDeg[size_t(k)] = std::arg(v) * 180 / kPi;
+    }
+    return out;
+}
+
+namespace {
+
+// The points are the bins 0 .. 24000 Hz of a power-of-two circle.
+bool OnBins(std::span<const double> f)
+{
+    const size_t n = f.size();
+    if (n < 3)
+        return false;
+    const int length = int(2 * (n - 1));
+    if (length > kMaxFftLength || (length & (length - 1)) != 0)
+        return false;
+    const double step = double(kRate) / length;
+    for (size_t k = 0; k < n; ++k)
+        if (!(std::fabs(f[k] - double(k) * step) < 1e-6 * step))
+            return false;
+    return true;
+}
+
+std::vector<double> UnitImpulse(int n)
+{
+    std::vector<double> h(static_cast<size_t>(n), 0.0);
+    h[0] = 1;
+    return h;
+}
+
+} // namespace
+
+std::vector<double> SpectrumToImpulse(std::span<const double> frequency, std::span<const double> magnitudeDb,
+                                      std::span<const double> phaseDeg)
+{
+    const size_t rows = std::min({frequency.size(), magnitudeDb.size(), phaseDeg.size()});
+    if (rows < 2)
+        return UnitImpulse(4096);
+    frequency = frequency.first(rows);
+    int n = 0;
+    std::vector<double> magnitude, phase;
+    if (OnBins(frequency)) {
+        n = int(2 * (rows - 1));
+        magnitude.resize(rows);
+        phase.resize(rows);
+        for (size_t k = 0; k < rows; ++k) {
+            const double db = std::isfinite(magnitudeDb[k]) ? magnitudeDb[k] : Calcirra::kFloorDb;
+            magnitude[k] = db <= Calcirra::kFloorDb ? 0.0 : std::pow(10.0, db / 20);
+            phase[k] = std::isfinite(phaseDeg[k]) ? phaseDeg[k] * kPi / 180 : 0.0;
+        }
+    } else {
+        n = 65536;
+        magnitude.resize(size_t(n / 2 + 2));
+        phase.resize(size_t(n / 2 + 2));
+        if (Calcirra::fdInterpolateMeasure(frequency, magnitudeDb.first(rows), phaseDeg.first(rows), int(rows), magnitude,
+                                           phase, n, kRate)
+            != Calcirra::Ok)
+            return UnitImpulse(4096);
+    }
+    RealFft& fft = RealFft::Get(n);
+    const int bins = n / 2 + 1;
+    for (int k = 0; k < bins; ++k)
+        fft.Spectrum()[k] = std::polar(magnitude[size_t(k)], phase[size_t(k)]);
+    // a real signal's spectrum is real at 0 Hz and at the top bin
+    fft.Spectrum()[0] = {fft.Spectrum()[0].real(), 0.0};
+    fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
+    fft.Inverse();
+    std::vector<double> h(fft.Real(), fft.Real() + n);
+    for (double& v : h)
+        v /= n;
+    return h;
+}
+
+std::vector<double> TukeyWindow(int nl, int nr, int taperPercent)
+{
+    nl = std::max(nl, 0);
+    nr = std::max(nr, 0);
+    const int d = nl + nr;
+    std::vector<double> w(static_cast<size_t>(d + 2), 1.0);
+    const double f = taperPercent * 0.01;
+    if (f == 0) {
+        w.front() = 0;
+        w.back() = 0;
+        return w;
+    }
+    if (nl == 0 || nr == 0)
+        return w;
+    const double a = f * nl, b = f * nr;
+    const double kl = kPi / a, kr = kPi / b;
+    const int m = int(a), nn = int(b);
+    w[0] = 0;
+    for (int i = 1; i <= m && i <= d; ++i)
+        w[size_t(i)] = 0.5 * (1 + std::cos(i * kl - kPi));
+    for (int j = 0; j < nn && d - j >= 0; ++j)
+        w[size_t(d - j)] = 0.5 * (1 + std::cos((j + 1) * kr - kPi));
+    w[size_t(d + 1)] = 0;
+    return w;
+}
+
+double GridFrequency(int i, int n)
+{
+    if (n < 2)
+        return 1000.0;
+    const double t = double(i) / (n - 1);
+    return kGridLowHz * std::pow(kGridHighHz / kGridLowHz, t);
+}
+
+void FrequencyAxes(std::span<double> linear, std::span<double> logarithmic)
+{
+    const int n = int(linear.size());
+    for (int i = 0; i < n; ++i) {
+        const double f = GridFrequency(i, n);
+        linear[size_t(i)] = f;
+        if (size_t(i) < logarithmic.size())
+            logarithmic[size_t(i)] = std::log10(f);
+    }
+    for (size_t i = size_t(n); i < logarithmic.size(); ++i)
+        logarithmic[i] = std::log10(GridFrequency(int(i), int(logarithmic.size())));
+}
+
+std::vector<double> DesignGrid(int n)
+{
+    std::vector<double> g(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        g[size_t(i)] = GridFrequency(i, n);
+    return g;
+}
+
+void TimeDb(std::span<const double> in, std::span<double> out)
+{
+    double peak = 0;
+    for (double v : in)
+        peak = std::max(peak, std::isfinite(v) ? std::fabs(v) : 0.0);
+    const size_t n = std::min(in.size(), out.size());
+    for (size_t i = 0; i < n; ++i) {
+        const double a = std::isfinite(in[i]) ? std::fabs(in[i]) : 0.0;
+        out[i] = peak > 0 && a > 0 ? std::max(20 * std::log10(a / peak), -150.0) : -150.0;
+    }
+}
+
+void TimeAxis(std::span<double> out, double firstTime)
+{
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = firstTime + double(i) / kRate;
+}
+
+void UnwrapPhase(std::span<const double> in, std::span<double> out)
+{
+    const size_t n = std::min(in.size(), out.size());
+    double offset = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double v = std::isfinite(in[i]) ? in[i] : 0.0;
+        if (i > 0) {
+            const double previous = (std::isfinite(in[i - 1]) ? in[i - 1] : 0.0);
+            const double jump = v - previous;
+            offset -= 2 * kPi * std::nearbyint(jump / (2 * kPi));
+        }
+        out[i] = v + offset;
+    }
+}
+
+void GroupDelayMs(std::span<const double> f, std::span<const double> phase, std::span<double> out)
+{
+    const size_t n = std::min({f.size(), phase.size(), out.size()});
+    if (n == 0)
+        return;
+    if (n == 1) {
+        out[0] = 0;
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const size_t a = i == 0 ? 0 : i - 1, b = i + 1 < n ? i + 1 : n - 1;
+        const double df = f[b] - f[a];
+        out[i] = df != 0 ? -(phase[b] - phase[a]) / (2 * kPi * df) * 1000.0 : 0.0;
+    }
+}
+
+std::vector<std::complex<double>> SpectrumOf(std::span<const double> samples, int firstSample, int fftLength)
+{
+    RealFft& fft = RealFft::Get(fftLength);
+    double* x = fft.Real();
+    std::fill(x, x + fftLength, 0.0);
+    for (size_t i = 0; i < samples.size() && i < size_t(fftLength); ++i)
+        x[((long(firstSample) + long(i)) % fftLength + fftLength) % fftLength] += samples[i];
+    fft.Forward();
+    return std::vector<std::complex<double>>(fft.Spectrum(), fft.Spectrum() + fftLength / 2 + 1);
+}
+
+void SampleBins(std::span<const double> bins, double binHz, std::span<const double> grid, std::span<double> out)
+{
+    const size_t n = std::min(grid.size(), out.size());
+    const double last = double(bins.size()) - 1;
+    for (size_t i = 0; i < n; ++i) {
+        const double x = std::clamp(grid[i] / binHz, 0.0, last);
+        const size_t k = std::min(size_t(x), bins.size() - 1);
+        const double t = x - double(k);
+        out[i] = k + 1 < bins.size() ? bins[k] + t * (bins[k + 1] - bins[k]) : bins[k];
+    }
+}
+
+std::vector<double> UnwrappedBinPhase(std::span<const std::complex<double>> spectrum)
+{
+    std::vector<double> wrapped(spectrum.size()), out(spectrum.size());
+    for (size_t k = 0; k < spectrum.size(); ++k)
+        wrapped[k] = std::arg(spectrum[k]);
+    UnwrapPhase(wrapped, out);
+    return out;
+}
+
+namespace {
+
+void SmoothBySegments(std::vector<double>& magnitude, std::vector<double>& phase, double binHz, int fftLength,
+                      const Segments& segments, int mode)
+{
+    const size_t count = std::min({segments.starts.size(), segments.stops.size(), segments.widths.size()});
+    const size_t points = size_t(fftLength / 2 + 2);
+    magnitude.resize(points, magnitude.empty() ? 0.0 : magnitude.back());
+    phase.resize(points, phase.empty() ? 0.0 : phase.back());
+    const int rate = int(std::lround(binHz * fftLength));
+    for (size_t s = 0; s < count; ++s) {
+        const double width = segments.widths[s];
+        if (!(width > 0) || !(segments.stops[s] > segments.starts[s]))
+            continue;
+        Calcirra::fdSmoothing(magnitude, phase, magnitude, phase, std::min(width, 10.0), mode,
+                              std::max(segments.starts[s], 0.0), segments.stops[s], rate, fftLength);
+    }
+}
+
+} // namespace
+
+void SmoothMagnitude(std::vector<double>& magnitude, double binHz, int fftLength, const Segments& segments)
+{
+    const size_t bins = magnitude.size();
+    std::vector<double> phase(static_cast<size_t>(fftLength / 2 + 2), 0.0);
+    SmoothBySegments(magnitude, phase, binHz, fftLength, segments, Calcirra::SmoothPower);
+    magnitude.resize(bins);
+}
+
+void SmoothPhase(std::vector<double>& phase, double binHz, int fftLength, const Segments& segments)
+{
+    const size_t bins = phase.size();
+    std::vector<double> magnitude(static_cast<size_t>(fftLength / 2 + 2), 1.0);
+    SmoothBySegments(magnitude, phase, binHz, fftLength, segments, Calcirra::SmoothPower);
+    phase.resize(bins);
+}
+
+std::vector<double> Resample(std::span<const double> samples, int fromRate, int toRate)
+{
+    if (fromRate <= 0 || toRate <= 0 || fromRate == toRate || samples.empty())
+        return std::vector<double>(samples.begin(), samples.end());
+    const long g = std::gcd(long(fromRate), long(toRate));
+    const long step = fromRate / g, outStep = toRate / g;
+    // an input length that is a whole number of steps and leaves room for the tail
+    long blocks = 1;
+    while (blocks * step < long(samples.size()) * 5 / 4 + 64)
+        blocks <<= 1;
+    const long n = blocks * step, m = blocks * outStep;
+    if (n > kMaxFftLength * 4L || m > kMaxFftLength * 4L)
+        return std::vector<double>(samples.begin(), samples.end());
+    RealFft& in = RealFft::Get(int(n));
+    std::fill(in.Real(), in.Real() + n, 0.0);
+    std::copy(samples.begin(), samples.end(), in.Real());
+    in.Forward();
+    std::vector<std::complex<double>> spectrum(in.Spectrum(), in.Spectrum() + n / 2 + 1);
+    RealFft& out = RealFft::Get(int(m));
+    const long bins = m / 2 + 1, shared = std::min(n / 2, m / 2);
+    for (long k = 0; k < bins; ++k)
+        out.Spectrum()[k] = k < shared ? spectrum[size_t(k)] : 0.0;
+    out.Inverse();
+    const size_t length = size_t(std::ceil(double(samples.size()) * toRate / fromRate));
+    std::vector<double> result(length);
+    for (size_t i = 0; i < length; ++i)
+        result[i] = out.Real()[i] / double(n);
+    return result;
+}
+
+} // namespace AeqSignal

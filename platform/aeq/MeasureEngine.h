@@ -1,0 +1,62 @@
+// Sweep measurement and microphone test through a sound card (PortAudio, 48 kHz): plays the
+// sweep on one output channel, records one input channel, and for a measurement deconvolves the
+// recording with the inverse sweep into the impulse response. The windows poll it: State (1
+// recording, 2 processing, 3 result ready, 0 before the sound starts or after a failure), Peak,
+// Progress, Running, ResultIr. A start that cannot run returns the reason as text (""
+// when started); a run that fails on the way ends with State 0 and Running 0 and its reason in
+// LastError. Abort stops a run at once; the windows call it on every way out.
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+class MeasureEngine {
+public:
+    MeasureEngine();
+    ~MeasureEngine();
+    MeasureEngine(const MeasureEngine&) = delete;
+    MeasureEngine& operator=(const MeasureEngine&) = delete;
+
+    // irLengthMs: length of the impulse response after its peak (the measurement window passes
+    // 1000). rate is set to the rate used (48000).
+    QString StartMeasure(int driver, int input, int output, int& rate, int irLengthMs, const QString& sweepPath,
+                         const QString& inverseSweepPath);
+    QString StartMicTest(int driver, int input, int output, int& rate, const QString& sweepPath);
+
+    int State() const { return state_; }
+    float Peak() const { return peak_; }
+    int Progress() const { return progress_; }
+    int Running() const { return running_ ? 1 : 0; }
+    std::vector<double> ResultIr() const;
+    QString LastError() const;
+    void Abort();
+
+    // The processing step alone (what a measurement does after recording), for a recording made
+    // elsewhere: 100 ms before the peak and irLengthMs after it.
+    static std::vector<double> ImpulseFromRecording(std::span<const double> recording, std::span<const double> inverse,
+                                                    int sweepLength, int irLengthMs);
+
+private:
+    QString Start(int driver, int input, int output, const QString& sweepPath, const QString* inversePath, int irLengthMs);
+    void Run(int inDevice, int inChannel, int inChannels, int outDevice, int outChannel, int outChannels);
+
+    std::thread thread_;
+    std::atomic<int> state_{0};
+    std::atomic<float> peak_{0};
+    std::atomic<int> progress_{0};
+    std::atomic<bool> running_{false};
+    std::atomic<bool> abort_{false};
+    mutable std::mutex mutex_;
+    std::vector<double> result_;
+    QString error_;
+    std::vector<double> sweep_, inverse_;
+    bool measure_ = false;
+    int irLengthMs_ = 1000;
+    bool paHeld_ = false;
+};

@@ -1,0 +1,95 @@
+#include "platform/aeq/Sweep.h"
+
+#include "platform/FftPlans.h"
+#include "platform/aeq/AeqSignal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+namespace Sweep {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+}
+
+std::vector<double> MakeSweep()
+{
+    const int n = int(kSeconds * kRate);
+    const double k = std::log(kEndHz / kStartHz);
+    const double l = kSeconds / k;
+    std::vector<double> s(static_cast<size_t>(n));
+    const int fadeIn = kRate / 20, fadeOut = kRate / 200;
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / kRate;
+        double v = std::sin(2 * kPi * kStartHz * l * (std::exp(t / l) - 1));
+        if (i < fadeIn)
+            v *= 0.5 - 0.5 * std::cos(kPi * i / fadeIn);
+        if (i >= n - fadeOut)
+            v *= 0.5 - 0.5 * std::cos(kPi * (n - 1 - i) / fadeOut);
+        s[size_t(i)] = kLevel * v;
+    }
+    return s;
+}
+
+std::vector<double> MakeInverse(std::span<const double> sweep)
+{
+    const int length = int(sweep.size());
+    const int n = AeqSignal::NextPow2(2 * length);
+    RealFft& fft = RealFft::Get(n);
+    std::fill(fft.Real(), fft.Real() + n, 0.0);
+    std::copy(sweep.begin(), sweep.end(), fft.Real());
+    fft.Forward();
+    const int bins = n / 2 + 1;
+    double peak = 0;
+    for (int k = 0; k < bins; ++k)
+        peak = std::max(peak, std::norm(fft.Spectrum()[k]));
+    // 1 / S inside the sweep's band, faded out beyond it; delayed by the sweep's length
+    const double binHz = double(kRate) / n;
+    for (int k = 0; k < bins; ++k) {
+        const double f = k * binHz;
+        double band = 1;
+        if (f < kStartHz * 2)
+            band = f <= kStartHz ? 0.0 : 0.5 - 0.5 * std::cos(kPi * (f - kStartHz) / kStartHz);
+        if (f > kEndHz)
+            band = f >= 23500 ? 0.0 : 0.5 + 0.5 * std::cos(kPi * (f - kEndHz) / (23500 - kEndHz));
+        const std::complex<double> s = fft.Spectrum()[k];
+        const std::complex<double> inverse = std::conj(s) / (std::norm(s) + peak * 1e-8) * band;
+        fft.Spectrum()[k] = inverse * std::polar(1.0, -2 * kPi * double(k) * length / n);
+    }
+    fft.Inverse();
+    std::vector<double> out(fft.Real(), fft.Real() + n);
+    for (double& v : out)
+        v /= n;
+    return out;
+}
+
+std::vector<double> Deconvolve(std::span<const double> recording, std::span<const double> inverse, int sweepLength,
+                               int preSamples, int lengthSamples)
+{
+    if (recording.empty() || inverse.empty())
+        return {0.0};
+    const int n = AeqSignal::NextPow2(int(recording.size() + inverse.size()));
+    RealFft& fft = RealFft::Get(n);
+    std::fill(fft.Real(), fft.Real() + n, 0.0);
+    std::copy(recording.begin(), recording.end(), fft.Real());
+    fft.Forward();
+    std::vector<std::complex<double>> r(fft.Spectrum(), fft.Spectrum() + n / 2 + 1);
+    std::fill(fft.Real(), fft.Real() + n, 0.0);
+    std::copy(inverse.begin(), inverse.end(), fft.Real());
+    fft.Forward();
+    for (int k = 0; k <= n / 2; ++k)
+        fft.Spectrum()[k] *= r[size_t(k)];
+    fft.Inverse();
+    std::vector<double> y(fft.Real(), fft.Real() + n);
+    for (double& v : y)
+        v /= n;
+    // the response starts at the sweep's length (plus the sound card's latency)
+    const int from = std::clamp(sweepLength, 0, n - 1);
+    const int peak = from + AeqSignal::FindPeak(std::span<const double>(y).subspan(size_t(from)));
+    const int start = std::max(0, peak - preSamples);
+    const int end = std::min(n, peak + lengthSamples);
+    return std::vector<double>(y.begin() + start, y.begin() + end);
+}
+
+} // namespace Sweep

@@ -1,0 +1,27 @@
+// The measurement sweep: an exponential sine sweep at 48 kHz and its inverse filter, so that a
+// recording of the sweep through a system, convolved with the inverse, gives the system's impulse
+// response (harmonic distortion lands before it, where the cut leaves it out).
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace Sweep {
+
+constexpr int kRate = 48000;
+constexpr double kStartHz = 10.0;
+constexpr double kEndHz = 22000.0;
+constexpr double kSeconds = 5.0;
+constexpr double kLevel = 0.5;  // -6 dB full scale
+
+// The sweep, with short fades at both ends.
+std::vector<double> MakeSweep();
+// Its inverse filter: sweep (x) inverse is a band-limited unit impulse at sample sweep.size().
+std::vector<double> MakeInverse(std::span<const double> sweep);
+
+// The impulse response of a recording: recording (x) inverse, cut from 'preSamples' before the
+// response's peak (looked for from sample sweepLength on) to 'lengthSamples' after it.
+std::vector<double> Deconvolve(std::span<const double> recording, std::span<const double> inverse, int sweepLength,
+                               int preSamples, int lengthSamples);
+
+} // namespace Sweep

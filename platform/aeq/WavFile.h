@@ -1,0 +1,22 @@
+// Mono WAV files for the sweep files and impulse responses: 32-bit float written; 16-, 24- and
+// 32-bit integer and 32- and 64-bit float read (the first channel of a multi-channel file).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace WavFile {
+
+struct Audio {
+    int rate = 48000;
+    std::vector<double> samples;
+};
+
+// False (with the reason in *why) when the file cannot be written.
+bool WriteFloat(const std::string& path, const Audio& audio, std::string* why = nullptr);
+// False (with the reason in *why) when the file is missing, cut short or of a kind not read.
+bool Read(const std::string& path, Audio& audio, std::string* why = nullptr);
+// Raw little-endian 32-bit floats, mono.
+bool ReadRawFloat(const std::string& path, std::vector<double>& samples, std::string* why = nullptr);
+
+} // namespace WavFile

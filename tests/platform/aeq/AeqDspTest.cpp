@@ -1,0 +1,260 @@
+// The equalizer's DSP core on known signals: band codes, cut window, smoothing, group delay,
+// IIR fit of known bells, FIR correction of a known response, sweep deconvolution.
+#include "platform/aeq/AeqFir.h"
+#include "platform/aeq/AeqIir.h"
+#include "platform/aeq/AeqProcess.h"
+#include "platform/aeq/AeqSignal.h"
+#include "platform/aeq/PeqMath.h"
+#include "platform/aeq/Sweep.h"
+#include "platform/aeq/MeasureEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <random>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A stored response (0 .. 24000 Hz on the bins of a circle) of an impulse response.
+AeqSignal::Spectrum Stored(const std::vector<double>& ir)
+{
+    return AeqSignal::ImpulseToSpectrum(ir);
+}
+
+// The impulse response of coded bells at 48 kHz (their 96 kHz response on a 48 kHz circle).
+std::vector<double> BellsImpulse(const std::vector<AeqIir::Band>& bands, int n = 32768)
+{
+    std::vector<double> f(size_t(n / 2 + 1)), db(f.size()), deg(f.size());
+    for (size_t k = 0; k < f.size(); ++k) {
+        f[k] = double(k) * 48000 / n;
+        std::complex<double> h = 1;
+        for (const auto& b : bands) {
+            double re = 0, im = 0;
+            PeqMath::Response(PeqMath::DesignCodedPeaking(b.frequency, b.qCode, b.gainCode), f[k], 96000, re, im);
+            h *= std::complex<double>(re, im);
+        }
+        db[k] = 20 * std::log10(std::abs(h));
+        deg[k] = std::arg(h) * 180 / kPi;
+    }
+    return AeqSignal::SpectrumToImpulse(f, db, deg);
+}
+
+double RmsOver(const std::vector<double>& grid, const std::vector<double>& v, double lo, double hi, double* meanOut = nullptr)
+{
+    double s = 0, s2 = 0;
+    int n = 0;
+    for (size_t i = 0; i < grid.size(); ++i)
+        if (grid[i] >= lo && grid[i] <= hi) {
+            s += v[i];
+            s2 += v[i] * v[i];
+            ++n;
+        }
+    const double mean = s / n;
+    if (meanOut)
+        *meanOut = mean;
+    return std::sqrt(std::max(s2 / n - mean * mean, 0.0));
+}
+
+} // namespace
+
+TEST(PeqMathTest, QuantisationRules)
+{
+    struct Case {
+        double gain;
+        int code;
+    } gains[] = {{-15, 0}, {0, 30}, {15, 60}, {0.24, 30}, {0.26, 31}, {-20, 0}, {99, 60}};
+    for (const auto& c : gains)
+        EXPECT_EQ(PeqMath::NearestGainCode(c.gain), c.code) << c.gain;
+    EXPECT_EQ(PeqMath::GainOfCode(31), 0.5);
+    EXPECT_EQ(PeqMath::NearestQCode(0.4), 0);
+    EXPECT_EQ(PeqMath::NearestQCode(128), 100);
+    EXPECT_EQ(PeqMath::NearestQCode(1.0), 16);
+    EXPECT_EQ(PeqMath::NearestQCode(1.02), 16);  // nearer to 1 than to 1.06 on a log scale
+    EXPECT_EQ(PeqMath::NearestQCode(1.04), 17);
+    EXPECT_EQ(PeqMath::QuantizeFrequency(19.2), 20);
+    EXPECT_EQ(PeqMath::QuantizeFrequency(1000.5), 1000);  // halves to even
+    EXPECT_EQ(PeqMath::QuantizeFrequency(25000), 20000);
+    // a cut undoes the boost of the same frequency, Q code and opposite gain code exactly
+    for (double f : {31.0, 1000.0, 12000.0}) {
+        const auto boost = PeqMath::DesignCodedPeaking(int(f), 40, 50);
+        const auto cut = PeqMath::DesignCodedPeaking(int(f), 40, 10);
+        for (double x : {20.0, f, 3 * f, 20000.0})
+            EXPECT_NEAR(PeqMath::MagnitudeDb(boost, x) + PeqMath::MagnitudeDb(cut, x), 0.0, 1e-7) << f << " " << x;
+    }
+    EXPECT_NEAR(PeqMath::MagnitudeDb(PeqMath::DesignCodedPeaking(1000, 16, 42), 1000), 6.0, 1e-6);
+}
+
+TEST(AeqSignalTest, CutWindowShapes)
+{
+    // taper 0: ones with zero end points
+    auto w = AeqSignal::TukeyWindow(10, 20, 0);
+    ASSERT_EQ(w.size(), 32u);
+    EXPECT_EQ(w.front(), 0);
+    EXPECT_EQ(w.back(), 0);
+    EXPECT_EQ(w[1], 1);
+    EXPECT_EQ(w[30], 1);
+    // taper 100: rises over 1 .. NL, falls over NL + 1 .. NL + NR
+    w = AeqSignal::TukeyWindow(480, 960, 100);
+    ASSERT_EQ(w.size(), 1442u);
+    EXPECT_DOUBLE_EQ(w[480], 1.0);
+    EXPECT_NEAR(w[240], 0.5, 1e-9);
+    EXPECT_NEAR(w[480 + 480], 0.5, 1e-2);
+    EXPECT_LT(w[1], 1e-4);
+    EXPECT_LT(w[1440], 1e-4);
+    EXPECT_EQ(w[1441], 0);
+    // a flank of no length leaves the caller's ones
+    w = AeqSignal::TukeyWindow(0, 100, 50);
+    for (double v : w)
+        EXPECT_EQ(v, 1.0);
+}
+
+TEST(AeqSignalTest, StoredResponseRoundTripAndPureDelayGroupDelay)
+{
+    std::vector<double> ir(6000, 0.0);
+    ir[100] = 1;        // the peak
+    ir[148] = 0.5;      // 1 ms after it
+    const auto stored = Stored(ir);
+    EXPECT_EQ(stored.frequency.size(), 4097u);
+    EXPECT_DOUBLE_EQ(stored.frequency.back(), 24000);
+    const auto back = AeqSignal::SpectrumToImpulse(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    ASSERT_EQ(back.size(), 8192u);
+    EXPECT_NEAR(back[0], 1.0, 1e-9);   // the peak at time 0
+    EXPECT_NEAR(back[48], 0.5, 1e-9);
+
+    // a pure delay of 48 samples has a group delay of 1 ms everywhere
+    std::vector<double> grid = AeqSignal::DesignGrid(1024), phase(1024), unwrapped(1024), delay(1024);
+    for (size_t i = 0; i < grid.size(); ++i)
+        phase[i] = AeqSignal::WrapPhase(-2 * kPi * grid[i] * 48 / 48000);
+    AeqSignal::UnwrapPhase(phase, unwrapped);
+    AeqSignal::GroupDelayMs(grid, unwrapped, delay);
+    for (size_t i = 0; i < grid.size(); ++i)
+        EXPECT_NEAR(delay[i], 1.0, 1e-6) << grid[i];
+}
+
+TEST(AeqSignalTest, OctaveSmoothingOfAComb)
+{
+    // |1 + a e^{-jwT}|^2 averaged over bands wide against the comb's period is 1 + a^2
+    const int n = 65536;
+    const double a = 0.7, delaySamples = 960;
+    std::vector<double> magnitude(size_t(n / 2 + 1));
+    for (size_t k = 0; k < magnitude.size(); ++k)
+        magnitude[k] = std::abs(1.0 + a * std::polar(1.0, -2 * kPi * double(k) * delaySamples / n));
+    AeqSignal::SmoothMagnitude(magnitude, 48000.0 / n, n, {{0}, {24000}, {1.0}});
+    for (double f : {2000.0, 5000.0, 12000.0}) {
+        const double v = magnitude[size_t(f * n / 48000)];
+        EXPECT_NEAR(20 * std::log10(v), 10 * std::log10(1 + a * a), 0.1) << f;
+    }
+    // a segment of width 0 leaves its points alone
+    std::vector<double> flat(magnitude.size(), 2.0);
+    AeqSignal::SmoothMagnitude(flat, 48000.0 / n, n, {{0}, {24000}, {0}});
+    EXPECT_EQ(flat[100], 2.0);
+}
+
+TEST(AeqIirTest, FitsKnownBellsWithinTolerance)
+{
+    // S1-like cases: the quantised inverse exists; the fit must find it (or as good)
+    const std::vector<std::vector<AeqIir::Band>> cases = {
+        {{100, 10, 20}, {1000, 50, 30}, {8000, 20, 10}},
+        {{45, 40, 25}, {300, 12, 40}, {2500, 44, 18}, {6000, 22, 35}, {15000, 40, 8}},
+        {{60, 5, 12}, {80, 52, 30}, {700, 35, 50}, {3200, 18, 22}},
+    };
+    for (const auto& bands : cases) {
+        const auto ir = BellsImpulse(bands);
+        const auto stored = Stored(ir);
+        Aeq::Processor p;
+        p.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::AeqParams params;
+        params.correctionType = Aeq::IirOnly;
+        params.maxBoost = 15;
+        params.magnitude.autoRange = false;
+        params.magnitude.minFrequency = 20;
+        params.magnitude.maxFrequency = 20000;
+        params.iir.filterCount = 8;
+        Aeq::Results r;
+        p.Run(params, Aeq::AllStages, r);
+        ASSERT_TRUE(r.aeqValid);
+        ASSERT_EQ(r.iirFreq.size(), 8u);
+        for (size_t b = 0; b < r.iirFreq.size(); ++b) {
+            EXPECT_GE(r.iirFreq[b], 20);
+            EXPECT_LE(r.iirFreq[b], 20000);
+            EXPECT_GE(r.iirGain[b], 0);
+            EXPECT_LE(r.iirGain[b], 60);
+            EXPECT_GE(r.iirQ[b], 0);
+            EXPECT_LE(r.iirQ[b], 100);
+        }
+        double mean = 0;
+        const double rms = RmsOver(r.designFreqLin, r.irCsEqFreq.magnitude, 25, 18000, &mean);
+        EXPECT_LT(rms, 0.15) << "bands " << bands.size();
+    }
+}
+
+TEST(AeqFirTest, CorrectsAKnownMinimumPhaseResponse)
+{
+    // a loudspeaker-like response: a broad dip, a peak and a shelf, all minimum phase
+    const std::vector<AeqIir::Band> bands = {{200, 20, 10}, {1500, 42, 20}, {6000, 38, 4}};
+    const auto ir = BellsImpulse(bands);
+    const auto stored = Stored(ir);
+    Aeq::Processor p;
+    p.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    Aeq::AeqParams params;
+    params.correctionType = Aeq::FirOnly;
+    params.fir.minimumPhase = true;
+    params.maxBoost = 10;
+    params.magnitude.autoRange = false;
+    params.magnitude.minFrequency = 100;
+    params.magnitude.maxFrequency = 16000;
+    params.smoothMagnitude.widths = {1.0 / 6};
+    Aeq::Results r;
+    p.Run(params, Aeq::AllStages, r);
+    ASSERT_EQ(r.firTaps.size(), 512u);
+    EXPECT_EQ(r.firValue, 0);
+    const double before = RmsOver(r.designFreqLin, r.irCsFreq.magnitude, 150, 12000);
+    const double after = RmsOver(r.designFreqLin, r.irCsEqFreq.magnitude, 150, 12000);
+    EXPECT_GT(before, 2.0);
+    EXPECT_LT(after, 0.4);
+
+    // linear phase: the same magnitude with half the taps of latency
+    params.fir.minimumPhase = false;
+    params.fir.linearPhase = true;
+    p.Run(params, Aeq::StageCorrection, r);
+    EXPECT_EQ(r.firValue, 255);
+    EXPECT_LT(RmsOver(r.designFreqLin, r.irCsEqFreq.magnitude, 300, 12000), 0.5);
+}
+
+TEST(SweepTest, DeconvolutionRecoversKnownResponses)
+{
+    const auto sweep = Sweep::MakeSweep();
+    const auto inverse = Sweep::MakeInverse(sweep);
+    // known systems: a delayed two-tap echo, and a bell
+    std::vector<std::vector<double>> systems;
+    std::vector<double> echo(2000, 0.0);
+    echo[300] = 0.8;
+    echo[700] = -0.3;
+    systems.push_back(echo);
+    auto bell = BellsImpulse({{1000, 48, 30}}, 8192);
+    bell.resize(300);
+    systems.push_back(bell);
+    for (const auto& h : systems) {
+        std::vector<double> recording(sweep.size() + h.size() + 48000, 0.0);
+        for (size_t i = 0; i < sweep.size(); ++i)
+            for (size_t j = 0; j < h.size(); ++j)
+                if (h[j] != 0)
+                    recording[i + j] += sweep[i] * h[j];
+        const auto got = MeasureEngine::ImpulseFromRecording(recording, inverse, int(sweep.size()), 100);
+        const int peakTrue = AeqSignal::FindPeak(h);
+        const int peakGot = AeqSignal::FindPeak(got);
+        ASSERT_EQ(peakGot, 4800);  // 100 ms before the peak
+        // compare in the band the sweep covers: the magnitude of both at a few frequencies
+        for (double f : {100.0, 1000.0, 5000.0, 15000.0}) {
+            std::complex<double> a = 0, b = 0;
+            for (size_t i = 0; i < h.size(); ++i)
+                a += h[i] * std::polar(1.0, -2 * kPi * f * double(int(i) - peakTrue) / 48000);
+            for (size_t i = 0; i < got.size(); ++i)
+                b += got[i] * std::polar(1.0, -2 * kPi * f * double(int(i) - peakGot) / 48000);
+            EXPECT_NEAR(20 * std::log10(std::abs(b)), 20 * std::log10(std::abs(a)), 0.1) << f;
+        }
+    }
+}

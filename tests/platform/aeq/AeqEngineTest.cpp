@@ -1,0 +1,278 @@
+// The engine object: settings round trips, result arrays as the pages rely on them, the last
+// settings winning under rapid calls, and the sound-card path on whatever the machine has.
+#include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/AsioDeviceList.h"
+#include "platform/aeq/MeasureEngine.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+// A small room-like response: a peak, two reflections and a decaying tail.
+void RoomIr(std::vector<double>& f, std::vector<double>& m, std::vector<double>& p, AeqEngine& engine)
+{
+    std::vector<double> ir(24000, 0.0);
+    ir[200] = 1;
+    ir[400] = 0.4;
+    ir[900] = -0.3;
+    unsigned seed = 7;
+    for (size_t i = 1000; i < ir.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        ir[i] = ((seed >> 16) % 2001 / 1000.0 - 1.0) * 0.05 * std::exp(-double(i) / 4000);
+    }
+    engine.StoreIr(ir, f, m, p, 48000);
+}
+
+bool WaitIdle(AeqEngine& engine, QSignalSpy& end)
+{
+    for (int i = 0; i < 200 && (engine.Busy() || end.isEmpty()); ++i)
+        end.wait(50);
+    QCoreApplication::processEvents();
+    return !engine.Busy();
+}
+
+template <typename X, typename Y>
+void ExpectPair(const X& x, const Y& y, const char* what)
+{
+    EXPECT_FALSE(x.empty()) << what;
+    EXPECT_FALSE(y.empty()) << what;
+    EXPECT_LE(y.size(), x.size()) << what;
+}
+
+} // namespace
+
+TEST(AeqSettingsTest, GettersReturnWhatWasSetAndPointsAreShared)
+{
+    IrWindowSettings w;
+    EXPECT_TRUE(w.AutoWindow());
+    EXPECT_EQ(w.StartMode0(), -0.02);
+    EXPECT_EQ(w.EndMode1(), 0.005);
+    EXPECT_EQ(w.TaperPercent(), 25);
+    w.SetAutoWindow(false);
+    w.SetStartMode1(-0.0031);
+    w.SetTaperPercent(38);
+    EXPECT_FALSE(w.AutoWindow());
+    EXPECT_EQ(w.StartMode1(), -0.0031);
+    EXPECT_EQ(w.TaperPercent(), 38);
+
+    CorrectionSettings c;
+    EXPECT_TRUE(c.Enabled());
+    EXPECT_TRUE(c.AutoRange());
+    EXPECT_FALSE(c.AutoBands());
+    EXPECT_EQ(c.MinFrequency(), 300);
+    EXPECT_EQ(c.MaxFrequency(), 8000);
+    c.SetAutoBands(true);
+    EXPECT_TRUE(c.AutoBands());
+    CorrectionBandSettings band;
+    EXPECT_EQ(band.Frequency(), 1000);
+    EXPECT_EQ(band.Amount(), 1.0);
+    EXPECT_EQ(band.Bandwidth(), 0.333);
+    c.AddBand(band);
+    band.SetAmount(0.25);  // an edit after adding is seen by the correction
+    EXPECT_EQ(c.Params().bands.at(0).amount, 0.25);
+    EXPECT_EQ(c.BandLast(), 0);
+
+    TargetSettings t;
+    PeqPointSettings point;
+    EXPECT_EQ(point.Q(), 0.5);
+    t.AddPeqPoint(point);
+    point.SetEnabled(true);
+    point.SetGain(3.5);
+    EXPECT_TRUE(t.Params().points.at(0).enabled);
+    EXPECT_EQ(t.Params().points.at(0).gain, 3.5);
+    const TargetSettings copy = t.Clone();
+    point.SetGain(-1);
+    EXPECT_EQ(copy.Params().points.at(0).gain, 3.5);
+
+    FirSettings fir;
+    EXPECT_EQ(fir.Taps(), 512);
+    EXPECT_EQ(fir.Latency(), 5);
+    EXPECT_TRUE(fir.AutoLatency() && fir.MinimizeLatency() && fir.MinimizeError());
+    EXPECT_FALSE(fir.MinimumPhase() || fir.LinearPhase());
+    EXPECT_EQ(fir.UpperFrequency(), 18000);
+    IirSettings iir;
+    EXPECT_EQ(iir.SampleRate(), 96000);
+    EXPECT_EQ(iir.FilterCount(), 10);
+    EXPECT_EQ(iir.MaxGain(), 15);
+    EXPECT_EQ(iir.MinGain(), -15);
+
+    AeqMainSettings main;
+    EXPECT_EQ(main.MaxBoost(), 20);
+    SmoothSettings smooth;
+    smooth.SetSegmentStarts({0, 500});
+    smooth.SetSegmentStops({500, 24000});
+    smooth.SetSegmentWidths({0.5, 0.166});
+    main.AttachMagnitudeSmoothing(smooth);
+    main.SetCorrectionType(2);
+    const auto p = main.Params();
+    EXPECT_EQ(p.correctionType, 2);
+    EXPECT_EQ(p.smoothMagnitude.widths, (std::vector<double>{0.5, 0.166}));
+}
+
+TEST(AeqEngineTest, ResultArraysKeepTheirInvariants)
+{
+    AeqEngine engine;
+    QSignalSpy start(&engine, &AeqEngine::StartProcessing);
+    QSignalSpy data(&engine, &AeqEngine::DataAvailable);
+    QSignalSpy end(&engine, &AeqEngine::EndProcessing);
+    AeqMainSettings main;
+    CorrectionSettings magnitude;
+    main.AttachMagnitudeCorrection(magnitude);
+    main.SetCorrectionType(2);
+    engine.SetMainSettings(main, 0);
+    std::vector<double> f(1), m(1), p(1);
+    RoomIr(f, m, p, engine);
+    ASSERT_EQ(f.size(), m.size());
+    ASSERT_EQ(f.size(), p.size());
+    engine.SetIr(f, m, p);
+    ASSERT_TRUE(WaitIdle(engine, end));
+    ASSERT_GE(data.count(), 1);
+    EXPECT_GE(start.count(), 1);
+    EXPECT_TRUE(engine.IrValid() && engine.IrCValid() && engine.IrCsValid() && engine.TargetValid() && engine.AeqValid());
+    ExpectPair(engine.IrTime(), engine.IrTimeLin(), "IrTimeLin");
+    ExpectPair(engine.IrTime(), engine.IrTimeDb(), "IrTimeDb");
+    for (const auto* y : {&engine.IrMagn(), &engine.IrPhase(), &engine.IrPhaseUnWr(), &engine.IrGroupDly()})
+        ExpectPair(engine.IrFreqLin(), *y, "IR frequency family");
+    EXPECT_EQ(engine.IrFreqLin().size(), engine.IrFreqLog().size());
+    ExpectPair(engine.IrCTime(), engine.IrCTimeLin(), "IrCTimeLin");
+    for (const auto* y : {&engine.IrCMagn(), &engine.IrCPhase(), &engine.IrCPhaseUnWr(), &engine.IrCGroupDly(),
+                          &engine.IrCsMagn(), &engine.IrCsPhase(), &engine.IrCsPhaseUnWr(), &engine.IrCsGroupDly()})
+        ExpectPair(engine.IrCFreqLin(), *y, "IR-C frequency family");
+    for (const auto* y : {&engine.TargetMagn(), &engine.PostEqMagn(), &engine.TargetPostEqMagn(), &engine.AeqMagn(),
+                          &engine.AeqPhase(), &engine.AeqPhaseUnWr(), &engine.AeqGroupDly(), &engine.IrCEqMagn(),
+                          &engine.IrCEqPhase(), &engine.IrCsEqMagn(), &engine.IrCsEqGroupDly(), &engine.AeqScaleMagn()})
+        ExpectPair(engine.DesignFreqLin(), *y, "design family");
+    ExpectPair(engine.AeqTime(), engine.AeqTimeDb(), "AeqTimeDb");
+    ExpectPair(engine.IrCEqTime(), engine.IrCEqTimeLin(), "IrCEqTimeLin");
+    EXPECT_EQ(engine.FirTaps().size(), 512u);
+    EXPECT_FALSE(engine.IirFreq().empty());
+    EXPECT_EQ(engine.IirFreq().size(), engine.IirGain().size());
+    EXPECT_EQ(engine.IirFreq().size(), engine.IirQ().size());
+    EXPECT_EQ(engine.IrPeakIndex(), 0);  // stored responses keep the peak at time 0
+    EXPECT_NEAR(engine.IrTime()[size_t(-engine.IrTime()[0] * 48000)], 0.0, 1e-12);
+
+    // the window result: automatic windows of both modes around the peak
+    const IrWindowSettings w = engine.IrWindowResult();
+    EXPECT_LT(w.AutoStartMode0(), 0);
+    EXPECT_GT(w.AutoEndMode0(), 0.04);
+    EXPECT_LT(w.AutoStartMode1(), 0);
+    EXPECT_GT(w.AutoEndMode1(), 0.002);
+    // proposals: a range inside the audio band and 1 .. 10 bands
+    const CorrectionSettings proposal = engine.MagnCorrectionResult();
+    EXPECT_GE(proposal.AutoMinFrequency(), 20);
+    EXPECT_LE(proposal.AutoMaxFrequency(), 20000);
+    EXPECT_GE(proposal.BandLast(), 0);
+    EXPECT_LE(proposal.BandLast(), 9);
+
+    // a target change recomputes target and correction, not the IR families
+    data.clear();
+    end.clear();
+    TargetSettings target;
+    target.SetLevel(-3);
+    engine.SetTarget(target);
+    ASSERT_TRUE(WaitIdle(engine, end));
+    ASSERT_EQ(data.count(), 1);
+    EXPECT_FALSE(engine.IrValid());
+    EXPECT_FALSE(engine.IrCValid());
+    EXPECT_TRUE(engine.TargetValid());
+    EXPECT_TRUE(engine.AeqValid());
+}
+
+TEST(AeqEngineTest, LastSettingsWinUnderRapidCalls)
+{
+    AeqEngine engine;
+    QSignalSpy data(&engine, &AeqEngine::DataAvailable);
+    QSignalSpy end(&engine, &AeqEngine::EndProcessing);
+    AeqMainSettings main;
+    main.SetCorrectionType(1);
+    engine.SetMainSettings(main, 0);
+    std::vector<double> f(1), m(1), p(1);
+    RoomIr(f, m, p, engine);
+    engine.SetIr(f, m, p);
+    IirSettings iir;
+    for (int count = 1; count <= 8; ++count) {
+        iir.SetFilterCount(count);
+        engine.SetIir(iir);
+    }
+    ASSERT_TRUE(WaitIdle(engine, end));
+    ASSERT_GE(data.count(), 1);
+    EXPECT_LE(data.count(), 8);
+    EXPECT_EQ(engine.IirFreq().size(), 8u);
+    // the families of the first run (the new IR) were carried into the delivery
+    EXPECT_TRUE(engine.IrValid());
+}
+
+TEST(AeqEngineTest, SynchronousHelpers)
+{
+    AeqEngine engine;
+    std::vector<double> lin(300), log;
+    engine.ComputeFrequencyAxes(lin, log);
+    ASSERT_EQ(log.size(), 300u);
+    EXPECT_NEAR(std::pow(10, log[17]), lin[17], 1e-9);
+    std::vector<double> time(5);
+    double first = -0.01;
+    engine.ComputeTimeAxis(time, first);
+    EXPECT_DOUBLE_EQ(time[0], -0.01);
+    EXPECT_NEAR(time[4], -0.01 + 4 / 48000.0, 1e-15);
+    std::vector<double> db;
+    engine.ComputeTimeDb({0.5, -1.0, 0.0}, db);
+    EXPECT_NEAR(db[0], -6.0206, 1e-3);
+    EXPECT_EQ(db[1], 0);
+    EXPECT_EQ(db[2], -150);
+
+    // verify: the IR-C and IR-CS of a capture with the given window, twelve filled arrays
+    std::vector<double> capture(9600, 0.0);
+    capture[2000] = 1;
+    capture[2100] = 0.2;
+    int mode = 1;
+    IrWindowSettings window;
+    SmoothSettings sm, sp;
+    std::vector<double> a1(1), a2(1), a3(1), a4(1), a5(1), a6(1), a7(1), a8(1), a9(1), a10(1), a11(1), a12(1);
+    engine.ComputeVerify(capture, mode, window, sm, sp, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, 48000);
+    EXPECT_EQ(a1.size(), a2.size());
+    EXPECT_GT(a1.size(), 1u);
+    for (const auto* y : {&a5, &a6, &a7, &a8, &a9, &a10, &a11, &a12})
+        EXPECT_EQ(y->size(), a3.size());
+    EXPECT_EQ(a4.size(), a3.size());
+}
+
+TEST(MeasureEngineTest, MissingDeviceAndWhateverTheMachineHas)
+{
+    MeasureEngine engine;
+    int rate = 0;
+    const QString sweep = QString(QTA_BINARY_DIR) + "/TS/SW.wav";
+    const QString inverse = QString(QTA_BINARY_DIR) + "/TS/ISW.wav";
+    // missing files and impossible channels give a message at once
+    EXPECT_FALSE(engine.StartMeasure(0, 0, 0, rate, 1000, "/nonexistent/SW.wav", inverse).isEmpty());
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(engine.StartMeasure(999, 0, 0, rate, 1000, sweep, inverse).isEmpty());
+    EXPECT_FALSE(engine.StartMicTest(0, 99999, 99999, rate, sweep).isEmpty());
+    EXPECT_EQ(rate, 48000);
+    EXPECT_EQ(engine.Running(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+
+    // whatever device exists: a start either refuses with a text or runs until aborted
+    AsioDeviceList list;
+    const QStringList drivers = list.DriverNames();
+    for (int d = 0; d < drivers.size(); ++d) {
+        if (list.ChannelCountA(d) == 0 || list.ChannelCountB(d) == 0)
+            continue;
+        EXPECT_FALSE(list.DriverDetails(d).isEmpty());
+        const QString why = engine.StartMicTest(d, 0, 0, rate, sweep);
+        if (why.isEmpty()) {
+            QTest::qWait(200);
+            engine.Abort();
+            EXPECT_EQ(engine.Running(), 0);
+        }
+        break;
+    }
+    EXPECT_EQ(list.ShowControlPanel(-1), -1);
+    EXPECT_FALSE(list.OpenDriver(-1));
+}

@@ -15,12 +15,8 @@ class AddDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ModVar::DeviceConn.fill(DeviceConnRecord{});
         ModDevice::NewDeviceSlot = 3;
-        ModDevice::DeviceAdded = 0;
-        OptionLists::AddDeviceModelPos = 3;
     }
-    void TearDown() override { ModVar::DeviceConn.fill(DeviceConnRecord{}); }
     static ModAddDevice::AddressBoxes Boxes(const char* a, const char* b, const char* c, const char* d)
     {
         return {QString::fromLatin1(a), QString::fromLatin1(b), QString::fromLatin1(c), QString::fromLatin1(d)};

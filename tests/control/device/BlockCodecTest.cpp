@@ -19,10 +19,7 @@ protected:
     {
         ModVar::InitInfoFieldOffsets();
         ModVar::InitParamFieldOffsets();
-        ModDevice::FwParamTail[Slot] = -1;
-        ModVar::BlockBuffer.fill(0);
     }
-    void TearDown() override { ModDevice::FwParamTail[Slot] = -1; }
 
     static void PutBlock(const std::vector<uint8_t>& block)
     {

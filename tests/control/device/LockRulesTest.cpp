@@ -11,14 +11,6 @@ constexpr int16_t Slot = 5;
 
 class LockRulesTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        ModVar::InfoImages[Slot].fill(0);
-        ModVar::ParamImages[Slot].fill(0);
-        ModVar::EnteredProgramPassword[Slot].fill(0);
-        ModVar::DeviceStates[Slot].AdminLoggedIn = 0;
-    }
-
     static void Locks(uint8_t device46, uint8_t device47, uint8_t program1725, uint8_t program1726)
     {
         ModVar::InfoImages[Slot][46] = device46;

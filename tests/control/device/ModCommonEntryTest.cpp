@@ -7,19 +7,7 @@
 
 namespace {
 
-class EntryTest : public ::testing::Test {
-protected:
-    void SetUp() override { ModCountry::CommaDecimal = 0; }
-    void TearDown() override
-    {
-        ModCountry::CommaDecimal = 0;
-        ModDevice::FwCompressorRange.fill(-1);
-        ModDevice::EditorDevice = 0;
-        ModVar::DeviceConn.fill(DeviceConnRecord{});
-        for (auto& p : ModVar::ParamImages)
-            p.fill(0);
-    }
-};
+class EntryTest : public ::testing::Test {};
 
 struct KeyCase {
     const char* text;

@@ -130,14 +130,12 @@ class SearchAgainstEmulator : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ModSearch::Times = {};
         ModSearch::Times.connectMs = 300;
         ModSearch::Times.receiveMs = 500;
         ModSearch::Times.serialMs = 200;
         ModSearch::Times.guardMs = 3000;
         ModSearch::Times.lastComPort = 8;
     }
-    void TearDown() override { ModSearch::Times = {}; }
     EmulatorHarness h;
 };
 

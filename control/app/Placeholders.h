@@ -89,12 +89,7 @@
     X(SpeakerDelayText, "ModCalibrate::SpeakerDelayText", 22)                                                      \
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
     X(EnableCalibrationWindows, "ModCalibrate::EnableCalibrationWindows", 22)                                      \
-    X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
-    /* 23: settings, passwords and firmware update */                                                                \
-    X(RefreshFormSettings, "ModSettings::RefreshFormSettings", 23)                                                 \
-    X(ShowFirmwareUpdate, "ModSettings::ShowFirmwareUpdate", 23)                                                   \
-    X(ShowBootloader, "ModSettings::ShowBootloader", 23)                                                           \
-    X(ProgramPasswordPrompt, "ModSettings::ProgramPasswordPrompt", 23)
+    X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)
 
 namespace Placeholders {
 

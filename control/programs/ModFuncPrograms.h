@@ -2,6 +2,7 @@
 // use): latency alignment of linked channels and the per-model meter and threshold scales.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 namespace ModFunc {
@@ -13,5 +14,9 @@ void AlignLinkedChannels(int16_t device);
 // the output unit; model picks the procedure of the model family (32, 33, ... 41).
 void SetLevelMeterScale(int model, int16_t device);
 void ShowThresholdUnits(int model, int16_t device, int channel);
+
+// True when every character of a file name (without its extension) has a code 32..127; else
+// tells the user, titled for loading (mode 0) or saving (any other mode), and answers false.
+bool CheckFileName(const QString& name, int16_t mode);
 
 } // namespace ModFunc

@@ -183,7 +183,8 @@ TEST_F(AnnounceTest, SlotEnteredByHandBecomesTheAnnouncedDevice)
 
 TEST_F(AnnounceTest, LoaderAnnounceOffersTheLoaderOnceOrListsTheDeviceInServiceMode)
 {
-    auto loaderShown = [] { return Placeholders::Count(Placeholders::Id::ShowBootloader); };
+    SeenSettingsWindows windows;
+    auto loaderShown = [&] { return windows.bootloaders; };
     boxes.answers = {Dialogs::No};
     ModAnnounce::DeviceAnnounce("127.0.0.5", Packet(255), 1);
     ModAnnounce::DeviceAnnounce("127.0.0.5", Packet(255), 1);

@@ -12,7 +12,7 @@ void AlignLinkedChannels(int16_t device) { Reached(Id::AlignLinkedChannels, {dev
 void SetLevelMeterScale(int model, int16_t device) { Reached(Id::SetLevelMeterScale, {model, device}); }
 void ShowThresholdUnits(int model, int16_t device, int channel) { Reached(Id::ShowThresholdUnits, {model, device, channel}); }
 
-bool CheckFileName(const QString& name, int16_t mode)
+int16_t CheckFileName(const QString& name, int16_t mode)
 {
     const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() >= 32 && c.unicode() <= 127; });
     if (!plain) {
@@ -20,7 +20,7 @@ bool CheckFileName(const QString& name, int16_t mode)
                         Dialogs::Exclamation,
                         mode == 0 ? QStringLiteral("Can't load the file.") : QStringLiteral("Can't save the file."));
     }
-    return plain;
+    return plain ? -1 : 0;
 }
 
 } // namespace ModFunc

@@ -15,8 +15,8 @@ void AlignLinkedChannels(int16_t device);
 void SetLevelMeterScale(int model, int16_t device);
 void ShowThresholdUnits(int model, int16_t device, int channel);
 
-// True when every character of a file name (without its extension) has a code 32..127; else
-// tells the user, titled for loading (mode 0) or saving (any other mode), and answers false.
-bool CheckFileName(const QString& name, int16_t mode);
+// -1 when every character of a file name (without its extension) has a code 32..127; else 0,
+// after telling the user (titled for loading with mode 0, for saving with any other mode).
+int16_t CheckFileName(const QString& name, int16_t mode);
 
 } // namespace ModFunc

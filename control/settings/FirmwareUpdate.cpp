@@ -69,7 +69,7 @@ void FirmwareUpdate::ChooseFirmwareFile()
         return;
     ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
     const QString name = choice->fileName.left(choice->fileName.size() - 4);
-    if (!ModFunc::CheckFileName(name, 0))
+    if (ModFunc::CheckFileName(name, 0) != -1)
         return;
     path_ = choice->fullPath;
     fileName_ = choice->fileName;

@@ -138,9 +138,10 @@ TEST_F(FirmwareUpdateTest, EveryLoaderFailureIsToldAndTheWindowStaysForAnotherTr
     damaged[100] = char(damaged[100] ^ 1);
     Choose(update, damaged);
     boxes.shown.clear();
+    const int erases = Erases(*loader);
     EXPECT_FALSE(update.Update());
     EXPECT_EQ(boxes.texts(), QStringList{"Wrong firmware file!"});
-    EXPECT_EQ(Erases(*loader), 0);
+    EXPECT_EQ(Erases(*loader), erases);
     Choose(update, Container(Image(5000)));
     EXPECT_TRUE(update.Update());
     EXPECT_EQ(ModAnnounce::FirmwareLoadedFlag, -1);

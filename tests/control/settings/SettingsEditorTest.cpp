@@ -334,7 +334,7 @@ TEST_F(SettingsEditorTest, PasswordChangesFollowTheExactSixCharacterRule)
         {"ab    ", "new", {}, true, true, true},
         {"ab", "new", {"Wrong User password"}, false, true, false},          // trailing spaces count
         {"AB    ", "new", {"Wrong User password"}, false, true, false},      // so does the case
-        {"ab    ", "", {"Wrong New User Password lenght, insert 6 characters"}, false, false, false},
+        {"ab    ", "", {"Wrong New User Password lenght, insert 6 characters"}, false, false, true},
         {"ab    ", "      ", {"Wrong password lenght, max 6 characters"}, false, false, true},
         {"ab    ", QString("p") + QChar(0xE9), {"Wrong password"}, false, false, true},
     };

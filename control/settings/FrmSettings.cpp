@@ -351,7 +351,7 @@ void FrmSettings::BuildExtPot()
         const int y = 50 + k * 46;
         potCaptions_[size_t(k)] = Caption(page, QStringLiteral("POT %1").arg(k + 1), 20, y, 60);
         potEnable_[size_t(k)] = Option(page, QStringLiteral("ENABLE"), 90, y);
-        Caption(page, QStringLiteral("ASSIGNMENT"), 210, y, 100);
+        potAssignCaptions_[size_t(k)] = Caption(page, QStringLiteral("ASSIGNMENT"), 210, y, 100);
         potConfig_[size_t(2 * k)] = Option(page, QStringLiteral("INP VOL"), 320, y);
         potConfig_[size_t(2 * k + 1)] = Option(page, QStringLiteral("OUT VOL"), 430, y);
         connect(potEnable_[size_t(k)], &ClickLabel::clicked, this, [this, k] { editor_.LabelPotEn_Click(int16_t(k)); });
@@ -465,6 +465,7 @@ void FrmSettings::Redraw()
         const bool enabled = (s.potEnableBits >> k) & 1;
         const bool shown = s.potRowShown[size_t(k)];
         potCaptions_[size_t(k)]->setVisible(shown);
+        potAssignCaptions_[size_t(k)]->setVisible(shown);
         potEnable_[size_t(k)]->setVisible(shown);
         potEnable_[size_t(k)]->SetOn(enabled);
         for (int a = 0; a < 2; ++a) {

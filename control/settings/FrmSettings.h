@@ -80,6 +80,7 @@ private:
     std::array<UCOptionItem*, 8> potEnable_{};
     std::array<UCOptionItem*, 16> potConfig_{};
     std::array<QLabel*, 8> potCaptions_{};
+    std::array<QLabel*, 8> potAssignCaptions_{};
     UCOptionItem* boostEnable_ = nullptr;
     std::array<UCOptionItem*, 2> boostAmount_{};
     UCCombo* boostFrequency_ = nullptr;

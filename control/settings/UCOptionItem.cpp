@@ -25,7 +25,11 @@ void UCOptionItem::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     ControlLook::PaintRoundedBody(p, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), on_ ? OptionOn : OptionOffFill,
                                   on_ ? OptionOn : OptionOffBorder);
-    p.setPen(isEnabled() ? (on_ ? Qt::black : QColor(230, 230, 230)) : QColor(150, 150, 150));
+    // A read-only item keeps its state colours; only its caption dims, and stays legible on both.
+    if (on_)
+        p.setPen(isEnabled() ? QColor(0, 0, 0) : QColor(90, 60, 20));
+    else
+        p.setPen(isEnabled() ? QColor(230, 230, 230) : QColor(150, 150, 150));
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter, text());
 }

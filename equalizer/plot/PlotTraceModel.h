@@ -1,6 +1,6 @@
 // Which traces a plot shows and in which order it draws them, per plot type, and the two small
-// files that keep both between runs ("\Tmp\PlotTraces<i>.tmp": the shown flags, "\Tmp\
-// PlotPosTraces<i>.tmp": the draw ranks; the listen plots add "Listen" to both names). Each
+// files that keep both between runs (Tmp/PlotTraces<i>.tmp: the shown flags; Tmp/
+// PlotPosTraces<i>.tmp: the draw ranks; the listen plots add "Listen" to both names). Each
 // file holds one 16-bit value per trace of every plot type in type order, with the counts the
 // plot uses now; a reader ignores what follows and takes a shorter file as missing.
 //

@@ -68,7 +68,7 @@ public:
 TEST_F(BackupRestore, ABackupClonedIntoAnotherAmplifierGivesTheSameMemory)
 {
     ASSERT_TRUE(Backup());
-    EXPECT_EQ(QFileInfo(backupPath).permissions() & 0777, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(OwnerOnly(backupPath));
     BackupFile::Contents file;
     ASSERT_EQ(BackupFile::Read(backupPath, 37, file), BackupFile::ReadStatus::Ok);
     EXPECT_EQ(file.flags, BackupFile::ExportFlags{});
@@ -197,7 +197,7 @@ TEST_F(BackupRestore, RightsAndLocks)
     struct Case {
         const char* name;
         std::function<void()> prepare;
-        std::initializer_list<DeviceRestore::Option> options;
+        std::vector<DeviceRestore::Option> options;
         bool clone;
         QString message;
     };

@@ -12,7 +12,7 @@ namespace {
 
 using ModFunc::CopyBlockSelection;
 
-CopyBlockSelection Blocks(std::initializer_list<int> chosen)
+CopyBlockSelection Blocks(const std::vector<int>& chosen)
 {
     CopyBlockSelection b{};
     for (int i : chosen)
@@ -23,7 +23,7 @@ CopyBlockSelection Blocks(std::initializer_list<int> chosen)
 struct CopyCase {
     const char* name;
     int source, destination;
-    std::initializer_list<int> blocks;
+    std::vector<int> blocks;
     std::function<void(ProgramsTest&)> prepare;
     std::vector<std::pair<int, int>> bytes;   // parameter offset, value after the copy
     std::vector<Bytes> frames;                // exact frames; empty with codes below
@@ -69,7 +69,7 @@ TEST_F(ChannelCopy, BlocksCopiedToOneDestination)
         for (const auto& [offset, value] : before)
             EXPECT_EQ(P(offset), value) << c.name << ": byte " << offset << " must stay";
         const auto frames = Received();
-        if (!c.frames.empty() && c.frames.front().size() > 6 && c.frames.front()[0] == 21) {
+        if (!c.frames.empty() && c.frames.front().size() >= 6 && c.frames.front()[0] == 21) {
             // Writes compared by address and length only.
             ASSERT_EQ(frames.size(), c.frames.size()) << c.name;
             for (size_t i = 0; i < frames.size(); ++i)

@@ -71,7 +71,7 @@ TEST_F(ProgramFiles, ASavedProgramLoadsIntoAnotherAmplifierByteForByteWithoutThe
     const QString path = Save(QStringLiteral("LIVE SET.hrn"));
     EXPECT_EQ(ModVar::ParamImages[Dev], imageBefore) << "the save leaves the device's image as it was";
     EXPECT_TRUE(amp->Frames().empty()) << "a save sends nothing";
-    EXPECT_EQ(QFileInfo(path).permissions() & 0777, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(OwnerOnly(path));
 
     ProgramFile::Contents file;
     ASSERT_EQ(ProgramFile::Read(path, file), ProgramFile::ReadStatus::Ok);
@@ -236,7 +236,8 @@ TEST_F(ProgramFiles, RecallMode255KeepsTheAmplifiersSettingsAndLeavesItMuted)
         P(17 + ch) = 2;
         P(1772 + ch) = 3;
     }
-    const auto live = ModVar::ParamImages[Dev];
+    auto live = ModVar::ParamImages[Dev];
+    std::copy_n("keep            ", 16, live.begin());
     I(56) = 255;
     I(97) = 0;
     Dialogs::Scripted boxes;

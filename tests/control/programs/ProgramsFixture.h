@@ -10,15 +10,17 @@
 #include "support/TempAppFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 class ProgramsTest : public ParamsTest {
 public:
     void SetUp() override
     {
         ParamsTest::SetUp();
-        harness.SetTimeoutScale(0.01);
         ModRxTx::ErrorBoxSuppressFlag = -1;
         Connect(Dev, *amp);
+        // A silent amplifier then costs half a second, not ten; a busy machine still answers.
+        harness.SetTimeoutScale(0.05);
         amp->Recorder().Clear();
     }
 
@@ -42,5 +44,13 @@ public:
     static Dialogs::FileChoice Choice(const QString& path)
     {
         return {path, QFileInfo(path).fileName()};
+    }
+    // Readable and writable by its owner, by nobody else.
+    static bool OwnerOnly(const QString& path)
+    {
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        const auto p = QFileInfo(path).permissions();
+        return (p & others) == 0 && (p & QFileDevice::ReadOwner) && (p & QFileDevice::WriteOwner);
     }
 };

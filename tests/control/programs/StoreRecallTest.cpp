@@ -194,8 +194,9 @@ TEST_F(StoreRecall, LockSectionStatesAndWrites)
         ASSERT_GE(frames.size(), 3u) << c.name;
         EXPECT_EQ(frames[0], Write(208, {0})) << c.name;
         const bool lockWrite = !c.writes.empty();
-        if (lockWrite)
+        if (lockWrite) {
             EXPECT_EQ(frames[1], c.writes) << c.name;
+        }
         EXPECT_EQ(frames[lockWrite ? 2 : 1][0], 21) << c.name << ": then the name";
         EXPECT_EQ(frames[lockWrite ? 3 : 2], Cmd(31, {0})) << c.name;
     }

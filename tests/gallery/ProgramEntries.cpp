@@ -3,6 +3,7 @@
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
+#include "control/app/MDIFrmMain.h"
 #include "control/device/ModVar.h"
 #include "control/programs/FrmBackup.h"
 #include "control/programs/FrmCopyCh.h"

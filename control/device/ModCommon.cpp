@@ -38,9 +38,6 @@ void Reset()
     StartupFailed = 0;
     SearchCancelled = 0;
     SettingsWindowOpen = 0;
-    ProgramLocksAccepted = 0;
-    ExportLockBytes = {};
-    ExportProgramPassword = {};
     AutoswitchEditorOpen = 0;
     SyncBlocksFlag = SyncProgramsFlag = SyncSpeakersFlag = 0;
     SyncInputFirMask = SyncOutputFirMask = 0;

@@ -186,12 +186,4 @@ constexpr int PasswordLength = 6;
 QString PasswordText(const uint8_t* stored);                 // six codes -> six characters
 bool PasswordMatches(const QString& typed, const uint8_t* stored);
 
-// What the program locks editor hands to the program file save: -1 after its OK, the program
-// lock word ([0] bits 8..15 for parameter byte 1725, [1] bits 0..7 for 1726) and the program
-// password's six character codes (parameter bytes 1719..1724). The password is a field of the
-// file format; it lives here only until the next editor opening or reset.
-inline int16_t ProgramLocksAccepted = 0;
-inline std::array<uint8_t, 2> ExportLockBytes{};
-inline std::array<uint8_t, PasswordLength> ExportProgramPassword{};
-
 } // namespace ModCommon

@@ -7,7 +7,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
-#include "control/programs/ModFuncPrograms.h"
+#include "control/programs/ProgramFile.h"
 #include "control/settings/ModSettings.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"

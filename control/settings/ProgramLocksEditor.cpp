@@ -4,6 +4,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/programs/ModPrograms.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -50,7 +51,7 @@ void ProgramLocksEditor::Open(int16_t device)
         state_ = 0;
     }
     ShowLocks();
-    ModCommon::ProgramLocksAccepted = 0;
+    ModPrograms::ExportSettings.confirmed = false;
 }
 
 void ProgramLocksEditor::ShowLocks()
@@ -163,13 +164,13 @@ bool ProgramLocksEditor::ButtonAction(int index, const QString& text2, const QSt
         return false;
     }
     if (index == 1) {
-        ModCommon::ProgramLocksAccepted = 0;
+        ModPrograms::ExportSettings.confirmed = false;
         return true;
     }
     if (index != 0)
         return false;
 
-    auto& exported = ModCommon::ExportProgramPassword;
+    auto& exported = ModPrograms::ExportSettings.password;
     switch (state_) {
     case 0:
         if (adminOption_) {
@@ -198,12 +199,13 @@ bool ProgramLocksEditor::ButtonAction(int index, const QString& text2, const QSt
         exported = kept_;
         break;
     }
+    auto& settings = ModPrograms::ExportSettings;
     for (int bit = 0; bit < Bits; ++bit) {
-        ModCommon::SetFlagBit(bit, ticked_[size_t(bit)] ? 1 : 0, 0, 0, ModCommon::ExportLockBytes[0],
-                              ModCommon::ExportLockBytes[1]);
-        ModCommon::ExportLockBytes = {ModRxTx::ValueBytes[2], ModRxTx::ValueBytes[3]};
+        ModCommon::SetFlagBit(bit, ticked_[size_t(bit)] ? 1 : 0, 0, 0, settings.lockHigh, settings.lockLow);
+        settings.lockHigh = ModRxTx::ValueBytes[2];
+        settings.lockLow = ModRxTx::ValueBytes[3];
     }
-    ModCommon::ProgramLocksAccepted = -1;
+    settings.confirmed = true;
     return true;
 }
 

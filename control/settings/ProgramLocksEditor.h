@@ -1,7 +1,7 @@
 // The program locks editor (FrmExportProgram draws it): the lock bits and the program password an
 // exported program file carries, chosen by the administrator before the channel editor saves
 // the file. It sends nothing and changes no image; OK leaves its choice in
-// ModCommon::ProgramLocksAccepted / ExportLockBytes / ExportProgramPassword.
+// ModPrograms::ExportSettings, which the program file save reads.
 //
 // States: 0 the program has no password; 1 it has one not typed here yet (a read-only view);
 // 2 editable; 3 a new program password is being typed. The "USE ADMIN PASSOWORD" option starts

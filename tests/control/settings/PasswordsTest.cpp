@@ -3,6 +3,7 @@
 #include "SettingsFixture.h"
 
 #include "control/device/ModCommon.h"
+#include "control/programs/ModPrograms.h"
 #include "control/settings/ModSettings.h"
 #include "control/settings/PasswordPrompts.h"
 #include "control/settings/ProgramLocksEditor.h"
@@ -26,7 +27,7 @@ public:
     }
     std::vector<int> Exported() const
     {
-        return std::vector<int>(ModCommon::ExportProgramPassword.begin(), ModCommon::ExportProgramPassword.end());
+        return std::vector<int>(ModPrograms::ExportSettings.password.begin(), ModPrograms::ExportSettings.password.end());
     }
 };
 
@@ -112,9 +113,9 @@ TEST_F(PasswordsTest, ProgramLocksEditorExportsByItsState)
     EXPECT_EQ(boxes.texts(), QStringList{"Please enter 6 characters"});
     editor.CheckPwdAdmin_Click(true);
     EXPECT_TRUE(editor.ButtonAction(0, "", ""));
-    EXPECT_EQ(ModCommon::ProgramLocksAccepted, -1);
+    EXPECT_TRUE(ModPrograms::ExportSettings.confirmed);
     EXPECT_EQ(Exported(), (std::vector<int>{'A', 'd', 'm', '1', 'n', '!'}));
-    EXPECT_EQ(ModCommon::ExportLockBytes[0], 0x10);
+    EXPECT_EQ(ModPrograms::ExportSettings.lockHigh, 0x10);
 
     // State 1: a password not typed here shows the program's own bits, read only, until it is typed.
     SetProgramPassword("secret");
@@ -135,8 +136,8 @@ TEST_F(PasswordsTest, ProgramLocksEditorExportsByItsState)
     editor.Check1_Click(5);
     EXPECT_TRUE(editor.ButtonAction(0, "", "  "));
     EXPECT_EQ(Exported(), (std::vector<int>{'s', 'e', 'c', 'r', 'e', 't'}));
-    EXPECT_EQ(ModCommon::ExportLockBytes[0], 0x10);
-    EXPECT_EQ(ModCommon::ExportLockBytes[1], 0x21);
+    EXPECT_EQ(ModPrograms::ExportSettings.lockHigh, 0x10);
+    EXPECT_EQ(ModPrograms::ExportSettings.lockLow, 0x21);
 
     // A confirmed new password with a space keeps it; CANCEL accepts nothing.
     editor.Open(Dev);
@@ -147,9 +148,9 @@ TEST_F(PasswordsTest, ProgramLocksEditorExportsByItsState)
     EXPECT_TRUE(editor.ButtonAction(0, "", "new pw"));
     EXPECT_EQ(Exported(), (std::vector<int>{'n', 'e', 'w', ' ', 'p', 'w'}));
     editor.Open(Dev);
-    EXPECT_EQ(ModCommon::ProgramLocksAccepted, 0);
+    EXPECT_FALSE(ModPrograms::ExportSettings.confirmed);
     EXPECT_TRUE(editor.ButtonAction(1, "", ""));
-    EXPECT_EQ(ModCommon::ProgramLocksAccepted, 0);
+    EXPECT_FALSE(ModPrograms::ExportSettings.confirmed);
 
     // Equal to the administrator password: editable at once, OK exports it unchanged.
     SetProgramPassword("Adm1n!");

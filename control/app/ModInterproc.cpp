@@ -127,7 +127,7 @@ void RedrawFromImages(int16_t device, const std::vector<int16_t>& firChanged)
 // a change the amplifier did not take.
 bool ApplyWholly(int32_t client, const std::function<bool()>& apply)
 {
-    if (HoldActive())
+    if (HoldActive() || OnlineStatus(client) != 1)
         return false;
     const size_t d = size_t(client);
     const ModVar::ParamImage param = ModVar::ParamImages[d];
@@ -295,11 +295,15 @@ void RequestReplay(int32_t client, const QByteArray& frame)
     // The status of an enable says whether the amplifier took it (it stays on-line when the
     // commands went through), as the other changes' replies do.
     case BridgeCommand::IirEnable:
-        if (plain && ApplyWholly(client, [&] { return ModAEQtoQTA::ApplyAeqChannelSetting(client, ClientChannel[c], Byte(frame, 5)); }))
+        if (plain && !HoldActive() && OnlineStatus(client) != 1)
+            reply = BridgeFrame::Reply(frame, 0);   // off-line: nothing changes, the status says why
+        else if (plain && ApplyWholly(client, [&] { return ModAEQtoQTA::ApplyAeqChannelSetting(client, ClientChannel[c], Byte(frame, 5)); }))
             reply = BridgeFrame::Reply(frame, OnlineStatus(client));
         break;
     case BridgeCommand::FirEnable:
-        if (plain && ApplyWholly(client, [&] { return ModAEQtoQTA::ApplyAeqChannelSwitch(client, ClientChannel[c], Byte(frame, 5)); }))
+        if (plain && !HoldActive() && OnlineStatus(client) != 1)
+            reply = BridgeFrame::Reply(frame, 0);
+        else if (plain && ApplyWholly(client, [&] { return ModAEQtoQTA::ApplyAeqChannelSwitch(client, ClientChannel[c], Byte(frame, 5)); }))
             reply = BridgeFrame::Reply(frame, OnlineStatus(client));
         break;
     case BridgeCommand::DeviceStatus:

@@ -110,8 +110,8 @@ TEST_F(BridgeGuards, AChangeThatCannotGoThroughWholeIsRefusedAndLeavesTheImages)
     EXPECT_EQ(ModVar::DeviceConn[Dev].OnLine, 0);
     EXPECT_EQ(ModVar::ParamImages[Dev], param);
     EXPECT_EQ(ModVar::InfoImages[Dev], info);
-    // Off-line, a change would reach the images only: refused the same way.
-    EXPECT_EQ(client.Request(eqOn, 6, 2000).result, BridgeWire::WrongLength);
+    // Off-line, a change would reach the images only: not done, and the status says off-line.
+    EXPECT_EQ(client.Request(eqOn, 6, 2000).reply, Frame({Dev, 0x60, 30, 0, 0, 0}));
     EXPECT_EQ(ModVar::ParamImages[Dev], param);
     const auto status = client.Request(Frame({Dev, 0x60, 32, 0, 0, 0}), 6, 2000);
     EXPECT_EQ(status.reply, Frame({Dev, 0x60, 32, 0, 0, 0}));
@@ -133,16 +133,24 @@ TEST_F(BridgeGuards, TheLoudnessRelayNamesInputsAToDOnly)
 {
     TestBridgeClient client;
     Connect(client);
+    // The main tick polls the amplifier meanwhile: only the loudness frames count.
+    const auto loudness = [&] {
+        std::vector<QByteArray> frames;
+        for (const QByteArray& f : amp->Frames())
+            if (uint8_t(f[3]) == CmdLoudness)
+                frames.push_back(f);
+        return frames;
+    };
     for (int input = 0; input < 8; ++input) {
         amp->Recorder().Clear();
         const auto answer = client.Request(Relay(CmdLoudness, {input, 1, 2, 3, 4, 5, 6, 7}), 13, 2000);
         if (input < 4) {
             EXPECT_EQ(answer.result, 0) << input;
-            ASSERT_EQ(amp->Frames().size(), 1u) << input;
-            EXPECT_EQ(uint8_t(amp->Frames()[0][4]), input);
+            ASSERT_EQ(loudness().size(), 1u) << input;
+            EXPECT_EQ(uint8_t(loudness()[0][4]), input);
         } else {
             EXPECT_EQ(answer.result, BridgeWire::WrongLength) << input;
-            EXPECT_TRUE(amp->Frames().empty()) << input;
+            EXPECT_TRUE(loudness().empty()) << input;
         }
     }
 }

@@ -22,6 +22,7 @@ protected:
     {
         ASSERT_NE(program.Start(), nullptr);
         h.SetTimeoutScale(0.01);
+        ModDevice::DeviceBusy = -1;   // the main tick's status poll held off: only this test's exchanges
     }
 
     static int FramesOf(const Emulator::Amplifier& amp, uint8_t code)

@@ -2,6 +2,7 @@
 // their groups as the load's own step does: no member skipped for being out of step, each one in
 // step afterwards, and only the groups with a member on the device refreshed.
 #include "support/ControlProgram.h"
+#include "support/WindowDoubles.h"
 #include "control/app/MDIFrmMain.h"
 #include "support/EmulatorHarness.h"
 
@@ -42,6 +43,7 @@ TEST(LoadConnectGroups, DISABLED_EveryMemberIsBroughtToItsGroupAndOnlyItsGroupsA
     ModGroup::Groups[1].Used = -1;
     ModGroup::Groups[1].Member[8] = -1;
 
+    SeenGroupWindows windows;
     ModDevice::ConnectFromWindow = -1;
     ModDevice::ConnectTarget = 1;
     ModConnect::ConnectOk(ModConnect::LoadToDevice);
@@ -54,8 +56,8 @@ TEST(LoadConnectGroups, DISABLED_EveryMemberIsBroughtToItsGroupAndOnlyItsGroupsA
     EXPECT_EQ(gains, (std::vector<std::vector<uint8_t>>{{0, 140}, {1, 140}}));
     EXPECT_EQ(ModGroup::GroupOutOfStep[0], 0);
     EXPECT_EQ(ModVar::InfoByte(1, InfoField::GroupGain, 0), 140);
-    EXPECT_EQ(Placeholders::ArgsOf(Id::RefreshStatusSyncSingleDevice), (std::vector<std::vector<int>>{{0, 0}, {0, 1}}));
-    EXPECT_EQ(Placeholders::ArgsOf(Id::RefreshListFrmGroup), (std::vector<std::vector<int>>{{0}}));
+    EXPECT_EQ(GroupWindowModel::Windows[0].rows[0].sync, QStringLiteral("Yes"));
+    EXPECT_EQ(windows.ChangedGroups(), std::vector<int16_t>{0});
 }
 
 } // namespace

@@ -56,6 +56,12 @@ void DesignDecimationFilter()
 
 } // namespace
 
+void BuildResponseTables()
+{
+    AnalyseResponseGrid();
+    DesignDecimationFilter();
+}
+
 LoadResult MDIFormLoad()
 {
     PopupMenus::CreateStartupMenus();
@@ -85,8 +91,7 @@ LoadResult MDIFormLoad()
         return LoadResult::SystemDataMissing;
     }
 
-    AnalyseResponseGrid();
-    DesignDecimationFilter();
+    BuildResponseTables();
     ModGriglia::InitGrid();
     ModGroup::InitGroups();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {

@@ -39,9 +39,6 @@
     /* 19: channel groups */                                                                                         \
     V(GroupWindowView, "FrmGroup", 19)                                                                              \
     V(GroupEditorView, "FrmEditGroup", 19)                                                                          \
-    /* 20: FIR import and crossover FIR design */                                                                    \
-    X(DesignOutputXoverFir, "ModFirMir::DesignOutputXoverFir", 20)                                                 \
-    X(ComputeChannelMirResponse, "ModFirMir::ComputeChannelMirResponse", 20)                                       \
     /* 21: amplifier monitoring and log files */                                                                     \
     X(PrintMonitoring, "ModMonitoring::PrintMonitoring", 21)                                                       \
     X(PrintMonitoringTemperature, "ModMonitoring::PrintMonitoringTemperature", 21)                                 \

@@ -36,9 +36,6 @@
     /* 7: channel DSP editing window */                                                                              \
     X(OpenEditor, "ChannelEditor::OpenEditor", 7)                                                                  \
     V(ChannelWindowView, "FrmQTA8", 7)                                                                              \
-    /* 19: channel groups */                                                                                         \
-    V(GroupWindowView, "FrmGroup", 19)                                                                              \
-    V(GroupEditorView, "FrmEditGroup", 19)                                                                          \
     /* 21: amplifier monitoring and log files */                                                                     \
     X(PrintMonitoring, "ModMonitoring::PrintMonitoring", 21)                                                       \
     X(PrintMonitoringTemperature, "ModMonitoring::PrintMonitoringTemperature", 21)                                 \

@@ -6,6 +6,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/groups/GroupPlotScale.h"
 #include "control/groups/GroupWindowModel.h"
 #include "control/groups/ModGroup.h"
 #include "control/params/BlockFrame.h"
@@ -97,32 +98,29 @@ void StoreBand(int16_t d, int ch, int b, const FilterBytes& f)
 
 int Round(double v) { return int(ModCommon::RoundHalfEven(v)); }
 
-// Where a level and a frequency lie on the group editor's plot (magnitude view), from the
-// editor's own zoom and shift and its picture's size.
-struct PlotScale {
-    double pixelsPerDb = 0, zeroDbY = 0, pixelsPerDecade = 0;
-};
+constexpr double PointHalfSize = 60;
 
-PlotScale ScaleOf(int16_t g)
+} // namespace
+
+PlotScale GroupPlotScale(int16_t g)
 {
     PlotScale s;
-    const GroupPlotSurface* surface = EditorWindows.Ask(&EditorView::PlotSurface, static_cast<GroupPlotSurface*>(nullptr), g);
+    const GroupPlotSurface* surface =
+        ValidGroup(g) ? EditorWindows.Ask(&EditorView::PlotSurface, static_cast<GroupPlotSurface*>(nullptr), g) : nullptr;
     if (!surface)
         return s;
     const EditorState& e = Editors[size_t(g)];
     const int zoom = std::clamp<int>(e.zoom, 0, 3);
     const int shift = std::clamp<int>(e.shift, 0, 5);
-    const double range = 15.0 * (zoom + 1);
-    const double step = 5.0 * (zoom + 1);
-    s.pixelsPerDb = surface->Height() / (2 * range);
+    const double range = 15.0 * (zoom + 1);   // dB above and below 0 at shift 0
+    const double step = 5.0 * (zoom + 1);     // dB per shift step
+    s.width = surface->Width();
+    s.height = surface->Height();
+    s.pixelsPerDb = s.height / (2 * range);
     s.zeroDbY = s.pixelsPerDb * (range - step * shift);
-    s.pixelsPerDecade = surface->Width() / 3;
+    s.pixelsPerDecade = s.width / 3;
     return s;
 }
-
-constexpr double PointHalfSize = 60;
-
-} // namespace
 
 bool IsMemberEditable(int16_t, int slot)
 {
@@ -438,7 +436,7 @@ void ApplyGroupFilter(int16_t g, int k)
     r.FilterQ[i] = uint8_t(f.q);
     r.FilterGain[i] = uint8_t(gainCode + 128 * bypass);
 
-    const PlotScale s = ScaleOf(g);
+    const PlotScale s = GroupPlotScale(g);
     f.pointTop = s.zeroDbY - (gainCode / 2.0 - 15) * s.pixelsPerDb - PointHalfSize;
     f.pointLeft = std::log10(freq / 20) * s.pixelsPerDecade - PointHalfSize;
 

@@ -16,3 +16,5 @@ const std::vector<GalleryEntry>& GalleryEntries();
 const std::vector<GalleryEntry>& ControlEntries();
 // The programs subsystem's windows (ProgramEntries.cpp), run after the other windows.
 const std::vector<GalleryEntry>& ProgramEntries();
+// The channel groups' windows (GroupEntries.cpp), run after the programs subsystem's.
+const std::vector<GalleryEntry>& GroupEntries();

@@ -11,6 +11,7 @@
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "control/groups/GroupWindowModel.h"
 #include "control/groups/ModGroup.h"
 #include "platform/Dialogs.h"
 
@@ -43,6 +44,8 @@ TEST(LoadConnectGroups, EveryMemberIsBroughtToItsGroupAndOnlyItsGroupsAreRefresh
     ModGroup::Groups[1].Used = -1;
     ModGroup::Groups[1].Member[8] = -1;
 
+    mains.SyncFlag[0] = -1;
+    GroupWindowModel::RefreshSync(0, 0);
     SeenGroupWindows windows;
     ModDevice::ConnectFromWindow = -1;
     ModDevice::ConnectTarget = 1;

@@ -4,6 +4,7 @@
 #include "GroupsFixture.h"
 
 #include "control/groups/GroupWindowModel.h"
+#include "support/WindowDoubles.h"
 
 namespace {
 
@@ -100,6 +101,7 @@ TEST_F(GroupRemoval, ThePendingPartsAreDroppedWhenTheInputJoinedAGroupMeanwhile)
 
 TEST_F(GroupRemoval, NoToTheRemovalQuestionKeepsTheGroup)
 {
+    SeenGroupWindows windows;   // the removal question answered No
     EXPECT_FALSE(GroupWindowModel::CloseClick(G));
     EXPECT_EQ(ModGroup::Groups[G].Used, -1);
     EXPECT_TRUE(Received(*one).empty());

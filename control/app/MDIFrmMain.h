@@ -55,6 +55,7 @@ public:
     void ShowConnect() override;
     void ShowChangeAddress() override;
     void ShowFirmwareUpdate(int16_t device) override;
+    bool ShowChannelWindow() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -33,9 +33,6 @@
     X(MeterGestVuMeterLev, "ModMonitor::GestVuMeterLev", 6)                                                        \
     X(SetMeterShapeColour, "ModMonitor::SetShapeColour", 6)                                                        \
     X(RefreshFormAutoSwitch, "AutoswitchEditor::RefreshFormAutoSwitch", 6)                                         \
-    /* 7: channel DSP editing window */                                                                              \
-    X(OpenEditor, "ChannelEditor::OpenEditor", 7)                                                                  \
-    V(ChannelWindowView, "FrmQTA8", 7)                                                                              \
     /* 8: programs, backup and restore */                                                                            \
     X(AlignLinkedChannels, "ModFunc::AlignLinkedChannels", 8)                                                      \
     X(SetLevelMeterScale, "ModFunc::SetLevelMeterScale", 8)                                                        \
@@ -85,6 +82,8 @@
     X(ReadChannelCalibration, "ModCalibrate::ReadChannelCalibration", 22)                                          \
     X(WriteSpeakerDataToDevice, "ModCalibrate::WriteSpeakerDataToDevice", 22)                                      \
     X(ShowChannelSpeaker, "ModCalibrate::ShowChannelSpeaker", 22)                                                  \
+    X(BuildSpeakerNameList, "ModCalibrate::BuildSpeakerNameList", 22)                                              \
+    X(ShowSpeakerLibrary, "ModCalibrate::ShowSpeakerLibrary", 22)                                                  \
     X(SpeakerName, "ModCalibrate::SpeakerName", 22)                                                                \
     X(SpeakerDelayText, "ModCalibrate::SpeakerDelayText", 22)                                                      \
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \

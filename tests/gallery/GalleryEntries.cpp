@@ -25,6 +25,8 @@
 #include "control/app/FrmVersion.h"
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
+#include "control/channel_window/FrmQTA8.h"
+#include "control/strip/UCBtnPage.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/FrmSearch.h"
 #include "control/device/ModDevice.h"
@@ -45,6 +47,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace {
@@ -175,6 +178,30 @@ QImage EqualizerPage(GalleryScene& s, int page, QSize size)
     return Shot(window);
 }
 
+// The open channel window on a page, chosen on its page selector.
+QImage ChannelWindowPage(int page)
+{
+    S::Settle();
+    FrmQTA8* window = FrmQTA8::Instance();
+    if (!window)
+        throw GalleryError("the channel window is not open");
+    if (ModDevice::EditorPage[size_t(ModDevice::EditorDevice)] != page) {
+        UCBtnPage& selector = *window->PageButtons();
+        const QPoint at = [&] {
+            for (int y = 0; y < selector.height(); y += 2)
+                for (int x = 0; x < selector.width(); x += 2)
+                    if (selector.PageAt(QPointF(x, y)) == page)
+                        return QPoint(x, y);
+            throw GalleryError("the page has no button");
+        }();
+        QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
+        S::Settle();
+    }
+    if (ModDevice::EditorPage[size_t(ModDevice::EditorDevice)] != page)
+        throw GalleryError("the page selector did not show its page");
+    return Shot(*window);
+}
+
 const std::vector<GalleryEntry> Entries = {
     // Start-up: the splash, then the main window with the (empty) restored session.
     {"frmSplash-loading", [](S& s) { s.Prepare(); return Shot(s.Splash()); }},
@@ -263,6 +290,19 @@ const std::vector<GalleryEntry> Entries = {
          S::Settle();
          return DeviceWindow(s, s.LanA().address);
      }},
+
+    // The channel window, opened above for the second LAN amplifier (two channels), on each
+    // page; then for the first (four channels).
+    {"FrmQTA8-2ch-routing", [](S&) { return ChannelWindowPage(17); }},
+    {"FrmQTA8-2ch-level", [](S&) { return ChannelWindowPage(16); }},
+    {"FrmQTA8-2ch-input", [](S&) { return ChannelWindowPage(1); }},
+    {"FrmQTA8-2ch-output", [](S&) { return ChannelWindowPage(8); }},
+    {"FrmQTA8-4ch-routing", [](S& s) {
+         S::Click(S::Named(s.DeviceWindow(s.LanA().address), "ImageEditDev"));
+         return ChannelWindowPage(17);
+     }},
+    {"FrmQTA8-4ch-level", [](S&) { return ChannelWindowPage(16); }},
+    {"FrmQTA8-4ch-output", [](S&) { return ChannelWindowPage(11); }},
 
     // Connect windows of one device, and the change-address window.
     {"FrmConnect-tcp", [](S& s) { return OpenedBy(s, S::Named(s.DeviceWindow(s.OfflineAddress()), "LabelStatus")); }},

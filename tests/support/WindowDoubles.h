@@ -113,13 +113,11 @@ public:
     std::vector<ChannelWindow::Change> changes;
     QString caption;
     int raised = 0;
-    std::vector<int16_t> rebuilt;   // InitGUI
     std::vector<bool> enabled;
 
     void Changed(const ChannelWindow::Change& change) override { changes.push_back(change); }
     void SetCaption(const QString& text) override { caption = text; }
     void Raise() override { ++raised; }
-    void InitGUI(int16_t device) override { rebuilt.push_back(device); }
     void SetEnabled(bool on) override { enabled.push_back(on); }
 
 private:

@@ -1,0 +1,421 @@
+#include "control/channel_window/BlockEditors.h"
+
+#include "control/app/OptionLists.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModCountry.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModVar.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncDelay.h"
+#include "control/params/ModFuncDynamics.h"
+#include "control/params/ModFuncLevels.h"
+#include "control/response/ModGraph.h"
+#include "control/params/ModFuncNoise.h"
+#include "control/params/ParamFields.h"
+#include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace BlockEditors {
+
+namespace CW = ChannelWindow;
+using CW::Ctl;
+using CW::Prop;
+
+namespace {
+
+int16_t Device() { return ModDevice::EditorDevice; }
+int16_t Channel() { return ModDevice::EditorChannel[size_t(Device())]; }
+uint8_t& P(int offset) { return ModVar::ParamImages[size_t(Device())][size_t(offset)]; }
+bool Valid() { return ModDevice::ValidSlot(Device()); }
+
+void WrongValue(const QString& title) { Dialogs::MsgBox(QStringLiteral("Wrong value"), Dialogs::Exclamation, title); }
+
+// A typed number, or nothing when the text is none.
+bool Number(const QString& text, double& value)
+{
+    bool ok = false;
+    value = ModCountry::ParseNumber(text.trimmed(), &ok);
+    return ok && std::isfinite(value);
+}
+
+int GateScaleBit() { return P(PF::AmpGain) & 1; }
+
+void SendGate()
+{
+    const int16_t ch = Channel();
+    if (ch < 0 || ch > 7)
+        return;
+    ModFunc::SendNoiseGate(Device(), ch);
+    ModFunc::SendNoiseGateLinked(Device(), ch);
+}
+
+void SendGainOf(int index)
+{
+    ModFunc::SendGain(Device(), int16_t(index));
+    ModFunc::SendGainLinked(Device(), int16_t(index));
+}
+
+// Slider position of a knob dragged to the mouse's y (twips in the knob).
+int DraggedPosition(Ctl knob, Ctl slider, int index, double y, KnobTravel travel)
+{
+    const double top = CW::Get(knob, index, Prop::Top).toDouble() + y - KnobDrag.y0;
+    return KnobPosition(top, travel, CW::Max(slider, index));
+}
+
+KnobTravel GainTravel(int index) { return index == 18 ? ChannelGainKnob : GainKnob; }
+
+} // namespace
+
+int KnobPosition(double top, KnobTravel travel, int max)
+{
+    top = std::clamp(top, travel.base, travel.base + travel.span);
+    return int(std::floor((max - 1) * (top - travel.base) / travel.span)) + 1;
+}
+
+// ---------------------------------------------------------------- noise gate
+
+void GateEnableClicked()
+{
+    const int16_t ch = Channel();
+    if (!Valid() || ch < 0 || ch > 7)
+        return;
+    P(PF::GateRelease + ch) ^= 0x80;
+    SendGate();
+}
+
+void GateSliderChanged(int value)
+{
+    if (CW::EventSuppressFlag || !Valid())
+        return;
+    SendGate();
+}
+
+void GateTextEntered(int value, const QString& text)
+{
+    const int16_t ch = Channel();
+    if (!Valid() || ch < 0 || ch > 7 || value < 0 || value > 2)
+        return;
+    double x = 0;
+    if (!Number(text, x)) {
+        WrongValue(QStringLiteral("Noise Gate"));
+        const int k = GateScaleBit();
+        if (value == 0)
+            CW::SetText(Ctl::NGText, 0, QString::number(OptionLists::NoiseGateLevels[P(PF::GateThreshold + ch) % 7] + 5 * k));
+        else if (value == 1)
+            CW::SetText(Ctl::NGText, 1, OptionLists::NoiseGateValueTexts[(P(PF::GateRelease + ch) & 127) % 29]);
+        else
+            CW::SetText(Ctl::NGText, 2, OptionLists::NoiseGateValueTexts[P(PF::GateAttack + ch) % 29]);
+        return;
+    }
+    int code;
+    if (value == 0) {
+        const int k = GateScaleBit();
+        x = std::clamp(x, -85.0 + 5 * k, -50.0 + 5 * k);
+        code = ModCommon::NoiseGateThresholdIndex(x, k);
+    } else {
+        code = ModCommon::NoiseGateTableIndex(x);
+    }
+    CW::SetValue(Ctl::SliderNG, value, CW::Max(Ctl::SliderNG, value) - code);
+    SendGate();
+}
+
+void GateKnobDown(int value, double y)
+{
+    KnobDrag = {true, y};
+    CW::Set(Ctl::SliderNG, value, Prop::Front, CW::Get(Ctl::SliderNG, value, Prop::Front).toInt() + 1);
+}
+
+void GateKnobMove(int value, double y)
+{
+    if (!KnobDrag.dragging || !Valid())
+        return;
+    CW::SetValue(Ctl::SliderNG, value, DraggedPosition(Ctl::NGSl, Ctl::SliderNG, value, y, GateKnob));
+    SendGate();
+}
+
+// ---------------------------------------------------------------- gains
+
+void GainSliderChanged(int index)
+{
+    if (CW::EventSuppressFlag || !Valid() || index < 0 || index > 18)
+        return;
+    SendGainOf(index);
+    CW::SetChnPresetChanged(Device(), int16_t(index));
+}
+
+void GainTextEntered(int index, const QString& text)
+{
+    if (!Valid() || index < 0 || index > 18)
+        return;
+    double x = 0;
+    if (!Number(text, x)) {
+        WrongValue(QStringLiteral("Gain"));
+        if (index == 17) {
+            CW::SetText(Ctl::GainText, 17, ModCommon::GainCodeText(P(PF::OutputMasterGain)));
+        } else {
+            const int ch = index == 18 ? Channel() : index;
+            const int offset = ch == 16 ? PF::InputMasterGain : ch < 8 ? PF::InputGain + ch : PF::OutputGain + ch - 8;
+            CW::SetText(Ctl::GainText, index, ModCountry::FormatNumber(P(offset) / 10.0 - 12));
+        }
+        return;
+    }
+    if (index == 17) {
+        x = std::clamp(x, -80.0, 0.0);
+        CW::SetValue(Ctl::Slider1, 17, 101 - ModCommon::GainDbToCode(x));
+        SendGainOf(17);
+        return;
+    }
+    x = std::clamp(x, -12.0, 12.0);
+    const double rounded = ModCommon::GainIndex(x);
+    CW::SetText(Ctl::GainText, index, ModCountry::FormatNumber(rounded));
+    CW::SetValue(Ctl::Slider1, index, int(std::lround(120 - 10 * rounded)) + 1);
+    CW::SetChnPresetChanged(Device(), int16_t(index));
+    SendGainOf(index);
+}
+
+void GainReset(int index)
+{
+    if (CW::EventSuppressFlag || !Valid() || index < 0 || index > 18)
+        return;
+    CW::SetValue(Ctl::Slider1, index, index == 17 ? 1 : 121);
+    SendGainOf(index);
+    CW::SetChnPresetChanged(Device(), int16_t(index));
+}
+
+void GainKnobDown(int index, double y)
+{
+    KnobDrag = {true, y};
+    CW::Set(Ctl::Slider1, index, Prop::Front, CW::Get(Ctl::Slider1, index, Prop::Front).toInt() + 1);
+}
+
+void GainKnobMove(int index, double y)
+{
+    if (!KnobDrag.dragging || !Valid() || index < 0 || index > 18)
+        return;
+    CW::SetValue(Ctl::Slider1, index, DraggedPosition(Ctl::GainSl, Ctl::Slider1, index, y, GainTravel(index)));
+    SendGainOf(index);
+    CW::SetChnPresetChanged(Device(), int16_t(index));
+}
+
+void KnobUp() { KnobDrag.dragging = false; }
+
+// ---------------------------------------------------------------- mute and polarity
+
+void MasterMuteClicked()
+{
+    if (!Valid())
+        return;
+    uint8_t& mute = ModVar::InfoImages[size_t(Device())][PF::MasterMute];
+    mute = uint8_t(1 - mute);
+    ModFunc::SendMasterMute(Device());
+}
+
+void ToggleChannelMute(int code)
+{
+    if (!Valid())
+        return;
+    const int ch = code == 16 ? Channel() : code;
+    if (ch < 0 || ch > 15)
+        return;
+    if (ch < 8)
+        P(PF::InputMute) ^= uint8_t(1 << ch);
+    else
+        P(PF::OutputMute) ^= uint8_t(1 << (ch - 8));
+    ModFunc::SendChannelMute(Device(), int16_t(code));
+    ModFunc::SendChannelMuteLinked(Device(), int16_t(code));
+    CW::SetChnPresetChanged(Device(), int16_t(code));
+}
+
+void PolarityClicked()
+{
+    const int ch = Channel();
+    if (!Valid() || ch < 0 || ch > 15)
+        return;
+    if (ch < 8)
+        P(PF::InputPolarity) ^= uint8_t(1 << ch);
+    else
+        P(PF::OutputPolarity) ^= uint8_t(1 << (ch - 8));
+    ModFunc::SendPolarity(Device(), 16);
+    CW::SetChnPresetChanged(Device(), 16);
+    ModFunc::SendPolarityLinked(Device(), 16);
+    ModGraph::RefreshChannelPlot(Device(), int16_t(ch));
+}
+
+// ---------------------------------------------------------------- delay
+
+namespace {
+
+constexpr int OutputDelayLimitMs = 150;
+constexpr int InputDelayLimitMs = 300;
+constexpr double MetresPerMs = 0.34;
+
+int GroupDelaySteps(int ch)
+{
+    const auto& info = ModVar::InfoImages[size_t(Device())];
+    return 96 * (256 * info[size_t(PF::GroupDelayHigh + ch)] + info[size_t(PF::GroupDelayLow + ch)])
+        + info[size_t(PF::GroupDelaySteps + ch)];
+}
+
+// Sets both spinners without their change events.
+void SetSpinners(int milliseconds, int fraction)
+{
+    const int16_t was = CW::EventSuppressFlag;
+    CW::EventSuppressFlag = -1;
+    CW::SetValue(Ctl::UpDownDlyA, 0, milliseconds);
+    CW::SetValue(Ctl::UpDownDlyF, 0, fraction);
+    CW::EventSuppressFlag = was;
+}
+
+// An input's own delay cut so that with its group delay it stays within the amplifier's limit.
+void LimitInputDelay(int ch, int& milliseconds, int& fraction)
+{
+    const int group = GroupDelaySteps(ch);
+    if (96 * milliseconds + fraction + group > ModFunc::InputDelayLimit)
+        ModFunc::SplitDelay(ModFunc::InputDelayLimit - group, milliseconds, fraction);
+}
+
+void SendDelayOfChannel()
+{
+    const int16_t ch = Channel();
+    ModFunc::SendDelay(Device(), ch);
+    ModFunc::SendDelayLinked(Device(), ch);
+    CW::SetChnPresetChanged(Device(), ch);
+}
+
+} // namespace
+
+void DelayUnitClicked(int unit)
+{
+    if (!Valid() || (unit != 0 && unit != 1))
+        return;
+    int16_t& stored = ModVar::DeviceStates[size_t(Device())].DelayUnit;
+    if (stored == unit)
+        return;
+    stored = int16_t(unit);
+    CW::SetStatus(Ctl::UCBtnUnityDelay, 0, unit == 0 ? 1 : 0, QStringLiteral("ms"));
+    CW::SetStatus(Ctl::UCBtnUnityDelay, 1, unit == 1 ? 1 : 0, QStringLiteral("m"));
+    const int16_t ch = Channel();
+    ModFunc::ShowDelay(Device(), ch);
+}
+
+void DelaySpinnerChanged(bool milliseconds)
+{
+    const int ch = Channel();
+    if (CW::EventSuppressFlag || !Valid() || ch < 0 || ch > 15)
+        return;
+    int a = CW::Value(Ctl::UpDownDlyA, 0);
+    int f = CW::Value(Ctl::UpDownDlyF, 0);
+    if (ch >= 8) {
+        if (milliseconds && a > OutputDelayLimitMs)
+            SetSpinners(OutputDelayLimitMs, f);
+    } else {
+        const int was = 96 * a + f;
+        LimitInputDelay(ch, a, f);
+        if (96 * a + f != was)
+            SetSpinners(a, f);
+    }
+    SendDelayOfChannel();
+}
+
+void DelayTextEntered(const QString& text)
+{
+    const int ch = Channel();
+    if (!Valid() || ch < 0 || ch > 15)
+        return;
+    const bool input = ch < 8;
+    const int offset = input ? ch : ch - 8;
+    double v = 0;
+    if (!Number(text, v)) {
+        WrongValue(QStringLiteral("Delay"));
+        const int high = input ? PF::InputDelayHigh : PF::OutputDelayHigh;
+        const int low = input ? PF::InputDelayLow : PF::OutputDelayLow;
+        const int steps = input ? PF::InputDelaySteps : PF::OutputDelaySteps;
+        const double ms = 256 * P(high + offset) + P(low + offset) + P(steps + offset) / 96.0;
+        const double factor = ModVar::DeviceStates[size_t(Device())].DelayUnit == 1 ? 340 : 1000;
+        CW::SetText(Ctl::TextDly, 0, ModCountry::FormatNumber(std::floor(ms * factor) * 0.001));
+        return;
+    }
+    const bool metres = ModVar::DeviceStates[size_t(Device())].DelayUnit == 1;
+    if (metres) {
+        v = std::min(v, input ? 102.336 : 51.336);
+        v /= MetresPerMs;
+    }
+    v = std::max(0.0, std::min(v, input ? 300.989 : 150.989));
+    int a = int(std::floor(v));
+    int f = int(ModCommon::RoundHalfEven((v - a) / 0.01041666));
+    a = std::min(a, input ? InputDelayLimitMs : OutputDelayLimitMs);
+    f = std::clamp(f, 0, 95);
+    if (input)
+        LimitInputDelay(ch, a, f);
+    SetSpinners(a, f);
+    SendDelayOfChannel();
+}
+
+// ---------------------------------------------------------------- strips
+
+namespace {
+
+int SelectedOutput()
+{
+    const int ch = Channel();
+    return ch >= 8 && ch <= 15 ? ch - 8 : -1;
+}
+
+void SendHfLimiterOfChannel()
+{
+    const int16_t ch = Channel();
+    ModFunc::SendHfLimiter(Device(), ch);
+    ModFunc::SendHfLimiterLinked(Device(), ch);
+    CW::SetChnPresetChanged(Device(), ch);
+}
+
+} // namespace
+
+void HfLimiterLevelChanged(int code)
+{
+    const int o = SelectedOutput();
+    if (!Valid() || o < 0)
+        return;
+    const int value = code + ModFunc::HfLimiterBase(ModVar::DeviceConn[size_t(Device())].Model);
+    P(PF::HfThresholdHigh + o) = uint8_t((value >> 8) & 255);
+    P(PF::HfThresholdLow + o) = uint8_t(value & 255);
+    SendHfLimiterOfChannel();
+}
+
+void HfLimiterReleaseChanged(int code)
+{
+    const int o = SelectedOutput();
+    if (!Valid() || o < 0)
+        return;
+    static constexpr uint8_t Releases[3] = {15, 24, 7};
+    if (code >= 0 && code <= 2)
+        P(PF::HfRelease + o) = Releases[code];
+    SendHfLimiterOfChannel();
+}
+
+void LoudnessChanged(int low, int high, int release, int threshold, int lowFreq, int highFreq)
+{
+    const int ch = Channel();
+    // The loudness fields from 1886 on hold inputs A..D only: a later input would write into
+    // the next field.
+    if (!Valid() || ch < 0 || ch >= PF::DlfChannels)
+        return;
+    P(PF::DlfLowBoost + ch) = uint8_t(low);
+    P(PF::DlfHighBoost + ch) = uint8_t(high);
+    P(PF::DlfTime + ch) = uint8_t(release);
+    P(PF::DlfTimeCopy + ch) = uint8_t(release);
+    P(PF::DlfThreshold + ch) = uint8_t(threshold);
+    P(PF::DlfLowFreq + ch) = uint8_t(lowFreq);
+    P(PF::DlfHighFreq + ch) = uint8_t(highFreq);
+    ModFunc::SendLoudnessFilter(Device(), int16_t(ch));
+    ModFunc::SendLoudnessFilterLinked(Device(), int16_t(ch));
+}
+
+void Reset() { KnobDrag = {}; }
+
+} // namespace BlockEditors
+
+QTA_MODULE_RESET(BlockEditors);

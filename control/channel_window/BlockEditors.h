@@ -1,0 +1,72 @@
+// The channel window's block editors: what a typed value, a slider move, a knob drag, a double
+// click or a switch does to a block of the shown channel. Each value is a triple (text field,
+// slider, knob) whose slider position is the one source of the value's code: a handler checks
+// and rounds the input, sets the slider and calls the block's send and linked procedures, which
+// store, redraw and send. Nothing here paints; the window forwards its events.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace BlockEditors {
+
+// The knobs of the window share one drag state: dragging, and the mouse's vertical position
+// (twips, in the knob) when the button went down.
+struct KnobDragState {
+    bool dragging = false;
+    double y0 = 0;
+};
+inline KnobDragState KnobDrag;
+
+// A knob's travel: its top runs from base to base + span (twips) over slider positions 1..max.
+struct KnobTravel {
+    double base;
+    double span;
+};
+constexpr KnobTravel GateKnob{390, 1970};
+constexpr KnobTravel ChannelGainKnob{390, 1970};   // the channel page's gain (control 18)
+constexpr KnobTravel GainKnob{460, 2940};          // the level page's gains 0..17
+
+// The slider position a knob top stands for: clamped to the travel, whole steps.
+int KnobPosition(double top, KnobTravel travel, int max);
+
+// ---- Noise gate of the shown input (values 0 threshold, 1 release, 2 attack) ----------------
+
+void GateEnableClicked();
+void GateSliderChanged(int value);
+// Enter in the value's field: clamped, rounded to the table (ties to the lower entry), sent.
+void GateTextEntered(int value, const QString& text);
+void GateKnobDown(int value, double y);
+void GateKnobMove(int value, double y);
+
+// ---- Gains: 0..15 channels, 16 input master, 17 output master, 18 the shown channel -----
+
+void GainSliderChanged(int index);
+void GainTextEntered(int index, const QString& text);
+// Double click on a gain knob: back to 0 dB (ignored while code moves the controls).
+void GainReset(int index);
+void GainKnobDown(int index, double y);
+void GainKnobMove(int index, double y);
+
+void KnobUp();
+
+// ---- Mute, polarity, delay, and the HF limiter and loudness strips' events ----------------
+
+void MasterMuteClicked();
+// Channel code 0..15, 16 the shown channel (mute switches and the block-scheme strips).
+void ToggleChannelMute(int code);
+void PolarityClicked();
+// Delay unit 0 milliseconds, 1 metres.
+void DelayUnitClicked(int unit);
+// Either delay spinner changed by the user (whole milliseconds or 1/96 ms).
+void DelaySpinnerChanged(bool milliseconds);
+void DelayTextEntered(const QString& text);
+// HF limiter level code and release code (0 mid, 1 slow, 2 fast) of the shown output.
+void HfLimiterLevelChanged(int code);
+void HfLimiterReleaseChanged(int code);
+// The loudness strip's six codes for the shown input (inputs A..D have the fields).
+void LoudnessChanged(int low, int high, int release, int threshold, int lowFreq, int highFreq);
+
+void Reset();
+
+} // namespace BlockEditors

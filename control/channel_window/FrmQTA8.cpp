@@ -1,0 +1,621 @@
+#include "control/channel_window/FrmQTA8.h"
+
+#include "control/app/FrmVersion.h"
+#include "control/app/OptionLists.h"
+#include "control/channel_window/ChannelEditor.h"
+#include "control/channel_window/ChannelLayout.h"
+#include "control/channel_window/ChannelToolbar.h"
+#include "control/strip/UCBtnPage.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/ControlLook.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/UCButton.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace CW = ChannelWindow;
+using CW::Ctl;
+using CW::Prop;
+
+namespace {
+
+FrmQTA8* TheWindow = nullptr;
+
+constexpr uint32_t WindowBack = 0x141414;
+constexpr uint32_t FrameBorder = 0x836352;
+constexpr uint32_t Silver = 0xC0C0C0;
+
+// ---- Geometry of the window's design, in twips (left, top, width, height) ----------------
+
+struct Box {
+    double left, top, width, height;
+};
+
+constexpr double ToolbarHeight = 870;
+constexpr Box PageArea{0, 900, ChannelEditor::WindowWidth, ChannelEditor::WindowHeight - 900};
+
+// Tool-bar buttons: index, left. The page selector sits left of button 6 (ChannelLayout).
+struct ToolButton {
+    int index;
+    double left;
+    const char* caption;
+    const char* tip;
+};
+constexpr double ToolButtonWidth = 615;
+constexpr double ToolButtonHeight = 615;
+constexpr double ToolButtonTop = 120;
+constexpr ToolButton ToolButtons[] = {
+    {0, 120, "Load", "Load Program"},          {1, 780, "Save", "Save Program"},
+    {2, 1440, "Store", "Store Program"},       {3, 2100, "Recall", "Recall Program"},
+    {7, 2760, "Ch.Load", "Load channel preset"}, {8, 3420, "Ch.Save", "Save channel preset"},
+    {16, 4080, "Copy", "Copy channel"},        {17, 4740, "Restore", "Device Restore"},
+    {18, 5400, "Backup", "Device Backup"},     {14, 6060, "Factory", "Recall factory program"},
+    {4, 6720, "GUI", "User Lock GUI"},         {5, 7380, " Pwd", "Admin Login"},
+    {15, 8040, "Panel", "User Lock Panel"},    {6, ChannelLayout::SelectorAnchorLeft, " Version", "Info version"},
+    {12, 16200, "FW Update", "Firmware Update"}, {13, 16860, "Settings", "Settings"},
+};
+constexpr Box IdentifyBox{17580, 120, 735, 615};
+constexpr Box AeqBox{18420, 300, 705, 255};
+constexpr Box StandbyBox{19260, 150, 555, 555};
+
+// Editor frames of the channel page: caption and place, inputs and outputs.
+struct EditorFrame {
+    const char* caption;
+    Box box;
+};
+constexpr EditorFrame InputFrames[] = {
+    {"GAIN", {120, 120, 1680, 3900}},        {"GATE", {1920, 120, 2700, 3900}},
+    {"COMPRESSOR", {4740, 120, 5880, 3900}}, {"DELAY", {10740, 120, 2880, 1860}},
+    {"POLARITY", {10740, 2100, 2880, 1920}}, {"LOUDNESS", {13740, 120, 4560, 3900}},
+    {"PEQ", {120, 4140, 18180, 4860}},
+};
+constexpr EditorFrame OutputFrames[] = {
+    {"GAIN", {120, 120, 1680, 3900}},       {"COMPRESSOR", {1920, 120, 5880, 3900}},
+    {"LIMITER", {7920, 120, 4380, 3900}},   {"HF LIMITER", {12420, 120, 2400, 3900}},
+    {"DELAY", {14940, 120, 3360, 1860}},    {"CROSSOVER", {14940, 2100, 3360, 1920}},
+    {"PEQ", {120, 4140, 18180, 4860}},
+};
+constexpr Box MeterChannelBox{18420, 120, 1500, 8880};
+// Inside the PEQ frame: the channel plot's place.
+constexpr Box PlotBox{2400, 300, 15600, 4440};
+
+// Level page.
+constexpr double LevelColumnHeight = 5700;
+constexpr Box MeterArea{0, 360, 0, 2160};   // top and height of the lamp meters
+constexpr double ChannelCaptionTop = 90;
+constexpr Box SpeakerGrid{120, 1800, 3360, 1800};   // inside the right panel
+constexpr double TemperatureTop = 120;
+
+// Routing page.
+constexpr Box MatrixFrame{120, 4140, 6960, 4500};
+constexpr Box MixCellFirst{600, 480, 720, 375};
+constexpr double MixCellPitchX = 780;
+constexpr double MixCellPitchY = 420;
+constexpr Box SourceFrame{7320, 4140, 4200, 4500};
+constexpr Box LatencyFrame{11760, 4140, 6480, 1500};
+constexpr double ChannelCaptionLeft = 1260;   // input captions left of the input strips
+constexpr double OutputCaptionLeft = 16800;
+
+QWidget* Frame(QWidget* parent, const Box& b, uint32_t back = WindowBack)
+{
+    auto* w = new QWidget(parent);
+    w->setGeometry(Twips::Rect(b.left, b.top, b.width, b.height));
+    ControlLook::SetBackground(w, back);
+    return w;
+}
+
+QLabel* Label(QWidget* parent, const QString& text, const Box& b, uint32_t colour = Silver, double points = 8,
+              bool bold = false, Qt::Alignment align = Qt::AlignCenter)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(Twips::Rect(b.left, b.top, b.width, b.height));
+    l->setFont(ControlLook::SansFont(points, bold));
+    l->setAlignment(align);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Twips::Bgr(colour));
+    l->setPalette(pal);
+    return l;
+}
+
+// A captioned frame with a rounded border, as the window's block frames are drawn.
+class BlockFrame : public QWidget {
+public:
+    BlockFrame(QWidget* parent, const QString& caption, const Box& b) : QWidget(parent), caption_(caption)
+    {
+        setObjectName(caption);
+        setGeometry(Twips::Rect(b.left, b.top, b.width, b.height));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 8.5, -0.5, -0.5);
+        p.setPen(Twips::Bgr(FrameBorder));
+        p.setBrush(Twips::Bgr(0x1E1E1E));
+        p.drawRoundedRect(r, 6, 6);
+        p.setFont(ControlLook::SansFont(8, true));
+        const QRectF title(10, 0, p.fontMetrics().horizontalAdvance(caption_) + 10, 17);
+        p.fillRect(title, Twips::Bgr(WindowBack));
+        p.setPen(Twips::Bgr(0x1CA0FA));
+        p.drawText(title, Qt::AlignCenter, caption_);
+    }
+
+private:
+    QString caption_;
+};
+
+// A lamp or box drawn in its fill and border colours (speaker-drive lamps, thermal lamps, mix
+// cells, signal-flow strips until they draw their blocks).
+class Shape : public QWidget {
+public:
+    Shape(QWidget* parent, const Box& b, uint32_t fill, uint32_t border, bool round = true)
+        : QWidget(parent), fill_(fill), border_(border), round_(round)
+    {
+        setGeometry(Twips::Rect(b.left, b.top, b.width, b.height));
+    }
+    void SetFill(uint32_t fill) { fill_ = fill, update(); }
+    void SetBorder(uint32_t border) { border_ = border, update(); }
+    void SetText(const QString& text) { text_ = text, update(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(Twips::Bgr(border_));
+        p.setBrush(Twips::Bgr(fill_));
+        if (round_)
+            p.drawRoundedRect(r, 3, 3);
+        else
+            p.drawRect(r);
+        if (!text_.isEmpty()) {
+            p.setPen(Twips::Bgr(Silver));
+            p.setFont(ControlLook::SansFont(8));
+            p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text_);
+        }
+    }
+
+private:
+    uint32_t fill_, border_;
+    bool round_;
+    QString text_;
+};
+
+// The routing lines between the strips of the block scheme, in the input's colour.
+class RoutingLines : public QWidget {
+public:
+    using QWidget::QWidget;
+    void SetLines(const QVariantList& lines) { lines_ = lines, update(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double top = Twips::FromPixels(y());
+        for (const QVariant& v : lines_) {
+            const QVariantList line = v.toList();
+            if (line.size() < 3)
+                continue;
+            const int i = line[0].toInt(), o = line[1].toInt();
+            if (i < 0 || i > 7 || o < 0 || o > 7)
+                continue;
+            p.setPen(QPen(Twips::Bgr(line[2].toUInt()), 1.5));
+            p.drawLine(QPointF(0, (ChannelLayout::RoutingInputY[size_t(i)] - top) / Twips::PerPixel),
+                       QPointF(width(), (ChannelLayout::RoutingOutputY[size_t(o)] - top) / Twips::PerPixel));
+        }
+    }
+
+private:
+    QVariantList lines_;
+};
+
+// A signal-flow strip of the block scheme: a clickable row in the channel's colour.
+class Strip : public Shape {
+public:
+    Strip(QWidget* parent, int side, int index)
+        : Shape(parent, {0, 0, 100, 315}, 0x1E1E1E, OptionLists::ChannelColors[size_t(side * 8 + index)], false)
+    {
+        setCursor(Qt::PointingHandCursor);
+        SetText(side == 0 ? QStringLiteral("IN ") + QChar('A' + index) : QStringLiteral("OUT ") + QString::number(index + 1));
+        onClick_ = [side, index] { ChannelEditor::BlockLabelClicked(side, int16_t(index)); };
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+uint32_t ToBgr(const QVariant& v) { return uint32_t(v.toLongLong()); }
+
+} // namespace
+
+FrmQTA8::FrmQTA8(QWidget* parent) : QWidget(parent)
+{
+    TheWindow = this;
+    setObjectName(QStringLiteral("FrmQTA8"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips::ToPixels(ChannelEditor::WindowWidth), Twips::ToPixels(ChannelEditor::WindowHeight));
+    ControlLook::SetBackground(this, 0x000000);
+    BuildToolbar();
+    for (int k = 0; k < 3; ++k)
+        pages_[k] = Frame(this, PageArea, 0x000000);
+    BuildChannelPage();
+    BuildLevelPage();
+    BuildRoutingPage();
+    BuildEditors(Control(Ctl::FrameIn0), Control(Ctl::FrameOut), pages_[1]);
+    ShowFrame(0);
+    ChannelEditor::FormLoad();
+    ApplyStore();
+}
+
+FrmQTA8::~FrmQTA8()
+{
+    if (TheWindow == this)
+        TheWindow = nullptr;
+}
+
+FrmQTA8* FrmQTA8::Instance() { return TheWindow; }
+
+QWidget* FrmQTA8::Control(Ctl control, int index) const
+{
+    auto it = bound_.find({control, index});
+    return it == bound_.end() ? nullptr : it->second;
+}
+
+int FrmQTA8::ShownFrame() const
+{
+    for (int k = 0; k < 3; ++k)
+        if (pages_[k]->isVisible() || (!isVisible() && !pages_[k]->isHidden()))
+            return k;
+    return -1;
+}
+
+QWidget* FrmQTA8::Bind(Ctl control, int index, QWidget* widget)
+{
+    widget->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(CW::Name(control))).arg(index));
+    bound_.emplace(Key{control, index}, widget);
+    return widget;
+}
+
+void FrmQTA8::BuildToolbar()
+{
+    toolbar_ = Frame(this, {0, 0, ChannelEditor::WindowWidth, ToolbarHeight}, WindowBack);
+    for (const ToolButton& t : ToolButtons) {
+        auto* button = new ClickLabel(toolbar_);
+        button->setGeometry(Twips::Rect(t.left, ToolButtonTop, ToolButtonWidth, ToolButtonHeight));
+        button->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));
+        button->setCursor(Qt::PointingHandCursor);
+        ControlLook::SetPlainToolTip(button, QString::fromLatin1(t.tip));
+        Bind(Ctl::ImageBtn, t.index, button);
+        QLabel* caption = Label(button, QString::fromLatin1(t.caption).trimmed(), {0, 0, ToolButtonWidth, ToolButtonHeight});
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Bind(Ctl::LblBtn, t.index, caption);
+        const int index = t.index;
+        connect(button, &ClickLabel::clicked, this, [index] { ChannelToolbar::ImageBtnClick(index); });
+    }
+    auto* identify = new ClickLabel(toolbar_);
+    identify->setGeometry(Twips::Rect(IdentifyBox.left, IdentifyBox.top, IdentifyBox.width, IdentifyBox.height));
+    identify->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));
+    identify->setCursor(Qt::PointingHandCursor);
+    ControlLook::SetPlainToolTip(identify, QStringLiteral("Device Identify"));
+    QLabel* identifyCaption = Label(identify, QStringLiteral("Identify"), {0, 0, IdentifyBox.width, IdentifyBox.height});
+    identifyCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Bind(Ctl::LblButtonIdentify, 0, identifyCaption);
+    connect(identify, &ClickLabel::pressed, this, [] { ChannelToolbar::IdentifyDown(); });
+    connect(identify, &ClickLabel::released, this, [] { ChannelToolbar::IdentifyUp(); });
+
+    pageButtons_ = new UCBtnPage(ChannelEditor::Selector(), toolbar_);
+    pageButtons_->move(0, Twips::ToPixels(60));
+    Bind(Ctl::UCBtnPage1, 0, pageButtons_);
+    connect(pageButtons_, &UCBtnPage::PageClicked, this, [](int page) { ChannelEditor::PageButtonClicked(page); });
+
+    auto* aeq = new UCButton(toolbar_);
+    aeq->Initialize(QStringLiteral("AEQ"), 8, QStringLiteral("AUTO EQUALIZER"), 0, WindowBack, 0, true, AeqBox.height,
+                    AeqBox.width);
+    aeq->move(Twips::ToPixels(AeqBox.left), Twips::ToPixels(AeqBox.top));
+    Bind(Ctl::UCBtnAEQ, 0, aeq);
+    connect(aeq, &UCButton::Click, this, [] { ChannelToolbar::AeqClicked(); });
+    Bind(Ctl::ImageStandBy, 0, new Shape(toolbar_, StandbyBox, 0x00C000, 0x404040));
+}
+
+void FrmQTA8::BuildChannelPage()
+{
+    QWidget* page = pages_[0];
+    const Box whole{0, 0, PageArea.width, PageArea.height};
+    QWidget* in = Bind(Ctl::FrameIn0, 0, Frame(page, whole, 0x000000));
+    QWidget* out = Bind(Ctl::FrameOut, 0, Frame(page, whole, 0x000000));
+    for (const EditorFrame& f : InputFrames)
+        new BlockFrame(in, QString::fromLatin1(f.caption), f.box);
+    for (const EditorFrame& f : OutputFrames)
+        new BlockFrame(out, QString::fromLatin1(f.caption), f.box);
+    // The channel plot lives in the PEQ frame of both sides; its place is kept here.
+    for (QWidget* side : {in, out}) {
+        QWidget* plot = Frame(side, {InputFrames[6].box.left + PlotBox.left, InputFrames[6].box.top + PlotBox.top,
+                                     PlotBox.width, PlotBox.height},
+                              0x000000);
+        plot->setObjectName(QStringLiteral("PlotPlace"));
+    }
+    new BlockFrame(page, QStringLiteral("METER"), MeterChannelBox);
+}
+
+void FrmQTA8::BuildLevelPage()
+{
+    QWidget* page = pages_[1];
+    for (int ch = 0; ch < 16; ++ch) {
+        const double left = ChannelLayout::GainColumnLeft(ch);
+        Bind(Ctl::FrameGain, ch,
+             new BlockFrame(page, ch < 8 ? QStringLiteral("IN ") + QChar('A' + ch) : QStringLiteral("OUT %1").arg(ch - 7),
+                            {left, ChannelLayout::GainColumnTop, ChannelLayout::GainColumnWidth, LevelColumnHeight}));
+        Bind(Ctl::Label15, ch,
+             Label(page, ch < 8 ? QString(QChar('A' + ch)) : QString::number(ch - 7),
+                   {left, ChannelCaptionTop, ChannelLayout::GainColumnWidth, 240}, OptionLists::ChannelColors[size_t(ch)],
+                   8, true));
+        Bind(Ctl::UCMeterLevel, ch,
+             new Shape(page, {left + 180, MeterArea.top, 375, MeterArea.height}, 0x000000, 0x404040));
+    }
+    for (int k = 0; k < 2; ++k) {
+        Bind(Ctl::FrameEmpty, k, Frame(page, {0, ChannelLayout::GainColumnTop, 100, LevelColumnHeight}, 0x0A0A0A));
+        Bind(Ctl::Label10, k, Label(page, QString(), {0, 2490, 2400, 210}));
+    }
+    QWidget* panel = Bind(Ctl::FrameGain, 16,
+                          new BlockFrame(page, QStringLiteral("OUTPUTS"),
+                                         {ChannelLayout::GainColumnLeft(16), 120, 3585, PageArea.height - 240}));
+    Label(panel, QStringLiteral("TEMP"), {120, TemperatureTop + 180, 400, 200}, Silver, 7);
+    for (int o = 0; o < 8; ++o) {
+        Bind(Ctl::LabelTemp, o, Label(panel, QStringLiteral("--"), {0, TemperatureTop + 180, 330, 200}, Silver, 7));
+        Bind(Ctl::ShapeLedTherm, o, new Shape(panel, {0, TemperatureTop + 420, 210, 165}, 0x404040, 0x404040));
+        Bind(Ctl::Label8, o, Label(panel, QString::number(o + 1), {0, TemperatureTop + 630, 330, 200}, Silver, 7));
+    }
+    QWidget* grid = Frame(panel, SpeakerGrid, 0x1E1E1E);
+    static constexpr int LegendFrames[] = {30, 31, 32, 35, 37, 36};
+    static constexpr int LegendCaptions[] = {26, 27, 28, 8, 18, 9};
+    static constexpr Ctl LampRows[] = {Ctl::ShapeSpeakerDrive100, Ctl::ShapeSpeakerDrive70, Ctl::ShapeSpeakerDrive8Ohm,
+                                       Ctl::ShapeSpeakerDrive4Ohm, Ctl::ShapeSpeakerDrive2Ohm, Ctl::ShapeBridge};
+    for (int r = 0; r < 6; ++r) {
+        // A legend row spans the grid; its lamps sit in it at their column lefts.
+        QWidget* row = Bind(Ctl::FrameParam, LegendFrames[r], Frame(grid, {0, 0, SpeakerGrid.width, 195}, 0x1E1E1E));
+        Bind(Ctl::Label8, LegendCaptions[r],
+             Label(row, r == 5 ? QStringLiteral("BRIDGE") : QString(), {30, 0, 660, 195}, Silver, 7, false,
+                   Qt::AlignVCenter | Qt::AlignLeft));
+        for (int o = 0; o < 8; ++o)
+            Bind(LampRows[r], o, new Shape(row, {0, 15, 255, 165}, 0x404040, 0x404040));
+    }
+    for (int o = 0; o < 8; ++o)
+        Bind(Ctl::Label8, 10 + o, Label(grid, QString::number(o + 1), {0, 1530, 255, 195}, Silver, 7));
+}
+
+void FrmQTA8::BuildRoutingPage()
+{
+    QWidget* page = pages_[2];
+    for (int i = 0; i < 8; ++i) {
+        Bind(Ctl::UCBlockInp, i, new Strip(page, 0, i));
+        Bind(Ctl::UCBlockOut, i, new Strip(page, 1, i));
+        Bind(Ctl::Label300, i,
+             Label(page, QString(QChar('A' + i)), {ChannelCaptionLeft, 570 + 420.0 * i, 240, 315},
+                   OptionLists::ChannelColors[size_t(i)], 8, true));
+        Bind(Ctl::LabelNGenFix, i,
+             Label(page, QString(), {120, 570 + 420.0 * i, 1080, 315}, OptionLists::ChannelColors[size_t(i)], 7));
+        Bind(Ctl::Label300, 8 + i,
+             Label(page, QString::number(i + 1), {OutputCaptionLeft, 570 + 420.0 * i, 240, 315},
+                   OptionLists::ChannelColors[size_t(8 + i)], 8, true));
+    }
+    auto* lines = new RoutingLines(page);
+    lines->setGeometry(Twips::Rect(6675, 0, 1185, 4200));
+    Bind(Ctl::PicRout, 0, lines);
+
+    QWidget* matrix = Bind(Ctl::FrameParam, 15, new BlockFrame(page, QStringLiteral("ROUTING"), MatrixFrame));
+    Bind(Ctl::LabelRoutIn, 16, Label(matrix, QString(), {120, 240, 480, 210}, Silver, 7, true));
+    for (int o = 0; o < 8; ++o) {
+        Bind(Ctl::LabelRoutIn, 8 + o,
+             Label(matrix, QString::number(o + 1),
+                   {MixCellFirst.left + MixCellPitchX * o, MixCellFirst.top - 240, MixCellFirst.width, 210},
+                   OptionLists::ChannelColors[size_t(8 + o)], 7, true));
+        for (int i = 0; i < 8; ++i) {
+            auto* cell = new Shape(matrix,
+                                   {MixCellFirst.left + MixCellPitchX * o, MixCellFirst.top + MixCellPitchY * i,
+                                    MixCellFirst.width, MixCellFirst.height},
+                                   0x000000, 0x404040);
+            Bind(Ctl::FrameMix, 8 * o + i, cell);
+        }
+    }
+    for (int i = 0; i < 8; ++i)
+        Bind(Ctl::LabelRoutIn, i,
+             Label(matrix, QString(QChar('A' + i)), {240, MixCellFirst.top + MixCellPitchY * i, 300, MixCellFirst.height},
+                   OptionLists::ChannelColors[size_t(i)], 7, true));
+
+    QWidget* sources = new BlockFrame(page, QStringLiteral("SOURCE"), SourceFrame);
+    static const char* Columns[] = {"FIRST", "SECOND", "THIRD"};
+    for (int k = 0; k < 3; ++k)
+        Bind(Ctl::Label7, k, Label(sources, QString::fromLatin1(Columns[k]), {600 + 1200.0 * k, 240, 1140, 210}, Silver, 7, true));
+    for (int i = 0; i < 8; ++i) {
+        Bind(Ctl::LabelInputSrc, i,
+             Label(sources, QString(QChar('A' + i)), {120, 480 + MixCellPitchY * i, 420, 375},
+                   OptionLists::ChannelColors[size_t(i)], 7, true));
+        for (int k = 0; k < 3; ++k)
+            Bind(Ctl::Frame5, 3 * i + k,
+                 new Shape(sources, {600 + 1200.0 * k, 480 + MixCellPitchY * i, 1140, 375}, 0x000000, 0x404040));
+    }
+    QWidget* latency = Bind(Ctl::FrameParam, 28, new BlockFrame(page, QStringLiteral("LATENCY"), LatencyFrame));
+    for (int k = 0; k < 2; ++k) {
+        Bind(Ctl::LabelOutLatency, k, Label(latency, QString(), {120, 300 + 240.0 * k, 900, 210}, Silver, 7, true));
+        Bind(Ctl::LabelLatencySel, k, Label(latency, QString(), {1080 + 600.0 * k, 300, 540, 210}, Silver, 7, true));
+    }
+    Bind(Ctl::FrameParam, 11, Label(page, QStringLiteral("QTAZuvada"), {11760, 5760, 6480, 600}, 0x526383, 14, true));
+}
+
+void FrmQTA8::ShowFrame(int frame)
+{
+    for (int k = 0; k < 3; ++k)
+        pages_[k]->setVisible(k == frame);
+}
+
+void FrmQTA8::ApplyStore()
+{
+    static constexpr Prop Props[] = {Prop::Left,      Prop::Top,         Prop::Width,   Prop::Height,  Prop::Min,
+                                     Prop::Max,       Prop::Value,       Prop::Caption, Prop::Text,    Prop::Status,
+                                     Prop::Picture,   Prop::ForeColor,   Prop::FillColor, Prop::BorderColor,
+                                     Prop::ToolTip,   Prop::Visible,     Prop::Enabled};
+    for (const auto& [key, widget] : bound_)
+        for (Prop p : Props)
+            if (CW::Has(key.first, key.second, p))
+                Apply(key, p, CW::Get(key.first, key.second, p));
+    if (CW::Has(Ctl::FramePage, 0, Prop::Value))
+        ShowFrame(CW::Get(Ctl::FramePage, 0, Prop::Value).toInt());
+    if (CW::Has(Ctl::PicRout, 0, Prop::Lines))
+        Apply({Ctl::PicRout, 0}, Prop::Lines, CW::Get(Ctl::PicRout, 0, Prop::Lines));
+    pageButtons_->Refresh();
+}
+
+void FrmQTA8::Changed(const CW::Change& change)
+{
+    if (change.control == Ctl::FramePage && change.property == Prop::Value) {
+        ShowFrame(change.value.toInt());
+        return;
+    }
+    Apply({change.control, change.index}, change.property, change.value);
+}
+
+void FrmQTA8::Apply(const Key& key, Prop property, const QVariant& value)
+{
+    const auto [first, last] = bound_.equal_range(key);
+    for (auto it = first; it != last; ++it)
+        ApplyTo(it->second, key, property, value);
+}
+
+void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    if (key.first == Ctl::UCBtnPage1) {
+        // The selector paints its own state; only its place comes from the store.
+        if (property == Prop::Left)
+            w->move(Twips::ToPixels(value.toDouble()), w->y());
+        else if (property == Prop::Visible)
+            w->setVisible(value.toBool());
+        pageButtons_->Refresh();
+        return;
+    }
+    switch (property) {
+    case Prop::Min:
+    case Prop::Max:
+    case Prop::Value:
+    case Prop::Status:
+    case Prop::Picture:
+        ApplyValue(w, property, value);
+        return;
+    case Prop::Caption:
+    case Prop::Text:
+    case Prop::FillColor:
+        ApplyValue(w, property, value);
+        break;
+    default:
+        break;
+    }
+    const QRect g = w->geometry();
+    if (key.first == Ctl::Label10 && property == Prop::Left) {
+        // A meter-group caption is centred on the place the layout gives.
+        w->move(Twips::ToPixels(value.toDouble()) - g.width() / 2, g.y());
+        return;
+    }
+    switch (property) {
+    case Prop::Left:
+        w->move(Twips::ToPixels(value.toDouble()), g.y());
+        break;
+    case Prop::Top:
+        w->move(g.x(), Twips::ToPixels(value.toDouble()));
+        break;
+    case Prop::Width:
+        w->resize(std::max(1, Twips::ToPixels(value.toDouble())), g.height());
+        break;
+    case Prop::Height:
+        w->resize(g.width(), std::max(1, Twips::ToPixels(value.toDouble())));
+        break;
+    case Prop::Visible:
+        w->setVisible(value.toBool());
+        break;
+    case Prop::Enabled:
+        w->setEnabled(value.toBool());
+        break;
+    case Prop::Caption:
+    case Prop::Text:
+        if (auto* label = qobject_cast<QLabel*>(w))
+            label->setText(value.toString());
+        break;
+    case Prop::ForeColor:
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, Twips::Bgr(ToBgr(value)));
+            label->setPalette(pal);
+        }
+        break;
+    case Prop::FillColor:
+        if (auto* shape = dynamic_cast<Shape*>(w))
+            shape->SetFill(ToBgr(value));
+        break;
+    case Prop::BorderColor:
+        if (auto* shape = dynamic_cast<Shape*>(w))
+            shape->SetBorder(ToBgr(value));
+        break;
+    case Prop::ToolTip:
+        ControlLook::SetPlainToolTip(w, value.toString());
+        break;
+    case Prop::Lines:
+        if (auto* lines = dynamic_cast<RoutingLines*>(w))
+            lines->SetLines(value.toList());
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmQTA8::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+void FrmQTA8::Raise()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void FrmQTA8::SetEnabled(bool enabled) { setEnabled(enabled); }
+
+void FrmQTA8::Close() { close(); }
+
+void FrmQTA8::ShowStandby(bool standbyOn)
+{
+    if (auto* s = dynamic_cast<Shape*>(Control(Ctl::ImageStandBy)))
+        s->SetFill(standbyOn ? 0x0000C0 : 0x00C000);
+}
+
+void FrmQTA8::ShowEqualizerConnected(bool connected)
+{
+    // Pressed while the equalizer works on the device; released when it goes.
+    if (auto* aeq = qobject_cast<UCButton*>(Control(Ctl::UCBtnAEQ))) {
+        aeq->eStatus(connected ? 1 : 0, QStringLiteral("AEQ"));
+        aeq->MousePointer(connected ? 11 : 99);
+    }
+}
+
+void FrmQTA8::ShowVersion()
+{
+    FrmVersion window(this);
+    window.exec();
+}
+
+void FrmQTA8::closeEvent(QCloseEvent* event)
+{
+    ChannelEditor::FormQueryUnload();
+    event->accept();
+}

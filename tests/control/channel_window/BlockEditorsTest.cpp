@@ -1,0 +1,276 @@
+// The block editors of the channel window: typed values to codes, bytes and frames (rounding
+// ties included), knob drags, switches and the preset marks, on an emulated amplifier.
+#include "control/channel_window/BlockEditors.h"
+#include "control/channel_window/ChannelEditor.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModVar.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ParamDeps.h"
+#include "platform/Dialogs.h"
+#include "support/EmulatorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace CW = ChannelWindow;
+using CW::Ctl;
+using Bytes = std::vector<int>;
+
+namespace {
+
+class BlockEditorsTest : public ::testing::Test {
+public:
+    static constexpr int16_t Dev = 1;
+
+    void SetUp() override
+    {
+        amp = harness.AddLan(Dev, 35).amp;
+        ModDevice::EditorDeviceToOpen = Dev;
+        ChannelEditor::OpenEditor(Dev);
+        amp->Recorder().Clear();
+    }
+    void Show(int16_t page)
+    {
+        ChannelEditor::SetPageTab(Dev, page);
+        amp->Recorder().Clear();
+    }
+    uint8_t& P(int offset) { return ModVar::ParamImages[Dev][size_t(offset)]; }
+    uint8_t& I(int offset) { return ModVar::InfoImages[Dev][size_t(offset)]; }
+    // Payloads (code, p1..p8) the amplifier received since the last call.
+    std::vector<Bytes> Received()
+    {
+        std::vector<Bytes> out;
+        for (const QByteArray& f : amp->Frames())
+            out.push_back(Bytes(f.begin() + 3, f.end() - 1));
+        amp->Recorder().Clear();
+        for (Bytes& b : out)
+            for (int& v : b)
+                v &= 255;
+        return out;
+    }
+    static Bytes Cmd(int code, std::initializer_list<int> params)
+    {
+        Bytes b{code};
+        b.insert(b.end(), params.begin(), params.end());
+        b.resize(9, 0);
+        return b;
+    }
+
+    EmulatorHarness harness;
+    std::shared_ptr<Emulator::Amplifier> amp;
+};
+
+} // namespace
+
+TEST_F(BlockEditorsTest, GateValuesTypedRoundToTheirTables)
+{
+    struct Case {
+        int value;
+        const char* text;
+        int gainBit;
+        int byte;      // parameter byte of input 2 that holds the code
+        int code;
+    };
+    const Case cases[] = {
+        {0, "-80", 0, 108, 0},     // between -85 and -75: the lower wins
+        {0, "-75", 1, 108, 0},     // shifted table -80 .. -45
+        {0, "-20", 0, 108, 6},     // above the top: -50
+        {1, "12.5", 0, 124, 9},    // between 10 and 15 ms: 10
+        {1, "5000", 0, 124, 28},   // 1000 ms
+        {2, "0", 0, 116, 0},       // 1 ms
+        {2, "12,5", 0, 116, 9},    // either separator
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Show(2);
+        P(1771) = uint8_t(c.gainBit);
+        P(124 + 2) = 0x80;
+        BlockEditors::GateTextEntered(c.value, QString::fromLatin1(c.text));
+        EXPECT_EQ(P(c.byte + 2) & 127, c.code);
+        const auto frames = Received();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0], Cmd(13, {2, P(116 + 2), P(124 + 2), P(108 + 2)}));
+    }
+}
+
+TEST_F(BlockEditorsTest, AWrongGateValueIsRefusedAndShownAgain)
+{
+    Show(0);
+    P(108) = 3;
+    Dialogs::Scripted boxes;
+    BlockEditors::GateTextEntered(0, QStringLiteral("abc"));
+    EXPECT_EQ(boxes.texts(), QStringList{"Wrong value"});
+    EXPECT_EQ(boxes.shown[0].title, "Noise Gate");
+    EXPECT_EQ(CW::Text(Ctl::NGText, 0), "-65");
+    EXPECT_TRUE(Received().empty());
+}
+
+TEST_F(BlockEditorsTest, GainValuesTypedGiveCodesPositionsAndMarks)
+{
+    struct Case {
+        int index;
+        const char* text;
+        int position;
+        Bytes frame;
+        int mark;   // output 0..3 marked, -1 none
+    };
+    const Case cases[] = {
+        {2, "3.46", 86, Cmd(4, {0, 2, 155}), -1},
+        {2, "20", 1, Cmd(4, {0, 2, 240}), -1},
+        {2, "-12", 241, Cmd(4, {0, 2, 0}), -1},
+        {9, "0.05", 121, Cmd(4, {1, 1, 120}), 1},    // the tie goes to the lower step
+        {13, "1", 111, Cmd(4, {1, 5, 130}), -1},     // output 6 has no mark
+        {16, "-1", 131, Cmd(4, {2, 0, 110}), -1},
+        {17, "-61", 91, Cmd(4, {3, 0, 10}), -1},      // -60 dB: the half rounds to the even code
+        {17, "-0.2", 1, Cmd(4, {3, 0, 100}), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + c.text);
+        Show(0);
+        ModVar::DeviceStates[Dev].OutputPresetChanged = {};
+        BlockEditors::GainTextEntered(c.index, QString::fromLatin1(c.text));
+        EXPECT_EQ(CW::Value(Ctl::Slider1, c.index), c.position);
+        const auto frames = Received();
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames[0], c.frame);
+        for (int o = 0; o < 4; ++o)
+            EXPECT_EQ(ModVar::DeviceStates[Dev].OutputPresetChanged[size_t(o)], o == c.mark ? 1 : 0) << o;
+    }
+    Show(0);
+    BlockEditors::GainTextEntered(2, QStringLiteral("3.46"));
+    EXPECT_EQ(CW::Text(Ctl::GainText, 2), "3.5");
+}
+
+TEST_F(BlockEditorsTest, KnobsMoveInWholeStepsWithinTheirTravel)
+{
+    EXPECT_EQ(BlockEditors::KnobPosition(0, BlockEditors::GainKnob, 241), 1);
+    EXPECT_EQ(BlockEditors::KnobPosition(5000, BlockEditors::GainKnob, 241), 241);
+    EXPECT_EQ(BlockEditors::KnobPosition(390 + 1970.0 / 6 * 3, BlockEditors::GateKnob, 7), 4);
+
+    Show(1);
+    CW::Set(Ctl::NGSl, 0, CW::Prop::Top, 390.0);
+    BlockEditors::GateKnobMove(0, 100);   // no drag: nothing
+    EXPECT_TRUE(Received().empty());
+    BlockEditors::GateKnobDown(0, 0);
+    BlockEditors::GateKnobMove(0, 99999);
+    BlockEditors::KnobUp();
+    EXPECT_EQ(CW::Value(Ctl::SliderNG, 0), 7);
+    EXPECT_EQ(P(108 + 1), 0);   // the bottom is the lowest threshold
+    EXPECT_EQ(Received().size(), 1u);
+}
+
+TEST_F(BlockEditorsTest, GainResetGoesToZeroDecibelsUnlessCodeMovesTheControls)
+{
+    Show(0);
+    BlockEditors::GainReset(17);
+    EXPECT_EQ(CW::Value(Ctl::Slider1, 17), 1);
+    EXPECT_EQ(P(934), 100);
+    BlockEditors::GainReset(10);
+    EXPECT_EQ(CW::Value(Ctl::Slider1, 10), 121);
+    EXPECT_EQ(P(936 + 2), 120);
+    EXPECT_EQ(ModVar::DeviceStates[Dev].OutputPresetChanged[2], 1);
+    Received();
+    CW::EventSuppressFlag = -1;
+    BlockEditors::GainReset(3);
+    CW::EventSuppressFlag = 0;
+    EXPECT_TRUE(Received().empty());
+}
+
+TEST_F(BlockEditorsTest, MutesFromTheStripAndTheSwitchActOnOneBitAndMarkTheOutput)
+{
+    Show(16);
+    BlockEditors::ToggleChannelMute(9);
+    EXPECT_EQ(P(935), 0x02);
+    EXPECT_EQ(Received(), std::vector<Bytes>{Cmd(3, {1, 1, 1})});
+    EXPECT_EQ(ModVar::DeviceStates[Dev].OutputPresetChanged[1], 1);
+    BlockEditors::ToggleChannelMute(9);
+    EXPECT_EQ(P(935), 0);
+
+    I(97) = 0;
+    BlockEditors::MasterMuteClicked();
+    EXPECT_EQ(I(97), 1);
+    EXPECT_EQ(Received().back(), Cmd(3, {2, 0, 1}));
+}
+
+TEST_F(BlockEditorsTest, DelaysTypedStayWithinTheLimits)
+{
+    struct Case {
+        int page;
+        int unit;
+        const char* text;
+        int groupMs;
+        int ms, steps;
+    };
+    const Case cases[] = {
+        {1, 0, "400", 0, 300, 95},
+        {1, 0, "400", 10, 290, 95},
+        {9, 1, "60", 0, 150, 95},
+        {9, 0, "2.5", 0, 2, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Show(int16_t(c.page));
+        ModVar::DeviceStates[Dev].DelayUnit = int16_t(c.unit);
+        I(107 + 1) = uint8_t(c.groupMs >> 8);
+        I(115 + 1) = uint8_t(c.groupMs & 255);
+        BlockEditors::DelayTextEntered(QString::fromLatin1(c.text));
+        EXPECT_EQ(CW::Value(Ctl::UpDownDlyA, 0), c.ms);
+        EXPECT_EQ(CW::Value(Ctl::UpDownDlyF, 0), c.steps);
+        const int side = c.page < 8 ? 0 : 1;
+        const auto frames = Received();
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames[0], Cmd(6, {side, c.page % 8, c.ms >> 8, c.ms & 255, c.steps}));
+    }
+}
+
+TEST_F(BlockEditorsTest, AnOutputSpinnerAbove150SnapsBackWithOneSend)
+{
+    Show(8);
+    CW::SetValue(Ctl::UpDownDlyA, 0, 200);
+    BlockEditors::DelaySpinnerChanged(true);
+    EXPECT_EQ(CW::Value(Ctl::UpDownDlyA, 0), 150);
+    EXPECT_EQ(Received().size(), 1u);
+}
+
+TEST_F(BlockEditorsTest, DelayUnitAndPolarity)
+{
+    Show(3);
+    const QVariant shown = CW::Get(Ctl::UCBtnUnityDelay, 1, CW::Prop::Status);
+    BlockEditors::DelayUnitClicked(0);   // already milliseconds
+    EXPECT_EQ(CW::Get(Ctl::UCBtnUnityDelay, 1, CW::Prop::Status), shown);
+    BlockEditors::DelayUnitClicked(1);
+    EXPECT_EQ(ModVar::DeviceStates[Dev].DelayUnit, 1);
+    EXPECT_EQ(CW::Get(Ctl::UCBtnUnityDelay, 1, CW::Prop::Status).toInt(), 1);
+    EXPECT_TRUE(Received().empty());
+
+    BlockEditors::PolarityClicked();
+    EXPECT_EQ(P(107), 0x08);
+    EXPECT_EQ(Received(), std::vector<Bytes>{Cmd(5, {0, 3, 1})});
+}
+
+TEST_F(BlockEditorsTest, StripEventsStoreTheirBytes)
+{
+    Show(10);
+    BlockEditors::HfLimiterLevelChanged(300);   // model 35: offset 20
+    EXPECT_EQ(P(1780 + 2), 1);
+    EXPECT_EQ(P(1788 + 2), 64);
+    P(1796 + 2) = 15;
+    BlockEditors::HfLimiterReleaseChanged(3);   // unknown: kept
+    EXPECT_EQ(P(1796 + 2), 15);
+    BlockEditors::HfLimiterReleaseChanged(1);
+    EXPECT_EQ(P(1796 + 2), 24);
+
+    Show(2);
+    BlockEditors::LoudnessChanged(0x85, 10, 4, 12, 3, 5);
+    EXPECT_EQ(P(661 + 2), 0x85);
+    EXPECT_EQ(P(1886 + 2), 4);
+    EXPECT_EQ(P(1890 + 2), 4);
+    EXPECT_EQ(P(1902 + 2), 12);
+    EXPECT_EQ(Received(), std::vector<Bytes>{Cmd(34, {2, 0x85, 10, 4, 4, 12, 3, 5})});
+
+    // Input E has no loudness fields: the release of input A stays as it was.
+    Show(4);
+    P(1890) = 2;
+    BlockEditors::LoudnessChanged(1, 1, 4, 1, 1, 1);
+    EXPECT_EQ(P(1890), 2);
+    EXPECT_TRUE(Received().empty());
+}

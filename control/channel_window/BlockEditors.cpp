@@ -9,6 +9,8 @@
 #include "control/params/ModFuncDelay.h"
 #include "control/params/ModFuncDynamics.h"
 #include "control/params/ModFuncLevels.h"
+#include "control/params/ModFuncSpeaker.h"
+#include "control/device/ModRxTx.h"
 #include "control/response/ModGraph.h"
 #include "control/params/ModFuncNoise.h"
 #include "control/params/ParamFields.h"
@@ -201,6 +203,177 @@ void GainKnobMove(int index, double y)
 }
 
 void KnobUp() { KnobDrag.dragging = false; }
+
+// ---------------------------------------------------------------- compressor
+
+namespace {
+
+bool CompressorIndexFits(int index)
+{
+    const int ch = Channel();
+    return index >= 0 && index <= 11 && ch >= 0 && ch <= 15 && (index < 6) == (ch < 8);
+}
+
+// An input's threshold above +14 dBu is kept while the amplifier's input range is the low one;
+// any edit then stores the slider's threshold and takes the on/off state from the button.
+void StoreCmpThreshold(int index)
+{
+    const int ch = Channel();
+    if (index >= 6 || ch < 0 || ch > 7)
+        return;
+    uint8_t& threshold = P(PF::InputCmpThreshold + ch);
+    if ((P(PF::AmpGain) & 1) == 0 && threshold > 165) {
+        const bool on = CW::Get(Ctl::UCBtnCmpEn, 0, Prop::Status).toInt() != 0;
+        uint8_t& release = P(PF::InputCmpRelease + ch);
+        release = uint8_t((release & 127) | (on ? 0 : 128));
+    }
+    threshold = uint8_t(CW::Max(Ctl::SliderCmp, 0) - CW::Value(Ctl::SliderCmp, 0) + 15);
+}
+
+void SendCompressorOfChannel()
+{
+    const int16_t ch = Channel();
+    ModFunc::SendCompressor(Device(), ch);
+    ModFunc::SendCompressorLinked(Device(), ch);
+    CW::SetChnPresetChanged(Device(), ch);
+}
+
+void SetCode(int index, int code) { CW::SetValue(Ctl::SliderCmp, index, CW::Max(Ctl::SliderCmp, index) - code); }
+
+// The output threshold typed in the output unit: held to the model's grid, then its nearest
+// point.
+void CmpOutThresholdToSlider(double x)
+{
+    const int o = Channel() - 8;
+    const int unit = ModDevice::OutputUnit;
+    const int drive = ModFunc::GetSpeakerDrive(Device(), int16_t(o));
+    using namespace ModCommon;
+    const bool hiZ = drive == 1 || drive == 2;
+    int shown;
+    if (unit == 2)
+        shown = UnitVolt;
+    else if (unit == 3)
+        shown = drive == 0 ? UnitWatt8 : drive == 3 ? UnitWatt4 : drive == 4 ? UnitWatt2 : drive == 5 ? UnitDbu : UnitVolt;
+    else if (unit == 5)
+        shown = hiZ ? UnitVolt : UnitDbu;
+    else
+        return;
+    const int base = ModFunc::OutputThresholdBase(ModVar::DeviceConn[size_t(Device())].Model);
+    const int max = CW::Max(Ctl::SliderCmp, 6);
+    const double low = ModCommon::DbuToUnit(base, shown);
+    const double high = ModCommon::DbuToUnit(base + (max - 1) / 5.0, shown);
+    if (x > high || x < low) {
+        x = std::clamp(x, low, high);
+        CW::SetText(Ctl::CmpText, 6, ModCountry::FormatNumber(x));
+    }
+    SetCode(6, ModCommon::OutputLevelIndex(x, shown));
+}
+
+} // namespace
+
+void CompressorEnableClicked(int side)
+{
+    const int ch = Channel();
+    if (!Valid() || ch < 0 || ch > 15 || (side == 0) != (ch < 8))
+        return;
+    if (ch < 8) {
+        uint8_t& threshold = P(PF::InputCmpThreshold + ch);
+        uint8_t& release = P(PF::InputCmpRelease + ch);
+        if ((P(PF::AmpGain) & 1) == 0 && threshold > 165) {
+            release &= 127;
+            threshold = uint8_t(CW::Max(Ctl::SliderCmp, 0) - CW::Value(Ctl::SliderCmp, 0) + 15);
+        } else {
+            release ^= 0x80;
+        }
+    } else {
+        P(PF::OutputCmpRelease + ch - 8) ^= 0x80;
+    }
+    SendCompressorOfChannel();
+}
+
+void CompressorSliderChanged(int index)
+{
+    if (CW::EventSuppressFlag || !Valid() || !CompressorIndexFits(index))
+        return;
+    StoreCmpThreshold(index);
+    SendCompressorOfChannel();
+}
+
+void CompressorTextEntered(int index, const QString& text)
+{
+    if (!Valid() || !CompressorIndexFits(index))
+        return;
+    const int v = index % 6;
+    double x = 0;
+    QString typed = text.trimmed();
+    if (v == 1) {
+        // A ratio may be typed as shown, 4:1, or the other way round, 1:4.
+        if (typed.startsWith(QLatin1String("1:")))
+            typed = typed.mid(2);
+        typed = typed.section(QLatin1Char(':'), 0, 0);
+    }
+    if (!Number(typed, x)) {
+        WrongValue(QStringLiteral("RMS Compressor"));
+        const int16_t ch = Channel();
+        // The send procedure of the block redraws every field from the image when nothing is
+        // sent: the suppressed send writes the texts without a frame.
+        const int16_t was = ModRxTx::SendSuppressFlag;
+        ModRxTx::SendSuppressFlag = -1;
+        ModFunc::SendCompressor(Device(), ch);
+        ModRxTx::SendSuppressFlag = was;
+        return;
+    }
+    if (v == 1) {
+        SetCode(index, std::min(ModCommon::CmpStepIndex(x), 30));
+        SendCompressorOfChannel();
+        return;
+    }
+    StoreCmpThreshold(index);
+    switch (v) {
+    case 0:
+        if (index == 0) {
+            const double top = (P(PF::AmpGain) & 1) ? 20 : 14;
+            if (x < -16 || x > top) {
+                x = std::clamp(x, -16.0, top);
+                CW::SetText(Ctl::CmpText, 0, ModCountry::FormatNumber(x));
+            }
+            SetCode(0, ModCommon::CmpThresholdIndex(x));
+            P(PF::InputCmpThreshold + Channel()) =
+                uint8_t(CW::Max(Ctl::SliderCmp, 0) - CW::Value(Ctl::SliderCmp, 0) + 15);
+        } else {
+            CmpOutThresholdToSlider(x);
+        }
+        break;
+    case 2:
+        SetCode(index, int(ModCommon::RoundHalfEven(std::clamp(x, 0.0, 100.0))));
+        break;
+    case 3:
+        SetCode(index, ModCommon::CmpTable29Index(x));
+        break;
+    case 4:
+        SetCode(index, ModCommon::CmpTable50Index(Device(), x));
+        break;
+    case 5:
+        SetCode(index, ModCommon::CmpTenthIndex(std::clamp(x, 0.0, 12.0)));
+        break;
+    }
+    SendCompressorOfChannel();
+}
+
+void CompressorKnobDown(int index, double y)
+{
+    KnobDrag = {true, y};
+    CW::Set(Ctl::SliderCmp, index, Prop::Front, CW::Get(Ctl::SliderCmp, index, Prop::Front).toInt() + 1);
+}
+
+void CompressorKnobMove(int index, double y)
+{
+    if (!KnobDrag.dragging || !Valid() || !CompressorIndexFits(index))
+        return;
+    CW::SetValue(Ctl::SliderCmp, index, DraggedPosition(Ctl::CmpSl, Ctl::SliderCmp, index, y, CompressorKnob));
+    StoreCmpThreshold(index);
+    SendCompressorOfChannel();
+}
 
 // ---------------------------------------------------------------- mute and polarity
 

@@ -50,6 +50,17 @@ void GainKnobMove(int index, double y);
 
 void KnobUp();
 
+// ---- RMS compressor of the shown channel: value v 0..5 of the input set, v + 6 the output's --
+// (0 threshold, 1 ratio, 2 knee, 3 release, 4 attack, 5 make-up).
+
+constexpr KnobTravel CompressorKnob{390, 1970};
+
+void CompressorEnableClicked(int side);
+void CompressorSliderChanged(int index);
+void CompressorTextEntered(int index, const QString& text);
+void CompressorKnobDown(int index, double y);
+void CompressorKnobMove(int index, double y);
+
 // ---- Mute, polarity, delay, and the HF limiter and loudness strips' events ----------------
 
 void MasterMuteClicked();

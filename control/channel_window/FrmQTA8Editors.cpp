@@ -141,6 +141,23 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         AddTriple(gate, QString::fromLatin1(GateCaptions[k]).trimmed(), Ctl::NGText, Ctl::SliderNG, k, 150 + 870.0 * k,
                   660, 3120, [k](const QString& t) { GateTextEntered(k, t); }, [k] { GateSliderChanged(k); });
 
+    // RMS compressor of either side; columns threshold, ratio, knee, attack, release, make-up.
+    static const char* CmpCaptions[] = {"Thr [dBu]", "Ratio [In:Out]", "Knee [%]", "Release [ms]", "Attack [ms]",
+                                        "Make-up [dB]"};
+    static constexpr int CmpColumn[] = {0, 1, 2, 4, 3, 5};
+    for (int side = 0; side < 2; ++side) {
+        QWidget* frame = (side == 0 ? in : out)->findChild<QWidget*>(QStringLiteral("COMPRESSOR"));
+        UCButton* on = Switch(frame, QStringLiteral("OFF"), QStringLiteral("Compressor"), Twips::Rect(4920, 300, 705, 255));
+        Bind(Ctl::UCBtnCmpEn, side, on);
+        connect(on, &UCButton::Click, this, [side] { CompressorEnableClicked(side); });
+        for (int v = 0; v < 6; ++v) {
+            const int i = v + 6 * side;
+            AddTriple(frame, side == 1 && v == 0 ? QStringLiteral("Thr") : QString::fromLatin1(CmpCaptions[v]), Ctl::CmpText,
+                      Ctl::SliderCmp, i, 150 + 810.0 * CmpColumn[v], 660, 3120,
+                      [i](const QString& t) { CompressorTextEntered(i, t); }, [i] { CompressorSliderChanged(i); });
+        }
+    }
+
     // Delay of either side: unit buttons, the two spinners and the field.
     for (QWidget* side : {in, out}) {
         QWidget* delay = side->findChild<QWidget*>(QStringLiteral("DELAY"));

@@ -1,5 +1,6 @@
 // The block editors of the channel window: typed values to codes, bytes and frames (rounding
 // ties included), knob drags, switches and the preset marks, on an emulated amplifier.
+#include "control/app/OptionLists.h"
 #include "control/channel_window/BlockEditors.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/device/ModDevice.h"
@@ -273,4 +274,52 @@ TEST_F(BlockEditorsTest, StripEventsStoreTheirBytes)
     BlockEditors::LoudnessChanged(1, 1, 4, 1, 1, 1);
     EXPECT_EQ(P(1890), 2);
     EXPECT_TRUE(Received().empty());
+}
+
+TEST_F(BlockEditorsTest, CompressorValuesTypedGiveTheirCodes)
+{
+    struct Case {
+        int index;
+        const char* text;
+        bool longAttack;
+        int byte;     // parameter byte of input 1
+        int code;     // the byte's value (bits 0..6 for the release)
+    };
+    const Case cases[] = {
+        {1, "4:1", true, 637, 2},    {1, "1:4", true, 637, 2},    {1, "4", true, 637, 2},
+        {1, "40", true, 637, 30},    {0, "30", true, 613, 165},   {0, "-3.35", true, 613, 78},
+        {0, "-20", true, 613, 15},   {3, "125", true, 629, 0},    {3, "50", true, 629, 0},
+        {5, "0.24", true, 653, 2},   {5, "15", true, 653, 120},   {2, "150", true, 645, 100},
+        {4, "2000", false, 621, 50}, {4, "2000", true, 621, 54},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + c.text);
+        ModDevice::FwCompressorRange[Dev] = c.longAttack ? -1 : 0;
+        CW::SetUpForDevice(Dev);
+        Show(1);
+        BlockEditors::CompressorTextEntered(c.index, QString::fromLatin1(c.text));
+        EXPECT_EQ(P(c.byte + 1) & 127, c.code);
+        const auto frames = Received();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(frames[0], Cmd(10, {0, 1, P(621 + 1), P(629 + 1), P(613 + 1), P(637 + 1), P(645 + 1), P(653 + 1),
+                                      P(1612 + 1)}));
+    }
+    EXPECT_EQ(OptionLists::CmpTimesA[54], 2000);
+    Show(1);
+    BlockEditors::CompressorTextEntered(0, QStringLiteral("30"));
+    EXPECT_EQ(CW::Text(Ctl::CmpText, 0), "14");
+}
+
+TEST_F(BlockEditorsTest, AnInputThresholdAboveTheLowRangeIsSwitchedOnAtItsTop)
+{
+    Show(2);
+    P(613 + 2) = 15 + 170;   // +18 dBu, kept from the high input range
+    P(629 + 2) = 0x80;
+    Show(2);
+    BlockEditors::CompressorEnableClicked(0);
+    EXPECT_EQ(P(629 + 2) & 0x80, 0);
+    EXPECT_EQ(P(613 + 2), 165);   // +14 dBu
+    // The output set does nothing on an input page.
+    BlockEditors::CompressorEnableClicked(1);
+    EXPECT_EQ(Received().size(), 1u);
 }

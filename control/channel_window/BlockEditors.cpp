@@ -10,6 +10,7 @@
 #include "control/params/ModFuncDynamics.h"
 #include "control/params/ModFuncLevels.h"
 #include "control/params/ModFuncSpeaker.h"
+#include "control/params/ParamDeps.h"
 #include "control/device/ModRxTx.h"
 #include "control/response/ModGraph.h"
 #include "control/params/ModFuncNoise.h"
@@ -240,9 +241,9 @@ void SendCompressorOfChannel()
 
 void SetCode(int index, int code) { CW::SetValue(Ctl::SliderCmp, index, CW::Max(Ctl::SliderCmp, index) - code); }
 
-// The output threshold typed in the output unit: held to the model's grid, then its nearest
-// point.
-void CmpOutThresholdToSlider(double x)
+// An output threshold typed in the output unit: held to the model's grid (its top limit may be
+// given), then its nearest point, into the slider.
+void OutThresholdToSlider(double x, Ctl text, Ctl slider, int index, double topDbu = -1000)
 {
     const int o = Channel() - 8;
     const int unit = ModDevice::OutputUnit;
@@ -259,14 +260,14 @@ void CmpOutThresholdToSlider(double x)
     else
         return;
     const int base = ModFunc::OutputThresholdBase(ModVar::DeviceConn[size_t(Device())].Model);
-    const int max = CW::Max(Ctl::SliderCmp, 6);
+    const int max = CW::Max(slider, index);
     const double low = ModCommon::DbuToUnit(base, shown);
-    const double high = ModCommon::DbuToUnit(base + (max - 1) / 5.0, shown);
+    const double high = ModCommon::DbuToUnit(topDbu > -1000 ? topDbu : base + (max - 1) / 5.0, shown);
     if (x > high || x < low) {
         x = std::clamp(x, low, high);
-        CW::SetText(Ctl::CmpText, 6, ModCountry::FormatNumber(x));
+        CW::SetText(text, index, ModCountry::FormatNumber(x));
     }
-    SetCode(6, ModCommon::OutputLevelIndex(x, shown));
+    CW::SetValue(slider, index, max - ModCommon::OutputLevelIndex(x, shown));
 }
 
 } // namespace
@@ -341,7 +342,7 @@ void CompressorTextEntered(int index, const QString& text)
             P(PF::InputCmpThreshold + Channel()) =
                 uint8_t(CW::Max(Ctl::SliderCmp, 0) - CW::Value(Ctl::SliderCmp, 0) + 15);
         } else {
-            CmpOutThresholdToSlider(x);
+            OutThresholdToSlider(x, Ctl::CmpText, Ctl::SliderCmp, 6);
         }
         break;
     case 2:
@@ -373,6 +374,140 @@ void CompressorKnobMove(int index, double y)
     CW::SetValue(Ctl::SliderCmp, index, DraggedPosition(Ctl::CmpSl, Ctl::SliderCmp, index, y, CompressorKnob));
     StoreCmpThreshold(index);
     SendCompressorOfChannel();
+}
+
+// ---------------------------------------------------------------- peak limiter
+
+namespace {
+
+int LimiterOutput()
+{
+    const int ch = Channel();
+    return ch >= 8 && ch <= 15 ? ch - 8 : -1;
+}
+
+bool DualBand(int o) { return o < PF::DualBandOutputs && ((P(PF::DualBandBits) >> o) & 1); }
+
+int LimiterByte(int index) { return CW::Max(Ctl::SliderLim, index) - CW::Value(Ctl::SliderLim, index) + 15; }
+
+// In dual band, unless the firmware lets the two thresholds go their own ways, the high band's
+// threshold never lies below the low band's.
+void BandOrder(int index)
+{
+    const int o = LimiterOutput();
+    if (!DualBand(o) || ParamDeps::IndependentBandThresholds(Device()))
+        return;
+    if (index == 0 && LimiterByte(0) > LimiterByte(3))
+        CW::SetValue(Ctl::SliderLim, 3, CW::Value(Ctl::SliderLim, 0));
+    else if (index == 3 && LimiterByte(3) < LimiterByte(0))
+        CW::SetValue(Ctl::SliderLim, 0, CW::Value(Ctl::SliderLim, 3));
+}
+
+void SendLimiterOfChannel()
+{
+    const int16_t ch = Channel();
+    ModFunc::SendLimiter(Device(), ch);
+    ModFunc::SendLimiterLinked(Device(), ch);
+    CW::SetChnPresetChanged(Device(), ch);
+}
+
+} // namespace
+
+void LimiterEnableClicked()
+{
+    const int o = LimiterOutput();
+    if (!Valid() || o < 0)
+        return;
+    P(PF::LimRelease + o) ^= 0x80;
+    SendLimiterOfChannel();
+}
+
+void LimiterModeClicked(int mode)
+{
+    const int o = LimiterOutput();
+    // The band mode and split frequency fields exist for outputs 1..4 only.
+    if (!Valid() || o < 0 || o >= PF::DualBandOutputs || (mode != 0 && mode != 1))
+        return;
+    uint8_t& bits = P(PF::DualBandBits);
+    if (((bits >> o) & 1) == mode)
+        return;
+    bits = uint8_t(mode ? bits | (1 << o) : bits & ~(1 << o));
+    ModFunc::ShowLimiterMode(Device(), int16_t(mode));
+    BandOrder(0);
+    SendLimiterOfChannel();
+}
+
+void LimiterSliderChanged(int index)
+{
+    if (CW::EventSuppressFlag || !Valid() || LimiterOutput() < 0 || index < 0 || index > 3)
+        return;
+    BandOrder(index);
+    SendLimiterOfChannel();
+}
+
+void LimiterTextEntered(int index, const QString& text)
+{
+    const int o = LimiterOutput();
+    if (!Valid() || o < 0 || index < 0 || index > 3)
+        return;
+    double x = 0;
+    if (!Number(text, x)) {
+        WrongValue(QStringLiteral("Peak Limiter"));
+        if (index == 0 || index == 3)
+            ModFunc::ShowLimiterThreshold(Device(), Channel(), int16_t(index));
+        else if (index == 1)
+            CW::SetText(Ctl::LimText, 1,
+                        ModCountry::FormatNumber(OptionLists::LimTimesA[(P(PF::LimRelease + o) & 127) % OptionLists::LimTimesA.size()]));
+        else
+            CW::SetText(Ctl::LimText, 2,
+                        ModCountry::FormatNumber(OptionLists::LimTimesB[P(PF::LimAttack + o) % OptionLists::LimTimesB.size()]));
+        return;
+    }
+    if (index == 0 || index == 3) {
+        // Models 32, 38, 39 and 41 accept up to 46.47 dBu before the top grid point.
+        const int model = ModVar::DeviceConn[size_t(Device())].Model;
+        const bool wideTop = model == 32 || model == 38 || model == 39 || model == 41;
+        OutThresholdToSlider(x, Ctl::LimText, Ctl::SliderLim, index, wideTop ? 46.47 : -1000);
+    } else if (index == 1) {
+        CW::SetValue(Ctl::SliderLim, 1, CW::Max(Ctl::SliderLim, 1) - ModCommon::LimTable21Index(x));
+    } else {
+        CW::SetValue(Ctl::SliderLim, 2, CW::Max(Ctl::SliderLim, 2) - ModCommon::LimTable50Index(x));
+    }
+    BandOrder(index);
+    SendLimiterOfChannel();
+}
+
+void SplitFrequencyEntered(const QString& text)
+{
+    const int o = LimiterOutput();
+    if (!Valid() || o < 0 || o >= PF::DualBandOutputs)
+        return;
+    double x = 0;
+    if (!Number(text, x)) {
+        WrongValue(QStringLiteral("Freq"));
+        CW::SetText(Ctl::UCTextSplitFreq, 0, QString::number(256 * P(PF::SplitFreqHigh + o) + P(PF::SplitFreqLow + o)));
+        return;
+    }
+    // Held to 20..20000 Hz in both modes: a larger number would wrap in its 16 bits.
+    const int hz = int(ModCommon::RoundHalfEven(std::clamp(x, 20.0, 20000.0)));
+    P(PF::SplitFreqHigh + o) = uint8_t(hz >> 8);
+    P(PF::SplitFreqLow + o) = uint8_t(hz & 255);
+    SendLimiterOfChannel();
+}
+
+void LimiterKnobDown(int index, double y)
+{
+    KnobDrag = {true, y};
+    CW::Set(Ctl::SliderLim, index, Prop::Front, CW::Get(Ctl::SliderLim, index, Prop::Front).toInt() + 1);
+}
+
+void LimiterKnobMove(int index, double y)
+{
+    if (!KnobDrag.dragging || !Valid() || LimiterOutput() < 0 || index < 0 || index > 3)
+        return;
+    CW::SetValue(Ctl::SliderLim, index, DraggedPosition(Ctl::LimSl, Ctl::SliderLim, index, y, LimiterKnob));
+    BandOrder(index);
+    SendLimiterOfChannel();
 }
 
 // ---------------------------------------------------------------- mute and polarity

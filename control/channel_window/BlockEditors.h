@@ -61,6 +61,19 @@ void CompressorTextEntered(int index, const QString& text);
 void CompressorKnobDown(int index, double y);
 void CompressorKnobMove(int index, double y);
 
+// ---- Peak limiter of the shown output (0 threshold or low band, 1 release, 2 attack, 3 high
+// band), band mode 0 full, 1 dual (outputs 1..4), split frequency in hertz ----------------
+
+constexpr KnobTravel LimiterKnob{390, 1970};
+
+void LimiterEnableClicked();
+void LimiterModeClicked(int mode);
+void LimiterSliderChanged(int index);
+void LimiterTextEntered(int index, const QString& text);
+void SplitFrequencyEntered(const QString& text);
+void LimiterKnobDown(int index, double y);
+void LimiterKnobMove(int index, double y);
+
 // ---- Mute, polarity, delay, and the HF limiter and loudness strips' events ----------------
 
 void MasterMuteClicked();

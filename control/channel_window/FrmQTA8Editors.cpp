@@ -158,6 +158,26 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         }
     }
 
+    // Peak limiter of the outputs: on/off, band mode, four values, split frequency.
+    QWidget* limiter = out->findChild<QWidget*>(QStringLiteral("LIMITER"));
+    UCButton* limOn = Switch(limiter, QStringLiteral("OFF"), QStringLiteral("Limiter"), Twips::Rect(150, 300, 705, 255));
+    Bind(Ctl::UCBtnLimEn, 0, limOn);
+    connect(limOn, &UCButton::Click, this, [] { LimiterEnableClicked(); });
+    for (int m = 0; m < 2; ++m) {
+        UCButton* mode = Switch(limiter, m == 0 ? QStringLiteral("FULL BAND") : QStringLiteral("DUAL BAND"), QString(),
+                                Twips::Rect(1020 + 1380.0 * m, 300, 1305, 255));
+        Bind(Ctl::UCBtnLimMode, m, mode);
+        connect(mode, &UCButton::Click, this, [m] { LimiterModeClicked(m); });
+    }
+    static const char* LimCaptions[] = {"Thr", "Release [ms]", "Attack [ms]", "Thr H"};
+    for (int i = 0; i < 4; ++i)
+        AddTriple(limiter, QString::fromLatin1(LimCaptions[i]), Ctl::LimText, Ctl::SliderLim, i, 150 + 870.0 * i, 660, 2520,
+                  [i](const QString& t) { LimiterTextEntered(i, t); }, [i] { LimiterSliderChanged(i); });
+    Caption(limiter, QStringLiteral("Band Split Frequency [Hz]"), Twips::Rect(150, 3270, 2400, 210));
+    auto* split = new NumericField(limiter, [](const QString& t) { SplitFrequencyEntered(t); });
+    split->setGeometry(Twips::Rect(2640, 3240, 825, 285));
+    Bind(Ctl::UCTextSplitFreq, 0, split);
+
     // Delay of either side: unit buttons, the two spinners and the field.
     for (QWidget* side : {in, out}) {
         QWidget* delay = side->findChild<QWidget*>(QStringLiteral("DELAY"));

@@ -323,3 +323,66 @@ TEST_F(BlockEditorsTest, AnInputThresholdAboveTheLowRangeIsSwitchedOnAtItsTop)
     BlockEditors::CompressorEnableClicked(1);
     EXPECT_EQ(Received().size(), 1u);
 }
+
+TEST_F(BlockEditorsTest, LimiterTimesAndSplitFrequency)
+{
+    struct Case {
+        int index;
+        const char* text;
+        int byte;   // parameter byte of output 2 (o = 1)
+        int code;
+    };
+    const Case cases[] = {
+        {1, "150", 1354, 0},   // between 100 and 200: the lower
+        {1, "5800", 1354, 22},
+        {1, "0", 1354, 0},
+        {2, "60", 1346, 17},   // between 50 and 70: 50
+        {2, "2000", 1346, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Show(9);
+        BlockEditors::LimiterTextEntered(c.index, QString::fromLatin1(c.text));
+        EXPECT_EQ(P(c.byte + 1) & 127, c.code);
+        const auto frames = Received();
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames[0][0], 11);
+    }
+    EXPECT_EQ(OptionLists::LimTimesB[17], 50);
+
+    Show(9);
+    P(1988) = 0x02;   // output 2 in dual band
+    BlockEditors::SplitFrequencyEntered(QStringLiteral("25000"));
+    EXPECT_EQ(256 * P(1993 + 1) + P(1997 + 1), 20000);
+    P(1988) = 0;      // full band: held the same way, never wrapped in 16 bits
+    BlockEditors::SplitFrequencyEntered(QStringLiteral("70000"));
+    EXPECT_EQ(256 * P(1993 + 1) + P(1997 + 1), 20000);
+    BlockEditors::SplitFrequencyEntered(QStringLiteral("5"));
+    EXPECT_EQ(256 * P(1993 + 1) + P(1997 + 1), 20);
+
+    // Output 5 has no split frequency field: the release of output 1 (1997 + 4) stays.
+    Show(12);
+    P(1997 + 4) = 77;
+    BlockEditors::SplitFrequencyEntered(QStringLiteral("3000"));
+    EXPECT_EQ(P(1997 + 4), 77);
+}
+
+TEST_F(BlockEditorsTest, DualBandKeepsTheHighBandAtOrAboveTheLowBand)
+{
+    for (bool independent : {false, true}) {
+        SCOPED_TRACE(independent);
+        Show(8);
+        ModDevice::FwLimiterHighThreshold[Dev] = independent ? -1 : 0;
+        P(1988) = 0;
+        const int max = CW::Max(Ctl::SliderLim, 0);
+        CW::SetValue(Ctl::SliderLim, 0, max - 95);   // low band 30 dBu above the base
+        CW::SetValue(Ctl::SliderLim, 3, max - 70);
+        BlockEditors::LimiterModeClicked(1);
+        EXPECT_EQ(P(1988) & 1, 1);
+        EXPECT_EQ(P(1989), independent ? 70 + 15 : 95 + 15);
+        const auto frames = Received();
+        ASSERT_FALSE(frames.empty());
+        BlockEditors::LimiterModeClicked(1);   // already dual band
+        EXPECT_TRUE(Received().empty());
+    }
+}

@@ -91,6 +91,13 @@ void HfLimiterReleaseChanged(int code);
 // The loudness strip's six codes for the shown input (inputs A..D have the fields).
 void LoudnessChanged(int low, int high, int release, int threshold, int lowFreq, int highFreq);
 
+// ---- Link buttons: side 0 inputs, 1 outputs ------------------------------------------------
+
+// Mono button of channel k: in or out of the side's link group (a paired channel stays).
+void LinkMonoClicked(int side, int k);
+// Stereo button of pair p: channels 2p and 2p + 1 paired, or both unlinked.
+void LinkStereoClicked(int side, int p);
+
 void Reset();
 
 } // namespace BlockEditors

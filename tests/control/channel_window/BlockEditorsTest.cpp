@@ -386,3 +386,30 @@ TEST_F(BlockEditorsTest, DualBandKeepsTheHighBandAtOrAboveTheLowBand)
         EXPECT_TRUE(Received().empty());
     }
 }
+
+TEST_F(BlockEditorsTest, LinkButtonsSetTheLinkFieldsAndWriteThem)
+{
+    Show(17);
+    BlockEditors::LinkMonoClicked(0, 0);
+    BlockEditors::LinkMonoClicked(0, 5);
+    EXPECT_EQ(P(1762), 0x01);
+    EXPECT_EQ(P(1763), 0x04);
+    const auto frames = Received();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1], (Bytes{21, 0, 0x07, 0xA2, 0, 2, 0x01, 0x04}));
+    EXPECT_EQ(ModVar::DeviceStates[Dev].InputLinkState[5], 1);
+
+    // Input 2 in the group, 3 not: the pair button unlinks both; pressed again it pairs them.
+    BlockEditors::LinkMonoClicked(0, 2);
+    BlockEditors::LinkStereoClicked(0, 1);
+    EXPECT_EQ((P(1762) >> 4) & 15, 0);
+    BlockEditors::LinkStereoClicked(0, 1);
+    EXPECT_EQ((P(1762) >> 4) & 15, 0x0A);
+    Received();
+    BlockEditors::LinkMonoClicked(0, 3);   // paired: nothing
+    EXPECT_TRUE(Received().empty());
+
+    BlockEditors::LinkStereoClicked(1, 3);
+    EXPECT_EQ(P(1765), 0xA0);
+    EXPECT_EQ(ModVar::DeviceStates[Dev].OutputLinkState[7], 2);
+}

@@ -5,7 +5,9 @@
 #include "control/channel_window/ChannelEditor.h"
 #include "control/channel_window/ChannelLayout.h"
 #include "control/channel_window/ChannelToolbar.h"
+#include "control/channel_window/BlockEditors.h"
 #include "control/strip/UCBtnPage.h"
+#include "control/strip/UCLink.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/Twips.h"
@@ -449,12 +451,21 @@ void FrmQTA8::BuildRoutingPage()
             Bind(Ctl::Frame5, 3 * i + k,
                  new Shape(sources, {600 + 1200.0 * k, 480 + MixCellPitchY * i, 1140, 375}, 0x000000, 0x404040));
     }
+    for (int side = 0; side < 2; ++side) {
+        auto* link = new UCLink(side, page);
+        link->move(Twips::ToPixels(side == 0 ? 11760 : 15120), Twips::ToPixels(5880));
+        // Buttons are keyed by channel (mono) and by pair (stereo): every index shows here.
+        for (int k = 0; k < 8; ++k)
+            Bind(side == 0 ? Ctl::UCLinkInp : Ctl::UCLinkOut, k, link);
+        connect(link, &UCLink::ClickMn, this, [side](int k) { BlockEditors::LinkMonoClicked(side, k); });
+        connect(link, &UCLink::ClickSt, this, [side](int p) { BlockEditors::LinkStereoClicked(side, p); });
+    }
     QWidget* latency = Bind(Ctl::FrameParam, 28, new BlockFrame(page, QStringLiteral("LATENCY"), LatencyFrame));
     for (int k = 0; k < 2; ++k) {
         Bind(Ctl::LabelOutLatency, k, Label(latency, QString(), {120, 300 + 240.0 * k, 900, 210}, Silver, 7, true));
         Bind(Ctl::LabelLatencySel, k, Label(latency, QString(), {1080 + 600.0 * k, 300, 540, 210}, Silver, 7, true));
     }
-    Bind(Ctl::FrameParam, 11, Label(page, QStringLiteral("QTAZuvada"), {11760, 5760, 6480, 600}, 0x526383, 14, true));
+    Bind(Ctl::FrameParam, 11, Label(page, QStringLiteral("QTAZuvada"), {11760, 7200, 6480, 600}, 0x526383, 14, true));
 }
 
 void FrmQTA8::ShowFrame(int frame)
@@ -468,7 +479,8 @@ void FrmQTA8::ApplyStore()
     static constexpr Prop Props[] = {Prop::Left,      Prop::Top,         Prop::Width,   Prop::Height,  Prop::Min,
                                      Prop::Max,       Prop::Value,       Prop::Caption, Prop::Text,    Prop::Status,
                                      Prop::Picture,   Prop::ForeColor,   Prop::FillColor, Prop::BorderColor,
-                                     Prop::ToolTip,   Prop::Visible,     Prop::Enabled};
+                                     Prop::ToolTip,   Prop::Visible,     Prop::Enabled,   Prop::Count,
+                                     Prop::Mono,      Prop::Stereo};
     for (const auto& [key, widget] : bound_)
         for (Prop p : Props)
             if (CW::Has(key.first, key.second, p))
@@ -505,6 +517,18 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
         else if (property == Prop::Visible)
             w->setVisible(value.toBool());
         pageButtons_->Refresh();
+        return;
+    }
+    if (auto* link = dynamic_cast<UCLink*>(w)) {
+        const QVariantList v = value.toList();
+        if (property == Prop::Count)
+            link->Initialize(value.toInt());
+        else if (property == Prop::Mono && v.size() >= 2)
+            link->SetMono(key.second, v[0].toInt() != 0, v[1].toBool());
+        else if (property == Prop::Stereo && v.size() >= 2)
+            link->SetStereo(key.second, v[0].toInt() != 0, v[1].toBool());
+        else if (property == Prop::Visible && key.second == 0)
+            link->setVisible(value.toBool());
         return;
     }
     switch (property) {

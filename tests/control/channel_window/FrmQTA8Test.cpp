@@ -8,6 +8,7 @@
 #include "support/EmulatorHarness.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QSlider>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -49,8 +50,11 @@ TEST(FrmQTA8Test, TheWindowShowsItsPagesAndForwardsItsEvents)
     ASSERT_EQ(amp->Frames().size(), 1u);
     EXPECT_EQ(uint8_t(amp->Frames()[0][3]), 4);
 
+    QPointer<FrmQTA8> open(window);
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());   // deleted on close
+    delete open.data();
     EXPECT_FALSE(CW::Window);
     EXPECT_EQ(ModVar::DeviceConn[Dev].EditorOpen, 0);
     EXPECT_FALSE(ChannelEditor::WindowLoaded);

@@ -1,6 +1,7 @@
 #include "control/app/MDIFrmMain.h"
 
 #include "control/channel_window/FrmQTA8.h"
+#include "control/strip/FrmXoverModeWarning.h"
 
 #include "control/app/ModMainTick.h"
 #include "control/app/ModMonitoringTick.h"
@@ -307,6 +308,12 @@ void MDIFrmMain::ShowChangeAddress()
 
 // The firmware update window is the settings subsystem's.
 void MDIFrmMain::ShowFirmwareUpdate(int16_t device) { ModSettings::ShowFirmwareUpdate(device); }
+
+void MDIFrmMain::ShowXoverModeWarning()
+{
+    FrmXoverModeWarning window(this);
+    window.exec();
+}
 
 bool MDIFrmMain::ShowChannelWindow()
 {

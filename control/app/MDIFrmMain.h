@@ -56,6 +56,7 @@ public:
     void ShowChangeAddress() override;
     void ShowFirmwareUpdate(int16_t device) override;
     bool ShowChannelWindow() override;
+    void ShowXoverModeWarning() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

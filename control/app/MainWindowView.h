@@ -35,6 +35,8 @@ public:
     // Creates the channel window (its load builds it for ModDevice::EditorDeviceToOpen) and
     // shows it; false when there is no main window to hold it.
     virtual bool ShowChannelWindow() { return false; }
+    // The crossover-mode warning, modal; it answers through BlockEditors::WarningAnswer.
+    virtual void ShowXoverModeWarning() {}
 };
 
 inline ViewSlot<View> Window{"MDIFrmMain"};

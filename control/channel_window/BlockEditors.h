@@ -5,6 +5,8 @@
 // store, redraw and send. Nothing here paints; the window forwards its events.
 #pragma once
 
+#include "platform/PopupMenuItems.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -90,6 +92,38 @@ void HfLimiterLevelChanged(int code);
 void HfLimiterReleaseChanged(int code);
 // The loudness strip's six codes for the shown input (inputs A..D have the fields).
 void LoudnessChanged(int low, int high, int release, int threshold, int lowFreq, int highFreq);
+
+// ---- Crossover of the shown output: mode 0 IIR, 1 FIR, 2 MIR; filter 0 high-pass, 1 low-pass --
+
+// The answer of the crossover-mode warning (6 yes, 7 no; set to 7 before it is shown) and its
+// "don't ask me again" flag, which lasts until the program ends.
+constexpr int32_t WarningYes = 6;
+constexpr int32_t WarningNo = 7;
+inline int32_t WarningAnswer = WarningNo;
+inline int16_t XoverModeDontAsk = 0;
+// The filter whose slope combo was clicked last.
+inline int16_t EditedXoverFilter = 0;
+
+// The warning's clicks: YES (0) / NO (1), and the "don't ask me again" text or check box.
+void WarningButtonClicked(int button);
+void WarningDontAskToggled();
+void WarningDontAskChecked(bool checked);
+
+// True when changing the output's mode may discard crossover settings (its own, or those of
+// the outputs linked with it).
+bool XoverActive(int16_t device, int output);
+// The mode menu with the output's mode checked; the slope menu for filter k (which becomes the
+// edited filter), its entries by the output's mode.
+PopupMenuItems XoverModeMenu();
+PopupMenuItems XoverSlopeMenu(int filter);
+void OutXoverModeMenuItemSelected(int mode);
+void HpLpItemSelected(int slope);
+void XoverFrequencyEntered(int filter, const QString& text);
+void LowLatencyClicked();
+// Applies filter `filter` of the shown output in its mode.
+void LoadHPLP(int16_t device, int filter, int16_t channel);
+// "Latency = 9.98 ms" from the MIR latency in samples.
+QString MirLatencyText(int samples);
 
 // ---- Link buttons: side 0 inputs, 1 outputs ------------------------------------------------
 

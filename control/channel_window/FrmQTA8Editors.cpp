@@ -7,7 +7,9 @@
 #include "control/device/ModCommon.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/PopupMenuBuilder.h"
 #include "platform/widgets/UCButton.h"
+#include "platform/widgets/UCCombo.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -178,6 +180,40 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
     split->setGeometry(Twips::Rect(2640, 3240, 825, 285));
     Bind(Ctl::UCTextSplitFreq, 0, split);
 
+    // Crossover of the outputs: mode, the two filters' slopes and frequencies, low latency.
+    QWidget* xover = out->findChild<QWidget*>(QStringLiteral("CROSSOVER"));
+    auto popupUnder = [](QWidget* control, const PopupMenuItems& items) {
+        return PopupMenuBuilder::Exec(items, control->mapToGlobal(QPoint(0, control->height())), control);
+    };
+    auto* mode = new UCCombo(xover);
+    mode->Initialize(QStringLiteral("IIR"), 8, QString(), 0x141414, 0xFFFFFF, true, 285, 1155);
+    mode->move(Twips::ToPixels(150), Twips::ToPixels(330));
+    Bind(Ctl::UCComboXoverMode, 0, mode);
+    connect(mode, &UCCombo::Click, this, [mode, popupUnder] {
+        const int chosen = popupUnder(mode, XoverModeMenu());
+        if (chosen >= 0)
+            OutXoverModeMenuItemSelected(chosen);
+    });
+    auto* latency = Switch(xover, QStringLiteral("LOW LATENCY"), QString(), Twips::Rect(1440, 330, 1305, 255));
+    Bind(Ctl::UCBtnLatency, 0, latency);
+    connect(latency, &UCButton::Click, this, [] { LowLatencyClicked(); });
+    for (int k = 0; k < 2; ++k) {
+        Caption(xover, k == 0 ? QStringLiteral("HP") : QStringLiteral("LP"), Twips::Rect(150, 750 + 420.0 * k, 300, 285));
+        auto* slope = new UCCombo(xover);
+        slope->Initialize(QStringLiteral("Bypass"), 8, QString(), 0x141414, 0xFFFFFF, true, 285, 1950);
+        slope->move(Twips::ToPixels(480), Twips::ToPixels(750 + 420.0 * k));
+        Bind(Ctl::UCComboHpLpS, k, slope);
+        connect(slope, &UCCombo::Click, this, [slope, k, popupUnder] {
+            const int chosen = popupUnder(slope, XoverSlopeMenu(k));
+            if (chosen >= 0)
+                HpLpItemSelected(chosen);
+        });
+        auto* freq = new NumericField(xover, [k](const QString& t) { XoverFrequencyEntered(k, t); });
+        freq->setGeometry(Twips::Rect(2490, 750 + 420.0 * k, 720, 285));
+        Bind(Ctl::UCTextHpLpF, k, freq);
+    }
+    Bind(Ctl::LabelLatency, 0, Caption(xover, QString(), Twips::Rect(150, 1590, 3000, 240)));
+
     // Delay of either side: unit buttons, the two spinners and the field.
     for (QWidget* side : {in, out}) {
         QWidget* delay = side->findChild<QWidget*>(QStringLiteral("DELAY"));
@@ -245,8 +281,11 @@ void FrmQTA8::ApplyValue(QWidget* w, Prop property, const QVariant& value)
         else if (property == Prop::Value)
             spin->setValue(value.toInt());
     } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
-        if (property == Prop::Text)
+        if (property == Prop::Text || property == Prop::Caption)
             field->setText(value.toString());
+    } else if (auto* combo = qobject_cast<UCCombo*>(w)) {
+        if (property == Prop::Caption || property == Prop::Text)
+            combo->cCaption(value.toString());
     } else if (auto* button = qobject_cast<UCButton*>(w)) {
         if (property == Prop::Status || property == Prop::Picture)
             button->eStatus(int16_t(value.toInt()), button->CaptionText());

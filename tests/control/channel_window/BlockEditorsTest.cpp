@@ -9,6 +9,10 @@
 #include "control/params/ParamDeps.h"
 #include "platform/Dialogs.h"
 #include "support/EmulatorHarness.h"
+#include "support/WindowDoubles.h"
+#include "control/app/Placeholders.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -412,4 +416,112 @@ TEST_F(BlockEditorsTest, LinkButtonsSetTheLinkFieldsAndWriteThem)
     BlockEditors::LinkStereoClicked(1, 3);
     EXPECT_EQ(P(1765), 0xA0);
     EXPECT_EQ(ModVar::DeviceStates[Dev].OutputLinkState[7], 2);
+}
+
+namespace {
+
+// The main window's part in a mode change: the warning, answered as the test says.
+struct Warning : SeenMainWindow {
+    int shown = 0;
+    int32_t answer = BlockEditors::WarningNo;
+    void ShowXoverModeWarning() override
+    {
+        ++shown;
+        BlockEditors::WarningButtonClicked(answer == BlockEditors::WarningYes ? 0 : 1);
+    }
+};
+
+} // namespace
+
+TEST_F(BlockEditorsTest, ACrossoverModeChangeAsksWhenSettingsMayBeLost)
+{
+    Warning main;
+    Show(9);   // output 2, o = 1
+    P(1636 + 1) = 0;
+    P(1362 + 1) = 0;
+    P(1386 + 1) = 0;
+    BlockEditors::OutXoverModeMenuItemSelected(0);   // the mode it has: nothing
+    EXPECT_TRUE(Received().empty());
+    BlockEditors::OutXoverModeMenuItemSelected(2);   // nothing in use: no question
+    EXPECT_EQ(main.shown, 0);
+    EXPECT_EQ(P(1636 + 1), 2);
+    const auto frames = Received();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_NE(std::find(frames.begin(), frames.end(), Cmd(38, {1, 2})), frames.end());
+
+    P(1636 + 1) = 0;
+    P(1362 + 1) = 7;   // -24 dB/oct LR high-pass
+    BlockEditors::OutXoverModeMenuItemSelected(1);
+    EXPECT_EQ(main.shown, 1);
+    EXPECT_EQ(P(1636 + 1), 0);   // NO
+    main.answer = BlockEditors::WarningYes;
+    BlockEditors::OutXoverModeMenuItemSelected(1);
+    EXPECT_EQ(P(1636 + 1), 1);
+
+    // A partner in FIR mode makes the output's own change ask too.
+    P(1636 + 1) = 0;
+    P(1362 + 1) = 0;
+    P(1636 + 0) = 1;
+    ModVar::DeviceStates[Dev].OutputLinkState[0] = 2;
+    ModVar::DeviceStates[Dev].OutputLinkState[1] = 2;
+    EXPECT_TRUE(BlockEditors::XoverActive(Dev, 1));
+    BlockEditors::XoverModeDontAsk = 1;
+    main.shown = 0;
+    main.answer = BlockEditors::WarningNo;
+    BlockEditors::OutXoverModeMenuItemSelected(2);
+    EXPECT_EQ(main.shown, 0);
+    EXPECT_EQ(P(1636 + 1), 2);
+}
+
+TEST_F(BlockEditorsTest, SlopesOfOneFamilyBringThePartnerAlongAndSendIt)
+{
+    Show(8);
+    P(1636) = 0;
+    P(1386) = 15;   // low-pass -40dB NXF
+    P(1362) = 0;
+    Received();
+    const PopupMenuItems menu = BlockEditors::XoverSlopeMenu(0);
+    EXPECT_TRUE(menu.items[1].visible);
+    EXPECT_TRUE(menu.items[0].checked);
+    BlockEditors::HpLpItemSelected(7);   // -24dB/oct LR
+    EXPECT_EQ(P(1362), 7);
+    EXPECT_EQ(P(1386), 7);
+    const auto frames = Received();
+    int filters[2] = {0, 0};
+    for (const Bytes& f : frames)
+        if (f[0] == 12 && f[1] == 0 && f[2] <= 1)
+            ++filters[f[2]];
+    EXPECT_EQ(filters[0], 1);
+    EXPECT_EQ(filters[1], 1);   // the partner is sent as well
+
+    P(1386) = 0;
+    BlockEditors::HpLpItemSelected(17);   // -50dB NXF, the low-pass off: it stays off
+    EXPECT_EQ(P(1386), 0);
+
+    P(1636) = 2;
+    EXPECT_FALSE(BlockEditors::XoverSlopeMenu(1).items[5].visible);
+    P(1636) = 1;
+    Received();
+    BlockEditors::HpLpItemSelected(3);   // FIR mode: nothing
+    EXPECT_TRUE(Received().empty());
+}
+
+TEST_F(BlockEditorsTest, CrossoverFrequenciesAndTheMirLatency)
+{
+    struct Case {
+        int mode;
+        const char* text;
+        int hz;
+    };
+    for (const Case c : {Case{0, "30000", 30000}, Case{2, "30000", 20000}, Case{1, "30000", 20000}, Case{0, "5", 20}}) {
+        SCOPED_TRACE(c.mode);
+        Show(8);
+        P(1636) = uint8_t(c.mode);
+        const int computed = Placeholders::Count(Placeholders::Id::ComputeChannelMirResponse);
+        BlockEditors::XoverFrequencyEntered(0, QString::fromLatin1(c.text));
+        EXPECT_EQ(256 * P(1370) + P(1378), c.hz);
+        // Only a MIR output's taps are computed again; a FIR output keeps its imported taps.
+        EXPECT_EQ(Placeholders::Count(Placeholders::Id::ComputeChannelMirResponse) - computed, c.mode == 2 ? 1 : 0);
+    }
+    EXPECT_EQ(BlockEditors::MirLatencyText(480), "Latency = 9.98 ms");
 }

@@ -172,7 +172,6 @@ void FormLoad()
     CW::SetVisible(Ctl::FrameAdjust, 0, false);
     Selector().Inizialize(0, device);
     LoadSteps(device);
-    CW::SetMax(Ctl::SliderLim, 1, 21);
     WindowLoaded = true;
     WindowLoading = true;
     InitGUI(device);

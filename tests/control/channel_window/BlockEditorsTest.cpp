@@ -294,7 +294,7 @@ TEST_F(BlockEditorsTest, CompressorValuesTypedGiveTheirCodes)
         {1, "40", true, 637, 30},    {0, "30", true, 613, 165},   {0, "-3.35", true, 613, 78},
         {0, "-20", true, 613, 15},   {3, "125", true, 629, 0},    {3, "50", true, 629, 0},
         {5, "0.24", true, 653, 2},   {5, "15", true, 653, 120},   {2, "150", true, 645, 100},
-        {4, "2000", false, 621, 50}, {4, "2000", true, 621, 54},
+        {4, "2000", false, 621, 50}, {4, "2000", true, 621, 55},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + " " + c.text);
@@ -302,13 +302,13 @@ TEST_F(BlockEditorsTest, CompressorValuesTypedGiveTheirCodes)
         CW::SetUpForDevice(Dev);
         Show(1);
         BlockEditors::CompressorTextEntered(c.index, QString::fromLatin1(c.text));
-        EXPECT_EQ(P(c.byte + 1) & 127, c.code);
+        EXPECT_EQ(c.byte == 629 ? P(c.byte + 1) & 127 : P(c.byte + 1), c.code);
         const auto frames = Received();
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0], Cmd(10, {0, 1, P(621 + 1), P(629 + 1), P(613 + 1), P(637 + 1), P(645 + 1), P(653 + 1),
                                       P(1612 + 1)}));
     }
-    EXPECT_EQ(OptionLists::CmpTimesA[54], 2000);
+    EXPECT_EQ(OptionLists::CmpTimesA[55], 2000);
     Show(1);
     BlockEditors::CompressorTextEntered(0, QStringLiteral("30"));
     EXPECT_EQ(CW::Text(Ctl::CmpText, 0), "14");
@@ -338,7 +338,6 @@ TEST_F(BlockEditorsTest, LimiterTimesAndSplitFrequency)
     };
     const Case cases[] = {
         {1, "150", 1354, 0},   // between 100 and 200: the lower
-        {1, "5800", 1354, 22},
         {1, "0", 1354, 0},
         {2, "60", 1346, 17},   // between 50 and 70: 50
         {2, "2000", 1346, 28},

@@ -21,6 +21,9 @@ TEST(FrmQTA8Test, TheWindowShowsItsPagesAndForwardsItsEvents)
     EmulatorHarness harness;
     constexpr int16_t Dev = 1;
     auto amp = harness.AddLan(Dev, 33).amp;
+    ModVar::ReadInfoBlock(Dev, 0);
+    ModVar::ReadParamBlock(Dev, 0);
+    amp->Recorder().Clear();
     ModDevice::EditorPage[Dev] = 16;
     ModDevice::EditorDeviceToOpen = Dev;
     auto* window = new FrmQTA8;

@@ -38,7 +38,6 @@ int16_t WriteSpeakerDataToDevice(int16_t device)
 }
 
 void ShowChannelSpeaker(int16_t device, int16_t output) { Reached(Id::ShowChannelSpeaker, {device, output}); }
-void BuildSpeakerNameList(int16_t device) { Reached(Id::BuildSpeakerNameList, {device}); }
 void ShowSpeakerLibrary(int16_t device, int16_t output) { Reached(Id::ShowSpeakerLibrary, {device, output}); }
 
 QString SpeakerName(int16_t device, int16_t speaker)

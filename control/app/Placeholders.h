@@ -33,6 +33,7 @@
     X(MeterGestVuMeterLev, "ModMonitor::GestVuMeterLev", 6)                                                        \
     X(SetMeterShapeColour, "ModMonitor::SetShapeColour", 6)                                                        \
     X(RefreshFormAutoSwitch, "AutoswitchEditor::RefreshFormAutoSwitch", 6)                                         \
+    X(ShowAutoswitchEditor, "AutoswitchEditor::ShowAutoswitchEditor", 6)                                           \
     /* 19: channel groups */                                                                                         \
     X(InitGroups, "ModGroup::InitGroups", 19)                                                                      \
     X(DeleteGroup, "ModGroup::DeleteGroup", 19)                                                                    \
@@ -84,6 +85,9 @@
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
     X(EnableCalibrationWindows, "ModCalibrate::EnableCalibrationWindows", 22)                                      \
     X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
+    X(CheckChannelPresetFile, "ModPresetChannel::CheckChannelPresetFile", 22)                                      \
+    X(LoadChannelPreset, "ModPresetChannel::LoadChannelPreset", 22)                                                \
+    X(SaveChannelPreset, "ModPresetChannel::SaveChannelPreset", 22)                                                \
     X(SpeakerDelaySamples, "ModCalibrate::SpeakerDelaySamples", 22)                                                \
     X(PackChannelSpeakerData, "ModCalibrate::PackChannelSpeakerData", 22)                                          \
     X(UnpackChannelSpeakerData, "ModCalibrate::UnpackChannelSpeakerData", 22)                                      \

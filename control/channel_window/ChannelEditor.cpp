@@ -17,6 +17,8 @@
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamFields.h"
 #include "control/programs/ModFuncPrograms.h"
+#include "control/programs/ModPrograms.h"
+#include "control/strip/LatencyCells.h"
 #include "control/response/ModGraph.h"
 #include "control/speakers/ModCalibrate.h"
 #include "platform/Dialogs.h"
@@ -29,6 +31,8 @@ using CW::Ctl;
 using CW::Prop;
 
 namespace {
+
+constexpr int LoudnessInputs = 4;
 
 PageSelector& SelectorState()
 {
@@ -104,16 +108,10 @@ void LatencyPanel(int16_t device)
     CW::SetCaption(Ctl::LabelOutLatency, 1, QStringLiteral("LINK"));
     CW::SetCaption(Ctl::LabelLatencySel, 0, QStringLiteral("INP"));
     CW::SetCaption(Ctl::LabelLatencySel, 1, QStringLiteral("OUT"));
-    const int side = LatencyViewSide[S(device)] == 0 ? 0 : 1;
-    CW::Set(Ctl::ShapeLatencySel, 0, Prop::Value, side);
-    CW::Set(Ctl::UCLatShow, 0, Prop::Count,
-            int(side == 0 ? ModDevice::InputCountVar(device) : ModDevice::OutputCountVar(device)));
-    ModFunc::AlignLinkedChannels(device);
-    const bool eight = ModVar::DeviceConn[S(device)].Model == 35;
-    const double width = eight ? 6480 : 4845;
-    CW::Set(Ctl::FrameParam, 28, Prop::Width, width);
-    CW::SetVisible(Ctl::FrameParam, 11, !eight);
-    CW::Set(Ctl::UCLatShow, 0, Prop::Left, width - CW::Get(Ctl::UCLatShow, 0, Prop::Width).toDouble() - 120);
+    ShowLatencySide(device);
+    // Shown, not applied: the alignment the amplifier holds stays until an edit of a link,
+    // delay or filter aligns the channels again, so opening the window sends nothing.
+    Unsent([&] { ModFunc::AlignLinkedChannels(device); });
 }
 
 void AutoswitchIndicators(int16_t device)
@@ -141,7 +139,6 @@ void Reset()
 {
     WindowLoaded = false;
     WindowLoading = false;
-    LatencyViewSide = {};
     PlotTypeSelection = {};
     DynamicBuilds = 0;
     DynamicUnloads = 0;
@@ -286,6 +283,8 @@ void SetPageChannel(int16_t device)
     const bool input = ModDevice::EditorChannel[S(device)] < 8;
     CW::SetVisible(Ctl::FrameOut, 0, !input);
     CW::SetVisible(Ctl::FrameIn0, 0, input);
+    // The loudness fields exist for inputs A..D only: the strip rests on the other inputs.
+    CW::SetEnabled(Ctl::UCInpDLF, 0, ModDevice::EditorChannel[S(device)] < LoudnessInputs);
 }
 
 void PageButtonClicked(int page)
@@ -367,6 +366,26 @@ void ShowToolbarLocks(int16_t device)
     CW::SetCaption(Ctl::LblBtn, 4, QStringLiteral("GUI"));
     CW::Set(Ctl::LblBtn, 4, Prop::ForeColor, int(gui ? LockActive : LockIdle));
     CW::Set(Ctl::ImageBtn, 4, Prop::ToolTip, gui ? QStringLiteral("Unlock GUI") : QStringLiteral("Lock GUI"));
+}
+
+void ShowLatencySide(int16_t device)
+{
+    if (!ModDevice::ValidSlot(device))
+        return;
+    const int side = ModPrograms::LatencySide[S(device)] == 1 ? 1 : 0;
+    CW::SetLamp(Ctl::ShapeLatencySel, 0, side == 0);
+    CW::SetLamp(Ctl::ShapeLatencySel, 1, side == 1);
+    // One count serves both sides.
+    const int n = ModDevice::InputCountVar(device);
+    LatencyCells cells;
+    cells.Inizialize(n, side);
+    CW::Set(Ctl::UCLatShow, 0, Prop::Count, QVariantList{n, side});
+    CW::Set(Ctl::UCLatShow, 0, Prop::Width, cells.width);
+    const bool eight = ModVar::DeviceConn[S(device)].Model == 35;
+    const double width = eight ? 6480 : 4845;
+    CW::Set(Ctl::FrameParam, 28, Prop::Width, width);
+    CW::SetVisible(Ctl::FrameParam, 11, !eight);
+    CW::Set(Ctl::UCLatShow, 0, Prop::Left, width - cells.width - 120);
 }
 
 } // namespace ChannelEditor

@@ -34,8 +34,6 @@ constexpr double WindowHeight = 10000;
 inline bool WindowLoaded = false;
 // True only while the load builds the window for its first device (no reset then).
 inline bool WindowLoading = false;
-// The side the latency display shows, per device: 0 inputs, otherwise outputs.
-inline std::array<int16_t, Slots> LatencyViewSide{};
 // The response plot's type per device (0 magnitude); reset whenever the window is built for it.
 inline std::array<int16_t, Slots> PlotTypeSelection{};
 // How often the run-time control elements were built and destroyed (the window rebuilds them
@@ -88,5 +86,8 @@ void ShowCaption(int16_t device);
 void ShowInputSourceCaptions(int16_t device);
 // GUI lock, administrator login and panel lock on the tool bar.
 void ShowToolbarLocks(int16_t device);
+// The latency panel for the device's chosen side: selector lamps and the display laid out and
+// placed at the panel's right (the alignment then fills its cells).
+void ShowLatencySide(int16_t device);
 
 } // namespace ChannelEditor

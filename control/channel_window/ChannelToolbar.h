@@ -13,6 +13,9 @@ constexpr uint32_t IdentifyIdle = 0xC0C0C0;     // silver
 
 // A click on tool-bar button index (0..18; 9..11 do not exist).
 void ImageBtnClick(int index);
+// Button 14, after its lock check and question: the amplifier (or, off-line, its image) back
+// to the factory program, the window redrawn without sending.
+void FactoryRecall(int16_t device);
 
 // Identify: pressing sends command 35 once; releasing sends nothing.
 void IdentifyDown();

@@ -5,11 +5,27 @@
 #include "control/channel_window/ChannelEditor.h"
 #include "control/channel_window/ChannelLayout.h"
 #include "control/channel_window/ChannelToolbar.h"
+#include "control/channel_window/RoutingEditors.h"
+#include "control/channel_window/SourceEditors.h"
+#include "control/channel_window/SpeakerDriveMenu.h"
+#include "platform/widgets/PopupMenuBuilder.h"
+#include "control/strip/UCValueField.h"
 #include "control/channel_window/BlockEditors.h"
+#include "control/programs/FrmProgramsToolbar.h"
 #include "control/strip/UCBtnPage.h"
+#include "control/strip/UCBlockInput.h"
+#include "control/strip/UCBlockOutput.h"
+#include "control/strip/FrmSysCheck.h"
+#include "control/strip/UCDLF.h"
+#include "control/strip/UCHLimiter.h"
+#include "control/strip/UCLatencyShow.h"
 #include "control/strip/UCLink.h"
+#include "control/strip/UCMeterChn.h"
+#include "control/strip/UCMeterLabel.h"
+#include "control/device/ModDevice.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/ControlLook.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 
@@ -17,6 +33,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSlider>
 
 namespace CW = ChannelWindow;
 using CW::Ctl;
@@ -29,6 +46,8 @@ FrmQTA8* TheWindow = nullptr;
 constexpr uint32_t WindowBack = 0x141414;
 constexpr uint32_t FrameBorder = 0x836352;
 constexpr uint32_t Silver = 0xC0C0C0;
+// A label whose captions wrap and shrink to fit its box (FitText::ShowLines).
+constexpr const char* FitsLines = "fitsLines";
 
 // ---- Geometry of the window's design, in twips (left, top, width, height) ----------------
 
@@ -52,7 +71,7 @@ constexpr double ToolButtonTop = 120;
 constexpr ToolButton ToolButtons[] = {
     {0, 120, "Load", "Load Program"},          {1, 780, "Save", "Save Program"},
     {2, 1440, "Store", "Store Program"},       {3, 2100, "Recall", "Recall Program"},
-    {7, 2760, "Ch.Load", "Load channel preset"}, {8, 3420, "Ch.Save", "Save channel preset"},
+    {7, 2760, "Load Preset", "Load channel preset"}, {8, 3420, "Save Preset", "Save channel preset"},
     {16, 4080, "Copy", "Copy channel"},        {17, 4740, "Restore", "Device Restore"},
     {18, 5400, "Backup", "Device Backup"},     {14, 6060, "Factory", "Recall factory program"},
     {4, 6720, "GUI", "User Lock GUI"},         {5, 7380, " Pwd", "Admin Login"},
@@ -86,7 +105,7 @@ constexpr Box PlotBox{2400, 300, 15600, 4440};
 
 // Level page.
 constexpr double LevelColumnHeight = 5700;
-constexpr Box MeterArea{0, 360, 0, 2160};   // top and height of the lamp meters
+constexpr Box MeterArea{0, 360, 0, 2475};   // top and height of the lamp meters
 constexpr double ChannelCaptionTop = 90;
 constexpr Box SpeakerGrid{120, 1800, 3360, 1800};   // inside the right panel
 constexpr double TemperatureTop = 120;
@@ -97,9 +116,13 @@ constexpr Box MixCellFirst{600, 480, 720, 375};
 constexpr double MixCellPitchX = 780;
 constexpr double MixCellPitchY = 420;
 constexpr Box SourceFrame{7320, 4140, 4200, 4500};
-constexpr Box LatencyFrame{11760, 4140, 6480, 1500};
-constexpr double ChannelCaptionLeft = 1260;   // input captions left of the input strips
+constexpr Box LatencyFrame{11760, 4140, 6480, 1380};
+constexpr Box NoiseFrame{11760, 6540, 3120, 2100};
+// Channel captions ("InA", "Out1") beside the strips: inputs end at the strips' left (1860),
+// outputs start after their right (16740).
+constexpr double ChannelCaptionLeft = 1230;
 constexpr double OutputCaptionLeft = 16800;
+constexpr double ChannelCaptionWidth = 600;
 
 QWidget* Frame(QWidget* parent, const Box& b, uint32_t back = WindowBack)
 {
@@ -142,7 +165,13 @@ protected:
         p.setBrush(Twips::Bgr(0x1E1E1E));
         p.drawRoundedRect(r, 6, 6);
         p.setFont(ControlLook::SansFont(8, true));
-        const QRectF title(10, 0, p.fontMetrics().horizontalAdvance(caption_) + 10, 17);
+        QRectF title(10, 0, p.fontMetrics().horizontalAdvance(caption_) + 10, 17);
+        if (title.right() > width() - 4) {
+            // A narrow column frame: its caption smaller and centred.
+            p.setFont(ControlLook::SansFont(7, true));
+            const double w = std::min<double>(p.fontMetrics().horizontalAdvance(caption_) + 6, width() - 4);
+            title = QRectF((width() - w) / 2, 0, w, 17);
+        }
         p.fillRect(title, Twips::Bgr(WindowBack));
         p.setPen(Twips::Bgr(0x1CA0FA));
         p.drawText(title, Qt::AlignCenter, caption_);
@@ -219,26 +248,72 @@ private:
     QVariantList lines_;
 };
 
-// A signal-flow strip of the block scheme: a clickable row in the channel's colour.
-class Strip : public Shape {
+// A mix cell's on switch: a check box drawn set or clear ("ImgRoutOn" / "ImgRoutOff").
+class RoutingCheck : public QWidget {
 public:
-    Strip(QWidget* parent, int side, int index)
-        : Shape(parent, {0, 0, 100, 315}, 0x1E1E1E, OptionLists::ChannelColors[size_t(side * 8 + index)], false)
+    RoutingCheck(QWidget* parent, int k) : QWidget(parent), k_(k) { setCursor(Qt::PointingHandCursor); }
+    void SetOn(bool on)
     {
-        setCursor(Qt::PointingHandCursor);
-        SetText(side == 0 ? QStringLiteral("IN ") + QChar('A' + index) : QStringLiteral("OUT ") + QString::number(index + 1));
-        onClick_ = [side, index] { ChannelEditor::BlockLabelClicked(side, int16_t(index)); };
+        if (on_ != on)
+            on_ = on, update();
     }
+    bool On() const { return on_; }
 
 protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        p.setPen(Twips::Bgr(0x836352));
+        p.setBrush(Twips::Bgr(on_ ? 0x1CA0FA : 0x141414));
+        p.drawRoundedRect(box, 2, 2);
+        if (on_) {
+            p.setPen(QPen(Qt::black, 2));
+            p.drawPolyline(QPolygonF({box.topLeft() + QPointF(box.width() * 0.2, box.height() * 0.5),
+                                      box.topLeft() + QPointF(box.width() * 0.42, box.height() * 0.75),
+                                      box.topLeft() + QPointF(box.width() * 0.8, box.height() * 0.25)}));
+        }
+    }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            onClick_();
+            RoutingEditors::RoutingCheckClicked(k_);
     }
 
 private:
-    std::function<void()> onClick_;
+    int k_;
+    bool on_ = false;
+};
+
+// A mix cell's level text: typed whole dB, or dragged up and down one dB per mouse move.
+class MixText : public UCValueField {
+public:
+    MixText(QWidget* parent, int k)
+        : UCValueField(parent, [k](const QString& t) { RoutingEditors::MixTextEntered(k, t); }, RoutingEditors::FilterMixKey),
+          k_(k)
+    {
+        setCursor(Qt::SizeVerCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        RoutingEditors::MixTextDown(Twips::FromPixels(int(event->position().y())));
+        UCValueField::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        RoutingEditors::MixTextMove(k_, Twips::FromPixels(int(event->position().y())));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        RoutingEditors::MixTextUp();
+        UCValueField::mouseReleaseEvent(event);
+    }
+
+private:
+    int k_;
 };
 
 uint32_t ToBgr(const QVariant& v) { return uint32_t(v.toLongLong()); }
@@ -303,8 +378,12 @@ void FrmQTA8::BuildToolbar()
         button->setCursor(Qt::PointingHandCursor);
         ControlLook::SetPlainToolTip(button, QString::fromLatin1(t.tip));
         Bind(Ctl::ImageBtn, t.index, button);
-        QLabel* caption = Label(button, QString::fromLatin1(t.caption).trimmed(), {0, 0, ToolButtonWidth, ToolButtonHeight});
+        QLabel* caption = Label(button, QString(), {0, 0, ToolButtonWidth, ToolButtonHeight});
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The buttons are narrow: captions wrap onto two lines and shrink rather than clip.
+        caption->setContentsMargins(2, 0, 2, 0);
+        caption->setProperty(FitsLines, true);
+        FitText::ShowLines(caption, QString::fromLatin1(t.caption).trimmed());
         Bind(Ctl::LblBtn, t.index, caption);
         const int index = t.index;
         connect(button, &ClickLabel::clicked, this, [index] { ChannelToolbar::ImageBtnClick(index); });
@@ -331,7 +410,13 @@ void FrmQTA8::BuildToolbar()
     aeq->move(Twips::ToPixels(AeqBox.left), Twips::ToPixels(AeqBox.top));
     Bind(Ctl::UCBtnAEQ, 0, aeq);
     connect(aeq, &UCButton::Click, this, [] { ChannelToolbar::AeqClicked(); });
-    Bind(Ctl::ImageStandBy, 0, new Shape(toolbar_, StandbyBox, 0x00C000, 0x404040));
+    auto* standby = new Shape(toolbar_, StandbyBox, 0x00C000, 0x404040);
+    standby->setCursor(Qt::PointingHandCursor);
+    ControlLook::SetPlainToolTip(standby, QStringLiteral("Standby"));
+    Bind(Ctl::ImageStandBy, 0, standby);
+    auto* standbyClick = new ClickLabel(standby);
+    standbyClick->setGeometry(standby->rect());
+    connect(standbyClick, &ClickLabel::clicked, this, [] { RoutingEditors::StandbyClicked(); });
 }
 
 void FrmQTA8::BuildChannelPage()
@@ -351,7 +436,22 @@ void FrmQTA8::BuildChannelPage()
                               0x000000);
         plot->setObjectName(QStringLiteral("PlotPlace"));
     }
-    new BlockFrame(page, QStringLiteral("METER"), MeterChannelBox);
+    auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
+    hf->move(Twips::ToPixels(660), Twips::ToPixels(240));
+    Bind(Ctl::UCHLim, 0, hf);
+    connect(hf, &UCHLimiter::UpdateHardLimiter, this, [](int code) { BlockEditors::HfLimiterLevelChanged(code); });
+    connect(hf, &UCHLimiter::UpdateHardLimiterRel, this, [](int code) { BlockEditors::HfLimiterReleaseChanged(code); });
+    auto* dlf = new UCDLF(in->findChild<QWidget*>(QStringLiteral("LOUDNESS")));
+    dlf->move(Twips::ToPixels(60), Twips::ToPixels(180));
+    Bind(Ctl::UCInpDLF, 0, dlf);
+    connect(dlf, &UCDLF::UpdateDLF, this, [](int a, int b, int r, int t, int f, int g) {
+        BlockEditors::LoudnessChanged(a, b, r, t, f, g);
+    });
+
+    QWidget* meterFrame = new BlockFrame(page, QStringLiteral("METER"), MeterChannelBox);
+    auto* meter = new UCMeterChn(meterFrame);
+    meter->move(Twips::ToPixels(45), Twips::ToPixels(360));
+    Bind(Ctl::UCMeterChannel, 0, meter);
 }
 
 void FrmQTA8::BuildLevelPage()
@@ -366,8 +466,9 @@ void FrmQTA8::BuildLevelPage()
              Label(page, ch < 8 ? QString(QChar('A' + ch)) : QString::number(ch - 7),
                    {left, ChannelCaptionTop, ChannelLayout::GainColumnWidth, 240}, OptionLists::ChannelColors[size_t(ch)],
                    8, true));
-        Bind(Ctl::UCMeterLevel, ch,
-             new Shape(page, {left + 180, MeterArea.top, 375, MeterArea.height}, 0x000000, 0x404040));
+        auto* meter = new UCMeterLabel(page);
+        meter->move(Twips::ToPixels(left), Twips::ToPixels(MeterArea.top));
+        Bind(Ctl::UCMeterLevel, ch, meter);
     }
     for (int k = 0; k < 2; ++k) {
         Bind(Ctl::FrameEmpty, k, Frame(page, {0, ChannelLayout::GainColumnTop, 100, LevelColumnHeight}, 0x0A0A0A));
@@ -382,6 +483,15 @@ void FrmQTA8::BuildLevelPage()
         Bind(Ctl::ShapeLedTherm, o, new Shape(panel, {0, TemperatureTop + 420, 210, 165}, 0x404040, 0x404040));
         Bind(Ctl::Label8, o, Label(panel, QString::number(o + 1), {0, TemperatureTop + 630, 330, 200}, Silver, 7));
     }
+    // The load check of outputs 1..4, on amplifiers that measure their load.
+    auto* loadCheck = new UCButton(panel);
+    loadCheck->Initialize(QStringLiteral("LOAD CHECK"), 8, QStringLiteral("Load impedance check"), 0, 0x1E1E1E, 0, true,
+                          285, 1500);
+    loadCheck->move(Twips::ToPixels(120), Twips::ToPixels(1200));
+    connect(loadCheck, &UCButton::Click, this, [this] {
+        FrmSysCheck window(ModDevice::EditorDevice, this);
+        window.exec();
+    });
     QWidget* grid = Frame(panel, SpeakerGrid, 0x1E1E1E);
     static constexpr int LegendFrames[] = {30, 31, 32, 35, 37, 36};
     static constexpr int LegendCaptions[] = {26, 27, 28, 8, 18, 9};
@@ -404,16 +514,32 @@ void FrmQTA8::BuildRoutingPage()
 {
     QWidget* page = pages_[2];
     for (int i = 0; i < 8; ++i) {
-        Bind(Ctl::UCBlockInp, i, new Strip(page, 0, i));
-        Bind(Ctl::UCBlockOut, i, new Strip(page, 1, i));
+        auto* in = new UCBlockInput(page);
+        in->Initialize(OptionLists::ChannelColors[size_t(i)]);
+        Bind(Ctl::UCBlockInp, i, in);
+        connect(in, &UCBlockStrip::MuteClick, this, [i] { BlockEditors::ToggleChannelMute(i); });
+        connect(in, &UCBlockStrip::LabelClick, this, [i] { ChannelEditor::BlockLabelClicked(0, int16_t(i)); });
+        auto* out = new UCBlockOutput(page);
+        out->Initialize(OptionLists::ChannelColors[size_t(8 + i)], i);
+        Bind(Ctl::UCBlockOut, i, out);
+        connect(out, &UCBlockStrip::MuteClick, this, [i] { BlockEditors::ToggleChannelMute(8 + i); });
+        connect(out, &UCBlockStrip::LabelClick, this, [i] { ChannelEditor::BlockLabelClicked(1, int16_t(i)); });
+        connect(out, &UCBlockOutput::SpeakerClick, this, [i] { ChannelEditor::SpeakerClicked(int16_t(i)); });
+        connect(out, &UCBlockOutput::SpeakerDriveClick, this, [this, out, i](double left, double top, double height) {
+            // Under the box's lower left corner.
+            const QPoint at = out->mapToGlobal(QPoint(Twips::ToPixels(left), Twips::ToPixels(top + height)));
+            const int chosen = PopupMenuBuilder::Exec(SpeakerDriveMenu::Open(ModDevice::EditorDevice, i), at, this);
+            if (chosen >= 0)
+                SpeakerDriveMenu::SpeakerDriveItemSelected(chosen);
+        });
         Bind(Ctl::Label300, i,
-             Label(page, QString(QChar('A' + i)), {ChannelCaptionLeft, 570 + 420.0 * i, 240, 315},
-                   OptionLists::ChannelColors[size_t(i)], 8, true));
+             Label(page, QString(QChar('A' + i)), {ChannelCaptionLeft, 570 + 420.0 * i, ChannelCaptionWidth, 315},
+                   OptionLists::ChannelColors[size_t(i)], 8, true, Qt::AlignVCenter | Qt::AlignRight));
         Bind(Ctl::LabelNGenFix, i,
              Label(page, QString(), {120, 570 + 420.0 * i, 1080, 315}, OptionLists::ChannelColors[size_t(i)], 7));
         Bind(Ctl::Label300, 8 + i,
-             Label(page, QString::number(i + 1), {OutputCaptionLeft, 570 + 420.0 * i, 240, 315},
-                   OptionLists::ChannelColors[size_t(8 + i)], 8, true));
+             Label(page, QString::number(i + 1), {OutputCaptionLeft, 570 + 420.0 * i, ChannelCaptionWidth, 315},
+                   OptionLists::ChannelColors[size_t(8 + i)], 8, true, Qt::AlignVCenter | Qt::AlignLeft));
     }
     auto* lines = new RoutingLines(page);
     lines->setGeometry(Twips::Rect(6675, 0, 1185, 4200));
@@ -427,11 +553,19 @@ void FrmQTA8::BuildRoutingPage()
                    {MixCellFirst.left + MixCellPitchX * o, MixCellFirst.top - 240, MixCellFirst.width, 210},
                    OptionLists::ChannelColors[size_t(8 + o)], 7, true));
         for (int i = 0; i < 8; ++i) {
+            const int k = 8 * o + i;
             auto* cell = new Shape(matrix,
                                    {MixCellFirst.left + MixCellPitchX * o, MixCellFirst.top + MixCellPitchY * i,
                                     MixCellFirst.width, MixCellFirst.height},
                                    0x000000, 0x404040);
-            Bind(Ctl::FrameMix, 8 * o + i, cell);
+            Bind(Ctl::FrameMix, k, cell);
+            auto* check = new RoutingCheck(cell, k);
+            check->setGeometry(2, 2, cell->height() - 4, cell->height() - 4);
+            Bind(Ctl::ImgCheckRouting, k, check);
+            auto* level = new MixText(cell, k);
+            level->setGeometry(cell->height(), 2, cell->width() - cell->height() - 2, cell->height() - 4);
+            level->setText(QStringLiteral("0"));
+            Bind(Ctl::TextMix, k, level);
         }
     }
     for (int i = 0; i < 8; ++i)
@@ -441,15 +575,59 @@ void FrmQTA8::BuildRoutingPage()
 
     QWidget* sources = new BlockFrame(page, QStringLiteral("SOURCE"), SourceFrame);
     static const char* Columns[] = {"FIRST", "SECOND", "THIRD"};
-    for (int k = 0; k < 3; ++k)
-        Bind(Ctl::Label7, k, Label(sources, QString::fromLatin1(Columns[k]), {600 + 1200.0 * k, 240, 1140, 210}, Silver, 7, true));
+    // The priority heads are Label7(1), (2); Label7(0) is the auto-switch caption.
+    for (int k = 0; k < 3; ++k) {
+        QLabel* head = Label(sources, QString::fromLatin1(Columns[k]), {600 + 1200.0 * k, 240, 1140, 210}, Silver, 7, true);
+        if (k > 0)
+            Bind(Ctl::Label7, k, head);
+    }
     for (int i = 0; i < 8; ++i) {
         Bind(Ctl::LabelInputSrc, i,
              Label(sources, QString(QChar('A' + i)), {120, 480 + MixCellPitchY * i, 420, 375},
                    OptionLists::ChannelColors[size_t(i)], 7, true));
-        for (int k = 0; k < 3; ++k)
-            Bind(Ctl::Frame5, 3 * i + k,
-                 new Shape(sources, {600 + 1200.0 * k, 480 + MixCellPitchY * i, 1140, 375}, 0x000000, 0x404040));
+        static constexpr Ctl Captions[3] = {Ctl::LabelInSource, Ctl::Label1Priority2, Ctl::Label1Priority3};
+        for (int k = 0; k < 3; ++k) {
+            auto* button = new Shape(sources, {600 + 1200.0 * k, 480 + MixCellPitchY * i, 1140, 375}, 0x000000, 0x404040);
+            Bind(Ctl::Frame5, 3 * i + k, button);
+            auto* caption = new ClickLabel(button);
+            caption->setGeometry(button->rect());
+            caption->setAlignment(Qt::AlignCenter);
+            caption->setTextFormat(Qt::PlainText);
+            caption->setFont(ControlLook::SansFont(7.5));
+            caption->setCursor(Qt::PointingHandCursor);
+            QPalette pal = caption->palette();
+            pal.setColor(QPalette::WindowText, Twips::Bgr(Silver));
+            caption->setPalette(pal);
+            Bind(Captions[k], i, caption);
+            connect(caption, &ClickLabel::clicked, this, [this, button, i, k] {
+                const PopupMenuItems menu =
+                    SourceEditors::OpenSourceMenu(ModDevice::EditorDevice, i, SourceEditors::Mode(k));
+                const int chosen = PopupMenuBuilder::Exec(menu, button->mapToGlobal(QPoint(0, button->height())), this);
+                if (chosen >= 0)
+                    SourceEditors::SourceItemSelected(chosen);
+            });
+        }
+    }
+    // Auto-switch: the enable and the editor's button under the table.
+    Bind(Ctl::Label7, 0, Label(sources, QStringLiteral("AUTO SWITCH"), {120, 3960, 1500, 255}, Silver, 7, true,
+                              Qt::AlignVCenter | Qt::AlignLeft));
+    const struct {
+        Ctl shape, label;
+        const char* caption;
+        double left;
+        std::function<void()> click;
+    } autoswitch[] = {{Ctl::ShapeAutoSwitchEn, Ctl::LabelAutoSwitchEn, "OFF", 1800, [] { SourceEditors::AutoswitchEnableClicked(); }},
+                      {Ctl::ShapeAutoswitch, Ctl::LabelAutoswitch, "EDIT", 2700, [] { SourceEditors::AutoswitchEditClicked(); }}};
+    for (const auto& a : autoswitch) {
+        auto* shape = new Shape(sources, {a.left, 3960, 780, 255}, 0x646464, 0x836352);
+        Bind(a.shape, 0, shape);
+        auto* label = new ClickLabel(QString::fromLatin1(a.caption), shape);
+        label->setGeometry(shape->rect());
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(ControlLook::SansFont(7.5, true));
+        label->setCursor(Qt::PointingHandCursor);
+        Bind(a.label, 0, label);
+        connect(label, &ClickLabel::clicked, this, a.click);
     }
     for (int side = 0; side < 2; ++side) {
         auto* link = new UCLink(side, page);
@@ -463,9 +641,64 @@ void FrmQTA8::BuildRoutingPage()
     QWidget* latency = Bind(Ctl::FrameParam, 28, new BlockFrame(page, QStringLiteral("LATENCY"), LatencyFrame));
     for (int k = 0; k < 2; ++k) {
         Bind(Ctl::LabelOutLatency, k, Label(latency, QString(), {120, 300 + 240.0 * k, 900, 210}, Silver, 7, true));
-        Bind(Ctl::LabelLatencySel, k, Label(latency, QString(), {1080 + 600.0 * k, 300, 540, 210}, Silver, 7, true));
+        auto* lamp = new Shape(latency, {1050, 330 + 360.0 * k, 510, 255}, 0x646464, 0x836352);
+        Bind(Ctl::ShapeLatencySel, k, lamp);
+        auto* side = new ClickLabel(lamp);
+        side->setGeometry(lamp->rect());
+        side->setAlignment(Qt::AlignCenter);
+        side->setFont(ControlLook::SansFont(7, true));
+        side->setCursor(Qt::PointingHandCursor);
+        Bind(Ctl::LabelLatencySel, k, side);
+        connect(side, &ClickLabel::clicked, this, [k] { RoutingEditors::LatencySideClicked(k); });
     }
-    Bind(Ctl::FrameParam, 11, Label(page, QStringLiteral("QTAZuvada"), {11760, 7200, 6480, 600}, 0x526383, 14, true));
+    auto* cells = new UCLatencyShow(latency);
+    cells->move(Twips::ToPixels(1800), Twips::ToPixels(360));
+    Bind(Ctl::UCLatShow, 0, cells);
+    connect(cells, &UCLatencyShow::LatencyClick, this, [](int k) { RoutingEditors::LatencyCellClicked(k); });
+    Bind(Ctl::FrameParam, 11, Label(page, QStringLiteral("QTAZuvada"), {15120, 7200, 3120, 600}, 0x526383, 14, true));
+    BuildNoiseGenerator(page);
+}
+
+// The amplifier's noise generator: switch, white or pink, and the level fader with its field.
+void FrmQTA8::BuildNoiseGenerator(QWidget* page)
+{
+    QWidget* frame = Bind(Ctl::FrameNGen, 0, new BlockFrame(page, QStringLiteral("NOISE GENERATOR"), NoiseFrame));
+    const auto lampButton = [&](Ctl shape, Ctl label, int index, const QString& caption, const Box& b,
+                                std::function<void()> click) {
+        auto* body = new Shape(frame, b, 0x646464, 0x836352);
+        Bind(shape, index, body);
+        auto* text = new ClickLabel(caption, body);
+        text->setGeometry(body->rect());
+        text->setAlignment(Qt::AlignCenter);
+        text->setFont(ControlLook::SansFont(7.5, true));
+        text->setCursor(Qt::PointingHandCursor);
+        if (label != shape)
+            Bind(label, index, text);
+        connect(text, &ClickLabel::clicked, this, std::move(click));
+    };
+    lampButton(Ctl::ShapeNoiseGenEnable, Ctl::LabelNoiseGenEnable, 0, QStringLiteral("OFF"), {180, 360, 780, 255},
+               [] { RoutingEditors::NoiseEnableClicked(); });
+    for (int t = 0; t < 2; ++t)
+        // The type captions are fixed: only the lamps change.
+        lampButton(Ctl::ShapeOptionNoiseGenType, Ctl::ShapeOptionNoiseGenType, t,
+                   t == 0 ? QStringLiteral("WHITE") : QStringLiteral("PINK"), {180, 840 + 360.0 * t, 780, 255},
+                   [t] { RoutingEditors::NoiseTypeClicked(t); });
+    Label(frame, QStringLiteral("Level [dBu]"), {1260, 300, 1200, 210}, Silver, 7);
+    auto* level = new UCValueField(frame, [](const QString& t) { RoutingEditors::NoiseTextEntered(t); },
+                                   RoutingEditors::FilterNoiseKey);
+    level->setGeometry(Twips::Rect(1500, 540, 720, 285));
+    Bind(Ctl::TextNoiseLev, 0, level);
+    auto* slider = new QSlider(Qt::Vertical, frame);
+    slider->setGeometry(Twips::Rect(2400, 300, 360, 1650));
+    slider->setInvertedAppearance(true);
+    slider->setInvertedControls(true);
+    slider->setRange(1, 41);
+    slider->setPageStep(5);
+    Bind(Ctl::SliderNoiseLev, 0, slider);
+    connect(slider, &QSlider::valueChanged, this, [](int v) {
+        CW::SetValue(Ctl::SliderNoiseLev, 0, v);
+        RoutingEditors::NoiseSliderChanged();
+    });
 }
 
 void FrmQTA8::ShowFrame(int frame)
@@ -480,7 +713,9 @@ void FrmQTA8::ApplyStore()
                                      Prop::Max,       Prop::Value,       Prop::Caption, Prop::Text,    Prop::Status,
                                      Prop::Picture,   Prop::ForeColor,   Prop::FillColor, Prop::BorderColor,
                                      Prop::ToolTip,   Prop::Visible,     Prop::Enabled,   Prop::Count,
-                                     Prop::Mono,      Prop::Stereo};
+                                     Prop::Mono,      Prop::Stereo,      Prop::LabelScale, Prop::Mute,
+                                     Prop::BlockCaption1, Prop::SpeakerDrive, Prop::SpeakerCaption, Prop::Upload,
+                                     Prop::Bridge,    Prop::ShowLock,    Prop::Locked};
     for (const auto& [key, widget] : bound_)
         for (Prop p : Props)
             if (CW::Has(key.first, key.second, p))
@@ -501,6 +736,44 @@ void FrmQTA8::Changed(const CW::Change& change)
     Apply({change.control, change.index}, change.property, change.value);
 }
 
+void FrmQTA8::Invoked(const CW::Call& call)
+{
+    const QVariantList& a = call.args;
+    auto arg = [&](int k) { return k < a.size() ? a[k].toInt() : 0; };
+    for (auto [it, last] = bound_.equal_range({call.control, call.index}); it != last; ++it) {
+        if (auto* level = dynamic_cast<UCMeterLabel*>(it->second)) {
+            if (call.method == CW::Method::GestVuMeterLev)
+                level->GestVuMeterLev(int16_t(arg(0)), arg(1), arg(2), arg(3), arg(4));
+            else if (call.method == CW::Method::SetLabelScale)
+                level->SetLabelScale(arg(0), int16_t(arg(1)), arg(2));
+            else if (call.method == CW::Method::NoLoadInfoMeter)
+                level->NoLoadInfoMeter(arg(0) != 0);
+        } else if (auto* latency = dynamic_cast<UCLatencyShow*>(it->second)) {
+            if (call.method == CW::Method::SetLatency && a.size() >= 3)
+                latency->SetLatency(arg(0), a[1].toString(), arg(2));
+            else if (call.method == CW::Method::showSingleLatency)
+                latency->showSingleLatency(arg(0), a.value(1).toBool());
+        } else if (auto* hf = dynamic_cast<UCHLimiter*>(it->second)) {
+            if (call.method == CW::Method::VuMeter)
+                hf->VuMeter(arg(0));
+        } else if (auto* dlf = dynamic_cast<UCDLF*>(it->second)) {
+            if (call.method == CW::Method::printMeter)
+                dlf->printMeter(arg(0), arg(1));
+            else if (call.method == CW::Method::printShow)
+                dlf->printShow();
+        } else if (auto* channel = dynamic_cast<UCMeterChn*>(it->second)) {
+            if (call.method == CW::Method::GestVuMeterLev)
+                channel->GestVuMeterLev(int16_t(arg(0)), arg(1), arg(2), arg(3), arg(4), arg(5));
+            else if (call.method == CW::Method::SetLabelScale)
+                channel->SetLabelScale(arg(0), int16_t(arg(1)), arg(2));
+            else if (call.method == CW::Method::ChangeLabelMeterType)
+                channel->ChangeLabelMeterType(arg(0));
+            else if (call.method == CW::Method::NoLoadInfoMeter)
+                channel->NoLoadInfoMeter(arg(0) != 0);
+        }
+    }
+}
+
 void FrmQTA8::Apply(const Key& key, Prop property, const QVariant& value)
 {
     const auto [first, last] = bound_.equal_range(key);
@@ -519,6 +792,77 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
         pageButtons_->Refresh();
         return;
     }
+    if (auto* meter = dynamic_cast<UCMeterLabel*>(w)) {
+        // The input meters' scale comes as a property: 1 for the raised input scale.
+        if (property == Prop::LabelScale)
+            meter->SetLabelScale(value.toInt(), ModDevice::EditorDevice, key.second);
+        else if (property == Prop::Visible)
+            meter->setVisible(value.toBool());
+        else if (property == Prop::Left)
+            meter->move(Twips::ToPixels(value.toDouble()), meter->y());
+        return;
+    }
+    if (auto* strip = dynamic_cast<UCBlockStrip*>(w)) {
+        auto* out = dynamic_cast<UCBlockOutput*>(w);
+        const QVariantList v = value.toList();
+        switch (property) {
+        case Prop::Mute:
+            strip->UploadMute(value.toInt());
+            return;
+        case Prop::BlockCaption1:
+            if (out)
+                out->UploadBlockCaption(1, value.toString());
+            return;
+        case Prop::SpeakerDrive:
+            if (out)
+                out->UploadSpeakerDrive(value.toString());
+            return;
+        case Prop::SpeakerCaption:
+            if (out && v.size() >= 2)
+                out->UploadSpeakerCaption(v[0].toString(), v[1].toString());
+            return;
+        case Prop::Upload:
+            if (out && v.size() >= 4)
+                out->BlockUpload(v[0].toInt(), v[1].toInt(), v[2].toBool(), v[3].toBool());
+            return;
+        case Prop::Bridge:
+            if (out)
+                out->RefreshBridge(value.toInt());
+            return;
+        case Prop::ShowLock:
+            if (out && v.size() >= 2)
+                out->ShowLock(v[0].toBool(), v[1].toBool());
+            return;
+        default:
+            break;   // placement below
+        }
+    }
+    if (auto* latency = dynamic_cast<UCLatencyShow*>(w)) {
+        const QVariantList v = value.toList();
+        if (property == Prop::Count && v.size() >= 2)
+            latency->Inizialize(v[0].toInt(), v[1].toInt());
+        else if (property == Prop::Left)
+            latency->move(Twips::ToPixels(value.toDouble()), latency->y());
+        else if (property == Prop::Visible)
+            latency->setVisible(value.toBool());
+        return;
+    }
+    if (auto* hf = dynamic_cast<UCHLimiter*>(w)) {
+        const QVariantList v = value.toList();
+        if (property == Prop::Upload && v.size() >= 3)
+            hf->Upload(v[0].toInt(), v[1].toInt(), int16_t(v[2].toInt()));
+        else if (property == Prop::Locked && v.size() >= 2)
+            hf->Locked(v[0].toBool(), v[1].toBool());
+        return;
+    }
+    if (auto* dlf = dynamic_cast<UCDLF*>(w)) {
+        const QVariantList v = value.toList();
+        if (property == Prop::Upload && v.size() >= 6)
+            dlf->Upload(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt());
+        else if (property == Prop::Enabled)
+            dlf->setEnabled(value.toBool());
+        return;
+    }
     if (auto* link = dynamic_cast<UCLink*>(w)) {
         const QVariantList v = value.toList();
         if (property == Prop::Count)
@@ -529,6 +873,11 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
             link->SetStereo(key.second, v[0].toInt() != 0, v[1].toBool());
         else if (property == Prop::Visible && key.second == 0)
             link->setVisible(value.toBool());
+        return;
+    }
+    if (auto* check = dynamic_cast<RoutingCheck*>(w)) {
+        if (property == Prop::Picture)
+            check->SetOn(value.toString() == QLatin1String("ImgRoutOn"));
         return;
     }
     switch (property) {
@@ -574,8 +923,12 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
         break;
     case Prop::Caption:
     case Prop::Text:
-        if (auto* label = qobject_cast<QLabel*>(w))
-            label->setText(value.toString());
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->property(FitsLines).toBool())
+                FitText::ShowLines(label, value.toString());
+            else
+                label->setText(value.toString());
+        }
         break;
     case Prop::ForeColor:
         if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -636,6 +989,17 @@ void FrmQTA8::ShowVersion()
 {
     FrmVersion window(this);
     window.exec();
+}
+
+void FrmQTA8::ShowProgramsWindow(int16_t device, int button) { FrmProgramsToolbar::Press(device, button, this); }
+
+QPoint FrmQTA8::PromptPosition(int button)
+{
+    // Under the button's left edge, at the tool bar's bottom.
+    QWidget* b = Control(Ctl::ImageBtn, button);
+    const int left = b ? b->mapToGlobal(QPoint(0, 0)).x() : mapToGlobal(QPoint(0, 0)).x();
+    const int top = toolbar_->mapToGlobal(QPoint(0, toolbar_->height())).y();
+    return {int(Twips::FromPixels(left)), int(Twips::FromPixels(top))};
 }
 
 void FrmQTA8::closeEvent(QCloseEvent* event)

@@ -33,6 +33,7 @@ public:
 
     // ChannelWindow::View
     void Changed(const ChannelWindow::Change& change) override;
+    void Invoked(const ChannelWindow::Call& call) override;
     void SetCaption(const QString& caption) override;
     void Raise() override;
     void SetEnabled(bool enabled) override;
@@ -40,6 +41,8 @@ public:
     void ShowStandby(bool standbyOn) override;
     void ShowEqualizerConnected(bool connected) override;
     void ShowVersion() override;
+    void ShowProgramsWindow(int16_t device, int button) override;
+    QPoint PromptPosition(int button) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +54,7 @@ private:
     void BuildChannelPage();
     void BuildLevelPage();
     void BuildRoutingPage();
+    void BuildNoiseGenerator(QWidget* page);
     // Binds a widget to a control of the store; two widgets may show one control (the input
     // and output sides of the channel page).
     QWidget* Bind(ChannelWindow::Ctl control, int index, QWidget* widget);

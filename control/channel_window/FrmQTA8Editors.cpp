@@ -5,7 +5,9 @@
 
 #include "control/channel_window/BlockEditors.h"
 #include "control/device/ModCommon.h"
+#include "control/strip/UCValueField.h"
 #include "platform/widgets/ControlLook.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/PopupMenuBuilder.h"
 #include "platform/widgets/UCButton.h"
@@ -24,43 +26,7 @@ using CW::Prop;
 
 namespace {
 
-// The numeric fields take digits, one sign, one separator and the editing keys; Enter applies.
-class NumericField : public QLineEdit {
-public:
-    NumericField(QWidget* parent, std::function<void(const QString&)> entered)
-        : QLineEdit(parent), entered_(std::move(entered))
-    {
-        setAlignment(Qt::AlignCenter);
-        setFont(ControlLook::SansFont(8));
-        setStyleSheet(QStringLiteral("background: #141414; color: white; border: 1px solid #526383;"));
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const QChar typed = ControlLook::TypedKey(event);
-        if (typed.isNull()) {
-            QLineEdit::keyPressEvent(event);
-            return;
-        }
-        QString content = text();
-        int16_t key = int16_t(typed.unicode());
-        if (ModCommon::FilterKeyAscii(content, cursorPosition(), key, true, true) == 1) {
-            entered_(content);
-            return;
-        }
-        if (key == 0)
-            return;
-        if (key == typed.unicode()) {
-            QLineEdit::keyPressEvent(event);
-            return;
-        }
-        insert(QString(QChar(key)));   // "." or "," became the locale's separator
-    }
-
-private:
-    std::function<void(const QString&)> entered_;
-};
+using NumericField = UCValueField;
 
 QSlider* VerticalSlider(QWidget* parent, QRect rect, std::function<void()> moved)
 {
@@ -105,13 +71,18 @@ UCButton* Switch(QWidget* parent, const QString& caption, const QString& tip, QR
 void FrmQTA8::AddTriple(QWidget* frame, const QString& caption, Ctl text, Ctl slider, int index, double left, double top,
                         double height, std::function<void(const QString&)> entered, std::function<void()> moved)
 {
+    // Column heads may take two lines ("Ratio [In:Out]" over a 49-pixel column); a one-line
+    // head sits on its field.
+    constexpr int HeadHeight = 26;
     const QRect column = Twips::Rect(left, top, 735, height);
-    Caption(frame, caption, QRect(column.left(), column.top(), column.width(), 14));
+    QLabel* head = Caption(frame, QString(), QRect(column.left() - 4, column.top(), column.width() + 8, HeadHeight));
+    head->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    FitText::ShowLines(head, caption);
     auto* field = new NumericField(frame, std::move(entered));
-    field->setGeometry(column.left(), column.top() + 16, column.width(), 19);
+    field->setGeometry(column.left(), column.top() + HeadHeight + 2, column.width(), 19);
     Bind(text, index, field);
-    QSlider* s = VerticalSlider(frame, QRect(column.left() + column.width() / 2 - 11, column.top() + 40, 22,
-                                             column.height() - 44), std::move(moved));
+    QSlider* s = VerticalSlider(frame, QRect(column.left() + column.width() / 2 - 11, column.top() + HeadHeight + 26, 22,
+                                             column.height() - HeadHeight - 30), std::move(moved));
     s->setProperty("ctl", int(slider));
     s->setProperty("index", index);
     Bind(slider, index, s);

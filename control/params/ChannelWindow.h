@@ -10,6 +10,7 @@
 #include "platform/ViewSlot.h"
 #include "control/device/DeviceLink.h"
 
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -64,6 +65,11 @@ public:
     virtual void ShowEqualizerConnected(bool connected) {}
     // The version window, modal, over the channel window.
     virtual void ShowVersion() {}
+    // The programs subsystem's window or action of a tool-bar button (load, save, store,
+    // recall, copy, restore, backup), modal over the channel window.
+    virtual void ShowProgramsWindow(int16_t device, int button) {}
+    // Where a tool-bar button's password prompt stands: under the button, screen twips.
+    virtual QPoint PromptPosition(int button) { return {}; }
 };
 inline ViewSlot<View> Window{"FrmQTA8"};
 

@@ -26,10 +26,12 @@
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
 #include "control/channel_window/FrmQTA8.h"
+#include "control/strip/FrmSysCheck.h"
 #include "control/strip/UCBtnPage.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/FrmSearch.h"
 #include "control/device/ModDevice.h"
+#include "control/params/ChannelWindow.h"
 #include "control/device/ModSearch.h"
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"
@@ -325,7 +327,35 @@ const std::vector<GalleryEntry> Entries = {
          return ChannelWindowPage(17);
      }},
     {"FrmQTA8-4ch-level", [](S&) { return ChannelWindowPage(16); }},
+    {"FrmQTA8-4ch-level-metering", [](S&) {
+         // Readings as the main tick hands them over: inputs louder, outputs 3 and 4 limiting.
+         const int16_t d = ModDevice::EditorDevice;
+         static constexpr int Levels[8] = {12, 3, -10, -40, 0, 9, 12, -20};
+         for (int k = 0; k < 8; ++k) {
+             const int ch = k < 4 ? k : 8 + k - 4;
+             ChannelWindow::Invoke(ChannelWindow::Ctl::UCMeterLevel, ch, ChannelWindow::Method::GestVuMeterLev,
+                                   {d, ch, Levels[k], Levels[k] >= 12 ? 1 : 0, k >= 6 ? 1 : 0});
+         }
+         ChannelWindow::Invoke(ChannelWindow::Ctl::UCMeterLevel, 11, ChannelWindow::Method::NoLoadInfoMeter, {true});
+         const QImage shot = ChannelWindowPage(16);
+         ChannelWindow::Invoke(ChannelWindow::Ctl::UCMeterLevel, 11, ChannelWindow::Method::NoLoadInfoMeter, {false});
+         return shot;
+     }},
     {"FrmQTA8-4ch-output", [](S&) { return ChannelWindowPage(11); }},
+    {"FrmQTA8-4ch-input", [](S&) { return ChannelWindowPage(0); }},
+    {"FrmSysCheck-measured", [](S& s) {
+         return s.InModal([] { FrmSysCheck window(ModDevice::EditorDevice, FrmQTA8::Instance()); window.exec(); },
+                          [](QWidget& modal) {
+                              auto& window = dynamic_cast<FrmSysCheck&>(modal);
+                              S::Click(*window.OutputButton(1)->Overlay());
+                              window.StartClicked();
+                              for (int k = 0; k < 3 && window.Check().Running(); ++k)
+                                  window.TimerCheck_Timer();
+                              if (window.ResultText(1).isEmpty())
+                                  throw GalleryError("the load check gave no result");
+                              return Shot(window);
+                          });
+     }},
 
     // Connect windows of one device, and the change-address window.
     {"FrmConnect-tcp", [](S& s) { return OpenedBy(s, S::Named(s.DeviceWindow(s.OfflineAddress()), "LabelStatus")); }},

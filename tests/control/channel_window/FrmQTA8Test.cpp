@@ -2,9 +2,13 @@
 // view, shows what the store holds, hands its events to the logic and tears down on close.
 #include "control/channel_window/ChannelEditor.h"
 #include "control/channel_window/FrmQTA8.h"
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "control/strip/MeterLamps.h"
 #include "control/strip/UCBtnPage.h"
+#include "control/strip/UCHLimiter.h"
+#include "control/strip/UCMeterLabel.h"
 #include "support/EmulatorHarness.h"
 
 #include <QLineEdit>
@@ -52,6 +56,18 @@ TEST(FrmQTA8Test, TheWindowShowsItsPagesAndForwardsItsEvents)
     EXPECT_EQ(qobject_cast<QSlider*>(window->Control(Ctl::Slider1, 9))->value(), 151);
     ASSERT_EQ(amp->Frames().size(), 1u);
     EXPECT_EQ(uint8_t(amp->Frames()[0][3]), 4);
+
+    // The tick's reading reaches the meter; the HF limiter strip's typed level is sent.
+    CW::Invoke(Ctl::UCMeterLevel, 9, CW::Method::GestVuMeterLev, {Dev, 9, 0, 1, 0});
+    auto* meter = dynamic_cast<UCMeterLabel*>(window->Control(Ctl::UCMeterLevel, 9));
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->LampColour(UCMeterLabel::OverLamp), MeterLamps::Red);
+    auto* hf = dynamic_cast<UCHLimiter*>(window->Control(Ctl::UCHLim));
+    ASSERT_NE(hf, nullptr);
+    ModCommon::FwHfLimiter[Dev] = -1;
+    hf->LevelEntered(QStringLiteral("30"));
+    ASSERT_EQ(amp->Frames().size(), 2u);
+    EXPECT_EQ(uint8_t(amp->Frames()[1][3]), 55);
 
     QPointer<FrmQTA8> open(window);
     window->close();

@@ -71,6 +71,32 @@ TEST(FitText, ShrinksToFitThenCutsShortWithTheWholeTextInTheToolTip)
     EXPECT_TRUE(label.toolTip().isEmpty());
 }
 
+TEST(FitText, CaptionsWrapAtSpacesBeforeTheyShrinkAndNeverBreakAWord)
+{
+    QLabel label;
+    label.setFixedSize(44, 40);
+    QFont font = label.font();
+    font.setPixelSize(11);
+    label.setFont(font);
+
+    FitText::ShowLines(&label, QStringLiteral("FW Update"));
+    EXPECT_TRUE(label.wordWrap());
+    EXPECT_EQ(label.font().pixelSize(), 11);
+    EXPECT_EQ(label.text(), "FW Update");
+
+    // One word wider than the box: smaller, still whole.
+    FitText::ShowLines(&label, QStringLiteral("Settingsss"));
+    EXPECT_LT(label.font().pixelSize(), 11);
+    EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(QStringLiteral("Settingsss")), 44);
+    EXPECT_EQ(label.text(), "Settingsss");
+
+    // Nothing fits at the smallest size: cut short with the whole text in the tip.
+    FitText::ShowLines(&label, QStringLiteral("WWWWWWWWWWWW"));
+    EXPECT_EQ(label.font().pixelSize(), FitText::SmallestPixels);
+    EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
+    EXPECT_FALSE(label.wordWrap());
+}
+
 TEST(DropDownField, OpensOnAClickAnywhereAndOnItsKeys)
 {
     DropDownField field;

@@ -262,6 +262,12 @@ void SetPageTab(int16_t device, int16_t page)
         ModDevice::EditorPage[S(device)] = page;
         SetPageChannel(device);
         Unsent([&] { ModFunc::ShowChannelPage(device); });
+        if (page < 8) {
+            // The channel meter takes the input scale (raised with the amplifier gain); outputs
+            // get theirs from the output unit with the page.
+            const int raised = P(device, PF::AmpGain) & 1;
+            CW::Invoke(Ctl::UCMeterChannel, 0, CW::Method::SetLabelScale, {raised, device, page});
+        }
         const int16_t shown = ModDevice::EditorDevice;
         ModGraph::RefreshChannelPlot(shown, ModDevice::EditorChannel[S(shown)]);
         ModFunc::ShowPeqCursorPositions(shown, ModDevice::EditorChannel[S(shown)]);

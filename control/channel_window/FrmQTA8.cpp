@@ -105,8 +105,11 @@ constexpr Box PlotBox{2400, 300, 15600, 4440};
 
 // Level page.
 constexpr double LevelColumnHeight = 5700;
-constexpr Box MeterArea{0, 360, 0, 2475};   // top and height of the lamp meters
-constexpr double ChannelCaptionTop = 90;
+// The lamp meters stand between the channel letters above and the meter-group captions under
+// them (the gain columns start at 2895).
+constexpr Box MeterArea{0, 240, 0, 2475};   // top and height of the lamp meters
+constexpr double ChannelCaptionTop = 0;
+constexpr double MeterGroupCaptionTop = 2685;
 constexpr Box SpeakerGrid{120, 1800, 3360, 1800};   // inside the right panel
 constexpr double TemperatureTop = 120;
 
@@ -472,7 +475,7 @@ void FrmQTA8::BuildLevelPage()
     }
     for (int k = 0; k < 2; ++k) {
         Bind(Ctl::FrameEmpty, k, Frame(page, {0, ChannelLayout::GainColumnTop, 100, LevelColumnHeight}, 0x0A0A0A));
-        Bind(Ctl::Label10, k, Label(page, QString(), {0, 2490, 2400, 210}));
+        Bind(Ctl::Label10, k, Label(page, QString(), {0, MeterGroupCaptionTop, 2400, 195}));
     }
     QWidget* panel = Bind(Ctl::FrameGain, 16,
                           new BlockFrame(page, QStringLiteral("OUTPUTS"),
@@ -655,14 +658,15 @@ void FrmQTA8::BuildRoutingPage()
     cells->move(Twips::ToPixels(1800), Twips::ToPixels(360));
     Bind(Ctl::UCLatShow, 0, cells);
     connect(cells, &UCLatencyShow::LatencyClick, this, [](int k) { RoutingEditors::LatencyCellClicked(k); });
-    Bind(Ctl::FrameParam, 11, Label(page, QStringLiteral("QTAZuvada"), {15120, 7200, 3120, 600}, 0x526383, 14, true));
+    Bind(Ctl::FrameParam, 11, Label(page, QStringLiteral("QTAZuvada"), {15600, 7200, 2640, 600}, 0x526383, 14, true));
     BuildNoiseGenerator(page);
 }
 
 // The amplifier's noise generator: switch, white or pink, and the level fader with its field.
 void FrmQTA8::BuildNoiseGenerator(QWidget* page)
 {
-    QWidget* frame = Bind(Ctl::FrameNGen, 0, new BlockFrame(page, QStringLiteral("NOISE GENERATOR"), NoiseFrame));
+    // The panel (the layout sets its width); its controls stand in it as designed here.
+    QWidget* frame = Bind(Ctl::FrameParam, 14, new BlockFrame(page, QStringLiteral("NOISE GENERATOR"), NoiseFrame));
     const auto lampButton = [&](Ctl shape, Ctl label, int index, const QString& caption, const Box& b,
                                 std::function<void()> click) {
         auto* body = new Shape(frame, b, 0x646464, 0x836352);

@@ -96,7 +96,8 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         QWidget* gain = side->findChild<QWidget*>(QStringLiteral("GAIN"));
         AddTriple(gain, QStringLiteral("Gain [dB]"), Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000,
                   [](const QString& t) { GainTextEntered(18, t); }, [] { GainSliderChanged(18); });
-        UCButton* mute = Switch(gain, QStringLiteral("MUTE"), QStringLiteral("Mute"), Twips::Rect(870, 600, 705, 255));
+        // Beside the value field, clear of the column's caption.
+        UCButton* mute = Switch(gain, QStringLiteral("MUTE"), QStringLiteral("Mute"), Twips::Rect(1020, 750, 600, 255));
         Bind(Ctl::ImgMuteG, side == in ? 16 : 116, mute);
         connect(mute, &UCButton::Click, this, [] { ToggleChannelMute(16); });
     }
@@ -192,14 +193,12 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
             UCButton* unit = Switch(delay, k == 0 ? QStringLiteral("ms") : QStringLiteral("m"),
                                     k == 0 ? QStringLiteral("Time [ms]") : QStringLiteral("Distance [meter]"),
                                     Twips::Rect(240 + 420.0 * k, 330, 345, 240));
-            if (side == in)
-                Bind(Ctl::UCBtnUnityDelay, k, unit);
+            Bind(Ctl::UCBtnUnityDelay, k, unit);
             connect(unit, &UCButton::Click, this, [k] { DelayUnitClicked(k); });
         }
         auto* field = new NumericField(delay, [](const QString& t) { DelayTextEntered(t); });
         field->setGeometry(Twips::Rect(1200, 330, 1200, 285));
-        if (side == in)
-            Bind(Ctl::TextDly, 0, field);
+        Bind(Ctl::TextDly, 0, field);
         for (int k = 0; k < 2; ++k) {
             auto* spin = new QSpinBox(delay);
             spin->setGeometry(Twips::Rect(240 + 1200.0 * k, 900, 1080, 315));
@@ -210,8 +209,7 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
                 CW::SetValue(k == 0 ? Ctl::UpDownDlyA : Ctl::UpDownDlyF, 0, v);
                 DelaySpinnerChanged(k == 0);
             });
-            if (side == in)
-                Bind(k == 0 ? Ctl::UpDownDlyA : Ctl::UpDownDlyF, 0, spin);
+            Bind(k == 0 ? Ctl::UpDownDlyA : Ctl::UpDownDlyF, 0, spin);
             Caption(delay, k == 0 ? QStringLiteral("ms") : QStringLiteral("1/96 ms"), Twips::Rect(240 + 1200.0 * k, 1260, 1080, 210));
         }
     }

@@ -13,11 +13,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSlider>
-#include <QSpinBox>
+#include <QScrollBar>
 
 namespace {
 
-constexpr uint32_t Back = 0x141414;
+constexpr uint32_t Back = 0x1E1E1E;   // the editor frames' face
 constexpr uint32_t Grey = 0xC0C0C0;
 constexpr double FaderLeft[2] = {840, 1950};
 constexpr double LineX[2] = {1590, 2700};
@@ -97,13 +97,13 @@ UCDLF::UCDLF(QWidget* parent) : QWidget(parent)
                 Twips::Rect(3000, 2310 + 720.0 * k, 1440, 240), Qt::AlignLeft | Qt::AlignVCenter);
         threshold_[size_t(k)] = Caption(this, QString(), Twips::Rect(3060, 2595 + 690.0 * k, 780, 285));
         threshold_[size_t(k)]->setStyleSheet(QStringLiteral("border: 1px solid #526383;"));
-        auto* spin = new QSpinBox(this);
-        spin->setRange(0, 18);
-        spin->setGeometry(Twips::Rect(3870, 2595 + 690.0 * k, 360, 285));
-        spin->setStyleSheet(QStringLiteral("color: transparent; background: transparent;"));
-        connect(spin, &QSpinBox::valueChanged, this, [this](int v) {
+        // An up-down pair only: a short vertical scroll bar whose up arrow raises the code.
+        auto* spin = new QScrollBar(Qt::Vertical, this);
+        spin->setRange(-18, 0);
+        spin->setGeometry(Twips::Rect(3870, 2565 + 690.0 * k, 255, 345));
+        connect(spin, &QScrollBar::valueChanged, this, [this](int v) {
             if (!updating_)
-                ThresholdSpun(v);
+                ThresholdSpun(-v);
         });
         spinner_[size_t(k)] = spin;
     }
@@ -153,7 +153,7 @@ void UCDLF::RefreshAll()
         if (field_[size_t(k)]->text() != state_.BoostText(k))
             field_[size_t(k)]->setText(state_.BoostText(k));
         freq_[size_t(k)]->cCaption(state_.FrequencyCaption(k));
-        spinner_[size_t(k)]->setValue(state_.Threshold());
+        spinner_[size_t(k)]->setValue(-state_.Threshold());
     }
     threshold_[0]->setText(state_.MinThresholdText(RaisedGain()));
     threshold_[1]->setText(state_.MaxThresholdText(RaisedGain()));

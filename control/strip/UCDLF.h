@@ -11,7 +11,7 @@
 
 class QLabel;
 class QSlider;
-class QSpinBox;
+class QScrollBar;
 class UCButton;
 class UCCombo;
 class UCValueField;
@@ -65,6 +65,6 @@ private:
     std::array<QSlider*, 2> fader_{};
     std::array<UCValueField*, 2> field_{};
     std::array<UCCombo*, 2> freq_{};
-    std::array<QSpinBox*, 2> spinner_{};
+    std::array<QScrollBar*, 2> spinner_{};
     std::array<QLabel*, 2> threshold_{};
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint32_t Back = 0x141414;
+constexpr uint32_t Back = 0x1E1E1E;   // the editor frames' face
 constexpr uint32_t Grey = 0xC0C0C0;
 constexpr uint32_t LampOn = 0x0080FF;
 constexpr uint32_t LampOff = 0x404040;

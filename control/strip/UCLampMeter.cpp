@@ -86,7 +86,7 @@ void UCLampMeter::paintEvent(QPaintEvent* event)
     p.fillRect(event->rect(), Qt::black);
     for (const Lamp& l : lamps_)
         if (l.rect.intersects(event->rect()))
-            p.fillRect(l.rect, Twips::Bgr(l.colour));
+            p.fillRect(l.rect.adjusted(0, 0, 0, -2), Twips::Bgr(l.colour));   // a dark gap between lamps
     QFont font = ControlLook::SansFont(6.75);
     p.setFont(font);
     p.setPen(Twips::Bgr(CaptionGrey));

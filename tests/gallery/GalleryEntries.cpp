@@ -30,6 +30,7 @@
 #include "control/strip/UCBtnPage.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/FrmSearch.h"
+#include "control/app/FlagScope.h"
 #include "control/device/ModDevice.h"
 #include "control/params/ChannelWindow.h"
 #include "control/device/ModSearch.h"
@@ -329,6 +330,8 @@ const std::vector<GalleryEntry> Entries = {
     {"FrmQTA8-4ch-level", [](S&) { return ChannelWindowPage(16); }},
     {"FrmQTA8-4ch-level-metering", [](S&) {
          // Readings as the main tick hands them over: inputs louder, outputs 3 and 4 limiting.
+         // The tick rests meanwhile, so the emulator's silence does not overwrite them.
+         const FlagScope hold(ModDevice::DeviceBusy);
          const int16_t d = ModDevice::EditorDevice;
          static constexpr int Levels[8] = {12, 3, -10, -40, 0, 9, 12, -20};
          for (int k = 0; k < 8; ++k) {

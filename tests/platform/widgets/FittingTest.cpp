@@ -84,11 +84,15 @@ TEST(FitText, CaptionsWrapAtSpacesBeforeTheyShrinkAndNeverBreakAWord)
     EXPECT_EQ(label.font().pixelSize(), 11);
     EXPECT_EQ(label.text(), "FW Update");
 
-    // One word wider than the box: smaller, still whole.
-    FitText::ShowLines(&label, QStringLiteral("Settingsss"));
+    // One word wider than the box at the label's size: smaller, still whole.
+    QFont ten = font;
+    ten.setPixelSize(10);
+    const QString word = QStringLiteral("Settings");
+    label.setFixedWidth(QFontMetrics(ten).horizontalAdvance(word));
+    FitText::ShowLines(&label, word);
     EXPECT_LT(label.font().pixelSize(), 11);
-    EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(QStringLiteral("Settingsss")), 44);
-    EXPECT_EQ(label.text(), "Settingsss");
+    EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(word), label.width());
+    EXPECT_EQ(label.text(), word);
 
     // Nothing fits at the smallest size: cut short with the whole text in the tip.
     FitText::ShowLines(&label, QStringLiteral("WWWWWWWWWWWW"));

@@ -56,6 +56,8 @@ public:
     void ShowConnect() override;
     void ShowChangeAddress() override;
     void ShowFirmwareUpdate(int16_t device) override;
+    bool ShowChannelWindow() override;
+    void ShowXoverModeWarning() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

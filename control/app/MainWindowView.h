@@ -32,6 +32,11 @@ public:
     virtual void ShowConnect() {}
     virtual void ShowChangeAddress() {}
     virtual void ShowFirmwareUpdate(int16_t device) {}
+    // Creates the channel window (its load builds it for ModDevice::EditorDeviceToOpen) and
+    // shows it; false when there is no main window to hold it.
+    virtual bool ShowChannelWindow() { return false; }
+    // The crossover-mode warning, modal; it answers through BlockEditors::WarningAnswer.
+    virtual void ShowXoverModeWarning() {}
 };
 
 inline ViewSlot<View> Window{"MDIFrmMain"};

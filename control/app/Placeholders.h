@@ -33,9 +33,7 @@
     X(MeterGestVuMeterLev, "ModMonitor::GestVuMeterLev", 6)                                                        \
     X(SetMeterShapeColour, "ModMonitor::SetShapeColour", 6)                                                        \
     X(RefreshFormAutoSwitch, "AutoswitchEditor::RefreshFormAutoSwitch", 6)                                         \
-    /* 7: channel DSP editing window */                                                                              \
-    X(OpenEditor, "ChannelEditor::OpenEditor", 7)                                                                  \
-    V(ChannelWindowView, "FrmQTA8", 7)                                                                              \
+    X(ShowAutoswitchEditor, "AutoswitchEditor::ShowAutoswitchEditor", 6)                                           \
     /* 21: amplifier monitoring and log files */                                                                     \
     X(PrintMonitoring, "ModMonitoring::PrintMonitoring", 21)                                                       \
     X(PrintMonitoringTemperature, "ModMonitoring::PrintMonitoringTemperature", 21)                                 \
@@ -58,11 +56,15 @@
     X(ReadChannelCalibration, "ModCalibrate::ReadChannelCalibration", 22)                                          \
     X(WriteSpeakerDataToDevice, "ModCalibrate::WriteSpeakerDataToDevice", 22)                                      \
     X(ShowChannelSpeaker, "ModCalibrate::ShowChannelSpeaker", 22)                                                  \
+    X(ShowSpeakerLibrary, "ModCalibrate::ShowSpeakerLibrary", 22)                                                  \
     X(SpeakerName, "ModCalibrate::SpeakerName", 22)                                                                \
     X(SpeakerDelayText, "ModCalibrate::SpeakerDelayText", 22)                                                      \
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
     X(EnableCalibrationWindows, "ModCalibrate::EnableCalibrationWindows", 22)                                      \
     X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
+    X(CheckChannelPresetFile, "ModPresetChannel::CheckChannelPresetFile", 22)                                      \
+    X(LoadChannelPreset, "ModPresetChannel::LoadChannelPreset", 22)                                                \
+    X(SaveChannelPreset, "ModPresetChannel::SaveChannelPreset", 22)                                                \
     X(SpeakerDelaySamples, "ModCalibrate::SpeakerDelaySamples", 22)                                                \
     X(PackChannelSpeakerData, "ModCalibrate::PackChannelSpeakerData", 22)                                          \
     X(UnpackChannelSpeakerData, "ModCalibrate::UnpackChannelSpeakerData", 22)                                      \

@@ -55,6 +55,9 @@ public:
     void ShowConnect() override;
     void ShowChangeAddress() override;
     void ShowFirmwareUpdate(int16_t device) override;
+    void ShowMonitorWindow() override;
+    void ShowMonitoringPlot() override;
+    void ShowExportLog() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

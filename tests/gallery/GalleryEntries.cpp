@@ -519,6 +519,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
 {
     static const std::vector<GalleryEntry> all = [] {
         std::vector<GalleryEntry> entries = Entries;
+        entries.insert(entries.end(), ProgramEntries().begin(), ProgramEntries().end());
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
         return entries;
     }();

@@ -18,6 +18,7 @@
 #include "control/monitoring/FrmAmpMonitor.h"
 #include "control/monitoring/FrmExportLogFile.h"
 #include "control/monitoring/FrmMonitoringPlot.h"
+#include "control/settings/FrmSettings.h"
 #include "control/settings/ModSettings.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Pictures.h"
@@ -77,6 +78,7 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     BuildToolbar();
 
     deviceWindows_ = std::make_unique<DeviceWindows>(area_);
+    settingsWindows_ = std::make_unique<SettingsWindows>(this);
 
     timerVuMeter_.setSingleShot(true);
     connect(&timerVuMeter_, &QTimer::timeout, this, &MDIFrmMain::TimerVuMeter_Timer);

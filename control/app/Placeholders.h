@@ -80,12 +80,7 @@
     X(PackChannelSpeakerData, "ModCalibrate::PackChannelSpeakerData", 22)                                          \
     X(UnpackChannelSpeakerData, "ModCalibrate::UnpackChannelSpeakerData", 22)                                      \
     X(SetLibraryRecord, "ModCalibrate::SetLibraryRecord", 22)                                                      \
-    X(BuildSpeakerNameList, "ModCalibrate::BuildSpeakerNameList", 22)                                              \
-    /* 23: settings, passwords and firmware update */                                                                \
-    X(RefreshFormSettings, "ModSettings::RefreshFormSettings", 23)                                                 \
-    X(ShowFirmwareUpdate, "ModSettings::ShowFirmwareUpdate", 23)                                                   \
-    X(ShowBootloader, "ModSettings::ShowBootloader", 23)                                                           \
-    X(ProgramPasswordPrompt, "ModSettings::ProgramPasswordPrompt", 23)
+    X(BuildSpeakerNameList, "ModCalibrate::BuildSpeakerNameList", 22)
 
 namespace Placeholders {
 

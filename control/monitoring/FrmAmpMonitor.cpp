@@ -6,6 +6,7 @@
 #include "platform/widgets/Twips.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -216,7 +217,16 @@ void FrmAmpMonitor::ShowChannels34(bool shown)
 
 void FrmAmpMonitor::ShowTitle(const QString& title)
 {
-    SetText(title_, title);
+    // A long device name would push the unique ID out of the line: the title drops to the
+    // regular weight first, and is cut short only when that is not enough (the tip keeps it).
+    if (title_->toolTip() == title)
+        return;
+    QFont font = ControlLook::SansFont(8.25, true);
+    if (QFontMetrics(font).horizontalAdvance(title) > title_->width())
+        font.setBold(false);
+    title_->setFont(font);
+    SetText(title_, QFontMetrics(font).elidedText(title, Qt::ElideRight, title_->width()));
+    ControlLook::SetPlainToolTip(title_, title);
 }
 
 void FrmAmpMonitor::AddRow(int16_t slot, bool enabled, const QString& name, const QString& ip, const QString& uniqueId,

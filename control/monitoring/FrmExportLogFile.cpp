@@ -33,10 +33,11 @@ FrmExportLogFile::FrmExportLogFile(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Export log file"));
     ControlLook::SetBackground(this, 0xC0C0C0);
-    setFixedSize(Twips::ToPixels(5400), Twips::ToPixels(2280));
+    // Wide enough for a whole log file name ("QTA4-12hRN_<unique ID>_<date>_<time>.log").
+    setFixedSize(Twips::ToPixels(7200), Twips::ToPixels(2280));
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(Twips::Rect(120, 120, 5160, 2040));
+    frame->setGeometry(Twips::Rect(120, 120, 6960, 2040));
     auto* caption = new QLabel(QStringLiteral("Select Log file"), this);
     caption->setFont(ControlLook::SansFont(8.25, true));
     caption->setGeometry(Twips::Rect(240, 240, 2400, 255));
@@ -44,10 +45,10 @@ FrmExportLogFile::FrmExportLogFile(QWidget* parent)
     labelFileLog_->setFont(ControlLook::SansFont(8.25));
     labelFileLog_->setFrameShape(QFrame::Panel);
     labelFileLog_->setFrameShadow(QFrame::Sunken);
-    labelFileLog_->setGeometry(Twips::Rect(240, 600, 3600, 285));
-    browser_->move(Twips::ToPixels(3960), Twips::ToPixels(615));
-    saveAs_->move(Twips::ToPixels(2760), Twips::ToPixels(1560));
-    close_->move(Twips::ToPixels(3960), Twips::ToPixels(1560));
+    labelFileLog_->setGeometry(Twips::Rect(240, 600, 5400, 285));
+    browser_->move(Twips::ToPixels(5760), Twips::ToPixels(615));
+    saveAs_->move(Twips::ToPixels(4560), Twips::ToPixels(1560));
+    close_->move(Twips::ToPixels(5760), Twips::ToPixels(1560));
     saveAs_->Initialize(QStringLiteral("SAVE AS"), 10, QString(), 0, 0x141414, 0x000000, true, 375, 1095);
     close_->Initialize(QStringLiteral("CLOSE"), 10, QString(), 0, 0x141414, 0x000000, true, 375, 1095);
     browser_->Initialize(QStringLiteral("Browser.."), 8, QString(), 0, 0x141414, 0x000000, true, 255, 1095);

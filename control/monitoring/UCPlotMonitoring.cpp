@@ -132,17 +132,20 @@ private:
 
 namespace {
 
+// The selectors are wider than the original's 4545 twips: our fonts are wider, and the name, the
+// unit and three read-outs such as "9999.99" must fit side by side.
+constexpr int SelectorWidthTwips = 5160;
 constexpr int InfoLeft = 6;
-constexpr int InfoWidth = 318;
+constexpr int InfoWidth = SelectorWidthTwips / 15 + 12;
 constexpr int PlotLeft = InfoLeft + InfoWidth + 6;
 constexpr int ToolTop = 6;
 constexpr int ToolHeight = 34;
 constexpr int PicLeft = PlotLeft + 100;
-constexpr int PicTop = ToolTop + ToolHeight + 20;
+constexpr int PicTop = ToolTop + ToolHeight + 24;
 constexpr int SelectorLeft = InfoLeft + 6;
 constexpr int SelectorTop = 102;
 constexpr int SelectorPitch = 26;
-constexpr int LabelWidth = 70;        // the time labels' width; the value labels take the same
+constexpr int LabelWidth = 70;        // the value labels' width
 
 QColor Colour(uint32_t bgr)
 {
@@ -243,16 +246,20 @@ UCPlotMonitoring::~UCPlotMonitoring() = default;
 
 void UCPlotMonitoring::Initialize()
 {
+    buttons_[BtnZoomArea]->hide();
     buttons_[BtnReload]->setVisible(ModFileLog::PlotSourceLive != 0);
+    PlaceToolButtons();
     for (int k = 0; k < Traces; ++k) {
         const TraceInfo& t = TraceTable[size_t(k)];
-        selectors_[size_t(k)]->Inizialize(QLatin1String(t.name), QLatin1String(t.unit), t.colour, 0, false, 4545);
+        selectors_[size_t(k)]->Inizialize(QLatin1String(t.name), QLatin1String(t.unit), t.colour, 0, false,
+                                          SelectorWidthTwips);
     }
-    standby_->Inizialize(QStringLiteral("Standby"), QString(), StandbyColour, 0, false, 4545);
+    standby_->Inizialize(QStringLiteral("Standby"), QString(), StandbyColour, 0, false, SelectorWidthTwips);
     standby_->ShowValue({}, {}, {});
     for (int c = 0; c < Channels; ++c) {
         protection_[size_t(c)]->Inizialize(QStringLiteral("Protection CH%1").arg(c + 1), QString(),
-                                           ProtectionColors[size_t(c)], 0, false, 4545);
+                                           ProtectionColors[size_t(c)], 0, false,
+                                           SelectorWidthTwips);
         protection_[size_t(c)]->ShowValue({}, {}, {});
     }
     model_.Initialize();
@@ -326,11 +333,7 @@ void UCPlotMonitoring::LayoutPlot()
     plotFrame_ = QRect(PlotLeft, ToolTop + ToolHeight + 4, w - PlotLeft - 10, infoFrame_.bottom() - ToolTop - ToolHeight - 4);
     for (int i = 0; i < 3; ++i)
         header_[size_t(i)]->setGeometry(InfoLeft + 8, ToolTop + 6 + 18 * i, InfoWidth - 16, 16);
-    int x = PlotLeft + 4;
-    for (int b = 0; b < Buttons; ++b) {
-        buttons_[size_t(b)]->move(x, ToolTop + 4);
-        x += 28 + (b == BtnTime || b == BtnZoomAreaY || b == BtnZoomYIn || b == BtnShiftY || b == BtnRedo ? 8 : 0);
-    }
+    PlaceToolButtons();
     standby_->move(SelectorLeft, SelectorTop + SelectorPitch * Traces + 8);
     for (int c = 0; c < Channels; ++c)
         protection_[size_t(c)]->move(SelectorLeft, SelectorTop + SelectorPitch * (Traces + 1) + 8 + SelectorPitch * c);
@@ -339,10 +342,33 @@ void UCPlotMonitoring::LayoutPlot()
         RedrawPlot();
 }
 
+// The tool bar closes up over hidden buttons (reload without a device, the area zoom).
+void UCPlotMonitoring::PlaceToolButtons()
+{
+    int x = PlotLeft + 4;
+    for (int b = 0; b < Buttons; ++b) {
+        if (!buttons_[size_t(b)]->isHidden()) {
+            buttons_[size_t(b)]->move(x, ToolTop + 4);
+            x += 28;
+        }
+        x += b == BtnTime || b == BtnZoomAreaY || b == BtnZoomYIn || b == BtnShiftY || b == BtnRedo ? 8 : 0;
+    }
+}
+
 void UCPlotMonitoring::PlaceShowAxisLabel()
 {
     showAxis_->adjustSize();
-    showAxis_->move(toolFrame_.right() - showAxis_->width() - 6, ToolTop + 10);
+    // Right-aligned in the tool bar while it fits beside the buttons; a longer read-out (a zoom
+    // range with two dates) moves to the strip just above the plot, still right-aligned.
+    int right = 0;
+    for (const PlotToolImage* b : buttons_)
+        if (!b->isHidden())
+            right = std::max(right, b->geometry().right());
+    const int left = toolFrame_.right() - showAxis_->width() - 6;
+    if (left > right + 8)
+        showAxis_->move(left, ToolTop + 10);
+    else
+        showAxis_->move(pic_.right() + 1 - showAxis_->width(), plotFrame_.top() + 3);
 }
 
 void UCPlotMonitoring::RedrawPlot()
@@ -442,11 +468,15 @@ void UCPlotMonitoring::PaintBackdrop(QPainter& p)
     const int lineHeight = QFontMetrics(LabelFont()).height();
     if (ModMonitoring::ViewXMax != ModMonitoring::ViewXMin) {
         const auto times = model_.CalcoloxLabelVal();
+        // Every other tick keeps its label on a narrow plot, and wherever two labels would touch.
+        const int labelWidth = QFontMetrics(LabelFont()).horizontalAdvance(QStringLiteral("00:00:00.000")) + 4;
+        const double spacing = times.size() > 1 ? model_.TimeToPixel(times[1]) - model_.TimeToPixel(times[0]) : 1e9;
+        const bool everyOther = pic_.width() < 678 || spacing < labelWidth + 4;
         for (size_t i = 0; i < times.size(); ++i) {
-            if (pic_.width() < 678 && i % 2 == 1)
+            if (everyOther && i % 2 == 1)
                 continue;
             const int x = pic_.left() + int(std::nearbyint(model_.TimeToPixel(times[i])));
-            const QRect first(x - LabelWidth / 2, pic_.bottom() + 10, LabelWidth, lineHeight);
+            const QRect first(x - labelWidth / 2, pic_.bottom() + 10, labelWidth, lineHeight);
             p.setPen(QColor(200, 200, 200));
             p.drawText(first, Qt::AlignHCenter | Qt::AlignTop, model_.FormatPlotTime(float(times[i]), 2));
             p.drawText(first.translated(0, lineHeight + 2), Qt::AlignHCenter | Qt::AlignTop,
@@ -560,10 +590,16 @@ void UCPlotMonitoring::AfterLoad()
 {
     PrintInfoPlot();
     buttons_[BtnReload]->setVisible(ModFileLog::PlotSourceLive != 0);
+    PlaceToolButtons();
     RefreshSelectors();
     ArrangeTraceSelectors();
     RedrawPlot();
     RefreshToolImages();
+}
+
+QWidget* UCPlotMonitoring::ToolImage(Button button) const
+{
+    return buttons_[size_t(button)];
 }
 
 void UCPlotMonitoring::Press(Button button)

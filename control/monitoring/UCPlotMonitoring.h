@@ -43,6 +43,7 @@ public:
     void Press(Button button);
     MonitoringPlot::Model& PlotModel() { return model_; }
     QRect PicRect() const { return pic_; }
+    QWidget* ToolImage(Button button) const;
     QString ShowAxisText() const;
     // The control as the screen shows it (tests, gallery, benchmarks).
     QImage Snapshot();
@@ -67,6 +68,7 @@ private:
     void UpdateOverlay() { update(); }
     void LayoutPlot();
     void PlaceShowAxisLabel();
+    void PlaceToolButtons();
     void ArrangeTraceSelectors();
     void RefreshSelectors();
     void RefreshToolImages();

@@ -2,8 +2,11 @@
 
 #include "platform/widgets/Twips.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,17 +66,22 @@ void UCSelectCurve::Render(QPainter& p)
     const QRect box = CheckArea();
     p.fillRect(box, checked_ ? colour : Twips::Bgr(back_));
     p.drawRect(box.adjusted(0, 0, -1, -1));
-    p.setFont(ControlLook::SansFont(8.25, true));
-    const int w = width();
-    // Name and unit on the left, the three read-outs in fixed columns on the right.
-    p.drawText(QRect(box.right() + 6, 0, int(w * 0.42), height()), Qt::AlignVCenter | Qt::AlignLeft, title_);
-    p.setFont(ControlLook::SansFont(8.25));
-    p.drawText(QRect(int(w * 0.47), 0, int(w * 0.14), height()), Qt::AlignVCenter | Qt::AlignLeft, unit_);
-    const int column = int(w * 0.13);
-    const int first = w - 3 * column - 4;
+    // Name, unit and the three read-outs in columns measured on the widest texts they take, so
+    // that long names, "[ Vrms ]" and values such as "9999.99" never run into each other.
+    const QFont nameFont = ControlLook::SansFont(8.25, true);
+    const QFont valueFont = ControlLook::SansFont(8.25);
+    const int nameWidth = QFontMetrics(nameFont).horizontalAdvance(QStringLiteral("Output Level CH4")) + 8;
+    const int unitWidth = QFontMetrics(valueFont).horizontalAdvance(QStringLiteral("[ Vrms ]")) + 6;
+    const int nameLeft = box.right() + 6;
+    const int valuesLeft = nameLeft + nameWidth + unitWidth;
+    const int column = std::max(1, (width() - 4 - valuesLeft) / 3);
+    p.setFont(nameFont);
+    p.drawText(QRect(nameLeft, 0, nameWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, title_);
+    p.setFont(valueFont);
+    p.drawText(QRect(nameLeft + nameWidth, 0, unitWidth, height()), Qt::AlignVCenter | Qt::AlignLeft, unit_);
     const QString values[3] = {low_, mid_, high_};
     for (int i = 0; i < 3; ++i)
-        p.drawText(QRect(first + i * column, 0, column, height()), Qt::AlignVCenter | Qt::AlignRight, values[i]);
+        p.drawText(QRect(valuesLeft + i * column, 0, column, height()), Qt::AlignVCenter | Qt::AlignRight, values[i]);
 }
 
 void UCSelectCurve::mousePressEvent(QMouseEvent* event)

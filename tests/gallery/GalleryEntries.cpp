@@ -57,6 +57,7 @@
 #include "platform/widgets/UCButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <cmath>
@@ -247,7 +248,8 @@ FrmAmpMonitor& MonitorWindow(GalleryScene& s)
     return *FrmAmpMonitor::Instance();
 }
 
-// The viewer opened by "View" in the monitoring window, with some traces shown.
+// The viewer opened by "View" in the monitoring window, with some traces shown; with a pop-up
+// menu open over it when inside() opened one.
 QImage Viewer(GalleryScene& s, const std::function<void(UCPlotMonitoring&)>& inside)
 {
     FrmAmpMonitor& monitor = MonitorWindow(s);
@@ -260,6 +262,11 @@ QImage Viewer(GalleryScene& s, const std::function<void(UCPlotMonitoring&)>& ins
         inside(*viewer->PlotMon());
         S::Settle();
         (void)monitor;
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            const QImage picture = S::PictureWithPopup(modal, *popup);
+            popup->close();
+            return picture;
+        }
         return Shot(modal);
     });
 }
@@ -369,8 +376,12 @@ const std::vector<GalleryEntry> Entries = {
      }},
     {"FrmMonitoringPlot-zoomed", [](S& s) {
          return Viewer(s, [](UCPlotMonitoring& plot) {
-             plot.Press(UCPlotMonitoring::BtnZoomXIn);
-             plot.Press(UCPlotMonitoring::BtnZoomArea);
+             S::Click(*plot.ToolImage(UCPlotMonitoring::BtnZoomXIn));
+             plot.Press(UCPlotMonitoring::BtnZoomAreaX);
+             // A time range being dragged out, with its caption in the tool bar.
+             const float w = float(plot.PicRect().width());
+             plot.PicMouseDown(1, w * 0.3f, 120);
+             plot.PicMouseMove(1, w * 0.55f, 200);
          });
      }},
     {"FrmMonitoringPlot-time-menu", [](S& s) {

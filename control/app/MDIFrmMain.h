@@ -59,6 +59,8 @@ public:
     void ShowMonitorWindow() override;
     void ShowMonitoringPlot() override;
     void ShowExportLog() override;
+    bool ShowChannelWindow() override;
+    void ShowXoverModeWarning() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -37,6 +37,11 @@ public:
     virtual void ShowMonitorWindow() {}
     virtual void ShowMonitoringPlot() {}
     virtual void ShowExportLog() {}
+    // Creates the channel window (its load builds it for ModDevice::EditorDeviceToOpen) and
+    // shows it; false when there is no main window to hold it.
+    virtual bool ShowChannelWindow() { return false; }
+    // The crossover-mode warning, modal; it answers through BlockEditors::WarningAnswer.
+    virtual void ShowXoverModeWarning() {}
 };
 
 inline ViewSlot<View> Window{"MDIFrmMain"};

@@ -33,9 +33,7 @@
     X(MeterGestVuMeterLev, "ModMonitor::GestVuMeterLev", 6)                                                        \
     X(SetMeterShapeColour, "ModMonitor::SetShapeColour", 6)                                                        \
     X(RefreshFormAutoSwitch, "AutoswitchEditor::RefreshFormAutoSwitch", 6)                                         \
-    /* 7: channel DSP editing window */                                                                              \
-    X(OpenEditor, "ChannelEditor::OpenEditor", 7)                                                                  \
-    V(ChannelWindowView, "FrmQTA8", 7)                                                                              \
+    X(ShowAutoswitchEditor, "AutoswitchEditor::ShowAutoswitchEditor", 6)                                           \
     /* 19: channel groups */                                                                                         \
     X(InitGroups, "ModGroup::InitGroups", 19)                                                                      \
     X(DeleteGroup, "ModGroup::DeleteGroup", 19)                                                                    \
@@ -56,9 +54,6 @@
     X(RefreshGroupEqBypass, "ModEditGroup::RefreshGroupEqBypass", 19)                                              \
     X(RefreshMemberMutes, "ModEditGroup::RefreshMemberMutes", 19)                                                  \
     V(GroupEditorView, "FrmEditGroup", 19)                                                                          \
-    /* 20: FIR import and crossover FIR design */                                                                    \
-    X(DesignOutputXoverFir, "ModFirMir::DesignOutputXoverFir", 20)                                                 \
-    X(ComputeChannelMirResponse, "ModFirMir::ComputeChannelMirResponse", 20)                                       \
     /* 22: speaker library, calibration and channel presets */                                                       \
     X(ResetDeviceSpeakers, "ModCalibrate::ResetDeviceSpeakers", 22)                                                \
     X(ResetSpeakerLists, "ModCalibrate::ResetSpeakerLists", 22)                                                    \
@@ -71,11 +66,15 @@
     X(ReadChannelCalibration, "ModCalibrate::ReadChannelCalibration", 22)                                          \
     X(WriteSpeakerDataToDevice, "ModCalibrate::WriteSpeakerDataToDevice", 22)                                      \
     X(ShowChannelSpeaker, "ModCalibrate::ShowChannelSpeaker", 22)                                                  \
+    X(ShowSpeakerLibrary, "ModCalibrate::ShowSpeakerLibrary", 22)                                                  \
     X(SpeakerName, "ModCalibrate::SpeakerName", 22)                                                                \
     X(SpeakerDelayText, "ModCalibrate::SpeakerDelayText", 22)                                                      \
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
     X(EnableCalibrationWindows, "ModCalibrate::EnableCalibrationWindows", 22)                                      \
     X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
+    X(CheckChannelPresetFile, "ModPresetChannel::CheckChannelPresetFile", 22)                                      \
+    X(LoadChannelPreset, "ModPresetChannel::LoadChannelPreset", 22)                                                \
+    X(SaveChannelPreset, "ModPresetChannel::SaveChannelPreset", 22)                                                \
     X(SpeakerDelaySamples, "ModCalibrate::SpeakerDelaySamples", 22)                                                \
     X(PackChannelSpeakerData, "ModCalibrate::PackChannelSpeakerData", 22)                                          \
     X(UnpackChannelSpeakerData, "ModCalibrate::UnpackChannelSpeakerData", 22)                                      \

@@ -9,4 +9,9 @@ void RefreshFormAutoSwitch(int16_t device)
     Placeholders::Reached(Placeholders::Id::RefreshFormAutoSwitch, {device});
 }
 
+void ShowAutoswitchEditor(int16_t device)
+{
+    Placeholders::Reached(Placeholders::Id::ShowAutoswitchEditor, {device});
+}
+
 } // namespace AutoswitchEditor

@@ -280,7 +280,9 @@ void BM_OutputTotalAgainstNumpy(benchmark::State& state)
         for (float hz : ResponseGrid::GridFrequency)
             f << static_cast<double>(hz) << '\n';
     }
-    const std::string command = "python3 " + (dir / "total.py").string() + " " + (dir / "sos.txt").string() + " " +
+    // the system's python carries numpy; a python of the user's PATH may not
+    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    const std::string command = python + " " + (dir / "total.py").string() + " " + (dir / "sos.txt").string() + " " +
                                 (dir / "f.txt").string();
     // one pipe each way: the reference reads its orders from a fifo
     const fs::path fifo = dir / "orders";

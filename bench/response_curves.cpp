@@ -230,9 +230,16 @@ f = np.loadtxt(sys.argv[2])
 w = 2 * np.pi * f / 96000.0
 z1 = np.exp(-1j * w)
 z2 = z1 * z1
-b0, b1, b2, a1, a2 = (sos[:, i][:, None] for i in (0, 1, 2, 4, 5))
+rows = [tuple(r) for r in sos]
+# numerators and denominators multiplied up separately, one division: the fastest of the numpy
+# forms tried (np.prod over a (16, 8193) array and a division per section are several times slower)
 def total():
-    h = np.prod((b0 + b1 * z1 + b2 * z2) / (1 + a1 * z1 + a2 * z2), axis=0)
+    num = np.ones_like(z1)
+    den = np.ones_like(z1)
+    for b0, b1, b2, _, a1, a2 in rows:
+        num *= b0 + b1 * z1 + b2 * z2
+        den *= 1 + a1 * z1 + a2 * z2
+    h = num / den
     return 20 * np.log10(np.maximum(np.abs(h), 1e-300)), np.angle(h, deg=True)
 total()
 print("ready", flush=True)

@@ -32,6 +32,7 @@
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"
 #include "control/device/UCConnectionMode.h"
+#include "control/fir/FrmFir.h"
 #include "control/fir/FrmWarningExt.h"
 #include "control/app/ModInterproc.h"
 #include "equalizer/app/FrmWarning.h"
@@ -304,7 +305,37 @@ const std::vector<GalleryEntry> Entries = {
          return Shot(window);
      }},
 
-    // The question before an external FIR replaces an XOVER-FIR output's crossover.
+    // The FIR windows as the channel window opens them, and the XOVER-FIR question.
+    {"FormExternalFIRPhase-stored", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 2, &s.Main());
+         window.show();
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FormExternalFIRPhase-unwrapped", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 2, &s.Main());
+         window.show();
+         window.OptionGraph_Click(1);
+         window.ComboModePhase_Click(1);
+         window.ComboZoomY_Click(0);
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FormExternalFIRPhaseOut-lowpass", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 9, &s.Main());
+         window.show();
+         window.ImgFirType_Click(0);
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FormExternalFIRPhaseOut-bandpass-groupdelay", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 9, &s.Main());
+         window.show();
+         window.ImgFirType_Click(2);
+         window.OptionGraph_Click(2);
+         S::Settle();
+         return Shot(window);
+     }},
     {"FrmWarningExt", [](S& s) {
          FrmWarningExt window(&s.Main());
          window.show();

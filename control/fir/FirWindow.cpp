@@ -12,7 +12,7 @@
 #include "control/params/BlockFrame.h"
 #include "control/params/ParamDeps.h"
 #include "control/plots/ModImportFdt.h"
-#include "control/programs/ModFuncFiles.h"
+#include "control/programs/ProgramFile.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
 #include "control/response/ResponseGrid.h"
@@ -467,7 +467,7 @@ bool LoadFirFile(FirWindowState& s)
     ModCommon::LastFolder = ModDevice::FolderOfPath(path, title);
     if (title.size() < 4)
         return false;
-    if (!ModFunc::CheckFileName(title.left(title.size() - 4), 0))
+    if (ModFunc::CheckFileName(title.left(title.size() - 4), 0) != -1)
         return false;
 
     using ModWizardFIR::LoadCode;

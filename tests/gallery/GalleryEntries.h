@@ -14,3 +14,5 @@ struct GalleryEntry {
 const std::vector<GalleryEntry>& GalleryEntries();
 // The custom controls on their own (ControlEntries.cpp), run after the windows.
 const std::vector<GalleryEntry>& ControlEntries();
+// The programs subsystem's windows (ProgramEntries.cpp), run after the other windows.
+const std::vector<GalleryEntry>& ProgramEntries();

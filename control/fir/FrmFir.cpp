@@ -280,7 +280,9 @@ void FrmFir::ShowState(bool redraw)
 
 void FrmFir::PlaceAxisLabels()
 {
-    const FirGraph::Grid grid = FirGraph::GridOf(State(), graph_->width(), graph_->height());
+    // Label places are laid out in twips and scale with the surface's width in twips.
+    const FirGraph::Grid grid = FirGraph::GridOf(State(), int(Twips::FromPixels(graph_->width())),
+                                                 int(Twips::FromPixels(graph_->height())));
     const int top = graph_->y();
     for (int j = 0; j < 7; ++j) {
         // The level label's top names the grid line 6.5 pixels below it: centred on the line.

@@ -19,8 +19,6 @@
 // X(id, "Module::Function", subsystem) for a placeholder function, V(id, "window", subsystem) for
 // a view interface whose window is not built yet.
 #define QTA_PLACEHOLDERS(X, V)                                                                                       \
-    /* 5: response plots and transfer-function import */                                                             \
-    X(ComputeChannelFirResponse, "ModImportFdt::ComputeChannelFirResponse", 5)                                     \
     /* 6: channel strip, meter window, auto-switch editor */                                                         \
     X(AddDeviceMeterFrame, "ModMonitor::AddDeviceMeterFrame", 6)                                                   \
     X(RemoveDeviceMeterFrame, "ModMonitor::RemoveDeviceMeterFrame", 6)                                             \

@@ -361,6 +361,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
     static const std::vector<GalleryEntry> all = [] {
         std::vector<GalleryEntry> entries = Entries;
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
+        entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());
         return entries;
     }();
     return all;

@@ -14,3 +14,5 @@ struct GalleryEntry {
 const std::vector<GalleryEntry>& GalleryEntries();
 // The custom controls on their own (ControlEntries.cpp), run after the windows.
 const std::vector<GalleryEntry>& ControlEntries();
+// The response plots and their windows (PlotEntries.cpp), run after the controls.
+const std::vector<GalleryEntry>& PlotEntries();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <numeric>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -290,48 +291,102 @@ std::vector<double> CorrectionWeight(std::span<const double> grid, double low, d
     return w;
 }
 
+namespace {
+
+// A place where a correction should be held back, and how much it matters.
+struct HoldBack {
+    double severity;
+    CorrectionBandParams band;
+};
+
+// The band width (octaves) of the pages' choices nearest to 'width'.
+double SnapWidth(double width)
+{
+    static constexpr double kWidths[] = {1, 0.5, 0.333, 0.166};
+    const double w = std::max(width, 0.05);
+    double best = kWidths[0];
+    for (double candidate : kWidths)
+        if (std::fabs(std::log(candidate / w)) < std::fabs(std::log(best / w)))
+            best = candidate;
+    return best;
+}
+
+// The width in octaves of the peak of 'values' at 'at', where it stays above half its height.
+double HalfHeightOctaves(std::span<const double> grid, std::span<const double> values, size_t at)
+{
+    const double half = values[at] / 2;
+    size_t lo = at, hi = at;
+    while (lo > 0 && values[lo - 1] > half)
+        --lo;
+    while (hi + 1 < values.size() && values[hi + 1] > half)
+        ++hi;
+    return std::log2(grid[hi] / grid[lo]);
+}
+
+// The ten most severe places as bands in frequency order; one neutral band when there is none.
+std::vector<CorrectionBandParams> StrongestBands(std::vector<HoldBack> places)
+{
+    std::sort(places.begin(), places.end(), [](const HoldBack& a, const HoldBack& b) { return a.severity > b.severity; });
+    if (places.size() > 10)
+        places.resize(10);
+    std::vector<CorrectionBandParams> out;
+    for (const HoldBack& h : places)
+        out.push_back(h.band);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.frequency < b.frequency; });
+    if (out.empty())
+        out.push_back(CorrectionBandParams{});
+    return out;
+}
+
+} // namespace
+
 std::vector<CorrectionBandParams> ProposeBands(std::span<const double> grid, std::span<const double> wanted, double low,
                                                double high, double maxBoost)
 {
-    static constexpr double kWidths[] = {1, 0.5, 0.333, 0.166};
-    struct Dip {
-        double severity;
-        CorrectionBandParams band;
-    };
-    std::vector<Dip> dips;
+    std::vector<HoldBack> dips;
     const size_t n = grid.size();
     const double limit = std::min(std::max(maxBoost, 0.0), 6.0);
     for (size_t i = 1; i + 1 < n; ++i) {
         const double h = wanted[i];
         if (grid[i] < low || grid[i] > high || h <= std::max(limit, 3.0) || h < wanted[i - 1] || h < wanted[i + 1])
             continue;
-        size_t lo = i, hi = i;
-        while (lo > 0 && wanted[lo - 1] > h / 2)
-            --lo;
-        while (hi + 1 < n && wanted[hi + 1] > h / 2)
-            ++hi;
-        const double width = std::log2(grid[hi] / grid[lo]);
+        const double width = HalfHeightOctaves(grid, wanted, i);
         const bool tooDeep = h > maxBoost;
         const bool narrow = width < 0.4 && h > 6;
         if (!tooDeep && !narrow)
             continue;
-        double bestWidth = kWidths[0];
-        for (double wv : kWidths)
-            if (std::fabs(std::log(wv / std::max(width, 0.05))) < std::fabs(std::log(bestWidth / std::max(width, 0.05))))
-                bestWidth = wv;
         const double amount = std::clamp(std::floor(limit / h * 20) / 20, 0.0, 1.0);
-        dips.push_back({h * width, {std::nearbyint(grid[i]), amount, bestWidth}});
+        dips.push_back({h * width, {std::nearbyint(grid[i]), amount, SnapWidth(width)}});
     }
-    std::sort(dips.begin(), dips.end(), [](const Dip& a, const Dip& b) { return a.severity > b.severity; });
-    if (dips.size() > 10)
-        dips.resize(10);
-    std::vector<CorrectionBandParams> out;
-    for (const Dip& d : dips)
-        out.push_back(d.band);
-    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.frequency < b.frequency; });
-    if (out.empty())
-        out.push_back(CorrectionBandParams{});
-    return out;
+    return StrongestBands(std::move(dips));
+}
+
+std::vector<CorrectionBandParams> ProposePhaseBands(std::span<const double> grid, std::span<const double> excessRad,
+                                                    double low, double high)
+{
+    // A phase that turns faster than this against log frequency is not a delay the filter can
+    // undo cleanly: it marks a reflection or a non-minimum-phase dip, and taking it out rings
+    // before the sound.
+    constexpr double kTurnPerOctave = 2 * std::numbers::pi;
+    const size_t n = grid.size();
+    std::vector<double> rate(n, 0.0);
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const double octaves = std::log2(grid[i + 1] / grid[i - 1]);
+        if (octaves > 0)
+            rate[i] = std::fabs(excessRad[i + 1] - excessRad[i - 1]) / octaves;
+    }
+    std::vector<HoldBack> places;
+    for (size_t i = 1; i + 1 < n; ++i) {
+        const double r = rate[i];
+        if (grid[i] < low || grid[i] > high || r <= kTurnPerOctave || r < rate[i - 1] || r < rate[i + 1])
+            continue;
+        if (r == rate[i - 1] && i > 1 && rate[i - 2] <= r)  // a plateau counts once
+            continue;
+        const double width = HalfHeightOctaves(grid, rate, i);
+        const double amount = std::clamp(std::floor(kTurnPerOctave / r * 20) / 20, 0.0, 1.0);
+        places.push_back({r * std::max(width, 0.05), {std::nearbyint(grid[i]), amount, SnapWidth(width)}});
+    }
+    return StrongestBands(std::move(places));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -520,6 +575,37 @@ void Processor::RunTarget(const AeqParams& p, Results& out)
     out.targetValid = out.postEqValid = out.targetPostEqValid = true;
 }
 
+std::vector<double> Processor::ResidualExcessPhase(double low, double high) const
+{
+    // The excess phase of the smoothed response: its phase less its minimum phase ...
+    const auto minimum = AeqSignal::SpectrumOf(AeqFir::MinimumPhaseImpulse(cutSmoothMagnitude_, cutLength_), 0,
+                                               cutLength_);
+    const auto minimumPhase = AeqSignal::UnwrappedBinPhase(minimum);
+    std::vector<double> excessBins(cutSmoothPhase_.size());
+    for (size_t k = 0; k < excessBins.size(); ++k)
+        excessBins[k] = cutSmoothPhase_[k] - minimumPhase[k];
+    const size_t n = grid_.size();
+    std::vector<double> excess(n);
+    AeqSignal::SampleBins(excessBins, double(kRate) / cutLength_, grid_, excess);
+    // ... and less its delay: the straight line over frequency through the range.
+    double sf = 0, sp = 0, sff = 0, sfp = 0;
+    int m = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (grid_[i] >= low && grid_[i] <= high) {
+            sf += grid_[i];
+            sp += excess[i];
+            sff += grid_[i] * grid_[i];
+            sfp += grid_[i] * excess[i];
+            ++m;
+        }
+    const double den = m * sff - sf * sf;
+    const double slope = m > 2 && den != 0 ? (m * sfp - sf * sp) / den : 0.0;
+    const double intercept = m ? (sp - slope * sf) / m : 0.0;
+    for (size_t i = 0; i < n; ++i)
+        excess[i] -= slope * grid_[i] + intercept;
+    return excess;
+}
+
 void Processor::RunCorrection(const AeqParams& p, Results& out)
 {
     const size_t n = grid_.size();
@@ -549,7 +635,14 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
     for (size_t i = 0; i < n; ++i)
         wanted[i] = targetDb_[i] - responseDb_[i];
     out.magnitudeCorrection.bands = ProposeBands(grid_, wanted, magnLow, magnHigh, maxBoost);
-    out.phaseCorrection.bands = {CorrectionBandParams{}};
+
+    const bool useIir = p.correctionType == IirOnly || p.correctionType == FirAndIir;
+    const bool useFir = p.correctionType == FirOnly || p.correctionType == FirAndIir;
+    // Only a mixed-phase FIR takes phase out; the other shapes leave no phase to propose bands for.
+    const bool correctsPhase = useFir && p.phase.enabled && !p.fir.minimumPhase && !p.fir.linearPhase;
+    const std::vector<double> residual = correctsPhase ? ResidualExcessPhase(phaseLow, phaseHigh) : std::vector<double>{};
+    out.phaseCorrection.bands = correctsPhase ? ProposePhaseBands(grid_, residual, phaseLow, phaseHigh)
+                                              : std::vector<CorrectionBandParams>{CorrectionBandParams{}};
     const auto& magnBands = p.magnitude.autoBands ? out.magnitudeCorrection.bands : p.magnitude.bands;
     const auto& phaseBands = p.phase.autoBands ? out.phaseCorrection.bands : p.phase.bands;
     std::vector<double> weight = p.magnitude.enabled ? CorrectionWeight(grid_, magnLow, magnHigh, magnBands)
@@ -563,9 +656,6 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
     std::vector<double> desired(n);
     for (size_t i = 0; i < n; ++i)
         desired[i] = std::min(weight[i] * wanted[i] + postDb_[i], maxBoost);
-
-    const bool useIir = p.correctionType == IirOnly || p.correctionType == FirAndIir;
-    const bool useFir = p.correctionType == FirOnly || p.correctionType == FirAndIir;
 
     // IIR: bands fitted where the correction works; elsewhere they should stay near 0 dB.
     std::vector<AeqIir::Band> bands;
@@ -626,33 +716,10 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
             shape = AeqFir::Phase::Minimum;
         else if (p.fir.linearPhase)
             shape = AeqFir::Phase::Linear;
-        else if (p.phase.enabled) {
-            // The excess phase of the smoothed response (its phase less its minimum phase and its
-            // delay) is taken out inside the phase range.
-            const auto minimum = AeqSignal::SpectrumOf(AeqFir::MinimumPhaseImpulse(cutSmoothMagnitude_, cutLength_), 0,
-                                                       cutLength_);
-            const auto minimumPhase = AeqSignal::UnwrappedBinPhase(minimum);
-            std::vector<double> excessBins(cutSmoothPhase_.size());
-            for (size_t k = 0; k < excessBins.size(); ++k)
-                excessBins[k] = cutSmoothPhase_[k] - minimumPhase[k];
+        else if (correctsPhase) {
             excess.resize(n);
-            AeqSignal::SampleBins(excessBins, double(kRate) / cutLength_, grid_, excess);
-            // remove the delay: the straight line over frequency through the phase range
-            double sf = 0, sp = 0, sff = 0, sfp = 0;
-            int m = 0;
             for (size_t i = 0; i < n; ++i)
-                if (grid_[i] >= phaseLow && grid_[i] <= phaseHigh) {
-                    sf += grid_[i];
-                    sp += excess[i];
-                    sff += grid_[i] * grid_[i];
-                    sfp += grid_[i] * excess[i];
-                    ++m;
-                }
-            const double den = m * sff - sf * sf;
-            const double slope = m > 2 && den != 0 ? (m * sfp - sf * sp) / den : 0.0;
-            const double intercept = m ? (sp - slope * sf) / m : 0.0;
-            for (size_t i = 0; i < n; ++i)
-                excess[i] = -phaseWeight[i] * (excess[i] - slope * grid_[i] - intercept);
+                excess[i] = -phaseWeight[i] * residual[i];
         }
         AeqFir::Input fin;
         fin.frequency = grid_;

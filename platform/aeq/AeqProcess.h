@@ -93,6 +93,8 @@ private:
     void RunSmooth(const AeqParams& p, Results& out);
     void RunTarget(const AeqParams& p, Results& out);
     void RunCorrection(const AeqParams& p, Results& out);
+    // The smoothed response's phase less its minimum phase and its delay (rad on the grid).
+    std::vector<double> ResidualExcessPhase(double low, double high) const;
 
     std::vector<double> circle_;  // the impulse response, time 0 (the peak) at index 0
     int peak_ = 0;                // peak position in samples on the time axis
@@ -132,6 +134,11 @@ std::vector<double> CorrectionWeight(std::span<const double> grid, double low, d
 // allows, narrow deep dips); one neutral band when there is none.
 std::vector<CorrectionBandParams> ProposeBands(std::span<const double> grid, std::span<const double> wantedDb, double low,
                                                double high, double maxBoost);
+// Up to ten bands where the phase correction should be held back: the residual excess phase
+// ('excessRad', delay removed) turns faster than a full turn an octave; one neutral band when
+// there is none.
+std::vector<CorrectionBandParams> ProposePhaseBands(std::span<const double> grid, std::span<const double> excessRad,
+                                                    double low, double high);
 
 // The response of a verification capture: its cut and its cut-and-smoothed response with the
 // given window and smoothing (what the engine shows as IR-C and IR-CS).

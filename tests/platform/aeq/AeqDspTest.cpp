@@ -258,3 +258,53 @@ TEST(SweepTest, DeconvolutionRecoversKnownResponses)
         }
     }
 }
+
+// Proposed hold-back bands: where a deep or narrow boost or a fast phase turn lies inside the
+// range, and one neutral band where nothing asks to be held back.
+TEST(AeqProcessTest, ProposedBandsHoldBackWhereTheCorrectionWouldHarm)
+{
+    std::vector<double> grid;
+    for (double f = 20; f <= 20000; f *= std::pow(2.0, 1.0 / 48))
+        grid.push_back(f);
+    auto bump = [&](double centre, double octaves, double height) {
+        std::vector<double> v(grid.size());
+        for (size_t i = 0; i < grid.size(); ++i) {
+            const double d = std::log2(grid[i] / centre) / octaves;
+            v[i] = height * std::exp(-d * d);
+        }
+        return v;
+    };
+    // a phase turn of 'turns' full turns over 'octaves' around 'centre'
+    auto turn = [&](double centre, double octaves, double turns) {
+        std::vector<double> v(grid.size());
+        for (size_t i = 0; i < grid.size(); ++i)
+            v[i] = turns * kPi * (1 + std::tanh(std::log2(grid[i] / centre) / (octaves / 4)));
+        return v;
+    };
+    const Aeq::CorrectionBandParams neutral;
+
+    // magnitude: a 12 dB boost 1/8 octave wide at 2 kHz with 6 dB allowed
+    auto bands = Aeq::ProposeBands(grid, bump(2000, 0.08, 12), 100, 10000, 6);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_NEAR(bands[0].frequency, 2000, 30);
+    EXPECT_LT(bands[0].amount, 1);
+    EXPECT_DOUBLE_EQ(bands[0].bandwidth, 0.166);
+    bands = Aeq::ProposeBands(grid, bump(2000, 1.5, 3), 100, 10000, 6);  // gentle: nothing to hold back
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_EQ(bands[0].frequency, neutral.frequency);
+    EXPECT_EQ(bands[0].amount, neutral.amount);
+
+    // phase: a full turn over a fifth of an octave at 1 kHz inside the range ...
+    bands = Aeq::ProposePhaseBands(grid, turn(1000, 0.2, 1), 100, 8000);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_NEAR(bands[0].frequency, 1000, 20);
+    EXPECT_GE(bands[0].amount, 0);
+    EXPECT_LT(bands[0].amount, 1);
+    // ... a slow drift, or the same turn outside the range, proposes nothing
+    for (const auto& residual : {turn(1000, 4, 0.5), turn(12000, 0.2, 1)}) {
+        bands = Aeq::ProposePhaseBands(grid, residual, 100, 8000);
+        ASSERT_EQ(bands.size(), 1u);
+        EXPECT_EQ(bands[0].frequency, neutral.frequency);
+        EXPECT_EQ(bands[0].amount, neutral.amount);
+    }
+}

@@ -170,6 +170,11 @@ TEST(AeqEngineTest, ResultArraysKeepTheirInvariants)
     EXPECT_LE(proposal.AutoMaxFrequency(), 20000);
     EXPECT_GE(proposal.BandLast(), 0);
     EXPECT_LE(proposal.BandLast(), 9);
+    const CorrectionSettings phaseProposal = engine.PhaseCorrectionResult();
+    EXPECT_GE(phaseProposal.AutoMinFrequency(), 20);
+    EXPECT_LE(phaseProposal.AutoMaxFrequency(), 20000);
+    EXPECT_GE(phaseProposal.BandLast(), 0);
+    EXPECT_LE(phaseProposal.BandLast(), 9);
 
     // a target change recomputes target and correction, not the IR families
     data.clear();

@@ -16,3 +16,5 @@ const std::vector<GalleryEntry>& GalleryEntries();
 const std::vector<GalleryEntry>& ControlEntries();
 // The response plots and their windows (PlotEntries.cpp), run after the controls.
 const std::vector<GalleryEntry>& PlotEntries();
+// The meter window, the auto-switch editor and the numeric fields (StripEntries.cpp).
+const std::vector<GalleryEntry>& StripEntries();

@@ -3,6 +3,7 @@
 // refresh for another amplifier ignored.
 #include "control/params/ParamsFixture.h"
 
+#include "control/app/ModMainMenus.h"
 #include "control/app/PopupMenus.h"
 #include "control/strip/AutoswitchEditor.h"
 #include "platform/Dialogs.h"

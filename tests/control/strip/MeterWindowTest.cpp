@@ -3,7 +3,10 @@
 // and linked channels.
 #include "control/params/ParamsFixture.h"
 
+#include "control/app/ModMainMenus.h"
+#include "control/device/ModCommon.h"
 #include "control/strip/ModMonitor.h"
+#include "platform/Dialogs.h"
 
 namespace {
 

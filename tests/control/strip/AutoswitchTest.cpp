@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         ParamsTest::SetUp();
+        PopupMenus::CreatePeqAndSourceMenus();   // the start-up makes the pop-up menus' items
         OpenEditor(0);
     }
     QStringList Shown() const

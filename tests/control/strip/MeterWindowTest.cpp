@@ -19,6 +19,7 @@ protected:
         ParamsTest::SetUp();
         ModVar::DeviceConn[Dev].Listed = -1;
         ModVar::DeviceConn[Dev].OnLine = -1;
+        ModMainMenus::CreateDesignedMenus();   // the start-up makes the pop-up menus' items
         MeterWindowOpen = -1;
         InitMeterLayout();
     }
@@ -58,7 +59,6 @@ TEST_F(MeterTest, LevelsLightLampsFromTheBottom)
 TEST_F(MeterTest, OutputRowsAtTheTopMarksAreOrangeAndScalesFollowTheModel)
 {
     GestVuMeterLev(Dev, 8, 12);
-    const auto marks = ModCommon::MeterScale(Dev);
     int orange = 0;
     for (int k = 0; k < 13; ++k)
         orange += Lamp(Dev, 8, 12 - k) == LampOrange ? 1 : 0;
@@ -77,6 +77,7 @@ TEST_F(MeterTest, OutputRowsAtTheTopMarksAreOrangeAndScalesFollowTheModel)
     SetLabelScaleInp(2);
     EXPECT_EQ(Frames[2].inputScale[13], "");
 
+    const auto marks = ModCommon::MeterScale(Dev);   // depends on MAX INPUT, set above
     SetLabelScaleOut(Dev, 5);
     for (int i = 0; i < 13; ++i) {
         const QString& caption = Frames[Dev].outputScale[size_t(12 - i)];
@@ -121,9 +122,9 @@ TEST_F(MeterTest, FramesTakeFreeSlotsAndSwapOnADrop)
     EXPECT_EQ(Frames[3].top, 560);
     // Dropped on an empty cell: it moves there.
     Frames[Dev].top = 500;
-    Frames[Dev].left = 8400;
+    Frames[Dev].left = 8400;   // column 1 of the first row
     DropMeterFrame(Dev, 1);
-    EXPECT_EQ(ModVar::DeviceConn[Dev].MeterSlot, 20);
+    EXPECT_EQ(ModVar::DeviceConn[Dev].MeterSlot, 10);
 }
 
 TEST_F(MeterTest, MuteButtonsSendCommandThreeToTheChannelAndItsLinks)

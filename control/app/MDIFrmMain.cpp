@@ -15,6 +15,7 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/device/ModCommon.h"
+#include "control/settings/FrmSettings.h"
 #include "control/settings/ModSettings.h"
 #include "control/strip/FrmMonitorMeter.h"
 #include "platform/widgets/ClickLabel.h"
@@ -75,6 +76,7 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     BuildToolbar();
 
     deviceWindows_ = std::make_unique<DeviceWindows>(area_);
+    settingsWindows_ = std::make_unique<SettingsWindows>(this);
 
     timerVuMeter_.setSingleShot(true);
     connect(&timerVuMeter_, &QTimer::timeout, this, &MDIFrmMain::TimerVuMeter_Timer);

@@ -1,4 +1,6 @@
 #include "control/app/ModStartup.h"
+#include "control/app/OptionLists.h"
+#include "control/monitoring/ModMonitoring.h"
 
 #include "control/app/EqualizerBridgeSetup.h"
 #include "control/app/MainWindowView.h"
@@ -58,6 +60,7 @@ void DesignDecimationFilter()
 
 LoadResult MDIFormLoad()
 {
+    ModMonitoring::MonitoringTraceSelection = OptionLists::StartTraceSelection();
     PopupMenus::CreateStartupMenus();
     ModMainMenus::CreateDesignedMenus();
     MainWindow::Window.Call(&MainWindow::View::ShowGuiUpdating, false);

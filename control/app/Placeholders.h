@@ -22,10 +22,6 @@
     /* 7: channel DSP editing window */                                                                              \
     X(OpenEditor, "ChannelEditor::OpenEditor", 7)                                                                  \
     V(ChannelWindowView, "FrmQTA8", 7)                                                                              \
-    /* 8: programs, backup and restore */                                                                            \
-    X(AlignLinkedChannels, "ModFunc::AlignLinkedChannels", 8)                                                      \
-    X(SetLevelMeterScale, "ModFunc::SetLevelMeterScale", 8)                                                        \
-    X(ShowThresholdUnits, "ModFunc::ShowThresholdUnits", 8)                                                        \
     /* 19: channel groups */                                                                                         \
     X(InitGroups, "ModGroup::InitGroups", 19)                                                                      \
     X(DeleteGroup, "ModGroup::DeleteGroup", 19)                                                                    \
@@ -76,11 +72,11 @@
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
     X(EnableCalibrationWindows, "ModCalibrate::EnableCalibrationWindows", 22)                                      \
     X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
-    /* 23: settings, passwords and firmware update */                                                                \
-    X(RefreshFormSettings, "ModSettings::RefreshFormSettings", 23)                                                 \
-    X(ShowFirmwareUpdate, "ModSettings::ShowFirmwareUpdate", 23)                                                   \
-    X(ShowBootloader, "ModSettings::ShowBootloader", 23)                                                           \
-    X(ProgramPasswordPrompt, "ModSettings::ProgramPasswordPrompt", 23)
+    X(SpeakerDelaySamples, "ModCalibrate::SpeakerDelaySamples", 22)                                                \
+    X(PackChannelSpeakerData, "ModCalibrate::PackChannelSpeakerData", 22)                                          \
+    X(UnpackChannelSpeakerData, "ModCalibrate::UnpackChannelSpeakerData", 22)                                      \
+    X(SetLibraryRecord, "ModCalibrate::SetLibraryRecord", 22)                                                      \
+    X(BuildSpeakerNameList, "ModCalibrate::BuildSpeakerNameList", 22)
 
 namespace Placeholders {
 

@@ -180,4 +180,10 @@ int16_t ProgramPasswordMatches(int16_t slot);                // -1 / 0
 int16_t AdminAccess(int16_t slot);
 int16_t ProgramEditable(int16_t slot);
 
+// Every password prompt's rule: the typed text is compared with all six stored character codes
+// exactly (letter case and trailing spaces count, nothing is trimmed).
+constexpr int PasswordLength = 6;
+QString PasswordText(const uint8_t* stored);                 // six codes -> six characters
+bool PasswordMatches(const QString& typed, const uint8_t* stored);
+
 } // namespace ModCommon

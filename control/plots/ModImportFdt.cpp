@@ -4,6 +4,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "control/programs/ProgramFile.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
 #include "control/response/ResponseGrid.h"
@@ -33,18 +34,6 @@ constexpr qint64 kMaxFileBytes = qint64(MaxRows) * 128;
 void WrongFile()
 {
     Dialogs::MsgBox(QStringLiteral("Wrong File"), Dialogs::Exclamation, QStringLiteral(" Error"));
-}
-
-// Only characters 32..127 in a file title the program loads.
-bool TitleAccepted(const QString& title)
-{
-    for (QChar c : title)
-        if (c.unicode() < 32 || c.unicode() > 127) {
-            Dialogs::MsgBox(QStringLiteral("Didn\u2019t support the character of the file name.\nPlease change the file name."),
-                            Dialogs::Exclamation, QStringLiteral("Can't load the file."));
-            return false;
-        }
-    return true;
 }
 
 // A cell reads as a number when all of it (blanks around allowed) is one, sign and exponent
@@ -182,7 +171,7 @@ bool LoadExternalIr()
     if (!choice)
         return false;
     ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
-    if (!TitleAccepted(choice->fileName.left(std::max<qsizetype>(0, choice->fileName.size() - 4))))
+    if (ModFunc::CheckFileName(choice->fileName.left(std::max<qsizetype>(0, choice->fileName.size() - 4)), 0) != -1)
         return false;
     QFile file(choice->fullPath);
     if (!choice->fullPath.right(3).toUpper().endsWith(QStringLiteral("TXT")) || QFileInfo(file).size() < 2) {

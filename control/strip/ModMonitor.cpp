@@ -10,6 +10,7 @@
 #include "control/groups/ModEditGroup.h"
 #include "control/groups/ModGroup.h"
 #include "control/params/ChannelWindow.h"
+#include "control/programs/ModFuncPrograms.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 
@@ -53,24 +54,6 @@ int LinkField(int16_t d, int side, int n)
 {
     const int byte = (side == 0 ? kInputLinkByte : kOutputLinkByte) + n / 4;
     return P(d, byte) >> (2 * (n % 4)) & 3;
-}
-
-// The highest output meter mark shown with a number, by model, and 3 dB below it.
-int16_t MeterTopLevel(int16_t d)
-{
-    switch (ModVar::DeviceConn[size_t(d)].Model) {
-    case 32: case 38: case 39: case 40: case 41: return 47;
-    case 33: return 40;
-    case 34: return 45;
-    case 35: case 36: case 37: return 42;
-    default: return 0;
-    }
-}
-
-int16_t MeterTopLevelLow(int16_t d)
-{
-    const int16_t top = MeterTopLevel(d);
-    return top == 0 ? 0 : int16_t(top - 3);
 }
 
 void FrameChanged(int16_t d) { MeterWindow.Call(&MeterView::FrameChanged, d); }
@@ -296,7 +279,7 @@ void GestVuMeterLev(int16_t d, int c, int16_t level)
         rowColour[0] = LampOrange;
     } else {
         const auto marks = ModCommon::MeterScale(d);
-        const int16_t low = MeterTopLevelLow(d);
+        const int16_t low = ModFunc::MeterTopLevelLow(d);
         for (int k = 0; k < 13; ++k)
             rowColour[size_t(k)] = marks[size_t(k)] < low ? LampGreen : LampOrange;
     }
@@ -349,7 +332,7 @@ void SetLabelScaleOut(int16_t d, int16_t)
     if (!ValidDevice(d))
         return;
     const auto marks = ModCommon::MeterScale(d);
-    const int16_t top = MeterTopLevel(d);
+    const int16_t top = ModFunc::MeterTopLevel(d);
     MeterFrame& f = Frames[size_t(d)];
     for (int i = 0; i < 13; ++i) {
         const int16_t m = marks[size_t(i)];

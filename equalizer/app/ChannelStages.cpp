@@ -112,8 +112,8 @@ int StageValue(Stage stage, int16_t channel)
 
 QString ChannelCaption(int16_t channel)
 {
-    const QString name = channel >= 0 && channel < int(ModAEQPlotCalcolate::ChannelNames.size())
-                             ? ModAEQPlotCalcolate::ChannelNames[size_t(channel)]
+    const QString name = channel >= 0 && channel < int(ModAEQPlotCalcolate::ChannelLabels.size())
+                             ? ModAEQPlotCalcolate::ChannelLabels[size_t(channel)]
                              : QString();
     return (channel <= 7 ? QStringLiteral("Inp CH-") : QStringLiteral("Out CH-")) + name;
 }

@@ -105,7 +105,11 @@ FrmWizTunora::FrmWizTunora(QWidget* parent) : QWidget(parent)
     windowHandle()->installEventFilter(this);
 }
 
-FrmWizTunora::~FrmWizTunora() = default;
+FrmWizTunora::~FrmWizTunora()
+{
+    if (soundCards_ && ModAEQAsio::DeviceList() == soundCards_.get())
+        ModAEQAsio::UseDeviceList(nullptr);
+}
 
 QWidget* FrmWizTunora::Place(WizItem item, QWidget* widget)
 {
@@ -375,6 +379,8 @@ bool FrmWizTunora::Form_Load(QString* why)
     WizStartup::PrepareObjects();
     filterMath_ = std::make_unique<FilterMath>();
     filterMath_->SetSampleRate(SampleRate);
+    soundCards_ = ModAEQAsio::MakeAsioSoundCards();
+    ModAEQAsio::UseDeviceList(soundCards_.get());
     BridgeLink::CreateClient();
     if (!WizStartup::LoadTexts(why))
         return false;
@@ -534,6 +540,18 @@ void FrmWizTunora::ShowSessionName(const QString& name)
 {
     if (auto* combo = qobject_cast<ComboFieldBase*>(setup_[size_t(C::UCComboLabelSession)]))
         combo->cCaption(name);
+}
+
+void FrmWizTunora::ShowAsioCombo(int index, const QString& caption, bool enabled)
+{
+    static constexpr C combos[] = {C::UCComboAsio0, C::UCComboAsio1, C::UCComboAsio2,
+                                   C::UCComboAsio3, C::UCComboAsio4, C::UCComboAsio5};
+    if (index < 0 || index >= 6)
+        return;
+    if (auto* combo = qobject_cast<ComboFieldBase*>(setup_[size_t(combos[index])])) {
+        combo->cCaption(caption);
+        combo->eEnabled(enabled);
+    }
 }
 
 void FrmWizTunora::ShowChannelCaptions(const QString& channel, const QString& peq, const QString& taps)

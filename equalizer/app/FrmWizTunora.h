@@ -7,6 +7,8 @@
 // sessions) are placed into the panels by their subsystems.
 #pragma once
 
+#include "equalizer/support/ModAEQAsio.h"
+
 #include "equalizer/app/ControlSetup.h"
 #include "equalizer/app/WindowTexts.h"
 #include "equalizer/app/WizTunoraView.h"
@@ -66,6 +68,7 @@ public:
     void ShowPanelOpen(int page, int index, bool open) override;
     void ShowPanelScroll(int page, int value, int maximum) override;
     void ShowSessionName(const QString& name) override;
+    void ShowAsioCombo(int index, const QString& caption, bool enabled) override;
     void ShowChannelCaptions(const QString& channel, const QString& peq, const QString& taps) override;
     void ShowStageButton(int index, int status, const QString& caption) override;
     void ShowFirStageControls(bool visible) override;
@@ -110,6 +113,7 @@ private:
     GridTabFile* gridTabSession_ = nullptr;
     QTimer timerProcessing_;
     std::unique_ptr<FilterMath> filterMath_;    // the import of impulse-response text files
+    std::unique_ptr<ModAEQAsio::SoundCardList> soundCards_;
     QString shownSession_;                      // the session whose entries the file list shows
     bool ended_ = false;
     ViewRegistration<WizTunoraView> registration_{WizTunoraSlot, this};

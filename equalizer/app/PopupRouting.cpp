@@ -17,10 +17,10 @@ void PrepareMenus()
         MenuPopUp.items[size_t(i)].caption = ModLanguageStrings::StrUcMenu[size_t(i)];
     SmothingOctMenu = PopupMenuItems(8);
     for (int i = 0; i < 8; ++i)
-        SmothingOctMenu.items[size_t(i)].caption = ModAEQPlotCalcolate::SmoothingTexts[size_t(i)];
+        SmothingOctMenu.items[size_t(i)].caption = ModAEQPlotCalcolate::SmoothWidthCaptions[size_t(i)];
     BWCorrMenu = PopupMenuItems(4);
     for (int i = 0; i < 4; ++i)
-        BWCorrMenu.items[size_t(i)].caption = ModAEQPlotCalcolate::BandWidthTexts[size_t(i)] + QStringLiteral(" Oct");
+        BWCorrMenu.items[size_t(i)].caption = ModAEQPlotCalcolate::BandwidthCaptions[size_t(i)] + QStringLiteral(" Oct");
 }
 
 void MenuPopUpItem_Click(int index)

@@ -39,8 +39,8 @@ QString TitleCaption()
         break;
     }
     const int channel = ModMain::AeqChannel;
-    const QString name = channel >= 0 && channel < int(ModAEQPlotCalcolate::ChannelNames.size())
-                             ? ModAEQPlotCalcolate::ChannelNames[size_t(channel)]
+    const QString name = channel >= 0 && channel < int(ModAEQPlotCalcolate::ChannelLabels.size())
+                             ? ModAEQPlotCalcolate::ChannelLabels[size_t(channel)]
                              : QString();
     return QStringLiteral("AEQ: %1 - %2 - CH-%3").arg(conn.DeviceName, link, name);
 }
@@ -60,15 +60,15 @@ void PrepareObjects()
     ModCountry::DetectCommaDecimal();
     ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
     if (!ModAEQProject::LoadAsioTmp())
-        ModAEQProject::AsioChoiceFile = ModAEQProject::AsioChoice{};
+        ModAEQAsio::AsioDriverIndex = ModAEQAsio::AsioInputIndex = ModAEQAsio::AsioOutputIndex = -1;
 }
 
 void PrepareTablesAndMenus()
 {
     ModAEQPlotCalcolate::InitTraceTables();
     PopupRouting::PrepareMenus();
-    if (!ModAEQProject::LoadTraceColors(ModMain::AeqFolder + QStringLiteral("/Tmp/TraceColor.tmp")))
-        ModAEQPlotCalcolate::TraceColorTable = ModAEQPlotCalcolate::DefaultTraceColors;
+    if (!ModAEQProject::LoadTraceColors(ModAEQProject::TmpPath(QStringLiteral("TraceColor.tmp"))))
+        ModAEQPlotCalcolate::TraceColors = ModAEQPlotCalcolate::DefaultTraceColors;
     ModAEQPlotCalcolate::InitTraceTables();
 }
 

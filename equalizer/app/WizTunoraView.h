@@ -33,6 +33,8 @@ public:
     virtual void ShowPanelOpen(int page, int index, bool open) = 0;
     virtual void ShowPanelScroll(int page, int value, int maximum) = 0;
     virtual void ShowSessionName(const QString& name) = 0;
+    // Sound-card combo k (0..2 IR page, 3..5 LISTEN page): caption and enabled state.
+    virtual void ShowAsioCombo(int, const QString&, bool) {}
 
     // Channel capabilities and the IIR (0) and FIR (1) enable buttons.
     virtual void ShowChannelCaptions(const QString& channel, const QString& peq, const QString& taps) = 0;

@@ -7,14 +7,40 @@
 #pragma once
 
 #include "equalizer/app/WizGeometry.h"
+#include "platform/aeq/AeqSettings.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace DesignPage {
 
 // AeqMainSettings.CorrectionType: 0 "FIR", 1 "IIR", 2 "FIR+IIR"; and AeqMainSettings.Mode.
 inline int16_t CorrectionType = 2;
 inline int16_t AeqMode = 0;
+
+// The engine's settings objects the page edits and hands over, one per processing stage, and
+// the page's own values stored with them in the workspace.
+inline AeqMainSettings MainSettings;
+inline IrWindowSettings IrWindow;
+inline FirSettings Fir;
+inline IirSettings Iir;
+inline TargetSettings Target;
+inline PostTargetSettings PostTarget;
+inline std::array<PeqPointSettings, 10> TargetPeqPoints;
+inline std::array<PeqPointSettings, 10> PostTargetPeqPoints;
+inline CorrectionSettings MagnCorrection, PhaseCorrection;
+inline std::array<CorrectionBandSettings, 10> MagnBands, PhaseBands;
+inline SmoothSettings MagnSmoothing, PhaseSmoothing;
+// The arrays last handed to the smoothing objects: start, stop (Hz) and width (octaves).
+inline std::vector<double> SmoothMagnStarts{0}, SmoothMagnStops{24000}, SmoothMagnWidths{0};
+inline std::vector<double> SmoothPhaseStarts{0}, SmoothPhaseStops{24000}, SmoothPhaseWidths{0};
+inline int16_t ResetUnusedFilters = 0;      // "Reset unused filters" of the IIR panel
+inline bool ShowMagnBands = false, ShowPhaseBands = false;
+inline int16_t ProjectTag = 0;
+// The engine's last correction: FIR taps (1.0 = unity) and the IIR bands (Hz, gain and Q codes).
+inline std::vector<double> AeqFirTaps;
+inline std::vector<int32_t> AeqIirFrequencies, AeqIirGains, AeqIirQs;
 
 // Start-up restore: captions of the channel, no AEQ strip highlighted, the stored plot view
 // (three plots when no workspace was read).

@@ -28,6 +28,10 @@ int SessionListLastRow()
 void Reset()
 {
     ListenPanelContentHeight = DefaultListenPanelHeight;
+    StoredFirWords.clear();
+    StoredIirFrequencies.clear();
+    StoredIirGains.clear();
+    StoredIirQs.clear();
 }
 
 } // namespace ListenPage

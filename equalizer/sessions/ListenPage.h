@@ -4,11 +4,18 @@
 // Placeholder until the listen page is built: the page has no controls of its own yet.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace ListenPage {
 
 // The height of the listen panel's content when open (the window's controls in it).
 constexpr double DefaultListenPanelHeight = 1620;
 inline double ListenPanelContentHeight = DefaultListenPanelHeight;
+
+// The stored correction the upload sends from this page: 24-bit FIR words and the IIR bands.
+inline std::vector<int32_t> StoredFirWords;
+inline std::vector<int32_t> StoredIirFrequencies, StoredIirGains, StoredIirQs;
 
 // Lists the current session's entries and shows the automatic one; hides the verify plots.
 void LoadSessionFiles();

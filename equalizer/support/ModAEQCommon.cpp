@@ -116,7 +116,9 @@ void Arrange(int page)
             g.SetVisible(items.scroll, true);
             changed = true;
         }
-        column.max = int32_t(std::floor((g[items.mobile].height - viewport.height) / ScrollStep));
+        // enough steps of ScrollMove to bring the column's foot into view (a range counted in
+        // steps of 120 left an overflow under 120 twips unreachable)
+        column.max = int32_t(std::ceil((g[items.mobile].height - viewport.height) / ScrollMove));
         column.value = std::min(column.value, column.max);
         g.SetWidth(items.border, g[items.scroll].width + viewport.width + 100);
         g.SetVisible(items.strip, true);
@@ -182,6 +184,20 @@ void RegisterStartupPanels()
     Arrange(2);
     Arrange(1);
     Arrange(3);
+}
+
+double Log2(double x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        return -33;
+    return std::log(x) / std::log(2.0);
+}
+
+void ResizeArray(std::vector<double>& values, int32_t upperBound)
+{
+    const size_t size = upperBound < 0 ? 0 : size_t(upperBound) + 1;
+    if (values.size() != size)
+        values.assign(size, 0.0);
 }
 
 void Reset()

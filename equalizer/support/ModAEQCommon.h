@@ -12,12 +12,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ModAEQCommon {
 
 constexpr double PanelGap = 30;
 constexpr double ClosedPanelHeight = 240;
-constexpr double ScrollStep = 120;   // twips of overflow per step of the scroll range
 constexpr double ScrollMove = 135;   // twips the column moves per scroll step
 
 struct PanelRecord {
@@ -65,6 +65,12 @@ inline void ArrangeParamPanelsListen() { Arrange(3); }
 // The registrations of the start-up: every panel of the three pages with its title key and
 // open height; the IR and LISTEN panels open, the AEQ panels closed.
 void RegisterStartupPanels();
+
+// log2(x), or -33 when x is zero or negative.
+double Log2(double x);
+// Makes the array's upper bound upperBound: reallocated with zeros when the bound changes,
+// left as it is when it does not.
+void ResizeArray(std::vector<double>& values, int32_t upperBound);
 
 void Reset();
 

@@ -1,32 +1,472 @@
 #include "equalizer/support/ModAEQProject.h"
+
+#include "equalizer/app/ModMain.h"
+#include "equalizer/design/DesignPage.h"
+#include "equalizer/plot/PlotTraceModel.h"
+#include "equalizer/sessions/ModAEQSession.h"
+#include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQImportTarget.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "platform/AppPaths.h"
 #include "platform/ModuleState.h"
+
+#include <QFile>
+#include <cmath>
 
 namespace ModAEQProject {
 
-bool LoadAsioTmp()
+namespace WR = WorkspaceRecords;
+
+namespace {
+
+bool Write(const QString& path, const QByteArray& bytes)
 {
-    return false;
+    return AppPaths::WriteFileAtomically(path, bytes, false);
 }
 
-bool LoadTraceColors(const QString&)
+std::optional<QByteArray> Read(const QString& path)
 {
-    return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// Reads a file and decodes it into image; false (image untouched) when either fails.
+template <class T, class Decode>
+bool Load(const QString& name, T& image, Decode decode)
+{
+    const auto bytes = Read(TmpPath(name));
+    if (!bytes)
+        return false;
+    const auto decoded = decode(*bytes);
+    if (!decoded)
+        return false;
+    image = *decoded;
+    return true;
+}
+
+int16_t Flag(bool value)
+{
+    return value ? -1 : 0;
+}
+
+WR::PeqPointRecord PointRecord(const PeqPointSettings& p)
+{
+    return WR::PeqPointRecord{Flag(p.Enabled()), p.Kind(), p.Frequency(), p.Gain(), p.Q()};
+}
+
+void PutPoint(const WR::PeqPointRecord& r, PeqPointSettings& p)
+{
+    p.SetEnabled(r.Enabled != 0);
+    p.SetKind(r.Kind);
+    p.SetFrequency(r.Frequency);
+    p.SetGain(r.Gain);
+    p.SetQ(r.Q);
+}
+
+WR::CorrectionImage CorrectionOf(const CorrectionSettings& s, const std::array<CorrectionBandSettings, 10>& bands,
+                                 const ModAEQTabGrid::GridRowTable& table)
+{
+    WR::CorrectionImage image;
+    image.Enabled = Flag(s.Enabled());
+    image.AutoRange = Flag(s.AutoRange());
+    image.AutoBands = Flag(s.AutoBands());
+    image.RangeMin = s.MinFrequency();
+    image.RangeMax = s.MaxFrequency();
+    for (size_t i = 0; i < bands.size(); ++i)
+        image.bands[i] = WR::BandTriple{bands[i].Frequency(), bands[i].Bandwidth(), bands[i].Amount()};
+    image.table = table;
+    return image;
+}
+
+void PutCorrection(const WR::CorrectionImage& image, CorrectionSettings& s, std::array<CorrectionBandSettings, 10>& bands,
+                   ModAEQTabGrid::GridRowTable& table)
+{
+    s.SetEnabled(image.Enabled != 0);
+    s.SetAutoRange(image.AutoRange != 0);
+    s.SetAutoBands(image.AutoBands != 0);
+    s.SetMinFrequency(image.RangeMin);
+    s.SetMaxFrequency(image.RangeMax);
+    for (size_t i = 0; i < bands.size(); ++i) {
+        bands[i].SetFrequency(image.bands[i].Frequency);
+        bands[i].SetBandwidth(image.bands[i].Bandwidth);
+        bands[i].SetAmount(image.bands[i].Amount);
+    }
+    table = image.table;
+}
+
+WR::SmoothImage SmoothOf(const std::vector<double>& starts, const std::vector<double>& stops,
+                         const std::vector<double>& widths, const ModAEQTabGrid::GridRowTable& table)
+{
+    return WR::SmoothImage{WR::SegmentArrays{starts, stops, widths}, table};
+}
+
+void PutSmooth(const WR::SmoothImage& image, SmoothSettings& s, std::vector<double>& starts, std::vector<double>& stops,
+               std::vector<double>& widths, ModAEQTabGrid::GridRowTable& table)
+{
+    starts = image.segments.starts;
+    stops = image.segments.stops;
+    widths = image.segments.values;
+    s.SetSegmentStarts(starts);
+    s.SetSegmentStops(stops);
+    s.SetSegmentWidths(widths);
+    table = image.table;
+}
+
+QString ListEntry(const QStringList& list, int index)
+{
+    return index >= 0 && index < list.size() ? list[index] : QString();
+}
+
+} // namespace
+
+QString TmpPath(const QString& name)
+{
+    return AppPaths::ResolveFrom(ModMain::AeqFolder, QStringLiteral("\\Tmp\\") + name);
+}
+
+// ---- writers --------------------------------------------------------------------------
+
+bool SaveDeviceTmp()
+{
+    DeviceView.Channel = ModMain::AeqChannel;
+    DeviceView.ShowMagnBands = Flag(DesignPage::ShowMagnBands);
+    DeviceView.ShowPhaseBands = Flag(DesignPage::ShowPhaseBands);
+    DeviceView.ProjectTag = DesignPage::ProjectTag;
+    return Write(TmpPath(QStringLiteral("Device.tmp")), WR::Encode(DeviceView));
+}
+
+bool SaveParamTmp()
+{
+    const AeqMainSettings& s = DesignPage::MainSettings;
+    Main = WR::MainRecord{s.Mode(), s.CorrectionType(), s.MaxBoost()};
+    return Write(TmpPath(QStringLiteral("Param.tmp")), WR::Encode(Main));
+}
+
+bool SaveIrCutParamTmp()
+{
+    const IrWindowSettings& s = DesignPage::IrWindow;
+    // Extra1..4 and ExtraLong are members the program only carries: they keep what was read
+    IrWindow.AutoWindow = Flag(s.AutoWindow());
+    IrWindow.WindowStart = s.StartMode0();
+    IrWindow.WindowEnd = s.EndMode0();
+    IrWindow.WindowStartAlt = s.StartMode1();
+    IrWindow.WindowEndAlt = s.EndMode1();
+    IrWindow.TaperPercent = s.TaperPercent();
+    return Write(TmpPath(QStringLiteral("IrCutParam.tmp")), WR::Encode(IrWindow));
+}
+
+bool SaveAeqFirTmp()
+{
+    const FirSettings& s = DesignPage::Fir;
+    Fir = WR::FirRecord{s.Taps(), s.Latency(), Flag(s.MinimumPhase()), Flag(s.LinearPhase()), Flag(s.AutoLatency()),
+                        Flag(s.MinimizeLatency()), Flag(s.MinimizeError())};
+    return Write(TmpPath(QStringLiteral("AeqFir.tmp")), WR::Encode(Fir));
+}
+
+bool SaveAeqIirTmp()
+{
+    const IirSettings& s = DesignPage::Iir;
+    Iir = WR::IirRecord{s.SampleRate(), s.FilterCount(), s.MaxGain(), s.MinGain(), DesignPage::ResetUnusedFilters};
+    return Write(TmpPath(QStringLiteral("AeqIir.tmp")), WR::Encode(Iir));
+}
+
+bool SavePeqTmp()
+{
+    namespace IT = ModAEQImportTarget;
+    const TargetSettings& t = DesignPage::Target;
+    Peq.target = WR::TargetRecord{Flag(t.Enabled()), t.Level(), t.Kind()};
+    for (size_t i = 0; i < Peq.points.size(); ++i)
+        Peq.points[i] = PointRecord(DesignPage::TargetPeqPoints[i]);
+    Peq.eqTable = ModAEQTabGrid::EqTargetTable;
+    Peq.segTable = ModAEQTabGrid::TargetSegTable;
+    Peq.modified = IT::TargetModified;
+    Peq.fileIndex = IT::TargetFileIndex;
+    Peq.fileName = ListEntry(IT::TargetFileList, IT::TargetFileIndex);
+    Peq.segments = IT::TargetSegmentArrays;
+    IT::SavedTargetSegmentArrays = IT::TargetSegmentArrays;
+    return Write(TmpPath(QStringLiteral("Peq.tmp")), WR::Encode(Peq));
+}
+
+bool SavePostPeqTmp()
+{
+    namespace IT = ModAEQImportTarget;
+    for (size_t i = 0; i < PostPeq.points.size(); ++i)
+        PostPeq.points[i] = PointRecord(DesignPage::PostTargetPeqPoints[i]);
+    PostPeq.table = ModAEQTabGrid::EqPostTargetTable;
+    PostPeq.modified = IT::PostTargetModified;
+    PostPeq.fileIndex = IT::PostTargetFileIndex;
+    PostPeq.fileName = ListEntry(IT::PostTargetFileList, IT::PostTargetFileIndex);
+    return Write(TmpPath(QStringLiteral("PostPeq.tmp")), WR::Encode(PostPeq));
+}
+
+bool SaveMagnCorrTmp()
+{
+    MagnCorr = CorrectionOf(DesignPage::MagnCorrection, DesignPage::MagnBands, ModAEQTabGrid::AeqMagnTable);
+    return Write(TmpPath(QStringLiteral("MagnCorr.tmp")), WR::Encode(MagnCorr, WR::MagnCorrVersion));
+}
+
+bool SavePhaseCorrTmp()
+{
+    PhaseCorr = CorrectionOf(DesignPage::PhaseCorrection, DesignPage::PhaseBands, ModAEQTabGrid::AeqPhaseTable);
+    return Write(TmpPath(QStringLiteral("PhaseCorr.tmp")), WR::Encode(PhaseCorr, WR::PhaseCorrVersion));
+}
+
+bool SaveSmoothMagnTmp()
+{
+    SmoothMagn = SmoothOf(DesignPage::SmoothMagnStarts, DesignPage::SmoothMagnStops, DesignPage::SmoothMagnWidths,
+                          ModAEQTabGrid::SmoothMagnTable);
+    return Write(TmpPath(QStringLiteral("SmoothMagn.tmp")), WR::Encode(SmoothMagn, WR::SmoothMagnVersion));
+}
+
+bool SaveSmoothPhaseTmp()
+{
+    SmoothPhase = SmoothOf(DesignPage::SmoothPhaseStarts, DesignPage::SmoothPhaseStops, DesignPage::SmoothPhaseWidths,
+                           ModAEQTabGrid::SmoothPhaseTable);
+    return Write(TmpPath(QStringLiteral("SmoothPhase.tmp")), WR::Encode(SmoothPhase, WR::SmoothPhaseVersion));
+}
+
+// ---- readers --------------------------------------------------------------------------
+
+bool LoadDeviceTmp() { return Load(QStringLiteral("Device.tmp"), DeviceView, WR::DecodeDeviceView); }
+bool LoadParamTmp() { return Load(QStringLiteral("Param.tmp"), Main, WR::DecodeMain); }
+bool LoadIrCutParamTmp() { return Load(QStringLiteral("IrCutParam.tmp"), IrWindow, WR::DecodeIrWindow); }
+bool LoadAeqFirTmp() { return Load(QStringLiteral("AeqFir.tmp"), Fir, WR::DecodeFir); }
+bool LoadAeqIirTmp() { return Load(QStringLiteral("AeqIir.tmp"), Iir, WR::DecodeIir); }
+bool LoadPeqTmp() { return Load(QStringLiteral("Peq.tmp"), Peq, WR::DecodePeq); }
+bool LoadPostPeqTmp() { return Load(QStringLiteral("PostPeq.tmp"), PostPeq, WR::DecodePostPeq); }
+bool LoadMagnCorrTmp()
+{
+    return Load(QStringLiteral("MagnCorr.tmp"), MagnCorr,
+                [](const QByteArray& b) { return WR::DecodeCorrection(b, WR::MagnCorrVersion); });
+}
+bool LoadPhaseCorrTmp()
+{
+    return Load(QStringLiteral("PhaseCorr.tmp"), PhaseCorr,
+                [](const QByteArray& b) { return WR::DecodeCorrection(b, WR::PhaseCorrVersion); });
+}
+bool LoadSmoothMagnTmp()
+{
+    return Load(QStringLiteral("SmoothMagn.tmp"), SmoothMagn,
+                [](const QByteArray& b) { return WR::DecodeSmooth(b, WR::SmoothMagnVersion); });
+}
+bool LoadSmoothPhaseTmp()
+{
+    return Load(QStringLiteral("SmoothPhase.tmp"), SmoothPhase,
+                [](const QByteArray& b) { return WR::DecodeSmooth(b, WR::SmoothPhaseVersion); });
+}
+
+// ---- back into the live objects -------------------------------------------------------
+
+void PutBackParam()
+{
+    DesignPage::MainSettings.SetMode(Main.Mode);
+    DesignPage::MainSettings.SetCorrectionType(Main.CorrectionType);
+    DesignPage::MainSettings.SetMaxBoost(Main.MaxBoost);
+    DesignPage::CorrectionType = int16_t(Main.CorrectionType);
+    DesignPage::AeqMode = int16_t(Main.Mode);
+}
+
+void PutBackIrCutParam()
+{
+    IrWindowSettings& s = DesignPage::IrWindow;
+    s.SetAutoWindow(IrWindow.AutoWindow != 0);
+    s.SetStartMode0(IrWindow.WindowStart);
+    s.SetEndMode0(IrWindow.WindowEnd);
+    s.SetStartMode1(IrWindow.WindowStartAlt);
+    s.SetEndMode1(IrWindow.WindowEndAlt);
+    s.SetTaperPercent(int(std::lround(IrWindow.TaperPercent)));
+}
+
+void PutBackAeqFir()
+{
+    FirSettings& s = DesignPage::Fir;
+    s.SetTaps(Fir.Taps);
+    s.SetLatency(Fir.LatencyMs);
+    s.SetMinimumPhase(Fir.MinimumPhase != 0);
+    s.SetLinearPhase(Fir.LinearPhase != 0);
+    s.SetAutoLatency(Fir.AutoLatency != 0);
+    s.SetMinimizeLatency(Fir.MinLatency != 0);
+    s.SetMinimizeError(Fir.MinError != 0);
+    s.SetUpperFrequency(18000);   // the limit is not stored: it is the same at every load
+}
+
+void PutBackAeqIir()
+{
+    IirSettings& s = DesignPage::Iir;
+    s.SetSampleRate(Iir.SampleRate);
+    s.SetFilterCount(Iir.BandCount);
+    s.SetMaxGain(Iir.MaxGain);
+    s.SetMinGain(Iir.MinGain);
+    DesignPage::ResetUnusedFilters = Iir.ResetUnusedFilters;
+}
+
+void PutBackPeq()
+{
+    namespace IT = ModAEQImportTarget;
+    TargetSettings& t = DesignPage::Target;
+    t.SetEnabled(Peq.target.Enabled != 0);
+    t.SetLevel(Peq.target.Level);
+    t.SetKind(Peq.target.Kind);
+    for (size_t i = 0; i < Peq.points.size(); ++i)
+        PutPoint(Peq.points[i], DesignPage::TargetPeqPoints[i]);
+    ModAEQTabGrid::EqTargetTable = Peq.eqTable;
+    ModAEQTabGrid::TargetSegTable = Peq.segTable;
+    IT::TargetModified = Peq.modified;
+    IT::TargetFileIndex = Peq.fileIndex;
+    IT::TargetSegmentArrays = IT::SavedTargetSegmentArrays = Peq.segments;
+    t.SetSegmentStarts(Peq.segments.starts);
+    t.SetSegmentStops(Peq.segments.stops);
+    t.SetSegmentSlopes(Peq.segments.values);
+}
+
+void PutBackPostPeq()
+{
+    namespace IT = ModAEQImportTarget;
+    for (size_t i = 0; i < PostPeq.points.size(); ++i)
+        PutPoint(PostPeq.points[i], DesignPage::PostTargetPeqPoints[i]);
+    ModAEQTabGrid::EqPostTargetTable = PostPeq.table;
+    IT::PostTargetModified = PostPeq.modified;
+    IT::PostTargetFileIndex = PostPeq.fileIndex;
+}
+
+void PutBackMagnCorr()
+{
+    PutCorrection(MagnCorr, DesignPage::MagnCorrection, DesignPage::MagnBands, ModAEQTabGrid::AeqMagnTable);
+}
+
+void PutBackPhaseCorr()
+{
+    PutCorrection(PhaseCorr, DesignPage::PhaseCorrection, DesignPage::PhaseBands, ModAEQTabGrid::AeqPhaseTable);
+}
+
+void PutBackSmoothMagn()
+{
+    PutSmooth(SmoothMagn, DesignPage::MagnSmoothing, DesignPage::SmoothMagnStarts, DesignPage::SmoothMagnStops,
+              DesignPage::SmoothMagnWidths, ModAEQTabGrid::SmoothMagnTable);
+}
+
+void PutBackSmoothPhase()
+{
+    PutSmooth(SmoothPhase, DesignPage::PhaseSmoothing, DesignPage::SmoothPhaseStarts, DesignPage::SmoothPhaseStops,
+              DesignPage::SmoothPhaseWidths, ModAEQTabGrid::SmoothPhaseTable);
+}
+
+// ---- impulse responses, session, sound card, colours ----------------------------------
+
+bool SaveIrTmp(const QString& name, const std::vector<double>& array1, const std::vector<double>& array2,
+               const std::vector<double>& array3)
+{
+    return Write(TmpPath(QStringLiteral("Ir.tmp")), WR::Encode(WR::IrImage{array1, array2, array3, name}));
+}
+
+bool SaveIrVerifyTmp(const QString& name, const std::vector<double>& array1, const std::vector<double>& array2,
+                     const std::vector<double>& array3)
+{
+    return Write(TmpPath(QStringLiteral("IrVerify.tmp")), WR::Encode(WR::IrImage{array1, array2, array3, name}));
+}
+
+std::optional<WR::IrImage> LoadIrFile(const QString& path)
+{
+    const auto bytes = Read(path);
+    return bytes ? WR::DecodeIr(*bytes) : std::nullopt;
+}
+
+bool SaveSessionTmp()
+{
+    const int index = ModAEQSession::CurrentSession;
+    const QString name = ListEntry(ModAEQSession::SessionNames, index);
+    return Write(TmpPath(QStringLiteral("extra.tmp")), WR::EncodeSessionName(name));
 }
 
 bool LoadSessionTmp()
 {
-    return false;
+    return Load(QStringLiteral("extra.tmp"), StoredSessionName, WR::DecodeSessionName);
 }
 
-void SaveWorkspace() {}
+bool SaveAsioTmp()
+{
+    const WR::AsioChoice choice{ModAEQAsio::AsioDriverIndex, ModAEQAsio::AsioInputIndex, ModAEQAsio::AsioOutputIndex};
+    return Write(TmpPath(QStringLiteral("Asio.tmp")), WR::Encode(choice));
+}
 
-void SavePlotTraceLists() {}
+bool LoadAsioTmp()
+{
+    WR::AsioChoice choice;
+    if (!Load(QStringLiteral("Asio.tmp"), choice, WR::DecodeAsio))
+        return false;
+    ModAEQAsio::AsioDriverIndex = choice.driver;
+    ModAEQAsio::AsioInputIndex = choice.input;
+    ModAEQAsio::AsioOutputIndex = choice.output;
+    return true;
+}
 
-void LoadPlotTraceLists() {}
+bool SaveTraceColors(const QString& path)
+{
+    return Write(path, WR::Encode(ModAEQPlotCalcolate::TraceColors));
+}
+
+bool LoadTraceColors(const QString& path)
+{
+    const auto bytes = Read(path);
+    const auto colors = bytes ? WR::DecodeColors(*bytes) : std::nullopt;
+    if (!colors)
+        return false;
+    ModAEQPlotCalcolate::TraceColors = *colors;
+    return true;
+}
+
+void SaveWorkspace()
+{
+    SaveDeviceTmp();
+    SaveParamTmp();
+    SaveIrCutParamTmp();
+    SaveAeqFirTmp();
+    SaveAeqIirTmp();
+    SavePostPeqTmp();
+    SaveMagnCorrTmp();
+    SavePhaseCorrTmp();
+    SaveSmoothMagnTmp();
+    SaveSmoothPhaseTmp();
+    SavePeqTmp();
+    SavePlotTraceLists();
+    SaveSessionTmp();
+    SaveAsioTmp();
+}
+
+void SavePlotTraceLists()
+{
+    for (PlotTraceModel* plots : {PlotTraceLists::Design.data(), PlotTraceLists::Listen.data()}) {
+        for (int i = 0; i < 3; ++i)
+            plots[i].SavePlotTraces(i);
+        for (int i = 0; i < 3; ++i)
+            plots[i].SavePlotPosTraces(i);
+    }
+}
+
+bool LoadPlotTraceLists()
+{
+    for (int i = 0; i < 3; ++i) {
+        PlotTraceLists::Design[size_t(i)].LoaPlotTraces(i);
+        PlotTraceLists::Listen[size_t(i)].LoaPlotTraces(i);
+    }
+    return true;
+}
 
 void Reset()
 {
-    AsioChoiceFile = AsioChoice{};
+    DeviceView = {};
+    Main = {};
+    IrWindow = {};
+    Fir = {};
+    Iir = {};
+    Peq = {};
+    PostPeq = {};
+    MagnCorr = {};
+    PhaseCorr = {};
+    SmoothMagn = {};
+    SmoothPhase = {};
     StoredSessionName.clear();
 }
 

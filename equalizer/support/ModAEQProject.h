@@ -1,31 +1,92 @@
-// The auto-equalizer's workspace files in "\Tmp" below its work folder: the sound-card
-// choice, the trace colours, the current session's name, the plot trace lists and the rest
-// of the workspace.
+// The auto-equalizer's files in "\Tmp" below its equalizer folder: the workspace settings
+// files (written at exit, read at start), the impulse-response files, the session name, the
+// sound-card choice, the trace colours, and the plots' trace lists.
 //
-// Placeholder until the support modules are built: no workspace file is read or written yet;
-// every reader reports "not read", so the callers' defaults apply.
+// Each workspace file has a module-level image (WorkspaceRecords): a writer copies the live
+// settings objects, tables and arrays into the image and writes it; a reader fills the image,
+// and PutBack* hands an image back to the live objects (what the design page restores). A
+// reader returns false for a missing file, another version, or a short or inconsistent file,
+// and leaves its image as it was. Every file is written to a temporary file and renamed into
+// place, so an interrupted write never leaves half a file.
 #pragma once
+
+#include "equalizer/support/WorkspaceRecords.h"
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace ModAEQProject {
 
-// The sound-card choice: driver, input channel, output channel; -1 for none.
-struct AsioChoice {
-    int32_t driver = -1;
-    int32_t inputChannel = -1;
-    int32_t outputChannel = -1;
-};
-inline AsioChoice AsioChoiceFile;
-inline QString StoredSessionName;
+inline WorkspaceRecords::DeviceViewRecord DeviceView;
+inline WorkspaceRecords::MainRecord Main;
+inline WorkspaceRecords::IrWindowRecord IrWindow;
+inline WorkspaceRecords::FirRecord Fir;
+inline WorkspaceRecords::IirRecord Iir;
+inline WorkspaceRecords::PeqImage Peq;
+inline WorkspaceRecords::PostPeqImage PostPeq;
+inline WorkspaceRecords::CorrectionImage MagnCorr, PhaseCorr;
+inline WorkspaceRecords::SmoothImage SmoothMagn, SmoothPhase;
 
-bool LoadAsioTmp();
-bool LoadTraceColors(const QString& path);
+inline QString StoredSessionName;   // the name LoadSessionTmp read
+
+// EqFolder + "\Tmp\" + name.
+QString TmpPath(const QString& name);
+
+// Writers (true when the file was written) and readers of the eleven workspace files.
+bool SaveDeviceTmp();
+bool SaveParamTmp();
+bool SaveIrCutParamTmp();
+bool SaveAeqFirTmp();
+bool SaveAeqIirTmp();
+bool SavePeqTmp();
+bool SavePostPeqTmp();
+bool SaveMagnCorrTmp();
+bool SavePhaseCorrTmp();
+bool SaveSmoothMagnTmp();
+bool SaveSmoothPhaseTmp();
+bool LoadDeviceTmp();
+bool LoadParamTmp();
+bool LoadIrCutParamTmp();
+bool LoadAeqFirTmp();
+bool LoadAeqIirTmp();
+bool LoadPeqTmp();
+bool LoadPostPeqTmp();
+bool LoadMagnCorrTmp();
+bool LoadPhaseCorrTmp();
+bool LoadSmoothMagnTmp();
+bool LoadSmoothPhaseTmp();
+
+// The images back into the live settings objects, tables and arrays.
+void PutBackParam();
+void PutBackIrCutParam();
+void PutBackAeqFir();
+void PutBackAeqIir();
+void PutBackPeq();
+void PutBackPostPeq();
+void PutBackMagnCorr();
+void PutBackPhaseCorr();
+void PutBackSmoothMagn();
+void PutBackSmoothPhase();
+
+// Impulse-response files: the workspace IR and the IR of the last verification.
+bool SaveIrTmp(const QString& name, const std::vector<double>& array1, const std::vector<double>& array2,
+               const std::vector<double>& array3);
+bool SaveIrVerifyTmp(const QString& name, const std::vector<double>& array1, const std::vector<double>& array2,
+                     const std::vector<double>& array3);
+std::optional<WorkspaceRecords::IrImage> LoadIrFile(const QString& path);
+
+bool SaveSessionTmp();
 bool LoadSessionTmp();
+bool SaveAsioTmp();
+bool LoadAsioTmp();
+bool SaveTraceColors(const QString& path);
+bool LoadTraceColors(const QString& path);
+
+// Every workspace file, the plots' trace lists, the session name and the sound-card choice.
 void SaveWorkspace();
 void SavePlotTraceLists();
-void LoadPlotTraceLists();
+bool LoadPlotTraceLists();
 
 void Reset();
 

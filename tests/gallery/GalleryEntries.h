@@ -18,3 +18,5 @@ const std::vector<GalleryEntry>& ControlEntries();
 const std::vector<GalleryEntry>& PlotEntries();
 // The meter window, the auto-switch editor and the numeric fields (StripEntries.cpp).
 const std::vector<GalleryEntry>& StripEntries();
+// The programs subsystem's windows (ProgramEntries.cpp), run after the other windows.
+const std::vector<GalleryEntry>& ProgramEntries();

@@ -119,7 +119,7 @@ TEST_F(ImportFile, ARefusedFileLeavesThePreviousImportInUse)
         {"one.txt", "x", "Wrong File"},
         {"data.csv", Rows("\n", 5), "Wrong File"},
         {"huge.txt", Rows("\n", MaxRows + 10), "Wrong File"},
-        {"b\xc3\xa4""d.txt", Rows("\n", 5), "Didn\u2019t support the character of the file name.\nPlease change the file name."},
+        {"b\xc3\xa4""d.txt", Rows("\n", 5), "Didn\u2019t support the character of the file name.\r\nPlease change the file name."},
     };
     for (const auto& r : refusals) {
         boxes.shown.clear();

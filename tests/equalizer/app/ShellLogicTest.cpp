@@ -127,12 +127,13 @@ TEST_F(ShellLogicTest, OverflowingColumnShowsItsScrollBarAndWidensThePage)
     EXPECT_EQ(Box(I::UCPlot1_0).left, 4270 + 60);     // the page grew; the plots follow
     const float columnHeight = Box(I::FrameParamMobile).height;
     EXPECT_EQ(columnHeight, 15690);
-    EXPECT_EQ(column.max, int((15690 - 11115) / 120));
+    EXPECT_EQ(column.max, 34);     // ceil((15690 - 11115) / 135): the foot can be scrolled into view
 
-    // opening the open panel 4 scrolls it into view: the largest step with 135 x v <= its top
+    // opening the open panel 4 scrolls it into view: the largest step with 135 x v <= its top,
+    // here the last step, which shows the column's foot
     EXPECT_TRUE(MouseTracking::ToggleParamPanel(4));
-    EXPECT_EQ(column.value, 38);
-    EXPECT_EQ(Box(I::FrameParamMobile).top, -135 * 38);
+    EXPECT_EQ(column.value, 34);
+    EXPECT_EQ(Box(I::FrameParamMobile).top, -135 * 34);
     EXPECT_FALSE(MouseTracking::ToggleParamPanel(6));
 
     // closing again: back to the top, no bar, the page narrow again
@@ -293,7 +294,7 @@ TEST_F(ShellLogicTest, MenuChoicesReachTheControlThatOpenedTheMenu)
 
     PopupRouting::PrepareMenus();
     EXPECT_EQ(PopupRouting::BWCorrMenu.items[2].caption, "1/3 Oct");
-    EXPECT_EQ(PopupRouting::SmothingOctMenu.items[0].caption, "OFF");
+    EXPECT_EQ(PopupRouting::SmothingOctMenu.items[0].caption, "Off");
 }
 
 TEST_F(ShellLogicTest, ChannelCapabilitiesByChannelAndMode)

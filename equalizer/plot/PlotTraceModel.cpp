@@ -1,0 +1,220 @@
+#include "equalizer/plot/PlotTraceModel.h"
+
+#include "equalizer/support/ModAEQProject.h"
+#include "platform/AppPaths.h"
+#include "platform/ModuleState.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <algorithm>
+#include <numeric>
+
+namespace MP = ModAEQPlotCalcolate;
+
+PlotTraceModel::PlotTraceModel(MP::Family family, Counts counts) : family_(family), counts_(counts)
+{
+    SetDefaultTraceOrder(counts);
+    SetDefaultTraceVisibility();
+}
+
+std::vector<int16_t> PlotTraceModel::DefaultVisible(int type, int count)
+{
+    std::vector<int16_t> shown(size_t(count) + 1, 0);
+    auto show = [&](int slot) {
+        if (slot <= count)
+            shown[size_t(slot)] = -1;
+    };
+    if (type == 0) {
+        show(0);
+        show(1);
+        show(2);
+    } else {
+        show(3);                          // IR-CS
+        show(type == 1 ? 9 : 6);          // IR-CS Equalized
+    }
+    return shown;
+}
+
+std::vector<int16_t> PlotTraceModel::DefaultRanks(int type, int count)
+{
+    static const std::vector<int16_t> time{3, 2, 0, 4, 1};
+    static const std::vector<int16_t> magnitude{4, 3, 9, 1, 6, 5, 2, 7, 8, 0};
+    static const std::vector<int16_t> phase{4, 3, 9, 1, 5, 2, 0};
+    const std::vector<int16_t>& table = type == 0 ? time : type == 1 ? magnitude : phase;
+    std::vector<int16_t> ranks(size_t(count) + 1);
+    for (size_t i = 0; i < ranks.size(); ++i)
+        ranks[i] = i < table.size() ? table[i] : int16_t(i);
+    return ranks;
+}
+
+QString PlotTraceModel::Path(const QString& stem, int index) const
+{
+    const QString suffix = family_ == MP::Family::Listen ? QStringLiteral("Listen") : QString();
+    return ModAEQProject::TmpPath(stem + suffix + QString::number(index) + QStringLiteral(".tmp"));
+}
+
+QString PlotTraceModel::TracesPath(int index) const
+{
+    return Path(QStringLiteral("PlotTraces"), index);
+}
+
+QString PlotTraceModel::PosTracesPath(int index) const
+{
+    return Path(QStringLiteral("PlotPosTraces"), index);
+}
+
+QByteArray PlotTraceModel::Values(bool ranks) const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    for (int t = 0; t < Types; ++t)
+        for (int i = 0; i <= counts_[size_t(t)]; ++i)
+            out << (ranks ? pos_[size_t(t)][size_t(i)] : lists_[size_t(t)][size_t(i)].Visible);
+    return bytes;
+}
+
+bool PlotTraceModel::ReadValues(const QString& path, std::array<std::vector<int16_t>, Types>& values) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    in.setByteOrder(QDataStream::LittleEndian);
+    std::array<std::vector<int16_t>, Types> read;
+    for (int t = 0; t < Types; ++t) {
+        read[size_t(t)].resize(size_t(counts_[size_t(t)]) + 1);
+        for (int16_t& v : read[size_t(t)])
+            in >> v;
+    }
+    if (in.status() != QDataStream::Ok)
+        return false;
+    values = std::move(read);
+    return true;
+}
+
+bool PlotTraceModel::SavePlotTraces(int index) const
+{
+    return AppPaths::WriteFileAtomically(TracesPath(index), Values(false), false);
+}
+
+bool PlotTraceModel::SavePlotPosTraces(int index) const
+{
+    return AppPaths::WriteFileAtomically(PosTracesPath(index), Values(true), false);
+}
+
+bool PlotTraceModel::LoaPlotTraces(int index)
+{
+    std::array<std::vector<int16_t>, Types> shown;
+    const bool read = ReadValues(TracesPath(index), shown);
+    for (int t = 0; t < Types; ++t) {
+        const std::vector<int16_t> flags = read ? shown[size_t(t)] : DefaultVisible(t, counts_[size_t(t)]);
+        std::vector<TraceListItem>& list = lists_[size_t(t)];
+        for (size_t i = 0; i < list.size() && i < flags.size(); ++i)
+            list[i].Visible = flags[i];
+    }
+    return read;
+}
+
+bool PlotTraceModel::LoaPlotPosTraces(int index)
+{
+    if (!ReadValues(PosTracesPath(index), loadedPos_))
+        return false;
+    posLoaded_ = true;
+    return true;
+}
+
+void PlotTraceModel::BuildTraceList(int index)
+{
+    LoaPlotPosTraces(index);
+    const MP::FamilyTraces& tables = MP::TracesOf(family_);
+    for (int t = 0; t < Types; ++t) {
+        std::vector<TraceListItem>& list = lists_[size_t(t)];
+        const std::vector<uint32_t>& colors = tables.Colors(t);
+        for (size_t i = 0; i < list.size(); ++i) {
+            list[i].Id = int16_t(i);
+            list[i].Name = i < size_t(tables.names[size_t(t)].size()) ? tables.names[size_t(t)][qsizetype(i)] : QString();
+            list[i].Color = i < colors.size() ? colors[i] : 0;
+        }
+        pos_[size_t(t)] = posLoaded_ ? loadedPos_[size_t(t)] : DefaultRanks(t, counts_[size_t(t)]);
+    }
+}
+
+void PlotTraceModel::SetDefaultTraceOrder(const Counts& counts)
+{
+    counts_ = counts;
+    const MP::FamilyTraces& tables = MP::TracesOf(family_);
+    for (int t = 0; t < Types; ++t) {
+        const int count = counts[size_t(t)];
+        std::vector<TraceListItem>& list = lists_[size_t(t)];
+        list.assign(size_t(count) + 1, TraceListItem{});
+        const std::vector<uint32_t>& colors = tables.Colors(t);
+        for (int i = 0; i <= count; ++i) {
+            TraceListItem& item = list[size_t(i)];
+            item.Id = int16_t(i);
+            item.Name = i < tables.names[size_t(t)].size() ? tables.names[size_t(t)][i] : QString();
+            item.Color = size_t(i) < colors.size() ? colors[size_t(i)] : 0;
+            item.Visible = (t >= 1 && i == 2) ? 0 : -1;
+        }
+        pos_[size_t(t)] = DefaultRanks(t, count);
+    }
+}
+
+void PlotTraceModel::SetDefaultTraceVisibility()
+{
+    for (int t = 0; t < Types; ++t) {
+        const std::vector<int16_t> flags = DefaultVisible(t, counts_[size_t(t)]);
+        std::vector<TraceListItem>& list = lists_[size_t(t)];
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i].Visible = flags[i];
+    }
+}
+
+void PlotTraceModel::ReInitPosTrace(const Counts& counts)
+{
+    SetDefaultTraceOrder(counts);
+    SetDefaultTraceVisibility();
+}
+
+void PlotTraceModel::RefreshColors()
+{
+    const MP::FamilyTraces& tables = MP::TracesOf(family_);
+    for (int t = 0; t < Types; ++t) {
+        const std::vector<uint32_t>& colors = tables.Colors(t);
+        for (size_t i = 0; i < lists_[size_t(t)].size() && i < colors.size(); ++i)
+            lists_[size_t(t)][i].Color = colors[i];
+    }
+}
+
+std::vector<int> PlotTraceModel::DrawOrder(int type) const
+{
+    const std::vector<TraceListItem>& list = lists_[size_t(type)];
+    const std::vector<int16_t>& ranks = pos_[size_t(type)];
+    // the time type draws as many traces as its colour table has colours
+    const size_t colors = MP::TracesOf(family_).Colors(type).size();
+    const size_t drawable = colors > 0 ? std::min(list.size(), colors) : list.size();
+    std::vector<int> order;
+    for (size_t i = 0; i < drawable && i < ranks.size(); ++i)
+        if (list[i].Visible != 0)
+            order.push_back(int(i));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ranks[size_t(a)] > ranks[size_t(b)]; });
+    return order;
+}
+
+int PlotTraceModel::TopTrace(int type) const
+{
+    const std::vector<int> order = DrawOrder(type);
+    return order.empty() ? -1 : order.back();
+}
+
+namespace PlotTraceLists {
+void Reset()
+{
+    for (PlotTraceModel& m : Design)
+        m = PlotTraceModel();
+    for (PlotTraceModel& m : Listen)
+        m = PlotTraceModel(MP::Family::Listen, {2, 7, 4, 4, 4});
+}
+} // namespace PlotTraceLists
+
+QTA_MODULE_RESET(PlotTraceLists);

@@ -17,6 +17,7 @@
 #include "control/device/ModCommon.h"
 #include "control/settings/FrmSettings.h"
 #include "control/settings/ModSettings.h"
+#include "control/strip/FrmMonitorMeter.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
@@ -302,6 +303,13 @@ void MDIFrmMain::ShowChangeAddress()
 {
     FrmChangeIP window(QApplication::activeWindow());
     window.exec();
+}
+
+// The meter window is modeless and deletes itself when it closes.
+void MDIFrmMain::ShowMeterWindow()
+{
+    auto* window = new FrmMonitorMeter(this);
+    window->show();
 }
 
 // The firmware update window is the settings subsystem's.

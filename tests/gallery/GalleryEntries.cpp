@@ -507,6 +507,8 @@ const std::vector<GalleryEntry>& GalleryEntries()
         std::vector<GalleryEntry> entries = Entries;
         entries.insert(entries.end(), ProgramEntries().begin(), ProgramEntries().end());
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
+        entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());
+        entries.insert(entries.end(), StripEntries().begin(), StripEntries().end());
         return entries;
     }();
     return all;

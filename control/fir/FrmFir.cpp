@@ -29,7 +29,10 @@ constexpr uint32_t Chosen = 0x0080FF;   // RGB(255, 128, 0)
 // Places of the graph frame, in twips.
 constexpr double SurfaceLeft = 360, SurfaceTop = 240;
 constexpr double FreqLabelTop = 6120;
-constexpr int WindowWidth = 920;
+// The graph frame stands this far in from the window's left edge, so that the left level labels
+// ("+100", "-50K") have room before the surface.
+constexpr int FrameX = 12;
+constexpr int WindowWidth = 932;
 constexpr int ControlsTop = 440;        // pixels: the rows under the graph
 
 QString Colour(uint32_t bgr) { return Twips::Bgr(bgr).name(); }
@@ -76,8 +79,12 @@ FrmFir::FrmFir(int16_t device, int16_t channel, QWidget* parent)
     setModal(true);
     setObjectName(side_ == Side::Output ? QStringLiteral("FormExternalFIRPhaseOut") : QStringLiteral("FormExternalFIRPhase"));
     setStyleSheet(QStringLiteral("#%1 { background: %2; } QComboBox, QLineEdit { background: #000000; color: %3; }"
-                                 " QRadioButton, QCheckBox { background: transparent; }")
-                      .arg(objectName(), Colour(Background), Colour(Grey)));
+                                 " QRadioButton, QCheckBox { background: transparent; }"
+                                 " QRadioButton::indicator, QCheckBox::indicator { width: 10px; height: 10px;"
+                                 " border: 1px solid %3; background: #000000; }"
+                                 " QRadioButton::indicator { border-radius: 6px; }"
+                                 " QRadioButton::indicator:checked, QCheckBox::indicator:checked { background: %4; border-color: %4; }")
+                      .arg(objectName(), Colour(Background), Colour(Grey), Colour(Chosen)));
     setFixedSize(WindowWidth, side_ == Side::Output ? 600 : 580);
 
     BuildGraphFrame();
@@ -105,11 +112,12 @@ void FrmFir::BuildGraphFrame()
 {
     graph_ = new UCFirGraph(side_, this);
     graph_->setObjectName(QStringLiteral("Picture1"));
-    graph_->setGeometry(Twips::Rect(SurfaceLeft, SurfaceTop, FirGraph::LaidOutWidth, FirGraph::LaidOutHeight));
+    graph_->setGeometry(Twips::Rect(SurfaceLeft, SurfaceTop, FirGraph::LaidOutWidth, FirGraph::LaidOutHeight).translated(FrameX, 0));
     connect(graph_, &UCFirGraph::GridChanged, this, [this] { PlaceAxisLabels(); });
     QFont small = ControlLook::SansFont(7.5);
     for (int j = 0; j < 7; ++j) {
-        levelLabels_[size_t(j)] = Caption(this, {}, QRect(0, 0, Twips::ToPixels(SurfaceLeft) - 2, 13), Qt::AlignRight | Qt::AlignVCenter);
+        levelLabels_[size_t(j)] = Caption(this, {}, QRect(0, 0, FrameX + Twips::ToPixels(SurfaceLeft) - 3, 13),
+                                         Qt::AlignRight | Qt::AlignVCenter);
         levelLabels_[size_t(j + 7)] = Caption(this, {}, QRect(graph_->geometry().right() + 3, 0, 40, 13));
         levelLabels_[size_t(j)]->setFont(small);
         levelLabels_[size_t(j + 7)]->setFont(small);
@@ -210,13 +218,20 @@ void FrmFir::BuildDesignPanel()
             << "Nuttal" << "Kaiser-Bessel" << "Sine";
     for (int k = 0; k < 100; ++k)
         attenuations << QString::number(21 + k);
+    // One row: each caption as wide as its text, its list right after it.
     const int row = ControlsTop + 70;
-    listCaptions_[0] = Caption(this, QStringLiteral("Num. Taps"), QRect(430, row, 70, 24));
-    comboNtaps_ = List(this, taps, QRect(500, row, 70, 24));
-    listCaptions_[1] = Caption(this, QStringLiteral("Window Type"), QRect(582, row, 84, 24));
-    comboWinType_ = List(this, windows, QRect(666, row, 130, 24));
-    listCaptions_[2] = Caption(this, QStringLiteral("Att. [dB]"), QRect(808, row, 60, 24));
-    comboAtt_ = List(this, attenuations, QRect(WindowWidth - 24 - 58, row, 58, 24));
+    int x = 430;
+    auto place = [&](const QString& caption, const QStringList& entries, int listWidth, QLabel*& label) {
+        label = Caption(this, caption, QRect(x, row, 0, 24));
+        label->setFixedWidth(label->sizeHint().width() + 4);
+        x += label->width();
+        QComboBox* combo = List(this, entries, QRect(x, row, listWidth, 24));
+        x += listWidth + 10;
+        return combo;
+    };
+    comboNtaps_ = place(QStringLiteral("Num. Taps"), taps, 64, listCaptions_[0]);
+    comboWinType_ = place(QStringLiteral("Window Type"), windows, 128, listCaptions_[1]);
+    comboAtt_ = place(QStringLiteral("Att. [dB]"), attenuations, 58, listCaptions_[2]);
     connect(comboNtaps_, &QComboBox::activated, this, [this](int i) { ComboNtaps_Click(i); });
     connect(comboWinType_, &QComboBox::activated, this, [this](int i) { ComboWinType_Click(i); });
     connect(comboAtt_, &QComboBox::activated, this, [this](int i) { ComboAtt_Click(i); });
@@ -285,8 +300,8 @@ void FrmFir::PlaceAxisLabels()
                                                  int(Twips::FromPixels(graph_->height())));
     const int top = graph_->y();
     for (int j = 0; j < 7; ++j) {
-        // The level label's top names the grid line 6.5 pixels below it: centred on the line.
-        const int y = top + Twips::ToPixels(grid.levelTops[size_t(j)]) - Twips::ToPixels(SurfaceTop) + 4;
+        // A level label's top lies 80 twips above its grid line: the text stands on the line.
+        const int y = top + Twips::ToPixels(grid.levelTops[size_t(j)]) - Twips::ToPixels(SurfaceTop);
         for (QLabel* label : {levelLabels_[size_t(j)], levelLabels_[size_t(j + 7)]}) {
             if (label->text() != grid.levelTexts[size_t(j)])
                 label->setText(grid.levelTexts[size_t(j)]);
@@ -294,7 +309,7 @@ void FrmFir::PlaceAxisLabels()
         }
     }
     for (int j = 0; j < 5; ++j) {
-        const int left = Twips::ToPixels(grid.frequencyLefts[size_t(j)]);
+        const int left = FrameX + Twips::ToPixels(grid.frequencyLefts[size_t(j)]);
         freqLabels_[size_t(j)]->move(left, Twips::ToPixels(FreqLabelTop));
         freqLabels_[size_t(j)]->setVisible(left < width());
     }

@@ -39,10 +39,11 @@ TEST(FirGraph, GridLinesAndLabelsOfEachView)
     EXPECT_EQ(g.levelTops, (std::array<double, 7>{160, 1110, 2060, 3010, 3960, 4910, 5860}));
     EXPECT_EQ(g.frequencyLefts, (std::array<double, 5>{240, 3160, 7300, 11500, 12700}));
 
-    // Wrapped phase on the linear axis: 30 verticals, the last on the right edge; "100Hz" out of sight.
+    // Wrapped phase on the linear axis (20 Hz to 20 kHz): 30 verticals, the last (19980 Hz) less
+    // than a pixel inside the right edge; "100Hz" out of sight.
     g = FirGraph::GridOf(View(Phase, 0, 0), W, H);
     ASSERT_EQ(g.lines.size(), 13u + 30u);
-    EXPECT_DOUBLE_EQ(g.lines.back().x1, W);
+    EXPECT_NEAR(g.lines.back().x1, (19980 - 20) * W / 19980.0, 1e-9);
     EXPECT_EQ(g.frequencyLefts, (std::array<double, 5>{240, 20000, 800, 6400, 12700}));
     EXPECT_EQ(g.levelTexts[3], " 0");
 

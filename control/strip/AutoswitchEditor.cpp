@@ -1,6 +1,7 @@
 #include "control/strip/AutoswitchEditor.h"
 
 #include "control/app/ModMainMenus.h"
+#include "control/app/Placeholders.h"
 #include "control/app/OptionLists.h"
 #include "control/app/PopupMenus.h"
 #include "control/device/ModCommon.h"

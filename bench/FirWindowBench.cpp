@@ -72,7 +72,10 @@ void BM_ImportTxt512PrepareAndDraw(benchmark::State& state)
         }
         std::copy(taps.begin(), taps.end(), ModWizardFIR::FirCoefficients.begin());
         ModWizardFIR::FirTapCount = int16_t(taps.size());
-        Prepare(s);
+        if (!Prepare(s)) {
+            state.SkipWithError("the preparation failed");
+            break;
+        }
         graph.Refresh();
         const QImage picture = graph.Snapshot();
         benchmark::DoNotOptimize(picture.constBits());
@@ -89,6 +92,10 @@ void BM_CrossoverDesignWithResponse(benchmark::State& state)
     int taps = 0;
     for (auto _ : state) {
         ChooseTaps(s, taps);   // a new design each time: 256 .. 512 taps
+        if (ModWizardFIR::FirTapCount != 256 + 32 * taps || !s.StoreShown) {
+            state.SkipWithError("the design was refused");
+            break;
+        }
         taps = (taps + 1) % 9;
         benchmark::DoNotOptimize(s.MagnitudeDb.data());
     }

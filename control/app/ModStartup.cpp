@@ -58,6 +58,12 @@ void DesignDecimationFilter()
 
 } // namespace
 
+void BuildResponseTables()
+{
+    AnalyseResponseGrid();
+    DesignDecimationFilter();
+}
+
 LoadResult MDIFormLoad()
 {
     ModMonitoring::MonitoringTraceSelection = OptionLists::StartTraceSelection();
@@ -88,8 +94,7 @@ LoadResult MDIFormLoad()
         return LoadResult::SystemDataMissing;
     }
 
-    AnalyseResponseGrid();
-    DesignDecimationFilter();
+    BuildResponseTables();
     ModGriglia::InitGrid();
     ModGroup::InitGroups();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {

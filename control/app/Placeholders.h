@@ -42,9 +42,6 @@
     X(RefreshGroupEqBypass, "ModEditGroup::RefreshGroupEqBypass", 19)                                              \
     X(RefreshMemberMutes, "ModEditGroup::RefreshMemberMutes", 19)                                                  \
     V(GroupEditorView, "FrmEditGroup", 19)                                                                          \
-    /* 20: FIR import and crossover FIR design */                                                                    \
-    X(DesignOutputXoverFir, "ModFirMir::DesignOutputXoverFir", 20)                                                 \
-    X(ComputeChannelMirResponse, "ModFirMir::ComputeChannelMirResponse", 20)                                       \
     /* 21: amplifier monitoring and log files */                                                                     \
     X(PrintMonitoring, "ModMonitoring::PrintMonitoring", 21)                                                       \
     X(PrintMonitoringTemperature, "ModMonitoring::PrintMonitoringTemperature", 21)                                 \

@@ -32,6 +32,7 @@
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"
 #include "control/device/UCConnectionMode.h"
+#include "control/fir/FrmWarningExt.h"
 #include "control/app/ModAnnounce.h"
 #include "control/groups/FrmResetGroup.h"
 #include "control/settings/FrmSettings.h"
@@ -321,6 +322,14 @@ const std::vector<GalleryEntry> Entries = {
     {"FrmVersion-offline", [](S& s) {
          ModDevice::EditorDevice = S::SlotAt(s.OfflineAddress());
          FrmVersion window(&s.Main());
+         window.show();
+         S::Settle();
+         return Shot(window);
+     }},
+
+    // The question before an external FIR replaces an XOVER-FIR output's crossover.
+    {"FrmWarningExt", [](S& s) {
+         FrmWarningExt window(&s.Main());
          window.show();
          S::Settle();
          return Shot(window);

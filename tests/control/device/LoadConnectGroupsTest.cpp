@@ -19,14 +19,14 @@ namespace {
 
 using Placeholders::Id;
 
-// Disabled: seen failing once in a shuffled full run (no gain command seen); to be looked into.
-TEST(LoadConnectGroups, DISABLED_EveryMemberIsBroughtToItsGroupAndOnlyItsGroupsAreRefreshed)
+TEST(LoadConnectGroups, EveryMemberIsBroughtToItsGroupAndOnlyItsGroupsAreRefreshed)
 {
     EmulatorHarness h;
     Dialogs::Scripted boxes;
     ControlProgram program(h);
     ASSERT_NE(program.Start(), nullptr);
     h.SetTimeoutScale(0.1);
+    ModDevice::DeviceBusy = -1;   // the main tick's status poll held off: only the load's exchanges
     auto& dev = h.AddLan(1, 37, false);
     dev.amp->WriteMemory(1, QByteArray("\x04\x07", 2));
     ModVar::DeviceConn[1].OnLine = 0;

@@ -54,7 +54,10 @@ TEST_F(ChannelCopy, BlocksCopiedToOneDestination)
         {"low-latency crossover onto an IIR output", 8, 10, {4, 7, 9},
          [](ProgramsTest& t) { t.P(1636) = 2; t.P(1638) = 0; t.P(1370) = 3; t.P(1644) = 5; },
          {{1638, 2}, {1372, 3}, {1646, 5}},
-         {Write(192 + 1370, {}), Write(192 + 1644, {}), Cmd(38, {2, 2})}, {}, {}},
+         // The destination's MIR crossover first (latency, crossover fields, taps), then the copy.
+         {Write(192 + 1676, {}), Write(192 + 1370, {}), Write(8192 + 10 * 1536, {}), Write(8192 + 10 * 1536 + 384, {}),
+          Write(192 + 1370, {}), Write(192 + 1644, {}), Cmd(38, {2, 2})},
+         {}, {}},
         {"input to output copies nothing", 0, 8, {0, 1, 2}, [](ProgramsTest& t) { t.P(75) = 90; }, {}, {}, {}, {936}},
     };
     for (const CopyCase& c : cases) {

@@ -1,5 +1,8 @@
 #include "control/app/MDIFrmMain.h"
 
+#include "control/channel_window/FrmQTA8.h"
+#include "control/strip/FrmXoverModeWarning.h"
+
 #include "control/app/ModMainTick.h"
 #include "control/app/ModMonitoringTick.h"
 #include "control/app/ModOutputUnit.h"
@@ -26,6 +29,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -314,6 +318,28 @@ void MDIFrmMain::ShowMeterWindow()
 
 // The firmware update window is the settings subsystem's.
 void MDIFrmMain::ShowFirmwareUpdate(int16_t device) { ModSettings::ShowFirmwareUpdate(device); }
+
+void MDIFrmMain::ShowXoverModeWarning()
+{
+    FrmXoverModeWarning window(this);
+    window.exec();
+}
+
+bool MDIFrmMain::ShowChannelWindow()
+{
+    if (FrmQTA8* open = FrmQTA8::Instance()) {
+        open->Raise();
+        return true;
+    }
+    // The window's construction is its load: it builds itself for the device to open.
+    auto* window = new FrmQTA8;
+    QMdiSubWindow* sub = area_->addSubWindow(window, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                                                        | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
+    sub->show();
+    return true;
+}
 
 void MDIFrmMain::closeEvent(QCloseEvent* event)
 {

@@ -57,6 +57,8 @@ public:
     void ShowChangeAddress() override;
     void ShowMeterWindow() override;
     void ShowFirmwareUpdate(int16_t device) override;
+    bool ShowChannelWindow() override;
+    void ShowXoverModeWarning() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

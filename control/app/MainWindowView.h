@@ -34,6 +34,11 @@ public:
     virtual void ShowFirmwareUpdate(int16_t device) {}
     // The meter window, modeless: created and shown (ModMonitor has checked that it may open).
     virtual void ShowMeterWindow() {}
+    // Creates the channel window (its load builds it for ModDevice::EditorDeviceToOpen) and
+    // shows it; false when there is no main window to hold it.
+    virtual bool ShowChannelWindow() { return false; }
+    // The crossover-mode warning, modal; it answers through BlockEditors::WarningAnswer.
+    virtual void ShowXoverModeWarning() {}
 };
 
 inline ViewSlot<View> Window{"MDIFrmMain"};

@@ -19,9 +19,8 @@
 // X(id, "Module::Function", subsystem) for a placeholder function, V(id, "window", subsystem) for
 // a view interface whose window is not built yet.
 #define QTA_PLACEHOLDERS(X, V)                                                                                       \
-    /* 7: channel DSP editing window */                                                                              \
-    X(OpenEditor, "ChannelEditor::OpenEditor", 7)                                                                  \
-    V(ChannelWindowView, "FrmQTA8", 7)                                                                              \
+    /* 6: channel strip, meter window, auto-switch editor */                                                         \
+    X(ShowAutoswitchEditor, "AutoswitchEditor::ShowAutoswitchEditor", 6)                                           \
     /* 19: channel groups */                                                                                         \
     X(InitGroups, "ModGroup::InitGroups", 19)                                                                      \
     X(DeleteGroup, "ModGroup::DeleteGroup", 19)                                                                    \
@@ -64,11 +63,15 @@
     X(ReadChannelCalibration, "ModCalibrate::ReadChannelCalibration", 22)                                          \
     X(WriteSpeakerDataToDevice, "ModCalibrate::WriteSpeakerDataToDevice", 22)                                      \
     X(ShowChannelSpeaker, "ModCalibrate::ShowChannelSpeaker", 22)                                                  \
+    X(ShowSpeakerLibrary, "ModCalibrate::ShowSpeakerLibrary", 22)                                                  \
     X(SpeakerName, "ModCalibrate::SpeakerName", 22)                                                                \
     X(SpeakerDelayText, "ModCalibrate::SpeakerDelayText", 22)                                                      \
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
     X(EnableCalibrationWindows, "ModCalibrate::EnableCalibrationWindows", 22)                                      \
     X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
+    X(CheckChannelPresetFile, "ModPresetChannel::CheckChannelPresetFile", 22)                                      \
+    X(LoadChannelPreset, "ModPresetChannel::LoadChannelPreset", 22)                                                \
+    X(SaveChannelPreset, "ModPresetChannel::SaveChannelPreset", 22)                                                \
     X(SpeakerDelaySamples, "ModCalibrate::SpeakerDelaySamples", 22)                                                \
     X(PackChannelSpeakerData, "ModCalibrate::PackChannelSpeakerData", 22)                                          \
     X(UnpackChannelSpeakerData, "ModCalibrate::UnpackChannelSpeakerData", 22)                                      \

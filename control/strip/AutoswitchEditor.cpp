@@ -212,6 +212,11 @@ void Reset()
     SourceMenuColumn = 0;
 }
 
+void ShowAutoswitchEditor(int16_t device)
+{
+    Placeholders::Reached(Placeholders::Id::ShowAutoswitchEditor, {device});
+}
+
 } // namespace AutoswitchEditor
 
 QTA_MODULE_RESET(AutoswitchEditor);

@@ -25,9 +25,14 @@
 #include "control/app/FrmVersion.h"
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
+#include "control/channel_window/FrmQTA8.h"
+#include "control/strip/FrmSysCheck.h"
+#include "control/strip/UCBtnPage.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/FrmSearch.h"
+#include "control/app/FlagScope.h"
 #include "control/device/ModDevice.h"
+#include "control/params/ChannelWindow.h"
 #include "control/device/ModSearch.h"
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"
@@ -51,6 +56,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace {
@@ -181,6 +187,30 @@ QImage EqualizerPage(GalleryScene& s, int page, QSize size)
     return Shot(window);
 }
 
+// The open channel window on a page, chosen on its page selector.
+QImage ChannelWindowPage(int page)
+{
+    S::Settle();
+    FrmQTA8* window = FrmQTA8::Instance();
+    if (!window)
+        throw GalleryError("the channel window is not open");
+    if (ModDevice::EditorPage[size_t(ModDevice::EditorDevice)] != page) {
+        UCBtnPage& selector = *window->PageButtons();
+        const QPoint at = [&] {
+            for (int y = 0; y < selector.height(); y += 2)
+                for (int x = 0; x < selector.width(); x += 2)
+                    if (selector.PageAt(QPointF(x, y)) == page)
+                        return QPoint(x, y);
+            throw GalleryError("the page has no button");
+        }();
+        QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
+        S::Settle();
+    }
+    if (ModDevice::EditorPage[size_t(ModDevice::EditorDevice)] != page)
+        throw GalleryError("the page selector did not show its page");
+    return Shot(*window);
+}
+
 // The settings window of the amplifier at address, on a page (its button clicked as the user
 // does); prepare runs once the window is open.
 QImage SettingsWindowPage(GalleryScene& s, const QString& address, int page, const std::function<void()>& prepare = {})
@@ -286,6 +316,49 @@ const std::vector<GalleryEntry> Entries = {
          S::Click(S::Named(s.DeviceWindow(s.LanB().address), "ImageEditDev"));
          S::Settle();
          return DeviceWindow(s, s.LanA().address);
+     }},
+
+    // The channel window, opened above for the second LAN amplifier (two channels), on each
+    // page; then for the first (four channels).
+    {"FrmQTA8-2ch-routing", [](S&) { return ChannelWindowPage(17); }},
+    {"FrmQTA8-2ch-level", [](S&) { return ChannelWindowPage(16); }},
+    {"FrmQTA8-2ch-input", [](S&) { return ChannelWindowPage(1); }},
+    {"FrmQTA8-2ch-output", [](S&) { return ChannelWindowPage(8); }},
+    {"FrmQTA8-4ch-routing", [](S& s) {
+         S::Click(S::Named(s.DeviceWindow(s.LanA().address), "ImageEditDev"));
+         return ChannelWindowPage(17);
+     }},
+    {"FrmQTA8-4ch-level", [](S&) { return ChannelWindowPage(16); }},
+    {"FrmQTA8-4ch-level-metering", [](S&) {
+         // Readings as the main tick hands them over: inputs louder, outputs 3 and 4 limiting.
+         // The tick rests meanwhile, so the emulator's silence does not overwrite them.
+         const FlagScope hold(ModDevice::DeviceBusy);
+         const int16_t d = ModDevice::EditorDevice;
+         static constexpr int Levels[8] = {12, 3, -10, -40, 0, 9, 12, -20};
+         for (int k = 0; k < 8; ++k) {
+             const int ch = k < 4 ? k : 8 + k - 4;
+             ChannelWindow::Invoke(ChannelWindow::Ctl::UCMeterLevel, ch, ChannelWindow::Method::GestVuMeterLev,
+                                   {d, ch, Levels[k], Levels[k] >= 12 ? 1 : 0, k >= 6 ? 1 : 0});
+         }
+         ChannelWindow::Invoke(ChannelWindow::Ctl::UCMeterLevel, 11, ChannelWindow::Method::NoLoadInfoMeter, {true});
+         const QImage shot = ChannelWindowPage(16);
+         ChannelWindow::Invoke(ChannelWindow::Ctl::UCMeterLevel, 11, ChannelWindow::Method::NoLoadInfoMeter, {false});
+         return shot;
+     }},
+    {"FrmQTA8-4ch-output", [](S&) { return ChannelWindowPage(11); }},
+    {"FrmQTA8-4ch-input", [](S&) { return ChannelWindowPage(0); }},
+    {"FrmSysCheck-measured", [](S& s) {
+         return s.InModal([] { FrmSysCheck window(ModDevice::EditorDevice, FrmQTA8::Instance()); window.exec(); },
+                          [](QWidget& modal) {
+                              auto& window = dynamic_cast<FrmSysCheck&>(modal);
+                              S::Click(*window.OutputButton(1)->Overlay());
+                              window.StartClicked();
+                              for (int k = 0; k < 3 && window.Check().Running(); ++k)
+                                  window.TimerCheck_Timer();
+                              if (window.ResultText(1).isEmpty())
+                                  throw GalleryError("the load check gave no result");
+                              return Shot(window);
+                          });
      }},
 
     // Connect windows of one device, and the change-address window.

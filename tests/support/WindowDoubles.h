@@ -114,13 +114,23 @@ public:
     std::vector<ChannelWindow::Change> changes;
     QString caption;
     int raised = 0;
-    std::vector<int16_t> rebuilt;   // InitGUI
     std::vector<bool> enabled;
 
+    // Programs windows opened: device, button and whether the main tick rested meanwhile.
+    struct ProgramsWindow {
+        int16_t device;
+        int button;
+        bool tickHeld;
+    };
+    std::vector<ProgramsWindow> programsWindows;
+
     void Changed(const ChannelWindow::Change& change) override { changes.push_back(change); }
+    void ShowProgramsWindow(int16_t device, int button) override
+    {
+        programsWindows.push_back({device, button, ModDevice::DeviceBusy != 0});
+    }
     void SetCaption(const QString& text) override { caption = text; }
     void Raise() override { ++raised; }
-    void InitGUI(int16_t device) override { rebuilt.push_back(device); }
     void SetEnabled(bool on) override { enabled.push_back(on); }
 
 private:

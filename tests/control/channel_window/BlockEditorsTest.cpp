@@ -516,11 +516,12 @@ TEST_F(BlockEditorsTest, CrossoverFrequenciesAndTheMirLatency)
         SCOPED_TRACE(c.mode);
         Show(8);
         P(1636) = uint8_t(c.mode);
-        const int computed = Placeholders::Count(Placeholders::Id::ComputeChannelMirResponse);
+        int32_t& firstTap = ModVar::DeviceStates[Dev].Tap(8, 0);
+        firstTap = 777;   // an imported tap
         BlockEditors::XoverFrequencyEntered(0, QString::fromLatin1(c.text));
         EXPECT_EQ(256 * P(1370) + P(1378), c.hz);
         // Only a MIR output's taps are computed again; a FIR output keeps its imported taps.
-        EXPECT_EQ(Placeholders::Count(Placeholders::Id::ComputeChannelMirResponse) - computed, c.mode == 2 ? 1 : 0);
+        EXPECT_EQ(firstTap != 777, c.mode == 2);
     }
     EXPECT_EQ(BlockEditors::MirLatencyText(480), "Latency = 9.98 ms");
 }

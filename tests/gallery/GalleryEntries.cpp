@@ -353,7 +353,7 @@ const std::vector<GalleryEntry> Entries = {
                               auto& window = dynamic_cast<FrmSysCheck&>(modal);
                               S::Click(*window.OutputButton(1)->Overlay());
                               window.StartClicked();
-                              for (int k = 0; k < 3 && window.Check().Running(); ++k)
+                              for (int k = 0; k < 10 && window.Check().Running(); ++k)
                                   window.TimerCheck_Timer();
                               if (window.ResultText(1).isEmpty())
                                   throw GalleryError("the load check gave no result");

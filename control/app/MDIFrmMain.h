@@ -56,6 +56,9 @@ public:
     void ShowConnect() override;
     void ShowChangeAddress() override;
     void ShowFirmwareUpdate(int16_t device) override;
+    void ShowMonitorWindow() override;
+    void ShowMonitoringPlot() override;
+    void ShowExportLog() override;
     bool ShowChannelWindow() override;
     void ShowXoverModeWarning() override;
 

@@ -518,6 +518,8 @@ const std::vector<GalleryEntry> Entries = {
     {"FrmQTA8-4ch-output", [](S&) { return ChannelWindowPage(11); }},
     {"FrmQTA8-4ch-input", [](S&) { return ChannelWindowPage(0); }},
     {"FrmSysCheck-measured", [](S& s) {
+         // The main tick rests, so that no status exchange is running when the check's turn comes.
+         const FlagScope hold(ModDevice::DeviceBusy);
          return s.InModal([] { FrmSysCheck window(ModDevice::EditorDevice, FrmQTA8::Instance()); window.exec(); },
                           [](QWidget& modal) {
                               auto& window = dynamic_cast<FrmSysCheck&>(modal);

@@ -603,41 +603,58 @@ void ForKept(int32_t first, int32_t last, F&& keep)
 
 } // namespace
 
+std::vector<int32_t> Model::SampleColumnsAll() const
+{
+    std::vector<int32_t> columns(LogTimes.size());
+    for (size_t i = 0; i < LogTimes.size(); ++i)
+        columns[i] = Pixel(TimeToPixel(LogTimes[i]));
+    return columns;
+}
+
+std::vector<int32_t> Model::RowsOf(int k, int32_t first, int32_t last) const
+{
+    const auto& values = LogValues[size_t(k)];
+    std::vector<int32_t> rows(size_t(last - first) + 1);
+    for (int32_t i = first; i <= last; ++i)
+        rows[size_t(i - first)] = Pixel(PlotHeight - ValueToPixel(k, values[size_t(i)]));
+    return rows;
+}
+
+PointList Model::KeptPoints(const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, int32_t rowsFirst,
+                            int32_t first, int32_t last) const
+{
+    PointList out;
+    out.reserve(size_t(last - first) + 1);
+    ForKept(first, last, [&](int32_t i) { out.push_back({columns[size_t(i)], rows[size_t(i - rowsFirst)]}); });
+    return out;
+}
+
 PointList Model::SampleColumnsOf() const
 {
     PointList out;
     if (LogTimes.empty())
         return out;
+    const std::vector<int32_t> columns = SampleColumnsAll();
     out.reserve(LogTimes.size());
-    ForKept(0, int32_t(LastIndex()), [&](int32_t i) { out.push_back({Pixel(TimeToPixel(LogTimes[size_t(i)])), 0}); });
+    ForKept(0, int32_t(LastIndex()), [&](int32_t i) { out.push_back({columns[size_t(i)], 0}); });
     return out;
 }
 
 PointList Model::TracePoints(int k) const
 {
-    PointList out;
     const auto& values = LogValues[size_t(k)];
     if (LogTimes.empty() || values.size() < LogTimes.size())
-        return out;
-    out.reserve(SampleColumns.size());
-    size_t j = 0;
-    ForKept(0, int32_t(LastIndex()), [&](int32_t i) {
-        if (j < SampleColumns.size())
-            out.push_back({SampleColumns[j++].x, Pixel(PlotHeight - ValueToPixel(k, values[size_t(i)]))});
-    });
-    return out;
+        return {};
+    const int32_t last = int32_t(LastIndex());
+    return KeptPoints(SampleColumnsAll(), RowsOf(k, 0, last), 0, 0, last);
 }
 
 PointList Model::SessionTracePoints(int k, int32_t first, int32_t last) const
 {
-    PointList out;
     const auto& values = LogValues[size_t(k)];
     if (first < 0 || last < first || size_t(last) >= LogTimes.size() || values.size() < LogTimes.size())
-        return out;
-    out.reserve(size_t(last - first) + 1);
-    ForKept(first, last, [&](int32_t i) {
-        out.push_back({Pixel(TimeToPixel(LogTimes[size_t(i)])), Pixel(PlotHeight - ValueToPixel(k, values[size_t(i)]))});
-    });
+        return {};
+    PointList out = KeptPoints(SampleColumnsAll(), RowsOf(k, first, last), first, first, last);
     if (out.empty())
         out.push_back({0, 0});
     return out;
@@ -693,15 +710,21 @@ std::vector<TraceDrawing> Model::DrawTraces()
     if (LogTimes.size() < 3)
         return out;
     bool columnsMade = false;
+    std::vector<int32_t> columns;
+    const int32_t last = int32_t(LastIndex());
     for (int position = Traces - 1; position >= 0; --position) {
         const int k = TraceAtPosition(position);
         if (!TraceVisible[size_t(k)] || LogValues[size_t(k)].size() <= 3)
             continue;
         if (!columnsMade) {
-            SampleColumns = SampleColumnsOf();
+            columns = SampleColumnsAll();
+            SampleColumns.clear();
+            ForKept(0, last, [&](int32_t i) { SampleColumns.push_back({columns[size_t(i)], 0}); });
             columnsMade = true;
         }
-        const PointList r = ReduceTrace(TracePoints(k), true);
+        // The rows of the whole log serve the whole-log line and every session's line.
+        const std::vector<int32_t> rows = RowsOf(k, 0, last);
+        const PointList r = ReduceTrace(KeptPoints(columns, rows, 0, 0, last), true);
         if (r.empty())
             continue;
         auto& cache = TraceCursorCache[size_t(k)];
@@ -717,7 +740,9 @@ std::vector<TraceDrawing> Model::DrawTraces()
                     continue;
                 if (s.LastPoint < s.FirstPoint)
                     break;
-                const PointList points = SessionTracePoints(k, s.FirstPoint, s.LastPoint);
+                if (s.FirstPoint < 0 || s.LastPoint > last)
+                    continue;
+                const PointList points = KeptPoints(columns, rows, 0, s.FirstPoint, s.LastPoint);
                 if (points.size() < 2)
                     continue;
                 d.lines.push_back(ReduceTrace(points, false));
@@ -734,6 +759,12 @@ std::vector<TraceDrawing> Model::DrawTraces()
 
 PointList Model::StepPoints(const std::vector<float>& s, float off, float on, int32_t first, int32_t last, bool session) const
 {
+    return StepPointsOn(SampleColumnsAll(), s, off, on, first, last, session);
+}
+
+PointList Model::StepPointsOn(const std::vector<int32_t>& columns, const std::vector<float>& s, float off, float on,
+                              int32_t first, int32_t last, bool session) const
+{
     PointList out;
     if (first < 0 || last < first || size_t(last) >= LogTimes.size() || s.size() < LogTimes.size()) {
         if (session)
@@ -743,7 +774,7 @@ PointList Model::StepPoints(const std::vector<float>& s, float off, float on, in
     const KeepRule rule(ViewXMin, ViewXMax);
     const float* t = LogTimes.data();
     auto level = [&](float state) { return Pixel(state == 0 ? off : on); };
-    auto x = [&](int32_t i) { return Pixel(TimeToPixel(t[i])); };
+    auto x = [&](int32_t i) { return columns[size_t(i)]; };
     out.reserve(size_t(last - first) + 2);
     if (rule.First(t[first]))
         out.push_back({x(first), level(s[size_t(first)])});
@@ -820,6 +851,7 @@ std::vector<BandDrawing> Model::DrawBands()
     if (LogTimes.size() < 4)
         return out;
     const int32_t last = int32_t(LastIndex());
+    const std::vector<int32_t> columns = SampleColumnsAll();
     auto band = [&](const std::vector<float>& state, float off, float on, bool close, BandDrawing& d) {
         if (SessionDrawing()) {
             for (const ModFileLog::SessionRange& s : ModFileLog::SessionRanges) {
@@ -827,12 +859,12 @@ std::vector<BandDrawing> Model::DrawBands()
                     continue;
                 if (s.LastPoint < s.FirstPoint)
                     break;
-                const PointList points = StepPoints(state, off, on, s.FirstPoint, s.LastPoint, true);
+                const PointList points = StepPointsOn(columns, state, off, on, s.FirstPoint, s.LastPoint, true);
                 if (points.size() >= 2)
                     d.shapes.push_back(ReduceBand(points, close));
             }
         } else {
-            const PointList points = StepPoints(state, off, on, 0, last, false);
+            const PointList points = StepPointsOn(columns, state, off, on, 0, last, false);
             if (!points.empty())
                 d.shapes.push_back(ReduceBand(points, close));
         }

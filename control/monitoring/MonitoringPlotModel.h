@@ -182,6 +182,19 @@ public:
     PointList ReduceBand(const PointList& points, bool close) const;
     bool SessionDrawing() const;
 
+private:
+    // A redraw maps every loaded sample to its pixel column once, and each trace's samples to
+    // their rows once, for the whole-log line, the session lines and the bands alike (a day of
+    // logs is 720,000 samples).
+    std::vector<int32_t> SampleColumnsAll() const;
+    std::vector<int32_t> RowsOf(int k, int32_t first, int32_t last) const;
+    PointList KeptPoints(const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, int32_t rowsFirst,
+                         int32_t first, int32_t last) const;
+    PointList StepPointsOn(const std::vector<int32_t>& columns, const std::vector<float>& state, float offLevel,
+                           float onLevel, int32_t first, int32_t last, bool session) const;
+
+public:
+
     // ---- Read-outs, mouse texts --------------------------------------------------------------
     bool IntervalCaptionMode = false;
     int32_t NearestColumn(float x, int trace) const;

@@ -468,12 +468,15 @@ void UCPlotMonitoring::PaintBackdrop(QPainter& p)
     const int lineHeight = QFontMetrics(LabelFont()).height();
     if (ModMonitoring::ViewXMax != ModMonitoring::ViewXMin) {
         const auto times = model_.CalcoloxLabelVal();
-        // Every other tick keeps its label on a narrow plot, and wherever two labels would touch.
+        // Every other tick keeps its label on a narrow plot, and as many are skipped as keep two
+        // labels from touching.
         const int labelWidth = QFontMetrics(LabelFont()).horizontalAdvance(QStringLiteral("00:00:00.000")) + 4;
         const double spacing = times.size() > 1 ? model_.TimeToPixel(times[1]) - model_.TimeToPixel(times[0]) : 1e9;
-        const bool everyOther = pic_.width() < 678 || spacing < labelWidth + 4;
+        size_t every = pic_.width() < 678 ? 2 : 1;
+        while (spacing > 0 && every * spacing < labelWidth + 4 && every < times.size())
+            ++every;
         for (size_t i = 0; i < times.size(); ++i) {
-            if (everyOther && i % 2 == 1)
+            if (i % every != 0)
                 continue;
             const int x = pic_.left() + int(std::nearbyint(model_.TimeToPixel(times[i])));
             const QRect first(x - labelWidth / 2, pic_.bottom() + 10, labelWidth, lineHeight);

@@ -421,6 +421,13 @@ const std::vector<GalleryEntry> Entries = {
              S::Settle();
          });
      }},
+    {"FrmMonitoringPlot-smallest", [](S& s) {
+         return Viewer(s, [](UCPlotMonitoring& plot) {
+             plot.window()->resize(200, 200);   // held at its minimum size
+             S::Settle();
+             plot.PicMouseMove(0, plot.PicRect().width() * 0.5f, 100);
+         });
+     }},
     {"FrmMonitoringPlot-no-log", [](S& s) {
          ModMonitoring::MonitorDevice = S::SlotAt(s.LanB().address);
          s.Boxes().answers = {Dialogs::Yes};

@@ -42,7 +42,7 @@ public:
     // Creates the channel window (its load builds it for ModDevice::EditorDeviceToOpen) and
     // shows it; false when there is no main window to hold it.
     virtual bool ShowChannelWindow() { return false; }
-    // The crossover-mode warning, modal; it answers through BlockEditors::WarningAnswer.
+    // The crossover-mode warning, modal; it answers through ModCommon::WarningAnswer.
     virtual void ShowXoverModeWarning() {}
 };
 

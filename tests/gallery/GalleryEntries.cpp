@@ -525,12 +525,14 @@ const std::vector<GalleryEntry> Entries = {
     {"FrmQTA8-4ch-output", [](S&) { return ChannelWindowPage(11); }},
     {"FrmQTA8-4ch-input", [](S&) { return ChannelWindowPage(0); }},
     {"FrmSysCheck-measured", [](S& s) {
+         // The main tick rests, so that no status exchange is running when the check's turn comes.
+         const FlagScope hold(ModDevice::DeviceBusy);
          return s.InModal([] { FrmSysCheck window(ModDevice::EditorDevice, FrmQTA8::Instance()); window.exec(); },
                           [](QWidget& modal) {
                               auto& window = dynamic_cast<FrmSysCheck&>(modal);
                               S::Click(*window.OutputButton(1)->Overlay());
                               window.StartClicked();
-                              for (int k = 0; k < 3 && window.Check().Running(); ++k)
+                              for (int k = 0; k < 10 && window.Check().Running(); ++k)
                                   window.TimerCheck_Timer();
                               if (window.ResultText(1).isEmpty())
                                   throw GalleryError("the load check gave no result");

@@ -18,6 +18,9 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/device/ModCommon.h"
+#include "control/monitoring/FrmAmpMonitor.h"
+#include "control/monitoring/FrmExportLogFile.h"
+#include "control/monitoring/FrmMonitoringPlot.h"
 #include "control/settings/FrmSettings.h"
 #include "control/settings/ModSettings.h"
 #include "control/strip/FrmMonitorMeter.h"
@@ -318,6 +321,28 @@ void MDIFrmMain::ShowMeterWindow()
 
 // The firmware update window is the settings subsystem's.
 void MDIFrmMain::ShowFirmwareUpdate(int16_t device) { ModSettings::ShowFirmwareUpdate(device); }
+
+void MDIFrmMain::ShowMonitorWindow()
+{
+    if (FrmAmpMonitor* open = FrmAmpMonitor::Instance()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    (new FrmAmpMonitor(this))->show();
+}
+
+void MDIFrmMain::ShowMonitoringPlot()
+{
+    FrmMonitoringPlot window(QApplication::activeWindow());
+    window.exec();
+}
+
+void MDIFrmMain::ShowExportLog()
+{
+    FrmExportLogFile window(this);
+    window.exec();
+}
 
 void MDIFrmMain::ShowXoverModeWarning()
 {

@@ -41,16 +41,6 @@
     X(RefreshGroupEqBypass, "ModEditGroup::RefreshGroupEqBypass", 19)                                              \
     X(RefreshMemberMutes, "ModEditGroup::RefreshMemberMutes", 19)                                                  \
     V(GroupEditorView, "FrmEditGroup", 19)                                                                          \
-    /* 21: amplifier monitoring and log files */                                                                     \
-    X(PrintMonitoring, "ModMonitoring::PrintMonitoring", 21)                                                       \
-    X(PrintMonitoringTemperature, "ModMonitoring::PrintMonitoringTemperature", 21)                                 \
-    X(ShowMonitorWindow, "ModMonitoring::ShowMonitorWindow", 21)                                                   \
-    X(CloseMonitorWindow, "ModMonitoring::CloseMonitorWindow", 21)                                                 \
-    X(AddMonitorDevice, "ModMonitoring::AddnewDevice", 21)                                                         \
-    X(RemoveMonitorDevice, "ModMonitoring::RemoveMonitorDevice", 21)                                               \
-    X(ShowMonitoringPlot, "ModMonitoring::ShowMonitoringPlot", 21)                                                 \
-    X(ResetMonitoringPlotScales, "ModMonitoring::ResetMonitoringPlotScales", 21)                                   \
-    X(ExportLog, "ModMonitoring::ExportLog", 21)                                                                   \
     /* 22: speaker library, calibration and channel presets */                                                       \
     X(ResetDeviceSpeakers, "ModCalibrate::ResetDeviceSpeakers", 22)                                                \
     X(ResetSpeakerLists, "ModCalibrate::ResetSpeakerLists", 22)                                                    \

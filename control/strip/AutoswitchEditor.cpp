@@ -3,6 +3,7 @@
 #include "control/app/ModMainMenus.h"
 #include "control/app/Placeholders.h"
 #include "control/app/OptionLists.h"
+#include "control/app/Placeholders.h"
 #include "control/app/PopupMenus.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"

@@ -23,6 +23,7 @@
 #include "control/monitoring/FrmMonitoringPlot.h"
 #include "control/settings/FrmSettings.h"
 #include "control/settings/ModSettings.h"
+#include "control/strip/FrmMonitorMeter.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
@@ -309,6 +310,13 @@ void MDIFrmMain::ShowChangeAddress()
 {
     FrmChangeIP window(QApplication::activeWindow());
     window.exec();
+}
+
+// The meter window is modeless and deletes itself when it closes.
+void MDIFrmMain::ShowMeterWindow()
+{
+    auto* window = new FrmMonitorMeter(this);
+    window->show();
 }
 
 // The firmware update window is the settings subsystem's.

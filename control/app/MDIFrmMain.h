@@ -55,6 +55,7 @@ public:
     void ShowSearch() override;
     void ShowConnect() override;
     void ShowChangeAddress() override;
+    void ShowMeterWindow() override;
     void ShowFirmwareUpdate(int16_t device) override;
     void ShowMonitorWindow() override;
     void ShowMonitoringPlot() override;

@@ -46,6 +46,7 @@
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"
 #include "control/device/UCConnectionMode.h"
+#include "control/fir/FrmFir.h"
 #include "control/fir/FrmWarningExt.h"
 #include "control/app/ModAnnounce.h"
 #include "control/groups/FrmResetGroup.h"
@@ -525,12 +526,14 @@ const std::vector<GalleryEntry> Entries = {
     {"FrmQTA8-4ch-output", [](S&) { return ChannelWindowPage(11); }},
     {"FrmQTA8-4ch-input", [](S&) { return ChannelWindowPage(0); }},
     {"FrmSysCheck-measured", [](S& s) {
+         // The main tick rests, so that no status exchange is running when the check's turn comes.
+         const FlagScope hold(ModDevice::DeviceBusy);
          return s.InModal([] { FrmSysCheck window(ModDevice::EditorDevice, FrmQTA8::Instance()); window.exec(); },
                           [](QWidget& modal) {
                               auto& window = dynamic_cast<FrmSysCheck&>(modal);
                               S::Click(*window.OutputButton(1)->Overlay());
                               window.StartClicked();
-                              for (int k = 0; k < 3 && window.Check().Running(); ++k)
+                              for (int k = 0; k < 10 && window.Check().Running(); ++k)
                                   window.TimerCheck_Timer();
                               if (window.ResultText(1).isEmpty())
                                   throw GalleryError("the load check gave no result");
@@ -577,7 +580,37 @@ const std::vector<GalleryEntry> Entries = {
          return Shot(window);
      }},
 
-    // The question before an external FIR replaces an XOVER-FIR output's crossover.
+    // The FIR windows as the channel window opens them, and the XOVER-FIR question.
+    {"FormExternalFIRPhase-stored", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 2, &s.Main());
+         window.show();
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FormExternalFIRPhase-unwrapped", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 2, &s.Main());
+         window.show();
+         window.OptionGraph_Click(1);
+         window.ComboModePhase_Click(1);
+         window.ComboZoomY_Click(0);
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FormExternalFIRPhaseOut-lowpass", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 9, &s.Main());
+         window.show();
+         window.ImgFirType_Click(0);
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FormExternalFIRPhaseOut-bandpass-groupdelay", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 9, &s.Main());
+         window.show();
+         window.ImgFirType_Click(2);
+         window.OptionGraph_Click(2);
+         S::Settle();
+         return Shot(window);
+     }},
     {"FrmWarningExt", [](S& s) {
          FrmWarningExt window(&s.Main());
          window.show();
@@ -726,6 +759,8 @@ const std::vector<GalleryEntry>& GalleryEntries()
         std::vector<GalleryEntry> entries = Entries;
         entries.insert(entries.end(), ProgramEntries().begin(), ProgramEntries().end());
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
+        entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());
+        entries.insert(entries.end(), StripEntries().begin(), StripEntries().end());
         return entries;
     }();
     return all;

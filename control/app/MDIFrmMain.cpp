@@ -20,8 +20,12 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/device/ModCommon.h"
+#include "control/monitoring/FrmAmpMonitor.h"
+#include "control/monitoring/FrmExportLogFile.h"
+#include "control/monitoring/FrmMonitoringPlot.h"
 #include "control/settings/FrmSettings.h"
 #include "control/settings/ModSettings.h"
+#include "control/strip/FrmMonitorMeter.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
@@ -313,8 +317,37 @@ void MDIFrmMain::ShowChangeAddress()
     window.exec();
 }
 
+// The meter window is modeless and deletes itself when it closes.
+void MDIFrmMain::ShowMeterWindow()
+{
+    auto* window = new FrmMonitorMeter(this);
+    window->show();
+}
+
 // The firmware update window is the settings subsystem's.
 void MDIFrmMain::ShowFirmwareUpdate(int16_t device) { ModSettings::ShowFirmwareUpdate(device); }
+
+void MDIFrmMain::ShowMonitorWindow()
+{
+    if (FrmAmpMonitor* open = FrmAmpMonitor::Instance()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    (new FrmAmpMonitor(this))->show();
+}
+
+void MDIFrmMain::ShowMonitoringPlot()
+{
+    FrmMonitoringPlot window(QApplication::activeWindow());
+    window.exec();
+}
+
+void MDIFrmMain::ShowExportLog()
+{
+    FrmExportLogFile window(this);
+    window.exec();
+}
 
 void MDIFrmMain::ShowXoverModeWarning()
 {

@@ -55,7 +55,11 @@ public:
     void ShowSearch() override;
     void ShowConnect() override;
     void ShowChangeAddress() override;
+    void ShowMeterWindow() override;
     void ShowFirmwareUpdate(int16_t device) override;
+    void ShowMonitorWindow() override;
+    void ShowMonitoringPlot() override;
+    void ShowExportLog() override;
     bool ShowChannelWindow() override;
     void ShowXoverModeWarning() override;
 

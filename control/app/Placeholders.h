@@ -19,31 +19,8 @@
 // X(id, "Module::Function", subsystem) for a placeholder function, V(id, "window", subsystem) for
 // a view interface whose window is not built yet.
 #define QTA_PLACEHOLDERS(X, V)                                                                                       \
-    /* 5: response plots and transfer-function import */                                                             \
-    X(ComputeChannelFirResponse, "ModImportFdt::ComputeChannelFirResponse", 5)                                     \
     /* 6: channel strip, meter window, auto-switch editor */                                                         \
-    X(AddDeviceMeterFrame, "ModMonitor::AddDeviceMeterFrame", 6)                                                   \
-    X(RemoveDeviceMeterFrame, "ModMonitor::RemoveDeviceMeterFrame", 6)                                             \
-    X(RefreshDeviceMeterMutes, "ModMonitor::RefreshDeviceMeterMutes", 6)                                           \
-    X(RefreshMeterMute, "ModMonitor::RefreshMeterMute", 6)                                                         \
-    X(ShowMeterWindow, "ModMonitor::ShowMeterWindow", 6)                                                           \
-    X(CloseMeterWindow, "ModMonitor::CloseMeterWindow", 6)                                                         \
-    X(SetLabelScaleOut, "ModMonitor::SetLabelScaleOut", 6)                                                         \
-    X(ShowMeterDeviceLabels, "ModMonitor::ShowDeviceLabels", 6)                                                    \
-    X(MeterGestVuMeterLev, "ModMonitor::GestVuMeterLev", 6)                                                        \
-    X(SetMeterShapeColour, "ModMonitor::SetShapeColour", 6)                                                        \
-    X(RefreshFormAutoSwitch, "AutoswitchEditor::RefreshFormAutoSwitch", 6)                                         \
     X(ShowAutoswitchEditor, "AutoswitchEditor::ShowAutoswitchEditor", 6)                                           \
-    /* 21: amplifier monitoring and log files */                                                                     \
-    X(PrintMonitoring, "ModMonitoring::PrintMonitoring", 21)                                                       \
-    X(PrintMonitoringTemperature, "ModMonitoring::PrintMonitoringTemperature", 21)                                 \
-    X(ShowMonitorWindow, "ModMonitoring::ShowMonitorWindow", 21)                                                   \
-    X(CloseMonitorWindow, "ModMonitoring::CloseMonitorWindow", 21)                                                 \
-    X(AddMonitorDevice, "ModMonitoring::AddnewDevice", 21)                                                         \
-    X(RemoveMonitorDevice, "ModMonitoring::RemoveMonitorDevice", 21)                                               \
-    X(ShowMonitoringPlot, "ModMonitoring::ShowMonitoringPlot", 21)                                                 \
-    X(ResetMonitoringPlotScales, "ModMonitoring::ResetMonitoringPlotScales", 21)                                   \
-    X(ExportLog, "ModMonitoring::ExportLog", 21)                                                                   \
     /* 22: speaker library, calibration and channel presets */                                                       \
     X(ResetDeviceSpeakers, "ModCalibrate::ResetDeviceSpeakers", 22)                                                \
     X(ResetSpeakerLists, "ModCalibrate::ResetSpeakerLists", 22)                                                    \

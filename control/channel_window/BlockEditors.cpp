@@ -213,7 +213,7 @@ void KnobUp() { KnobDrag.dragging = false; }
 
 // ---------------------------------------------------------------- crossover
 
-void WarningButtonClicked(int button) { WarningAnswer = button == 0 ? WarningYes : WarningNo; }
+void WarningButtonClicked(int button) { ModCommon::WarningAnswer = button == 0 ? WarningYes : WarningNo; }
 void WarningDontAskToggled() { XoverModeDontAsk = int16_t(1 - XoverModeDontAsk); }
 void WarningDontAskChecked(bool checked) { XoverModeDontAsk = checked ? 1 : 0; }
 
@@ -312,9 +312,9 @@ void OutXoverModeMenuItemSelected(int mode)
     if (!Valid() || o < 0 || mode < 0 || mode > 2 || P(PF::XoverMode + o) == mode)
         return;
     if (!XoverModeDontAsk && XoverActive(Device(), o)) {
-        WarningAnswer = WarningNo;
+        ModCommon::WarningAnswer = WarningNo;
         MainWindow::Window.Call(&MainWindow::View::ShowXoverModeWarning);
-        if (WarningAnswer == WarningNo)
+        if (ModCommon::WarningAnswer == WarningNo)
             return;
     }
     ModFunc::ApplyXoverMode(Device(), ch, int16_t(mode));
@@ -988,7 +988,6 @@ void LoudnessChanged(int low, int high, int release, int threshold, int lowFreq,
 void Reset()
 {
     KnobDrag = {};
-    WarningAnswer = WarningNo;
     XoverModeDontAsk = 0;
     EditedXoverFilter = 0;
 }

@@ -95,11 +95,11 @@ void LoudnessChanged(int low, int high, int release, int threshold, int lowFreq,
 
 // ---- Crossover of the shown output: mode 0 IIR, 1 FIR, 2 MIR; filter 0 high-pass, 1 low-pass --
 
-// The answer of the crossover-mode warning (6 yes, 7 no; set to 7 before it is shown) and its
-// "don't ask me again" flag, which lasts until the program ends.
+// The crossover-mode warning answers through the program's one warning answer,
+// ModCommon::WarningAnswer (6 yes, 7 no; set to 7 before it is shown); its "don't ask me again"
+// flag lasts until the program ends.
 constexpr int32_t WarningYes = 6;
 constexpr int32_t WarningNo = 7;
-inline int32_t WarningAnswer = WarningNo;
 inline int16_t XoverModeDontAsk = 0;
 // The filter whose slope combo was clicked last.
 inline int16_t EditedXoverFilter = 0;

@@ -4,6 +4,7 @@
 #include "control/channel_window/FrmQTA8.h"
 
 #include "control/channel_window/BlockEditors.h"
+#include "control/channel_window/FirEditors.h"
 #include "control/device/ModCommon.h"
 #include "control/strip/UCValueField.h"
 #include "platform/widgets/ControlLook.h"
@@ -105,6 +106,28 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
     UCButton* inv = Switch(polarity, QStringLiteral("INV"), QStringLiteral("Polarity"), Twips::Rect(240, 420, 705, 255));
     Bind(Ctl::UCBtnPolarity, 16, inv);
     connect(inv, &UCButton::Click, this, [] { PolarityClicked(); });
+
+    // FIR: the switch, the menu (save as a file) of either side; FIR+PEQ of the inputs.
+    for (int side = 0; side < 2; ++side) {
+        QWidget* frame = side == 0 ? polarity : out->findChild<QWidget*>(QStringLiteral("DELAY"));
+        const double top = side == 0 ? 900 : 1530;
+        Caption(frame, QStringLiteral("FIR"), Twips::Rect(240, top, 420, 255))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        UCButton* fir = Switch(frame, QStringLiteral("OFF"), QStringLiteral("FIR on / off"), Twips::Rect(690, top, 705, 255));
+        Bind(Ctl::UCBtnFirEn, side, fir);
+        connect(fir, &UCButton::Click, this, [side] { FirEditors::FirEnableClicked(side); });
+        UCButton* menu = Switch(frame, QStringLiteral("MENU"), QStringLiteral("Menu FIR"), Twips::Rect(1500, top, 705, 255));
+        connect(menu, &UCButton::Click, this, [this, menu, side] {
+            const int chosen = PopupMenuBuilder::Exec(FirEditors::FirMenu(side), menu->mapToGlobal(QPoint(0, menu->height())), this);
+            if (chosen >= 0)
+                FirEditors::FirMenuItemSelected(chosen);
+        });
+    }
+    Caption(polarity, QStringLiteral("FIR+PEQ"), Twips::Rect(240, 1380, 660, 255))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    UCButton* firPeq = Switch(polarity, QStringLiteral("ON"), QStringLiteral("FIR and PEQ on / off"),
+                              Twips::Rect(1500, 1380, 705, 255));
+    Bind(Ctl::LabelFirPeqEnableFix, 0, firPeq);
+    Bind(Ctl::ShapeFirPeqEnable, 0, firPeq);   // lit while both are on
+    connect(firPeq, &UCButton::Click, this, [] { FirEditors::FirPeqEnableClicked(); });
 
     QWidget* gate = in->findChild<QWidget*>(QStringLiteral("GATE"));
     UCButton* gateOn = Switch(gate, QStringLiteral("OFF"), QStringLiteral("Gate"), Twips::Rect(1000, 300, 705, 255));

@@ -75,6 +75,8 @@ void FrmSysCheck::StartClicked()
         start_->eStatus(1, QStringLiteral("STOP"));
         timer_.start();
         return;
+    case LoadCheck::Step::Idle:
+        return;   // another exchange was running: nothing was sent
     default:
         Finish(LoadCheck::Step::Failed);
         return;
@@ -83,7 +85,12 @@ void FrmSysCheck::StartClicked()
 
 void FrmSysCheck::TimerCheck_Timer()
 {
+    // A link wait keeps the window's events running: the next tick must not poll inside this one.
+    if (polling_)
+        return;
+    polling_ = true;
     const LoadCheck::Step step = check_.Poll(device_);
+    polling_ = false;
     if (step == LoadCheck::Step::Running)
         return;
     timer_.stop();

@@ -37,4 +37,5 @@ private:
     std::array<UCButton*, 4> outputs_{};
     std::array<QLabel*, 4> results_{};
     UCButton* start_ = nullptr;
+    bool polling_ = false;
 };

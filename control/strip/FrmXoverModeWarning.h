@@ -1,6 +1,6 @@
 // The crossover-mode warning of the channel window (the control program's variant of the
 // equalizer's FrmWarning, which its layer cannot reach): asks before an output's crossover mode
-// changes, with "Don't ask me again". It answers through BlockEditors::WarningAnswer, which the
+// changes, with "Don't ask me again". It answers through ModCommon::WarningAnswer, which the
 // caller set to NO, so closing it any other way counts as NO.
 #pragma once
 

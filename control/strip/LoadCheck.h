@@ -17,7 +17,8 @@ public:
     bool Selected(int i) const { return ((selection_ >> i) & 1) != 0; }
     int Selection() const { return selection_; }
 
-    // START: command 43 [0, selection]; Started when the amplifier took it.
+    // START: command 43 [0, selection]; Started when the amplifier took it, Idle when another
+    // exchange was running (nothing sent).
     Step Start(int16_t device);
     // One timer tick while running: command 43 [1], then [2] for the results once done.
     Step Poll(int16_t device);

@@ -41,7 +41,7 @@ UCHLimiter::UCHLimiter(QWidget* parent) : QWidget(parent)
 {
     // Laid out to the output page's frame: release button, fader with its field and lamp, the
     // level and unit captions under it.
-    setFixedSize(Twips::ToPixels(1080), Twips::ToPixels(3660));
+    setFixedSize(Twips::ToPixels(1080), Twips::ToPixels(3540));
     release_ = new UCButton(this);
     release_->Initialize(QStringLiteral("Rel: Slow"), 8, QString(), 0, Back, 0, true, 285, 945);
     release_->move(Twips::ToPixels(60), Twips::ToPixels(30));
@@ -72,8 +72,8 @@ UCHLimiter::UCHLimiter(QWidget* parent) : QWidget(parent)
         if (state_.SetPosition(p))
             Notify();
     });
-    caption_ = Caption(this, Twips::Rect(0, 3120, 1080, 240));
-    unit_ = Caption(this, Twips::Rect(0, 3360, 1080, 240));
+    caption_ = Caption(this, Twips::Rect(0, 3060, 1080, 240));
+    unit_ = Caption(this, Twips::Rect(0, 3300, 1080, 240));
     Inizialize(NumberText::DecimalCommaFlag, 0);
 }
 

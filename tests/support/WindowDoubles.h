@@ -68,6 +68,9 @@ public:
     int addDeviceWindows = 0;
     int searchWindows = 0;
     int changeAddressWindows = 0;
+    int monitorWindows = 0;
+    int monitoringPlots = 0;
+    int exportWindows = 0;
     std::function<void()> whileAddDeviceOpen;
     std::function<void()> whileSearchOpen;
     std::function<void()> whileConnectOpen;
@@ -79,6 +82,9 @@ public:
     void ShowMonitoringButton(int picture) override { monitoringPictures.push_back(picture); }
     void StartMainTick() override { ++mainTickStarts; }
     void StartMonitoringTick() override { ++monitoringTickStarts; }
+    void ShowMonitorWindow() override { ++monitorWindows; }
+    void ShowMonitoringPlot() override { ++monitoringPlots; }
+    void ShowExportLog() override { ++exportWindows; }
     void ShowAddDevice() override
     {
         ++addDeviceWindows;

@@ -44,14 +44,14 @@ TEST_F(ToolbarChecks, MeterWindowButtonWantsADeviceAndOpensTheWindowAtItsLeastSi
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Can't open window.\r\nPlease add a device"));
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("VuMeter Monitor"));
-    EXPECT_EQ(Placeholders::Count(Id::ShowMeterWindow), 0);
+    EXPECT_FALSE(ModMonitor::MeterWindow);
     EXPECT_EQ(ModMonitor::MeterWindowOpen, 0);
 
     h.AddLan(1, 37, false);
     ModMonitor::MeterWindowWidth = 5000;
     ModToolbar::ImageButtonClick(ModToolbar::VuMeter);
     EXPECT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(Placeholders::Count(Id::ShowMeterWindow), 1);
+    EXPECT_TRUE(ModMonitor::MeterWindow);   // the window is up and registered its view
     EXPECT_EQ(ModMonitor::MeterWindowWidth, 5000);
     EXPECT_EQ(ModMonitor::MeterWindowHeight, 3000);
     EXPECT_EQ(ModMonitor::MeterWindowOpen, -1);

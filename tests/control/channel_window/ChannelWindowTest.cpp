@@ -5,7 +5,9 @@
 #include "control/channel_window/ChannelEditor.h"
 #include "control/channel_window/ChannelLayout.h"
 #include "control/channel_window/ChannelToolbar.h"
+#include "control/channel_window/FirEditors.h"
 #include "control/channel_window/LevelAdjust.h"
+#include "control/fir/PackedFirFile.h"
 #include "control/channel_window/RoutingEditors.h"
 #include "control/channel_window/SourceEditors.h"
 #include "control/channel_window/SpeakerDriveMenu.h"
@@ -20,7 +22,10 @@
 #include "support/EmulatorHarness.h"
 #include "support/WindowDoubles.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace CW = ChannelWindow;
@@ -575,6 +580,71 @@ TEST_P(ChannelWindowTest, LatencyPanelSideAndLinks)
     LatencySideClicked(1);
     EXPECT_EQ(CW::Get(Ctl::UCLatShow, 0, Prop::Count).toList(), (QVariantList{8, 1}));
     EXPECT_EQ(CW::Get(Ctl::ShapeLatencySel, 1, Prop::FillColor).toInt(), 0x1CA0FA);
+}
+
+// FIR switches: FIR+PEQ switches a mixed input fully off, then on; an output's FIR switch marks
+// its preset changed.
+TEST_P(ChannelWindowTest, FirSwitches)
+{
+    Open();
+    ChannelEditor::SetPageTab(Dev, 2);
+    P(677) = 0x00;   // FIR of input C on
+    P(132) = 0x04;   // its EQ off
+    FirEditors::FirPeqEnableClicked();
+    EXPECT_EQ(P(677) & 0x04, 0x04);
+    EXPECT_EQ(P(132) & 0x04, 0x04);
+    EXPECT_EQ(CW::Get(Ctl::LabelFirPeqEnableFix, 0, Prop::Caption).toString(), "OFF");
+    FirEditors::FirPeqEnableClicked();
+    EXPECT_EQ(P(677) & 0x04, 0);
+    EXPECT_EQ(P(132) & 0x04, 0);
+    EXPECT_FALSE(amp->Frames().empty());
+
+    ChannelEditor::SetPageTab(Dev, 9);
+    ModVar::DeviceStates[Dev].OutputPresetChanged = {};
+    const uint8_t before = P(1410);
+    FirEditors::FirEnableClicked(1);
+    EXPECT_EQ(P(1410) ^ before, 0x02);
+    EXPECT_EQ(uint8_t(amp->Frames().back()[3]), 33);
+    EXPECT_NE(ModVar::DeviceStates[Dev].OutputPresetChanged[1], 0);
+}
+
+// A channel's FIR saved as ".fcz": the shown channel's taps, read back alike; a cancelled dialog
+// writes nothing.
+TEST_P(ChannelWindowTest, FirSavedAsACoefficientFileAndReadBack)
+{
+    Open();
+    ChannelEditor::SetPageTab(Dev, 0);
+    ChannelEditor::SetPageTab(Dev, 9);   // from input A to output 2
+    auto& state = ModVar::DeviceStates[Dev];
+    for (int t = 0; t < 512; ++t)
+        state.Tap(9, t) = (t * 7919) % 0x800000;
+    state.Tap(9, 0) = 0xE00000;   // -1.0 as the state record keeps it
+    P(1411 + 1) = 2;
+    P(1419 + 1) = 0;   // 512 taps
+    const QString path = QDir::temp().filePath(QStringLiteral("chanwin-fir-%1.fcz").arg(QCoreApplication::applicationPid()));
+    QFile::remove(path);
+    {
+        Dialogs::Scripted none;   // cancelled
+        EXPECT_FALSE(FirEditors::SaveFirButtonClicked());
+        EXPECT_TRUE(none.texts().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    {
+        Dialogs::Scripted dialog;
+        dialog.files = {Dialogs::FileChoice{path, QFileInfo(path).fileName()}};
+        EXPECT_TRUE(FirEditors::SaveFirButtonClicked());
+        EXPECT_EQ(dialog.fileRequests.at(0).filter, "FIR (*.Fcz)|*.fcz");
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(uint8_t(bytes[0]) | (uint8_t(bytes[1]) << 8), 1536);
+    std::vector<double> taps;
+    ASSERT_EQ(PackedFirFile::Read(bytes, taps), PackedFirFile::ReadResult::Ok);
+    ASSERT_EQ(taps.size(), 512u);
+    EXPECT_DOUBLE_EQ(taps[0], -1.0);
+    EXPECT_DOUBLE_EQ(taps[3], (3 * 7919) / double(1 << 21));
+    QFile::remove(path);
 }
 
 TEST_P(ChannelWindowTest, TheLevelAdjustTableIsRestoredWithoutSending)

@@ -250,10 +250,14 @@ FrmAddGroup::FrmAddGroup(int16_t settingsGroup, QWidget* parent) : QDialog(paren
     confirm_->Initialize(model_.ConfirmCaption(), 10, QString(), 0, 0x141414, 0, true, 375, 945);
     cancel_ = new UCButton(this);
     cancel_->Initialize(QStringLiteral("Cancel"), 10, QString(), 0, 0x141414, 0, true, 375, 945);
+    // The buttons keep the size Initialize gives them: they have no size hint of their own.
+    for (UCButton* button : {up, down, confirm_, cancel_})
+        button->setFixedSize(button->size());
     connect(confirm_, &UCButton::Click, this, &FrmAddGroup::ConfirmClicked);
     connect(cancel_, &UCButton::Click, this, &FrmAddGroup::reject);
 
     auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(8);
     nameRow->addWidget(Caption(QStringLiteral("GROUP NAME"), this));
     nameRow->addWidget(name_, 1);
     grid->addLayout(nameRow, 0, 0, 1, 2);
@@ -269,12 +273,14 @@ FrmAddGroup::FrmAddGroup(int16_t settingsGroup, QWidget* parent) : QDialog(paren
     groupBox->addWidget(groupScroll_);
     grid->addLayout(groupBox, 1, 2, Qt::AlignTop);
     auto* moveRow = new QHBoxLayout;
+    moveRow->setSpacing(8);
     moveRow->addWidget(Caption(QStringLiteral("MOVE SELECTED ITEM"), this));
     moveRow->addWidget(up);
     moveRow->addWidget(down);
     moveRow->addStretch();
     grid->addLayout(moveRow, 2, 2);
     auto* filterRow = new QHBoxLayout;
+    filterRow->setSpacing(8);
     filterRow->addWidget(Caption(QStringLiteral("GROUP PEQ FILTERS"), this));
     filterRow->addWidget(filterCount_);
     filterRow->addStretch();

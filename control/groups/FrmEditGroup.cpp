@@ -4,6 +4,7 @@
 #include "control/groups/ModGroup.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/ControlPictures.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
 
@@ -387,12 +388,18 @@ void FrmEditGroup::paintEvent(QPaintEvent*)
     FrameBox(p, T(0, 0, DelayWidth, FrameHeight).translated(delay), QString());
     Button(p, PartRect(Part::DelayUnit), GroupEditor::DelayUnitCaption(group_), false);
     p.setPen(Text);
-    p.drawText(T(60, 860, 340, 300).translated(delay), Qt::AlignVCenter, QStringLiteral("Adj"));
-    p.drawText(T(60, 1260, 340, 300).translated(delay), Qt::AlignVCenter, QStringLiteral("Fine"));
+    for (const auto& [top, caption] : {std::pair{860, QStringLiteral("Adj")}, std::pair{1260, QStringLiteral("Fine")}}) {
+        const QRect box = T(60, top, 320, 300).translated(delay);
+        const QFont font = p.font();
+        p.setFont(FitText::FontFor(font, caption, box.width()));
+        p.drawText(box, Qt::AlignVCenter, caption);
+        p.setFont(font);
+    }
     for (int i = 0; i < 4; ++i)
         Button(p, PartRect(Part::DelayButton, i), i % 2 == 0 ? QStringLiteral("-") : QStringLiteral("+"), stepper_.Lit() == i);
     p.setPen(Text);
-    p.drawText(T(60, 1800, 1130, 255).translated(delay), Qt::AlignCenter, QStringLiteral("Max Delay admitted"));
+    // The caption is wider than the frame: two lines.
+    p.drawText(T(60, 1590, 1130, 480).translated(delay), Qt::AlignCenter | Qt::TextWordWrap, QStringLiteral("Max Delay admitted"));
     p.setPen(Orange);
     p.drawText(T(60, 2080, 1130, 255).translated(delay), Qt::AlignCenter, e.maxDelayText);
     const QPoint barStart = T(60, 2650, 0, 0).translated(delay).topLeft();
@@ -445,8 +452,11 @@ void FrmEditGroup::paintEvent(QPaintEvent*)
     p.setPen(Text);
     const std::pair<int, const char*> captions[] = {{300, "Shape"}, {600, "Bypass"}, {1300, "Gain"}, {2130, "Gain [dB]"},
                                                     {2460, "Frequency [Hz]"}, {2790, "Q Factor"}};
-    for (const auto& [top, text] : captions)
-        p.drawText(T(40, top, CaptionColumn - 60, 285).translated(eq), Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(text));
+    for (const auto& [top, text] : captions) {
+        const QRect box = T(40, top, CaptionColumn - 60, 285).translated(eq);
+        p.setFont(FitText::FontFor(ControlLook::SansFont(7), QString::fromLatin1(text), box.width()));
+        p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(text));
+    }
     p.setFont(ControlLook::SansFont(7, true));
     Button(p, PartRect(Part::EqBypass), e.eqBypassCaption, false, e.eqBypassFill, e.eqBypassBorder);
     Button(p, PartRect(Part::Flat), QStringLiteral("FLAT"), false);

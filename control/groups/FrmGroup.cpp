@@ -6,6 +6,7 @@
 #include "control/groups/ModGroup.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/ControlPictures.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
 
@@ -256,10 +257,12 @@ void FrmGroup::PaintRow(QPainter& p, int slot)
             p.fillRect(CellRect(r, c).adjusted(1, 1, -1, -1), hatch);
     }
 
-    p.setFont(ControlLook::SansFont(8));
     p.setPen(Text);
+    // A text a little too long for its cell (a whole IP address) is set smaller rather than cut;
+    // only what would still not fit is elided.
     auto text = [&](Cell c, const QString& s) {
-        const QRect cell = CellRect(r, c).adjusted(3, 0, -3, 0);
+        const QRect cell = CellRect(r, c).adjusted(2, 0, -2, 0);
+        p.setFont(FitText::FontFor(ControlLook::SansFont(8), s, cell.width()));
         p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, p.fontMetrics().elidedText(s, Qt::ElideRight, cell.width()));
     };
     text(InterfaceCell, row.interfaceName);

@@ -5,7 +5,9 @@
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
+#include "control/app/FlagScope.h"
 #include "control/app/MDIFrmMain.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/groups/FrmAddGroup.h"
 #include "control/groups/FrmEditGroup.h"
@@ -15,6 +17,7 @@
 #include "control/groups/GroupWindowModel.h"
 #include "control/groups/ModGroup.h"
 
+#include <QLineEdit>
 #include <QMdiSubWindow>
 
 namespace {
@@ -31,8 +34,9 @@ FrmGroup& GroupWindow(S& s, int16_t g)
 
 FrmEditGroup& Editor(S& s, int16_t g)
 {
+    // A closed editor lingers until its deferred deletion: only a shown one counts.
     for (FrmEditGroup* e : s.Main().findChildren<FrmEditGroup*>())
-        if (e->Group() == g)
+        if (e->Group() == g && e->Outer()->isVisible())
             return *e;
     throw GalleryError("no editor of group " + std::to_string(g));
 }
@@ -64,7 +68,7 @@ const std::vector<GalleryEntry> Entries = {
          s.Boxes().answers = {Dialogs::Yes};
          s.InModal([&] { S::Click(S::ByTip(s.Main(), "Add Group")); }, [&](QWidget& modal) {
              auto& dialog = dynamic_cast<FrmAddGroup&>(modal);
-             dialog.Model().name = QStringLiteral("Front fills");
+             dialog.findChild<QLineEdit*>()->setText(QStringLiteral("Front fills"));
              PickChannels(s, dialog);
              dialog.ConfirmClicked();
              return QImage();
@@ -72,6 +76,8 @@ const std::vector<GalleryEntry> Entries = {
          if (ModGroup::Groups[0].Used == 0)
              throw GalleryError("the group was not made");
          // Levels as the tick would feed them: one member loud with its status flag, one quiet.
+         // The tick rests meanwhile, so the emulator's silence and its sync check keep off them.
+         const FlagScope hold(ModDevice::DeviceBusy);
          const int16_t a = S::SlotAt(s.LanA().address), b = S::SlotAt(s.LanB().address);
          ModGroup::GestVuMeterGroup(0, (a - 1) * 8, 0, 10, 0, 0);
          ModGroup::GestVuMeterGroup(0, (a - 1) * 8, 1, -20, 1, 0);
@@ -91,7 +97,12 @@ const std::vector<GalleryEntry> Entries = {
          return s.WithPopup(window, [&] { GroupWindowModel::MeterHeaderClick(0); });
      }},
     {"FrmAddGroup-settings", [](S& s) {
-         return s.InModal([&] { GroupWindowModel::SettingsClick(0); }, [](QWidget& modal) { return Framed(modal); });
+         return s.InModal([&] { GroupWindowModel::SettingsClick(0); }, [&](QWidget& modal) {
+             const QImage shot = Framed(modal);
+             // Closed by the gallery afterwards: yes to "All the changes will be lost".
+             s.Boxes().answers = {Dialogs::Yes};
+             return shot;
+         });
      }},
     {"FrmRemoveGroup", [](S& s) {
          FrmRemoveGroup dialog(0, &s.Main());

@@ -1,10 +1,13 @@
 // Speed of the calculation plot on a 1600 x 600 picture with all ten magnitude traces at 8193
-// points: a full redraw (grid, labels and every trace) and one drag event (the hand-over of the
-// engine's results into the plot's curves, then the traces drawn again over the cached grid).
+// points: a full redraw (grid, labels and every trace) and one drag event (an EQ-target marker
+// moved: the coalesced drag step with its read-out and event, the page's hand-over of the
+// engine's new results into the plot's curves, and the traces drawn again over the cached grid).
 // The reference draws the same traces the plain way, every point of every trace through one
 // QPainter polyline, on the same picture; both run interleaved in one process, and CPU and wall
 // time are reported for each. Goals: full redraw under 8 ms, drag event under 16 ms.
+#include "equalizer/design/DesignPage.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
+#include "equalizer/support/ModAEQTabGrid.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/widgets/Twips.h"
@@ -17,6 +20,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
+#include <stdexcept>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -44,20 +50,63 @@ CalcPlotTraces SyntheticTraces()
     return t;
 }
 
+// A timer the benchmark fires itself: the drag step runs when the 10 ms would have passed.
+class ManualTimer : public RepeatTimer {
+public:
+    void Arm(int, std::function<void()> fire) override { fire_ = std::move(fire); }
+    void Disarm() override {}
+    void Fire()
+    {
+        if (auto f = std::exchange(fire_, nullptr))
+            f();
+    }
+
+private:
+    std::function<void()> fire_;
+};
+
+// The design page's side of a marker drag: the engine's results for the moved point handed to
+// the plot.
+struct Page : PlotEventSink {
+    UCPlotCalcolate* plot = nullptr;
+    const CalcPlotTraces* results = nullptr;
+    void OnPlotEvent(int, const PlotEventArgs& args) override
+    {
+        if (args.event == PlotEvent::SendPEQ) {
+            CalcPlotTraces handed = *results;
+            plot->SetTraces(std::move(handed));
+        }
+    }
+};
+
 struct Scene {
     std::unique_ptr<UCPlotCalcolate> plot;
+    ManualTimer* timer = nullptr;
+    Page page;
     CalcPlotTraces traces = SyntheticTraces();
     Scene()
     {
         ModAEQPlotCalcolate::InitTraceTables();
+        ModAEQTabGrid::DimensionTables();
         PlotRanges::Reset();
-        plot = std::make_unique<UCPlotCalcolate>(nullptr, PlotRanges::Design());
-        const QRect pic = plot->PictureRect();
-        plot->resize(PictureWidth + (plot->width() - pic.width()), PictureHeight + (plot->height() - pic.height()));
+        auto manual = std::make_unique<ManualTimer>();
+        timer = manual.get();
+        plot = std::make_unique<UCPlotCalcolate>(nullptr, PlotRanges::Design(), std::move(manual));
+        plot->resize(PictureWidth + 45, PictureHeight + 45);   // the picture: 1600 x 600
+        if (plot->Layout().pic.size() != QSize(PictureWidth, PictureHeight))
+            throw std::runtime_error("the picture is not 1600 x 600");
+        plot->InitCurve(PlotTraceModel::DesignCounts);
         plot->InitPlot(0, 1, true);
-        for (auto& item : plot->TraceModel().TraceList(1))
+        for (auto& item : plot->Logic().TraceModel().TraceList(1))
             item.Visible = -1;
         plot->SetTraces(traces);
+        ModAEQTabGrid::EqTargetTable.rows[0] = {"1000", "1", "0", -1, -1, -1};
+        ModAEQTabGrid::EqTargetTable.LastUsedRow = 0;
+        DesignPage::TargetPeqPoints[0].SetFrequency(1000);
+        plot->Logic().setUcShowCursor(true);
+        page.plot = plot.get();
+        page.results = &traces;
+        plot->Logic().SetSink(&page);
         plot->Snapshot();
     }
 };
@@ -80,11 +129,18 @@ void BM_CalcPlot_FullRedraw(benchmark::State& state)
 void BM_CalcPlot_DragEvent(benchmark::State& state)
 {
     Scene& s = TheScene();
+    CalcPlotControl& logic = s.plot->Logic();
+    logic.Marker_MouseDown(false, 0, 1, 0, 4, 4);
+    int step = 0;
     for (auto _ : state) {
-        CalcPlotTraces handed = s.traces;     // the results as the engine hands them over
-        s.plot->SetTraces(std::move(handed));
+        // a burst of moves, one drag step: the marker a few pixels further each time
+        const double dx = (step++ % 40 < 20) ? 3 : -3;
+        for (int k = 0; k < 3; ++k)
+            logic.Marker_MouseMove(false, 0, 1, 0, 4 + dx, 4);
+        s.timer->Fire();
         benchmark::DoNotOptimize(s.plot->Snapshot().constBits());
     }
+    logic.Marker_MouseUp(false, 0, 1, 0, 4, 4);
 }
 
 // The same picture drawn the plain way: grid lines, then every point of every trace.

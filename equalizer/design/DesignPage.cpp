@@ -63,6 +63,8 @@ void LoadWorkspace()
     MainSettings.AttachFir(Fir);
     MainSettings.AttachIir(Iir);
     ShowMagnBands = ShowPhaseBands = false;
+    TextFreqMinMax = {"300", "8000", "300", "8000"};
+    FillingControls = false;
     ModAEQImportTarget::ListTargetFiles();
     ModAEQImportTarget::ListPostTargetFiles();
     ModAEQImportTarget::TargetMenuCount = int16_t(ModAEQImportTarget::TargetFileList.size() - 1);

@@ -17,6 +17,7 @@ struct AxisLabel {
     int slot = 0;           // LabelX / LabelY index
     QString text;
     double position = 0;    // column (x labels) or row (y labels) of its grid line, in pixels
+    bool operator==(const AxisLabel&) const = default;
 };
 
 struct CalcPlotAxes {
@@ -34,6 +35,7 @@ struct CalcPlotAxes {
     // The row of a value and the value of a row (shift included).
     double Row(double v) const { return YZero - (v + YShift) * YScale; }
     double ValueAtRow(double row) const { return YScale != 0 ? (YZero - row) / YScale - YShift : 0; }
+    bool operator==(const CalcPlotAxes&) const = default;
 };
 
 // Options of the family's frequency axis.

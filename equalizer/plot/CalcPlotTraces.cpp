@@ -24,6 +24,7 @@ void CalcPlotTraces::TakeEngineResults(const AeqEngine& e)
     for (auto& type : curves)
         for (CalcPlotCurve& c : type)
             c = CalcPlotCurve{};
+    magnCorrection = phaseCorrection = CalcPlotCurve{};
     const auto share = [](const std::vector<double>& v) { return std::make_shared<const std::vector<double>>(v); };
 
     // time plot: IR, IR-C, (window), AEQ, IR-C Equalized
@@ -54,6 +55,10 @@ void CalcPlotTraces::TakeEngineResults(const AeqEngine& e)
     freq(1, 7, false, e.PostEqMagn());
     freq(1, 8, false, e.TargetPostEqMagn());
     freq(1, 9, false, e.IrCsEqMagn());
+    if (!e.AeqScaleMagn().empty())
+        magnCorrection = CalcPlotCurve{log, lin, e.AeqScaleMagn(), {}};
+    if (!e.AeqScalePhase().empty())
+        phaseCorrection = CalcPlotCurve{log, lin, e.AeqScalePhase(), {}};
 
     // the phase-like types share their slots: IR, IR-C, IR-S, IR-CS, AEQ, IR-C Eq., IR-CS Eq.
     struct Family {

@@ -21,6 +21,9 @@ struct CalcPlotTraces {
     static constexpr int Types = 5;
     static constexpr int MaxSlots = 10;
     std::array<std::array<CalcPlotCurve, MaxSlots>, Types> curves;
+    // The correction curves (0..1 on the correction scale) over the magnitude plot and over
+    // the phase-like plots, on the design frequency grid.
+    CalcPlotCurve magnCorrection, phaseCorrection;
 
     // The design plots' slots from the engine's last results (IR-S has no result of its own).
     void TakeEngineResults(const AeqEngine& engine);

@@ -120,10 +120,18 @@ Scene& TheScene()
 void BM_CalcPlot_FullRedraw(benchmark::State& state)
 {
     Scene& s = TheScene();
+    int step = 0;
+    const int before = s.plot->BackdropPaints();
     for (auto _ : state) {
+        // a new shift each time: new labels, so grid, labels and every trace are drawn again
+        s.plot->Logic().Axes().ShiftMod = (step++ % 2) ? 1 : 0;
         s.plot->RedrawPlot();
         benchmark::DoNotOptimize(s.plot->Snapshot().constBits());
     }
+    // 1.0: every iteration drew the grid and labels too
+    state.counters["backdrops_per_redraw"] = double(s.plot->BackdropPaints() - before) / double(state.iterations());
+    s.plot->Logic().Axes().ShiftMod = 0;
+    s.plot->RedrawPlot();
 }
 
 void BM_CalcPlot_DragEvent(benchmark::State& state)

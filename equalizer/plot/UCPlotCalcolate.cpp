@@ -36,7 +36,7 @@ constexpr uint32_t RangeLineColour = 0x1CA0FA;
 constexpr std::array<int, size_t(PlotTool::Count)> ToolLeft{42, 66, 90, 114, 364, 162, 138, 340, 292, 316};
 constexpr std::array<int, 2> BoxLeft{186, 239};
 
-int ButtonCode(Qt::MouseButton b)
+int ButtonCode(Qt::MouseButtons b)
 {
     return ControlLook::MouseButtonCode(b);
 }
@@ -673,7 +673,7 @@ void UCPlotCalcolate::mousePressEvent(QMouseEvent* event)
 void UCPlotCalcolate::mouseMoveEvent(QMouseEvent* event)
 {
     const QPointF pic = event->position() - QPointF(layout_.pic.topLeft());
-    const int buttons = ButtonCode(Qt::MouseButton(int(event->buttons())));
+    const int buttons = ButtonCode(event->buttons());
     if (grabbed_.what != Grab::None) {
         Move(grabbed_, buttons, ShiftCode(event->modifiers()), Local(pic, MarkOf(grabbed_)));
         return;

@@ -678,6 +678,13 @@ void UCPlotCalcolate::mouseMoveEvent(QMouseEvent* event)
         Move(grabbed_, buttons, ShiftCode(event->modifiers()), Local(pic, MarkOf(grabbed_)));
         return;
     }
+    // the items that can be dragged carry the drag pointer
+    const Grab over = HitTest(pic).what;
+    const int pointer = over != Grab::None && over != Grab::Picture ? ControlLook::PointerOwn : ControlLook::PointerDefault;
+    if (pointer != pointer_) {
+        pointer_ = pointer;
+        ControlLook::SetPointer(this, pointer);
+    }
     if (QRectF(0, 0, layout_.pic.width(), layout_.pic.height()).contains(pic))
         logic_.Pic_MouseMove(buttons, ShiftCode(event->modifiers()), pic.x(), pic.y());
     else

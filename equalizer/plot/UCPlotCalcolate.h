@@ -86,6 +86,7 @@ private:
     UCSelTrace* selector_ = nullptr;
     TraceSelExchange exchange_;
     Hit grabbed_;
+    int pointer_ = 0;
     // What the cached grid and labels were painted from: a redraw that leaves them as they were
     // repaints only the traces.
     struct BackdropKey {

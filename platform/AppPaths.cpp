@@ -1,5 +1,6 @@
 #include "platform/AppPaths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -155,6 +156,24 @@ bool WriteFileAtomically(const QString& target, const QByteArray& data, bool own
         return fail(QStringLiteral("Cannot replace %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(saved))));
     }
     return true;
+}
+
+int RemoveStaleTemporaries(const QString& folder, int minAgeSeconds)
+{
+    // The shape WriteFileAtomically gives its temporary files, and nothing else.
+    static const QRegularExpression ours(QStringLiteral("^\\..+\\.[0-9a-f]{1,16}\\.tmp$"));
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minAgeSeconds);
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isFile() || !ours.match(entry.fileName()).hasMatch())
+            continue;
+        if (entry.lastModified().toUTC() > before)
+            continue;   // perhaps a save still under way
+        if (QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace AppPaths

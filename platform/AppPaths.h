@@ -26,4 +26,9 @@ QString SafeFileName(const QString& name);
 // the file mode 0600. Returns false (and leaves any existing target untouched) on failure.
 bool WriteFileAtomically(const QString& target, const QByteArray& data, bool ownerOnly, QString* error = nullptr);
 
+// Removes the temporary files that WriteFileAtomically left in folder when a save was killed
+// part-way (".<name>.<hex>.tmp", regular files only, not followed through links), once they are
+// older than minAgeSeconds; other files are never touched. The number removed.
+int RemoveStaleTemporaries(const QString& folder, int minAgeSeconds = 60);
+
 } // namespace AppPaths

@@ -6,10 +6,16 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace BridgeWire;
 
 namespace {
-constexpr int MaxPendingConnections = 8;
+// Connections that have not said hello yet are bounded, but a new one is never turned away for
+// that: the oldest idle one goes instead. Any local process can open connections; the launched
+// equalizer's hello comes at once, so it is never the oldest idle one for long, and idle ones
+// die after the handshake time-out anyway.
+constexpr int PendingLimit = 32;
 }
 
 BridgeServer::BridgeServer(QObject* parent) : QObject(parent) {}
@@ -87,16 +93,15 @@ void BridgeServer::onNewConnection()
 {
     while (listener_ && listener_->hasPendingConnections()) {
         QTcpSocket* socket = listener_->nextPendingConnection();
-        if (int(pending_.size()) >= MaxPendingConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+        if (int(pending_.size()) >= PendingLimit) {
+            const auto idle = std::find_if(pending_.begin(), pending_.end(), [](const Pending& p) { return p.input.isEmpty(); });
+            dropPending((idle != pending_.end() ? *idle : pending_.front()).socket);
         }
         pending_.push_back({socket, QByteArray()});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onPendingReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropPending(socket); });
-        // Bound to the server, not the socket: a socket that outlives the server must not call
-        // back into it.
+        // Tied to both: bound to the server (it goes with it) and holding the socket weakly (a
+        // socket gone by then is not touched).
         QTimer::singleShot(handshakeTimeoutMs_, this, [this, socket = QPointer<QTcpSocket>(socket)] {
             if (socket)
                 dropPending(socket);

@@ -71,5 +71,5 @@ private:
     std::vector<bool> waiting_;        // inside ReceiveFromClient: events wait until it returns
     std::vector<Pending> pending_;
     int replyTimeoutMs_ = 5000;
-    int handshakeTimeoutMs_ = 5000;
+    int handshakeTimeoutMs_ = 2000;   // the equalizer says hello as soon as it is connected
 };

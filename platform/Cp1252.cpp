@@ -60,6 +60,13 @@ QString Decode(const QByteArray& bytes)
     return Decode(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()));
 }
 
+QString Shown(const QString& text)
+{
+    QString shown = text;
+    shown.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0); });
+    return shown;
+}
+
 QString TrimBlanks(const QString& text)
 {
     qsizetype first = 0;

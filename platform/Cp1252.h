@@ -21,4 +21,8 @@ QString Decode(const uint8_t* bytes, int count);
 // (spaces only; other characters belong to the text).
 QString TrimBlanks(const QString& text);
 
+// A text from a field as it is shown to the user: control characters (C0, DEL and C1), which a
+// field may carry as the amplifier or a file holds them, left out. The field keeps them.
+QString Shown(const QString& text);
+
 } // namespace Cp1252

@@ -81,6 +81,24 @@ QString Format(double value)
     return text;
 }
 
+QString Format(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    QString text = QString::number(value, 'f', std::clamp(decimals, 0, 15));
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    if (DecimalCommaFlag == 1)
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+    return text;
+}
+
 } // namespace NumberText
 
 QTA_MODULE_RESET(NumberText);

@@ -33,4 +33,9 @@ double Parse(const QString& text, bool* ok = nullptr);
 // no trailing zeros, the locale's separator. 0.1 shows as "0,1" under a comma locale.
 QString Format(double value);
 
+// The same, rounded in decimal to at most `decimals` digits after the separator first: the
+// value texts of codes on a grid of steps (0.1 dB, 0.05 of a Q, ...) show that grid and never
+// the binary remainder of the step sum (0.2, not 0.199999999999999).
+QString Format(double value, int decimals);
+
 } // namespace NumberText

@@ -23,6 +23,14 @@ std::unique_ptr<AeqSnapshot> AeqSnapshot::Capture(int16_t device, int16_t channe
     std::copy_n(ModVar::BlockBuffer.begin(), ModVar::InfoBlockSize, snapshot->DeviceBuffer.begin() + InfoOffset);
     ModVar::EncodeParamBlock(device, 0);
     std::copy_n(ModVar::BlockBuffer.begin(), ModVar::ParamBlockSize, snapshot->DeviceBuffer.begin() + ParamOffset);
+    // The equalizer reads no access code: the amplifier's codes and the program password stay
+    // out of the file (their bytes keep their places as zeros).
+    for (InfoField f : InfoBlock::SecretFields) {
+        const BlockField& field = InfoBlock::Field(f);
+        std::fill_n(snapshot->DeviceBuffer.begin() + InfoOffset + field.offset, field.size(), '\0');
+    }
+    const BlockField& programPassword = ParamBlock::Field(ParamField::ProgramPassword);
+    std::fill_n(snapshot->DeviceBuffer.begin() + ParamOffset + programPassword.offset, programPassword.size(), '\0');
     snapshot->State = ModVar::DeviceStates[size_t(device)];
     return snapshot;
 }
@@ -71,6 +79,8 @@ bool AeqSnapshot::Decode(const QByteArray& bytes, AeqSnapshot& s, QString* error
     in >> read.Language;
     if (in.status() != QDataStream::Ok)
         return fail(QStringLiteral("language word missing"));
+    if (!in.atEnd())
+        return fail(QStringLiteral("bytes after the snapshot's end"));
     s = std::move(read);
     return true;
 }

@@ -15,7 +15,9 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/device/ModCommon.h"
+#include "control/settings/FrmSettings.h"
 #include "control/settings/ModSettings.h"
+#include "control/strip/FrmMonitorMeter.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
@@ -74,6 +76,7 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     BuildToolbar();
 
     deviceWindows_ = std::make_unique<DeviceWindows>(area_);
+    settingsWindows_ = std::make_unique<SettingsWindows>(this);
 
     timerVuMeter_.setSingleShot(true);
     connect(&timerVuMeter_, &QTimer::timeout, this, &MDIFrmMain::TimerVuMeter_Timer);
@@ -300,6 +303,13 @@ void MDIFrmMain::ShowChangeAddress()
 {
     FrmChangeIP window(QApplication::activeWindow());
     window.exec();
+}
+
+// The meter window is modeless and deletes itself when it closes.
+void MDIFrmMain::ShowMeterWindow()
+{
+    auto* window = new FrmMonitorMeter(this);
+    window->show();
 }
 
 // The firmware update window is the settings subsystem's.

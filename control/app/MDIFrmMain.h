@@ -17,6 +17,7 @@ class ClickLabel;
 class QLabel;
 class QMdiArea;
 class DeviceWindows;
+class SettingsWindows;
 
 class MDIFrmMain : public QMainWindow, public MainWindow::View {
     Q_OBJECT
@@ -54,6 +55,7 @@ public:
     void ShowSearch() override;
     void ShowConnect() override;
     void ShowChangeAddress() override;
+    void ShowMeterWindow() override;
     void ShowFirmwareUpdate(int16_t device) override;
 
 protected:
@@ -78,6 +80,7 @@ private:
     QTimer timerMonitoring_;
     bool closing_ = false;
     std::unique_ptr<DeviceWindows> deviceWindows_;
+    std::unique_ptr<SettingsWindows> settingsWindows_;     // the settings and firmware windows
     // Last, so that it is dropped first: no call reaches a half-destroyed window.
     ViewRegistration<MainWindow::View> registration_{MainWindow::Window, this};
 };

@@ -32,6 +32,8 @@ public:
     virtual void ShowConnect() {}
     virtual void ShowChangeAddress() {}
     virtual void ShowFirmwareUpdate(int16_t device) {}
+    // The meter window, modeless: created and shown (ModMonitor has checked that it may open).
+    virtual void ShowMeterWindow() {}
 };
 
 inline ViewSlot<View> Window{"MDIFrmMain"};

@@ -14,6 +14,7 @@
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ModFuncPeq.h"
 #include "control/params/ModFuncXover.h"
+#include "control/params/ParamDeps.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "control/response/ModGraph.h"
 #include "platform/Cp1252.h"
@@ -37,8 +38,6 @@ constexpr int OutputTapsHigh = 1411, OutputTapsLow = 1419;
 constexpr int OutputFirType = 1555, OutputXoverMode = 1636;
 constexpr int InputPeakHigh = 1660, InputPeakLow = 1668, OutputPeakHigh = 1676, OutputPeakLow = 1684;
 constexpr int InputFirFlag = 1692, OutputFirFlag = 1693;
-constexpr int InputPeq[5] = {133, 229, 325, 421, 517};      // + 8 x band + input
-constexpr int OutputPeq[5] = {970, 1034, 1098, 1162, 1226}; // + 8 x band + output
 
 // One side's FIR fields, so that inputs and outputs share the procedures.
 struct FirFields {
@@ -381,12 +380,11 @@ bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
         if (bytes[5 * b] >= PeqTypeCount)
             return false;
     }
-    const int* fields = input ? InputPeq : OutputPeq;
     for (int b = 0; b < bands; ++b) {
         const uint8_t* band = bytes + 5 * b;
         const int16_t i = int16_t(input ? b : b + 12);
         for (int k = 0; k < 5; ++k)
-            Image(device)[size_t(fields[k] + 8 * b + index)] = band[k];
+            Image(device)[size_t(ParamDeps::PeqOffset(PF::PeqField(k), input ? 0 : 1, index, b))] = band[k];
 
         ChannelWindow::EventSuppressFlag = -1;
         ChannelWindow::SetText(ChannelWindow::Ctl::TxtEqFreq, i, QString::number(band[1] * 256 + band[2]));

@@ -57,7 +57,7 @@ QString Title()
 
 QString FoundLine(const QString& name, const QString& ip, const QString& uid)
 {
-    return "Found " + name + "@" + ip + " (" + "UDID:" + uid + ")." + "\r\n";
+    return "Found " + Cp1252::Shown(name) + "@" + ip + " (" + "UDID:" + uid + ")." + "\r\n";
 }
 
 bool AskConnect(const QString& found)
@@ -77,7 +77,7 @@ void ShowAddressing(int16_t slot)
     const DeviceConnRecord& conn = Conn(slot);
     ModDevice::WindowHost.Call(&DeviceWindowHost::ShowUniqueId, slot, conn.UniqueId);
     ModDevice::WindowHost.Call(&DeviceWindowHost::ShowIp, slot, conn.IpAddress);
-    ModDevice::WindowHost.Call(&DeviceWindowHost::ShowName, slot, conn.DeviceName);
+    ModDevice::WindowHost.Call(&DeviceWindowHost::ShowName, slot, Cp1252::Shown(conn.DeviceName));
 }
 
 void WriteLanRecord(int16_t slot, const QString& ip, uint8_t model, const QString& uid, const QString& name)
@@ -255,9 +255,9 @@ QString UniqueIdText(const QByteArray& packet)
 
 QString NameText(const QByteArray& packet)
 {
+    // Kept as the amplifier sent it (only the padding goes): whatever shows it or makes a file
+    // name of it leaves out the control characters there.
     QString name = Cp1252::Decode(packet.mid(9, 16));
-    // The name is shown in boxes and windows and may end up in file names: no control characters.
-    name.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0); });
     while (name.endsWith(QLatin1Char(' ')))
         name.chop(1);
     return name;

@@ -6,11 +6,15 @@
 #include "control/app/BridgeFrame.h"
 #include "control/app/ModAEQtoQTA.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncPeq.h"
+#include "control/params/ParamFields.h"
 #include "control/app/ModMainTick.h"
 #include "control/device/DeviceCommand.h"
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/response/ModGraph.h"
 #include "platform/AppPaths.h"
 #include "platform/BridgeServer.h"
 #include "platform/Dialogs.h"
@@ -20,6 +24,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+
+#include <memory>
+#include <vector>
 
 namespace ModInterproc {
 
@@ -62,8 +69,9 @@ bool RelayPacketAllowed(uint8_t code, const QByteArray& frame)
         return side(P) && channel(P + 1);
     case CmdLimiter:        // [output, ...]
     case CmdNoiseGate:      // [input, ...]
-    case CmdLoudness:       // [input, ...]
         return channel(P);
+    case CmdLoudness:       // [input, ...]: the loudness fields exist for inputs A to D only
+        return Byte(frame, P) < PF::DlfChannels;
     default:
         return false;
     }
@@ -80,6 +88,70 @@ QByteArray RelayReply(const QByteArray& frame, int32_t device, int length)
     for (int i = BridgeFrame::RelayHeaderSize; i < length; ++i)
         reply[i] = char(ModRxTx::RxReplyBuffer[size_t(i - BridgeFrame::RelayHeaderSize)]);
     return reply;
+}
+
+// A request that changes the amplifier is not carried out while something else holds the
+// link or the device tables: a failure box, a connect, a modal device action, or a refresh that
+// suppresses sending (its commands would "succeed" without reaching the amplifier).
+bool HoldActive()
+{
+    return ModRxTx::TransactionActive() || ModRxTx::LinkBusyFlag == -1 || ModRxTx::SendSuppressFlag == -1
+           || ModCommon::ModalBusy != 0 || ModCommon::ConnectBusy != 0 || ModDevice::DeviceBusy != 0;
+}
+
+// The curves of a device and the equalizer's channel page drawn again from its images (which
+// only read them), after a refused apply put the images back.
+void RedrawFromImages(int16_t device, const std::vector<int16_t>& firChanged)
+{
+    for (int16_t ch : firChanged)
+        ModVar::UpdateFirResponse(device, ch);
+    for (int16_t ch = 0; ch < 16; ++ch) {
+        const bool input = ch < 8;
+        if (!input && ModVar::ParamImages[size_t(device)][size_t(PF::XoverMode + ch - 8)] == 0) {
+            ModGraph::ComputeXoverCurve(device, 0, ch);
+            ModGraph::ComputeXoverCurve(device, 1, ch);
+        }
+        for (int b = 0; b < (input ? PF::InputBands : PF::OutputBands); ++b)
+            ModGraph::ComputePeqBandCurve(device, int16_t(input ? b : b + PF::InputBands), ch);
+        ModGraph::UpdateChannelCurve(device, ch);
+    }
+    const int16_t channel = ClientChannel[size_t(device)];
+    for (int b = 0; b < (channel < 8 ? PF::InputBands : PF::OutputBands); ++b)
+        ModFunc::ShowPeqPage(device, channel, int16_t(channel < 8 ? b : b + PF::InputBands));
+    ModGraph::RefreshChannelPlot(device, channel);
+}
+
+// Runs an apply of the equalizer's results on the client's device; true when it was carried out
+// and every device command it sent went through. Otherwise the device's images and state record
+// are put back as they were and the windows and curves redrawn from them, so that nothing shows
+// a change the amplifier did not take.
+bool ApplyWholly(int32_t client, const std::function<bool()>& apply)
+{
+    if (HoldActive() || OnlineStatus(client) != 1)
+        return false;
+    const size_t d = size_t(client);
+    const ModVar::ParamImage param = ModVar::ParamImages[d];
+    const ModVar::InfoImage info = ModVar::InfoImages[d];
+    const auto state = std::make_unique<DeviceStateRecord>(ModVar::DeviceStates[d]);
+    const uint32_t failedBefore = ModRxTx::FailedCommandCount();
+    const bool applied = apply();
+    const bool wentThrough = ModRxTx::FailedCommandCount() == failedBefore && OnlineStatus(client) == 1;
+    if (applied && wentThrough)
+        return true;
+    if (applied) {
+        std::vector<int16_t> firChanged;
+        for (int16_t ch = 0; ch < 16; ++ch)
+            for (int tap = 0; tap < ModAEQtoQTA::FirTaps; ++tap)
+                if (ModVar::DeviceStates[d].Tap(ch, tap) != state->Tap(ch, tap)) {
+                    firChanged.push_back(ch);
+                    break;
+                }
+        ModVar::ParamImages[d] = param;
+        ModVar::InfoImages[d] = info;
+        ModVar::DeviceStates[d] = *state;
+        RedrawFromImages(int16_t(client), firChanged);
+    }
+    return false;
 }
 
 void Reply(int32_t client, const QByteArray& reply)
@@ -223,11 +295,15 @@ void RequestReplay(int32_t client, const QByteArray& frame)
     // The status of an enable says whether the amplifier took it (it stays on-line when the
     // commands went through), as the other changes' replies do.
     case BridgeCommand::IirEnable:
-        if (plain && ModAEQtoQTA::ApplyAeqChannelSetting(client, ClientChannel[c], Byte(frame, 5)))
+        if (plain && !HoldActive() && OnlineStatus(client) != 1)
+            reply = BridgeFrame::Reply(frame, 0);   // off-line: nothing changes, the status says why
+        else if (plain && ApplyWholly(client, [&] { return ModAEQtoQTA::ApplyAeqChannelSetting(client, ClientChannel[c], Byte(frame, 5)); }))
             reply = BridgeFrame::Reply(frame, OnlineStatus(client));
         break;
     case BridgeCommand::FirEnable:
-        if (plain && ModAEQtoQTA::ApplyAeqChannelSwitch(client, ClientChannel[c], Byte(frame, 5)))
+        if (plain && !HoldActive() && OnlineStatus(client) != 1)
+            reply = BridgeFrame::Reply(frame, 0);
+        else if (plain && ApplyWholly(client, [&] { return ModAEQtoQTA::ApplyAeqChannelSwitch(client, ClientChannel[c], Byte(frame, 5)); }))
             reply = BridgeFrame::Reply(frame, OnlineStatus(client));
         break;
     case BridgeCommand::DeviceStatus:
@@ -242,8 +318,10 @@ void RequestReplay(int32_t client, const QByteArray& frame)
         }
         break;
     case BridgeCommand::DeviceRelay: {
+        // A relayed command that was refused or failed is answered with nothing: its status byte
+        // would otherwise say on-line for a command the amplifier never saw.
         int16_t device = int16_t(client);
-        if (RelayBridgeDeviceCommand(device, frame))
+        if (!HoldActive() && RelayBridgeDeviceCommand(device, frame) && ModDevice::LastDeviceResult == 0)
             reply = RelayReply(frame, client, BridgeFrame::Word(frame, 6));
         break;
     }
@@ -253,9 +331,11 @@ void RequestReplay(int32_t client, const QByteArray& frame)
         if (n == 0 || frame.size() != n + BridgeFrame::HeaderSize)
             break;
         const QByteArray payload = frame.mid(BridgeFrame::HeaderSize, n);
-        const bool applied = Byte(frame, 2) == uint8_t(BridgeCommand::PeqBands)
-                                 ? ModAEQtoQTA::ApplyAeqIir(int16_t(client), ClientChannel[c], payload)
-                                 : ModAEQtoQTA::ApplyAeqFir(client, ClientChannel[c], BridgeFrame::DecodeFirTaps(payload));
+        const bool applied = ApplyWholly(client, [&] {
+            return Byte(frame, 2) == uint8_t(BridgeCommand::PeqBands)
+                       ? ModAEQtoQTA::ApplyAeqIir(int16_t(client), ClientChannel[c], payload)
+                       : ModAEQtoQTA::ApplyAeqFir(client, ClientChannel[c], BridgeFrame::DecodeFirTaps(payload));
+        });
         if (applied)
             reply = BridgeFrame::Reply(frame, OnlineStatus(client));
         break;

@@ -75,7 +75,19 @@ bool CreateWorkingFolders()
         ok = EnsureFolder(AppPaths::Resolve(QStringLiteral("\\AEQ\\") + sub)) && ok;
     for (const QString& sub : AppSubfolders)
         ok = EnsureFolder(AppPaths::Resolve(QStringLiteral("\\") + sub)) && ok;
+    RemoveStaleTemporaries();
     return ok;
+}
+
+void RemoveStaleTemporaries()
+{
+    QStringList folders = {AppPaths::AppFolder(), QFileInfo(SnapshotPath).absolutePath(), CalFolder, AeqFolder};
+    for (const QString& sub : SessionSubfolders)
+        folders << AppPaths::Resolve(QStringLiteral("\\Cal\\") + sub) << AppPaths::Resolve(QStringLiteral("\\AEQ\\") + sub);
+    for (const QString& sub : AppSubfolders)
+        folders << AppPaths::Resolve(QStringLiteral("\\") + sub);
+    for (const QString& folder : folders)
+        AppPaths::RemoveStaleTemporaries(folder);
 }
 
 void KeyPress(QChar key)

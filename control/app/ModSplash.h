@@ -51,6 +51,10 @@ void SplashLoad(const QString& currentFolder, int dpi, QSize screenPixels, QChar
 // Creates every working folder that does not exist yet; false when one could not be made.
 bool CreateWorkingFolders();
 
+// Removes what saves killed part-way left in the folders this program writes (their temporary
+// files), so that they do not pile up.
+void RemoveStaleTemporaries();
+
 // A key typed while the splash is shown.
 void KeyPress(QChar key);
 

@@ -1,4 +1,6 @@
 #include "control/app/ModStartup.h"
+#include "control/app/OptionLists.h"
+#include "control/monitoring/ModMonitoring.h"
 
 #include "control/app/EqualizerBridgeSetup.h"
 #include "control/app/MainWindowView.h"
@@ -56,8 +58,15 @@ void DesignDecimationFilter()
 
 } // namespace
 
+void BuildResponseTables()
+{
+    AnalyseResponseGrid();
+    DesignDecimationFilter();
+}
+
 LoadResult MDIFormLoad()
 {
+    ModMonitoring::MonitoringTraceSelection = OptionLists::StartTraceSelection();
     PopupMenus::CreateStartupMenus();
     ModMainMenus::CreateDesignedMenus();
     MainWindow::Window.Call(&MainWindow::View::ShowGuiUpdating, false);
@@ -85,8 +94,7 @@ LoadResult MDIFormLoad()
         return LoadResult::SystemDataMissing;
     }
 
-    AnalyseResponseGrid();
-    DesignDecimationFilter();
+    BuildResponseTables();
     ModGriglia::InitGrid();
     ModGroup::InitGroups();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {

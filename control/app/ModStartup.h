@@ -26,4 +26,9 @@ constexpr int DecIntFftLength = 32768;
 
 LoadResult MDIFormLoad();
 
+// The response grid (from the analysis object, which must exist) and the 96 kHz decimation and
+// interpolation filter every FIR and MIR response is heard through. Part of MDIFormLoad; also
+// for whoever hands the filter-math objects in itself (a test of the FIR procedures).
+void BuildResponseTables();
+
 } // namespace ModStartup

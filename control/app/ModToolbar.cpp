@@ -19,11 +19,17 @@
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 
+#include <algorithm>
+
 namespace ModToolbar {
 
 namespace {
 
 DeviceConnRecord& Conn(int16_t slot) { return ModVar::DeviceConn[slot]; }
+
+// The meter window opens at least this large (twips).
+constexpr float MeterWindowMinWidth = 4000;
+constexpr float MeterWindowMinHeight = 3000;
 
 bool DuplicatesListed(const DeviceConnRecord& entry)
 {
@@ -81,6 +87,16 @@ void ImageButtonClick(int index)
 {
     switch (index) {
     case AddGroup: {
+        // The group limit first: it is told even while an amplifier is in calibration mode.
+        const bool freeGroup = std::any_of(ModGroup::Groups.begin(), ModGroup::Groups.end(),
+                                           [](const GroupRecord& g) { return g.Used == 0; });
+        if (!freeGroup) {
+            Dialogs::MsgBox(QStringLiteral("Can't add new Group, max Group number reached"), Dialogs::OkOnly,
+                            QStringLiteral("Add Group"));
+            return;
+        }
+        if (ModDevice::MsgCalibrationModeAll() == -1)
+            return;
         FlagScope linkBusy(ModRxTx::LinkBusyFlag);
         ModGroup::AddGroup();
         break;
@@ -101,7 +117,17 @@ void ImageButtonClick(int index)
         break;
     }
     case VuMeter:
-        ModMonitor::ShowMeterWindow();
+        if (ModMonitor::MeterWindowOpen == 0) {
+            if (!AnyListed()) {
+                Dialogs::MsgBox(QStringLiteral("Can't open window.") + QStringLiteral("\r\n") + QStringLiteral("Please add a device"),
+                                Dialogs::OkOnly, QStringLiteral("VuMeter Monitor"));
+                return;
+            }
+            ModMonitor::MeterWindowWidth = std::max(ModMonitor::MeterWindowWidth, MeterWindowMinWidth);
+            ModMonitor::MeterWindowHeight = std::max(ModMonitor::MeterWindowHeight, MeterWindowMinHeight);
+            ModMonitor::MeterWindowOpen = -1;
+        }
+        ModMonitor::ShowMeterWindow();   // opens it, or brings the open one to the front
         break;
     case NewProject: {
         if (AnyListed()

@@ -102,6 +102,16 @@ const std::array<QString, 168> PlotLevelLabels = [] {
 
 const std::array<QString, 2> OnOffTexts = {"OFF", "ON"};
 
+ModMonitoring::TraceSelection StartTraceSelection()
+{
+    ModMonitoring::TraceSelection s;
+    for (int16_t i = 0; i < int16_t(s.Position.size()); ++i)
+        s.Position[size_t(i)] = i;
+    for (int shown : {0, 1, 6})
+        s.Visible[size_t(shown)] = -1;
+    return s;
+}
+
 void Reset()
 {
     AddDeviceModelPos = 3;

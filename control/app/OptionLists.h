@@ -4,6 +4,8 @@
 // the code or position its comment names and never changes.
 #pragma once
 
+#include "control/monitoring/ModMonitoring.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -104,6 +106,11 @@ constexpr std::array<int16_t, 2> LimSliderGeometry = {2360, 390};
 
 // The generic pop-up menu has items 0..GenericMenuLastItem.
 constexpr int16_t GenericMenuLastItem = 40;
+
+// The monitoring plot's trace selection the program starts with (a session file that has one
+// replaces it): traces 0, 1 and 6 shown, positions 0..11 in order, no protection trace,
+// both selectors 0.
+ModMonitoring::TraceSelection StartTraceSelection();
 
 // ---- Choices that start with the program (windows change them later)
 inline int16_t AddDeviceModelPos = 3;        // position in the add-device window's model list

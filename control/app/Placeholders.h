@@ -19,27 +19,9 @@
 // X(id, "Module::Function", subsystem) for a placeholder function, V(id, "window", subsystem) for
 // a view interface whose window is not built yet.
 #define QTA_PLACEHOLDERS(X, V)                                                                                       \
-    /* 5: response plots and transfer-function import */                                                             \
-    X(ComputeChannelFirResponse, "ModImportFdt::ComputeChannelFirResponse", 5)                                     \
-    /* 6: channel strip, meter window, auto-switch editor */                                                         \
-    X(AddDeviceMeterFrame, "ModMonitor::AddDeviceMeterFrame", 6)                                                   \
-    X(RemoveDeviceMeterFrame, "ModMonitor::RemoveDeviceMeterFrame", 6)                                             \
-    X(RefreshDeviceMeterMutes, "ModMonitor::RefreshDeviceMeterMutes", 6)                                           \
-    X(RefreshMeterMute, "ModMonitor::RefreshMeterMute", 6)                                                         \
-    X(ShowMeterWindow, "ModMonitor::ShowMeterWindow", 6)                                                           \
-    X(CloseMeterWindow, "ModMonitor::CloseMeterWindow", 6)                                                         \
-    X(SetLabelScaleOut, "ModMonitor::SetLabelScaleOut", 6)                                                         \
-    X(ShowMeterDeviceLabels, "ModMonitor::ShowDeviceLabels", 6)                                                    \
-    X(MeterGestVuMeterLev, "ModMonitor::GestVuMeterLev", 6)                                                        \
-    X(SetMeterShapeColour, "ModMonitor::SetShapeColour", 6)                                                        \
-    X(RefreshFormAutoSwitch, "AutoswitchEditor::RefreshFormAutoSwitch", 6)                                         \
     /* 7: channel DSP editing window */                                                                              \
     X(OpenEditor, "ChannelEditor::OpenEditor", 7)                                                                  \
     V(ChannelWindowView, "FrmQTA8", 7)                                                                              \
-    /* 8: programs, backup and restore */                                                                            \
-    X(AlignLinkedChannels, "ModFunc::AlignLinkedChannels", 8)                                                      \
-    X(SetLevelMeterScale, "ModFunc::SetLevelMeterScale", 8)                                                        \
-    X(ShowThresholdUnits, "ModFunc::ShowThresholdUnits", 8)                                                        \
     /* 19: channel groups */                                                                                         \
     X(InitGroups, "ModGroup::InitGroups", 19)                                                                      \
     X(DeleteGroup, "ModGroup::DeleteGroup", 19)                                                                    \
@@ -60,9 +42,6 @@
     X(RefreshGroupEqBypass, "ModEditGroup::RefreshGroupEqBypass", 19)                                              \
     X(RefreshMemberMutes, "ModEditGroup::RefreshMemberMutes", 19)                                                  \
     V(GroupEditorView, "FrmEditGroup", 19)                                                                          \
-    /* 20: FIR import and crossover FIR design */                                                                    \
-    X(DesignOutputXoverFir, "ModFirMir::DesignOutputXoverFir", 20)                                                 \
-    X(ComputeChannelMirResponse, "ModFirMir::ComputeChannelMirResponse", 20)                                       \
     /* 21: amplifier monitoring and log files */                                                                     \
     X(PrintMonitoring, "ModMonitoring::PrintMonitoring", 21)                                                       \
     X(PrintMonitoringTemperature, "ModMonitoring::PrintMonitoringTemperature", 21)                                 \
@@ -90,11 +69,11 @@
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
     X(EnableCalibrationWindows, "ModCalibrate::EnableCalibrationWindows", 22)                                      \
     X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
-    /* 23: settings, passwords and firmware update */                                                                \
-    X(RefreshFormSettings, "ModSettings::RefreshFormSettings", 23)                                                 \
-    X(ShowFirmwareUpdate, "ModSettings::ShowFirmwareUpdate", 23)                                                   \
-    X(ShowBootloader, "ModSettings::ShowBootloader", 23)                                                           \
-    X(ProgramPasswordPrompt, "ModSettings::ProgramPasswordPrompt", 23)
+    X(SpeakerDelaySamples, "ModCalibrate::SpeakerDelaySamples", 22)                                                \
+    X(PackChannelSpeakerData, "ModCalibrate::PackChannelSpeakerData", 22)                                          \
+    X(UnpackChannelSpeakerData, "ModCalibrate::UnpackChannelSpeakerData", 22)                                      \
+    X(SetLibraryRecord, "ModCalibrate::SetLibraryRecord", 22)                                                      \
+    X(BuildSpeakerNameList, "ModCalibrate::BuildSpeakerNameList", 22)
 
 namespace Placeholders {
 

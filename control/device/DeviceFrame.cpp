@@ -85,4 +85,12 @@ QByteArray Reply(uint8_t address, uint8_t code, int length)
     return reply;
 }
 
+bool IsReplyTo(uint8_t code, const QByteArray& reply)
+{
+    if (reply.size() < AckLength)
+        return false;
+    return uint8_t(reply[0]) == Start && uint8_t(reply[1]) == Family && uint8_t(reply[3]) == code &&
+           uint8_t(reply[reply.size() - 1]) == End;
+}
+
 } // namespace DeviceFrame

@@ -46,4 +46,9 @@ int BlockLength(const QByteArray& frame);
 // A reply envelope of length bytes (at least AckLength): start, family, address, code, zeros, end.
 QByteArray Reply(uint8_t address, uint8_t code, int length);
 
+// True when a whole reply carries the envelope of an answer to this command: start, family and
+// the command's code in front, the end byte last. The address byte is not checked (the identify
+// reply brings the device's own). A reply of the right length without it is noise, not data.
+bool IsReplyTo(uint8_t code, const QByteArray& reply);
+
 } // namespace DeviceFrame

@@ -1,5 +1,7 @@
 #include "control/device/DeviceListFile.h"
 
+#include "control/device/ModDevice.h"
+
 #include "control/device/DeviceConnRecordIO.h"
 #include "control/device/FileRecords.h"
 #include "control/device/GroupRecordIO.h"
@@ -16,16 +18,13 @@ namespace {
 
 using FileRecords::IndexWidth;
 
-// Amplifier codes that must never reach our files: administrator and user password, spare code.
-constexpr InfoField SecretFields[] = {InfoField::AdminPassword, InfoField::UserPassword, InfoField::SpareCode};
-
 // Slot d's two images in block order, then zeros; the secret codes blanked.
 QByteArray PlainBlocks(int16_t d)
 {
     QByteArray plain(PlainBlocksSize, '\0');
     ModVar::EncodeInfoBlock(d, 0);
     std::copy_n(ModVar::BlockBuffer.begin(), ModVar::InfoBlockSize, plain.begin());
-    for (InfoField f : SecretFields) {
+    for (InfoField f : InfoBlock::SecretFields) {
         const BlockField& field = InfoBlock::Field(f);
         std::fill_n(plain.begin() + field.offset, field.size(), '\0');
     }
@@ -70,6 +69,13 @@ bool ReadDeviceSection(QDataStream& in, DeviceSection& section)
             return false;
     }
     return in.status() == QDataStream::Ok;
+}
+
+// A listed device must be of a model this program knows: every table sized by the model (channel
+// counts, meter scales, parameter maps) is read with it.
+bool KnownModelOf(const DeviceConnRecord& conn)
+{
+    return conn.Listed == 0 || ModDevice::ModelChannelCount(conn.Model) > 0 || conn.Model == ModDevice::FirmwareLoaderModel;
 }
 
 } // namespace
@@ -141,7 +147,7 @@ ParseResult Parse(const QByteArray& bytes, Kind kind, Content& content)
     count = std::min(count, SlotsWritten);
     for (int d = 1; d <= count; ++d) {
         auto section = std::make_unique<DeviceSection>();
-        if (!ReadDeviceSection(in, *section))
+        if (!ReadDeviceSection(in, *section) || !KnownModelOf(section->conn))
             return ParseResult::Corrupt;
         c.devices.push_back(std::move(section));
     }
@@ -162,7 +168,8 @@ ParseResult Parse(const QByteArray& bytes, Kind kind, Content& content)
         c.groups.push_back(std::move(group));
     }
     in >> c.meterWidth >> c.meterHeight;
-    if (in.status() != QDataStream::Ok)
+    // The layout ends here: bytes behind it mean the file is not what it claims to be.
+    if (in.status() != QDataStream::Ok || !in.atEnd())
         return ParseResult::Corrupt;
     content = std::move(c);
     return ParseResult::Ok;

@@ -329,8 +329,9 @@ void RefreshMember(int16_t g, int s)
     ModGroup::RefreshStatusSyncSingleDevice(g, int16_t(s));
 }
 
-// Brings one member input of an on-line device to its group; false when it is held.
-bool SyncMember(int16_t slot, GroupRecord& group, int s)
+} // namespace
+
+bool SyncGroupMember(int16_t slot, GroupRecord& group, int s)
 {
     const int ch = s % 8;
     if (GroupedBit(slot, ch)) {
@@ -394,8 +395,6 @@ bool SyncMember(int16_t slot, GroupRecord& group, int s)
     return true;
 }
 
-} // namespace
-
 void SyncDeviceGroups(int16_t slot)
 {
     for (int16_t g = 0; g < ModGroup::GroupCount; ++g) {
@@ -411,7 +410,7 @@ void SyncDeviceGroups(int16_t slot)
             }
             if (DeviceConn[size_t(slot)].OnLine == 0)
                 continue;
-            if (SyncMember(slot, group, s))
+            if (SyncGroupMember(slot, group, s))
                 RefreshMember(g, s);
         }
         ModGroup::RefreshListFrmGroup(g);

@@ -29,9 +29,8 @@ FrmSearch::FrmSearch(QWidget* parent) : QDialog(parent), session_(std::make_uniq
     layout->addWidget(checkUsb_);
     layout->addWidget(checkTcp_);
 
-    // The frame holds the host address and, under its heading, the range. (Its own caption would
-    // repeat the heading, so the heading alone names the range.)
-    frameIp_ = new QGroupBox(this);
+    // The frame holds the host address and, under its heading, the range.
+    frameIp_ = new QGroupBox(QStringLiteral("Search IP on the range:"), this);
     auto* ipLayout = new QVBoxLayout(frameIp_);
     auto* hostRow = new QHBoxLayout;
     hostRow->addWidget(new QLabel(QStringLiteral("Host Address:"), frameIp_));

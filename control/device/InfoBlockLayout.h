@@ -80,6 +80,10 @@ static_assert(BlockLayout::IsContiguous(Layout, Size));
 
 constexpr const BlockField& Field(InfoField f) { return Layout[size_t(f)]; }
 
+// The amplifier's own access codes (administrator and user password, spare code): kept in the
+// images for the login checks, never written into a file of ours.
+inline constexpr InfoField SecretFields[] = {InfoField::AdminPassword, InfoField::UserPassword, InfoField::SpareCode};
+
 // The factory information block of a device named modelName (Windows-1252 bytes), in image
 // order, carrying the factory codes (administrator and user password, spare code).
 void BuildFactory(const QByteArray& modelName, const FactorySecrets::Codes& codes, uint8_t* image);

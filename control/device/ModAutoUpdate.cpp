@@ -21,6 +21,7 @@
 #include "control/speakers/ModPresetChannel.h"
 #include "control/strip/AutoswitchEditor.h"
 #include "control/strip/ModMonitor.h"
+#include "platform/Cp1252.h"
 #include "control/response/ModGraph.h"
 
 #include <algorithm>
@@ -228,7 +229,7 @@ void EditorCaption(int16_t d)
     const int program = (Info(d, InfoAt(IF::CurrentProgram)) & 127) + 1;
     ModCommon::CaptionProgramText[size_t(d)] =
         QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") + ModVar::ProgramName(d);
-    ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, Conn(d).DeviceName + QStringLiteral(" - ")
+    ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, Cp1252::Shown(Conn(d).DeviceName) + QStringLiteral(" - ")
                                                                      + ModCommon::CaptionLinkText[size_t(d)]
                                                                      + ModCommon::CaptionProgramText[size_t(d)]);
 }

@@ -30,6 +30,7 @@ void Reset()
 {
     ModalBusy = ConnectBusy = FirmwareUpdateShown = 0;
     LastFolder.clear();
+    WarningAnswer = 7;
     FwAmpBoost = AllSlots(-1);
     FwHfLimiter = ListedSlots(-1);
     FwMonitoring = ListedSlots(-1);

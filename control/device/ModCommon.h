@@ -43,6 +43,9 @@ inline int16_t ConnectBusy = 0;
 inline int16_t FirmwareUpdateShown = 0;
 // The folder last used in a file dialog; the initial folder of every one of them.
 inline QString LastFolder;
+// The answer of the program's own YES / NO warning dialogs: 6 YES, 7 NO. The caller presets 7;
+// the dialog writes it only when one of its buttons is clicked.
+inline int32_t WarningAnswer = 7;
 
 // Firmware features of each slot, set at connect from the amplifier's firmware (-1 / 0).
 inline SlotFlags FwAmpBoost = AllSlots(-1);
@@ -179,5 +182,11 @@ int16_t ProgramPasswordIsAdmin(int16_t slot);                // -1 / 0
 int16_t ProgramPasswordMatches(int16_t slot);                // -1 / 0
 int16_t AdminAccess(int16_t slot);
 int16_t ProgramEditable(int16_t slot);
+
+// Every password prompt's rule: the typed text is compared with all six stored character codes
+// exactly (letter case and trailing spaces count, nothing is trimmed).
+constexpr int PasswordLength = 6;
+QString PasswordText(const uint8_t* stored);                 // six codes -> six characters
+bool PasswordMatches(const QString& typed, const uint8_t* stored);
 
 } // namespace ModCommon

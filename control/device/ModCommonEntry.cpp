@@ -265,7 +265,7 @@ QString GainCodeText(int16_t code)
         db = code - 70;
     else
         db = (code - 40) * 0.5 - 30;
-    return ModCountry::FormatNumber(db);
+    return ModCountry::FormatNumber(db, 1);
 }
 
 int16_t GainDbToCode(double db)
@@ -298,7 +298,7 @@ QString LevelCodeText(uint8_t code)
 {
     if (code == 0)
         return QStringLiteral("-00");
-    return ModCountry::FormatNumber(LevelCodeToDb(code));
+    return ModCountry::FormatNumber(LevelCodeToDb(code), 1);   // a 0.2 dB grid at its finest
 }
 
 double DbuToVolt(double dbu)

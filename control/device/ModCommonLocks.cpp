@@ -5,6 +5,7 @@
 
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "platform/Cp1252.h"
 
 namespace ModCommon {
 
@@ -14,7 +15,6 @@ constexpr int DeviceLockByte = 46;          // information image, two bytes (low
 constexpr int AdminPasswordByte = 39;       // information image, six bytes
 constexpr int ProgramPasswordByte = 1719;   // parameter image, six bytes; all zero: no password
 constexpr int ProgramLockByte = 1725;       // parameter image, two bytes
-constexpr int PasswordLength = 6;
 
 bool AdminLoggedIn(int16_t slot)
 {
@@ -91,6 +91,16 @@ int16_t ProgramEditable(int16_t slot)
     if (ProgramPasswordIsAdmin(slot) == -1 && AdminLoggedIn(slot))
         return 1;
     return ProgramPasswordMatches(slot) == -1 ? 1 : 0;
+}
+
+QString PasswordText(const uint8_t* stored)
+{
+    return Cp1252::Decode(QByteArray(reinterpret_cast<const char*>(stored), PasswordLength));
+}
+
+bool PasswordMatches(const QString& typed, const uint8_t* stored)
+{
+    return typed == PasswordText(stored);
 }
 
 } // namespace ModCommon

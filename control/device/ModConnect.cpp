@@ -1,5 +1,7 @@
 #include "control/device/ModConnect.h"
 
+#include "control/groups/ModGroup.h"
+
 #include "platform/ModuleState.h"
 
 #include "control/device/DeviceCommand.h"
@@ -73,7 +75,7 @@ int16_t Dropped()
 
 QString DeviceLine(int16_t slot)
 {
-    return QStringLiteral("Device: ") + Conn(slot).DeviceName + QStringLiteral(" - ") + Conn(slot).IpAddress;
+    return QStringLiteral("Device: ") + Cp1252::Shown(Conn(slot).DeviceName) + QStringLiteral(" - ") + Conn(slot).IpAddress;
 }
 
 QString TrimBlanks(QString text)
@@ -546,10 +548,33 @@ int16_t writeAllParameter(int16_t& slot)
     return -1;
 }
 
+// A load puts this program's settings on the device, its group members included: every member
+// is brought to its group (none is skipped as out of step, and each is in step afterwards), and
+// only the groups with a member on the device are refreshed.
 void StoreParameterOfTheGroup(int16_t& slot)
 {
-    if (slot >= ModDevice::FirstListedSlot && slot <= ModDevice::LastListedSlot)
-        ModVar::SyncDeviceGroups(slot);
+    if (slot < ModDevice::FirstListedSlot || slot > ModDevice::LastListedSlot)
+        return;
+    const int first = (slot - 1) * 8;
+    for (int16_t g = 0; g < ModGroup::GroupCount; ++g) {
+        GroupRecord& group = ModGroup::Groups[size_t(g)];
+        if (group.Used == 0)
+            continue;
+        bool member = false;
+        for (int s = first; s < first + 8; ++s) {
+            if (group.Member[size_t(s)] == 0)
+                continue;
+            member = true;
+            if (!Online(slot))
+                continue;
+            if (!ModVar::SyncGroupMember(slot, group, s))
+                continue;
+            ModGroup::GroupOutOfStep[size_t(s)] = 0;
+            ModGroup::RefreshStatusSyncSingleDevice(g, int16_t(s));
+        }
+        if (member)
+            ModGroup::RefreshListFrmGroup(g);
+    }
 }
 
 void ConnectOk(int16_t mode)

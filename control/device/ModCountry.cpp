@@ -37,6 +37,11 @@ QString FormatNumber(double value)
     return NumberText::Format(value);
 }
 
+QString FormatNumber(double value, int decimals)
+{
+    return NumberText::Format(value, decimals);
+}
+
 double ParseNumber(const QString& text, bool* ok)
 {
     QString plain = text.trimmed();

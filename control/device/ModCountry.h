@@ -30,6 +30,8 @@ QChar DecimalSeparator();
 // A number as the programs show it: up to 15 significant digits, no exponent for ordinary
 // values, the locale's separator.
 QString FormatNumber(double value);
+// The same, rounded in decimal to at most `decimals` digits after the separator first.
+QString FormatNumber(double value, int decimals);
 
 // A typed or stored number; "." and "," are both taken as the decimal separator and blanks
 // around the text are ignored. ok (when given) tells whether the whole text was a number.

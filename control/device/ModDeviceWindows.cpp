@@ -1,5 +1,6 @@
 
 #include "control/app/FlagScope.h"
+#include "platform/Cp1252.h"
 #include "control/app/MainWindowView.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/groups/ModGroup.h"
@@ -101,7 +102,7 @@ void ShowDeviceName(int16_t slot)
     if (!IsListed(slot))
         return;
     Conn(slot).DeviceName = DeviceName(slot);
-    Windows(&DeviceWindowHost::ShowName, slot, Conn(slot).DeviceName);
+    Windows(&DeviceWindowHost::ShowName, slot, Cp1252::Shown(Conn(slot).DeviceName));
     ModGroup::ShowNameInGroups(slot);
 }
 

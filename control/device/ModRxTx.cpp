@@ -26,6 +26,7 @@ TcpTransport* tcpLink = nullptr;
 SerialTransport* serialLink = nullptr;
 double timeoutScale = 1.0;
 int activeDepth = 0;
+uint32_t failedCommands = 0;
 
 // Work that waits for the link to be free, in the order it was handed over.
 struct Deferred {
@@ -64,15 +65,21 @@ QString PortName(int n)
     return QStringLiteral("COM%1").arg(n);
 }
 
-// One exchange over the device's link: 0 when the whole reply arrived.
+// One exchange over the device's link: 0 when the whole reply arrived in its envelope. A reply
+// whose frame bytes are wrong fails like a time-out (retried over USB, then the failure path).
 int Exchange(int16_t device, bool lan, const QByteArray& frame, QByteArray& reply, int timeoutMs)
 {
+    int result = 0;
     if (lan) {
         Tcp().Send(device, frame);
-        return Tcp().Receive(device, reply, timeoutMs);
+        result = Tcp().Receive(device, reply, timeoutMs);
+    } else {
+        Serial().Write(frame);
+        result = Serial().Read(reply, timeoutMs);
     }
-    Serial().Write(frame);
-    return Serial().Read(reply, timeoutMs);
+    if (result == 0 && !DeviceFrame::IsReplyTo(uint8_t(frame[3]), reply))
+        return -1;
+    return result;
 }
 
 // Sends the frame and waits for its whole reply, up to three times over USB: true when it came.
@@ -154,8 +161,31 @@ void WhenIdle(QObject* context, std::function<void()> fn)
         PostDrain();
 }
 
+uint32_t FailedCommandCount()
+{
+    return failedCommands;
+}
+
+namespace {
+
+int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t p5,
+                    uint8_t p6, uint8_t p7, uint8_t p8);
+
+} // namespace
+
 int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4,
                     uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8)
+{
+    const int16_t result = Transaction(device, code, p1, p2, p3, p4, p5, p6, p7, p8);
+    if (result != 0)
+        ++failedCommands;
+    return result;
+}
+
+namespace {
+
+int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t p5,
+                    uint8_t p6, uint8_t p7, uint8_t p8)
 {
     if (SendSuppressFlag == -1)
         return 0;
@@ -193,6 +223,8 @@ int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
     DeviceAddress[static_cast<size_t>(device)] = RxReplyBuffer[2];
     return 0;
 }
+
+} // namespace
 
 int16_t SearchUsbPort(int16_t device)
 {

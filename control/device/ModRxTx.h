@@ -43,6 +43,11 @@ int ScaledTimeout(int timeoutMs);
 int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0,
                     uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0, uint8_t p8 = 0);
 
+// How many transactions have returned -1 (refused or failed) since the start: a caller that
+// runs several commands compares it before and after to learn whether any of them did not go
+// through.
+uint32_t FailedCommandCount();
+
 int16_t SearchUsbPort(int16_t device);   // -1 when a port answered the identify
 void AddListPair(TextPairList& list, const QString& key, const QString& value);
 

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace ModSearch {
 
 namespace {
@@ -82,8 +84,7 @@ void ReadSettingsFile()
 {
     QFile file(AppPaths::Resolve(QStringLiteral("\\Init.cfg")));
     if (!file.exists()) {
-        file.open(QIODevice::WriteOnly);
-        file.close();
+        AppPaths::WriteFileAtomically(file.fileName(), QByteArray(), true);
         return;
     }
     if (!file.open(QIODevice::ReadOnly))
@@ -99,11 +100,15 @@ void ReadSettingsFile()
 bool WriteSettingsFile()
 {
     Settings.UsbComPort = ModVar::UsbComPort;
-    QFile file(AppPaths::Resolve(QStringLiteral("\\Init.cfg")));
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
-    file.seek(0);
-    return file.write(EncodeSettings(Settings)) == SettingsFileSize;
+    const QString path = AppPaths::Resolve(QStringLiteral("\\Init.cfg"));
+    // Replaced whole, like every file of ours, so that a crash never leaves half a file; bytes a
+    // longer file carries behind the settings are kept.
+    QByteArray bytes;
+    QFile old(path);
+    if (old.open(QIODevice::ReadOnly))
+        bytes = old.readAll();
+    bytes.replace(0, std::min<int>(int(bytes.size()), SettingsFileSize), EncodeSettings(Settings));
+    return AppPaths::WriteFileAtomically(path, bytes, true);
 }
 
 void RangeBoxChanged(std::array<QString, 8>& boxes, int changed)
@@ -234,6 +239,8 @@ int16_t SearchSession::TxTmpCheckTcpIp(int slot, uint8_t code, const std::array<
 
 int16_t SearchSession::TakeReply(uint8_t code, const QByteArray& reply)
 {
+    if (!DeviceFrame::IsReplyTo(code, reply))
+        return 0;   // noise of the right length is no answer
     KeepReply(reply);
     if (code != CmdIdentify)
         return -1;

@@ -18,6 +18,8 @@
 #include <array>
 #include <cstdint>
 
+struct GroupRecord;
+
 namespace ModVar {
 
 constexpr int DeviceSlots = DeviceLink::Slots;
@@ -148,5 +150,10 @@ int16_t ReadFir(int16_t slot, int16_t channel);
 int16_t WriteFir(int16_t slot, int16_t channel);
 int16_t ReadDeviceImage(int16_t slot);
 void SyncDeviceGroups(int16_t slot);
+// Brings one member input (channel slot s of the device) of an on-line device to its group: the
+// grouped bit, band mask, delay, gain and PEQ bands written where they differ, the sync flag
+// cleared. False, with only the member lock set, when the device already holds the channel in a
+// group.
+bool SyncGroupMember(int16_t slot, GroupRecord& group, int s);
 
 } // namespace ModVar

@@ -40,7 +40,8 @@ namespace ChannelWindow {
 // Methods of the custom controls.
 #define QTA_CHANNEL_WINDOW_METHODS(X)                                                                               \
     X(ChangeLabelMeterType) X(GestVuMeterLev) X(NoLoadInfoMeter) X(PrintExtIR) X(RefreshPlot) X(SetAllPosCursor)   \
-    X(SetPosCursor) X(Upload) X(VuMeter) X(printMeter) X(printShow)
+    X(SetPosCursor) X(Upload) X(VuMeter) X(printMeter) X(printShow)                                                 \
+    X(SetLatency) X(showSingleLatency) X(SetLabelScale)
 
 #define QTA_CHANNEL_WINDOW_ENUM_ENTRY(name) name,
 enum class Ctl : uint16_t { QTA_CHANNEL_WINDOW_CONTROLS(QTA_CHANNEL_WINDOW_ENUM_ENTRY) };

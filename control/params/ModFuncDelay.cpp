@@ -79,7 +79,7 @@ QString DelayText(int16_t device, int milliseconds, int steps)
 {
     const float s = float(steps * StepMs + milliseconds);
     const double factor = ParamDeps::DelayUnit(device) == 1 ? 340.0 : 1000.0;
-    return ModCountry::FormatNumber(std::floor(double(s) * factor) * 0.001);
+    return ModCountry::FormatNumber(std::floor(double(s) * factor) * 0.001, 3);   // whole thousandths
 }
 
 void SendDelay(int16_t device, int16_t code)

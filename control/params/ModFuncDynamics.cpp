@@ -52,15 +52,18 @@ void CmpTexts(int side)
     SetCmpText(base + 2, QString::number(CmpIndex(base + 2)));
     SetCmpText(base + 3, ParamLists::CompressorReleaseText(CmpIndex(base + 3)));
     SetCmpText(base + 4, ParamLists::CompressorAttackText(CmpIndex(base + 4)));
-    SetCmpText(base + 5, ModCountry::FormatNumber(CmpIndex(base + 5) / 10.0));
+    SetCmpText(base + 5, ModCountry::FormatNumber(CmpIndex(base + 5) / 10.0, 1));
 }
 
-QString InputThresholdText(int slider0Index) { return ModCountry::FormatNumber(slider0Index / 5.0 - 16); }
+QString InputThresholdText(int slider0Index) { return ModCountry::FormatNumber(slider0Index / 5.0 - 16, 1); }
 
 void CmpButton(int side, int off)
 {
     CW::SetStatus(Ctl::UCBtnCmpEn, side, 1 - off, off ? QStringLiteral("OFF") : QStringLiteral("ON"));
 }
+
+// Levels in an output unit: volts and small watts to two decimals, dBu on a 0.2 grid.
+constexpr int UnitDecimals = 2;
 
 // ---- Limiter
 bool HasDualBand(int o) { return o >= 0 && o < PF::DualBandOutputs; }
@@ -146,7 +149,7 @@ void ShowCompressorThresholdUnits(int16_t device, int16_t code)
     if (!IsOutput(code))
         return;
     const double level = CmpIndex(6) / 5.0 + OutputThresholdBase(ParamDeps::Model(device));
-    SetCmpText(6, ModCountry::FormatNumber(LevelInUnit(device, code, level)));
+    SetCmpText(6, ModCountry::FormatNumber(LevelInUnit(device, code, level), UnitDecimals));
     CW::SetCaption(Ctl::LabelCmpPar, 9, QStringLiteral("Thr"));
     CW::SetCaption(Ctl::LabelCmpPar, 16, OutputUnitCaption(device, code));
 }
@@ -335,7 +338,7 @@ void ShowLimiterThresholdUnits(int16_t device, int16_t code, int16_t item)
     if (!IsOutput(code) || (item != 0 && item != 3))
         return;
     const double level = LimIndex(item) / 5.0 + OutputThresholdBase(ParamDeps::Model(device));
-    CW::SetText(Ctl::LimText, item, ModCountry::FormatNumber(LevelInUnit(device, code, level)));
+    CW::SetText(Ctl::LimText, item, ModCountry::FormatNumber(LevelInUnit(device, code, level), UnitDecimals));
     CW::SetCaption(Ctl::LabelCmpPar, 6, DualBit(device, code - 8) ? QStringLiteral("Thr H") : QStringLiteral("Thr"));
     const QString unit = OutputUnitCaption(device, code);
     CW::SetCaption(Ctl::LabelCmpPar, 17, unit);

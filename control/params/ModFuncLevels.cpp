@@ -31,7 +31,7 @@ void RefreshPlot(int16_t device, int channel)
 }
 
 // The dB text of a channel gain slider position.
-QString GainDbText(int position) { return ModCountry::FormatNumber((241 - position) / 10.0 - 12); }
+QString GainDbText(int position) { return ModCountry::FormatNumber((241 - position) / 10.0 - 12, 1); }
 
 void PlaceKnob(int code, int position, double top, double travel)
 {

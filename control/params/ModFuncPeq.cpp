@@ -33,6 +33,8 @@ namespace {
 
 constexpr int KnobEnabled = 0;    // picture store elements of the gain knob
 constexpr int KnobDisabled = 2;
+constexpr int QDecimals = 2;      // Q tables and the 0.05 grid
+constexpr int GainDecimals = 1;   // 0.5 dB steps
 
 // One band of one channel: the side, the channel's index within it and the band within it.
 struct BandRef {
@@ -117,7 +119,7 @@ QString QText(int type, int code)
 {
     if (!ParamLists::ValidPeqType(type) || !ParamLists::ValidPeqQ(code))
         return ParamLists::Unknown.toString();
-    return ModCountry::FormatNumber(ParamLists::PeqQValue(type, code));
+    return ModCountry::FormatNumber(ParamLists::PeqQValue(type, code), QDecimals);
 }
 
 // The frequency, Q and gain controls of a band loaded from the image, without their events.
@@ -161,7 +163,7 @@ void SendPeqBand(int16_t device, int16_t band, int16_t channel)
     const int q = CW::Value(Ctl::UDEqQ, i);
     CW::SetText(Ctl::TxtEqQ, i, QText(type, q));
     const int p = CW::Value(Ctl::Slider2, i);
-    CW::SetText(Ctl::TxtEqGain, i, ModCountry::FormatNumber((61 - p) / 2.0 - 15));
+    CW::SetText(Ctl::TxtEqGain, i, ModCountry::FormatNumber((61 - p) / 2.0 - 15, GainDecimals));
     const int hz = int(std::trunc(freq));
     CW::SetText(Ctl::TxtEqFreq, i, QString::number(hz));
     CW::Set(Ctl::ImgEQGain, i, CW::Prop::Top, Twips(690 + (p - 1) * 1190.0 / 60));
@@ -275,7 +277,7 @@ void ShowPeqPage(int16_t device, int16_t channel, int16_t band)
     const int type = Field(device, r, PeqField::Type);
     CW::SetCaption(Ctl::LblEQType, band, ParamLists::PeqShortName(type));
     CW::SetText(Ctl::TxtEqQ, band, QText(type, Field(device, r, PeqField::Q)));
-    CW::SetText(Ctl::TxtEqGain, band, ModCountry::FormatNumber((Field(device, r, PeqField::Gain) & 127) / 2.0 - 15));
+    CW::SetText(Ctl::TxtEqGain, band, ModCountry::FormatNumber((Field(device, r, PeqField::Gain) & 127) / 2.0 - 15, GainDecimals));
     ShowLamp(band, Bit(Field(device, r, PeqField::Gain), 7));
     ShowPeqBandEnable(device, channel, band);
 }

@@ -65,7 +65,7 @@ void SendFilter(int16_t device, int filter, int t)
 QString LatencyMs(int16_t device, int o)
 {
     const int samples = P(device, PF::LatencyHigh + o) * 256 + P(device, PF::LatencyLow + o);
-    return ModCountry::FormatNumber(ModCommon::RoundDecimals(samples * 0.0208, 2));
+    return ModCountry::FormatNumber(ModCommon::RoundDecimals(samples * 0.0208, 2), 2);
 }
 
 void ShowLatencyCaption(int16_t device, int channel)

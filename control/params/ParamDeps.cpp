@@ -5,17 +5,12 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "control/programs/ModPrograms.h"
 #include "control/strip/ModSysCheck.h"
 
 namespace ParamDeps {
 
 namespace {
-
-UnownedState& unowned()
-{
-    static UnownedState state;
-    return state;
-}
 
 int ParamPos(ParamField field, int entry, int j) { return ParamBlock::Field(field).imagePos(entry, j); }
 
@@ -23,16 +18,13 @@ DeviceStateRecord& State(int16_t device) { return ModVar::DeviceStates.at(size_t
 
 } // namespace
 
-UnownedState& Unowned() { return unowned(); }
-void ResetUnowned() { unowned() = UnownedState{}; }
-
 bool ValidSlot(int16_t device) { return device >= 0 && device < Slots; }
 
 uint8_t& P(int16_t device, int offset) { return ModVar::ParamImages.at(size_t(device)).at(size_t(offset)); }
 uint8_t& I(int16_t device, int offset) { return ModVar::InfoImages.at(size_t(device)).at(size_t(offset)); }
 uint8_t CP(int offset) { return ModVar::ParamCompare.at(size_t(offset)); }
 uint8_t CI(int offset) { return ModVar::InfoCompare.at(size_t(offset)); }
-uint8_t& LoadCopy(int offset) { return unowned().paramLoad.at(size_t(offset)); }
+uint8_t& LoadCopy(int offset) { return ModPrograms::ParamLoadCopy.at(size_t(offset)); }
 
 int PeqOffset(PF::PeqField field, int side, int index, int band)
 {
@@ -160,10 +152,7 @@ double DbuToWatt(double dbu, double factor)
 QString FirNameOfChannel(int16_t device, int channel) { return ModVar::FirNameOfChannel(device, int16_t(channel)); }
 QString ChannelLabel(int16_t device, int channel) { return ModVar::ChannelLabel(device, int16_t(channel)); }
 
-void Reset()
-{
-    ResetUnowned();
-}
+void Reset() {}
 
 } // namespace ParamDeps
 

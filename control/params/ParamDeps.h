@@ -22,7 +22,8 @@ uint8_t& P(int16_t device, int offset);
 uint8_t& I(int16_t device, int offset);
 uint8_t CP(int offset);
 uint8_t CI(int offset);
-// The parameter block of a program file, backup or preset being loaded or saved.
+// The parameter block of a program file, backup or preset being loaded (the programs
+// subsystem's load copy).
 uint8_t& LoadCopy(int offset);
 
 // Image positions of the two-dimensional fields.
@@ -77,14 +78,6 @@ double DbuToVolt(double dbu);
 double DbuToWatt(double dbu, double factor);   // factor 0.125, 0.25 or 0.5
 QString FirNameOfChannel(int16_t device, int channel);
 QString ChannelLabel(int16_t device, int channel);
-
-// Values that belong to a module not built yet (the load copy of the program files), held
-// here until it holds them. Tests reset them.
-struct UnownedState {
-    std::array<uint8_t, 2304> paramLoad{};
-};
-UnownedState& Unowned();
-void ResetUnowned();
 
 void Reset();
 

@@ -16,7 +16,7 @@ QString Pick(const std::array<QString, N>& list, int code)
 template <size_t N>
 QString PickNumber(const std::array<double, N>& list, int index)
 {
-    return (index >= 0 && index < int(N)) ? ModCountry::FormatNumber(list[size_t(index)]) : Unknown.toString();
+    return (index >= 0 && index < int(N)) ? ModCountry::FormatNumber(list[size_t(index)], 1) : Unknown.toString();   // times to 0.1 ms
 }
 
 } // namespace

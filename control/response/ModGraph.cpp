@@ -287,14 +287,16 @@ FilterSettings DecodePeqBand(int16_t device, int16_t band, int16_t channel)
 {
     if (!ValidDevice(device) || !ValidBand(band, channel))
         return FilterSettings{};
-    if (channel < FirstOutput) {
-        const int i = 12 * channel + band;
-        return DecodeBandBytes(Byte(device, 133 + i), Byte(device, 229 + i), Byte(device, 325 + i),
-                               Byte(device, 421 + i), Byte(device, 517 + i));
-    }
-    const int i = 8 * (channel - FirstOutput) + (band - InputBands);
-    return DecodeBandBytes(Byte(device, 970 + i), Byte(device, 1034 + i), Byte(device, 1098 + i),
-                           Byte(device, 1162 + i), Byte(device, 1226 + i));
+    using F = ParamField;
+    if (channel < FirstOutput)
+        return DecodeBandBytes(Byte(device, F::InputPeqType, channel, band), Byte(device, F::InputPeqFreqHigh, channel, band),
+                               Byte(device, F::InputPeqFreqLow, channel, band), Byte(device, F::InputPeqQ, channel, band),
+                               Byte(device, F::InputPeqGain, channel, band));
+    const int o = channel - FirstOutput;
+    const int b = band - InputBands;
+    return DecodeBandBytes(Byte(device, F::OutputPeqType, o, b), Byte(device, F::OutputPeqFreqHigh, o, b),
+                           Byte(device, F::OutputPeqFreqLow, o, b), Byte(device, F::OutputPeqQ, o, b),
+                           Byte(device, F::OutputPeqGain, o, b));
 }
 
 FilterSettings DecodeXoverFilter(int16_t device, int16_t side, int16_t channel)
@@ -302,15 +304,17 @@ FilterSettings DecodeXoverFilter(int16_t device, int16_t side, int16_t channel)
     if (!ValidDevice(device) || channel < FirstOutput || channel >= Channels)
         return FilterSettings{};
     const int o = channel - FirstOutput;
-    const uint8_t mode = Byte(device, 1636 + o);
+    const uint8_t mode = Byte(device, ParamField::OutputXoverMode, o);
     if (mode != 0 && mode != 2)
         return FilterSettings{};  // FIR mode and unknown modes: no IIR crossover
     const bool highPass = side == 0;
     FilterSettings s;
-    s.Frequency = highPass ? Byte(device, 1370 + o) * 256.0 + Byte(device, 1378 + o)
-                           : Byte(device, 1394 + o) * 256.0 + Byte(device, 1402 + o);
-    const int slopeOffset = mode == 0 ? (highPass ? 1362 : 1386) : (highPass ? 1644 : 1652);
-    s.FilterType = Byte(device, slopeOffset + o);
+    using F = ParamField;
+    s.Frequency = highPass ? Byte(device, F::XoverHpFreqHigh, o) * 256.0 + Byte(device, F::XoverHpFreqLow, o)
+                           : Byte(device, F::XoverLpFreqHigh, o) * 256.0 + Byte(device, F::XoverLpFreqLow, o);
+    const F slope = mode == 0 ? (highPass ? F::XoverHpSlope : F::XoverLpSlope)
+                              : (highPass ? F::XoverMirHpSlope : F::XoverMirLpSlope);
+    s.FilterType = Byte(device, slope, o);
     s.Gain = 0;
     s.Q = 1.0;
     s.Bypass = 0;
@@ -360,10 +364,10 @@ void ComputeDlfCurve(int16_t device, int16_t channel, int16_t level1, int16_t le
     if (!ValidDevice(device) || channel < 0 || channel >= LoudnessInputs || !ResponseGrid::Ready())
         return;
     const int count = PointCount();
-    const bool flat = Bit(device, 661 + channel, 7);
+    const bool flat = ((Byte(device, ParamField::InputDlfA, channel) >> 7) & 1) != 0;
     // designed and evaluated at 96000 Hz; the curve adds 20 log10 |1 + H| of each band-pass
 
-    const int b1 = Byte(device, 1894 + channel);
+    const int b1 = Byte(device, ParamField::DlfExtC, channel);
     const double f1 = 40 + 10 * b1;
     const double q1 = 0.6 + 0.1 * b1;
     ModFilter::CurrentSection = ModFilter::DesignDlfBandPass(13, f1, q1, DlfLevelToDb(level1));
@@ -372,7 +376,7 @@ void ComputeDlfCurve(int16_t device, int16_t channel, int16_t level1, int16_t le
     if (!flat)
         ModFilter::AddPlusOneDbInto(ModFilter::CurrentSection, ModFilter::Rate::Hz96k, curve);
 
-    const double q2 = 0.5 + 0.03 * Byte(device, 1898 + channel);
+    const double q2 = 0.5 + 0.03 * Byte(device, ParamField::DlfExtD, channel);
     ModFilter::CurrentSection = ModFilter::DesignDlfBandPass(13, 20000, q2, DlfLevelToDb(level2));
     if (!flat)
         ModFilter::AddPlusOneDbInto(ModFilter::CurrentSection, ModFilter::Rate::Hz96k, curve);
@@ -412,10 +416,11 @@ void UpdateChannelCurve(int16_t device, int16_t channel)
     const bool input = channel < FirstOutput;
     const int o = channel - FirstOutput;
     const int bit = input ? channel : o;
-    const double gain = Byte(device, input ? 75 + channel : 936 + o) * 0.1 - 12;
-    const bool polarity = Bit(device, input ? 107 : 968, bit);
-    const bool eqBypass = Bit(device, input ? 132 : 969, bit);
-    const bool firOff = Bit(device, input ? 677 : 1410, bit);
+    using F = ParamField;
+    const double gain = (input ? Byte(device, F::InputGain, channel) : Byte(device, F::OutputGain, o)) * 0.1 - 12;
+    const bool polarity = Bit(device, input ? F::InputPolarityBits : F::OutputPolarityBits, bit);
+    const bool eqBypass = Bit(device, input ? F::InputEqBypassBits : F::OutputEqBypassBits, bit);
+    const bool firOff = Bit(device, input ? F::InputFirEnableBits : F::OutputFirEnableBits, bit);
     const int count = PointCount();
 
     float* m = ChannelMagnitude[device][channel].Write();
@@ -439,7 +444,7 @@ void UpdateChannelCurve(int16_t device, int16_t channel)
         if (!firOff && !Hidden(device, FnInputFir))
             addFir();
     } else {
-        switch (Byte(device, 1636 + o)) {
+        switch (Byte(device, ParamField::OutputXoverMode, o)) {
         case 0:  // XOVER-IIR
             if (!Hidden(device, FnOutputHpLp)) {
                 AddCurve(m, XoverMagnitude[device][2 * o]);

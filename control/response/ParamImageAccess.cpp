@@ -4,11 +4,12 @@
 
 namespace ParamImageAccess {
 
-uint8_t Byte(int16_t device, int deviceOffset)
+uint8_t Byte(int16_t device, ParamField field, int entry, int j)
 {
-    if (device < 0 || device >= ModVar::DeviceSlots || deviceOffset < 0 || deviceOffset >= ModVar::ParamBlockSize)
+    const BlockField& f = ParamBlock::Field(field);
+    if (device < 0 || device >= ModVar::DeviceSlots || entry < 0 || entry >= f.count || j < 0 || j >= f.width)
         return 0;
-    return ModVar::ParamImages[device][deviceOffset];
+    return ModVar::ParamImages[size_t(device)][size_t(f.imagePos(entry, j))];
 }
 
 } // namespace ParamImageAccess

@@ -1,18 +1,21 @@
-// How the response math reads a device's parameter image: by the field's offset in the
-// amplifier's own parameter block. The one place to change when the image keeps a field
-// somewhere else than its device offset.
+// How the response math reads a device's parameter image: by field and entry, through the
+// block layout. The image keeps two-dimensional fields (a PEQ band of a channel) index-major,
+// so an entry's byte is never at "field start + width x entry"; the layout knows where it is.
 #pragma once
+
+#include "control/device/ParamBlockLayout.h"
 
 #include <cstdint>
 
 namespace ParamImageAccess {
 
-// Reads ModVar::ParamImages[device][deviceOffset]; 0 for a slot or offset outside the image.
-uint8_t Byte(int16_t device, int deviceOffset);
+// Byte j of entry `entry` of the field in ModVar::ParamImages[device]; 0 for a slot, entry or
+// byte outside the image or the field.
+uint8_t Byte(int16_t device, ParamField field, int entry = 0, int j = 0);
 
-inline bool Bit(int16_t device, int deviceOffset, int bit)
+inline bool Bit(int16_t device, ParamField field, int bit)
 {
-    return ((Byte(device, deviceOffset) >> bit) & 1) != 0;
+    return ((Byte(device, field) >> bit) & 1) != 0;
 }
 
 } // namespace ParamImageAccess

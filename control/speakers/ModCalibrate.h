@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace ModCalibrate {
@@ -37,6 +38,22 @@ QString SpeakerDelayText(int16_t device, int16_t speaker);
 // device enabled or disabled.
 void RefreshListLibrary(int16_t device);
 void EnableCalibrationWindows(int16_t device, bool enabled);
+
+// What the program files, the restore and the latency alignment need of the library.
+constexpr int ChannelSpeakerSectionSize = 16384;
+// Per output: its active calibration was written by the last program load (-1 / 0).
+inline std::array<int16_t, 8> SpeakerWrittenFlags{};
+// Delay in samples at 96 kHz of a library speaker (0 for the built-in speaker 0).
+int16_t SpeakerDelaySamples(int16_t device, int speaker);
+// The outputs' speaker section a program file carries; until the library is built, the
+// section last unpacked for the device is carried unchanged (zeros at first).
+QByteArray PackChannelSpeakerData(int16_t device);
+void UnpackChannelSpeakerData(int16_t device, const QByteArray& section);
+// Record 1..64 of the device's library (24 bytes) and its delay, as a restore rebuilds them.
+void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16_t delay);
+void BuildSpeakerNameList(int16_t device);
+// Index of the tap of largest magnitude; words above 8388607 are negative 24-bit values.
+int16_t CalibrationPeakIndex(const int32_t* tapWords, int count);
 
 void Reset();
 

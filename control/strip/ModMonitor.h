@@ -1,13 +1,34 @@
-// The meter window's module (not built yet beyond what its neighbours use): whether the window
-// is open, and its layout. The window sets the flag when it opens and clears it when it closes.
+// The meter window's module: whether the window is open, where each device's frame stands (a
+// table of 100 frame slots, 10 columns of 10), what each frame shows (names, tap captions,
+// scales, which channel columns the model has), the 7680 lamps (32 devices x 16 channels x 15)
+// and 512 mute buttons, and the mutes a button sends. The window (FrmMonitorMeter) paints what
+// this module holds and hears of changes through its view; the main tick writes the lamps
+// through GestVuMeterLev and SetShapeColour by the lamp index
+//     (device - 1) x 240 + channel x 15 + lamp,    lamp 0..12 levels, 13 over, 14 comp/limit,
+// and the mute buttons are (device - 1) x 16 + channel.
 #pragma once
 
 #include "control/device/DeviceLink.h"
+#include "platform/ViewSlot.h"
 
+#include <QString>
 #include <array>
 #include <cstdint>
 
 namespace ModMonitor {
+
+constexpr int Devices = 32;
+constexpr int LampsPerColumn = 15;
+constexpr int LampsPerDevice = 16 * LampsPerColumn;
+constexpr int LampCount = Devices * LampsPerDevice;     // 7680
+constexpr int MuteCount = Devices * 16;                 // 512
+constexpr int MeterSlotCount = 100;
+constexpr uint32_t LampOff = 0x808080;                  // 0x00BBGGRR
+constexpr uint32_t LampGreen = 0x00FF00;
+constexpr uint32_t LampOrange = 0x0080FF;
+
+constexpr int LampIndex(int16_t device, int channel, int lamp) { return (device - 1) * LampsPerDevice + channel * LampsPerColumn + lamp; }
+constexpr int MuteIndex(int16_t device, int channel) { return (device - 1) * 16 + channel; }
 
 inline int16_t MeterWindowOpen = 0;    // -1 while the meter window is open; non-zero counts as open
 
@@ -18,26 +39,92 @@ inline std::array<int16_t, DeviceLink::Slots> MeterTapOut{};
 inline float MeterWindowWidth = 0;
 inline float MeterWindowHeight = 0;
 
+// ---- What the window shows -------------------------------------------------------------------
+struct SlotPlace {
+    float top = 0, left = 0;    // twips
+};
+inline std::array<SlotPlace, MeterSlotCount> MeterSlotTable{};
+
+struct MeterFrame {
+    bool shown = false;
+    float top = 0, left = 0;    // twips in the window
+    bool highlighted = false;   // blue border while dragged or pointed at
+    QString interfaceName, ip, name;
+    uint32_t headerColour = LampOff;      // grey off-line, orange on-line
+    QString tapIn, tapOut;
+    std::array<bool, 16> columns{};       // the channels the model has
+    std::array<QString, LampsPerColumn> inputScale, outputScale;
+    QString inputUnit = QStringLiteral("dBu"), outputUnit = QStringLiteral("dBu");
+};
+// Index = device slot (0 unused).
+inline std::array<MeterFrame, DeviceLink::Slots> Frames{};
+inline std::array<uint32_t, LampCount> LampColours = [] {
+    std::array<uint32_t, LampCount> lamps{};
+    lamps.fill(LampOff);
+    return lamps;
+}();
+inline std::array<int8_t, MuteCount> MuteShown{};   // 1 the red "M"
+
+// The meter window, while it is open.
+class MeterView {
+public:
+    virtual ~MeterView() = default;
+    virtual void Raise() {}
+    virtual void CloseWindow() {}
+    virtual void FrameChanged(int16_t device) { (void)device; }    // texts, place, columns
+    virtual void LampsChanged(int16_t device) { (void)device; }    // lamps or mutes only
+};
+inline ViewSlot<MeterView> MeterWindow{"FrmMonitorMeter"};
+
 // ---- The meter window's procedures --------------------------------------------------------
 
-// Opens the meter window (or brings it to the front).
+// Opens the meter window (or brings it to the front); refused with a message when no device
+// is listed.
 void ShowMeterWindow();
 // Unloads the meter window (the caller clears MeterWindowOpen).
 void CloseMeterWindow();
-// While the meter window is open: lays out and fills the frame of every listed device; sets the
-// colours of a device's frame to its on-line state; redraws the mute pictures of a device's
-// channels, or of one channel (code 0..15), from the parameter image.
+// The window's load: the slot table, every listed device's frame and scales.
+void LoadWindow();
+
+// Layout of the frames.
+void InitMeterLayout();
+void PlaceMeterFrame(int16_t device);
+void FindFreeMeterSlot(int16_t device);
+int MeterSlotAt(float top, float left);
+void RefreshMeterFrames();
+void ShowMeterFrameOnline(int16_t device);
+// A frame dropped at its current place: into the slot under its corner, swapping with the
+// device there; back to its start when the drop is outside the table.
+void DropMeterFrame(int16_t device, int16_t startSlot);
+void SetHighlight(int16_t device, bool on);
+
+// The device module's calls: frames added or removed; a device's labels changed.
 void AddDeviceMeterFrame();
 void RemoveDeviceMeterFrame(int16_t device);
-void RefreshDeviceMeterMutes(int16_t device);
-void RefreshMeterMute(int16_t device, int code);
-// FrmMonitorMeter.SetLabelScaleOut: the output scale labels in an output unit.
-void SetLabelScaleOut(int16_t unit);
-// LabelInterface and LabelIP of a device's frame.
 void ShowDeviceLabels(int16_t device);
-// FrmMonitorMeter.GestVuMeterLev: a channel's 13-lamp column; the fill colour of ShapeMeter(index).
+
+// Lamps: one channel's 13 level lamps from a level in dB; any lamp's colour by index.
 void GestVuMeterLev(int16_t device, int channel, int16_t level);
 void SetShapeColour(int index, uint32_t colour);
+
+// Scales of a device's frame; the output unit has no effect on them.
+void SetLabelScaleInp(int16_t device);
+void SetLabelScaleOut(int16_t device, int16_t unit);
+// The chosen output unit changed: every listed device's output scale.
+void SetLabelScaleOut(int16_t unit);
+
+// Tap menus: the pop-up's items prepared for a device's inputs (source 1) or outputs (2); the
+// choice applied to the device and side that opened it.
+void PrepareTapMenu(int16_t device, int source);
+void SendMenuItem(int item);
+
+// Mutes.
+void MuteClicked(int index);
+void SendChannelMute(int16_t device, int channel);
+void SendLinkedChannelMutes(int16_t device, int channel);
+void RefreshMeterMute(int16_t device, int code);
+void RefreshDeviceMeterMutes(int16_t device);
+void RefreshMuteViews(int16_t device, int channel, int state);
 
 void Reset();
 

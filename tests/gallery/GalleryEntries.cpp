@@ -32,6 +32,12 @@
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"
 #include "control/device/UCConnectionMode.h"
+#include "control/fir/FrmWarningExt.h"
+#include "control/app/ModAnnounce.h"
+#include "control/groups/FrmResetGroup.h"
+#include "control/settings/FrmSettings.h"
+#include "control/settings/ModSettings.h"
+#include "control/settings/PasswordPrompts.h"
 #include "control/app/ModInterproc.h"
 #include "equalizer/app/FrmWarning.h"
 #include "equalizer/app/FrmWizTunora.h"
@@ -175,6 +181,24 @@ QImage EqualizerPage(GalleryScene& s, int page, QSize size)
     return Shot(window);
 }
 
+// The settings window of the amplifier at address, on a page (its button clicked as the user
+// does); prepare runs once the window is open.
+QImage SettingsWindowPage(GalleryScene& s, const QString& address, int page, const std::function<void()>& prepare = {})
+{
+    const int16_t slot = S::SlotAt(address);
+    return s.InModal([&] { ModSettings::ShowSettings(slot); }, [&](QWidget& modal) {
+        auto& window = dynamic_cast<FrmSettings&>(modal);
+        if (prepare)
+            prepare();
+        if (page != SettingsPage::Label && page != SettingsPage::ExtPot)
+            S::Click(*window.PageButton(page)->Overlay());
+        S::Settle();
+        if (ModSettings::Editor.S().currentPage != page)
+            throw GalleryError("the settings window did not show its page");
+        return Shot(window);
+    });
+}
+
 const std::vector<GalleryEntry> Entries = {
     // Start-up: the splash, then the main window with the (empty) restored session.
     {"frmSplash-loading", [](S& s) { s.Prepare(); return Shot(s.Splash()); }},
@@ -303,6 +327,96 @@ const std::vector<GalleryEntry> Entries = {
          return Shot(window);
      }},
 
+    // The question before an external FIR replaces an XOVER-FIR output's crossover.
+    {"FrmWarningExt", [](S& s) {
+         FrmWarningExt window(&s.Main());
+         window.show();
+         S::Settle();
+         return Shot(window);
+     }},
+
+    // The settings window and the password, program lock and firmware windows, as the channel
+    // window opens them for its device.
+    {"FrmSettings-label", [](S& s) { return SettingsWindowPage(s, s.LanA().address, SettingsPage::Label); }},
+    {"FrmSettings-lan", [](S& s) { return SettingsWindowPage(s, s.LanA().address, SettingsPage::Lan); }},
+    {"FrmSettings-lan-usb", [](S& s) { return SettingsWindowPage(s, s.Usb().address, SettingsPage::Lan); }},
+    {"FrmSettings-group-reset", [](S& s) { return SettingsWindowPage(s, s.LanA().address, SettingsPage::GroupReset); }},
+    {"FrmSettings-recall-mode", [](S& s) { return SettingsWindowPage(s, s.LanA().address, SettingsPage::RecallMode); }},
+    {"FrmSettings-amp-gain", [](S& s) {
+         return SettingsWindowPage(s, s.LanA().address, SettingsPage::AmpGain, [] { ModSettings::Editor.LabelAmpGain_Click(1); });
+     }},
+    {"FrmSettings-user", [](S& s) {
+         const int16_t slot = S::SlotAt(s.LanA().address);
+         ModVar::DeviceStates[size_t(slot)].AdminLoggedIn = 1;
+         const QImage shot = SettingsWindowPage(s, s.LanA().address, SettingsPage::User, [] {
+             ModSettings::Editor.LabelLockMode_Click(2);
+             ModSettings::Editor.Timer1_Timer();
+         });
+         ModVar::DeviceStates[size_t(slot)].AdminLoggedIn = 0;
+         return shot;
+     }},
+    {"FrmSettings-admin", [](S& s) { return SettingsWindowPage(s, s.LanA().address, SettingsPage::Admin); }},
+    {"FrmSettings-amp-boost", [](S& s) { return SettingsWindowPage(s, s.LanA().address, SettingsPage::AmpBoost); }},
+    {"FrmSettings-bridge-mode", [](S& s) {
+         DeviceConnRecord& conn = ModVar::DeviceConn[size_t(S::SlotAt(s.LanA().address))];
+         const uint8_t model = uint8_t(conn.Model);
+         conn.Model = 37;                       // a model with output pairs
+         const QImage shot = SettingsWindowPage(s, s.LanA().address, SettingsPage::BridgeMode,
+                                                [] { ModSettings::Editor.LabelBridgeEn_Click(1); });
+         conn.Model = model;
+         return shot;
+     }},
+    {"FrmSettings-ext-pot", [](S& s) {
+         // Its button is never shown: the page as its CANCEL fills it.
+         return SettingsWindowPage(s, s.LanA().address, SettingsPage::ExtPot, [] {
+             ModSettings::Editor.InitExtPot();
+             ModSettings::Editor.LabelPotEn_Click(0);
+             ModSettings::Editor.SelectPage(SettingsPage::ExtPot);
+         });
+     }},
+    {"FrmResetGroup-input-b", [](S& s) {
+         const int16_t slot = S::SlotAt(s.LanA().address);
+         ModVar::InfoByte(slot, InfoField::GroupGain, 1) = 140;
+         FrmResetGroup window(slot, 1, &s.Main());
+         window.show();
+         S::Settle();
+         const QImage shot = Shot(window);
+         ModVar::InfoByte(slot, InfoField::GroupGain, 1) = 131;
+         return shot;
+     }},
+    {"FrmPwd-admin-login", [](S& s) {
+         const int16_t slot = S::SlotAt(s.LanA().address);
+         return s.InModal([&] { ModSettings::ShowPasswordPrompt(slot, PasswordPrompts::AdminLogin, 6000, 4000); }, Shot);
+     }},
+    {"FrmPwdProgram", [](S& s) {
+         const int16_t slot = S::SlotAt(s.LanA().address);
+         return s.InModal([&] { ModSettings::ProgramPasswordPrompt(slot); }, Shot);
+     }},
+    {"FrmExportProgram-no-password", [](S& s) {
+         const int16_t slot = S::SlotAt(s.LanA().address);
+         return s.InModal([&] { ModSettings::ShowProgramLocks(slot); }, Shot);
+     }},
+    {"FrmExportProgram-locked-view", [](S& s) {
+         const int16_t slot = S::SlotAt(s.LanA().address);
+         auto& param = ModVar::ParamImages[size_t(slot)];
+         const auto kept = param;
+         for (int i = 0; i < 6; ++i)
+             param[size_t(1719 + i)] = uint8_t("qwerty"[i]);
+         param[1726] = 0x05;
+         const QImage shot = s.InModal([&] { ModSettings::ShowProgramLocks(slot); }, Shot);
+         param = kept;
+         return shot;
+     }},
+    {"FwUpdateDemo-lan", [](S& s) {
+         const int16_t slot = S::SlotAt(s.LanA().address);
+         return s.InModal([&] { ModSettings::ShowFirmwareUpdate(slot); }, Shot);
+     }},
+    {"FrmBootloader", [](S& s) {
+         ModAnnounce::LoaderDeviceIp = QStringLiteral("192.168.1.77");
+         ModAnnounce::LoaderDeviceUid = QStringLiteral("001A60112233");
+         return s.InModal([&] { ModSettings::ShowBootloader(); }, Shot);
+     }},
+
     // Controls on their own.
     {"UCConnectionMode-tcp", [](S&) {
          auto* control = new UCConnectionMode;
@@ -360,7 +474,10 @@ const std::vector<GalleryEntry>& GalleryEntries()
 {
     static const std::vector<GalleryEntry> all = [] {
         std::vector<GalleryEntry> entries = Entries;
+        entries.insert(entries.end(), ProgramEntries().begin(), ProgramEntries().end());
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
+        entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());
+        entries.insert(entries.end(), StripEntries().begin(), StripEntries().end());
         return entries;
     }();
     return all;

@@ -14,3 +14,9 @@ struct GalleryEntry {
 const std::vector<GalleryEntry>& GalleryEntries();
 // The custom controls on their own (ControlEntries.cpp), run after the windows.
 const std::vector<GalleryEntry>& ControlEntries();
+// The response plots and their windows (PlotEntries.cpp), run after the controls.
+const std::vector<GalleryEntry>& PlotEntries();
+// The meter window, the auto-switch editor and the numeric fields (StripEntries.cpp).
+const std::vector<GalleryEntry>& StripEntries();
+// The programs subsystem's windows (ProgramEntries.cpp), run after the other windows.
+const std::vector<GalleryEntry>& ProgramEntries();

@@ -5,6 +5,7 @@
 #include "control/app/MainWindowView.h"
 #include "control/device/ModDevice.h"
 #include "control/params/ChannelWindow.h"
+#include "control/settings/ModSettings.h"
 
 #include <QString>
 #include <functional>
@@ -124,4 +125,29 @@ public:
 
 private:
     ViewRegistration<ChannelWindow::View> registration_{ChannelWindow::Window, this};
+};
+
+// The settings subsystem's modal windows: which ones were opened, each able to run its own work
+// while it is "open".
+class SeenSettingsWindows : public ModSettings::WindowHost {
+public:
+    int settings = 0, passwordPrompts = 0, firmwareUpdates = 0, bootloaders = 0;
+    std::vector<int16_t> programLocks, programPasswords;
+    std::function<void()> whileOpen;
+
+    void ShowSettings() override { Open(settings); }
+    void ShowPasswordPrompt() override { Open(passwordPrompts); }
+    void ShowProgramLocks(int16_t device) override { programLocks.push_back(device); Run(); }
+    void ShowProgramPassword(int16_t device) override { programPasswords.push_back(device); Run(); }
+    void ShowFirmwareUpdate() override { Open(firmwareUpdates); }
+    void ShowBootloader() override { Open(bootloaders); }
+
+private:
+    void Open(int& count) { ++count; Run(); }
+    void Run()
+    {
+        if (whileOpen)
+            whileOpen();
+    }
+    ViewRegistration<ModSettings::WindowHost> registration_{ModSettings::Windows, this};
 };

@@ -138,11 +138,16 @@ std::array<uint8_t, 6> FirReadKey(const AmpState& amp)
     return DeviceCheckCodes::FirReadKey(amp.uniqueId, TimeCheckByte(amp));
 }
 
+// FIR areas are sent back scrambled: the live program's and every stored program's.
 bool ScrambledRead(int address, int length)
 {
-    if (length != Map::ReadPiece)
+    if (length != Map::ReadPiece || address < 0)
         return false;
-    return address >= Map::FirBase && address < Map::FirBase + FirAreaBytes && (address - Map::FirBase) % Map::ReadPiece == 0;
+    const int program = address / Map::ProgramStride;     // 0 live, n + 1 stored program n
+    if (program > Map::StoredPrograms)
+        return false;
+    const int offset = address - program * Map::ProgramStride;
+    return offset >= Map::FirBase && offset < Map::FirBase + FirAreaBytes && (offset - Map::FirBase) % Map::ReadPiece == 0;
 }
 
 } // namespace Emulator::MemoryContents

@@ -1,6 +1,7 @@
 #include "control/app/ModAnnounce.h"
 #include "control/app/ModSplash.h"
 #include "control/app/Placeholders.h"
+#include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -9,6 +10,8 @@
 #include "support/TestBridgeClient.h"
 #include "support/WindowDoubles.h"
 #include "tools/emulator/AnnounceSender.h"
+
+#include "platform/Cp1252.h"
 
 #include <gtest/gtest.h>
 
@@ -123,9 +126,12 @@ TEST_F(AnnounceTest, ConnectedAmplifierAtTheSameAddressIsLeftAlone)
     EXPECT_EQ(Slot(1).Listed, 0);
 }
 
-TEST_F(AnnounceTest, AnnouncedNameLosesControlCharactersAndTrailingSpaces)
+TEST_F(AnnounceTest, AnnouncedNameKeepsItsBytesButItsTrailingSpaces)
 {
-    EXPECT_EQ(ModAnnounce::NameText(Packet(36, QByteArray("AB\x01" "C\x7F" "D\r\n   ", 11))), "ABCD");
+    // Control characters stay in the name; only what shows it leaves them out.
+    const QString name = ModAnnounce::NameText(Packet(36, QByteArray("AB\x01" "C\x7F" "D\r\n   ", 11)));
+    EXPECT_EQ(name, QStringLiteral("AB\x01" "C\x7F" "D\r\n"));
+    EXPECT_EQ(Cp1252::Shown(name), "ABCD");
     EXPECT_EQ(ModAnnounce::NameText(Packet(36, "  lead  ")), "  lead");
     EXPECT_EQ(ModAnnounce::NameText(Packet(36, QByteArray(16, ' '))), "");
     EXPECT_EQ(ModAnnounce::UniqueIdText(Packet()), UidText);
@@ -183,7 +189,8 @@ TEST_F(AnnounceTest, SlotEnteredByHandBecomesTheAnnouncedDevice)
 
 TEST_F(AnnounceTest, LoaderAnnounceOffersTheLoaderOnceOrListsTheDeviceInServiceMode)
 {
-    auto loaderShown = [] { return Placeholders::Count(Placeholders::Id::ShowBootloader); };
+    SeenSettingsWindows windows;
+    auto loaderShown = [&] { return windows.bootloaders; };
     boxes.answers = {Dialogs::No};
     ModAnnounce::DeviceAnnounce("127.0.0.5", Packet(255), 1);
     ModAnnounce::DeviceAnnounce("127.0.0.5", Packet(255), 1);

@@ -72,12 +72,14 @@ protected:
                 calls.push_back(c);
         return calls;
     }
-    static std::map<int, uint32_t> Shapes()
+    static const std::array<uint32_t, ModMonitor::LampCount>& Shapes() { return ModMonitor::LampColours; }
+    // The level lamps (0..12) the meter window lights for a channel.
+    static int LitLamps(int16_t device, int channel)
     {
-        std::map<int, uint32_t> shapes;
-        for (const auto& args : Placeholders::ArgsOf(Placeholders::Id::SetMeterShapeColour))
-            shapes[args[0]] = uint32_t(args[1]);
-        return shapes;
+        int lit = 0;
+        for (int s = 0; s < 13; ++s)
+            lit += ModMonitor::LampColours[size_t(ModMonitor::LampIndex(device, channel, s))] != ModMonitor::LampOff ? 1 : 0;
+        return lit;
     }
     static std::vector<std::vector<int>> Reached(Placeholders::Id id) { return Placeholders::ArgsOf(id); }
 };
@@ -123,11 +125,11 @@ TEST_F(Meters, MeterWindowShowsTheChosenTap)
     Set(R::InputBeforeGain(1), 10);
     Set(R::InputBeforeCompressor(1), 20);
     Set(R::InputAfterCompressor(1), 30);
+    // Levels -38, -28 and -18 dB light 0, 2 and 4 lamps.
     for (int tap = 0; tap < 3; ++tap) {
         ModMonitor::MeterTapIn[2] = int16_t(tap);    // the tap the meter window keeps for the device
         PrintMeterMonitorInp(2, 1);
-        const int shown = Reached(Placeholders::Id::MeterGestVuMeterLev).back()[2];
-        EXPECT_EQ(shown, (tap + 1) * 10 - 48);
+        EXPECT_EQ(LitLamps(2, 1), 2 * tap);
     }
 }
 
@@ -139,9 +141,8 @@ TEST_F(Meters, UnknownModelsShowNoLevel)
     ModGroup::Groups[0].Member[8] = -1;
     PrintMeterMonitorInp(2, 0);
     PrintMeterInputGroup(2, 0);
-    const int meter = Reached(Placeholders::Id::MeterGestVuMeterLev).back()[2];
     const int group = Reached(Placeholders::Id::GestVuMeterGroup).back()[3];
-    EXPECT_EQ(meter, 0);
+    EXPECT_EQ(LitLamps(2, 0), 9);   // 0 dB
     EXPECT_EQ(group, 15);   // the group meter decodes for every model
 }
 

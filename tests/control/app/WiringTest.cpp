@@ -103,7 +103,7 @@ TEST_F(Wiring, RealStartUpRegistersEveryBuiltWindowsViewAndClearsItWhenTheWindow
         // The windows the start-up leaves open have their views registered; a view whose window
         // is not built yet has none (else its placeholder row is stale). Windows opened later
         // (the equalizer window of calibration verification, ...) register when they open.
-        const std::set<std::string> openAfterStartUp = {"MDIFrmMain", "FrmDevice"};
+        const std::set<std::string> openAfterStartUp = {"MDIFrmMain", "FrmDevice", "SettingsWindows"};
         for (const ViewSlotBase* slot : ViewSlotBase::All()) {
             windows.insert(slot->Window());
             if (IsViewRow(QLatin1String(slot->Window())))

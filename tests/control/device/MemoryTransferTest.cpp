@@ -3,6 +3,8 @@
 // check, and the read of a whole device.
 #include "support/EmulatorHarness.h"
 #include "control/app/Placeholders.h"
+#include "control/response/ModGraph.h"
+#include "control/response/ResponseCurves.h"
 
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/FirTapWord.h"
@@ -192,11 +194,17 @@ TEST_F(MemoryTransfer, FirTapsReadUnscrambledAndWrittenBackAsStored)
     // The wire carries the taps scrambled.
     EXPECT_NE(ModVar::ReadBlockChunked(1, DeviceMemoryMap::FirAddress(9), 384), taps.left(384));
 
-    // The channels whose FIR response was recomputed.
+    // The channels whose FIR response was recomputed (through a pass-through decimation path,
+    // the least the response needs of the start-up's filter data).
+    ModGraph::DecIntTaps = {1.0};
+    ModGraph::DecIntResponse.assign(32770, 0.0);
+    for (size_t k = 0; k < ModGraph::DecIntResponse.size(); k += 2)
+        ModGraph::DecIntResponse[k] = 1.0;   // (real, imaginary) pairs: a flat response
     auto recomputed = [] {
         std::vector<int16_t> channels;
-        for (const auto& args : Placeholders::ArgsOf(Placeholders::Id::ComputeChannelFirResponse))
-            channels.push_back(int16_t(args[1]));
+        for (int16_t c = 0; c < 16; ++c)
+            if (ResponseCurves::FirMagnitude[1][size_t(c)].Allocated())
+                channels.push_back(c);
         return channels;
     };
     ModVar::ParamByte(1, ParamField::OutputXoverMode, 1) = 0;
@@ -215,7 +223,7 @@ TEST_F(MemoryTransfer, FirTapsReadUnscrambledAndWrittenBackAsStored)
     ModVar::ParamByte(1, ParamField::OutputXoverMode, 1) = 1;
     ASSERT_EQ(ModVar::ReadFir(1, 9), -1);
     ASSERT_EQ(ModVar::ReadFir(1, 2), -1);
-    EXPECT_EQ(recomputed(), (std::vector<int16_t>{9, 2}));
+    EXPECT_EQ(recomputed(), (std::vector<int16_t>{2, 9}));
 
     dev.amp->WriteMemory(DeviceMemoryMap::FirAddress(9), QByteArray(1536, '\0'));
     dev.amp->Recorder().Clear();

@@ -74,7 +74,13 @@ TEST_F(ModDeviceTest, ResetGivesTheFreeRecordAndLeavesTheImages)
 
 TEST_F(ModDeviceTest, ResetClosesTheMeterWindowOnlyWithTheLastListedSlot)
 {
-    auto closed = [] { return Placeholders::Count(Placeholders::Id::CloseMeterWindow); };
+    // The meter window as its view shows it.
+    struct SeenMeterWindow : ModMonitor::MeterView {
+        int closed = 0;
+        void CloseWindow() override { ++closed; }
+        ViewRegistration<ModMonitor::MeterView> registration{ModMonitor::MeterWindow, this};
+    } window;
+    auto closed = [&window] { return window.closed; };
     ModVar::DeviceConn[3].Listed = -1;
     ModVar::DeviceConn[9].Listed = -1;
     ModMonitor::MeterWindowOpen = -1;

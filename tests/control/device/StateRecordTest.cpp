@@ -1,11 +1,13 @@
 // The per-slot state record: factory contents of a new slot, FIR tap words and the stored form.
 #include "control/device/FirTapWord.h"
-#include "control/app/Placeholders.h"
+#include "control/response/ModGraph.h"
+#include "control/response/ResponseCurves.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 
 #include <QBuffer>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,9 +22,16 @@ TEST(StateRecord, NewSlotGetsFactoryContents)
     ModVar::DeviceStates[slot].Tap(3, 10) = 1234;
     ModVar::DeviceStates[slot].AdminLoggedIn = 1;
     ModVar::ViewSelections[slot][143] = 5;
+    // A pass-through decimation path: the least the FIR response needs of the start-up's data.
+    ModGraph::DecIntTaps = {1.0};
+    ModGraph::DecIntResponse.assign(32770, 0.0);
+    for (size_t k = 0; k < ModGraph::DecIntResponse.size(); k += 2)
+        ModGraph::DecIntResponse[k] = 1.0;   // (real, imaginary) pairs: a flat response
     ModVar::InitDeviceDefaults(slot);
-    // Every channel's FIR response recomputed from its unity taps.
-    const auto recomputed = Placeholders::ArgsOf(Placeholders::Id::ComputeChannelFirResponse);
+    // Every channel's FIR response recomputed from its unity taps: flat at 0 dB.
+    size_t recomputed = 0;
+    for (const Curve& curve : ResponseCurves::FirMagnitude[slot])
+        recomputed += curve.Allocated() && std::fabs(curve[100]) < 0.01f ? 1 : 0;
 
     const DeviceStateRecord& state = ModVar::DeviceStates[slot];
     for (const QString& name : state.StoredProgramNames)
@@ -30,7 +39,7 @@ TEST(StateRecord, NewSlotGetsFactoryContents)
     for (int c = 0; c < 16; ++c)
         for (int t = 0; t < 512; ++t)
             ASSERT_EQ(state.Tap(c, t), t == 0 ? (1 << 21) : 0) << c << " " << t;
-    EXPECT_EQ(recomputed.size(), 16u);
+    EXPECT_EQ(recomputed, 16u);
     EXPECT_EQ(ModVar::FirmwareVersionText[slot], "9.9");
     EXPECT_EQ(state.AdminLoggedIn, 1);   // the window-side fields are not touched
     EXPECT_EQ(ModVar::ViewSelections[slot][143], 0);

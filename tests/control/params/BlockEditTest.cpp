@@ -328,7 +328,13 @@ const EditCase LinkedCases[] = {
          ChangeXoverMode(1, 10, 2);
      },
      {{'P', 1373, 1}, {'P', 1647, 5}, {'P', 1694, 0x0C}},
-     {Write(1562, [] { Bytes d(40, 0); d[2] = 1; d[3] = 1; return d; }()),
+     // The target's MIR crossover first (no system data here: the unit impulse, its output
+     // running full band), then the copy of the mode.
+     {Write(1868, [] { Bytes d(19, 0); d[17] = 0x08; d[18] = 0x0C; return d; }()),
+      Write(1562, [] { Bytes d(40, 0); d[2] = 1; d[3] = 1; return d; }()),
+      Write(8192 + 11 * 1536, [] { Bytes d(384, 0); d[0] = 32; return d; }()),
+      Write(8192 + 11 * 1536 + 384, Bytes(384, 0)),
+      Write(1562, [] { Bytes d(40, 0); d[2] = 1; d[3] = 1; return d; }()),
       Write(1836, [] { Bytes d(16, 0); d[2] = 5; d[3] = 5; return d; }()), Cmd(16, {1, 3})},
      {3}},
     {"HF limiter without the feature is stored and marked but not sent",

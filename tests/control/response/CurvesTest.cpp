@@ -35,17 +35,17 @@ protected:
 TEST_F(CurvesTest, PeqBandDecoding)
 {
     SetBand(1, 3, 5, 0, 1000, 16, 30);
-    EXPECT_EQ(ModVar::ParamImages[1][174], 0);  // type byte of input band 5 of channel 3
+    EXPECT_EQ(ModVar::ParamImages[1][176], 0);  // type byte of input 3 band 5: 133 + 3 + 8 x 5
     FilterSettings s = ModGraph::DecodePeqBand(1, 5, 3);
     EXPECT_EQ(s.Frequency, 1000.0);
-    EXPECT_EQ(ModVar::ParamImages[1][229 + 41], 3);
-    EXPECT_EQ(ModVar::ParamImages[1][325 + 41], 232);
+    EXPECT_EQ(ModVar::ParamImages[1][229 + 43], 3);
+    EXPECT_EQ(ModVar::ParamImages[1][325 + 43], 232);
     EXPECT_EQ(s.Gain, 0.0);
     EXPECT_EQ(s.Bypass, 0);
     EXPECT_EQ(s.Q, 1.0);
 
     SetBand(1, 12, 13, 13, 440, 0, 158);
-    EXPECT_EQ(ModVar::ParamImages[1][1003], 13);  // output band 13 of channel 12
+    EXPECT_EQ(ModVar::ParamImages[1][982], 13);  // output 5 (channel 12) band 13: 970 + 4 + 8 x 1
     s = ModGraph::DecodePeqBand(1, 13, 12);
     EXPECT_EQ(s.FilterType, 13);
     EXPECT_EQ(s.Frequency, 440.0);

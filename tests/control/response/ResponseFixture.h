@@ -4,7 +4,7 @@
 #include "control/device/ModVar.h"
 #include "control/response/ModFilter.h"
 #include "control/response/ModGraph.h"
-#include "control/response/ParamImageAccess.h"
+#include "control/params/ParamDeps.h"
 #include "control/response/ResponseCurves.h"
 #include "control/response/ResponseGrid.h"
 #include "platform/ModuleState.h"
@@ -62,19 +62,19 @@ protected:
 
     static void SetParam(int16_t device, int offset, uint8_t value) { ModVar::ParamImages[device][offset] = value; }
 
-    // Writes one PEQ band's five bytes at their device offsets.
+    // Writes one PEQ band's five bytes where the image keeps them (the block procedures' place).
     static void SetBand(int16_t device, int16_t channel, int16_t band, uint8_t type, int frequency, uint8_t qCode,
                         uint8_t gainByte)
     {
-        const bool input = channel < 8;
-        const int i = input ? 12 * channel + band : 8 * (channel - 8) + band - 12;
-        const int base[5] = {input ? 133 : 970, input ? 229 : 1034, input ? 325 : 1098, input ? 421 : 1162,
-                             input ? 517 : 1226};
-        SetParam(device, base[0] + i, type);
-        SetParam(device, base[1] + i, static_cast<uint8_t>(frequency >> 8));
-        SetParam(device, base[2] + i, static_cast<uint8_t>(frequency & 0xff));
-        SetParam(device, base[3] + i, qCode);
-        SetParam(device, base[4] + i, gainByte);
+        const int side = channel < 8 ? 0 : 1;
+        const int index = channel & 7;
+        const int b = side == 0 ? band : band - 12;
+        const auto at = [&](PF::PeqField f) { return ParamDeps::PeqOffset(f, side, index, b); };
+        SetParam(device, at(PF::PeqField::Type), type);
+        SetParam(device, at(PF::PeqField::FreqHigh), static_cast<uint8_t>(frequency >> 8));
+        SetParam(device, at(PF::PeqField::FreqLow), static_cast<uint8_t>(frequency & 0xff));
+        SetParam(device, at(PF::PeqField::Q), qCode);
+        SetParam(device, at(PF::PeqField::Gain), gainByte);
     }
 
     // High-pass (side 0) or low-pass (side 1) filter of an output in IIR mode.

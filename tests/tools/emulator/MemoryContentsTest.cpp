@@ -96,8 +96,12 @@ TEST(EmulatorMemory, FirAreaReadsComeBackScrambledWithTheConnectKey)
     QByteArray scrambled = read(Map::FirAddress(5));
     DeviceCheckCodes::ApplyKey(key, reinterpret_cast<uint8_t*>(scrambled.data()), int(scrambled.size()));
     EXPECT_EQ(scrambled, plain);
-    // Reads that are not FIR reads come back plain: elsewhere, or not on a FIR piece (as a
-    // backup's pieces at multiples of 384 never are).
+    // A stored program's FIR area comes back scrambled the same way.
+    const int32_t stored = Map::ProgramBase(4) + Map::FirAddress(2) + 384;
+    QByteArray storedRead = read(stored);
+    DeviceCheckCodes::ApplyKey(key, reinterpret_cast<uint8_t*>(storedRead.data()), int(storedRead.size()));
+    EXPECT_EQ(storedRead, amp.ReadMemory(stored, 384));
+    // Reads that are not FIR reads come back plain: elsewhere, or not on a FIR piece.
     EXPECT_EQ(read(0x100000), amp.ReadMemory(0x100000, 384));
     EXPECT_EQ(read(384 * 22), amp.ReadMemory(384 * 22, 384));
     EXPECT_EQ(read(Map::FirAddress(5), 48), plain.left(48));

@@ -1,0 +1,464 @@
+#include "control/programs/DeviceRestore.h"
+
+#include "control/device/DeviceCommand.h"
+#include "control/device/DeviceMemoryMap.h"
+#include "control/device/FirTapWord.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "control/fir/ModFirMir.h"
+#include "control/params/ParamDeps.h"
+#include "control/programs/ModPrograms.h"
+#include "control/programs/ProgramRules.h"
+#include "control/speakers/ModCalibrate.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
+
+#include <algorithm>
+
+namespace {
+
+namespace Map = DeviceMemoryMap;
+using ModPrograms::ParamLoadCopy;
+
+constexpr int ProgramParams = 3904;     // parameter area of a memory: 192..4095 of its 4096 bytes
+constexpr int FirArea = Map::FirChannels * Map::FirChannelBytes;
+constexpr int LibraryBytes = 0x18000;
+constexpr int SpeakerRecords = 64;
+const QString RestoreTitle = QStringLiteral("Restore");
+const QString BackupTitle = QStringLiteral("Backup");
+
+uint8_t* Info(int16_t d) { return ModVar::InfoImages[size_t(d)].data(); }
+
+void KeepDeviceBytes(int16_t d, std::initializer_list<std::pair<int, int>> ranges)
+{
+    for (const auto& [first, last] : ranges)
+        for (int i = first; i <= last; ++i)
+            ModVar::InfoCompare[size_t(i)] = Info(d)[i];
+}
+
+} // namespace
+
+DeviceRestore::DeviceRestore(int16_t device, View* view) : device_(device), view_(view) {}
+
+bool DeviceRestore::Online() const { return ModVar::DeviceConn[size_t(device_)].OnLine != 0; }
+
+// A transfer counts as done only when it reached an amplifier that is still on-line (the
+// transaction answers success without sending for an amplifier that has gone off-line).
+bool DeviceRestore::Written(int16_t doneFlag) const
+{
+    if (doneFlag == -1 && Online())
+        return true;
+    const_cast<DeviceRestore*>(this)->stoppedByFailure_ = true;
+    return false;
+}
+
+void DeviceRestore::Begin(int maximum)
+{
+    progress_ = 0;
+    maximum_ = maximum;
+    if (view_)
+        view_->ShowProgress(0, maximum);
+}
+
+void DeviceRestore::Step()
+{
+    if (view_)
+        view_->ShowProgress(++progress_, maximum_);
+}
+
+void DeviceRestore::End()
+{
+    if (view_)
+        view_->HideProgress();
+}
+
+bool DeviceRestore::AbortPoint(const QString& title)
+{
+    if (view_)
+        view_->ProcessEvents();
+    if (!abortRequested_)
+        return false;
+    abortRequested_ = false;
+    return Dialogs::MsgBox(QStringLiteral("Do you want to abort?"), Dialogs::YesNo, title) == Dialogs::Yes;
+}
+
+// ---- The window -------------------------------------------------------------------------------------
+
+void DeviceRestore::LoadFile()
+{
+    if (running_)
+        return;
+    int16_t slot = device_;
+    const QString name = ModDevice::AskBackupFileToOpen(slot);
+    if (!name.isEmpty())
+        fileName_ = name;
+}
+
+bool DeviceRestore::CancelPressed()
+{
+    if (!running_)
+        return true;
+    abortRequested_ = true;
+    return false;
+}
+
+bool DeviceRestore::ReadBackupFile()
+{
+    BackupFile::Contents read;
+    switch (BackupFile::Read(ModDevice::BackupFilePath, ModVar::DeviceConn[size_t(device_)].Model, read)) {
+    case BackupFile::ReadStatus::Ok:
+        contents_ = read;
+        return true;
+    case BackupFile::ReadStatus::WrongModel:
+    case BackupFile::ReadStatus::NotFound:
+        Dialogs::MsgBox(QStringLiteral("Wrong format file"), Dialogs::Exclamation, RestoreTitle);
+        return false;
+    case BackupFile::ReadStatus::Damaged:
+        Dialogs::MsgBox(QStringLiteral("The backup file is damaged or incomplete: nothing was restored."),
+                        Dialogs::Exclamation, RestoreTitle);
+        return false;
+    }
+    return false;
+}
+
+bool DeviceRestore::CheckRights() const
+{
+    const bool admin = ParamDeps::AdminLoggedIn(device_) == 1;
+    if (option(Clone)) {
+        if (!admin) {
+            Dialogs::MsgBox(QStringLiteral("Can't clone device, function available in Admin mode"), Dialogs::Exclamation,
+                            RestoreTitle);
+            return false;
+        }
+        return true;
+    }
+    if (!option(Programs) || admin)
+        return true;
+    if (ModCommon::DeviceLockBit(device_, 8) == 1) {
+        Dialogs::MsgBox(QStringLiteral("Store function locked"), Dialogs::Exclamation, QStringLiteral("Can't Restore"));
+        return false;
+    }
+    const auto& flags = ModVar::DeviceStates[size_t(device_)].StoredProgramFlags;
+    if (std::any_of(flags.begin(), flags.end(), [](int16_t f) { return f == 1; })) {
+        Dialogs::MsgBox(QStringLiteral("one or several program(s) can't be overwrite."), Dialogs::Exclamation,
+                        QStringLiteral("Can't Restore"));
+        return false;
+    }
+    for (int bit : {0, 1, 2, 3, 4, 5, 6, 7, 10, 15}) {
+        if (ModCommon::DeviceLockBit(device_, bit) == 1) {
+            Dialogs::MsgBox(QStringLiteral("Actual program parameter(s) locked"), Dialogs::Exclamation,
+                            QStringLiteral("Can't restore"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void DeviceRestore::RefreshAndCaption(bool showName)
+{
+    if (showName)
+        ModDevice::ShowDeviceName(device_);
+    ModPrograms::RefreshChannelWindow(device_);
+    ModPrograms::SetProgramCaption(device_, ModPrograms::StoredProgramCaption(Info(device_)[38] & 127,
+                                                                              ModVar::ProgramName(device_)));
+}
+
+void DeviceRestore::ReportStopped()
+{
+    if (!stoppedByFailure_)
+        return;
+    Dialogs::MsgBox(QStringLiteral("The restore stopped: the device did not take every write.\r\n"
+                                   "Its memory is only partly restored."),
+                    Dialogs::Exclamation, RestoreTitle);
+}
+
+DeviceRestore::Outcome DeviceRestore::Ok()
+{
+    if (fileName_.isEmpty()) {
+        Dialogs::MsgBox(QStringLiteral("Please select a backup file"), Dialogs::Exclamation, RestoreTitle);
+        return Outcome::Stay;
+    }
+    if (std::none_of(options_.begin(), options_.end(), [](bool o) { return o; })) {
+        Dialogs::MsgBox(QStringLiteral("Please select an option to restore"), Dialogs::Exclamation, RestoreTitle);
+        return Outcome::Stay;
+    }
+    if (!ReadBackupFile() || !CheckRights())
+        return Outcome::Stay;
+    if (Dialogs::MsgBox(QStringLiteral("Are you sure?"), Dialogs::YesNo, RestoreTitle) != Dialogs::Yes)
+        return Outcome::Stay;
+
+    running_ = true;
+    stoppedByFailure_ = false;
+    abortRequested_ = false;
+    if (view_)
+        view_->ShowRunning(true);
+    const auto idle = [this] {
+        running_ = false;
+        if (view_)
+            view_->ShowRunning(false);
+        ReportStopped();
+        return Outcome::Stay;
+    };
+
+    if (option(Clone)) {
+        if (!CloneDevice())
+            return idle();
+        ModCalibrate::ReadChannelCalibration(device_);
+        RefreshAndCaption(true);
+        const uint8_t* i = Info(device_);
+        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, CmdSetSubnetMask, i[30], i[31], i[32], i[33]);
+        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, CmdSetGateway, i[34], i[35], i[36], i[37]);
+        running_ = false;
+        if (view_)
+            view_->ShowRunning(false);
+        Dialogs::MsgBox(QStringLiteral("Device Cloned!"), Dialogs::Exclamation, RestoreTitle);
+        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, CmdSetIpAddress, i[26], i[27], i[28], i[29], i[25]);
+        return Outcome::Close;
+    }
+    if (option(SystemData)) {
+        if (!RestoreSystemData())
+            return idle();
+        RefreshAndCaption(true);
+    }
+    if (option(Programs)) {
+        if (!RestorePrograms())
+            return idle();
+        RefreshAndCaption(false);
+    }
+    if (option(NetworkData))
+        RestoreNetworkData();
+    return idle();
+}
+
+// ---- The transfers ----------------------------------------------------------------------------------
+
+namespace {
+
+void ImageInfoToCompare(int16_t device, const QByteArray& image)
+{
+    std::copy_n(reinterpret_cast<const uint8_t*>(image.constData()), ModVar::InfoBlockSize, ModVar::BlockBuffer.begin());
+    ModVar::DecodeInfoBlock(device, 1);
+}
+
+} // namespace
+
+bool DeviceRestore::RestoreSystemData()
+{
+    Begin(2);
+    ImageInfoToCompare(device_, contents_.image);
+    // The amplifier keeps its identity, network settings, program number and passwords.
+    KeepDeviceBytes(device_, {{0, 0}, {1, 2}, {19, 24}, {25, 25}, {26, 29}, {30, 33}, {34, 37}, {38, 38}, {39, 44},
+                              {48, 53}, {54, 54}, {57, 57}, {61, 61}, {180, 185}, {186, 186}, {187, 187}});
+    // Only the administrator may lift the amplifier's function locks.
+    if (ParamDeps::AdminLoggedIn(device_) != 1)
+        KeepDeviceBytes(device_, {{46, 47}});
+    std::fill(ModVar::InfoCompare.begin() + 131, ModVar::InfoCompare.begin() + 148, 0);
+    Step();
+    ModVar::InfoImages[size_t(device_)] = ModVar::InfoCompare;
+    const bool written = Written(ModVar::WriteInfoBlock(device_, 0));
+    Step();
+    const bool aborted = written && AbortPoint(RestoreTitle);
+    End();
+    return written && !aborted;
+}
+
+bool DeviceRestore::RestoreNetworkData()
+{
+    Begin(2);
+    ImageInfoToCompare(device_, contents_.image);
+    uint8_t* i = Info(device_);
+    for (int b = 25; b <= 37; ++b)
+        i[b] = ModVar::InfoCompare[size_t(b)];
+    bool written = true;
+    auto send = [&](uint8_t code, std::initializer_list<uint8_t> p) {
+        if (!written)
+            return;
+        const uint8_t* v = p.begin();
+        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, code, v[0], v[1], v[2], v[3], p.size() > 4 ? v[4] : 0);
+        written = Written(ModDevice::LastDeviceResult == 0 ? -1 : 0);
+    };
+    send(CmdSetSubnetMask, {i[30], i[31], i[32], i[33]});
+    send(CmdSetGateway, {i[34], i[35], i[36], i[37]});
+    send(CmdSetIpAddress, {i[26], i[27], i[28], i[29], i[25]});
+    Step();
+    const bool aborted = written && AbortPoint(BackupTitle);
+    End();
+    return written && !aborted;
+}
+
+void DeviceRestore::CurrentProgramToLoadCopy()
+{
+    if (contents_.flags[0] != 0) {
+        ModVar::DefaultParamBlock(device_);
+        ParamLoadCopy = ModVar::ParamWork;
+        return;
+    }
+    std::copy_n(reinterpret_cast<const uint8_t*>(contents_.image.constData()) + Map::ParamAddress, ModVar::ParamBlockSize,
+                ModVar::BlockBuffer.begin());
+    ModVar::DecodeParamBlock(device_, 1);
+    ParamLoadCopy = ModVar::ParamCompare;
+}
+
+bool DeviceRestore::RestorePrograms()
+{
+    Begin(56);
+    CurrentProgramToLoadCopy();
+    const bool done = RestoreProgramsFrom();
+    End();
+    return done;
+}
+
+bool DeviceRestore::RestoreProgramsFrom()
+{
+    const int16_t d = device_;
+    const auto* image = reinterpret_cast<const uint8_t*>(contents_.image.constData());
+    const bool independent = ParamDeps::IndependentBandThresholds(d);
+    const bool currentRestorable = contents_.flags[0] == 0;
+
+    for (int o = 0; o < 4; ++o) {
+        ProgramRules::MendSplitFrequency(ParamLoadCopy.data(), o, {true, true, true});
+        if (!independent)
+            ProgramRules::RaiseHighBandThreshold(ParamLoadCopy.data(), o, true);
+    }
+    if (!ParamDeps::FirmwareFeature(d))
+        ProgramRules::MendTwoOhm(ParamLoadCopy.data(), false, ParamDeps::Model(d));
+    ModVar::ParamImages[size_t(d)] = ParamLoadCopy;
+    if (!Written(ModVar::WriteParamBlock(d, 0)))
+        return false;
+    Step();
+
+    DeviceStateRecord& state = ModVar::DeviceStates[size_t(d)];
+    auto restoreFir = [&](int c) {
+        const bool mir = c >= 8 && ModVar::ParamImages[size_t(d)][size_t(1636 + c - 8)] == 2;
+        for (int t = 0; t < Map::FirTaps; ++t)
+            state.Tap(c, t) = !currentRestorable ? (t == 0 ? FirTapWord::One : 0)
+                                                 : FirTapWord::FromBytes(image + Map::FirAddress(c) + 3 * t);
+        if (currentRestorable && mir) {
+            ModFirMir::ComputeChannelMirResponse(d, int16_t(c));
+            return Online();
+        }
+        const bool written = Written(ModVar::WriteFir(d, int16_t(c)));
+        ModVar::UpdateFirResponse(d, int16_t(c));
+        return written;
+    };
+    for (int c = 0; c < ModDevice::InputCount(d); ++c)
+        if (!restoreFir(c))
+            return false;
+    Step();
+    for (int c = 8; c < 8 + ModDevice::OutputCount(d); ++c)
+        if (!restoreFir(c))
+            return false;
+    Step();
+
+    if (!Written(ModVar::WriteBlockChunked(d, Map::SpeakerCalibrations, LibraryBytes, image + Map::SpeakerCalibrations)))
+        return false;
+    Step();
+
+    for (int n = 0; n < Map::StoredPrograms; ++n) {
+        const int32_t a = Map::ProgramBase(n);
+        QString name;
+        int16_t flag = 0;
+        std::array<uint8_t, 8> speakers{};
+        if (contents_.flags[size_t(n + 1)] != 0) {
+            // A program the backup did not carry becomes the factory program.
+            ModVar::DefaultParamBlock(d);
+            ParamLoadCopy = ModVar::ParamWork;
+            ModVar::ParamCompare = ParamLoadCopy;
+            ModVar::EncodeParamBlock(d, 1);
+            QByteArray params(ProgramParams, '\0');
+            std::copy_n(ModVar::BlockBuffer.begin(), ModVar::ParamBlockSize, params.data());
+            if (!Written(ModVar::WriteBlockChunked(d, a + Map::ParamAddress, ProgramParams, params)))
+                return false;
+            QByteArray firs(FirArea, '\0');
+            for (int c = 0; c < Map::FirChannels; ++c)
+                firs[c * Map::FirChannelBytes] = char(0x20);
+            if (!Written(ModVar::WriteBlockChunked(d, a + Map::FirBase, FirArea, firs)))
+                return false;
+            name = QStringLiteral("FACTORY PRESET");
+        } else {
+            QByteArray params(reinterpret_cast<const char*>(image) + a + Map::ParamAddress, ProgramParams);
+            auto* p = reinterpret_cast<uint8_t*>(params.data());
+            if (std::any_of(p + 1920, p + 1924, [](uint8_t b) { return b == 255; }))
+                std::fill(p + 1920, p + 2304, 0);
+            for (int o = 0; o < 4; ++o) {
+                ProgramRules::MendSplitFrequency(p, o, {true, true, false});
+                if (!independent)
+                    ProgramRules::RaiseHighBandThreshold(p, o, true);
+            }
+            if (!Written(ModVar::WriteBlockChunked(d, a + Map::ParamAddress, ProgramParams, params)))
+                return false;
+            if (!Written(ModVar::WriteBlockChunked(d, a + Map::FirBase, FirArea, image + a + Map::FirBase)))
+                return false;
+            name = Cp1252::Decode(p, 16);
+            flag = p[16];
+            std::copy_n(p + 1772, 8, speakers.begin());
+        }
+        const uint8_t marker = 0x55;
+        if (!Written(ModVar::WriteBlockChunked(d, a, 1, &marker)))
+            return false;
+        // The tables follow the amplifier only for memories it has taken.
+        state.StoredProgramNames[size_t(n)] = name;
+        state.StoredProgramFlags[size_t(n)] = flag;
+        ModVar::StoredProgramRecords[size_t(d)][size_t(n)] = speakers;
+        if (AbortPoint(BackupTitle))
+            return false;
+        Step();
+    }
+
+    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdApplyParams);
+    if (!Written(ModDevice::LastDeviceResult == 0 ? -1 : 0))
+        return false;
+    Step();
+
+    for (int s = 0; s < SpeakerRecords; ++s) {
+        const uint8_t* block = image + Map::SpeakerCalibrations + s * Map::FirChannelBytes;
+        QByteArray record(24, '\0');
+        record[0] = char(block[0]);
+        for (int i = 1; i <= 16; ++i)
+            record[i] = char(block[i]);
+        for (int i = 0; i < 4; ++i)
+            record[19 + i] = char(block[1531 + i]);
+        record[23] = char(block[1535]);
+        int16_t delay = 0;
+        if (block[0] == 1 && block[1535] == 1) {
+            std::array<int32_t, 480> words;
+            for (int t = 0; t < 480; ++t)
+                words[size_t(t)] = FirTapWord::FromBytes(block + 17 + 3 * t);
+            delay = ModCalibrate::CalibrationPeakIndex(words.data(), int(words.size()));
+        }
+        ModCalibrate::SetLibraryRecord(d, s + 1, record, delay);
+    }
+    ModCalibrate::BuildSpeakerNameList(d);
+    return true;
+}
+
+bool DeviceRestore::CloneDevice()
+{
+    Begin(56);
+    const int16_t d = device_;
+    ImageInfoToCompare(d, contents_.image);
+    CurrentProgramToLoadCopy();
+    // The target keeps its identity, program number, audio board and spare code; the network
+    // settings are sent by the window once the clone has gone through.
+    KeepDeviceBytes(d, {{0, 0}, {1, 2}, {19, 24}, {38, 38}, {61, 61}, {180, 185}, {186, 186}, {187, 187}});
+    std::array<uint8_t, 13> backupNetwork{};
+    std::array<uint8_t, 13> ownNetwork{};
+    std::copy_n(ModVar::InfoCompare.begin() + 25, 13, backupNetwork.begin());
+    std::copy_n(Info(d) + 25, 13, ownNetwork.begin());
+    KeepDeviceBytes(d, {{25, 37}});
+    std::fill(ModVar::InfoCompare.begin() + 131, ModVar::InfoCompare.begin() + 148, 0);
+    ModVar::InfoImages[size_t(d)] = ModVar::InfoCompare;
+    bool done = Written(ModVar::WriteInfoBlock(d, 0));
+    if (done) {
+        Step();
+        std::copy(backupNetwork.begin(), backupNetwork.end(), Info(d) + 25);
+        done = RestoreProgramsFrom();
+        // A later write of the information block must not send settings the amplifier never took.
+        if (!done)
+            std::copy(ownNetwork.begin(), ownNetwork.end(), Info(d) + 25);
+    }
+    End();
+    return done;
+}

@@ -1,0 +1,56 @@
+#include "control/programs/ModPrograms.h"
+
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncPages.h"
+#include "control/response/ModGraph.h"
+#include "control/app/FlagScope.h"
+#include "platform/ModuleState.h"
+
+namespace ModPrograms {
+
+void Reset()
+{
+    ParamLoadCopy.fill(0);
+    LoadingFirTaps.fill(0);
+    LatencySide.fill(0);
+    LatencyAlignment = LatencyAlignmentRecord{};
+    ExportSettings = ProgramExportSettings{};
+    CopyDialog = CopyDialogState{};
+    SavedInputCopyBlocks.fill(0);
+    SavedOutputCopyBlocks.fill(0);
+}
+
+void RefreshChannelWindow(int16_t device)
+{
+    const FlagScope suppress(ModRxTx::SendSuppressFlag);
+    ModFunc::ShowDevicePage(device);
+    if (ModDevice::EditorPage[size_t(device)] < 16) {
+        ModFunc::ShowChannelPage(device);
+        ModGraph::RefreshChannelPlot(device, ModDevice::EditorChannel[size_t(device)]);
+    }
+}
+
+void SetProgramCaption(int16_t device, const QString& programText)
+{
+    ModCommon::CaptionProgramText[size_t(device)] = programText;
+    ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, ModVar::DeviceConn[size_t(device)].DeviceName
+                                                                     + QStringLiteral(" - ")
+                                                                     + ModCommon::CaptionLinkText[size_t(device)]
+                                                                     + programText);
+}
+
+QString StoredProgramCaption(int program, const QString& name)
+{
+    QString trimmed = name;
+    while (trimmed.endsWith(QLatin1Char(' ')))
+        trimmed.chop(1);
+    return QStringLiteral(" - P") + QString::number(program + 1) + QStringLiteral(": ") + trimmed;
+}
+
+} // namespace ModPrograms
+
+QTA_MODULE_RESET(ModPrograms);

@@ -1,0 +1,329 @@
+#include "control/strip/FrmMonitorMeter.h"
+
+#include "control/app/ModMainMenus.h"
+#include "control/device/ModVar.h"
+#include "platform/widgets/ControlLook.h"
+#include "platform/widgets/PopupMenuBuilder.h"
+#include "platform/widgets/Twips.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+
+namespace {
+
+constexpr int kFrameWidth = 4035, kFrameHeight = 2025;   // twips
+constexpr int kMinWidth = 3860, kMinHeight = 2760;
+constexpr int kTitleHeight = 435;
+const QColor kWindowBack(48, 48, 48);
+const QColor kFrameBack(20, 20, 20);
+const QColor kBorderGrey(128, 128, 128);
+const QColor kBorderBlue(0, 0, 255);
+const QColor kScaleText(160, 160, 160);
+
+int Px(double twips) { return FrmMonitorMeter::Px(twips); }
+QRect R(double left, double top, double width, double height) { return QRect(Px(left), Px(top), Px(width), Px(height)); }
+
+// The lamp column of channel c inside its frame.
+QRect ColumnRect(int c)
+{
+    const double left = c < 8 ? 510 + 180 * c : 2520 + 180 * (c - 8);
+    return R(left, 390, 165, 1605);
+}
+
+// The "M" button: red when muted, grey when not.
+void PaintMute(QPainter& p, const QRect& r, bool muted)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(muted ? QColor(255, 80, 80) : QColor(150, 150, 150), 1));
+    p.setBrush(muted ? QColor(200, 0, 0) : QColor(70, 70, 70));
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    p.setPen(muted ? Qt::white : QColor(200, 200, 200));
+    QFont font = ControlLook::SansFont(6.5, true);
+    p.setFont(font);
+    p.drawText(r, Qt::AlignCenter, QStringLiteral("M"));
+    p.restore();
+}
+
+} // namespace
+
+int FrmMonitorMeter::Px(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
+
+// ----- device frame -----
+
+MeterFrameWidget::MeterFrameWidget(int16_t device, QWidget* parent) : QWidget(parent), device_(device)
+{
+    resize(Px(kFrameWidth), Px(kFrameHeight));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    lampArea_ = QRect(Px(510), Px(390), Px(2520 + 180 * 8 - 510), Px(1605));
+    hide();
+}
+
+QRect MeterFrameWidget::LampRect(int c, int lamp) const
+{
+    const QRect column = ColumnRect(c);
+    const int top = column.top() + Px(1260 - 90 * lamp);
+    return QRect(column.left(), top + 1, Px(150), Px(90) - 1);
+}
+
+QRect MeterFrameWidget::MuteRect(int c) const
+{
+    const QRect column = ColumnRect(c);
+    return QRect(column.left(), column.top() + Px(1410), Px(150), Px(150));
+}
+
+QRect MeterFrameWidget::TapRect(int side) const
+{
+    return side == 0 ? R(60, 200, 1965, 165) : R(2040, 200, 1965, 165);
+}
+
+void MeterFrameWidget::Rebuild()
+{
+    const ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device_)];
+    panel_ = QPixmap(size());
+    QPainter p(&panel_);
+    p.fillRect(rect(), kFrameBack);
+    p.setPen(QPen(f.highlighted ? kBorderBlue : kBorderGrey, 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+
+    QFont header = ControlLook::SansFont(7.5, true);
+    p.setFont(header);
+    p.setPen(Twips::Bgr(f.headerColour));
+    p.drawText(R(40, 20, 700, 190), Qt::AlignLeft | Qt::AlignVCenter, f.interfaceName);
+    p.drawText(R(720, 20, 1500, 190), Qt::AlignLeft | Qt::AlignVCenter, f.ip);
+    p.drawText(R(2250, 20, 1720, 190), Qt::AlignRight | Qt::AlignVCenter, f.name);
+
+    p.setFont(ControlLook::SansFont(6.5));
+    p.setPen(kScaleText);
+    p.drawText(TapRect(0), Qt::AlignCenter, f.tapIn);
+    p.drawText(TapRect(1), Qt::AlignCenter, f.tapOut);
+
+    // Scales: caption k beside lamp k, the unit under them.
+    p.setFont(ControlLook::SansFont(5.5));
+    for (int side = 0; side < 2; ++side) {
+        const double left = side == 0 ? 60 : 2040;
+        const auto& captions = side == 0 ? f.inputScale : f.outputScale;
+        for (int k = 0; k < ModMonitor::LampsPerColumn; ++k) {
+            const QRect r(Px(left), Px(390 + 1260 - 90 * k) - 2, Px(420), Px(90) + 4);
+            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, captions[size_t(k)]);
+        }
+        p.drawText(QRect(Px(left), Px(360 + 1410), Px(435), Px(200)), Qt::AlignCenter,
+                   side == 0 ? f.inputUnit : f.outputUnit);
+    }
+    for (int c = 0; c < 16; ++c)
+        if (f.columns[size_t(c)])
+            p.fillRect(ColumnRect(c), QColor(28, 28, 28));
+    p.end();
+    update();
+}
+
+void MeterFrameWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    p.drawPixmap(event->rect(), panel_, event->rect());
+    const ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device_)];
+    const QRect dirty = event->rect();
+    for (int c = 0; c < 16; ++c) {
+        if (!f.columns[size_t(c)] || !ColumnRect(c).intersects(dirty))
+            continue;
+        const int base = ModMonitor::LampIndex(device_, c, 0);
+        for (int s = 0; s < ModMonitor::LampsPerColumn; ++s)
+            p.fillRect(LampRect(c, s), Twips::Bgr(ModMonitor::LampColours[size_t(base + s)]));
+        PaintMute(p, MuteRect(c), ModMonitor::MuteShown[size_t(ModMonitor::MuteIndex(device_, c))] == 1);
+    }
+}
+
+void MeterFrameWidget::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device_)];
+    for (int c = 0; c < 16; ++c)
+        if (f.columns[size_t(c)] && MuteRect(c).contains(at)) {
+            ModMonitor::MuteClicked(ModMonitor::MuteIndex(device_, c));
+            return;
+        }
+    for (int side = 0; side < 2; ++side)
+        if (TapRect(side).contains(at)) {
+            ModMonitor::PrepareTapMenu(device_, side + 1);
+            const QPoint pos = mapToGlobal(QPoint(TapRect(side).left() + Px(60), TapRect(side).top()));
+            const int index = PopupMenuBuilder::Exec(ModMainMenus::VumeterMenu, pos, this);
+            if (index >= 0)
+                ModMainMenus::ItemClick(ModMainMenus::Menu::Meter, index);
+            return;
+        }
+    if (at.y() < Px(195)) {
+        // The drag handle: the frame follows the pointer and drops into a slot.
+        raise();
+        dragging_ = true;
+        pressAt_ = at;
+        startSlot_ = ModVar::DeviceConn[size_t(device_)].MeterSlot;
+        ModMonitor::SetHighlight(device_, true);
+    }
+}
+
+void MeterFrameWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_)
+        return;
+    move(pos() + event->position().toPoint() - pressAt_);
+}
+
+void MeterFrameWidget::mouseReleaseEvent(QMouseEvent*)
+{
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device_)];
+    f.top = float(y() * FrmMonitorMeter::TwipsPerPixel);
+    f.left = float(x() * FrmMonitorMeter::TwipsPerPixel);
+    ModMonitor::DropMeterFrame(device_, startSlot_);
+}
+
+// ----- window -----
+
+FrmMonitorMeter::FrmMonitorMeter(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("Vu-Meter/Mute"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    ControlLook::SetBackground(this, 0x303030);
+    for (int16_t d = 1; d <= ModMonitor::Devices; ++d)
+        frames_[size_t(d)] = new MeterFrameWidget(d, this);
+    menuTarget_ = std::make_unique<ModMainMenus::MenuTarget>(ModMainMenus::Menu::Meter, int16_t(1),
+                                                             [](int index) { ModMonitor::SendMenuItem(index); });
+    ModMonitor::LoadWindow();
+    resize(Px(ModMonitor::MeterWindowWidth), Px(ModMonitor::MeterWindowHeight));
+}
+
+FrmMonitorMeter::~FrmMonitorMeter()
+{
+    ModMonitor::MeterWindowOpen = 0;
+}
+
+QRect FrmMonitorMeter::CloseRect() const
+{
+    return QRect(width() - Px(360), Px(60), Px(315), Px(315));
+}
+
+QRect FrmMonitorMeter::GripRect() const
+{
+    return QRect(laidOut_.width() - 13, laidOut_.height() - 13, 13, 13);
+}
+
+void FrmMonitorMeter::Raise()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void FrmMonitorMeter::CloseWindow()
+{
+    close();
+}
+
+void FrmMonitorMeter::FrameChanged(int16_t device)
+{
+    if (device < 1 || device > ModMonitor::Devices)
+        return;
+    MeterFrameWidget* frame = frames_[size_t(device)];
+    const ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device)];
+    frame->move(Px(f.left), Px(f.top));
+    frame->setVisible(f.shown);
+    frame->Rebuild();
+}
+
+void FrmMonitorMeter::LampsChanged(int16_t device)
+{
+    if (device >= 1 && device <= ModMonitor::Devices && frames_[size_t(device)]->isVisible())
+        frames_[size_t(device)]->LampsChanged();
+}
+
+void FrmMonitorMeter::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), kWindowBack);
+    // Title bar, its caption and the close button.
+    QLinearGradient bar(0, 0, 0, Px(kTitleHeight));
+    bar.setColorAt(0, QColor(70, 70, 78));
+    bar.setColorAt(1, QColor(36, 36, 40));
+    p.fillRect(QRect(0, 0, width(), Px(kTitleHeight)), bar);
+    p.setPen(Qt::white);
+    p.setFont(ControlLook::SansFont(9.75, true));
+    p.drawText(QRect(Px(120), 0, width() - Px(600), Px(kTitleHeight)), Qt::AlignLeft | Qt::AlignVCenter, windowTitle());
+    const QRect close = CloseRect();
+    p.fillRect(close, QColor(200, 30, 30));
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(close.topLeft() + QPoint(7, 7), close.bottomRight() - QPoint(7, 7));
+    p.drawLine(QPoint(close.right() - 7, close.top() + 7), QPoint(close.left() + 7, close.bottom() - 7));
+    // The border lines and the resize grip.
+    p.setPen(QPen(QColor(0, 0, 255), 2));
+    const int w = laidOut_.width(), h = laidOut_.height();
+    p.drawLine(1, 0, 1, h - 2);
+    p.drawLine(w - 2, 0, w - 2, h - 2);
+    p.drawLine(0, h - 2, w - 2, h - 2);
+    const QRect grip = GripRect();
+    const QPoint tri[3] = {grip.topRight(), grip.bottomRight(), grip.bottomLeft()};
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(150, 150, 150));
+    p.drawPolygon(tri, 3);
+}
+
+void FrmMonitorMeter::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const QSize least(Px(kMinWidth), Px(kMinHeight));
+    if (width() < least.width() || height() < least.height()) {
+        resize(size().expandedTo(least));
+        return;
+    }
+    if (width() != laidOut_.width())
+        LayOut();
+}
+
+void FrmMonitorMeter::LayOut()
+{
+    laidOut_ = size();
+    ModMonitor::MeterWindowWidth = float(width() * TwipsPerPixel);
+    ModMonitor::MeterWindowHeight = float(height() * TwipsPerPixel);
+    update();
+}
+
+void FrmMonitorMeter::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    if (CloseRect().contains(at)) {
+        close();
+        return;
+    }
+    pressGlobal_ = event->globalPosition().toPoint();
+    startPos_ = pos();
+    startSize_ = size();
+    if (GripRect().adjusted(-4, -4, 0, 0).contains(at))
+        drag_ = Drag::Resize;
+    else if (at.y() < Px(kTitleHeight))
+        drag_ = Drag::Move;
+}
+
+void FrmMonitorMeter::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint delta = event->globalPosition().toPoint() - pressGlobal_;
+    if (drag_ == Drag::Move)
+        move(startPos_ + delta);
+    else if (drag_ == Drag::Resize) {
+        resize((startSize_ + QSize(delta.x(), delta.y())).expandedTo(QSize(Px(kMinWidth), Px(kMinHeight))));
+        LayOut();
+    }
+}
+
+void FrmMonitorMeter::mouseReleaseEvent(QMouseEvent*)
+{
+    drag_ = Drag::None;
+}
+
+void FrmMonitorMeter::closeEvent(QCloseEvent* event)
+{
+    ModMonitor::MeterWindowOpen = 0;
+    QWidget::closeEvent(event);
+}

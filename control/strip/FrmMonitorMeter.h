@@ -1,0 +1,87 @@
+// The meter window "Vu-Meter/Mute": a frameless, movable, resizable window with one device
+// frame per listed amplifier, each a painted panel of 16 lamp columns (15 lamps each), the
+// scales, the tap captions that open the tap menu, the device's names and a mute button per
+// channel. What it shows is ModMonitor's; the window paints it and passes clicks and drags on.
+//
+// The window is drawn at 10 twips a pixel, not the usual 15: the scales' captions stand 90
+// twips apart, which at 15 twips a pixel would be 6 pixels, too close to read.
+#pragma once
+
+#include "control/strip/ModMonitor.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+namespace ModMainMenus { class MenuTarget; }
+
+class MeterFrameWidget : public QWidget {
+public:
+    MeterFrameWidget(int16_t device, QWidget* parent);
+
+    int16_t Device() const { return device_; }
+    // Texts or columns changed: the panel behind the lamps is drawn again.
+    void Rebuild();
+    void LampsChanged() { update(lampArea_); }
+    QRect MuteRect(int channel) const;
+    QRect LampRect(int channel, int lamp) const;
+    QRect TapRect(int side) const;   // 0 inputs, 1 outputs
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int16_t device_;
+    QPixmap panel_;
+    QRect lampArea_;
+    bool dragging_ = false;
+    QPoint pressAt_;
+    int16_t startSlot_ = 255;
+};
+
+class FrmMonitorMeter : public QWidget, public ModMonitor::MeterView {
+    Q_OBJECT
+public:
+    static constexpr double TwipsPerPixel = 10.0;
+    static int Px(double twips);
+
+    explicit FrmMonitorMeter(QWidget* parent = nullptr);
+    ~FrmMonitorMeter() override;
+
+    MeterFrameWidget* Frame(int16_t device) const { return frames_[size_t(device)]; }
+    QRect CloseRect() const;
+    QRect GripRect() const;
+
+    // MeterView
+    void Raise() override;
+    void CloseWindow() override;
+    void FrameChanged(int16_t device) override;
+    void LampsChanged(int16_t device) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void LayOut();
+    enum class Drag { None, Move, Resize };
+    std::array<MeterFrameWidget*, ModMonitor::Devices + 1> frames_{};
+    Drag drag_ = Drag::None;
+    // The size the border lines, the grip and the stored size were last laid out for: a resize
+    // lays them out again only when the width changed (a height alone leaves them), as the
+    // window always did; the grip itself lays them out on every step.
+    QSize laidOut_;
+    QPoint pressGlobal_;
+    QPoint startPos_;
+    QSize startSize_;
+    std::unique_ptr<ModMainMenus::MenuTarget> menuTarget_;
+    ViewRegistration<ModMonitor::MeterView> registration_{ModMonitor::MeterWindow, this};
+};

@@ -1,0 +1,101 @@
+#include "platform/widgets/PlotSurface.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <vector>
+
+PlotSurface::PlotSurface(QWidget* parent) : QWidget(parent)
+{
+    // Every pixel is painted from the cached image: nothing to clear first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PlotSurface::InvalidateBackdrop()
+{
+    backdropDirty_ = true;
+    tracesDirty_ = true;
+    update();
+}
+
+void PlotSurface::InvalidateTraces()
+{
+    tracesDirty_ = true;
+    update();
+}
+
+void PlotSurface::UpdateOverlay(const QRect& area)
+{
+    if (area.isEmpty())
+        update();
+    else
+        update(area);
+}
+
+const QImage& PlotSurface::Composed()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
+    if (backdrop_.size() != pixels)
+        backdropDirty_ = true;
+    if (backdropDirty_) {
+        backdrop_ = QImage(pixels, QImage::Format_RGB32);
+        backdrop_.setDevicePixelRatio(ratio);
+        backdrop_.fill(Qt::black);
+        QPainter p(&backdrop_);
+        PaintBackdrop(p);
+        ++backdropPaints_;
+        backdropDirty_ = false;
+        tracesDirty_ = true;
+    }
+    if (tracesDirty_) {
+        composed_ = backdrop_.copy();
+        composed_.setDevicePixelRatio(ratio);
+        QPainter p(&composed_);
+        PaintTraces(p);
+        ++tracePaints_;
+        tracesDirty_ = false;
+    }
+    return composed_;
+}
+
+void PlotSurface::paintEvent(QPaintEvent* event)
+{
+    const QImage& image = Composed();
+    QPainter p(this);
+    p.setClipRegion(event->region());
+    p.drawImage(0, 0, image);
+    PaintOverlay(p);
+}
+
+void PlotSurface::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    backdropDirty_ = true;
+}
+
+QImage PlotSurface::Snapshot()
+{
+    QImage shot = Composed().copy();
+    QPainter p(&shot);
+    PaintOverlay(p);
+    return shot;
+}
+
+void PlotSurface::DrawPolyline(QPainter& p, std::span<const PlotPoint> points, const QColor& colour, int width,
+                               QPoint origin)
+{
+    if (points.empty())
+        return;
+    thread_local std::vector<QPoint> line;
+    line.clear();
+    line.reserve(points.size() + 1);
+    for (const PlotPoint& point : points)
+        line.emplace_back(origin.x() + point.x, origin.y() + point.y);
+    if (line.size() == 1)
+        line.push_back(line.front());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(line.data(), int(line.size()));
+    p.restore();
+}

@@ -1,0 +1,56 @@
+// The painting base of the plots: a widget drawn in three layers so that a change redraws only
+// its own layer.
+//   backdrop - background, grid and axis labels: painted once into a cached image, again only
+//              after InvalidateBackdrop (new ranges, a resize);
+//   traces   - the curves, painted over a copy of the backdrop and cached with it, again only
+//              after InvalidateTraces (new data);
+//   overlay  - cursors, handles, read-out lines: painted on every paint event over the cached
+//              image; UpdateOverlay repaints just the area that changed.
+// A plot derives from it and implements the three painters; the mapping from values to pixels
+// comes from platform/plot (PlotScale, PlotTicks, PlotTrace) and is tested without widgets.
+// Header buttons and switches may be child widgets over the surface.
+#pragma once
+
+#include "platform/PlotPointMapper.h"
+
+#include <QImage>
+#include <QWidget>
+#include <span>
+
+class PlotSurface : public QWidget {
+public:
+    explicit PlotSurface(QWidget* parent = nullptr);
+
+    // The control as the screen shows it, its children left out (tests, the gallery).
+    QImage Snapshot();
+    // How often each cached layer was painted: tests check that a change repaints only its own.
+    int BackdropPaints() const { return backdropPaints_; }
+    int TracePaints() const { return tracePaints_; }
+
+    // A polyline through every point (at least two; a single point draws a dot), shifted by origin.
+    static void DrawPolyline(QPainter& p, std::span<const PlotPoint> points, const QColor& colour, int width,
+                             QPoint origin = {});
+
+protected:
+    virtual void PaintBackdrop(QPainter& p) = 0;
+    virtual void PaintTraces(QPainter& p) { Q_UNUSED(p); }
+    virtual void PaintOverlay(QPainter& p) { Q_UNUSED(p); }
+
+    void InvalidateBackdrop();
+    void InvalidateTraces();
+    // An empty area repaints the whole widget's overlay.
+    void UpdateOverlay(const QRect& area = {});
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    const QImage& Composed();
+
+    QImage backdrop_;
+    QImage composed_;
+    bool backdropDirty_ = true;
+    bool tracesDirty_ = true;
+    int backdropPaints_ = 0;
+    int tracePaints_ = 0;
+};

@@ -1,0 +1,191 @@
+// The meter window's logic on an emulated 8-channel amplifier: the lamp columns a level lights,
+// the scales, the frame slots and their drag, and the mutes a button sends (command 3) for lone
+// and linked channels.
+#include "control/params/ParamsFixture.h"
+
+#include "control/app/ModMainMenus.h"
+#include "control/device/ModCommon.h"
+#include "control/strip/ModMonitor.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+using namespace ModMonitor;
+
+class MeterTest : public ParamsTest {
+protected:
+    void SetUp() override
+    {
+        ParamsTest::SetUp();
+        ModVar::DeviceConn[Dev].Listed = -1;
+        ModVar::DeviceConn[Dev].OnLine = -1;
+        ModMainMenus::CreateDesignedMenus();   // the start-up makes the pop-up menus' items
+        MeterWindowOpen = -1;
+        InitMeterLayout();
+    }
+    static int Lit(int16_t d, int c)
+    {
+        int lit = 0;
+        for (int s = 0; s < 13; ++s)
+            lit += LampColours[size_t(LampIndex(d, c, s))] != LampOff ? 1 : 0;
+        return lit;
+    }
+    static uint32_t Lamp(int16_t d, int c, int s) { return LampColours[size_t(LampIndex(d, c, s))]; }
+};
+
+TEST_F(MeterTest, LevelsLightLampsFromTheBottom)
+{
+    const struct {
+        int16_t level;
+        int lit;
+    } cases[] = {{12, 13}, {40, 13}, {11, 12}, {0, 9}, {-1, 8}, {-36, 1}, {-37, 0}, {-200, 0}};
+    for (const auto& c : cases) {
+        GestVuMeterLev(Dev, 2, c.level);
+        EXPECT_EQ(Lit(Dev, 2), c.lit) << c.level;
+    }
+    // An input's top lamp is orange, the others green.
+    GestVuMeterLev(Dev, 2, 12);
+    EXPECT_EQ(Lamp(Dev, 2, 12), LampOrange);
+    EXPECT_EQ(Lamp(Dev, 2, 11), LampGreen);
+    EXPECT_EQ(Lamp(Dev, 2, 0), LampGreen);
+    // Lamp index = (device - 1) x 240 + channel x 15 + lamp: device 2, output 3, lamp 13.
+    SetShapeColour(LampIndex(2, 11, 13), 0x0000FF);
+    EXPECT_EQ(LampColours[240 + 11 * 15 + 13], 0x0000FFu);
+    SetShapeColour(LampCount, 0x0000FF);   // past the table: nothing
+    GestVuMeterLev(33, 0, 0);
+    GestVuMeterLev(Dev, 16, 0);
+}
+
+TEST_F(MeterTest, OutputRowsAtTheTopMarksAreOrangeAndScalesFollowTheModel)
+{
+    GestVuMeterLev(Dev, 8, 12);
+    int orange = 0;
+    for (int k = 0; k < 13; ++k)
+        orange += Lamp(Dev, 8, 12 - k) == LampOrange ? 1 : 0;
+    EXPECT_GT(orange, 0);
+    EXPECT_LT(orange, 13);
+    EXPECT_EQ(Lamp(Dev, 8, 0), LampGreen);
+
+    SetLabelScaleInp(Dev);
+    EXPECT_EQ(Frames[Dev].inputScale[12], "+12");
+    EXPECT_EQ(Frames[Dev].inputScale[0], "-36");
+    EXPECT_EQ(Frames[Dev].inputScale[13], "OVER");   // only the first frame names them
+    P(1771) |= 1;                                     // MAX INPUT 21 dBu
+    SetLabelScaleInp(Dev);
+    EXPECT_EQ(Frames[Dev].inputScale[12], "+18");
+    EXPECT_EQ(Frames[Dev].inputScale[6], "  0");
+    SetLabelScaleInp(2);
+    EXPECT_EQ(Frames[2].inputScale[13], "");
+
+    const auto marks = ModCommon::MeterScale(Dev);   // depends on MAX INPUT, set above
+    SetLabelScaleOut(Dev, 5);
+    for (int i = 0; i < 13; ++i) {
+        const QString& caption = Frames[Dev].outputScale[size_t(12 - i)];
+        if (marks[size_t(i)] == 0)
+            EXPECT_EQ(caption, "  0");
+        else if (caption != "---")
+            EXPECT_EQ(caption, (marks[size_t(i)] > 0 ? "+" : "") + QString::number(marks[size_t(i)]));
+    }
+}
+
+TEST_F(MeterTest, FramesTakeFreeSlotsAndSwapOnADrop)
+{
+    ModVar::DeviceConn[3].Listed = -1;
+    ModVar::DeviceConn[3].LinkKind = 0;
+    ModVar::DeviceConn[3].IpAddress = "10.1.1.1";
+    ModVar::DeviceConn[5].MeterSlot = 7;   // not listed: freed
+    RefreshMeterFrames();
+    EXPECT_EQ(ModVar::DeviceConn[Dev].MeterSlot, 0);
+    EXPECT_EQ(ModVar::DeviceConn[3].MeterSlot, 1);
+    EXPECT_EQ(ModVar::DeviceConn[5].MeterSlot, 255);
+    EXPECT_FALSE(Frames[5].shown);
+    EXPECT_EQ(Frames[3].interfaceName, "USB");
+    EXPECT_EQ(Frames[3].ip, "");
+    EXPECT_EQ(Frames[3].headerColour, 0x808080u);   // off-line
+    EXPECT_EQ(Frames[Dev].headerColour, 0x0080FFu);
+    EXPECT_EQ(Frames[3].top, 500 + 2225 + 60);
+    EXPECT_EQ(Frames[3].left, 100 + 100);
+
+    const struct {
+        float top, left;
+        int slot;
+    } drops[] = {{0, 0, 0}, {499, 99, 0}, {2725, 100, 1}, {99999, 4255, 19}, {500, 99999, 90}};
+    for (const auto& c : drops)
+        EXPECT_EQ(MeterSlotAt(c.top, c.left), c.slot) << c.top << "," << c.left;
+
+    // Device 1 dropped on device 3's cell: they swap.
+    Frames[Dev].top = 2800;
+    Frames[Dev].left = 150;
+    DropMeterFrame(Dev, 0);
+    EXPECT_EQ(ModVar::DeviceConn[Dev].MeterSlot, 1);
+    EXPECT_EQ(ModVar::DeviceConn[3].MeterSlot, 0);
+    EXPECT_EQ(Frames[3].top, 560);
+    // Dropped on an empty cell: it moves there.
+    Frames[Dev].top = 500;
+    Frames[Dev].left = 8400;   // column 1 of the first row
+    DropMeterFrame(Dev, 1);
+    EXPECT_EQ(ModVar::DeviceConn[Dev].MeterSlot, 10);
+}
+
+TEST_F(MeterTest, MuteButtonsSendCommandThreeToTheChannelAndItsLinks)
+{
+    // Output 3 of the device: button index 11.
+    MuteClicked(MuteIndex(Dev, 11));
+    EXPECT_EQ(P(935) & 8, 8);
+    EXPECT_EQ(Received(), (std::vector<Bytes>{Cmd(3, {1, 3, 1})}));
+    EXPECT_EQ(MuteShown[size_t(MuteIndex(Dev, 11))], 1);
+
+    // Inputs A and B paired (field of A = 2): a click on B reads A's field and mutes both.
+    P(1762) = 2;
+    MuteClicked(MuteIndex(Dev, 1));
+    EXPECT_EQ(Received(), (std::vector<Bytes>{Cmd(3, {0, 1, 1}), Cmd(3, {0, 0, 1})}));
+    EXPECT_EQ(P(74) & 3, 3);
+
+    // Inputs A, C and D in the link group, B not: a click on B still mutes the group, as the
+    // field of the pair's even channel is the one read.
+    P(1762) = 1 | (1 << 4) | (1 << 6);
+    MuteClicked(MuteIndex(Dev, 1));
+    EXPECT_EQ(Received(), (std::vector<Bytes>{Cmd(3, {0, 1, 0}), Cmd(3, {0, 0, 0}), Cmd(3, {0, 2, 0}), Cmd(3, {0, 3, 0})}));
+
+    // No link (0 or 3): the channel alone.
+    P(1764) = 3;
+    MuteClicked(MuteIndex(Dev, 8));
+    EXPECT_EQ(Received(), (std::vector<Bytes>{Cmd(3, {1, 0, 1})}));
+
+    // Code 16 follows the channel window's channel only while that window is open.
+    P(74) |= 1 << 5;
+    ModDevice::EditorChannel[Dev] = 5;
+    ModVar::DeviceConn[Dev].EditorOpen = 0;
+    RefreshMeterMute(Dev, 16);
+    EXPECT_EQ(MuteShown[size_t(MuteIndex(Dev, 5))], 0);
+    ModVar::DeviceConn[Dev].EditorOpen = -1;
+    RefreshMeterMute(Dev, 16);
+    EXPECT_EQ(MuteShown[size_t(MuteIndex(Dev, 5))], 1);
+}
+
+TEST_F(MeterTest, OpeningNeedsAListedDeviceAndTapsFollowTheMenu)
+{
+    Dialogs::Scripted boxes;
+    MeterWindowOpen = 0;
+    ModVar::DeviceConn[Dev].Listed = 0;
+    ShowMeterWindow();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Can't open window.\r\nPlease add a device");
+    EXPECT_EQ(boxes.shown[0].title, "VuMeter Monitor");
+    EXPECT_EQ(MeterWindowOpen, 0);
+    ModVar::DeviceConn[Dev].Listed = -1;
+    ShowMeterWindow();
+    EXPECT_EQ(MeterWindowOpen, -1);
+    EXPECT_EQ(MeterWindowWidth, 4000);
+
+    PrepareTapMenu(Dev, 2);
+    EXPECT_EQ(ModMainMenus::VumeterMenu.items[2].caption, "After Process");
+    SendMenuItem(1);
+    EXPECT_EQ(MeterTapOut[Dev], 1);
+    EXPECT_EQ(Frames[Dev].tapOut, "------------ Meter BC --------------");
+    ModMainMenus::MeterMenuOwner = 0;   // a group window's menu: not the meter window's
+    SendMenuItem(2);
+    EXPECT_EQ(MeterTapOut[Dev], 1);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+// The gallery's entries for the programs subsystem's windows, as the channel window's tool bar
+// opens them for the first LAN amplifier (model 33, connected by the entries before these).
+#include "GalleryEntries.h"
+#include "GalleryScene.h"
+
+#include "control/app/MDIFrmMain.h"
+#include "control/device/ModVar.h"
+#include "control/programs/FrmBackup.h"
+#include "control/programs/FrmCopyCh.h"
+#include "control/programs/FrmRestore.h"
+#include "control/programs/FrmStore.h"
+#include "control/programs/FrmTest.h"
+
+#include <QPushButton>
+
+namespace {
+
+using S = GalleryScene;
+
+int16_t Device(S& s) { return S::SlotAt(s.LanA().address); }
+
+template <typename Window>
+QImage Shown(Window& window)
+{
+    window.show();
+    S::Settle();
+    const QImage picture = S::Picture(window);
+    window.close();
+    return picture;
+}
+
+// An administrator logged in on the device for the time of one picture.
+struct AdminLogin {
+    int16_t device;
+    explicit AdminLogin(int16_t d) : device(d) { ModVar::DeviceStates[size_t(d)].AdminLoggedIn = 1; }
+    ~AdminLogin() { ModVar::DeviceStates[size_t(device)].AdminLoggedIn = 0; }
+};
+
+const std::vector<GalleryEntry> Entries = {
+    {"FrmStore-store", [](S& s) {
+         FrmStore window(Device(s), StoreDialog::Mode::Store, &s.Main());
+         return Shown(window);
+     }},
+    {"FrmStore-store-admin", [](S& s) {
+         const AdminLogin admin(Device(s));
+         FrmStore window(Device(s), StoreDialog::Mode::Store, &s.Main());
+         return Shown(window);
+     }},
+    {"FrmStore-recall", [](S& s) {
+         FrmStore window(Device(s), StoreDialog::Mode::Recall, &s.Main());
+         return Shown(window);
+     }},
+    {"FrmCopyCh-inputs", [](S& s) {
+         FrmCopyCh window(Device(s), &s.Main());
+         window.logic().SelectSide(0);
+         window.logic().SelectSource(0);
+         window.logic().ToggleDestination(2);
+         S::Click(*window.sideButton(0));
+         return Shown(window);
+     }},
+    {"FrmCopyCh-outputs", [](S& s) {
+         FrmCopyCh window(Device(s), &s.Main());
+         S::Click(*window.sideButton(1));
+         S::Click(*window.blockButton(7));
+         const QImage picture = Shown(window);
+         S::Click(*window.blockButton(7));
+         window.logic().SelectSide(0);
+         return picture;
+     }},
+    {"FrmBackup-running", [](S& s) {
+         FrmBackup window(Device(s), QString(), &s.Main(), false);
+         window.ShowWait();
+         window.ShowProgress(18, 52);
+         return Shown(window);
+     }},
+    {"FrmRestore-clone", [](S& s) {
+         FrmRestore window(Device(s), &s.Main());
+         return Shown(window);
+     }},
+    {"FrmRestore-parts", [](S& s) {
+         FrmRestore window(Device(s), &s.Main());
+         S::Click(*window.optionButton(DeviceRestore::Clone, false));
+         S::Click(*window.optionButton(DeviceRestore::SystemData, true));
+         S::Click(*window.optionButton(DeviceRestore::Programs, true));
+         window.ShowRunning(true);
+         window.ShowProgress(30, 56);
+         const QImage picture = Shown(window);
+         window.ShowRunning(false);
+         return picture;
+     }},
+    {"FrmTest", [](S& s) {
+         FrmTest window(Device(s), &s.Main());
+         return Shown(window);
+     }},
+};
+
+} // namespace
+
+const std::vector<GalleryEntry>& ProgramEntries() { return Entries; }

@@ -63,8 +63,6 @@ void LoadWorkspace()
     MainSettings.AttachFir(Fir);
     MainSettings.AttachIir(Iir);
     ShowMagnBands = ShowPhaseBands = false;
-    TextFreqMinMax = {"300", "8000", "300", "8000"};
-    FillingControls = false;
     ModAEQImportTarget::ListTargetFiles();
     ModAEQImportTarget::ListPostTargetFiles();
     ModAEQImportTarget::TargetMenuCount = int16_t(ModAEQImportTarget::TargetFileList.size() - 1);
@@ -151,6 +149,8 @@ void Reset()
     SmoothMagnWidths = SmoothPhaseWidths = {0};
     ResetUnusedFilters = 0;
     ShowMagnBands = ShowPhaseBands = false;
+    TextFreqMinMax = {"300", "8000", "300", "8000"};
+    FillingControls = false;
     ProjectTag = 0;
     AeqFirTaps.clear();
     AeqIirFrequencies.clear();

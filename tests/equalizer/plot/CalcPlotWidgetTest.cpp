@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(CalcPlotWidget, FrontTraceInItsColourOthersDimmedHiddenOnesNotAtAll)
     const QRect pic = plot->Layout().pic;
     const auto& columns = axes.columns;
     const int x = pic.left() + int((columns[16] + columns[17]) / 2);   // between 900 Hz and 1 kHz
-    const auto at = [&](const QImage& im, double value) { return QColor(im.pixel(x, int(pic.top() + axes.Row(value)))); };
+    const auto at = [&](const QImage& im, double value) { return QColor(im.pixel(x, int(std::lround(pic.top() + axes.Row(value))))); };
     const auto colour = [&](int slot) { return plot->TraceModel().TraceList(1)[size_t(slot)].Color; };
     EXPECT_EQ(at(image, 0), Twips::Bgr(colour(9)));
     EXPECT_EQ(at(image, -6), Twips::Bgr(CalcPlotControl::DimColor(colour(5))));

@@ -176,7 +176,7 @@ TEST(PlotAxisState, TypedLimitsAreOrderedClampedAndRounded)
     } const cases[] = {
         {0, 1, "-20", "12", -0.02, 0.012},        // stored as typed: 12 ms
         {0, 1, "5", "5", 0.005, 0.007},           // max raised to min + 2 ms
-        {1, 1, "3", "3", -15, 4},
+        {1, 1, "3", "3", 3, 4},
         {1, 1, "-15", "600", -15, 500},
         {1, 0, "-600", "15", -500, 15},
         {3, 0, "10000", "10000", 9970, 10000},    // min put below max

@@ -93,6 +93,8 @@ struct Scene {
         timer = manual.get();
         plot = std::make_unique<UCPlotCalcolate>(nullptr, PlotRanges::Design(), std::move(manual));
         plot->resize(PictureWidth + 45, PictureHeight + 45);   // the picture: 1600 x 600
+        plot->show();                                            // lays it out at that size
+        QCoreApplication::processEvents();
         if (plot->Layout().pic.size() != QSize(PictureWidth, PictureHeight))
             throw std::runtime_error("the picture is not 1600 x 600");
         plot->InitCurve(PlotTraceModel::DesignCounts);

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,7 +128,7 @@ const CalcPlotTraces& RoomTraces()
         unsigned seed = 11;
         for (size_t i = 1000; i < ir.size(); ++i) {
             seed = seed * 1103515245u + 12345u;
-            ir[i] = ((seed >> 16) % 2001 / 1000.0 - 1.0) * 0.05 * std::exp(-double(i) / 4000);
+            ir[i] = ((seed >> 16) % 2001 / 1000.0 - 1.0) * 0.004 * std::exp(-double(i) / 2500);
         }
         engine.StoreIr(ir, f, m, p, 48000);
         QSignalSpy end(&engine, &AeqEngine::EndProcessing);
@@ -177,8 +178,17 @@ QImage CalcPlotPicture(int plotType, bool marks)
     Panel panel(QSize(1069, 331));
     auto* plot = panel.Add<UCPlotCalcolate>(QPoint(0, 0));
     plot->resize(1069, 331);
+    panel.window.show();   // laid out at its size before the page places its marks
+    S::Settle(20);
     plot->InitCurve(PlotTraceModel::DesignCounts);
     plot->InitPlot(0, plotType, true);
+    // the traces a user would typically look at
+    auto& list = plot->TraceModel().TraceList(plotType);
+    const std::vector<int> shown = plotType == 0 ? std::vector<int>{1, 2, 4} : plotType == 1 ? std::vector<int>{1, 3, 4, 5, 9}
+                                                                                            : std::vector<int>{1, 3, 4, 6};
+    for (size_t slot = 0; slot < list.size(); ++slot)
+        list[slot].Visible = std::find(shown.begin(), shown.end(), int(slot)) != shown.end() ? -1 : 0;
+    plot->Logic().ShowLinLogState();   // the selector shows the same choice
     plot->SetTraces(RoomTraces());
     CalcPlotControl& logic = plot->Logic();
     if (marks) {
@@ -188,6 +198,10 @@ QImage CalcPlotPicture(int plotType, bool marks)
         logic.ShowCursorAeqCorrCur();
         logic.RedrawPlot();
         logic.Pic_MouseMove(0, 0, 700, 90);   // the read-out of the point under the mouse
+    }
+    plot->RangeBox(0)->clearFocus();
+    plot->RangeBox(1)->clearFocus();
+    {
     }
     QImage shot = panel.Shot();
     DesignPage::Reset();

@@ -35,6 +35,7 @@ struct FileRequest {
     QString initialFolder;
     QString filter;             // "description (*.ext)|*.ext|..." as the callers write it
     QString fileName;           // proposed name
+    int filterIndex = 0;        // entry of filter chosen at first, counted from 1 (0: the first)
 };
 
 struct FileChoice {

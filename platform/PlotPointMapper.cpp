@@ -19,10 +19,13 @@ int32_t ToPixel(double v)
 }
 
 // Where the segment from a (inside) to b (outside) leaves the picture, one column beyond its edge.
+// An outside point can lie short of that column (839.7 rounds to column 840 of an 840-pixel
+// picture): the crossing then stays at that point instead of running on past it, which would
+// draw a spike along the edge where the curve is steep.
 Mapped EdgePoint(const Mapped& inside, const Mapped& outside, int width)
 {
     const double edge = outside.x < 0 ? -1.0 : double(width);
-    const double t = (edge - inside.x) / (outside.x - inside.x);
+    const double t = std::clamp((edge - inside.x) / (outside.x - inside.x), 0.0, 1.0);
     return {edge, inside.y + t * (outside.y - inside.y), true};
 }
 

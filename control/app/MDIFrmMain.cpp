@@ -1,5 +1,8 @@
 #include "control/app/MDIFrmMain.h"
 
+#include "control/channel_window/FrmQTA8.h"
+#include "control/strip/FrmXoverModeWarning.h"
+
 #include "control/app/ModMainTick.h"
 #include "control/app/ModMonitoringTick.h"
 #include "control/app/ModOutputUnit.h"
@@ -15,6 +18,9 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/device/ModCommon.h"
+#include "control/monitoring/FrmAmpMonitor.h"
+#include "control/monitoring/FrmExportLogFile.h"
+#include "control/monitoring/FrmMonitoringPlot.h"
 #include "control/settings/FrmSettings.h"
 #include "control/settings/ModSettings.h"
 #include "control/strip/FrmMonitorMeter.h"
@@ -26,6 +32,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -314,6 +321,50 @@ void MDIFrmMain::ShowMeterWindow()
 
 // The firmware update window is the settings subsystem's.
 void MDIFrmMain::ShowFirmwareUpdate(int16_t device) { ModSettings::ShowFirmwareUpdate(device); }
+
+void MDIFrmMain::ShowMonitorWindow()
+{
+    if (FrmAmpMonitor* open = FrmAmpMonitor::Instance()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    (new FrmAmpMonitor(this))->show();
+}
+
+void MDIFrmMain::ShowMonitoringPlot()
+{
+    FrmMonitoringPlot window(QApplication::activeWindow());
+    window.exec();
+}
+
+void MDIFrmMain::ShowExportLog()
+{
+    FrmExportLogFile window(this);
+    window.exec();
+}
+
+void MDIFrmMain::ShowXoverModeWarning()
+{
+    FrmXoverModeWarning window(this);
+    window.exec();
+}
+
+bool MDIFrmMain::ShowChannelWindow()
+{
+    if (FrmQTA8* open = FrmQTA8::Instance()) {
+        open->Raise();
+        return true;
+    }
+    // The window's construction is its load: it builds itself for the device to open.
+    auto* window = new FrmQTA8;
+    QMdiSubWindow* sub = area_->addSubWindow(window, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                                                        | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
+    sub->show();
+    return true;
+}
 
 void MDIFrmMain::closeEvent(QCloseEvent* event)
 {

@@ -57,6 +57,11 @@ public:
     void ShowChangeAddress() override;
     void ShowMeterWindow() override;
     void ShowFirmwareUpdate(int16_t device) override;
+    void ShowMonitorWindow() override;
+    void ShowMonitoringPlot() override;
+    void ShowExportLog() override;
+    bool ShowChannelWindow() override;
+    void ShowXoverModeWarning() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -34,6 +34,16 @@ public:
     virtual void ShowFirmwareUpdate(int16_t device) {}
     // The meter window, modeless: created and shown (ModMonitor has checked that it may open).
     virtual void ShowMeterWindow() {}
+    // The amplifier monitoring window (not modal; brought to the front when open), the log
+    // viewer over the loaded log, and the log export window (both modal).
+    virtual void ShowMonitorWindow() {}
+    virtual void ShowMonitoringPlot() {}
+    virtual void ShowExportLog() {}
+    // Creates the channel window (its load builds it for ModDevice::EditorDeviceToOpen) and
+    // shows it; false when there is no main window to hold it.
+    virtual bool ShowChannelWindow() { return false; }
+    // The crossover-mode warning, modal; it answers through ModCommon::WarningAnswer.
+    virtual void ShowXoverModeWarning() {}
 };
 
 inline ViewSlot<View> Window{"MDIFrmMain"};

@@ -8,6 +8,8 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/app/FlagScope.h"
+#include "control/monitoring/ModFileLog.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "platform/Dialogs.h"
 
@@ -55,9 +57,10 @@ bool RequestPage(int16_t d)
         ModMonitoring::MonitoringPageIndex[size_t(d)] = -1;
         ModMonitoring::MonitoringRecordIndex[size_t(d)] = 0;
         if (!ModMonitoring::CreateLogFile(d)) {
+            // Disabled before the box: the ticks that run while it is up do not ask again.
+            state.Enabled = 0;
             Dialogs::MsgBox(QStringLiteral("Error, can't create a log file"), Dialogs::Exclamation,
                             QStringLiteral("Log File"));
-            state.Enabled = 0;
             return false;
         }
         ModMonitoring::LogStartTick[size_t(d)] = ModMonitoring::Now();
@@ -79,10 +82,12 @@ bool RequestPage(int16_t d)
 
 int TimerMonitoringTimer()
 {
-    // A pass that fires while a transaction waits would share its buffers: it is skipped whole,
-    // so that it neither requests a page nor closes a log meanwhile.
-    if (ModRxTx::TransactionActive())
+    // A pass that fires while a transaction waits would share its buffers, and one that fires
+    // while a box of this tick is up would stack boxes: either is skipped whole, so that it
+    // neither requests a page nor closes a log meanwhile.
+    if (ModRxTx::TransactionActive() || TickRunning != 0)
         return KeepInterval;
+    FlagScope running(TickRunning);
     ShowWantedPicture();
     for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
         if (!Listed(d) || !Supported(d))
@@ -105,14 +110,17 @@ void ShowLogFiles()
 {
     ModMonitoring::ResetMonitoringPlotScales();
     const int16_t d = ModMonitoring::MonitorDevice;
-    ModMonitoring::LogSelection selection;
+    ModFileLog::LogFileInfo& info = ModFileLog::CurrentLogInfo;
+    info = ModFileLog::LogFileInfo{};
     if (d >= 0 && d < ModVar::DeviceSlots) {
-        selection.deviceName = ModVar::DeviceConn[size_t(d)].DeviceName;
-        selection.uniqueId = ModVar::DeviceConn[size_t(d)].UniqueId;
+        info.ModelName = ModVar::DeviceConn[size_t(d)].DeviceName;
+        info.UniqueId = ModVar::DeviceConn[size_t(d)].UniqueId;
     }
-    selection.dateTime = {QStringLiteral("2024"), QStringLiteral("01"), QStringLiteral("01"),
-                          QStringLiteral("00"), QStringLiteral("00"), QStringLiteral("00")};
-    ModMonitoring::LogViewerSelection = selection;
+    info.Year = QStringLiteral("2024");
+    info.Month = info.Day = QStringLiteral("01");
+    info.Hour = info.Minute = info.Second = QStringLiteral("00");
+    ModFileLog::PlotSourceLive = 0;
+    ModFileLog::SessionStartTimes.assign(1, 0.0f);
     ModMonitoring::ShowMonitoringPlot();
 }
 
@@ -145,6 +153,7 @@ void ImageBtnMonitoringClick()
 void Reset()
 {
     ButtonPicture = -1;
+    TickRunning = 0;
 }
 
 } // namespace ModMonitoringTick

@@ -20,6 +20,8 @@ constexpr int ButtonActivePicture = 2;
 
 // The picture the button shows now (-1 before the first tick).
 inline int ButtonPicture = -1;
+// -1 while a pass runs (a box it shows keeps it running).
+inline int16_t TickRunning = 0;
 
 // One pass; the interval to re-arm with, or KeepInterval.
 int TimerMonitoringTimer();

@@ -19,9 +19,8 @@
 // X(id, "Module::Function", subsystem) for a placeholder function, V(id, "window", subsystem) for
 // a view interface whose window is not built yet.
 #define QTA_PLACEHOLDERS(X, V)                                                                                       \
-    /* 7: channel DSP editing window */                                                                              \
-    X(OpenEditor, "ChannelEditor::OpenEditor", 7)                                                                  \
-    V(ChannelWindowView, "FrmQTA8", 7)                                                                              \
+    /* 6: channel strip, meter window, auto-switch editor */                                                         \
+    X(ShowAutoswitchEditor, "AutoswitchEditor::ShowAutoswitchEditor", 6)                                           \
     /* 19: channel groups */                                                                                         \
     X(InitGroups, "ModGroup::InitGroups", 19)                                                                      \
     X(DeleteGroup, "ModGroup::DeleteGroup", 19)                                                                    \
@@ -42,16 +41,6 @@
     X(RefreshGroupEqBypass, "ModEditGroup::RefreshGroupEqBypass", 19)                                              \
     X(RefreshMemberMutes, "ModEditGroup::RefreshMemberMutes", 19)                                                  \
     V(GroupEditorView, "FrmEditGroup", 19)                                                                          \
-    /* 21: amplifier monitoring and log files */                                                                     \
-    X(PrintMonitoring, "ModMonitoring::PrintMonitoring", 21)                                                       \
-    X(PrintMonitoringTemperature, "ModMonitoring::PrintMonitoringTemperature", 21)                                 \
-    X(ShowMonitorWindow, "ModMonitoring::ShowMonitorWindow", 21)                                                   \
-    X(CloseMonitorWindow, "ModMonitoring::CloseMonitorWindow", 21)                                                 \
-    X(AddMonitorDevice, "ModMonitoring::AddnewDevice", 21)                                                         \
-    X(RemoveMonitorDevice, "ModMonitoring::RemoveMonitorDevice", 21)                                               \
-    X(ShowMonitoringPlot, "ModMonitoring::ShowMonitoringPlot", 21)                                                 \
-    X(ResetMonitoringPlotScales, "ModMonitoring::ResetMonitoringPlotScales", 21)                                   \
-    X(ExportLog, "ModMonitoring::ExportLog", 21)                                                                   \
     /* 22: speaker library, calibration and channel presets */                                                       \
     X(ResetDeviceSpeakers, "ModCalibrate::ResetDeviceSpeakers", 22)                                                \
     X(ResetSpeakerLists, "ModCalibrate::ResetSpeakerLists", 22)                                                    \
@@ -64,11 +53,15 @@
     X(ReadChannelCalibration, "ModCalibrate::ReadChannelCalibration", 22)                                          \
     X(WriteSpeakerDataToDevice, "ModCalibrate::WriteSpeakerDataToDevice", 22)                                      \
     X(ShowChannelSpeaker, "ModCalibrate::ShowChannelSpeaker", 22)                                                  \
+    X(ShowSpeakerLibrary, "ModCalibrate::ShowSpeakerLibrary", 22)                                                  \
     X(SpeakerName, "ModCalibrate::SpeakerName", 22)                                                                \
     X(SpeakerDelayText, "ModCalibrate::SpeakerDelayText", 22)                                                      \
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
     X(EnableCalibrationWindows, "ModCalibrate::EnableCalibrationWindows", 22)                                      \
     X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
+    X(CheckChannelPresetFile, "ModPresetChannel::CheckChannelPresetFile", 22)                                      \
+    X(LoadChannelPreset, "ModPresetChannel::LoadChannelPreset", 22)                                                \
+    X(SaveChannelPreset, "ModPresetChannel::SaveChannelPreset", 22)                                                \
     X(SpeakerDelaySamples, "ModCalibrate::SpeakerDelaySamples", 22)                                                \
     X(PackChannelSpeakerData, "ModCalibrate::PackChannelSpeakerData", 22)                                          \
     X(UnpackChannelSpeakerData, "ModCalibrate::UnpackChannelSpeakerData", 22)                                      \

@@ -6,6 +6,7 @@
 
 #include "control/device/DeviceCommand.h"
 #include "control/fir/ModFirMir.h"
+#include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
 #include "control/settings/ModSettings.h"
 #include "control/speakers/ModCalibrate.h"
@@ -595,7 +596,7 @@ void ConnectOk(int16_t mode)
             RedrawDeviceWindow(slot);
             if (Conn(slot).EditorOpen == -1) {
                 ProgramLockPrompt(slot);
-                ChannelWindow::Window.Call(&ChannelWindow::View::InitGUI, slot);
+                ChannelEditor::InitGUI(slot);
                 ModDevice::ConnectTarget = slot;
             }
         }
@@ -608,7 +609,7 @@ void ConnectOk(int16_t mode)
                 RedrawDeviceWindow(slot);
                 if (Conn(slot).EditorOpen == -1) {
                     ProgramLockPrompt(slot);
-                    ChannelWindow::Window.Call(&ChannelWindow::View::InitGUI, slot);
+                    ChannelEditor::InitGUI(slot);
                 }
             }
         } else if (ModDevice::ValidSlot(slot)) {

@@ -7,6 +7,7 @@
 #include "control/device/GroupRecordIO.h"
 #include "control/plots/ModImportFdt.h"
 #include "control/groups/ModGroup.h"
+#include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
 #include "control/speakers/ModCalibrate.h"
 #include "control/device/ModCommon.h"
@@ -222,7 +223,7 @@ QStringList TearDown()
             continue;
         EditorPreviousDevice = d;
         EditorSwitching = -1;
-        ChannelWindow::Window.Call(&ChannelWindow::View::Close);
+        ChannelEditor::CloseWindow();
         EditorSwitching = 0;
         conn.EditorOpen = 0;
     }

@@ -294,7 +294,7 @@ void OpenChannelEditor(int16_t d)
         EditMark[shown] = 1;
         ShowDeviceLed(shown);
         EditorDeviceToOpen = d;
-        ChannelWindow::Window.Call(&ChannelWindow::View::InitGUI, d);
+        ChannelEditor::InitGUI(d);
     } else {
         EditorDeviceToOpen = d;
         ChannelEditor::OpenEditor(d);

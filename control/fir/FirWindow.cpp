@@ -459,6 +459,7 @@ bool LoadFirFile(FirWindowState& s)
     Dialogs::FileRequest request;
     request.initialFolder = ModCommon::LastFolder;
     request.filter = QStringLiteral("FIR (*.Txt)|*.txt|FIR (*.Csv)|*.csv|FIR (*.Fcz)|*.fcz");
+    request.filterIndex = int(s.FirFileType);   // the kind chosen last is offered first
     const std::optional<Dialogs::FileChoice> choice = Dialogs::FileDialog(request);
     if (!choice)
         return false;

@@ -6,6 +6,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 FrmWarningExt::FrmWarningExt(QWidget* parent) : QDialog(parent)
 {
     setModal(true);
@@ -36,6 +38,14 @@ FrmWarningExt::FrmWarningExt(QWidget* parent) : QDialog(parent)
         label1_[size_t(line.index)] = label;
     }
 
+    // The lines were laid out for a narrower face: the window grows to hold the longest one.
+    int widest = 0;
+    for (QLabel* label : label1_)
+        if (label)
+            widest = std::max(widest, label->width());
+    const int width = std::max(Twips::ToPixels(6225), Twips::ToPixels(300) * 2 + widest);
+    setFixedSize(width, Twips::ToPixels(1935));
+
     // YES at the right, NO at the left; a click anywhere on a face is that button's.
     QFont bold = font;
     bold.setBold(true);
@@ -47,6 +57,8 @@ FrmWarningExt::FrmWarningExt(QWidget* parent) : QDialog(parent)
         button->setFont(bold);
         button->setAlignment(Qt::AlignCenter);
         button->setGeometry(Twips::Rect(lefts[k], 1410, 795, 315));
+        if (k == 0)   // YES keeps its margin from the right edge
+            button->move(width - Twips::ToPixels(6225 - 5220), button->y());
         button->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; border-radius: 4px; color: black;")
                                   .arg(Twips::Bgr(0x646464).name(), Twips::Bgr(0x836352).name()));
         button->setCursor(Qt::PointingHandCursor);

@@ -53,27 +53,52 @@ inline std::array<uint8_t, PageBytes> CurrentMonitoringPage{};
 inline int16_t MonitoringWindowOpen = 0;    // -1 while the amplifier monitoring window is open
 inline int16_t MonitorDevice = 0;           // the device that window shows
 
-// Where the log viewer starts: file, device, date and time fields, record, file list.
-struct LogSelection {
-    QString fileName;
-    QString deviceName;
-    QString uniqueId;
-    QStringList dateTime;            // year, month, day, hour, minute, second
-    int32_t recordPosition = 0;
-    QStringList files;
-};
-inline LogSelection LogViewerSelection;
-
-// The monitoring plot's trace selection, kept in the session file "\tmpLogPrj.prj": which of
-// the 12 traces are shown and where, the four protection traces, and the two selectors.
+// The monitoring plot's trace selection, kept for the whole run and in the session and project
+// files: which of the 12 traces are shown (-1) and their display positions (a permutation of
+// 0..11), the selected trace, the four protection bands and the standby band. Start-up
+// default: traces 0, 1 and 6 shown, position k for trace k.
 struct TraceSelection {
-    std::array<int16_t, 12> Visible{};
-    std::array<int16_t, 12> Position{};
-    std::array<int16_t, 4> Protection{};
-    int16_t Selector = 0;
-    int16_t StandbySelector = 0;
+    std::array<int16_t, 12> Visible{};      // shown traces
+    std::array<int16_t, 12> Position{};     // display order
+    std::array<int16_t, 4> Protection{};    // protection bands CH1..CH4 shown
+    int16_t Selector = 0;                   // the selected trace
+    int16_t StandbySelector = 0;            // standby band shown
 };
 inline TraceSelection MonitoringTraceSelection{};
+
+// ---- Value table -------------------------------------------------------------------------
+// Per device 50 values decoded from the pages (entries 44..49 unused): levels 0..3, crest
+// factors 4..7, current and power parts 8..11, rails 12..13, mains 16..20, maxima and minima
+// 29..40, totals 41..42, power factor 43.
+constexpr int ValueEntries = 50;
+inline std::array<std::array<double, ValueEntries>, Slots> MonitoringValueTable{};
+
+// ---- Plot data: the loaded log, one element per sample (one page slot of a record) ------------
+constexpr int Traces = 12;       // 0 power, 1 current, 2..5 temperatures, 6 VAC, 7..10 levels, 11 PF
+constexpr int Channels = 4;
+constexpr int TraceVac = 6;
+inline std::vector<float> LogTimes;                           // ms from the oldest loaded log
+inline std::array<std::vector<float>, Traces> LogValues;
+inline std::array<std::vector<float>, Channels> LogProtection;  // 0 / 1
+inline std::vector<float> LogStandby;                         // the logged standby byte
+inline double LogTimeMax = 0;
+inline std::array<double, Traces> LogValueMax{};
+inline std::array<double, Traces> LogValueMin{};
+
+// The plot's view: the time window (ms) and each trace's value range shown. The plot reads and
+// changes them; they outlive the plot window and are not saved.
+struct ValueRange {
+    float YMin = 0;
+    float YMax = 0;
+};
+inline float ViewXMin = 0;
+inline float ViewXMax = 0;
+inline std::array<ValueRange, Traces> ViewYRange{};
+
+// Every plot data array cut to n samples (values kept, new ones 0).
+void ResizePlotData(size_t n);
+// The empty data set with default ranges: two zero samples at 0 and 1000 ms.
+void ResetMonitoringPlotScales();
 
 // Milliseconds of the system's tick count (TickClock), modulo 2^32.
 uint32_t Now();
@@ -93,10 +118,30 @@ void FlushLogFile(int16_t device);
 // record is complete and every 60th record the block is appended.
 void DecodeMonitoringPage(int16_t device, int page);
 
-// The four channel status bytes (status store indexes 73..76) as the log keeps them.
+// The four channel status bytes (status store indexes 73..76) as the amplifier reports them,
+// and as the log keeps them (0x80 as it is, else bit 7 cleared).
 std::array<uint8_t, 4> ChannelStatusBytes(int16_t device);
+std::array<uint8_t, 4> LoggedChannelStatus(int16_t device);
 
-// ---- The monitoring windows (not built yet beyond what their neighbours use) --------------
+// Parts of the current record of a device's block: the PC's date and time at bytes 0..6, the
+// elapsed ms at offset (big-endian), the logged channel status bytes at offset.
+void WriteRecordTimestamp(int16_t device, int record);
+void WriteRecordElapsed(int16_t device, int record, int offset);
+void WriteRecordChannelStatus(int16_t device, int record, int offset);
+
+// Stored page words back to values (high byte first), as the log readers need them.
+double DecodeWord(uint8_t high, uint8_t low);                                     // Vrms
+double DecodeCurrent(uint8_t highA, uint8_t lowA, uint8_t highB, uint8_t lowB);   // A
+double DecodePower(uint8_t highA, uint8_t lowA, uint8_t highB, uint8_t lowB);     // W
+double DecodeMainsVoltage(uint8_t highA, uint8_t lowA, uint8_t highB, uint8_t lowB);
+double ComputePowerFactor(double current, double power, double voltage);
+
+// The monitoring reset (command 0x51) for what the amplifier is to reset: 0 mains voltage,
+// 1 input current, 2 input power, 4 output level, 255 all minima and maxima; the mask each
+// takes is fixed. The device transaction's result (0 / -1).
+int16_t SendMonitoringReset(int16_t device, uint8_t what);
+
+// ---- The monitoring windows, reached through their views --------------------------------
 
 // FrmAmpMonitor.PrintMonitoring: the device's values in the monitoring window.
 void PrintMonitoring(int16_t device);
@@ -110,9 +155,8 @@ void CloseMonitorWindow();
 // (another device shown, or the window closed when none is left).
 void AddnewDevice(int16_t device);
 void RemoveMonitorDevice(int16_t device);
-// The log viewer (modal) and the default axis ranges of its plot.
+// The log viewer (modal), over what ModFileLog has loaded.
 void ShowMonitoringPlot();
-void ResetMonitoringPlotScales();
 // The log export window (modal).
 void ExportLog();
 

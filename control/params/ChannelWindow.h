@@ -10,6 +10,7 @@
 #include "platform/ViewSlot.h"
 #include "control/device/DeviceLink.h"
 
+#include <QPoint>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -55,17 +56,20 @@ public:
     virtual void Raise() {}
     virtual void SetEnabled(bool enabled) {}
     virtual void Close() {}
-    // FrmQTA8.InitGUI: the window built again for the device (standby, controls, pages, latency).
-    virtual void InitGUI(int16_t device) {}
     // The shown device's on-line state, calibration cover and standby pages.
     virtual void ShowOnline(bool online) {}
     virtual void ShowCalibration(bool shown) {}
     virtual void ShowStandby(bool standbyOn) {}
-    // FrmQTA8.SetPageTab: the device's page (0..15 a channel, 16 levels, 17 routing) shown.
-    virtual void SetPageTab(int16_t device, int16_t page) {}
     // The shown device's equalizer connected (its button takes the custom pointer, the window the
     // default one) or gone (the button shows an unlit "AEQ").
     virtual void ShowEqualizerConnected(bool connected) {}
+    // The version window, modal, over the channel window.
+    virtual void ShowVersion() {}
+    // The programs subsystem's window or action of a tool-bar button (load, save, store,
+    // recall, copy, restore, backup), modal over the channel window.
+    virtual void ShowProgramsWindow(int16_t device, int button) {}
+    // Where a tool-bar button's password prompt stands: under the button, screen twips.
+    virtual QPoint PromptPosition(int button) { return {}; }
 };
 inline ViewSlot<View> Window{"FrmQTA8"};
 

@@ -26,7 +26,12 @@ namespace ChannelWindow {
     X(UCBlockOut) X(UCBtnCmpEn) X(UCBtnEqByp) X(UCBtnFirEn) X(UCBtnLatency) X(UCBtnLimEn) X(UCBtnLimMode)             \
     X(UCBtnPage1) X(UCBtnPolarity) X(UCBtnUnityDelay) X(UCComboHpLpS) X(UCComboXoverMode) X(UCHLim) X(UCInpDLF)       \
     X(UCLatShow) X(UCLinkInp) X(UCLinkOut) X(UCMeterChannel) X(UCMeterLevel) X(UCPlot1) X(UCTextHpLpF)                \
-    X(UCTextSplitFreq) X(UDEqQ) X(UpDownDlyA) X(UpDownDlyF)
+    X(UCTextSplitFreq) X(UDEqQ) X(UpDownDlyA) X(UpDownDlyF)                                                          \
+    X(FramePage) X(FrameIn0) X(FrameOut) X(TextFocus) X(ProgressBar1) X(FrameImpedence) X(FrameAdjust) X(FrameHLim)    \
+    X(Label12) X(Label13) X(Label7) X(LabelAutoswitch) X(ShapeAutoswitch) X(LabelOutLatency) X(LabelLatencySel)        \
+    X(ShapeLatencySel) X(LineChnOut) X(LineRt) X(FrameMix) X(ShapeMix) X(Frame5) X(FrameNGen) X(FrameEmpty)            \
+    X(Label15) X(Line2) X(Line3) X(Label10) X(Label8) X(LblButtonIdentify) X(UCBtnAEQ) X(Slider1Adj) X(Slider2Adj)     \
+    X(Slider3Adj) X(Label1Adj)
 
 // Properties: the standard ones, then those of the custom controls.
 #define QTA_CHANNEL_WINDOW_PROPERTIES(X)                                                                            \
@@ -35,7 +40,8 @@ namespace ChannelWindow {
     X(Status)          /* UCButton.eStatus */                                                                         \
     X(Front)           /* counts bring-to-front calls */                                                              \
     X(BlockCaption1) X(LabelCursor) X(LabelScale) X(Lines) X(Locked) X(LockedOut) X(Mute) X(NoLoadInfo) X(ShowLock)  \
-    X(SpeakerCaption) X(SpeakerDrive) X(Upload) X(Stereo) X(Mono) X(Bridge)
+    X(SpeakerCaption) X(SpeakerDrive) X(Upload) X(Stereo) X(Mono) X(Bridge)                                         \
+    X(Count)           /* channels a strip or display is laid out for */
 
 // Methods of the custom controls.
 #define QTA_CHANNEL_WINDOW_METHODS(X)                                                                               \

@@ -4,6 +4,7 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
+#include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDelay.h"
 #include "control/params/ModFuncDevice.h"
@@ -115,13 +116,7 @@ void ApplyRule(const BlockRow& row, Lock state)
 
 void SelectRoutingPage(int16_t device)
 {
-    if (CW::Window) {
-        CW::Window.Call(&CW::View::SetPageTab, device, int16_t(17));
-        return;
-    }
-    // Without a window the page state still follows, and the routing page's covers are drawn.
-    ModDevice::EditorPage[size_t(device)] = 17;
-    ShowParamPageLocks(device);
+    ChannelEditor::SetPageTab(device, ChannelEditor::RoutingPage);
 }
 
 } // namespace

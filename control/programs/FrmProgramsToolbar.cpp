@@ -10,6 +10,7 @@
 #include "control/programs/FrmTest.h"
 #include "control/programs/ProgramFile.h"
 #include "control/programs/ProgramToolbar.h"
+#include "control/settings/ModSettings.h"
 
 #include <QPointer>
 
@@ -22,10 +23,13 @@ void Press(int16_t device, int button, QWidget* parent)
         ModFunc::LoadProgramFile(device);
         break;
     case SaveProgram:
-        // The program-lock editor of an administrator export belongs to the settings windows;
-        // its confirmed result is in ModPrograms::ExportSettings when the save runs.
-        if (ProgramToolbar::SaveAllowed(device))
+        // An administrator sets the exported program's locks first (the settings subsystem's
+        // editor); its confirmed result is in ModPrograms::ExportSettings when the save runs.
+        if (ProgramToolbar::SaveAllowed(device)) {
+            if (ProgramToolbar::ExportEditorNeeded(device))
+                ModSettings::ShowProgramLocks(device);
             ModFunc::SaveProgramFile(device);
+        }
         break;
     case Store:
     case Recall: {

@@ -18,11 +18,9 @@ constexpr int ExportFunction = 12;
 bool Admin(int16_t d) { return ParamDeps::AdminLoggedIn(d) == 1; }
 bool Online(int16_t d) { return ModVar::DeviceConn[size_t(d)].OnLine != 0; }
 
-// The one rule of the tool bar: a function locked by the device or the program is refused
-// unless the administrator is logged in.
-bool Locked(int16_t d, int function) { return !Admin(d) && ModCommon::FunctionLocked(d, function) == 1; }
-
 } // namespace
+
+bool Locked(int16_t d, int function) { return !Admin(d) && ModCommon::FunctionLocked(d, function) == 1; }
 
 bool ExportEditorNeeded(int16_t device) { return ParamDeps::ValidSlot(device) && Admin(device); }
 

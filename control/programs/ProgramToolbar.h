@@ -7,6 +7,10 @@
 
 namespace ProgramToolbar {
 
+// The one rule of the tool bar: a function locked by the device or the program (function 0..15
+// of the lock words) is refused unless the administrator is logged in.
+bool Locked(int16_t device, int function);
+
 // Save program file: true when the save may run; for an administrator the program-lock
 // editor is shown first (ExportEditorNeeded).
 bool SaveAllowed(int16_t device);

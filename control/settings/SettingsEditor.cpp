@@ -4,6 +4,7 @@
 #include "control/app/ModOutputUnit.h"
 #include "control/app/OptionLists.h"
 #include "control/app/PopupMenus.h"
+#include "control/channel_window/ChannelEditor.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
@@ -838,7 +839,8 @@ void SettingsEditor::ApplyBridgeMode()
     for (int p = 0; p < pairs; ++p) {
         if (ModCommon::TestByteBit(p, Param(ParamBridgeBits)) == 1 && ModDevice::EditorPage[size_t(d)] == 9 + 2 * p) {
             ModDevice::EditorPage[size_t(d)] = int16_t(8 + 2 * p);
-            ChannelWindow::Window.Call(&ChannelWindow::View::SetPageTab, d, int16_t(8 + 2 * p));
+            if (ChannelEditor::WindowLoaded && ModDevice::EditorDevice == d)
+                ChannelEditor::SetPageTab(d, int16_t(8 + 2 * p));
         }
     }
     ModFunc::AlignLinkedChannels(d);

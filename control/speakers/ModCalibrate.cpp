@@ -38,6 +38,7 @@ int16_t WriteSpeakerDataToDevice(int16_t device)
 }
 
 void ShowChannelSpeaker(int16_t device, int16_t output) { Reached(Id::ShowChannelSpeaker, {device, output}); }
+void ShowSpeakerLibrary(int16_t device, int16_t output) { Reached(Id::ShowSpeakerLibrary, {device, output}); }
 
 QString SpeakerName(int16_t device, int16_t speaker)
 {

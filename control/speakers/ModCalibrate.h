@@ -31,6 +31,8 @@ void ReadChannelCalibration(int16_t device);
 int16_t WriteSpeakerDataToDevice(int16_t device);
 // The output's speaker name and delay on the channel editor.
 void ShowChannelSpeaker(int16_t device, int16_t output);
+// The speaker library window, modal, choosing the speaker of the device's output 0..7.
+void ShowSpeakerLibrary(int16_t device, int16_t output);
 // A library speaker's name ("GENERIC" for the built-in speaker 0) and its delay text.
 QString SpeakerName(int16_t device, int16_t speaker);
 QString SpeakerDelayText(int16_t device, int16_t speaker);

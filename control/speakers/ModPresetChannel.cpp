@@ -9,4 +9,20 @@ void ShowChannelPresetName(int16_t device, int16_t channel)
     Placeholders::Reached(Placeholders::Id::ShowChannelPresetName, {device, channel});
 }
 
+QString CheckChannelPresetFile(int16_t device, int16_t channel)
+{
+    Placeholders::Reached(Placeholders::Id::CheckChannelPresetFile, {device, channel});
+    return {};
+}
+
+void LoadChannelPreset(int16_t device, int16_t channel, const QString& file)
+{
+    Placeholders::Reached(Placeholders::Id::LoadChannelPreset, {device, channel}, file);
+}
+
+void SaveChannelPreset(int16_t device, int16_t channel)
+{
+    Placeholders::Reached(Placeholders::Id::SaveChannelPreset, {device, channel});
+}
+
 } // namespace ModPresetChannel

@@ -1,7 +1,9 @@
 #include "control/strip/AutoswitchEditor.h"
 
 #include "control/app/ModMainMenus.h"
+#include "control/app/Placeholders.h"
 #include "control/app/OptionLists.h"
+#include "control/app/Placeholders.h"
 #include "control/app/PopupMenus.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -210,6 +212,11 @@ void Reset()
 {
     PopupTarget = 0;
     SourceMenuColumn = 0;
+}
+
+void ShowAutoswitchEditor(int16_t device)
+{
+    Placeholders::Reached(Placeholders::Id::ShowAutoswitchEditor, {device});
 }
 
 } // namespace AutoswitchEditor

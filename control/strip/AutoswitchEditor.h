@@ -57,6 +57,8 @@ void ToggleEnable(int16_t device);
 // The resynchronisation's refresh: the window shows the device again, when it is the one the
 // window edits.
 void RefreshFormAutoSwitch(int16_t device);
+// The editor, modal, for the device; returns when it has closed.
+void ShowAutoswitchEditor(int16_t device);
 
 void Reset();
 

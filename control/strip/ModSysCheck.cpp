@@ -44,7 +44,9 @@ bool DebounceNoLoad(int16_t device, int o, int bit)
             const bool noLoadDrive = ModFunc::GetSpeakerDrive(device, int16_t(o)) == SpeakerDriveNoLoad;
             mark = noLoadDrive ? 0 : 1;
             RedrawDrive(device, o);
-            ShowNoLoadNotice(device, o, true);
+            // An output set for no load keeps no mark, so nothing would hide its notice again.
+            if (mark == 1)
+                ShowNoLoadNotice(device, o, true);
         }
         if (count < WarnAfter)
             ++count;
@@ -63,10 +65,29 @@ bool DebounceNoLoad(int16_t device, int o, int bit)
     return result;
 }
 
+bool DebounceNoLoadStatus(int16_t device, int o, int reading)
+{
+    if (!Valid(device, o))
+        return false;
+    int16_t& status = LoadCheckStatus[size_t(device)][size_t(o)];
+    int16_t& previous = PreviousReading[size_t(device)][size_t(o)];
+    int16_t& changes = StatusChanges[size_t(device)][size_t(o)];
+    if (reading >= 0 && reading <= 2 && reading != status && reading == previous) {
+        status = int16_t(reading);
+        ++changes;
+        RedrawDrive(device, o);
+    } else {
+        changes = 0;
+    }
+    previous = int16_t(reading);
+    return changes > 9;
+}
+
 void Reset()
 {
     NoLoadDetection.fill(1);
-    for (OutputTable* t : {&NoLoadMark, &NoLoadWarned, &LoadCheckStatus, &PreviousBit, &NoLoadCount})
+    for (OutputTable* t : {&NoLoadMark, &NoLoadWarned, &LoadCheckStatus, &PreviousBit, &NoLoadCount, &PreviousReading,
+                           &StatusChanges})
         *t = OutputTable{};
 }
 

@@ -29,10 +29,15 @@ inline OutputTable NoLoadWarned{};            // -1 once the user was told about
 inline OutputTable LoadCheckStatus{};         // 0, 1, 2 from the load check
 inline OutputTable PreviousBit{};
 inline OutputTable NoLoadCount{};
+inline OutputTable PreviousReading{};
+inline OutputTable StatusChanges{};
 
 // One reading (bit 1 = no load) of output o (0..3): true once the no-load state has lasted
 // long enough to warn (the 32nd consecutive reading on), on every further reading.
 bool DebounceNoLoad(int16_t device, int o, int bit);
+// One reading (0, 1, 2) of output o's three-state load status: a new value seen twice in a row
+// becomes the status; true once the status changed on more than nine calls in a row.
+bool DebounceNoLoadStatus(int16_t device, int o, int reading);
 
 // Shows or hides the no-load notices of output o on the channel window's level meter and, when
 // the window shows that output, its channel meter (UCMeterLevel / UCMeterChannel.NoLoadInfoMeter).

@@ -4,11 +4,22 @@
 #include <QFontMetrics>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace FitText {
 
 namespace {
 constexpr const char* FullText = "fitTextFull";
 constexpr const char* LargestPixels = "fitTextLargestPixels";
+
+int LargestOf(QLabel* label)
+{
+    // The label's own size is remembered the first time, so a shrunk font never becomes the start.
+    if (!label->property(LargestPixels).isValid())
+        label->setProperty(LargestPixels, QFontInfo(label->font()).pixelSize());
+    return label->property(LargestPixels).toInt();
+}
+
 } // namespace
 
 void Show(QLabel* label, const QString& text, int smallestPixels)
@@ -18,11 +29,9 @@ void Show(QLabel* label, const QString& text, int smallestPixels)
         return;
     label->setProperty(FullText, text);
     label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
     QFont font = label->font();
-    // The label's own size is remembered the first time, so a shrunk font never becomes the start.
-    if (!label->property(LargestPixels).isValid())
-        label->setProperty(LargestPixels, QFontInfo(font).pixelSize());
-    const int largest = label->property(LargestPixels).toInt();
+    const int largest = LargestOf(label);
     const int width = label->contentsRect().width();
     for (int pixels = largest; pixels >= smallestPixels; --pixels) {
         font.setPixelSize(pixels);
@@ -38,6 +47,32 @@ void Show(QLabel* label, const QString& text, int smallestPixels)
     label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
     // Tool tips take markup: the name goes in escaped.
     label->setToolTip(QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped()));
+}
+
+void ShowLines(QLabel* label, const QString& text, int smallestPixels)
+{
+    QFont font = label->font();
+    const int largest = LargestOf(label);
+    const QRect box = label->contentsRect();
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int pixels = largest; pixels >= smallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const bool wordsFit = std::all_of(words.begin(), words.end(),
+                                          [&](const QString& w) { return metrics.horizontalAdvance(w) <= box.width(); });
+        const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, text);
+        if (wordsFit && needed.height() <= box.height()) {
+            label->setProperty(FullText, text);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setFont(font);
+            label->setText(text);
+            label->setToolTip(QString());
+            return;
+        }
+    }
+    label->setProperty(FullText, QVariant());
+    Show(label, text, smallestPixels);
 }
 
 } // namespace FitText

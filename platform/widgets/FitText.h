@@ -14,4 +14,9 @@ constexpr int SmallestPixels = 9;
 
 void Show(QLabel* label, const QString& text, int smallestPixels = SmallestPixels);
 
+// A fixed caption in a box that may hold more than one line (a tool-bar button, a column head):
+// words are wrapped onto lines before the font shrinks, never cut inside a word; only a word
+// too wide at the smallest size falls back to Show's ellipsis.
+void ShowLines(QLabel* label, const QString& text, int smallestPixels = SmallestPixels);
+
 } // namespace FitText

@@ -69,7 +69,11 @@ int QtDialogs::message(const MessageRequest& request)
 
 std::optional<FileChoice> QtDialogs::file(const FileRequest& request)
 {
-    QFileDialog dialog(parent_, request.title, request.initialFolder, ConvertFilter(request.filter));
+    const QString filters = ConvertFilter(request.filter);
+    QFileDialog dialog(parent_, request.title, request.initialFolder, filters);
+    const QStringList entries = filters.split(QStringLiteral(";;"));
+    if (request.filterIndex > 1 && request.filterIndex <= entries.size())
+        dialog.selectNameFilter(entries[request.filterIndex - 1]);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.fileName.isEmpty())

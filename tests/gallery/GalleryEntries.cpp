@@ -23,15 +23,30 @@
 #include "GalleryScene.h"
 
 #include "control/app/FrmVersion.h"
+#include "control/app/OptionLists.h"
+#include "control/monitoring/FrmAmpMonitor.h"
+#include "control/monitoring/FrmExportLogFile.h"
+#include "control/monitoring/FrmMonitoringPlot.h"
+#include "control/monitoring/ModAmpMonitor.h"
+#include "control/monitoring/ModMonitoring.h"
+#include "control/monitoring/UCAmpMonitoring.h"
+#include "control/monitoring/UCPlotMonitoring.h"
+#include "control/monitoring/UCSelectCurve.h"
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
+#include "control/channel_window/FrmQTA8.h"
+#include "control/strip/FrmSysCheck.h"
+#include "control/strip/UCBtnPage.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/FrmSearch.h"
+#include "control/app/FlagScope.h"
 #include "control/device/ModDevice.h"
+#include "control/params/ChannelWindow.h"
 #include "control/device/ModSearch.h"
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"
 #include "control/device/UCConnectionMode.h"
+#include "control/fir/FrmFir.h"
 #include "control/fir/FrmWarningExt.h"
 #include "control/app/ModAnnounce.h"
 #include "control/groups/FrmResetGroup.h"
@@ -49,8 +64,14 @@
 #include "platform/widgets/UCButton.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <functional>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace {
@@ -181,6 +202,107 @@ QImage EqualizerPage(GalleryScene& s, int page, QSize size)
     return Shot(window);
 }
 
+// A log of the first LAN amplifier in the Log folder: two sessions of 40 minutes, an hour apart,
+// with varying power, current, mains, temperatures, a standby spell and a protection pulse.
+void WriteAmplifierLogs(const GalleryScene::Amp& amp)
+{
+    const QString folder = AppPaths::Resolve(QStringLiteral("\\Log"));
+    QDir().mkpath(folder);
+    auto put16 = [](char* at, int v) { at[0] = char(v >> 8), at[1] = char(v); };
+    for (int session = 0; session < 2; ++session) {
+        const int records = 5000;
+        QByteArray log(16 + ((records + 59) / 60) * 15360, '\0');
+        log[0] = 2;
+        log[1] = char(amp.model);
+        log.replace(2, 6, QByteArray::fromHex(amp.uniqueId.toLatin1()));
+        for (int r = 0; r < records; ++r) {
+            char* rec = log.data() + 16 + 256 * r;
+            const int second = r * 480 / 1000;
+            put16(rec, 2025);
+            rec[2] = 6, rec[3] = 12, rec[4] = char(9 + 2 * session + second / 3600), rec[5] = char(second / 60 % 60),
+            rec[6] = char(second % 60), rec[7] = char(r % 60);
+            for (int p = 0; p < 4; ++p) {
+                char* slot = rec + 24 + 48 * p;
+                const uint32_t t = uint32_t(480 * r + 120 * p);
+                slot[0] = char(t >> 24), slot[1] = char(t >> 16), slot[2] = char(t >> 8), slot[3] = char(t);
+                const double phase = (r + session * 900) / 400.0;
+                for (int c = 0; c < 4; ++c)
+                    slot[4 + c] = char(38 + c * 4 + int(8 * std::sin(phase + c)));
+                if (r > 3000 && r < 3010 && p == 1)
+                    slot[5] = char(0x80);
+                for (int c = 0; c < 4; ++c)
+                    put16(slot + 8 + 2 * c, int(2000 + 1500 * std::sin(phase * 3 + c)));
+                put16(slot + 8 + 16, int(300 + 200 * std::sin(phase)));
+                put16(slot + 8 + 18, int(5000 + 3000 * std::sin(phase)));
+                if (p == 0)
+                    put16(slot + 8 + 28, 226 + r % 4), put16(slot + 8 + 30, 227 + r % 3);
+                slot[47] = char(r > 1500 && r < 2000 ? 1 : 0);
+            }
+        }
+        QFile f(QStringLiteral("%1/%2_%3_2025061%4_090000.log").arg(folder, OptionLists::ModelName(amp.model), amp.uniqueId).arg(session));
+        if (!f.open(QIODevice::WriteOnly) || f.write(log) != log.size())
+            throw GalleryError("the amplifier's log was not written");
+    }
+}
+
+FrmAmpMonitor& MonitorWindow(GalleryScene& s)
+{
+    if (!FrmAmpMonitor::Instance()) {
+        S::Click(Toolbar(s, "ImageBtnMonitoring"));
+        S::Settle();
+    }
+    if (!FrmAmpMonitor::Instance())
+        throw GalleryError("the monitoring button opened no monitoring window");
+    return *FrmAmpMonitor::Instance();
+}
+
+// The viewer opened by "View" in the monitoring window, with some traces shown; with a pop-up
+// menu open over it when inside() opened one.
+QImage Viewer(GalleryScene& s, const std::function<void(UCPlotMonitoring&)>& inside)
+{
+    FrmAmpMonitor& monitor = MonitorWindow(s);
+    return s.InModal([&] { ModAmpMonitor::ViewClick(); }, [&](QWidget& modal) {
+        auto* viewer = dynamic_cast<FrmMonitoringPlot*>(&modal);
+        if (!viewer)
+            throw GalleryError("View opened no log viewer");
+        viewer->resize(1236, 640);
+        S::Settle();
+        inside(*viewer->PlotMon());
+        S::Settle();
+        (void)monitor;
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            const QImage picture = S::PictureWithPopup(modal, *popup);
+            popup->close();
+            return picture;
+        }
+        return Shot(modal);
+    });
+}
+
+// The open channel window on a page, chosen on its page selector.
+QImage ChannelWindowPage(int page)
+{
+    S::Settle();
+    FrmQTA8* window = FrmQTA8::Instance();
+    if (!window)
+        throw GalleryError("the channel window is not open");
+    if (ModDevice::EditorPage[size_t(ModDevice::EditorDevice)] != page) {
+        UCBtnPage& selector = *window->PageButtons();
+        const QPoint at = [&] {
+            for (int y = 0; y < selector.height(); y += 2)
+                for (int x = 0; x < selector.width(); x += 2)
+                    if (selector.PageAt(QPointF(x, y)) == page)
+                        return QPoint(x, y);
+            throw GalleryError("the page has no button");
+        }();
+        QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
+        S::Settle();
+    }
+    if (ModDevice::EditorPage[size_t(ModDevice::EditorDevice)] != page)
+        throw GalleryError("the page selector did not show its page");
+    return Shot(*window);
+}
+
 // The settings window of the amplifier at address, on a page (its button clicked as the user
 // does); prepare runs once the window is open.
 QImage SettingsWindowPage(GalleryScene& s, const QString& address, int page, const std::function<void()>& prepare = {})
@@ -254,6 +376,92 @@ const std::vector<GalleryEntry> Entries = {
      }},
     {"MDIFrmMain-connected", [](S& s) { return Shot(s.Main()); }},
 
+    // Monitoring: the window with the first amplifier logging, its log in the viewer, the export.
+    {"FrmAmpMonitor-logging", [](S& s) {
+         FrmAmpMonitor& window = MonitorWindow(s);
+         S::Click(*S::Named(window, QStringLiteral("UCBtnEnAll")).findChild<ClickArea*>());
+         const QImage picture = [&] {
+             S::Settle(1500);
+             return Shot(window);
+         }();
+         for (auto& state : ModMonitoring::MonitoringState)
+             state.Enabled = 0;
+         S::Settle(300);
+         // The short logs of this picture would stand beside the viewer's own.
+         QDir log(AppPaths::Resolve(QStringLiteral("\\Log")));
+         for (const QString& name : log.entryList({QStringLiteral("*.log")}, QDir::Files))
+             log.remove(name);
+         return picture;
+     }},
+    {"FrmMonitoringPlot-device-logs", [](S& s) {
+         WriteAmplifierLogs(s.LanA());
+         ModMonitoring::MonitorDevice = S::SlotAt(s.LanA().address);
+         return Viewer(s, [](UCPlotMonitoring& plot) {
+             for (int k : {2, 3})
+                 plot.PlotModel().CheckTrace(k, true);
+             plot.PlotModel().CheckStandby(true);
+             plot.PlotModel().CheckProtection(1, true);
+             plot.setInitTraces();
+             plot.RedrawPlot();
+             plot.PicMouseMove(0, plot.PicRect().width() * 0.6f, 100);
+         });
+     }},
+    {"FrmMonitoringPlot-zoomed", [](S& s) {
+         return Viewer(s, [](UCPlotMonitoring& plot) {
+             S::Click(*plot.ToolImage(UCPlotMonitoring::BtnZoomXIn));
+             plot.Press(UCPlotMonitoring::BtnZoomAreaX);
+             // A time range being dragged out, with its caption in the tool bar.
+             const float w = float(plot.PicRect().width());
+             plot.PicMouseDown(1, w * 0.3f, 120);
+             plot.PicMouseMove(1, w * 0.55f, 200);
+         });
+     }},
+    {"FrmMonitoringPlot-time-menu", [](S& s) {
+         return Viewer(s, [&](UCPlotMonitoring& plot) {
+             plot.Press(UCPlotMonitoring::BtnTime);
+             S::Settle();
+         });
+     }},
+    {"FrmMonitoringPlot-smallest", [](S& s) {
+         return Viewer(s, [](UCPlotMonitoring& plot) {
+             plot.window()->resize(200, 200);   // held at its minimum size
+             S::Settle();
+             plot.PicMouseMove(0, plot.PicRect().width() * 0.5f, 100);
+         });
+     }},
+    {"FrmMonitoringPlot-no-log", [](S& s) {
+         ModMonitoring::MonitorDevice = S::SlotAt(s.LanB().address);
+         s.Boxes().answers = {Dialogs::Yes};
+         return Viewer(s, [](UCPlotMonitoring&) {});
+     }},
+    {"FrmAmpMonitor-two-channels", [](S& s) {
+         FrmAmpMonitor& window = MonitorWindow(s);
+         const int16_t slot = S::SlotAt(s.Usb().address);
+         window.List()->SelectItem(slot);
+         ModAmpMonitor::ChangedSelection(slot);
+         ModAmpMonitor::PrintMonitoring(slot);
+         S::Settle();
+         const QImage picture = Shot(window);
+         window.close();
+         S::Settle();
+         return picture;
+     }},
+    {"FrmExportLogFile-chosen", [](S& s) {
+         return s.InModal([&] { S::Click(Toolbar(s, "ImageButton8")); }, [&](QWidget& modal) {
+             auto* window = dynamic_cast<FrmExportLogFile*>(&modal);
+             if (!window)
+                 throw GalleryError("the export button opened no export window");
+             const QString folder = AppPaths::Resolve(QStringLiteral("\\Log"));
+             const QStringList logs = QDir(folder).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
+             if (logs.isEmpty())
+                 throw GalleryError("no log to export");
+             s.Boxes().files = {Dialogs::FileChoice{folder + QLatin1Char('/') + logs[0], logs[0]}};
+             window->BrowserClick();
+             S::Settle();
+             return Shot(modal);
+         });
+     }},
+
     // Device windows.
     {"FrmDevice-online", [](S& s) { return DeviceWindow(s, s.LanA().address); }},
     {"FrmDevice-no-display", [](S& s) { return DeviceWindow(s, s.LanB().address); }},
@@ -286,6 +494,51 @@ const std::vector<GalleryEntry> Entries = {
          S::Click(S::Named(s.DeviceWindow(s.LanB().address), "ImageEditDev"));
          S::Settle();
          return DeviceWindow(s, s.LanA().address);
+     }},
+
+    // The channel window, opened above for the second LAN amplifier (two channels), on each
+    // page; then for the first (four channels).
+    {"FrmQTA8-2ch-routing", [](S&) { return ChannelWindowPage(17); }},
+    {"FrmQTA8-2ch-level", [](S&) { return ChannelWindowPage(16); }},
+    {"FrmQTA8-2ch-input", [](S&) { return ChannelWindowPage(1); }},
+    {"FrmQTA8-2ch-output", [](S&) { return ChannelWindowPage(8); }},
+    {"FrmQTA8-4ch-routing", [](S& s) {
+         S::Click(S::Named(s.DeviceWindow(s.LanA().address), "ImageEditDev"));
+         return ChannelWindowPage(17);
+     }},
+    {"FrmQTA8-4ch-level", [](S&) { return ChannelWindowPage(16); }},
+    {"FrmQTA8-4ch-level-metering", [](S&) {
+         // Readings as the main tick hands them over: inputs louder, outputs 3 and 4 limiting.
+         // The tick rests meanwhile, so the emulator's silence does not overwrite them.
+         const FlagScope hold(ModDevice::DeviceBusy);
+         const int16_t d = ModDevice::EditorDevice;
+         static constexpr int Levels[8] = {12, 3, -10, -40, 0, 9, 12, -20};
+         for (int k = 0; k < 8; ++k) {
+             const int ch = k < 4 ? k : 8 + k - 4;
+             ChannelWindow::Invoke(ChannelWindow::Ctl::UCMeterLevel, ch, ChannelWindow::Method::GestVuMeterLev,
+                                   {d, ch, Levels[k], Levels[k] >= 12 ? 1 : 0, k >= 6 ? 1 : 0});
+         }
+         ChannelWindow::Invoke(ChannelWindow::Ctl::UCMeterLevel, 11, ChannelWindow::Method::NoLoadInfoMeter, {true});
+         const QImage shot = ChannelWindowPage(16);
+         ChannelWindow::Invoke(ChannelWindow::Ctl::UCMeterLevel, 11, ChannelWindow::Method::NoLoadInfoMeter, {false});
+         return shot;
+     }},
+    {"FrmQTA8-4ch-output", [](S&) { return ChannelWindowPage(11); }},
+    {"FrmQTA8-4ch-input", [](S&) { return ChannelWindowPage(0); }},
+    {"FrmSysCheck-measured", [](S& s) {
+         // The main tick rests, so that no status exchange is running when the check's turn comes.
+         const FlagScope hold(ModDevice::DeviceBusy);
+         return s.InModal([] { FrmSysCheck window(ModDevice::EditorDevice, FrmQTA8::Instance()); window.exec(); },
+                          [](QWidget& modal) {
+                              auto& window = dynamic_cast<FrmSysCheck&>(modal);
+                              S::Click(*window.OutputButton(1)->Overlay());
+                              window.StartClicked();
+                              for (int k = 0; k < 10 && window.Check().Running(); ++k)
+                                  window.TimerCheck_Timer();
+                              if (window.ResultText(1).isEmpty())
+                                  throw GalleryError("the load check gave no result");
+                              return Shot(window);
+                          });
      }},
 
     // Connect windows of one device, and the change-address window.
@@ -327,7 +580,37 @@ const std::vector<GalleryEntry> Entries = {
          return Shot(window);
      }},
 
-    // The question before an external FIR replaces an XOVER-FIR output's crossover.
+    // The FIR windows as the channel window opens them, and the XOVER-FIR question.
+    {"FormExternalFIRPhase-stored", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 2, &s.Main());
+         window.show();
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FormExternalFIRPhase-unwrapped", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 2, &s.Main());
+         window.show();
+         window.OptionGraph_Click(1);
+         window.ComboModePhase_Click(1);
+         window.ComboZoomY_Click(0);
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FormExternalFIRPhaseOut-lowpass", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 9, &s.Main());
+         window.show();
+         window.ImgFirType_Click(0);
+         S::Settle();
+         return Shot(window);
+     }},
+    {"FormExternalFIRPhaseOut-bandpass-groupdelay", [](S& s) {
+         FrmFir window(S::SlotAt(s.LanA().address), 9, &s.Main());
+         window.show();
+         window.ImgFirType_Click(2);
+         window.OptionGraph_Click(2);
+         S::Settle();
+         return Shot(window);
+     }},
     {"FrmWarningExt", [](S& s) {
          FrmWarningExt window(&s.Main());
          window.show();

@@ -343,6 +343,21 @@ QImage GalleryScene::InModal(const std::function<void()>& open, const std::funct
     return picture;
 }
 
+QImage GalleryScene::PictureWithPopup(QWidget& window, QWidget& popup)
+{
+    (void)QTest::qWaitForWindowExposed(&popup);
+    const QImage base = Picture(window);
+    const QImage menu = Picture(popup);
+    const QPoint at = popup.mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0)) + ContentOrigin(window);
+    const QRect all = QRect(QPoint(0, 0), base.size()).united(QRect(at, menu.size()));
+    QImage picture(all.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.drawImage(-all.topLeft(), base);
+    p.drawImage(at - all.topLeft(), menu);
+    return picture;
+}
+
 QImage GalleryScene::WithPopup(QWidget& window, const std::function<void()>& open)
 {
     QImage picture;
@@ -355,17 +370,7 @@ QImage GalleryScene::WithPopup(QWidget& window, const std::function<void()>& ope
             return;
         handled = true;
         poll.stop();
-        (void)QTest::qWaitForWindowExposed(popup);
-        const QImage base = Picture(window);
-        const QImage menu = Picture(*popup);
-        const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - window.mapToGlobal(QPoint(0, 0)) + ContentOrigin(window);
-        const QRect all = QRect(QPoint(0, 0), base.size()).united(QRect(at, menu.size()));
-        picture = QImage(all.size(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        QPainter p(&picture);
-        p.drawImage(-all.topLeft(), base);
-        p.drawImage(at - all.topLeft(), menu);
-        p.end();
+        picture = PictureWithPopup(window, *popup);
         popup->close();
     });
     poll.start();

@@ -84,6 +84,8 @@ public:
     // Runs open(), which pops a menu up and waits in it; the picture is window with the menu
     // over it, then the menu is dismissed.
     QImage WithPopup(QWidget& window, const std::function<void()>& open);
+    // The window with a pop-up that is open over it.
+    static QImage PictureWithPopup(QWidget& window, QWidget& popup);
 
     // --- pictures ---
     // A top-level window with the title bar a desktop draws over it (the title elided as there,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -99,6 +101,16 @@ TEST(PlotPointMapper, CutsRunsOutsideThePictureAtItsEdge)
     EXPECT_EQ(points[points.size() - 2], (PlotPoint{100, 50}));
     EXPECT_EQ(points.back().x, 2000);
     EXPECT_LE(points.size(), 2u * 100 + 4);
+
+    // A steep fall whose first outside point lies just short of the edge column (99.7 rounds to
+    // column 100): the crossing stays between the two rows, never beyond them.
+    const std::vector<double> steepX = {98.0, 99.3, 99.7, 130.0};
+    const std::vector<double> steepY = {0.0, -200.0, -150.0, 0.0};
+    const auto steep = PlotPointMapper().MapTrace(1, 1, steepX, 1.0, 0, 0, 100, steepY, -1.0, 0, 0);
+    const auto edge = std::find_if(steep.begin(), steep.end(), [](const PlotPoint& p) { return p.x == 100; });
+    ASSERT_NE(edge, steep.end());
+    EXPECT_GE(edge->y, -200);
+    EXPECT_LE(edge->y, -150);
 }
 
 TEST(PlotPointMapper, SurvivesBadValuesAndAlwaysGivesAPoint)

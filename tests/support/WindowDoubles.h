@@ -65,6 +65,9 @@ public:
     int addDeviceWindows = 0;
     int searchWindows = 0;
     int changeAddressWindows = 0;
+    int monitorWindows = 0;
+    int monitoringPlots = 0;
+    int exportWindows = 0;
     std::function<void()> whileAddDeviceOpen;
     std::function<void()> whileSearchOpen;
     std::function<void()> whileConnectOpen;
@@ -76,6 +79,9 @@ public:
     void ShowMonitoringButton(int picture) override { monitoringPictures.push_back(picture); }
     void StartMainTick() override { ++mainTickStarts; }
     void StartMonitoringTick() override { ++monitoringTickStarts; }
+    void ShowMonitorWindow() override { ++monitorWindows; }
+    void ShowMonitoringPlot() override { ++monitoringPlots; }
+    void ShowExportLog() override { ++exportWindows; }
     void ShowAddDevice() override
     {
         ++addDeviceWindows;
@@ -114,13 +120,23 @@ public:
     std::vector<ChannelWindow::Change> changes;
     QString caption;
     int raised = 0;
-    std::vector<int16_t> rebuilt;   // InitGUI
     std::vector<bool> enabled;
 
+    // Programs windows opened: device, button and whether the main tick rested meanwhile.
+    struct ProgramsWindow {
+        int16_t device;
+        int button;
+        bool tickHeld;
+    };
+    std::vector<ProgramsWindow> programsWindows;
+
     void Changed(const ChannelWindow::Change& change) override { changes.push_back(change); }
+    void ShowProgramsWindow(int16_t device, int button) override
+    {
+        programsWindows.push_back({device, button, ModDevice::DeviceBusy != 0});
+    }
     void SetCaption(const QString& text) override { caption = text; }
     void Raise() override { ++raised; }
-    void InitGUI(int16_t device) override { rebuilt.push_back(device); }
     void SetEnabled(bool on) override { enabled.push_back(on); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "control/device/ModCommon.h"
 #include "control/device/ModRxTx.h"
+#include "control/monitoring/ModFileLog.h"
 #include "platform/Dialogs.h"
 #include "platform/TickClock.h"
 #include "tools/emulator/StatusAndMonitoring.h"
@@ -132,6 +133,43 @@ TEST_F(MonitoringTick, FailedLogCreationStopsTheTickAndDisablesTheDevice)
     EXPECT_TRUE(b.amp->Frames().empty());   // waits for the next tick
 }
 
+// A box that runs the timer again while it is up, as a modal box's event loop does.
+class ReenteringBoxes : public Dialogs::Provider {
+public:
+    ReenteringBoxes() : previous_(Dialogs::CurrentProvider()) { Dialogs::SetProvider(this); }
+    ~ReenteringBoxes() override { Dialogs::SetProvider(previous_); }
+    int boxes = 0;
+    std::vector<int> nested;
+    int message(const Dialogs::MessageRequest&) override
+    {
+        ++boxes;
+        nested.push_back(TimerMonitoringTimer());
+        return Dialogs::Ok;
+    }
+    std::optional<Dialogs::FileChoice> file(const Dialogs::FileRequest&) override { return std::nullopt; }
+
+private:
+    Dialogs::Provider* previous_;
+};
+
+TEST_F(MonitoringTick, ATickRunningUnderItsBoxIsNotEnteredAgain)
+{
+    harness->AddLan(1, 35);
+    harness->AddLan(2, 35);
+    QFile blocker(harness->AppFolder() + "/Log");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ModMonitoring::MonitoringState[1].Enabled = -1;
+    ModMonitoring::MonitoringState[2].Enabled = -1;
+    ReenteringBoxes boxes;
+    TimerMonitoringTimer();
+    EXPECT_EQ(boxes.boxes, 1);
+    EXPECT_EQ(boxes.nested, std::vector<int>{ModMonitoringTick::KeepInterval});
+    TimerMonitoringTimer();                 // the next tick: device 2's turn, one more box
+    EXPECT_EQ(boxes.boxes, 2);
+    EXPECT_EQ(ModMonitoring::MonitoringState[2].Enabled, 0);
+}
+
 TEST_F(MonitoringTick, LogNameFromOutsideCannotLeaveTheLogFolder)
 {
     ModVar::DeviceConn[3].Model = 35;
@@ -158,8 +196,8 @@ TEST_F(MonitoringTick, ButtonPictureChangesOnlyWithTheState)
 TEST_F(MonitoringTick, ButtonOffersTheLogFilesWhenNothingCanBeMonitored)
 {
     Dialogs::Scripted boxes;
-    using Placeholders::Id;
-    auto plots = [] { return Placeholders::Count(Id::ShowMonitoringPlot); };
+    SeenMainWindow main;
+    auto plots = [&] { return main.monitoringPlots; };
 
     boxes.answers = {Dialogs::No};
     ModMonitoringTick::ImageBtnMonitoringClick();
@@ -176,11 +214,12 @@ TEST_F(MonitoringTick, ButtonOffersTheLogFilesWhenNothingCanBeMonitored)
                                    "Do you want to show log files?");
     EXPECT_EQ(boxes.shown[1].style, Dialogs::YesNo);
     EXPECT_EQ(plots(), 1);
-    EXPECT_EQ(ModMonitoring::LogViewerSelection.dateTime.first(), "2024");
+    EXPECT_EQ(ModFileLog::CurrentLogInfo.Year, "2024");
+    EXPECT_EQ(ModFileLog::PlotSourceLive, 0);
 
     ModCommon::FwMonitoring[1] = -1;
     ModMonitoringTick::ImageBtnMonitoringClick();
-    EXPECT_EQ(Placeholders::Count(Id::ShowMonitorWindow), 1);
+    EXPECT_EQ(main.monitorWindows, 1);
     EXPECT_EQ(boxes.shown.size(), 2u);
 }
 

@@ -11,6 +11,7 @@
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
 #include "control/app/Placeholders.h"
+#include "control/channel_window/ChannelEditor.h"
 #include "platform/Dialogs.h"
 #include "support/WindowDoubles.h"
 #include "platform/TcpTransport.h"
@@ -84,6 +85,8 @@ TEST_F(DeviceWindowsTest, EditorMovingToAnotherDeviceLeavesARedFrame)
     for (int16_t d : {3, 5})
         ModVar::DeviceConn[d].Listed = -1;
     SeenChannelWindow editor;   // once opened, rebuilt for another device and raised
+    ModVar::DeviceConn[3].Model = 33;
+    ModVar::DeviceConn[5].Model = 35;
     ModDevice::OpenChannelEditor(5);
     ModDevice::OpenChannelEditor(3);
     EXPECT_EQ(ModDevice::EditMark[5], 1);
@@ -91,8 +94,9 @@ TEST_F(DeviceWindowsTest, EditorMovingToAnotherDeviceLeavesARedFrame)
     EXPECT_EQ(ModVar::DeviceConn[5].EditorOpen, 0);
     EXPECT_EQ(ModVar::DeviceConn[3].EditorOpen, -1);
     ModDevice::OpenChannelEditor(3);
-    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::OpenEditor), std::vector<std::vector<int>>{{5}});
-    EXPECT_EQ(editor.rebuilt, std::vector<int16_t>{3});
+    // Opened once for 5, rebuilt once for 3 (its run-time controls made again), then only raised.
+    EXPECT_EQ(ModDevice::EditorDevice, 3);
+    EXPECT_EQ(ChannelEditor::DynamicUnloads, 1);
     EXPECT_EQ(editor.raised, 1);
     EXPECT_EQ(ModCommon::ConnectBusy, 0);
 }

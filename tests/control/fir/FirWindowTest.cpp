@@ -98,6 +98,10 @@ TEST_F(FirWindowTest, ImportsAFileAndNamesItOrKeepsEverythingOnARefusal)
     EXPECT_EQ(s.ImportedFirName, "ABCDEFGHIJKLM   ");
     EXPECT_EQ(s.Caption, "Imported FIR - ABCDEFGHIJKLM    - Taps = 4");
     EXPECT_EQ(s.FirFileType, ModWizardFIR::FileKind::Csv);
+    // The open dialog offers first the kind chosen last: none, then ".txt" after the text files.
+    ASSERT_EQ(boxes.fileRequests.size(), 5u);
+    EXPECT_EQ(boxes.fileRequests[0].filterIndex, 0);
+    EXPECT_EQ(boxes.fileRequests[4].filterIndex, 1);
     EXPECT_EQ(ModCommon::LastFolder, dir.path());
     EXPECT_TRUE(s.FirNotStored);
     EXPECT_TRUE(s.StoreShown);

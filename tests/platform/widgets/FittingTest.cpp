@@ -71,6 +71,36 @@ TEST(FitText, ShrinksToFitThenCutsShortWithTheWholeTextInTheToolTip)
     EXPECT_TRUE(label.toolTip().isEmpty());
 }
 
+TEST(FitText, CaptionsWrapAtSpacesBeforeTheyShrinkAndNeverBreakAWord)
+{
+    QLabel label;
+    label.setFixedSize(44, 40);
+    QFont font = label.font();
+    font.setPixelSize(11);
+    label.setFont(font);
+
+    FitText::ShowLines(&label, QStringLiteral("FW Update"));
+    EXPECT_TRUE(label.wordWrap());
+    EXPECT_EQ(label.font().pixelSize(), 11);
+    EXPECT_EQ(label.text(), "FW Update");
+
+    // One word wider than the box at the label's size: smaller, still whole.
+    QFont ten = font;
+    ten.setPixelSize(10);
+    const QString word = QStringLiteral("Settings");
+    label.setFixedWidth(QFontMetrics(ten).horizontalAdvance(word));
+    FitText::ShowLines(&label, word);
+    EXPECT_LT(label.font().pixelSize(), 11);
+    EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(word), label.width());
+    EXPECT_EQ(label.text(), word);
+
+    // Nothing fits at the smallest size: cut short with the whole text in the tip.
+    FitText::ShowLines(&label, QStringLiteral("WWWWWWWWWWWW"));
+    EXPECT_EQ(label.font().pixelSize(), FitText::SmallestPixels);
+    EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
+    EXPECT_FALSE(label.wordWrap());
+}
+
 TEST(DropDownField, OpensOnAClickAnywhereAndOnItsKeys)
 {
     DropDownField field;

@@ -1,0 +1,160 @@
+#include "control/channel_window/FirEditors.h"
+
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModVar.h"
+#include "control/fir/PackedFirFile.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncDevice.h"
+#include "control/programs/ModFuncPrograms.h"
+#include "control/programs/ProgramFile.h"
+#include "control/response/ModGraph.h"
+#include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
+#include "platform/OwnerOnlyFile.h"
+
+#include <vector>
+
+namespace FirEditors {
+
+namespace {
+
+constexpr int InputFirBypass = 677, OutputFirBypass = 1410, InputEqBypass = 132;
+constexpr int InputFirLengthHigh = 678, InputFirLengthLow = 686;
+constexpr int OutputFirLengthHigh = 1411, OutputFirLengthLow = 1419;
+constexpr int MaxTaps = 512;
+
+int16_t Device() { return ModDevice::EditorDevice; }
+bool Valid() { return ModDevice::ValidSlot(Device()); }
+int16_t Shown() { return ModDevice::EditorChannel[size_t(Device())]; }
+uint8_t& P(int offset) { return ModVar::ParamImages[size_t(Device())][size_t(offset)]; }
+bool Bit(uint8_t byte, int n) { return ((byte >> n) & 1) != 0; }
+void SetBit(uint8_t& byte, int n, bool on) { byte = uint8_t(on ? byte | (1 << n) : byte & ~(1 << n)); }
+
+void Refuse(const QString& text) { Dialogs::MsgBox(text, Dialogs::Exclamation, QStringLiteral("Save FIR")); }
+
+} // namespace
+
+void FirPeqEnableClicked()
+{
+    if (!Valid())
+        return;
+    const int ch = Shown();
+    if (ch < 0 || ch > 7)
+        return;   // the switch and its bits belong to the inputs
+    // A mixed state (one of the two on) counts as on, so it is first switched fully off.
+    const bool off = Bit(P(InputFirBypass), ch) && Bit(P(InputEqBypass), ch);
+    SetBit(P(InputFirBypass), ch, !off);
+    SetBit(P(InputEqBypass), ch, !off);
+    const int16_t d = Device();
+    ModFunc::ShowFirPeqEnable(d, int16_t(ch));
+    ModFunc::SendFirPeqEnable(d, int16_t(ch));
+    ModFunc::SendFirPeqEnableLinked(d, int16_t(ch));
+    ModGraph::RefreshChannelPlot(d, int16_t(ch));
+    ModFunc::AlignLinkedChannels(d);
+}
+
+void FirEnableClicked(int index)
+{
+    if (!Valid())
+        return;
+    const int16_t ch = Shown();
+    const bool input = index == 0;
+    if ((input && (ch < 0 || ch > 7)) || (!input && (ch < 8 || ch > 15)))
+        return;
+    uint8_t& bits = P(input ? InputFirBypass : OutputFirBypass);
+    const int n = input ? ch : ch - 8;
+    SetBit(bits, n, !Bit(bits, n));
+    const int16_t d = Device();
+    ModFunc::SendFirEnable(d, ch);
+    ModFunc::SendFirEnableLinked(d, ch);
+    ModGraph::RefreshChannelPlot(d, ch);
+    ModFunc::AlignLinkedChannels(d);
+    if (!input)
+        ChannelWindow::SetChnPresetChanged(d, ch);
+}
+
+PopupMenuItems FirMenu(int index)
+{
+    FirTargetChannel = Valid() ? Shown() : 0;
+    PopupMenuItems menu(3);
+    menu.items[Wizard].caption = QStringLiteral("Wizard");
+    menu.items[ImportView].caption = QStringLiteral("Import/View");
+    menu.items[Save].caption = QStringLiteral("Save");
+    // The wizard has no action (hidden on both sides); the input frame's menu hides it anyway.
+    menu.items[Wizard].visible = false;
+    // The FIR windows are opened from here once they are part of the program.
+    menu.items[ImportView].enabled = false;
+    (void)index;
+    return menu;
+}
+
+void FirMenuItemSelected(int item)
+{
+    FirMenuChoice = int16_t(item);
+    if (item == Save)
+        SaveInpFirToPC();
+}
+
+bool SaveFirButtonClicked()
+{
+    if (!Valid())
+        return false;
+    FirTargetChannel = Shown();
+    return SaveInpFirToPC();
+}
+
+bool SaveInpFirToPC()
+{
+    const int16_t d = Device();
+    const int16_t ch = FirTargetChannel;
+    if (!Valid() || ch < 0 || ch > 15)
+        return false;
+    Dialogs::FileRequest request;
+    request.save = true;
+    request.title = QStringLiteral("Save FIR");
+    request.initialFolder = ModCommon::LastFolder;
+    request.filter = QStringLiteral("FIR (*.Fcz)|*.fcz");
+    const std::optional<Dialogs::FileChoice> choice = Dialogs::FileDialog(request);
+    if (!choice)
+        return false;   // cancelled: nothing to say
+    ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
+    if (ModFunc::CheckFileName(choice->fileName.left(choice->fileName.size() - 4), 1) != -1)
+        return false;
+
+    const bool input = ch < 8;
+    const int k = input ? ch : ch - 8;
+    const int taps = P((input ? InputFirLengthHigh : OutputFirLengthHigh) + k) * 256 +
+                     P((input ? InputFirLengthLow : OutputFirLengthLow) + k);
+    if (taps <= 0) {
+        Refuse(QStringLiteral("Can't save file, wrong number of Taps"));
+        return false;
+    }
+    if (taps > MaxTaps) {
+        Refuse(QStringLiteral("Can't save file, wrong FIR Coefficients"));
+        return false;
+    }
+    std::vector<int32_t> words(static_cast<size_t>(taps));
+    for (int t = 0; t < taps; ++t)
+        words[size_t(t)] = ModVar::DeviceStates[size_t(d)].Tap(ch, t);
+    const QByteArray file = PackedFirFile::Write(words);
+    if (file.isEmpty()) {
+        Refuse(QStringLiteral("Can't save file, wrong FIR Coefficients"));
+        return false;
+    }
+    if (!OwnerOnlyFile::Write(choice->fullPath, file)) {
+        Refuse(QStringLiteral("Can't save file"));
+        return false;
+    }
+    return true;
+}
+
+void Reset()
+{
+    FirTargetChannel = 0;
+    FirMenuChoice = 0;
+}
+
+} // namespace FirEditors
+
+QTA_MODULE_RESET(FirEditors);

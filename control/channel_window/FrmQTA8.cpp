@@ -1,0 +1,1013 @@
+#include "control/channel_window/FrmQTA8.h"
+
+#include "control/app/FrmVersion.h"
+#include "control/app/OptionLists.h"
+#include "control/channel_window/ChannelEditor.h"
+#include "control/channel_window/ChannelLayout.h"
+#include "control/channel_window/ChannelToolbar.h"
+#include "control/channel_window/RoutingEditors.h"
+#include "control/channel_window/SourceEditors.h"
+#include "control/channel_window/SpeakerDriveMenu.h"
+#include "platform/widgets/PopupMenuBuilder.h"
+#include "control/strip/UCValueField.h"
+#include "control/channel_window/BlockEditors.h"
+#include "control/programs/FrmProgramsToolbar.h"
+#include "control/strip/UCBtnPage.h"
+#include "control/strip/UCBlockInput.h"
+#include "control/strip/UCBlockOutput.h"
+#include "control/strip/FrmSysCheck.h"
+#include "control/strip/UCDLF.h"
+#include "control/strip/UCHLimiter.h"
+#include "control/strip/UCLatencyShow.h"
+#include "control/strip/UCLink.h"
+#include "control/strip/UCMeterChn.h"
+#include "control/strip/UCMeterLabel.h"
+#include "control/device/ModDevice.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/ControlLook.h"
+#include "platform/widgets/FitText.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/UCButton.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+
+namespace CW = ChannelWindow;
+using CW::Ctl;
+using CW::Prop;
+
+namespace {
+
+FrmQTA8* TheWindow = nullptr;
+
+constexpr uint32_t WindowBack = 0x141414;
+constexpr uint32_t FrameBorder = 0x836352;
+constexpr uint32_t Silver = 0xC0C0C0;
+// A label whose captions wrap and shrink to fit its box (FitText::ShowLines).
+constexpr const char* FitsLines = "fitsLines";
+
+// ---- Geometry of the window's design, in twips (left, top, width, height) ----------------
+
+struct Box {
+    double left, top, width, height;
+};
+
+constexpr double ToolbarHeight = 870;
+constexpr Box PageArea{0, 900, ChannelEditor::WindowWidth, ChannelEditor::WindowHeight - 900};
+
+// Tool-bar buttons: index, left. The page selector sits left of button 6 (ChannelLayout).
+struct ToolButton {
+    int index;
+    double left;
+    const char* caption;
+    const char* tip;
+};
+constexpr double ToolButtonWidth = 615;
+constexpr double ToolButtonHeight = 615;
+constexpr double ToolButtonTop = 120;
+constexpr ToolButton ToolButtons[] = {
+    {0, 120, "Load", "Load Program"},          {1, 780, "Save", "Save Program"},
+    {2, 1440, "Store", "Store Program"},       {3, 2100, "Recall", "Recall Program"},
+    {7, 2760, "Load Preset", "Load channel preset"}, {8, 3420, "Save Preset", "Save channel preset"},
+    {16, 4080, "Copy", "Copy channel"},        {17, 4740, "Restore", "Device Restore"},
+    {18, 5400, "Backup", "Device Backup"},     {14, 6060, "Factory", "Recall factory program"},
+    {4, 6720, "GUI", "User Lock GUI"},         {5, 7380, " Pwd", "Admin Login"},
+    {15, 8040, "Panel", "User Lock Panel"},    {6, ChannelLayout::SelectorAnchorLeft, " Version", "Info version"},
+    {12, 16200, "FW Update", "Firmware Update"}, {13, 16860, "Settings", "Settings"},
+};
+constexpr Box IdentifyBox{17580, 120, 735, 615};
+constexpr Box AeqBox{18420, 300, 705, 255};
+constexpr Box StandbyBox{19260, 150, 555, 555};
+
+// Editor frames of the channel page: caption and place, inputs and outputs.
+struct EditorFrame {
+    const char* caption;
+    Box box;
+};
+constexpr EditorFrame InputFrames[] = {
+    {"GAIN", {120, 120, 1680, 3900}},        {"GATE", {1920, 120, 2700, 3900}},
+    {"COMPRESSOR", {4740, 120, 5880, 3900}}, {"DELAY", {10740, 120, 2880, 1860}},
+    {"POLARITY", {10740, 2100, 2880, 1920}}, {"LOUDNESS", {13740, 120, 4560, 3900}},
+    {"PEQ", {120, 4140, 18180, 4860}},
+};
+constexpr EditorFrame OutputFrames[] = {
+    {"GAIN", {120, 120, 1680, 3900}},       {"COMPRESSOR", {1920, 120, 5880, 3900}},
+    {"LIMITER", {7920, 120, 4380, 3900}},   {"HF LIMITER", {12420, 120, 2400, 3900}},
+    {"DELAY", {14940, 120, 3360, 1860}},    {"CROSSOVER", {14940, 2100, 3360, 1920}},
+    {"PEQ", {120, 4140, 18180, 4860}},
+};
+constexpr Box MeterChannelBox{18420, 120, 1500, 8880};
+// Inside the PEQ frame: the channel plot's place.
+constexpr Box PlotBox{2400, 300, 15600, 4440};
+
+// Level page.
+constexpr double LevelColumnHeight = 5700;
+// The lamp meters stand between the channel letters above and the meter-group captions under
+// them (the gain columns start at 2895).
+constexpr Box MeterArea{0, 240, 0, 2475};   // top and height of the lamp meters
+constexpr double ChannelCaptionTop = 0;
+constexpr double MeterGroupCaptionTop = 2685;
+constexpr Box SpeakerGrid{120, 1800, 3360, 1800};   // inside the right panel
+constexpr double TemperatureTop = 120;
+
+// Routing page.
+constexpr Box MatrixFrame{120, 4140, 6960, 4500};
+constexpr Box MixCellFirst{600, 480, 720, 375};
+constexpr double MixCellPitchX = 780;
+constexpr double MixCellPitchY = 420;
+constexpr Box SourceFrame{7320, 4140, 4200, 4500};
+constexpr Box LatencyFrame{11760, 4140, 6480, 1380};
+constexpr Box NoiseFrame{11760, 6540, 3120, 2100};
+// Channel captions ("InA", "Out1") beside the strips: inputs end at the strips' left (1860),
+// outputs start after their right (16740).
+constexpr double ChannelCaptionLeft = 1230;
+constexpr double OutputCaptionLeft = 16800;
+constexpr double ChannelCaptionWidth = 600;
+
+QWidget* Frame(QWidget* parent, const Box& b, uint32_t back = WindowBack)
+{
+    auto* w = new QWidget(parent);
+    w->setGeometry(Twips::Rect(b.left, b.top, b.width, b.height));
+    ControlLook::SetBackground(w, back);
+    return w;
+}
+
+QLabel* Label(QWidget* parent, const QString& text, const Box& b, uint32_t colour = Silver, double points = 8,
+              bool bold = false, Qt::Alignment align = Qt::AlignCenter)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(Twips::Rect(b.left, b.top, b.width, b.height));
+    l->setFont(ControlLook::SansFont(points, bold));
+    l->setAlignment(align);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Twips::Bgr(colour));
+    l->setPalette(pal);
+    return l;
+}
+
+// A captioned frame with a rounded border, as the window's block frames are drawn.
+class BlockFrame : public QWidget {
+public:
+    BlockFrame(QWidget* parent, const QString& caption, const Box& b) : QWidget(parent), caption_(caption)
+    {
+        setObjectName(caption);
+        setGeometry(Twips::Rect(b.left, b.top, b.width, b.height));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 8.5, -0.5, -0.5);
+        p.setPen(Twips::Bgr(FrameBorder));
+        p.setBrush(Twips::Bgr(0x1E1E1E));
+        p.drawRoundedRect(r, 6, 6);
+        p.setFont(ControlLook::SansFont(8, true));
+        QRectF title(10, 0, p.fontMetrics().horizontalAdvance(caption_) + 10, 17);
+        if (title.right() > width() - 4) {
+            // A narrow column frame: its caption smaller and centred.
+            p.setFont(ControlLook::SansFont(7, true));
+            const double w = std::min<double>(p.fontMetrics().horizontalAdvance(caption_) + 6, width() - 4);
+            title = QRectF((width() - w) / 2, 0, w, 17);
+        }
+        p.fillRect(title, Twips::Bgr(WindowBack));
+        p.setPen(Twips::Bgr(0x1CA0FA));
+        p.drawText(title, Qt::AlignCenter, caption_);
+    }
+
+private:
+    QString caption_;
+};
+
+// A lamp or box drawn in its fill and border colours (speaker-drive lamps, thermal lamps, mix
+// cells, signal-flow strips until they draw their blocks).
+class Shape : public QWidget {
+public:
+    Shape(QWidget* parent, const Box& b, uint32_t fill, uint32_t border, bool round = true)
+        : QWidget(parent), fill_(fill), border_(border), round_(round)
+    {
+        setGeometry(Twips::Rect(b.left, b.top, b.width, b.height));
+    }
+    void SetFill(uint32_t fill) { fill_ = fill, update(); }
+    void SetBorder(uint32_t border) { border_ = border, update(); }
+    void SetText(const QString& text) { text_ = text, update(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(Twips::Bgr(border_));
+        p.setBrush(Twips::Bgr(fill_));
+        if (round_)
+            p.drawRoundedRect(r, 3, 3);
+        else
+            p.drawRect(r);
+        if (!text_.isEmpty()) {
+            p.setPen(Twips::Bgr(Silver));
+            p.setFont(ControlLook::SansFont(8));
+            p.drawText(r.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text_);
+        }
+    }
+
+private:
+    uint32_t fill_, border_;
+    bool round_;
+    QString text_;
+};
+
+// The routing lines between the strips of the block scheme, in the input's colour.
+class RoutingLines : public QWidget {
+public:
+    using QWidget::QWidget;
+    void SetLines(const QVariantList& lines) { lines_ = lines, update(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double top = Twips::FromPixels(y());
+        for (const QVariant& v : lines_) {
+            const QVariantList line = v.toList();
+            if (line.size() < 3)
+                continue;
+            const int i = line[0].toInt(), o = line[1].toInt();
+            if (i < 0 || i > 7 || o < 0 || o > 7)
+                continue;
+            p.setPen(QPen(Twips::Bgr(line[2].toUInt()), 1.5));
+            p.drawLine(QPointF(0, (ChannelLayout::RoutingInputY[size_t(i)] - top) / Twips::PerPixel),
+                       QPointF(width(), (ChannelLayout::RoutingOutputY[size_t(o)] - top) / Twips::PerPixel));
+        }
+    }
+
+private:
+    QVariantList lines_;
+};
+
+// A mix cell's on switch: a check box drawn set or clear ("ImgRoutOn" / "ImgRoutOff").
+class RoutingCheck : public QWidget {
+public:
+    RoutingCheck(QWidget* parent, int k) : QWidget(parent), k_(k) { setCursor(Qt::PointingHandCursor); }
+    void SetOn(bool on)
+    {
+        if (on_ != on)
+            on_ = on, update();
+    }
+    bool On() const { return on_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        p.setPen(Twips::Bgr(0x836352));
+        p.setBrush(Twips::Bgr(on_ ? 0x1CA0FA : 0x141414));
+        p.drawRoundedRect(box, 2, 2);
+        if (on_) {
+            p.setPen(QPen(Qt::black, 2));
+            p.drawPolyline(QPolygonF({box.topLeft() + QPointF(box.width() * 0.2, box.height() * 0.5),
+                                      box.topLeft() + QPointF(box.width() * 0.42, box.height() * 0.75),
+                                      box.topLeft() + QPointF(box.width() * 0.8, box.height() * 0.25)}));
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            RoutingEditors::RoutingCheckClicked(k_);
+    }
+
+private:
+    int k_;
+    bool on_ = false;
+};
+
+// A mix cell's level text: typed whole dB, or dragged up and down one dB per mouse move.
+class MixText : public UCValueField {
+public:
+    MixText(QWidget* parent, int k)
+        : UCValueField(parent, [k](const QString& t) { RoutingEditors::MixTextEntered(k, t); }, RoutingEditors::FilterMixKey),
+          k_(k)
+    {
+        setCursor(Qt::SizeVerCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        RoutingEditors::MixTextDown(Twips::FromPixels(int(event->position().y())));
+        UCValueField::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        RoutingEditors::MixTextMove(k_, Twips::FromPixels(int(event->position().y())));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        RoutingEditors::MixTextUp();
+        UCValueField::mouseReleaseEvent(event);
+    }
+
+private:
+    int k_;
+};
+
+uint32_t ToBgr(const QVariant& v) { return uint32_t(v.toLongLong()); }
+
+} // namespace
+
+FrmQTA8::FrmQTA8(QWidget* parent) : QWidget(parent)
+{
+    TheWindow = this;
+    setObjectName(QStringLiteral("FrmQTA8"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips::ToPixels(ChannelEditor::WindowWidth), Twips::ToPixels(ChannelEditor::WindowHeight));
+    ControlLook::SetBackground(this, 0x000000);
+    BuildToolbar();
+    for (int k = 0; k < 3; ++k)
+        pages_[k] = Frame(this, PageArea, 0x000000);
+    BuildChannelPage();
+    BuildLevelPage();
+    BuildRoutingPage();
+    BuildEditors(Control(Ctl::FrameIn0), Control(Ctl::FrameOut), pages_[1]);
+    ShowFrame(0);
+    ChannelEditor::FormLoad();
+    ApplyStore();
+}
+
+FrmQTA8::~FrmQTA8()
+{
+    if (TheWindow == this)
+        TheWindow = nullptr;
+}
+
+FrmQTA8* FrmQTA8::Instance() { return TheWindow; }
+
+QWidget* FrmQTA8::Control(Ctl control, int index) const
+{
+    auto it = bound_.find({control, index});
+    return it == bound_.end() ? nullptr : it->second;
+}
+
+int FrmQTA8::ShownFrame() const
+{
+    for (int k = 0; k < 3; ++k)
+        if (pages_[k]->isVisible() || (!isVisible() && !pages_[k]->isHidden()))
+            return k;
+    return -1;
+}
+
+QWidget* FrmQTA8::Bind(Ctl control, int index, QWidget* widget)
+{
+    widget->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(CW::Name(control))).arg(index));
+    bound_.emplace(Key{control, index}, widget);
+    return widget;
+}
+
+void FrmQTA8::BuildToolbar()
+{
+    toolbar_ = Frame(this, {0, 0, ChannelEditor::WindowWidth, ToolbarHeight}, WindowBack);
+    for (const ToolButton& t : ToolButtons) {
+        auto* button = new ClickLabel(toolbar_);
+        button->setGeometry(Twips::Rect(t.left, ToolButtonTop, ToolButtonWidth, ToolButtonHeight));
+        button->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));
+        button->setCursor(Qt::PointingHandCursor);
+        ControlLook::SetPlainToolTip(button, QString::fromLatin1(t.tip));
+        Bind(Ctl::ImageBtn, t.index, button);
+        QLabel* caption = Label(button, QString(), {0, 0, ToolButtonWidth, ToolButtonHeight});
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The buttons are narrow: captions wrap onto two lines and shrink rather than clip.
+        caption->setContentsMargins(2, 0, 2, 0);
+        caption->setProperty(FitsLines, true);
+        FitText::ShowLines(caption, QString::fromLatin1(t.caption).trimmed());
+        Bind(Ctl::LblBtn, t.index, caption);
+        const int index = t.index;
+        connect(button, &ClickLabel::clicked, this, [index] { ChannelToolbar::ImageBtnClick(index); });
+    }
+    auto* identify = new ClickLabel(toolbar_);
+    identify->setGeometry(Twips::Rect(IdentifyBox.left, IdentifyBox.top, IdentifyBox.width, IdentifyBox.height));
+    identify->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));
+    identify->setCursor(Qt::PointingHandCursor);
+    ControlLook::SetPlainToolTip(identify, QStringLiteral("Device Identify"));
+    QLabel* identifyCaption = Label(identify, QStringLiteral("Identify"), {0, 0, IdentifyBox.width, IdentifyBox.height});
+    identifyCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Bind(Ctl::LblButtonIdentify, 0, identifyCaption);
+    connect(identify, &ClickLabel::pressed, this, [] { ChannelToolbar::IdentifyDown(); });
+    connect(identify, &ClickLabel::released, this, [] { ChannelToolbar::IdentifyUp(); });
+
+    pageButtons_ = new UCBtnPage(ChannelEditor::Selector(), toolbar_);
+    pageButtons_->move(0, Twips::ToPixels(60));
+    Bind(Ctl::UCBtnPage1, 0, pageButtons_);
+    connect(pageButtons_, &UCBtnPage::PageClicked, this, [](int page) { ChannelEditor::PageButtonClicked(page); });
+
+    auto* aeq = new UCButton(toolbar_);
+    aeq->Initialize(QStringLiteral("AEQ"), 8, QStringLiteral("AUTO EQUALIZER"), 0, WindowBack, 0, true, AeqBox.height,
+                    AeqBox.width);
+    aeq->move(Twips::ToPixels(AeqBox.left), Twips::ToPixels(AeqBox.top));
+    Bind(Ctl::UCBtnAEQ, 0, aeq);
+    connect(aeq, &UCButton::Click, this, [] { ChannelToolbar::AeqClicked(); });
+    auto* standby = new Shape(toolbar_, StandbyBox, 0x00C000, 0x404040);
+    standby->setCursor(Qt::PointingHandCursor);
+    ControlLook::SetPlainToolTip(standby, QStringLiteral("Standby"));
+    Bind(Ctl::ImageStandBy, 0, standby);
+    auto* standbyClick = new ClickLabel(standby);
+    standbyClick->setGeometry(standby->rect());
+    connect(standbyClick, &ClickLabel::clicked, this, [] { RoutingEditors::StandbyClicked(); });
+}
+
+void FrmQTA8::BuildChannelPage()
+{
+    QWidget* page = pages_[0];
+    const Box whole{0, 0, PageArea.width, PageArea.height};
+    QWidget* in = Bind(Ctl::FrameIn0, 0, Frame(page, whole, 0x000000));
+    QWidget* out = Bind(Ctl::FrameOut, 0, Frame(page, whole, 0x000000));
+    for (const EditorFrame& f : InputFrames)
+        new BlockFrame(in, QString::fromLatin1(f.caption), f.box);
+    for (const EditorFrame& f : OutputFrames)
+        new BlockFrame(out, QString::fromLatin1(f.caption), f.box);
+    // The channel plot lives in the PEQ frame of both sides; its place is kept here.
+    for (QWidget* side : {in, out}) {
+        QWidget* plot = Frame(side, {InputFrames[6].box.left + PlotBox.left, InputFrames[6].box.top + PlotBox.top,
+                                     PlotBox.width, PlotBox.height},
+                              0x000000);
+        plot->setObjectName(QStringLiteral("PlotPlace"));
+    }
+    auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
+    hf->move(Twips::ToPixels(660), Twips::ToPixels(240));
+    Bind(Ctl::UCHLim, 0, hf);
+    connect(hf, &UCHLimiter::UpdateHardLimiter, this, [](int code) { BlockEditors::HfLimiterLevelChanged(code); });
+    connect(hf, &UCHLimiter::UpdateHardLimiterRel, this, [](int code) { BlockEditors::HfLimiterReleaseChanged(code); });
+    auto* dlf = new UCDLF(in->findChild<QWidget*>(QStringLiteral("LOUDNESS")));
+    dlf->move(Twips::ToPixels(60), Twips::ToPixels(180));
+    Bind(Ctl::UCInpDLF, 0, dlf);
+    connect(dlf, &UCDLF::UpdateDLF, this, [](int a, int b, int r, int t, int f, int g) {
+        BlockEditors::LoudnessChanged(a, b, r, t, f, g);
+    });
+
+    QWidget* meterFrame = new BlockFrame(page, QStringLiteral("METER"), MeterChannelBox);
+    auto* meter = new UCMeterChn(meterFrame);
+    meter->move(Twips::ToPixels(45), Twips::ToPixels(360));
+    Bind(Ctl::UCMeterChannel, 0, meter);
+}
+
+void FrmQTA8::BuildLevelPage()
+{
+    QWidget* page = pages_[1];
+    for (int ch = 0; ch < 16; ++ch) {
+        const double left = ChannelLayout::GainColumnLeft(ch);
+        Bind(Ctl::FrameGain, ch,
+             new BlockFrame(page, ch < 8 ? QStringLiteral("IN ") + QChar('A' + ch) : QStringLiteral("OUT %1").arg(ch - 7),
+                            {left, ChannelLayout::GainColumnTop, ChannelLayout::GainColumnWidth, LevelColumnHeight}));
+        Bind(Ctl::Label15, ch,
+             Label(page, ch < 8 ? QString(QChar('A' + ch)) : QString::number(ch - 7),
+                   {left, ChannelCaptionTop, ChannelLayout::GainColumnWidth, 240}, OptionLists::ChannelColors[size_t(ch)],
+                   8, true));
+        auto* meter = new UCMeterLabel(page);
+        meter->move(Twips::ToPixels(left), Twips::ToPixels(MeterArea.top));
+        Bind(Ctl::UCMeterLevel, ch, meter);
+    }
+    for (int k = 0; k < 2; ++k) {
+        Bind(Ctl::FrameEmpty, k, Frame(page, {0, ChannelLayout::GainColumnTop, 100, LevelColumnHeight}, 0x0A0A0A));
+        Bind(Ctl::Label10, k, Label(page, QString(), {0, MeterGroupCaptionTop, 2400, 195}));
+    }
+    QWidget* panel = Bind(Ctl::FrameGain, 16,
+                          new BlockFrame(page, QStringLiteral("OUTPUTS"),
+                                         {ChannelLayout::GainColumnLeft(16), 120, 3585, PageArea.height - 240}));
+    Label(panel, QStringLiteral("TEMP"), {120, TemperatureTop + 180, 400, 200}, Silver, 7);
+    for (int o = 0; o < 8; ++o) {
+        Bind(Ctl::LabelTemp, o, Label(panel, QStringLiteral("--"), {0, TemperatureTop + 180, 330, 200}, Silver, 7));
+        Bind(Ctl::ShapeLedTherm, o, new Shape(panel, {0, TemperatureTop + 420, 210, 165}, 0x404040, 0x404040));
+        Bind(Ctl::Label8, o, Label(panel, QString::number(o + 1), {0, TemperatureTop + 630, 330, 200}, Silver, 7));
+    }
+    // The load check of outputs 1..4, on amplifiers that measure their load.
+    auto* loadCheck = new UCButton(panel);
+    loadCheck->Initialize(QStringLiteral("LOAD CHECK"), 8, QStringLiteral("Load impedance check"), 0, 0x1E1E1E, 0, true,
+                          285, 1500);
+    loadCheck->move(Twips::ToPixels(120), Twips::ToPixels(1200));
+    connect(loadCheck, &UCButton::Click, this, [this] {
+        FrmSysCheck window(ModDevice::EditorDevice, this);
+        window.exec();
+    });
+    QWidget* grid = Frame(panel, SpeakerGrid, 0x1E1E1E);
+    static constexpr int LegendFrames[] = {30, 31, 32, 35, 37, 36};
+    static constexpr int LegendCaptions[] = {26, 27, 28, 8, 18, 9};
+    static constexpr Ctl LampRows[] = {Ctl::ShapeSpeakerDrive100, Ctl::ShapeSpeakerDrive70, Ctl::ShapeSpeakerDrive8Ohm,
+                                       Ctl::ShapeSpeakerDrive4Ohm, Ctl::ShapeSpeakerDrive2Ohm, Ctl::ShapeBridge};
+    for (int r = 0; r < 6; ++r) {
+        // A legend row spans the grid; its lamps sit in it at their column lefts.
+        QWidget* row = Bind(Ctl::FrameParam, LegendFrames[r], Frame(grid, {0, 0, SpeakerGrid.width, 195}, 0x1E1E1E));
+        Bind(Ctl::Label8, LegendCaptions[r],
+             Label(row, r == 5 ? QStringLiteral("BRIDGE") : QString(), {30, 0, 660, 195}, Silver, 7, false,
+                   Qt::AlignVCenter | Qt::AlignLeft));
+        for (int o = 0; o < 8; ++o)
+            Bind(LampRows[r], o, new Shape(row, {0, 15, 255, 165}, 0x404040, 0x404040));
+    }
+    for (int o = 0; o < 8; ++o)
+        Bind(Ctl::Label8, 10 + o, Label(grid, QString::number(o + 1), {0, 1530, 255, 195}, Silver, 7));
+}
+
+void FrmQTA8::BuildRoutingPage()
+{
+    QWidget* page = pages_[2];
+    for (int i = 0; i < 8; ++i) {
+        auto* in = new UCBlockInput(page);
+        in->Initialize(OptionLists::ChannelColors[size_t(i)]);
+        Bind(Ctl::UCBlockInp, i, in);
+        connect(in, &UCBlockStrip::MuteClick, this, [i] { BlockEditors::ToggleChannelMute(i); });
+        connect(in, &UCBlockStrip::LabelClick, this, [i] { ChannelEditor::BlockLabelClicked(0, int16_t(i)); });
+        auto* out = new UCBlockOutput(page);
+        out->Initialize(OptionLists::ChannelColors[size_t(8 + i)], i);
+        Bind(Ctl::UCBlockOut, i, out);
+        connect(out, &UCBlockStrip::MuteClick, this, [i] { BlockEditors::ToggleChannelMute(8 + i); });
+        connect(out, &UCBlockStrip::LabelClick, this, [i] { ChannelEditor::BlockLabelClicked(1, int16_t(i)); });
+        connect(out, &UCBlockOutput::SpeakerClick, this, [i] { ChannelEditor::SpeakerClicked(int16_t(i)); });
+        connect(out, &UCBlockOutput::SpeakerDriveClick, this, [this, out, i](double left, double top, double height) {
+            // Under the box's lower left corner.
+            const QPoint at = out->mapToGlobal(QPoint(Twips::ToPixels(left), Twips::ToPixels(top + height)));
+            const int chosen = PopupMenuBuilder::Exec(SpeakerDriveMenu::Open(ModDevice::EditorDevice, i), at, this);
+            if (chosen >= 0)
+                SpeakerDriveMenu::SpeakerDriveItemSelected(chosen);
+        });
+        Bind(Ctl::Label300, i,
+             Label(page, QString(QChar('A' + i)), {ChannelCaptionLeft, 570 + 420.0 * i, ChannelCaptionWidth, 315},
+                   OptionLists::ChannelColors[size_t(i)], 8, true, Qt::AlignVCenter | Qt::AlignRight));
+        Bind(Ctl::LabelNGenFix, i,
+             Label(page, QString(), {120, 570 + 420.0 * i, 1080, 315}, OptionLists::ChannelColors[size_t(i)], 7));
+        Bind(Ctl::Label300, 8 + i,
+             Label(page, QString::number(i + 1), {OutputCaptionLeft, 570 + 420.0 * i, ChannelCaptionWidth, 315},
+                   OptionLists::ChannelColors[size_t(8 + i)], 8, true, Qt::AlignVCenter | Qt::AlignLeft));
+    }
+    auto* lines = new RoutingLines(page);
+    lines->setGeometry(Twips::Rect(6675, 0, 1185, 4200));
+    Bind(Ctl::PicRout, 0, lines);
+
+    QWidget* matrix = Bind(Ctl::FrameParam, 15, new BlockFrame(page, QStringLiteral("ROUTING"), MatrixFrame));
+    Bind(Ctl::LabelRoutIn, 16, Label(matrix, QString(), {120, 240, 480, 210}, Silver, 7, true));
+    for (int o = 0; o < 8; ++o) {
+        Bind(Ctl::LabelRoutIn, 8 + o,
+             Label(matrix, QString::number(o + 1),
+                   {MixCellFirst.left + MixCellPitchX * o, MixCellFirst.top - 240, MixCellFirst.width, 210},
+                   OptionLists::ChannelColors[size_t(8 + o)], 7, true));
+        for (int i = 0; i < 8; ++i) {
+            const int k = 8 * o + i;
+            auto* cell = new Shape(matrix,
+                                   {MixCellFirst.left + MixCellPitchX * o, MixCellFirst.top + MixCellPitchY * i,
+                                    MixCellFirst.width, MixCellFirst.height},
+                                   0x000000, 0x404040);
+            Bind(Ctl::FrameMix, k, cell);
+            auto* check = new RoutingCheck(cell, k);
+            check->setGeometry(2, 2, cell->height() - 4, cell->height() - 4);
+            Bind(Ctl::ImgCheckRouting, k, check);
+            auto* level = new MixText(cell, k);
+            level->setGeometry(cell->height(), 2, cell->width() - cell->height() - 2, cell->height() - 4);
+            level->setText(QStringLiteral("0"));
+            Bind(Ctl::TextMix, k, level);
+        }
+    }
+    for (int i = 0; i < 8; ++i)
+        Bind(Ctl::LabelRoutIn, i,
+             Label(matrix, QString(QChar('A' + i)), {240, MixCellFirst.top + MixCellPitchY * i, 300, MixCellFirst.height},
+                   OptionLists::ChannelColors[size_t(i)], 7, true));
+
+    QWidget* sources = new BlockFrame(page, QStringLiteral("SOURCE"), SourceFrame);
+    static const char* Columns[] = {"FIRST", "SECOND", "THIRD"};
+    // The priority heads are Label7(1), (2); Label7(0) is the auto-switch caption.
+    for (int k = 0; k < 3; ++k) {
+        QLabel* head = Label(sources, QString::fromLatin1(Columns[k]), {600 + 1200.0 * k, 240, 1140, 210}, Silver, 7, true);
+        if (k > 0)
+            Bind(Ctl::Label7, k, head);
+    }
+    for (int i = 0; i < 8; ++i) {
+        Bind(Ctl::LabelInputSrc, i,
+             Label(sources, QString(QChar('A' + i)), {120, 480 + MixCellPitchY * i, 420, 375},
+                   OptionLists::ChannelColors[size_t(i)], 7, true));
+        static constexpr Ctl Captions[3] = {Ctl::LabelInSource, Ctl::Label1Priority2, Ctl::Label1Priority3};
+        for (int k = 0; k < 3; ++k) {
+            auto* button = new Shape(sources, {600 + 1200.0 * k, 480 + MixCellPitchY * i, 1140, 375}, 0x000000, 0x404040);
+            Bind(Ctl::Frame5, 3 * i + k, button);
+            auto* caption = new ClickLabel(button);
+            caption->setGeometry(button->rect());
+            caption->setAlignment(Qt::AlignCenter);
+            caption->setTextFormat(Qt::PlainText);
+            caption->setFont(ControlLook::SansFont(7.5));
+            caption->setCursor(Qt::PointingHandCursor);
+            QPalette pal = caption->palette();
+            pal.setColor(QPalette::WindowText, Twips::Bgr(Silver));
+            caption->setPalette(pal);
+            Bind(Captions[k], i, caption);
+            connect(caption, &ClickLabel::clicked, this, [this, button, i, k] {
+                const PopupMenuItems menu =
+                    SourceEditors::OpenSourceMenu(ModDevice::EditorDevice, i, SourceEditors::Mode(k));
+                const int chosen = PopupMenuBuilder::Exec(menu, button->mapToGlobal(QPoint(0, button->height())), this);
+                if (chosen >= 0)
+                    SourceEditors::SourceItemSelected(chosen);
+            });
+        }
+    }
+    // Auto-switch: the enable and the editor's button under the table.
+    Bind(Ctl::Label7, 0, Label(sources, QStringLiteral("AUTO SWITCH"), {120, 3960, 1500, 255}, Silver, 7, true,
+                              Qt::AlignVCenter | Qt::AlignLeft));
+    const struct {
+        Ctl shape, label;
+        const char* caption;
+        double left;
+        std::function<void()> click;
+    } autoswitch[] = {{Ctl::ShapeAutoSwitchEn, Ctl::LabelAutoSwitchEn, "OFF", 1800, [] { SourceEditors::AutoswitchEnableClicked(); }},
+                      {Ctl::ShapeAutoswitch, Ctl::LabelAutoswitch, "EDIT", 2700, [] { SourceEditors::AutoswitchEditClicked(); }}};
+    for (const auto& a : autoswitch) {
+        auto* shape = new Shape(sources, {a.left, 3960, 780, 255}, 0x646464, 0x836352);
+        Bind(a.shape, 0, shape);
+        auto* label = new ClickLabel(QString::fromLatin1(a.caption), shape);
+        label->setGeometry(shape->rect());
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(ControlLook::SansFont(7.5, true));
+        label->setCursor(Qt::PointingHandCursor);
+        Bind(a.label, 0, label);
+        connect(label, &ClickLabel::clicked, this, a.click);
+    }
+    for (int side = 0; side < 2; ++side) {
+        auto* link = new UCLink(side, page);
+        link->move(Twips::ToPixels(side == 0 ? 11760 : 15120), Twips::ToPixels(5880));
+        // Buttons are keyed by channel (mono) and by pair (stereo): every index shows here.
+        for (int k = 0; k < 8; ++k)
+            Bind(side == 0 ? Ctl::UCLinkInp : Ctl::UCLinkOut, k, link);
+        connect(link, &UCLink::ClickMn, this, [side](int k) { BlockEditors::LinkMonoClicked(side, k); });
+        connect(link, &UCLink::ClickSt, this, [side](int p) { BlockEditors::LinkStereoClicked(side, p); });
+    }
+    QWidget* latency = Bind(Ctl::FrameParam, 28, new BlockFrame(page, QStringLiteral("LATENCY"), LatencyFrame));
+    for (int k = 0; k < 2; ++k) {
+        Bind(Ctl::LabelOutLatency, k, Label(latency, QString(), {120, 300 + 240.0 * k, 900, 210}, Silver, 7, true));
+        auto* lamp = new Shape(latency, {1050, 330 + 360.0 * k, 510, 255}, 0x646464, 0x836352);
+        Bind(Ctl::ShapeLatencySel, k, lamp);
+        auto* side = new ClickLabel(lamp);
+        side->setGeometry(lamp->rect());
+        side->setAlignment(Qt::AlignCenter);
+        side->setFont(ControlLook::SansFont(7, true));
+        side->setCursor(Qt::PointingHandCursor);
+        Bind(Ctl::LabelLatencySel, k, side);
+        connect(side, &ClickLabel::clicked, this, [k] { RoutingEditors::LatencySideClicked(k); });
+    }
+    auto* cells = new UCLatencyShow(latency);
+    cells->move(Twips::ToPixels(1800), Twips::ToPixels(360));
+    Bind(Ctl::UCLatShow, 0, cells);
+    connect(cells, &UCLatencyShow::LatencyClick, this, [](int k) { RoutingEditors::LatencyCellClicked(k); });
+    Bind(Ctl::FrameParam, 11, Label(page, QStringLiteral("QTAZuvada"), {15600, 7200, 2640, 600}, 0x526383, 14, true));
+    BuildNoiseGenerator(page);
+}
+
+// The amplifier's noise generator: switch, white or pink, and the level fader with its field.
+void FrmQTA8::BuildNoiseGenerator(QWidget* page)
+{
+    // The panel (the layout sets its width); its controls stand in it as designed here.
+    QWidget* frame = Bind(Ctl::FrameParam, 14, new BlockFrame(page, QStringLiteral("NOISE GENERATOR"), NoiseFrame));
+    const auto lampButton = [&](Ctl shape, Ctl label, int index, const QString& caption, const Box& b,
+                                std::function<void()> click) {
+        auto* body = new Shape(frame, b, 0x646464, 0x836352);
+        Bind(shape, index, body);
+        auto* text = new ClickLabel(caption, body);
+        text->setGeometry(body->rect());
+        text->setAlignment(Qt::AlignCenter);
+        text->setFont(ControlLook::SansFont(7.5, true));
+        text->setCursor(Qt::PointingHandCursor);
+        if (label != shape)
+            Bind(label, index, text);
+        connect(text, &ClickLabel::clicked, this, std::move(click));
+    };
+    lampButton(Ctl::ShapeNoiseGenEnable, Ctl::LabelNoiseGenEnable, 0, QStringLiteral("OFF"), {180, 360, 780, 255},
+               [] { RoutingEditors::NoiseEnableClicked(); });
+    for (int t = 0; t < 2; ++t)
+        // The type captions are fixed: only the lamps change.
+        lampButton(Ctl::ShapeOptionNoiseGenType, Ctl::ShapeOptionNoiseGenType, t,
+                   t == 0 ? QStringLiteral("WHITE") : QStringLiteral("PINK"), {180, 840 + 360.0 * t, 780, 255},
+                   [t] { RoutingEditors::NoiseTypeClicked(t); });
+    Label(frame, QStringLiteral("Level [dBu]"), {1260, 300, 1200, 210}, Silver, 7);
+    auto* level = new UCValueField(frame, [](const QString& t) { RoutingEditors::NoiseTextEntered(t); },
+                                   RoutingEditors::FilterNoiseKey);
+    level->setGeometry(Twips::Rect(1500, 540, 720, 285));
+    Bind(Ctl::TextNoiseLev, 0, level);
+    auto* slider = new QSlider(Qt::Vertical, frame);
+    slider->setGeometry(Twips::Rect(2400, 300, 360, 1650));
+    slider->setInvertedAppearance(true);
+    slider->setInvertedControls(true);
+    slider->setRange(1, 41);
+    slider->setPageStep(5);
+    Bind(Ctl::SliderNoiseLev, 0, slider);
+    connect(slider, &QSlider::valueChanged, this, [](int v) {
+        CW::SetValue(Ctl::SliderNoiseLev, 0, v);
+        RoutingEditors::NoiseSliderChanged();
+    });
+}
+
+void FrmQTA8::ShowFrame(int frame)
+{
+    for (int k = 0; k < 3; ++k)
+        pages_[k]->setVisible(k == frame);
+}
+
+void FrmQTA8::ApplyStore()
+{
+    static constexpr Prop Props[] = {Prop::Left,      Prop::Top,         Prop::Width,   Prop::Height,  Prop::Min,
+                                     Prop::Max,       Prop::Value,       Prop::Caption, Prop::Text,    Prop::Status,
+                                     Prop::Picture,   Prop::ForeColor,   Prop::FillColor, Prop::BorderColor,
+                                     Prop::ToolTip,   Prop::Visible,     Prop::Enabled,   Prop::Count,
+                                     Prop::Mono,      Prop::Stereo,      Prop::LabelScale, Prop::Mute,
+                                     Prop::BlockCaption1, Prop::SpeakerDrive, Prop::SpeakerCaption, Prop::Upload,
+                                     Prop::Bridge,    Prop::ShowLock,    Prop::Locked};
+    for (const auto& [key, widget] : bound_)
+        for (Prop p : Props)
+            if (CW::Has(key.first, key.second, p))
+                Apply(key, p, CW::Get(key.first, key.second, p));
+    if (CW::Has(Ctl::FramePage, 0, Prop::Value))
+        ShowFrame(CW::Get(Ctl::FramePage, 0, Prop::Value).toInt());
+    if (CW::Has(Ctl::PicRout, 0, Prop::Lines))
+        Apply({Ctl::PicRout, 0}, Prop::Lines, CW::Get(Ctl::PicRout, 0, Prop::Lines));
+    pageButtons_->Refresh();
+}
+
+void FrmQTA8::Changed(const CW::Change& change)
+{
+    if (change.control == Ctl::FramePage && change.property == Prop::Value) {
+        ShowFrame(change.value.toInt());
+        return;
+    }
+    Apply({change.control, change.index}, change.property, change.value);
+}
+
+void FrmQTA8::Invoked(const CW::Call& call)
+{
+    const QVariantList& a = call.args;
+    auto arg = [&](int k) { return k < a.size() ? a[k].toInt() : 0; };
+    for (auto [it, last] = bound_.equal_range({call.control, call.index}); it != last; ++it) {
+        if (auto* level = dynamic_cast<UCMeterLabel*>(it->second)) {
+            if (call.method == CW::Method::GestVuMeterLev)
+                level->GestVuMeterLev(int16_t(arg(0)), arg(1), arg(2), arg(3), arg(4));
+            else if (call.method == CW::Method::SetLabelScale)
+                level->SetLabelScale(arg(0), int16_t(arg(1)), arg(2));
+            else if (call.method == CW::Method::NoLoadInfoMeter)
+                level->NoLoadInfoMeter(arg(0) != 0);
+        } else if (auto* latency = dynamic_cast<UCLatencyShow*>(it->second)) {
+            if (call.method == CW::Method::SetLatency && a.size() >= 3)
+                latency->SetLatency(arg(0), a[1].toString(), arg(2));
+            else if (call.method == CW::Method::showSingleLatency)
+                latency->showSingleLatency(arg(0), a.value(1).toBool());
+        } else if (auto* hf = dynamic_cast<UCHLimiter*>(it->second)) {
+            if (call.method == CW::Method::VuMeter)
+                hf->VuMeter(arg(0));
+        } else if (auto* dlf = dynamic_cast<UCDLF*>(it->second)) {
+            if (call.method == CW::Method::printMeter)
+                dlf->printMeter(arg(0), arg(1));
+            else if (call.method == CW::Method::printShow)
+                dlf->printShow();
+        } else if (auto* channel = dynamic_cast<UCMeterChn*>(it->second)) {
+            if (call.method == CW::Method::GestVuMeterLev)
+                channel->GestVuMeterLev(int16_t(arg(0)), arg(1), arg(2), arg(3), arg(4), arg(5));
+            else if (call.method == CW::Method::SetLabelScale)
+                channel->SetLabelScale(arg(0), int16_t(arg(1)), arg(2));
+            else if (call.method == CW::Method::ChangeLabelMeterType)
+                channel->ChangeLabelMeterType(arg(0));
+            else if (call.method == CW::Method::NoLoadInfoMeter)
+                channel->NoLoadInfoMeter(arg(0) != 0);
+        }
+    }
+}
+
+void FrmQTA8::Apply(const Key& key, Prop property, const QVariant& value)
+{
+    const auto [first, last] = bound_.equal_range(key);
+    for (auto it = first; it != last; ++it)
+        ApplyTo(it->second, key, property, value);
+}
+
+void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    if (key.first == Ctl::UCBtnPage1) {
+        // The selector paints its own state; only its place comes from the store.
+        if (property == Prop::Left)
+            w->move(Twips::ToPixels(value.toDouble()), w->y());
+        else if (property == Prop::Visible)
+            w->setVisible(value.toBool());
+        pageButtons_->Refresh();
+        return;
+    }
+    if (auto* meter = dynamic_cast<UCMeterLabel*>(w)) {
+        // The input meters' scale comes as a property: 1 for the raised input scale.
+        if (property == Prop::LabelScale)
+            meter->SetLabelScale(value.toInt(), ModDevice::EditorDevice, key.second);
+        else if (property == Prop::Visible)
+            meter->setVisible(value.toBool());
+        else if (property == Prop::Left)
+            meter->move(Twips::ToPixels(value.toDouble()), meter->y());
+        return;
+    }
+    if (auto* strip = dynamic_cast<UCBlockStrip*>(w)) {
+        auto* out = dynamic_cast<UCBlockOutput*>(w);
+        const QVariantList v = value.toList();
+        switch (property) {
+        case Prop::Mute:
+            strip->UploadMute(value.toInt());
+            return;
+        case Prop::BlockCaption1:
+            if (out)
+                out->UploadBlockCaption(1, value.toString());
+            return;
+        case Prop::SpeakerDrive:
+            if (out)
+                out->UploadSpeakerDrive(value.toString());
+            return;
+        case Prop::SpeakerCaption:
+            if (out && v.size() >= 2)
+                out->UploadSpeakerCaption(v[0].toString(), v[1].toString());
+            return;
+        case Prop::Upload:
+            if (out && v.size() >= 4)
+                out->BlockUpload(v[0].toInt(), v[1].toInt(), v[2].toBool(), v[3].toBool());
+            return;
+        case Prop::Bridge:
+            if (out)
+                out->RefreshBridge(value.toInt());
+            return;
+        case Prop::ShowLock:
+            if (out && v.size() >= 2)
+                out->ShowLock(v[0].toBool(), v[1].toBool());
+            return;
+        default:
+            break;   // placement below
+        }
+    }
+    if (auto* latency = dynamic_cast<UCLatencyShow*>(w)) {
+        const QVariantList v = value.toList();
+        if (property == Prop::Count && v.size() >= 2)
+            latency->Inizialize(v[0].toInt(), v[1].toInt());
+        else if (property == Prop::Left)
+            latency->move(Twips::ToPixels(value.toDouble()), latency->y());
+        else if (property == Prop::Visible)
+            latency->setVisible(value.toBool());
+        return;
+    }
+    if (auto* hf = dynamic_cast<UCHLimiter*>(w)) {
+        const QVariantList v = value.toList();
+        if (property == Prop::Upload && v.size() >= 3)
+            hf->Upload(v[0].toInt(), v[1].toInt(), int16_t(v[2].toInt()));
+        else if (property == Prop::Locked && v.size() >= 2)
+            hf->Locked(v[0].toBool(), v[1].toBool());
+        return;
+    }
+    if (auto* dlf = dynamic_cast<UCDLF*>(w)) {
+        const QVariantList v = value.toList();
+        if (property == Prop::Upload && v.size() >= 6)
+            dlf->Upload(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt());
+        else if (property == Prop::Enabled)
+            dlf->setEnabled(value.toBool());
+        return;
+    }
+    if (auto* link = dynamic_cast<UCLink*>(w)) {
+        const QVariantList v = value.toList();
+        if (property == Prop::Count)
+            link->Initialize(value.toInt());
+        else if (property == Prop::Mono && v.size() >= 2)
+            link->SetMono(key.second, v[0].toInt() != 0, v[1].toBool());
+        else if (property == Prop::Stereo && v.size() >= 2)
+            link->SetStereo(key.second, v[0].toInt() != 0, v[1].toBool());
+        else if (property == Prop::Visible && key.second == 0)
+            link->setVisible(value.toBool());
+        return;
+    }
+    if (auto* check = dynamic_cast<RoutingCheck*>(w)) {
+        if (property == Prop::Picture)
+            check->SetOn(value.toString() == QLatin1String("ImgRoutOn"));
+        return;
+    }
+    switch (property) {
+    case Prop::Min:
+    case Prop::Max:
+    case Prop::Value:
+    case Prop::Status:
+    case Prop::Picture:
+        ApplyValue(w, property, value);
+        return;
+    case Prop::Caption:
+    case Prop::Text:
+    case Prop::FillColor:
+        ApplyValue(w, property, value);
+        break;
+    default:
+        break;
+    }
+    const QRect g = w->geometry();
+    if (key.first == Ctl::Label10 && property == Prop::Left) {
+        // A meter-group caption is centred on the place the layout gives.
+        w->move(Twips::ToPixels(value.toDouble()) - g.width() / 2, g.y());
+        return;
+    }
+    switch (property) {
+    case Prop::Left:
+        w->move(Twips::ToPixels(value.toDouble()), g.y());
+        break;
+    case Prop::Top:
+        w->move(g.x(), Twips::ToPixels(value.toDouble()));
+        break;
+    case Prop::Width:
+        w->resize(std::max(1, Twips::ToPixels(value.toDouble())), g.height());
+        break;
+    case Prop::Height:
+        w->resize(g.width(), std::max(1, Twips::ToPixels(value.toDouble())));
+        break;
+    case Prop::Visible:
+        w->setVisible(value.toBool());
+        break;
+    case Prop::Enabled:
+        w->setEnabled(value.toBool());
+        break;
+    case Prop::Caption:
+    case Prop::Text:
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->property(FitsLines).toBool())
+                FitText::ShowLines(label, value.toString());
+            else
+                label->setText(value.toString());
+        }
+        break;
+    case Prop::ForeColor:
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            QPalette pal = label->palette();
+            pal.setColor(QPalette::WindowText, Twips::Bgr(ToBgr(value)));
+            label->setPalette(pal);
+        }
+        break;
+    case Prop::FillColor:
+        if (auto* shape = dynamic_cast<Shape*>(w))
+            shape->SetFill(ToBgr(value));
+        break;
+    case Prop::BorderColor:
+        if (auto* shape = dynamic_cast<Shape*>(w))
+            shape->SetBorder(ToBgr(value));
+        break;
+    case Prop::ToolTip:
+        ControlLook::SetPlainToolTip(w, value.toString());
+        break;
+    case Prop::Lines:
+        if (auto* lines = dynamic_cast<RoutingLines*>(w))
+            lines->SetLines(value.toList());
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmQTA8::SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+void FrmQTA8::Raise()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void FrmQTA8::SetEnabled(bool enabled) { setEnabled(enabled); }
+
+void FrmQTA8::Close() { close(); }
+
+void FrmQTA8::ShowStandby(bool standbyOn)
+{
+    if (auto* s = dynamic_cast<Shape*>(Control(Ctl::ImageStandBy)))
+        s->SetFill(standbyOn ? 0x0000C0 : 0x00C000);
+}
+
+void FrmQTA8::ShowEqualizerConnected(bool connected)
+{
+    // Pressed while the equalizer works on the device; released when it goes.
+    if (auto* aeq = qobject_cast<UCButton*>(Control(Ctl::UCBtnAEQ))) {
+        aeq->eStatus(connected ? 1 : 0, QStringLiteral("AEQ"));
+        aeq->MousePointer(connected ? 11 : 99);
+    }
+}
+
+void FrmQTA8::ShowVersion()
+{
+    FrmVersion window(this);
+    window.exec();
+}
+
+void FrmQTA8::ShowProgramsWindow(int16_t device, int button) { FrmProgramsToolbar::Press(device, button, this); }
+
+QPoint FrmQTA8::PromptPosition(int button)
+{
+    // Under the button's left edge, at the tool bar's bottom.
+    QWidget* b = Control(Ctl::ImageBtn, button);
+    const int left = b ? b->mapToGlobal(QPoint(0, 0)).x() : mapToGlobal(QPoint(0, 0)).x();
+    const int top = toolbar_->mapToGlobal(QPoint(0, toolbar_->height())).y();
+    return {int(Twips::FromPixels(left)), int(Twips::FromPixels(top))};
+}
+
+void FrmQTA8::closeEvent(QCloseEvent* event)
+{
+    ChannelEditor::FormQueryUnload();
+    event->accept();
+}

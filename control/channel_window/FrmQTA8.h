@@ -1,0 +1,78 @@
+// The channel DSP editing window: a tool bar with the page selector, and three pages (a
+// channel's blocks, the level overview, the routing overview). It is the channel window's view:
+// every control is bound to its entry of the property store (ChannelWindow) and shows what the
+// logic writes there; events go to ChannelEditor and the block procedures. One instance; its
+// construction is the window's load, its close the teardown.
+#pragma once
+
+#include "control/params/ChannelWindow.h"
+#include "platform/ViewSlot.h"
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <utility>
+
+class QLabel;
+class UCBtnPage;
+
+class FrmQTA8 : public QWidget, public ChannelWindow::View {
+    Q_OBJECT
+public:
+    explicit FrmQTA8(QWidget* parent = nullptr);
+    ~FrmQTA8() override;
+
+    // The open window, or null.
+    static FrmQTA8* Instance();
+
+    // The widget bound to a control of the store (null when the window has none for it).
+    QWidget* Control(ChannelWindow::Ctl control, int index = 0) const;
+    UCBtnPage* PageButtons() const { return pageButtons_; }
+    // The page frame in front: 0 channel, 1 level, 2 routing.
+    int ShownFrame() const;
+
+    // ChannelWindow::View
+    void Changed(const ChannelWindow::Change& change) override;
+    void Invoked(const ChannelWindow::Call& call) override;
+    void SetCaption(const QString& caption) override;
+    void Raise() override;
+    void SetEnabled(bool enabled) override;
+    void Close() override;
+    void ShowStandby(bool standbyOn) override;
+    void ShowEqualizerConnected(bool connected) override;
+    void ShowVersion() override;
+    void ShowProgramsWindow(int16_t device, int button) override;
+    QPoint PromptPosition(int button) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Key = std::pair<ChannelWindow::Ctl, int>;
+
+    void BuildToolbar();
+    void BuildChannelPage();
+    void BuildLevelPage();
+    void BuildRoutingPage();
+    void BuildNoiseGenerator(QWidget* page);
+    // Binds a widget to a control of the store; two widgets may show one control (the input
+    // and output sides of the channel page).
+    QWidget* Bind(ChannelWindow::Ctl control, int index, QWidget* widget);
+    void Apply(const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyTo(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    // Editors (FrmQTA8Editors.cpp).
+    void BuildEditors(QWidget* in, QWidget* out, QWidget* level);
+    void AddTriple(QWidget* frame, const QString& caption, ChannelWindow::Ctl text, ChannelWindow::Ctl slider, int index,
+                   double left, double top, double height, std::function<void(const QString&)> entered,
+                   std::function<void()> moved);
+    static void ApplyValue(QWidget* w, ChannelWindow::Prop property, const QVariant& value);
+    // Every bound control takes what the store holds (the window opens on a filled store).
+    void ApplyStore();
+    void ShowFrame(int frame);
+
+    QWidget* toolbar_ = nullptr;
+    UCBtnPage* pageButtons_ = nullptr;
+    std::multimap<Key, QWidget*> bound_;
+    QWidget* pages_[3] = {};
+    ViewRegistration<ChannelWindow::View> registration_{ChannelWindow::Window, this};
+};

@@ -1,0 +1,289 @@
+// The block editors of the channel window's pages: value triples (field, slider, knob travel)
+// and switches, bound to the property store like every control of the window; their events go
+// to BlockEditors. Positions are twips inside the editor frames of FrmQTA8.cpp.
+#include "control/channel_window/FrmQTA8.h"
+
+#include "control/channel_window/BlockEditors.h"
+#include "control/channel_window/FirEditors.h"
+#include "control/device/ModCommon.h"
+#include "control/strip/UCValueField.h"
+#include "platform/widgets/ControlLook.h"
+#include "platform/widgets/FitText.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/PopupMenuBuilder.h"
+#include "platform/widgets/UCButton.h"
+#include "platform/widgets/UCCombo.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+
+namespace CW = ChannelWindow;
+using CW::Ctl;
+using CW::Prop;
+
+namespace {
+
+using NumericField = UCValueField;
+
+QSlider* VerticalSlider(QWidget* parent, QRect rect, std::function<void()> moved)
+{
+    auto* s = new QSlider(Qt::Vertical, parent);
+    s->setGeometry(rect);
+    // Position 1 at the top is the largest value of every block.
+    s->setInvertedAppearance(true);
+    s->setInvertedControls(true);
+    s->setSingleStep(1);
+    s->setPageStep(5);
+    QObject::connect(s, &QSlider::valueChanged, s, [s, moved] {
+        ChannelWindow::SetValue(ChannelWindow::Ctl(s->property("ctl").toInt()), s->property("index").toInt(), s->value());
+        moved();
+    });
+    return s;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, QRect rect)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(rect);
+    l->setFont(ControlLook::SansFont(7));
+    l->setAlignment(Qt::AlignCenter);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    l->setPalette(pal);
+    return l;
+}
+
+UCButton* Switch(QWidget* parent, const QString& caption, const QString& tip, QRect rect)
+{
+    auto* b = new UCButton(parent);
+    b->Initialize(caption, 8, tip, 0, 0x141414, 0, true, Twips::FromPixels(rect.height()), Twips::FromPixels(rect.width()));
+    b->move(rect.topLeft());
+    return b;
+}
+
+} // namespace
+
+// A value triple: caption over a field over a slider, in a column of the frame.
+void FrmQTA8::AddTriple(QWidget* frame, const QString& caption, Ctl text, Ctl slider, int index, double left, double top,
+                        double height, std::function<void(const QString&)> entered, std::function<void()> moved)
+{
+    // Column heads may take two lines ("Ratio [In:Out]" over a 49-pixel column); a one-line
+    // head sits on its field.
+    constexpr int HeadHeight = 26;
+    const QRect column = Twips::Rect(left, top, 735, height);
+    QLabel* head = Caption(frame, QString(), QRect(column.left() - 4, column.top(), column.width() + 8, HeadHeight));
+    head->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    FitText::ShowLines(head, caption);
+    auto* field = new NumericField(frame, std::move(entered));
+    field->setGeometry(column.left(), column.top() + HeadHeight + 2, column.width(), 19);
+    Bind(text, index, field);
+    QSlider* s = VerticalSlider(frame, QRect(column.left() + column.width() / 2 - 11, column.top() + HeadHeight + 26, 22,
+                                             column.height() - HeadHeight - 30), std::move(moved));
+    s->setProperty("ctl", int(slider));
+    s->setProperty("index", index);
+    Bind(slider, index, s);
+}
+
+void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
+{
+    using namespace BlockEditors;
+    // Input: gain of the shown channel, mute and polarity, the gate.
+    for (QWidget* side : {in, out}) {
+        QWidget* gain = side->findChild<QWidget*>(QStringLiteral("GAIN"));
+        AddTriple(gain, QStringLiteral("Gain [dB]"), Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000,
+                  [](const QString& t) { GainTextEntered(18, t); }, [] { GainSliderChanged(18); });
+        // Beside the value field, clear of the column's caption.
+        UCButton* mute = Switch(gain, QStringLiteral("MUTE"), QStringLiteral("Mute"), Twips::Rect(1020, 750, 600, 255));
+        Bind(Ctl::ImgMuteG, side == in ? 16 : 116, mute);
+        connect(mute, &UCButton::Click, this, [] { ToggleChannelMute(16); });
+    }
+    QWidget* polarity = in->findChild<QWidget*>(QStringLiteral("POLARITY"));
+    UCButton* inv = Switch(polarity, QStringLiteral("INV"), QStringLiteral("Polarity"), Twips::Rect(240, 420, 705, 255));
+    Bind(Ctl::UCBtnPolarity, 16, inv);
+    connect(inv, &UCButton::Click, this, [] { PolarityClicked(); });
+
+    // FIR: the switch, the menu (save as a file) of either side; FIR+PEQ of the inputs.
+    for (int side = 0; side < 2; ++side) {
+        QWidget* frame = side == 0 ? polarity : out->findChild<QWidget*>(QStringLiteral("DELAY"));
+        const double top = side == 0 ? 900 : 1530;
+        Caption(frame, QStringLiteral("FIR"), Twips::Rect(240, top, 420, 255))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        UCButton* fir = Switch(frame, QStringLiteral("OFF"), QStringLiteral("FIR on / off"), Twips::Rect(690, top, 705, 255));
+        Bind(Ctl::UCBtnFirEn, side, fir);
+        connect(fir, &UCButton::Click, this, [side] { FirEditors::FirEnableClicked(side); });
+        UCButton* menu = Switch(frame, QStringLiteral("MENU"), QStringLiteral("Menu FIR"), Twips::Rect(1500, top, 705, 255));
+        connect(menu, &UCButton::Click, this, [this, menu, side] {
+            const int chosen = PopupMenuBuilder::Exec(FirEditors::FirMenu(side), menu->mapToGlobal(QPoint(0, menu->height())), this);
+            if (chosen >= 0)
+                FirEditors::FirMenuItemSelected(chosen);
+        });
+    }
+    Caption(polarity, QStringLiteral("FIR+PEQ"), Twips::Rect(240, 1380, 660, 255))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    UCButton* firPeq = Switch(polarity, QStringLiteral("ON"), QStringLiteral("FIR and PEQ on / off"),
+                              Twips::Rect(1500, 1380, 705, 255));
+    Bind(Ctl::LabelFirPeqEnableFix, 0, firPeq);
+    Bind(Ctl::ShapeFirPeqEnable, 0, firPeq);   // lit while both are on
+    connect(firPeq, &UCButton::Click, this, [] { FirEditors::FirPeqEnableClicked(); });
+
+    QWidget* gate = in->findChild<QWidget*>(QStringLiteral("GATE"));
+    UCButton* gateOn = Switch(gate, QStringLiteral("OFF"), QStringLiteral("Gate"), Twips::Rect(1000, 300, 705, 255));
+    Bind(Ctl::BtnGateEn, 0, gateOn);
+    connect(gateOn, &UCButton::Click, this, [] { GateEnableClicked(); });
+    static const char* GateCaptions[] = {"Thr [dBu]", "Release [ms]", " Attack [ms]"};
+    for (int k = 0; k < 3; ++k)
+        AddTriple(gate, QString::fromLatin1(GateCaptions[k]).trimmed(), Ctl::NGText, Ctl::SliderNG, k, 150 + 870.0 * k,
+                  660, 3120, [k](const QString& t) { GateTextEntered(k, t); }, [k] { GateSliderChanged(k); });
+
+    // RMS compressor of either side; columns threshold, ratio, knee, attack, release, make-up.
+    static const char* CmpCaptions[] = {"Thr [dBu]", "Ratio [In:Out]", "Knee [%]", "Release [ms]", "Attack [ms]",
+                                        "Make-up [dB]"};
+    static constexpr int CmpColumn[] = {0, 1, 2, 4, 3, 5};
+    for (int side = 0; side < 2; ++side) {
+        QWidget* frame = (side == 0 ? in : out)->findChild<QWidget*>(QStringLiteral("COMPRESSOR"));
+        UCButton* on = Switch(frame, QStringLiteral("OFF"), QStringLiteral("Compressor"), Twips::Rect(4920, 300, 705, 255));
+        Bind(Ctl::UCBtnCmpEn, side, on);
+        connect(on, &UCButton::Click, this, [side] { CompressorEnableClicked(side); });
+        for (int v = 0; v < 6; ++v) {
+            const int i = v + 6 * side;
+            AddTriple(frame, side == 1 && v == 0 ? QStringLiteral("Thr") : QString::fromLatin1(CmpCaptions[v]), Ctl::CmpText,
+                      Ctl::SliderCmp, i, 150 + 810.0 * CmpColumn[v], 660, 3120,
+                      [i](const QString& t) { CompressorTextEntered(i, t); }, [i] { CompressorSliderChanged(i); });
+        }
+    }
+
+    // Peak limiter of the outputs: on/off, band mode, four values, split frequency.
+    QWidget* limiter = out->findChild<QWidget*>(QStringLiteral("LIMITER"));
+    UCButton* limOn = Switch(limiter, QStringLiteral("OFF"), QStringLiteral("Limiter"), Twips::Rect(150, 300, 705, 255));
+    Bind(Ctl::UCBtnLimEn, 0, limOn);
+    connect(limOn, &UCButton::Click, this, [] { LimiterEnableClicked(); });
+    for (int m = 0; m < 2; ++m) {
+        UCButton* mode = Switch(limiter, m == 0 ? QStringLiteral("FULL BAND") : QStringLiteral("DUAL BAND"), QString(),
+                                Twips::Rect(1020 + 1380.0 * m, 300, 1305, 255));
+        Bind(Ctl::UCBtnLimMode, m, mode);
+        connect(mode, &UCButton::Click, this, [m] { LimiterModeClicked(m); });
+    }
+    static const char* LimCaptions[] = {"Thr", "Release [ms]", "Attack [ms]", "Thr H"};
+    for (int i = 0; i < 4; ++i)
+        AddTriple(limiter, QString::fromLatin1(LimCaptions[i]), Ctl::LimText, Ctl::SliderLim, i, 150 + 870.0 * i, 660, 2520,
+                  [i](const QString& t) { LimiterTextEntered(i, t); }, [i] { LimiterSliderChanged(i); });
+    Caption(limiter, QStringLiteral("Band Split Frequency [Hz]"), Twips::Rect(150, 3270, 2400, 210));
+    auto* split = new NumericField(limiter, [](const QString& t) { SplitFrequencyEntered(t); });
+    split->setGeometry(Twips::Rect(2640, 3240, 825, 285));
+    Bind(Ctl::UCTextSplitFreq, 0, split);
+
+    // Crossover of the outputs: mode, the two filters' slopes and frequencies, low latency.
+    QWidget* xover = out->findChild<QWidget*>(QStringLiteral("CROSSOVER"));
+    auto popupUnder = [](QWidget* control, const PopupMenuItems& items) {
+        return PopupMenuBuilder::Exec(items, control->mapToGlobal(QPoint(0, control->height())), control);
+    };
+    auto* mode = new UCCombo(xover);
+    mode->Initialize(QStringLiteral("IIR"), 8, QString(), 0x141414, 0xFFFFFF, true, 285, 1155);
+    mode->move(Twips::ToPixels(150), Twips::ToPixels(330));
+    Bind(Ctl::UCComboXoverMode, 0, mode);
+    connect(mode, &UCCombo::Click, this, [mode, popupUnder] {
+        const int chosen = popupUnder(mode, XoverModeMenu());
+        if (chosen >= 0)
+            OutXoverModeMenuItemSelected(chosen);
+    });
+    auto* latency = Switch(xover, QStringLiteral("LOW LATENCY"), QString(), Twips::Rect(1440, 330, 1305, 255));
+    Bind(Ctl::UCBtnLatency, 0, latency);
+    connect(latency, &UCButton::Click, this, [] { LowLatencyClicked(); });
+    for (int k = 0; k < 2; ++k) {
+        Caption(xover, k == 0 ? QStringLiteral("HP") : QStringLiteral("LP"), Twips::Rect(150, 750 + 420.0 * k, 300, 285));
+        auto* slope = new UCCombo(xover);
+        slope->Initialize(QStringLiteral("Bypass"), 8, QString(), 0x141414, 0xFFFFFF, true, 285, 1950);
+        slope->move(Twips::ToPixels(480), Twips::ToPixels(750 + 420.0 * k));
+        Bind(Ctl::UCComboHpLpS, k, slope);
+        connect(slope, &UCCombo::Click, this, [slope, k, popupUnder] {
+            const int chosen = popupUnder(slope, XoverSlopeMenu(k));
+            if (chosen >= 0)
+                HpLpItemSelected(chosen);
+        });
+        auto* freq = new NumericField(xover, [k](const QString& t) { XoverFrequencyEntered(k, t); });
+        freq->setGeometry(Twips::Rect(2490, 750 + 420.0 * k, 720, 285));
+        Bind(Ctl::UCTextHpLpF, k, freq);
+    }
+    Bind(Ctl::LabelLatency, 0, Caption(xover, QString(), Twips::Rect(150, 1590, 3000, 240)));
+
+    // Delay of either side: unit buttons, the two spinners and the field.
+    for (QWidget* side : {in, out}) {
+        QWidget* delay = side->findChild<QWidget*>(QStringLiteral("DELAY"));
+        for (int k = 0; k < 2; ++k) {
+            UCButton* unit = Switch(delay, k == 0 ? QStringLiteral("ms") : QStringLiteral("m"),
+                                    k == 0 ? QStringLiteral("Time [ms]") : QStringLiteral("Distance [meter]"),
+                                    Twips::Rect(240 + 420.0 * k, 330, 345, 240));
+            Bind(Ctl::UCBtnUnityDelay, k, unit);
+            connect(unit, &UCButton::Click, this, [k] { DelayUnitClicked(k); });
+        }
+        auto* field = new NumericField(delay, [](const QString& t) { DelayTextEntered(t); });
+        field->setGeometry(Twips::Rect(1200, 330, 1200, 285));
+        Bind(Ctl::TextDly, 0, field);
+        for (int k = 0; k < 2; ++k) {
+            auto* spin = new QSpinBox(delay);
+            spin->setGeometry(Twips::Rect(240 + 1200.0 * k, 900, 1080, 315));
+            spin->setRange(0, k == 0 ? 300 : 95);
+            spin->setFont(ControlLook::SansFont(8));
+            spin->setProperty("ctl", int(k == 0 ? Ctl::UpDownDlyA : Ctl::UpDownDlyF));
+            connect(spin, &QSpinBox::valueChanged, this, [k](int v) {
+                CW::SetValue(k == 0 ? Ctl::UpDownDlyA : Ctl::UpDownDlyF, 0, v);
+                DelaySpinnerChanged(k == 0);
+            });
+            Bind(k == 0 ? Ctl::UpDownDlyA : Ctl::UpDownDlyF, 0, spin);
+            Caption(delay, k == 0 ? QStringLiteral("ms") : QStringLiteral("1/96 ms"), Twips::Rect(240 + 1200.0 * k, 1260, 1080, 210));
+        }
+    }
+
+    // Level page: one gain column per channel and the two masters' fields in the right panel.
+    for (int ch = 0; ch < 16; ++ch) {
+        QWidget* column = Control(Ctl::FrameGain, ch);
+        AddTriple(column, QString(), Ctl::GainText, Ctl::Slider1, ch, 0, 240, 4200,
+                  [ch](const QString& t) { GainTextEntered(ch, t); }, [ch] { GainSliderChanged(ch); });
+        UCButton* mute = Switch(column, QStringLiteral("MUTE"), QStringLiteral("Mute"), Twips::Rect(15, 4800, 705, 255));
+        Bind(Ctl::ImgMuteG, ch, mute);
+        connect(mute, &UCButton::Click, this, [ch] { ToggleChannelMute(ch); });
+    }
+    QWidget* panel = Control(Ctl::FrameGain, 16);
+    AddTriple(panel, QStringLiteral("IN master"), Ctl::GainText, Ctl::Slider1, 16, 600, 3900, 4500,
+              [](const QString& t) { GainTextEntered(16, t); }, [] { GainSliderChanged(16); });
+    AddTriple(panel, QStringLiteral("OUT master"), Ctl::GainText, Ctl::Slider1, 17, 2100, 3900, 4500,
+              [](const QString& t) { GainTextEntered(17, t); }, [] { GainSliderChanged(17); });
+    (void)level;
+}
+
+void FrmQTA8::ApplyValue(QWidget* w, Prop property, const QVariant& value)
+{
+    if (auto* slider = qobject_cast<QSlider*>(w)) {
+        const QSignalBlocker quiet(slider);
+        if (property == Prop::Min)
+            slider->setMinimum(value.toInt());
+        else if (property == Prop::Max)
+            slider->setMaximum(value.toInt());
+        else if (property == Prop::Value)
+            slider->setValue(value.toInt());
+    } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        const QSignalBlocker quiet(spin);
+        if (property == Prop::Min)
+            spin->setMinimum(value.toInt());
+        else if (property == Prop::Max)
+            spin->setMaximum(value.toInt());
+        else if (property == Prop::Value)
+            spin->setValue(value.toInt());
+    } else if (auto* field = qobject_cast<QLineEdit*>(w)) {
+        if (property == Prop::Text || property == Prop::Caption)
+            field->setText(value.toString());
+    } else if (auto* combo = qobject_cast<UCCombo*>(w)) {
+        if (property == Prop::Caption || property == Prop::Text)
+            combo->cCaption(value.toString());
+    } else if (auto* button = qobject_cast<UCButton*>(w)) {
+        if (property == Prop::Status || property == Prop::Picture)
+            button->eStatus(int16_t(value.toInt()), button->CaptionText());
+        else if (property == Prop::Caption)
+            button->eStatus(button->myStatus, value.toString());
+        else if (property == Prop::FillColor)
+            button->eStatus(value.toInt() == 0x1CA0FA ? 1 : 0, button->CaptionText());
+    }
+}

@@ -1,0 +1,40 @@
+// The link strip of one side of the channel window: a mono link button per channel (in or out
+// of the side's link group) and a stereo button per pair. It paints the states the link
+// procedures write (pressed, enabled) and reports clicks; the window turns them into edits.
+#pragma once
+
+#include "platform/widgets/ControlLook.h"
+
+#include <array>
+
+class UCLink : public PaintedControl {
+    Q_OBJECT
+public:
+    explicit UCLink(int side, QWidget* parent = nullptr);
+
+    // Laid out for n channels (2, 4 or 8).
+    void Initialize(int count);
+    void SetMono(int channel, bool pressed, bool enabled);
+    void SetStereo(int pair, bool pressed, bool enabled);
+    int Count() const { return count_; }
+    QRect MonoRect(int channel) const;
+    QRect StereoRect(int pair) const;
+
+signals:
+    void ClickMn(int channel);
+    void ClickSt(int pair);
+
+protected:
+    void Render(QPainter& p) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct State {
+        bool pressed = false;
+        bool enabled = true;
+    };
+    int side_;
+    int count_ = 8;
+    std::array<State, 8> mono_{};
+    std::array<State, 4> stereo_{};
+};

@@ -1,0 +1,40 @@
+#include "control/strip/UCValueField.h"
+
+#include "control/device/ModCommon.h"
+#include "platform/widgets/ControlLook.h"
+
+#include <QKeyEvent>
+
+UCValueField::UCValueField(QWidget* parent, std::function<void(const QString&)> entered, KeyFilter filter)
+    : QLineEdit(parent), entered_(std::move(entered)), filter_(std::move(filter))
+{
+    if (!filter_)
+        filter_ = [](QString& text, int cursor, int16_t& key) {
+            return ModCommon::FilterKeyAscii(text, cursor, key, true, true) == 1;
+        };
+    setAlignment(Qt::AlignCenter);
+    setFont(ControlLook::SansFont(8));
+    setStyleSheet(QStringLiteral("background: #141414; color: white; border: 1px solid #526383;"));
+}
+
+void UCValueField::keyPressEvent(QKeyEvent* event)
+{
+    const QChar typed = ControlLook::TypedKey(event);
+    if (typed.isNull()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QString content = text();
+    int16_t key = int16_t(typed.unicode());
+    if (filter_(content, cursorPosition(), key)) {
+        entered_(content);
+        return;
+    }
+    if (key == 0)
+        return;
+    if (key == typed.unicode()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    insert(QString(QChar(key)));   // "." or "," became the locale's separator
+}

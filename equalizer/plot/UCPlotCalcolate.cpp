@@ -57,9 +57,9 @@ QFont PixelFont(int pixels, bool bold = false)
 } // namespace
 
 // One picture button of the tool bar: shows its picture element, reports press and release.
-class PlotToolImage : public QWidget {
+class UCPlotCalcolate::ToolImage : public QWidget {
 public:
-    PlotToolImage(int tool, QWidget* parent) : QWidget(parent), tool_(tool) { resize(22, 22); }
+    ToolImage(int tool, QWidget* parent) : QWidget(parent), tool_(tool) { resize(22, 22); }
     std::function<void()> onPress, onClick, onRelease;
     void SetPicture(int element)
     {
@@ -100,7 +100,7 @@ UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotRangeTables tables, std::u
     setObjectName(QStringLiteral("UCPlotCalcolate"));
     setMouseTracking(true);
     for (int t = 0; t < int(PlotTool::Count); ++t) {
-        auto* tool = new PlotToolImage(t, this);
+        auto* tool = new ToolImage(t, this);
         tool->move(ToolLeft[size_t(t)], 2);
         tools_[size_t(t)] = tool;
     }

@@ -19,7 +19,6 @@
 #include "platform/controls/TraceSelection.h"
 
 class QLineEdit;
-class PlotToolImage;
 class UCSelTrace;
 
 class UCPlotCalcolate : public PlotSurface, public CalcPlotView, public ModAEQPlotCalcolate::ColorListener {
@@ -81,7 +80,9 @@ private:
 
     CalcPlotControl logic_;
     CalcPlotLayout layout_;
-    std::array<PlotToolImage*, size_t(PlotTool::Count)> tools_{};
+    // Nested so that its name cannot meet another control's tool button in the link.
+    class ToolImage;
+    std::array<ToolImage*, size_t(PlotTool::Count)> tools_{};
     std::array<QLineEdit*, 2> boxes_{};
     UCSelTrace* selector_ = nullptr;
     TraceSelExchange exchange_;

@@ -6,6 +6,7 @@
 //     preparation and its response on the 96 kHz grid (goal: under 10 ms; drawn separately).
 // CPU and wall time are both reported. The filter-math objects and response tables are made as
 // the main window's load makes them.
+#include "bench/OffscreenBenchMain.h"
 #include "control/app/ModStartup.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -121,10 +122,5 @@ BENCHMARK(BM_GraphDrawOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 //    lamps filled one by one into one image.
 //
 // Reported per side: CPU (this thread) and wall time per step, in ms.
+#include "bench/OffscreenBenchMain.h"
 #include "control/app/ModLevelMeters.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -211,10 +212,5 @@ BENCHMARK(BM_MeterWindowTick)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

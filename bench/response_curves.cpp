@@ -1,7 +1,10 @@
 // Speed of the response curves: one output channel's total (8 PEQ bands, 48 dB/oct high-pass and
-// low-pass, the loudness filter) against scipy's sosfreqz on the same sections and frequencies,
-// and every curve of 32 amplifiers x 16 channels recomputed.
+// low-pass) against numpy on the same sections and frequencies, batches taken in turn;
+// every channel total of 32 amplifiers x 16 channels recomputed (wall time and the CPU time of
+// the whole process, since the work runs on all cores); resident memory once every curve of 32
+// amplifiers is formed.
 #include "control/device/ModVar.h"
+#include "control/response/ChannelTotals.h"
 #include "control/response/ModFilter.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
@@ -15,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -77,8 +82,10 @@ struct Setup {
     Setup()
     {
         InitGrid();
-        for (int16_t d = 1; d <= 32; ++d)
+        for (int16_t d = 1; d <= 32; ++d) {
             FillDevice(d);
+            ModVar::DeviceConn[d].Listed = 1;
+        }
     }
 };
 const Setup setup;
@@ -86,32 +93,15 @@ const Setup setup;
 constexpr int16_t Device = 1;
 constexpr int16_t Output = 8;
 
+// One output channel's total formed from its parameters: 8 PEQ bands and two 48 dB/oct crossover
+// filters decoded, designed and evaluated (16 sections), magnitude in dB and wrapped phase in
+// degrees on 8193 points. The gain byte changes every call so that the total is formed anew.
 void OutputChannelTotal()
 {
-    for (int16_t band = 12; band < 20; ++band)
-        ModGraph::ComputePeqBandCurve(Device, band, Output);
-    ModGraph::ComputeXoverCurve(Device, 0, Output);
-    ModGraph::ComputeXoverCurve(Device, 1, Output);
-    ModGraph::ComputeDlfCurve(Device, 0, 20, 12);
+    static int flip = 0;
+    flip ^= 1;
+    Set(Device, 936 + Output - 8, 110 + flip);
     ModGraph::UpdateChannelCurve(Device, Output);
-}
-
-void AllDevices()
-{
-    for (int16_t d = 1; d <= 32; ++d) {
-        for (int16_t ch = 0; ch < 16; ++ch) {
-            if (ch < 8) {
-                for (int16_t band = 0; band < 12; ++band)
-                    ModGraph::ComputePeqBandCurve(d, band, ch);
-            } else {
-                for (int16_t band = 12; band < 20; ++band)
-                    ModGraph::ComputePeqBandCurve(d, band, ch);
-                ModGraph::ComputeXoverCurve(d, 0, ch);
-                ModGraph::ComputeXoverCurve(d, 1, ch);
-            }
-            ModGraph::UpdateChannelCurve(d, ch);
-        }
-    }
 }
 
 void BM_OutputChannelTotal(benchmark::State& state)
@@ -123,32 +113,95 @@ void BM_OutputChannelTotal(benchmark::State& state)
 }
 BENCHMARK(BM_OutputChannelTotal)->Unit(benchmark::kMicrosecond);
 
-// Recomputation once every curve exists (the first computation also takes the memory).
-void BM_AllDevicesAllChannels(benchmark::State& state)
+// Resident memory of this process in MB.
+double ResidentMb()
 {
-    AllDevices();
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+// Every channel total of the 32 listed amplifiers formed again, as after a whole-project load:
+// each iteration changes every channel's gain byte first, so no total can be kept. Timed: the
+// plans (decoding and designing every section) and the evaluation on all cores; real time and
+// the process's CPU time (all threads).
+void BM_AllChannelTotalsRecomputed(benchmark::State& state)
+{
+    ModGraph::UpdateAllChannelCurves();
+    int flip = 0;
     for (auto _ : state) {
-        AllDevices();
+        state.PauseTiming();
+        flip ^= 1;
+        for (int16_t d = 1; d <= 32; ++d)
+            for (int ch = 0; ch < 16; ++ch)
+                Set(d, ch < 8 ? 75 + ch : 936 + ch - 8, 110 + flip);
+        state.ResumeTiming();
+        ModGraph::UpdateAllChannelCurves();
+        benchmark::ClobberMemory();
+    }
+    state.counters["channels"] = 32 * 16;
+}
+BENCHMARK(BM_AllChannelTotalsRecomputed)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(false);
+
+// The same work one channel after another on this thread (the serial path the pool must equal).
+void BM_AllChannelTotalsOneThread(benchmark::State& state)
+{
+    int flip = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        flip ^= 1;
+        for (int16_t d = 1; d <= 32; ++d)
+            for (int ch = 0; ch < 16; ++ch)
+                Set(d, ch < 8 ? 75 + ch : 936 + ch - 8, 110 + flip);
+        state.ResumeTiming();
+        for (int16_t d = 1; d <= 32; ++d)
+            for (int16_t ch = 0; ch < 16; ++ch)
+                ModGraph::UpdateChannelCurve(d, ch);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_AllDevicesAllChannels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AllChannelTotalsOneThread)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same from nothing: every curve's storage taken on the way (first load after start-up).
-void BM_AllDevicesFirstTime(benchmark::State& state)
+// Resident memory once every curve of 32 amplifiers is formed: every channel total, and the band
+// and crossover curves of the one amplifier the channel window shows. Reported as counters
+// (MB); the time is that of forming everything from nothing.
+void BM_ResidentMemoryAllCurves(benchmark::State& state)
 {
+    const double before = ResidentMb();
     for (auto _ : state) {
-        state.PauseTiming();
         ResponseCurves::ClearAll();
-        state.ResumeTiming();
-        AllDevices();
+        ModVar::DeviceConn[1].EditorOpen = -1;
+        for (int16_t ch = 0; ch < 16; ++ch) {
+            for (int16_t band = 0; band < 20; ++band)
+                ModGraph::ComputePeqBandCurve(1, band, ch);
+            ModGraph::ComputeXoverCurve(1, 0, ch);
+            ModGraph::ComputeXoverCurve(1, 1, ch);
+        }
+        ModGraph::UpdateAllChannelCurves();
+        ModVar::DeviceConn[1].EditorOpen = 0;
     }
+    state.counters["rss_before_MB"] = before;
+    state.counters["rss_after_MB"] = ResidentMb();
 }
-BENCHMARK(BM_AllDevicesFirstTime)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ResidentMemoryAllCurves)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The 18 sections of the output channel benchmark in scipy's layout [b0 b1 b2 1 a1 a2].
+// The 16 sections of the output channel benchmark in scipy's layout [b0 b1 b2 1 a1 a2].
 std::vector<std::array<double, 6>> OutputChannelSections()
 {
+    ModVar::DeviceConn[Device].EditorOpen = -1;  // the crossover procedures design only for a shown device
     std::vector<std::array<double, 6>> sos;
     const auto add = [&](const BiquadRecord& r) { sos.push_back({r.b0, r.b1, r.b2, 1.0, -r.a1, -r.a2}); };
     for (int16_t band = 12; band < 20; ++band) {
@@ -162,34 +215,66 @@ std::vector<std::array<double, 6>> OutputChannelSections()
                                       &ModFilter::XoverSectionD})
             add(*r);
     }
-    add(ModFilter::DesignDlfBandPass(13, 40 + 10 * 20, 0.6 + 0.1 * 20, ModGraph::DlfLevelToDb(20)));
-    add(ModFilter::DesignDlfBandPass(13, 20000, 0.5 + 0.03 * 10, ModGraph::DlfLevelToDb(12)));
+    ModVar::DeviceConn[Device].EditorOpen = 0;
     return sos;
 }
 
-const char* ScipyScript = R"(
+// The reference, kept running beside this process: the same sections and grid points, with the
+// e^-jw and e^-2jw tables computed once (as ours are), the product of the sections, magnitude in
+// dB and phase wrapped in degrees. Each "n" on its input runs n totals and answers the wall and
+// CPU seconds per total.
+const char* NumpyScript = R"(
 import sys, time, numpy as np
-from scipy.signal import sosfreqz
 sos = np.loadtxt(sys.argv[1], ndmin=2)
 f = np.loadtxt(sys.argv[2])
-best = float('inf')
-for batch in range(7):
-    t = time.perf_counter()
-    for r in range(20):
-        w, h = sosfreqz(sos, worN=f, fs=96000.0)
-    best = min(best, (time.perf_counter() - t) / 20)
-print(best)
+w = 2 * np.pi * f / 96000.0
+z1 = np.exp(-1j * w)
+z2 = z1 * z1
+rows = [tuple(r) for r in sos]
+# numerators and denominators multiplied up separately, one division: the fastest of the numpy
+# forms tried (np.prod over a (16, 8193) array and a division per section are several times slower)
+def total():
+    num = np.ones_like(z1)
+    den = np.ones_like(z1)
+    for b0, b1, b2, _, a1, a2 in rows:
+        num *= b0 + b1 * z1 + b2 * z2
+        den *= 1 + a1 * z1 + a2 * z2
+    h = num / den
+    return 20 * np.log10(np.maximum(np.abs(h), 1e-300)), np.angle(h, deg=True)
+total()
+print("ready", flush=True)
+for line in sys.stdin:
+    n = int(line)
+    t, c = time.perf_counter(), time.process_time()
+    for r in range(n):
+        total()
+    print((time.perf_counter() - t) / n, (time.process_time() - c) / n, flush=True)
 )";
 
-// Seconds per sosfreqz call (best of seven batches), or a negative value without scipy.
-double ScipySeconds(const std::vector<std::array<double, 6>>& sos)
+double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// One output channel's total against numpy, batches of each side taken in turn; the median of
+// the batches on both sides, wall and CPU. The benchmark's own time is ours (wall, median).
+void BM_OutputTotalAgainstNumpy(benchmark::State& state)
 {
     namespace fs = std::filesystem;
+    const auto sos = OutputChannelSections();
     const fs::path dir = fs::temp_directory_path() / ("response_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     {
-        std::ofstream script(dir / "sos.py");
-        script << ScipyScript;
+        std::ofstream script(dir / "total.py");
+        script << NumpyScript;
         std::ofstream s(dir / "sos.txt");
         s.precision(17);
         for (const auto& row : sos) {
@@ -202,54 +287,68 @@ double ScipySeconds(const std::vector<std::array<double, 6>>& sos)
         for (float hz : ResponseGrid::GridFrequency)
             f << static_cast<double>(hz) << '\n';
     }
-    double seconds = -1;
-    for (const char* python : {"/usr/bin/python3", "python3"}) {
-        const std::string command = std::string(python) + " " + (dir / "sos.py").string() + " " +
-                                    (dir / "sos.txt").string() + " " + (dir / "f.txt").string() + " 2>/dev/null";
-        if (FILE* pipe = popen(command.c_str(), "r")) {
-            char line[128] = {};
-            const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-            const int status = pclose(pipe);
-            if (read && status == 0) {
-                seconds = std::atof(line);
-                break;
-            }
-        }
-    }
-    fs::remove_all(dir);
-    return seconds;
-}
-
-double OurSeconds()
-{
-    double best = 1e9;
-    for (int batch = 0; batch < 7; ++batch) {
-        const auto t = std::chrono::steady_clock::now();
-        for (int r = 0; r < 20; ++r)
-            OutputChannelTotal();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count() / 20);
-    }
-    return best;
-}
-
-// Reports scipy's time as this benchmark's time, with ours and the ratio as counters.
-void BM_ScipySosfreqzSameSections(benchmark::State& state)
-{
-    const auto sos = OutputChannelSections();
-    const double scipy = ScipySeconds(sos);
-    if (scipy <= 0) {
-        state.SkipWithError("python3 with scipy not found");
+    // the system's python carries numpy; a python of the user's PATH may not
+    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    const std::string command = python + " " + (dir / "total.py").string() + " " + (dir / "sos.txt").string() + " " +
+                                (dir / "f.txt").string();
+    // one pipe each way: the reference reads its orders from a fifo
+    const fs::path fifo = dir / "orders";
+    mkfifo(fifo.c_str(), 0600);
+    FILE* answers = popen((command + " < " + fifo.string()).c_str(), "r");
+    FILE* orders = answers ? std::fopen(fifo.c_str(), "w") : nullptr;
+    char line[256] = {};
+    if (!orders || !std::fgets(line, sizeof line, answers)) {
+        if (orders)
+            std::fclose(orders);
+        if (answers)
+            pclose(answers);
+        fs::remove_all(dir);
+        state.SkipWithError("python3 with numpy not found");
         return;
     }
-    const double ours = OurSeconds();
-    for (auto _ : state)
-        state.SetIterationTime(scipy);
+    constexpr int Batches = 15;
+    constexpr int PerBatch = 20;
+    std::vector<double> oursWall, oursCpu, refWall, refCpu;
+    for (auto _ : state) {
+        for (int b = 0; b < Batches; ++b) {
+            std::fprintf(orders, "%d\n", PerBatch);
+            std::fflush(orders);
+            if (!std::fgets(line, sizeof line, answers))
+                break;
+            double wall = 0, cpu = 0;
+            std::sscanf(line, "%lf %lf", &wall, &cpu);
+            refWall.push_back(wall);
+            refCpu.push_back(cpu);
+            const auto t = std::chrono::steady_clock::now();
+            const double c = ThreadCpuSeconds();
+            for (int r = 0; r < PerBatch; ++r)
+                OutputChannelTotal();
+            oursCpu.push_back((ThreadCpuSeconds() - c) / PerBatch);
+            oursWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count() / PerBatch);
+        }
+        state.SetIterationTime(Median(oursWall));
+    }
+    std::fclose(orders);
+    pclose(answers);
+    fs::remove_all(dir);
+    if (oursWall.empty() || refWall.size() != oursWall.size()) {
+        state.SkipWithError("the reference stopped answering");
+        return;
+    }
     state.counters["sections"] = static_cast<double>(sos.size());
-    state.counters["scipy_ms"] = scipy * 1e3;
-    state.counters["ours_ms"] = ours * 1e3;
-    state.counters["speedup"] = scipy / ours;
+    state.counters["numpy_wall_us"] = Median(refWall) * 1e6;
+    state.counters["numpy_cpu_us"] = Median(refCpu) * 1e6;
+    state.counters["ours_wall_us"] = Median(oursWall) * 1e6;
+    state.counters["ours_cpu_us"] = Median(oursCpu) * 1e6;
+    // unrounded ratios on stderr too: the counters table rounds
+    const double wallRatio = Median(refWall) / Median(oursWall);
+    const double cpuRatio = Median(refCpu) / Median(oursCpu);
+    state.counters["speedup_wall"] = wallRatio;
+    state.counters["speedup_cpu"] = cpuRatio;
+    std::fprintf(stderr, "output total against numpy (median of %d interleaved batches of %d): wall %.17g x, cpu %.17g x\n",
+                 Batches, PerBatch, wallRatio, cpuRatio);
 }
-BENCHMARK(BM_ScipySosfreqzSameSections)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutputTotalAgainstNumpy)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
+#include "control/response/ModGraph.h"
 
 #include <algorithm>
 
@@ -239,6 +240,7 @@ void ImageDisconnectClick()
             if (ModRxTx::Tcp().IsConnected(d))
                 ModRxTx::Tcp().Disconnect(d);
             rec.OnLine = 0;
+            ModGraph::ReleaseDeviceCurves(d);
             ModDevice::ShowOnlineState(d);
             ModRxTx::AddListPair(ModRxTx::ReportedDevices, rec.UniqueId, QStringLiteral("LAN"));
         } else {
@@ -247,6 +249,7 @@ void ImageDisconnectClick()
                 ModRxTx::Serial().Close();
             }
             rec.OnLine = 0;
+            ModGraph::ReleaseDeviceCurves(d);
             ModDevice::ShowOnlineState(d);
         }
     }

@@ -225,6 +225,7 @@ void FormQueryUnload()
     if (!ModDevice::ValidSlot(d))
         return;
     ModVar::DeviceConn[S(d)].EditorOpen = 0;
+    ModGraph::ReleaseComponentCurves(d);
     ModDevice::WindowHost.Call(&ModDevice::DeviceWindowHost::ShowEdited, d, false);
     ModDevice::EditMark[S(d)] = switching ? 1 : 0;
     ModDevice::ShowDeviceLed(d);

@@ -24,6 +24,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
+#include "control/response/ModGraph.h"
 
 #include <algorithm>
 
@@ -235,6 +236,7 @@ int16_t Succeed(int16_t slot, int16_t mode)
     Conn(slot).Standby = ModVar::InfoByte(slot, InfoField::Standby);
     if (ModMonitoring::MonitoringWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1)
         ModMonitoring::PrintMonitoring(slot);
+    ModGraph::UpdateChannelCurves({slot});
     // Nothing is reported as connected after a transaction of the connect failed.
     return Online(slot) ? int16_t(-1) : Dropped();
 }

@@ -5,6 +5,7 @@
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
+#include "control/response/ResponseCurves.h"
 
 namespace ModDevice {
 
@@ -70,6 +71,7 @@ void ResetDeviceSlot(int16_t slot)
     if (!ValidSlot(slot))
         return;
     DeviceConnRecord& rec = ModVar::DeviceConn[size_t(slot)];
+    ResponseCurves::ClearDevice(slot);
     rec.OnLine = 0;
     rec.Listed = 0;
     rec.LinkKind = 2;

@@ -20,6 +20,8 @@
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
+#include "control/response/ModGraph.h"
+#include "control/response/ResponseCurves.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -216,6 +218,8 @@ QStringList TearDown()
         ModGroup::Groups[size_t(g)].Used = 0;
     }
     ModGroup::InitGroups();
+    // the old project's curves go with it; the next project's are formed as it loads
+    ResponseCurves::ClearAll();
 
     for (int16_t d = FirstListedSlot; d <= LastListedSlot; ++d) {
         DeviceConnRecord& conn = ModVar::DeviceConn[size_t(d)];
@@ -408,6 +412,7 @@ int16_t OpenProject()
         ModMonitoring::MonitoringState[size_t(d)] = monitoringLoaded ? monitoring[size_t(d)] : ModMonitoring::MonitoringStateRecord{};
     PrepareLoadedDevices(int16_t(content.devices.size()));
     TakeSpeakerBlock(content.speakerBlock);
+    ModGraph::UpdateAllChannelCurves();
     ClearViewSelections();
     SetBusy(false);
     return -1;

@@ -18,6 +18,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
+#include "control/response/ModGraph.h"
 
 namespace ModDevice {
 
@@ -62,6 +63,7 @@ void EndSessionAndClose(int16_t d)
         ModRxTx::Serial().Close();
     }
     Conn(d).OnLine = 0;
+    ModGraph::ReleaseDeviceCurves(d);
 }
 
 } // namespace
@@ -288,6 +290,7 @@ void OpenChannelEditor(int16_t d)
         EditorPreviousDevice = shown;
         EditorSwitching = -1;
         Conn(shown).EditorOpen = 0;
+        ModGraph::ReleaseComponentCurves(shown);
         Conn(shown).EditorWindowHandle = NoWindow;
         Windows(&DeviceWindowHost::ShowEdited, shown, false);
         EditorSwitching = 0;

@@ -909,18 +909,32 @@ int32_t Model::NearestColumn(float x, int trace) const
     return int32_t(cache.size() - 1);
 }
 
+namespace {
+
+// The read-outs follow the columns of the first trace shown; with none shown every row reads "--".
+template <typename Flags>
+int FirstVisibleTrace(const Flags& visible)
+{
+    for (size_t k = 0; k < visible.size(); ++k)
+        if (visible[k])
+            return int(k);
+    return -1;
+}
+
+Readout NoReadout()
+{
+    return {QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--")};
+}
+
+} // namespace
+
 Model::CursorReadout Model::ShowCursorValues(float x) const
 {
     CursorReadout out;
-    int reference = -1;
-    for (int k = 0; k < Traces && reference < 0; ++k)
-        if (TraceVisible[size_t(k)])
-            reference = k;
+    const int reference = FirstVisibleTrace(TraceVisible);
     if (reference < 0) {
-        for (int k = 0; k < Traces; ++k) {
-            out.values[size_t(k)] = {QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--")};
-            out.hasText[size_t(k)] = true;
-        }
+        out.values.fill(NoReadout());
+        out.hasText.fill(true);
         return out;
     }
     const int32_t c = NearestColumn(x, reference);
@@ -936,7 +950,7 @@ Model::CursorReadout Model::ShowCursorValues(float x) const
         out.hasText[size_t(k)] = true;
         // A trace not drawn since the view changed may have fewer columns.
         if (size_t(c) >= cache.size()) {
-            out.values[size_t(k)] = {QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--")};
+            out.values[size_t(k)] = NoReadout();
             continue;
         }
         const CursorColumn& col = cache[size_t(c)];
@@ -954,15 +968,10 @@ Model::CursorReadout Model::ShowCursorValues(float x) const
 Model::IntervalReadout Model::ShowIntervalValues(float startX, float endX)
 {
     IntervalReadout out;
-    int reference = -1;
-    for (int k = 0; k < Traces && reference < 0; ++k)
-        if (TraceVisible[size_t(k)])
-            reference = k;
+    const int reference = FirstVisibleTrace(TraceVisible);
     if (reference < 0) {
-        for (int k = 0; k < Traces; ++k) {
-            out.values[size_t(k)] = {QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--")};
-            out.hasText[size_t(k)] = true;
-        }
+        out.values.fill(NoReadout());
+        out.hasText.fill(true);
         return out;
     }
     const int32_t ca = NearestColumn(startX, reference);
@@ -986,7 +995,7 @@ Model::IntervalReadout Model::ShowIntervalValues(float startX, float endX)
         const auto& cache = TraceCursorCache[size_t(k)];
         out.hasText[size_t(k)] = true;
         if (hi >= cache.size()) {
-            out.values[size_t(k)] = {QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--")};
+            out.values[size_t(k)] = NoReadout();
             continue;
         }
         float lowest = 0, highest = 0;

@@ -122,10 +122,16 @@ KERNEL_ENTRY(SectionMagnitudePhase, MagnitudePhaseLoop,
              (const Section& s, const double* sinSq, const RateTables& t, int count, double scale, float* magnitude,
               float* phase),
              (s, sinSq, t, count, scale, magnitude, phase))
+KERNEL_ENTRY(SectionMagnitudePhaseRange, MagnitudePhaseRangeLoop,
+             (const Section& s, const double* sinSq, const RateTables& t, int first, int count, double scale,
+              float* magnitude, float* phase),
+             (s, sinSq, t, first, count, scale, magnitude, phase))
 KERNEL_ENTRY(AddPlusOneDb, PlusOneLoop, (const Section& s, const RateTables& t, int count, float* out),
              (s, t, count, out))
 KERNEL_ENTRY(Accumulate, AccumulateLoop, (float* acc, const float* x, int count), (acc, x, count))
 KERNEL_ENTRY(UnwrapPhase, UnwrapLoop, (const float* in, float* out, int count), (in, out, count))
+KERNEL_ENTRY(UnwrapPhaseRange, UnwrapRangeLoop, (const float* in, float* out, int first, int count, double& turns),
+             (in, out, first, count, turns))
 KERNEL_ENTRY(WrapPhase, WrapLoop, (float* inout, int count, double scale), (inout, count, scale))
 KERNEL_ENTRY(LogArray, LogLoop, (const double* in, double* out, int count), (in, out, count))
 KERNEL_ENTRY(Atan2Array, Atan2Loop, (const double* y, const double* x, double* out, int count), (y, x, out, count))

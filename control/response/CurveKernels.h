@@ -46,6 +46,11 @@ void SectionPhase(const Section& s, const RateTables& t, int count, double scale
 void SectionMagnitudePhase(const Section& s, const double* sinSq, const RateTables& t, int count, double scale,
                            float* magnitude, float* phase);
 
+// The same over grid points first to first + count - 1 (tables indexed by grid point, outputs
+// from their first element): a curve computed piece by piece equals the whole-curve result.
+void SectionMagnitudePhaseRange(const Section& s, const double* sinSq, const RateTables& t, int first, int count,
+                                double scale, float* magnitude, float* phase);
+
 // out[k] += 10 log10 |1 + H|^2 (the loudness filter's "1 + band-pass" term), with 1 + Re H and
 // Im H held in single precision as the loudness curve holds them.
 void AddPlusOneDb(const Section& s, const RateTables& t, int count, float* out);
@@ -57,6 +62,10 @@ void Fill(float* out, float value, int count);
 // Continuous phase: each point moved by whole turns so neighbours differ by at most half a
 // turn; point 0 is kept. Input and output are radians in single precision, computed in double.
 void UnwrapPhase(const float* in, float* out, int count);
+
+// The unwrap resumed: points first to count - 1, each against in[k - 1]; turns (radians, whole
+// turns added so far) carries the state from one piece of a curve to the next.
+void UnwrapPhaseRange(const float* in, float* out, int first, int count, double& turns);
 
 // Each value moved by whole turns into -pi..pi, then times scale; in place.
 void WrapPhase(float* inout, int count, double scale);

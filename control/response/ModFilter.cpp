@@ -414,15 +414,14 @@ bool Finite(std::complex<double> v)
 
 } // namespace
 
-void XoverPairInto(int16_t side, const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, float* magnitude,
-                   float* phase)
+void XoverPairRange(int16_t side, const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, int first, int count,
+                    float* magnitude, float* phase)
 {
     if (!ResponseGrid::Ready())
         return;
     const CurveKernels::RateTables t = Tables(fixed48k ? Rate::Hz48k : PhaseRate());
-    const int count = fixed48k ? ResponseGrid::PointCount : PointCount();
-    for (int k = 0; k < count; ++k) {
-        const PairPoint p = EvaluatePair(a, b, t, k);
+    for (int i = 0; i < count; ++i) {
+        const PairPoint p = EvaluatePair(a, b, t, first + i);
         if (!Finite(p.plus) || !Finite(p.minus))
             continue;  // left as it stands
         const double plusModulus = std::abs(p.plus);
@@ -432,15 +431,21 @@ void XoverPairInto(int16_t side, const BiquadRecord& a, const BiquadRecord& b, b
             const double db = fixed48k ? 10 * ModCommon::Log10(modulus * modulus * 0.0625)
                                        : 20 * ModCommon::Log10(modulus) - 12;
             if (std::isfinite(db))
-                magnitude[k] = static_cast<float>(db);
+                magnitude[i] = static_cast<float>(db);
         }
         if (phase) {
             // both have the same phase where both are non-zero: take the larger one's
             const std::complex<double> x =
                 static_cast<float>(minusModulus) >= static_cast<float>(plusModulus) ? p.minus : p.plus;
-            phase[k] = static_cast<float>(Atan2(x.imag(), x.real()));
+            phase[i] = static_cast<float>(Atan2(x.imag(), x.real()));
         }
     }
+}
+
+void XoverPairInto(int16_t side, const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, float* magnitude,
+                   float* phase)
+{
+    XoverPairRange(side, a, b, fixed48k, 0, fixed48k ? ResponseGrid::PointCount : PointCount(), magnitude, phase);
 }
 
 namespace {

@@ -91,6 +91,9 @@ void AddPlusOneDbInto(const BiquadRecord& section, Rate rate, float* out);
 // Either output may be nullptr; points whose value is not finite are left as they stand.
 void XoverPairInto(int16_t side, const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, float* magnitude,
                    float* phase);
+// The same over grid points first to first + count - 1, outputs from their first element.
+void XoverPairRange(int16_t side, const BiquadRecord& a, const BiquadRecord& b, bool fixed48k, int first, int count,
+                    float* magnitude, float* phase);
 
 void Reset();
 

@@ -9,6 +9,7 @@
 #include "control/groups/ModGroup.h"
 #include "control/params/ChannelWindow.h"
 #include "control/plots/ModImportFdt.h"
+#include "control/response/ChannelTotals.h"
 #include "control/response/CurveKernels.h"
 #include "control/response/FilterTables.h"
 #include "control/response/ParamImageAccess.h"
@@ -146,6 +147,47 @@ FilterSettings DecodeBandBytes(uint8_t type, uint8_t freqHi, uint8_t freqLo, uin
     return s;
 }
 
+// Component curves are kept only for the device the channel window shows (its plot draws them);
+// every other device's channel totals are formed from the sections directly (ChannelTotals).
+bool ComponentsKept(int16_t device)
+{
+    return ModVar::DeviceConn[size_t(device)].EditorOpen != 0;
+}
+
+// What a kept component curve was computed from: a recompute with the same settings, rate and
+// untouched curves keeps it.
+struct ComponentKey {
+    FilterSettings settings;
+    bool rate48k = false;
+    uint32_t magnitudeGeneration = 0;
+    uint32_t phaseGeneration = 0;
+    bool valid = false;
+
+    bool Matches(const FilterSettings& s, const Curve& magnitude, const Curve& phase) const
+    {
+        return valid && settings.Frequency == s.Frequency && settings.Gain == s.Gain && settings.Q == s.Q &&
+               settings.FilterType == s.FilterType && settings.Bypass == s.Bypass &&
+               rate48k == (ModFilter::Use48k != 0) && magnitudeGeneration == magnitude.Generation() &&
+               phaseGeneration == phase.Generation();
+    }
+    void Remember(const FilterSettings& s, const Curve& magnitude, const Curve& phase)
+    {
+        *this = ComponentKey{s, ModFilter::Use48k != 0, magnitude.Generation(), phase.Generation(), true};
+    }
+};
+
+std::vector<ComponentKey>& BandKeys()
+{
+    static std::vector<ComponentKey> keys(size_t(DeviceSlots) * BandSlots);
+    return keys;
+}
+
+void ReleaseSlot(Curve& magnitude, Curve& phase)
+{
+    magnitude.Clear();
+    phase.Clear();
+}
+
 enum class BandPhaseUnit { UnwrappedRadians, Degrees };
 
 // The curves of one PEQ band or group filter: channel bands keep their phase in radians,
@@ -214,6 +256,11 @@ void ComputeXover(int16_t device, int16_t side, int16_t channel, bool fixed48k)
     const int slot = 2 * (channel - FirstOutput) + side;
     Curve& magnitude = XoverMagnitude[device][slot];
     Curve& phase = XoverPhase[device][slot];
+    // the MIR computation reads the 48 kHz curves back, whoever shows the device
+    if (!fixed48k && !ComponentsKept(device)) {
+        ReleaseSlot(magnitude, phase);
+        return;
+    }
     const int16_t code = filter.FilterType;
     const ModFilter::Rate magnitudeRate = fixed48k ? ModFilter::Rate::Hz48k : ModFilter::Rate::Hz96k;
     const ModFilter::Rate phaseRate = fixed48k ? ModFilter::Rate::Hz48k : ModFilter::PhaseRate();
@@ -392,8 +439,22 @@ void ComputePeqBandCurve(int16_t device, int16_t band, int16_t channel)
     if (!ValidDevice(device) || !ValidBand(band, channel) || !ResponseGrid::Ready())
         return;
     const int slot = BandSlot(channel, band);
-    ComputeBandCurves(DecodePeqBand(device, band, channel), BandMagnitude[device][slot], BandPhase[device][slot],
-                      BandPhaseUnit::UnwrappedRadians);
+    Curve& magnitude = BandMagnitude[device][slot];
+    Curve& phase = BandPhase[device][slot];
+    if (!ComponentsKept(device)) {
+        ReleaseSlot(magnitude, phase);
+        return;
+    }
+    const FilterSettings settings = DecodePeqBand(device, band, channel);
+    ComponentKey& key = BandKeys()[size_t(device) * BandSlots + size_t(slot)];
+    if (key.Matches(settings, magnitude, phase)) {
+        BiquadRecord section;
+        if (DesignPeqSection(settings, section))
+            ModFilter::CurrentSection = section;  // as a recompute would leave it
+        return;
+    }
+    ComputeBandCurves(settings, magnitude, phase, BandPhaseUnit::UnwrappedRadians);
+    key.Remember(settings, magnitude, phase);
 }
 
 void ComputeXoverCurve(int16_t device, int16_t side, int16_t channel)
@@ -409,75 +470,305 @@ void ComputeXoverCurve48k(int16_t device, int16_t channel, int16_t side)
 // ---------------------------------------------------------------------------------------------
 // Channel total
 
-void UpdateChannelCurve(int16_t device, int16_t channel)
-{
-    if (!ValidDevice(device) || !ValidChannel(channel) || !ResponseGrid::Ready())
-        return;
-    const bool input = channel < FirstOutput;
-    const int o = channel - FirstOutput;
-    const int bit = input ? channel : o;
-    using F = ParamField;
-    const double gain = (input ? Byte(device, F::InputGain, channel) : Byte(device, F::OutputGain, o)) * 0.1 - 12;
-    const bool polarity = Bit(device, input ? F::InputPolarityBits : F::OutputPolarityBits, bit);
-    const bool eqBypass = Bit(device, input ? F::InputEqBypassBits : F::OutputEqBypassBits, bit);
-    const bool firOff = Bit(device, input ? F::InputFirEnableBits : F::OutputFirEnableBits, bit);
-    const int count = PointCount();
+namespace {
 
+// The switches of a channel that decide what its total adds.
+struct ChannelSwitches {
+    bool input;
+    int o;
+    double gain;
+    bool polarity;
+    bool addBands;
+    bool addFir;
+    bool addXovers;
+};
+
+ChannelSwitches SwitchesOf(int16_t device, int16_t channel)
+{
+    ChannelSwitches w{};
+    w.input = channel < FirstOutput;
+    w.o = channel - FirstOutput;
+    const int bit = w.input ? channel : w.o;
+    using F = ParamField;
+    w.gain = (w.input ? Byte(device, F::InputGain, channel) : Byte(device, F::OutputGain, w.o)) * 0.1 - 12;
+    w.polarity = Bit(device, w.input ? F::InputPolarityBits : F::OutputPolarityBits, bit);
+    const bool eqBypass = Bit(device, w.input ? F::InputEqBypassBits : F::OutputEqBypassBits, bit);
+    const bool firOff = Bit(device, w.input ? F::InputFirEnableBits : F::OutputFirEnableBits, bit);
+    w.addBands = !eqBypass && (w.input || !Hidden(device, FnOutputPeq));
+    if (w.input) {
+        w.addFir = !firOff && !Hidden(device, FnInputFir);
+    } else {
+        switch (Byte(device, ParamField::OutputXoverMode, w.o)) {
+        case 0: w.addXovers = !Hidden(device, FnOutputHpLp); break;                 // XOVER-IIR
+        case 1: w.addFir = !firOff && !Hidden(device, FnOutputFir); break;          // XOVER-FIR
+        case 2: w.addFir = !Hidden(device, FnOutputHpLp); break;  // XOVER-MIR: the FIR curves hold the MIR response
+        default: break;
+        }
+    }
+    return w;
+}
+
+// The total from the kept component curves (the channel window's device).
+void SumKeptCurves(int16_t device, int16_t channel, const ChannelSwitches& w, const ModImportFdt::ExternalIrView& ir)
+{
+    const int count = PointCount();
     float* m = ChannelMagnitude[device][channel].Write();
     float* p = ChannelPhase[device][channel].Write();
-    CurveKernels::Fill(m, static_cast<float>(gain), count);
-    CurveKernels::Fill(p, polarity ? static_cast<float>(0 - CurveKernels::Pi) : 0.0f, count);
-
-    if (!eqBypass && (input || !Hidden(device, FnOutputPeq))) {
+    CurveKernels::Fill(m, static_cast<float>(w.gain), count);
+    CurveKernels::Fill(p, w.polarity ? static_cast<float>(0 - CurveKernels::Pi) : 0.0f, count);
+    if (w.addBands) {
         const int base = FilterTables::BandSlotBase[channel];
-        const int bands = input ? InputBands : OutputBands;
+        const int bands = w.input ? InputBands : OutputBands;
         for (int j = 0; j < bands; ++j) {
             AddCurve(m, BandMagnitude[device][base + j]);
             AddCurve(p, BandPhase[device][base + j]);
         }
     }
-    const auto addFir = [&] {
+    if (w.addFir) {
         AddCurve(m, FirMagnitude[device][channel]);
         AddCurve(p, FirPhase[device][channel]);
-    };
-    if (input) {
-        if (!firOff && !Hidden(device, FnInputFir))
-            addFir();
-    } else {
-        switch (Byte(device, ParamField::OutputXoverMode, o)) {
-        case 0:  // XOVER-IIR
-            if (!Hidden(device, FnOutputHpLp)) {
-                AddCurve(m, XoverMagnitude[device][2 * o]);
-                AddCurve(m, XoverMagnitude[device][2 * o + 1]);
-                AddCurve(p, XoverPhase[device][2 * o]);
-                AddCurve(p, XoverPhase[device][2 * o + 1]);
-            }
-            break;
-        case 1:  // XOVER-FIR
-            if (!firOff && !Hidden(device, FnOutputFir))
-                addFir();
-            break;
-        case 2:  // XOVER-MIR: the FIR curves hold the MIR response; its switch is not consulted
-            if (!Hidden(device, FnOutputHpLp))
-                addFir();
-            break;
-        default: break;
-        }
     }
-    const ModImportFdt::ExternalIrView ir = ModImportFdt::ExternalIr(device, channel);
+    if (w.addXovers) {
+        AddCurve(m, XoverMagnitude[device][2 * w.o]);
+        AddCurve(m, XoverMagnitude[device][2 * w.o + 1]);
+        AddCurve(p, XoverPhase[device][2 * w.o]);
+        AddCurve(p, XoverPhase[device][2 * w.o + 1]);
+    }
     if (ir.Shown == 1) {
         AddPoints(m, ir.Magnitude);
         AddPoints(p, ir.Phase);
     }
     CurveKernels::WrapPhase(p, count, CurveKernels::DegreesPerRadian);
-    if (ir.Shown == 1) {
-        float* wrapped = ExternalIrPhaseWrapped.Write();
-        if (ir.Phase)
-            std::copy(ir.Phase, ir.Phase + count, wrapped);
-        else
-            CurveKernels::Fill(wrapped, 0.0f, count);
-        CurveKernels::WrapPhase(wrapped, count, CurveKernels::DegreesPerRadian);
+}
+
+void PlanStored(ChannelTotals::Plan& plan, const Curve& magnitude, const Curve& phase)
+{
+    if (!magnitude.Allocated() && !phase.Allocated())
+        return;  // zeros add nothing
+    ChannelTotals::Component& c = plan.Add(ChannelTotals::Component::Stored);
+    c.magnitude = magnitude.Allocated() ? magnitude.Data() : nullptr;
+    c.phase = phase.Allocated() ? phase.Data() : nullptr;
+    c.generations = uint64_t(magnitude.Generation()) << 32 | phase.Generation();
+}
+
+CurveKernels::Section SectionOf(const BiquadRecord& r)
+{
+    return CurveKernels::Section{r.a1, r.a2, r.b0, r.b1, r.b2};
+}
+
+// As ComputeBandCurves would compute the band, without its curves.
+void PlanBand(ChannelTotals::Plan& plan, const FilterSettings& band)
+{
+    BiquadRecord section;
+    const int16_t type = band.FilterType;
+    if (!DesignPeqSection(band, section) || band.Bypass == 1 || (type <= 6 && band.Gain == 30.0))
+        return;
+    const bool allPass = type == 15 || type == 16;
+    plan.Add(allPass ? ChannelTotals::Component::AllPass : ChannelTotals::Component::Band).sections[0] =
+        SectionOf(section);
+}
+
+// As ComputeXover would compute the filter at the main rate, without its curves.
+void PlanXover(ChannelTotals::Plan& plan, int16_t device, int16_t side, int16_t channel)
+{
+    const FilterSettings filter = DecodeXoverFilter(device, side, channel);
+    const int16_t code = filter.FilterType;
+    if (code >= 1 && code <= 12) {
+        const XoverCascade& cascade = XoverCascades[code];
+        ChannelTotals::Component& c = plan.Add(ChannelTotals::Component::Cascade);
+        c.stages = cascade.count;
+        BiquadRecord record;
+        for (int i = 0; i < cascade.count; ++i) {
+            const XoverStage& stage = cascade.stages[i];
+            if (stage.order == 0)
+                c.copies |= 1 << i;
+            else
+                record = ModFilter::DesignPassBiquad(stage.order, side, filter.Frequency, stage.q);
+            c.sections[i] = SectionOf(record);
+        }
+    } else if (code >= 15 && code <= 22) {
+        ChannelTotals::Component& c = plan.Add(ChannelTotals::Component::Pair);
+        c.side = side;
+        c.sections[0] = SectionOf(ModFilter::DesignAllPassBiquad(1, filter.Frequency, 1.0));
+        c.sections[1] =
+            SectionOf(ModFilter::DesignAllPassBiquad(2, filter.Frequency, OptionLists::XoverNxfFactors[code - 15]));
     }
+}
+
+// Everything the total of a channel without kept component curves depends on.
+void PlanChannel(int16_t device, int16_t channel, const ChannelSwitches& w, const ModImportFdt::ExternalIrView& ir,
+                 ChannelTotals::Plan& plan)
+{
+    plan.count = PointCount();
+    plan.phaseAt48k = ModFilter::PhaseRate() == ModFilter::Rate::Hz48k;
+    plan.gain = static_cast<float>(w.gain);
+    plan.phaseStart = w.polarity ? static_cast<float>(0 - CurveKernels::Pi) : 0.0f;
+    if (w.addBands) {
+        const int bands = w.input ? InputBands : OutputBands;
+        for (int j = 0; j < bands; ++j)
+            PlanBand(plan, DecodePeqBand(device, int16_t(w.input ? j : InputBands + j), channel));
+    }
+    if (w.addFir)
+        PlanStored(plan, FirMagnitude[device][channel], FirPhase[device][channel]);
+    if (w.addXovers) {
+        PlanXover(plan, device, 0, channel);
+        PlanXover(plan, device, 1, channel);
+    }
+    if (ir.Shown == 1) {
+        ChannelTotals::Component& c = plan.Add(ChannelTotals::Component::Stored);
+        c.magnitude = ir.Magnitude;
+        c.phase = ir.Phase;
+    }
+}
+
+// The plan each channel total was last formed from, and the generations its curves had then.
+struct FormedTotal {
+    ChannelTotals::Plan plan;
+    uint32_t magnitudeGeneration = 0;
+    uint32_t phaseGeneration = 0;
+    bool valid = false;
+};
+
+std::vector<FormedTotal>& FormedTotals()
+{
+    static std::vector<FormedTotal> formed(size_t(DeviceSlots) * Channels);
+    return formed;
+}
+
+FormedTotal& FormedOf(int16_t device, int16_t channel)
+{
+    return FormedTotals()[size_t(device) * Channels + size_t(channel)];
+}
+
+// True when the channel's total already holds what the plan gives. An imported response may
+// change behind its pointer, so a plan with one is always formed again.
+bool StillFormed(int16_t device, int16_t channel, const ChannelTotals::Plan& plan, bool irShown)
+{
+    const FormedTotal& f = FormedOf(device, channel);
+    const Curve& m = ChannelMagnitude[device][channel];
+    const Curve& p = ChannelPhase[device][channel];
+    return !irShown && f.valid && m.Allocated() && p.Allocated() && m.Generation() == f.magnitudeGeneration &&
+           p.Generation() == f.phaseGeneration && f.plan == plan;
+}
+
+void RememberFormed(int16_t device, int16_t channel, const ChannelTotals::Plan& plan)
+{
+    FormedTotal& f = FormedOf(device, channel);
+    f.plan = plan;
+    f.magnitudeGeneration = ChannelMagnitude[device][channel].Generation();
+    f.phaseGeneration = ChannelPhase[device][channel].Generation();
+    f.valid = true;
+}
+
+void WriteWrappedIrPhase(const ModImportFdt::ExternalIrView& ir)
+{
+    const int count = PointCount();
+    float* wrapped = ExternalIrPhaseWrapped.Write();
+    if (ir.Phase)
+        std::copy(ir.Phase, ir.Phase + count, wrapped);
+    else
+        CurveKernels::Fill(wrapped, 0.0f, count);
+    CurveKernels::WrapPhase(wrapped, count, CurveKernels::DegreesPerRadian);
+}
+
+struct PendingTotal {
+    int16_t device;
+    int16_t channel;
+    ChannelTotals::Plan plan;
+};
+
+// One channel's total, formed at once, or planned into pending for a batch (nullptr: at once).
+// Returns whether the channel's external response is shown.
+bool UpdateTotal(int16_t device, int16_t channel, std::vector<PendingTotal>* pending)
+{
+    const ChannelSwitches w = SwitchesOf(device, channel);
+    const ModImportFdt::ExternalIrView ir = ModImportFdt::ExternalIr(device, channel);
+    if (ComponentsKept(device)) {
+        SumKeptCurves(device, channel, w, ir);
+        FormedOf(device, channel).valid = false;
+        return ir.Shown == 1;
+    }
+    PendingTotal job{device, channel, {}};
+    PlanChannel(device, channel, w, ir, job.plan);
+    if (StillFormed(device, channel, job.plan, ir.Shown == 1))
+        return ir.Shown == 1;
+    float* m = ChannelMagnitude[device][channel].Write();
+    float* p = ChannelPhase[device][channel].Write();
+    if (pending) {
+        pending->push_back(std::move(job));
+    } else {
+        ChannelTotals::Evaluate(job.plan, m, p);
+        RememberFormed(device, channel, job.plan);
+    }
+    return ir.Shown == 1;
+}
+
+} // namespace
+
+void UpdateChannelCurve(int16_t device, int16_t channel)
+{
+    if (!ValidDevice(device) || !ValidChannel(channel) || !ResponseGrid::Ready())
+        return;
+    if (UpdateTotal(device, channel, nullptr))
+        WriteWrappedIrPhase(ModImportFdt::ExternalIr(device, channel));
+}
+
+void UpdateChannelCurves(const std::vector<int16_t>& devices)
+{
+    if (!ResponseGrid::Ready())
+        return;
+    std::vector<PendingTotal> pending;
+    pending.reserve(devices.size() * Channels);
+    int16_t lastIrDevice = -1;
+    int16_t lastIrChannel = -1;
+    for (int16_t device : devices) {
+        if (!ValidDevice(device))
+            continue;
+        for (int16_t channel = 0; channel < Channels; ++channel)
+            if (UpdateTotal(device, channel, &pending)) {
+                lastIrDevice = device;
+                lastIrChannel = channel;
+            }
+    }
+    std::vector<ChannelTotals::Job> jobs;
+    jobs.reserve(pending.size());
+    for (const PendingTotal& t : pending)
+        jobs.push_back({&t.plan, ChannelMagnitude[t.device][t.channel].Write(), ChannelPhase[t.device][t.channel].Write()});
+    ChannelTotals::EvaluateAll(jobs);
+    for (const PendingTotal& t : pending)
+        RememberFormed(t.device, t.channel, t.plan);
+    // one channel after another, the last one shown would have written it
+    if (lastIrDevice >= 0)
+        WriteWrappedIrPhase(ModImportFdt::ExternalIr(lastIrDevice, lastIrChannel));
+}
+
+void UpdateAllChannelCurves()
+{
+    std::vector<int16_t> listed;
+    for (int16_t d = 1; d < DeviceSlots; ++d)
+        if (ModVar::DeviceConn[size_t(d)].Listed != 0)
+            listed.push_back(d);
+    UpdateChannelCurves(listed);
+}
+
+void ReleaseComponentCurves(int16_t device)
+{
+    if (!ValidDevice(device))
+        return;
+    for (int slot = 0; slot < BandSlots; ++slot)
+        ReleaseSlot(BandMagnitude[device][slot], BandPhase[device][slot]);
+    for (int slot = 0; slot < XoverSlots; ++slot)
+        ReleaseSlot(XoverMagnitude[device][slot], XoverPhase[device][slot]);
+}
+
+void ReleaseDeviceCurves(int16_t device)
+{
+    // the channel window's device keeps what its plot draws until the window closes
+    if (!ValidDevice(device) || ComponentsKept(device))
+        return;
+    ReleaseComponentCurves(device);
+    for (int channel = 0; channel < Channels; ++channel)
+        ReleaseSlot(ChannelMagnitude[device][channel], ChannelPhase[device][channel]);
 }
 
 void RefreshChannelPlot(int16_t device, int16_t channel)
@@ -714,6 +1005,10 @@ void Reset()
     DecIntTaps.clear();
     DecIntResponse.clear();
     DecIntPeak = 0;
+    for (FormedTotal& f : FormedTotals())
+        f.valid = false;
+    for (ComponentKey& k : BandKeys())
+        k.valid = false;
 }
 
 } // namespace ModGraph

@@ -3,7 +3,8 @@
 // loudness filter, the total response of a channel as its plot shows it, and the group PEQ's
 // curves and plot.
 //
-// Each component curve is computed once when its block changes and kept in ResponseCurves;
+// Each component curve is computed once when its block changes and kept in ResponseCurves (for the
+// device the channel window shows; other devices' totals come from their sections directly);
 // whoever changed a block then calls RefreshChannelPlot, which only adds the stored curves and
 // asks the channel window's plot to redraw (through the channel window's store). All of it runs on the user-interface thread and
 // shares ModFilter's section records, so calls must not overlap.
@@ -50,6 +51,17 @@ void ComputeXoverCurve48k(int16_t device, int16_t channel, int16_t side);
 // ----- channel total -----
 void UpdateChannelCurve(int16_t device, int16_t channel);
 void RefreshChannelPlot(int16_t device, int16_t channel);
+// Every channel total of the given devices (of every listed device), as UpdateChannelCurve gives
+// them one by one; channels whose inputs did not change are left as they are, the rest are formed
+// on all the machine's cores.
+void UpdateChannelCurves(const std::vector<int16_t>& devices);
+void UpdateAllChannelCurves();
+
+// Component curves (bands, crossover filters) are kept only while the channel window shows the
+// device; these hand their storage back when it closes, and the channel totals too when the
+// device goes off line (both are formed again from the device's parameters when needed).
+void ReleaseComponentCurves(int16_t device);
+void ReleaseDeviceCurves(int16_t device);
 
 // ----- group PEQ -----
 FilterSettings DecodeGroupPeqBand(int16_t group, int16_t filter);

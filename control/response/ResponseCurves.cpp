@@ -88,6 +88,7 @@ const float* Curve::Data() const
 
 float* Curve::Write()
 {
+    ++generation_;
     if (!points_)
         points_ = Store().Take();
     return points_;
@@ -95,6 +96,7 @@ float* Curve::Write()
 
 void Curve::Clear()
 {
+    ++generation_;
     if (points_)
         Store().Give(points_);
     points_ = nullptr;

@@ -30,10 +30,14 @@ public:
     void Clear();
 
     bool Allocated() const { return points_ != nullptr; }
+    // Counts every Write and Clear: a reader that keeps a result derived from this curve sees by
+    // it whether the curve may have changed since.
+    uint32_t Generation() const { return generation_; }
     static constexpr int Size() { return ResponseGrid::PointCount; }
 
 private:
     float* points_ = nullptr;
+    uint32_t generation_ = 0;
 };
 
 namespace ResponseCurves {
@@ -75,7 +79,8 @@ inline std::array<int16_t, Channels> ViewAllChannelFlag{};
 // in degrees.
 inline Curve ExternalIrPhaseWrapped;
 
-// Every curve of one device slot back to zeros (slot reset); every curve of the program.
+// Every curve of one device slot back to zeros (device removed); every curve of the program
+// (new project).
 void ClearDevice(int16_t device);
 void ClearAll();
 

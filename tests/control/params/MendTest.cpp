@@ -188,6 +188,7 @@ TEST_F(ParamsTest, DevicePageComputesCrossoverCurvesAsDeviceSideChannel)
         ASSERT_TRUE(ResponseGrid::Init(frequencies));
     }
     ResponseCurves::ClearDevice(Dev);
+    ModVar::DeviceConn[Dev].EditorOpen = -1;  // the page of the device the channel window shows
     for (int o : {1, 2}) {     // high-pass 80 Hz, -24 dB/oct on outputs 2 and 3
         P(1362 + o) = 7;
         P(1378 + o) = 80;

@@ -58,6 +58,9 @@ protected:
     {
         ResetAllModules();   // cases in a loop call SetUp again
         InitGrid();
+        // device 1 is the one the channel window shows: it keeps its band and crossover curves
+        // and its totals add them up
+        ModVar::DeviceConn[1].EditorOpen = -1;
     }
 
     static void SetParam(int16_t device, int offset, uint8_t value) { ModVar::ParamImages[device][offset] = value; }

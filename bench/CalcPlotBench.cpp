@@ -3,7 +3,7 @@
 // moved: the coalesced drag step with its read-out and event, the page's hand-over of the
 // engine's new results into the plot's curves, and the traces drawn again over the cached grid).
 // The reference draws the same traces the plain way, every point of every trace through one
-// QPainter polyline, on the same picture; both run interleaved in one process, and CPU and wall
+// QPainter polyline with the same one-pixel pens, on the same picture; both run interleaved in one process, and CPU and wall
 // time are reported for each. Goals: full redraw under 8 ms, drag event under 16 ms.
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
@@ -122,11 +122,11 @@ Scene& TheScene()
 void BM_CalcPlot_FullRedraw(benchmark::State& state)
 {
     Scene& s = TheScene();
-    int step = 0;
     const int before = s.plot->BackdropPaints();
     for (auto _ : state) {
         // a new shift each time: new labels, so grid, labels and every trace are drawn again
-        s.plot->Logic().Axes().ShiftMod = (step++ % 2) ? 1 : 0;
+        double& shift = s.plot->Logic().Axes().ShiftMod;
+        shift = shift != 0 ? 0 : 1;
         s.plot->RedrawPlot();
         benchmark::DoNotOptimize(s.plot->Snapshot().constBits());
     }
@@ -142,6 +142,7 @@ void BM_CalcPlot_DragEvent(benchmark::State& state)
     CalcPlotControl& logic = s.plot->Logic();
     logic.Marker_MouseDown(false, 0, 1, 0, 4, 4);
     int step = 0;
+    const int before = s.plot->TracePaints();
     for (auto _ : state) {
         // a burst of moves, one drag step: the marker a few pixels further each time
         const double dx = (step++ % 40 < 20) ? 3 : -3;
@@ -150,6 +151,8 @@ void BM_CalcPlot_DragEvent(benchmark::State& state)
         s.timer->Fire();
         benchmark::DoNotOptimize(s.plot->Snapshot().constBits());
     }
+    // 1.0: every event drew all the traces again
+    state.counters["trace_paints_per_event"] = double(s.plot->TracePaints() - before) / double(state.iterations());
     logic.Marker_MouseUp(false, 0, 1, 0, 4, 4);
 }
 
@@ -171,8 +174,17 @@ void BM_Reference_QPainterAllPoints(benchmark::State& state)
             const CalcPlotCurve& c = s.traces.curves[1][size_t(slot)];
             for (int i = 0; i < Points; ++i)
                 points[size_t(i)] = QPointF(((*c.x)[size_t(i)] - logMin) * perDecade, yZero - c.y[size_t(i)] * yScale);
-            p.setPen(QPen(Twips::Bgr(ModAEQPlotCalcolate::TraceColors[size_t(slot)]), slot == 9 ? 2 : 1));
+            // one-pixel pens only (the painter's fast line path): the front trace's two pixels
+            // are the line drawn again one pixel left and one up, as the plot draws it
+            p.setPen(QPen(Twips::Bgr(ModAEQPlotCalcolate::TraceColors[size_t(slot)]), 1));
             p.drawPolyline(points.data(), Points);
+            if (slot == 9) {
+                for (const QPointF step : {QPointF(-1, 0), QPointF(0, -1)}) {
+                    p.translate(step);
+                    p.drawPolyline(points.data(), Points);
+                    p.translate(-step);
+                }
+            }
         }
         p.end();
         benchmark::DoNotOptimize(image.constBits());

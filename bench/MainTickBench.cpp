@@ -10,29 +10,17 @@
 //
 // Reported per tick: CPU time of this process and wall time, median, mean and largest. Goal:
 // under 5 ms.
-#include "AmpEmulatorProcess.h"
 #include "BenchStats.h"
 #include "OffscreenBenchMain.h"
+#include "RealProgram.h"
 
-#include "control/ControlWiring.h"
-#include "control/app/MDIFrmMain.h"
-#include "control/app/MainWindowView.h"
-#include "control/app/ModGriglia.h"
 #include "control/app/ModMainTick.h"
 #include "control/app/ModToolbar.h"
-#include "control/app/frmSplash.h"
-#include "control/device/ModConnect.h"
-#include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/strip/ModMonitor.h"
-#include "platform/AnnounceListener.h"
-#include "platform/SerialTransport.h"
-#include "platform/TcpTransport.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
@@ -59,97 +47,19 @@ int TickSeconds()
     return std::clamp(text ? std::atoi(text) : 5, 1, 600);
 }
 
-// Everything the event loop has been asked to do, done (paint requests are posted events).
-void DeliverEvents()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-// The real program with its windows, connected to the emulated amplifiers.
-class Program {
-public:
-    bool Start(std::string& error)
-    {
-        const QStringList changes{QStringLiteral("--panel-changes"), QStringLiteral("100")};
-        if (!emulator_.Start(Amplifiers, Model, error, changes))
-            return false;
-        QDir().mkpath(folder_.filePath(QStringLiteral("data")));
-        QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/data/sysdata.bin"),
-                    folder_.filePath(QStringLiteral("data/sysdata.bin")));
-        listener_.SetBindAddress(QHostAddress::LocalHost);
-        listener_.SetPort(0);
-        ControlWiring::Options options;
-        options.appFolder = folder_.path();
-        options.tcp = &tcp_;
-        options.serial = &serial_;
-        options.announceListener = &listener_;
-        splash_ = ControlWiring::StartControlProgram(options);
-        main_ = splash_->Timer1_Timer();
-        if (!main_) {
-            error = "the program's start-up ended";
-            return false;
-        }
-        MainWindow::Window.Call(&MainWindow::View::StopTicks);   // the benchmark ticks
-        main_->resize(1600, 1000);
-        main_->show();
-        DeliverEvents();
-
-        // Listed as the add window lists them, then connected as the toolbar's connect does.
-        for (int16_t d = 1; d <= Amplifiers; ++d) {
-            DeviceConnRecord& conn = ModVar::DeviceConn[size_t(d)];
-            conn.IpAddress = emulator_.Address(d);
-            conn.LinkKind = 2;
-            conn.Listed = -1;
-            conn.OnLine = 0;
-            conn.Model = Model;
-            conn.SlotIndex = d;
-            ModVar::InitDeviceDefaults(d);
-            ModGriglia::FindFreeSlot(d);
-            ModDevice::OpenDeviceWindow(d);
-        }
-        ModDevice::ConnectFromWindow = 0;
-        ModConnect::ConnectOk(ModConnect::ReadFromDevice);
-        for (int d = 1; d <= Amplifiers; ++d)
-            if (ModVar::DeviceConn[size_t(d)].OnLine == 0) {
-                error = "amplifier " + std::to_string(d) + " did not connect";
-                return false;
-            }
-        // The meter window as a user left it in an earlier session: large, many meters in view.
-        ModMonitor::MeterWindowWidth = 1600 * 15;
-        ModMonitor::MeterWindowHeight = 1000 * 15;
-        ModToolbar::ImageButtonClick(ModToolbar::VuMeter);
-        DeliverEvents();
-        return true;
-    }
-
-    ~Program()
-    {
-        delete main_;
-        splash_.reset();
-        QCoreApplication::processEvents();
-    }
-
-private:
-    AmpEmulatorProcess emulator_;
-    QTemporaryDir folder_;
-    TcpTransport tcp_;
-    SerialTransport serial_;
-    AnnounceListener listener_;
-    std::unique_ptr<frmSplash> splash_;
-    MDIFrmMain* main_ = nullptr;
-};
-
 void BM_MainTick32AmplifiersRealWindows(benchmark::State& state)
 {
-    Program program;
+    RealProgram program;
     std::string error;
-    if (!program.Start(error)) {
+    if (!program.Start(Amplifiers, Model, {QStringLiteral("--panel-changes"), QStringLiteral("100")}, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // The meter window as a user left it in an earlier session: large, many meters in view.
+    ModMonitor::MeterWindowWidth = 1600 * 15;
+    ModMonitor::MeterWindowHeight = 1000 * 15;
+    ModToolbar::ImageButtonClick(ModToolbar::VuMeter);
+    DeliverEvents();
     std::vector<double> cpu, wall;
     // The input gains of every amplifier as the program's images hold them: a change the
     // amplifiers made and the program read back shows here.

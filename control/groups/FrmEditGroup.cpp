@@ -76,7 +76,7 @@ const QString Whole = QStringLiteral("[0-9]*");
 
 // ---- The plot picture ----------------------------------------------------------------------------
 
-GroupPlotView::GroupPlotView(int16_t group, QWidget* parent) : QWidget(parent), group_(group)
+GroupPlotView::GroupPlotView(int16_t group, QWidget* parent) : PlotSurface(parent), group_(group)
 {
     setFixedSize(ToPixels(PlotFrameWidth), ToPixels(PlotFrameHeight));
     setMouseTracking(false);
@@ -87,24 +87,14 @@ QRect GroupPlotView::Picture() const
     return T(PictureLeft, PictureTop, GroupEditor::PlotWidth, GroupEditor::PlotHeight);
 }
 
-double GroupPlotView::Width() const { return GroupEditor::PlotWidth; }
-double GroupPlotView::Height() const { return GroupEditor::PlotHeight; }
-
-void GroupPlotView::Cls() { drawing_.clear(); }
-
-void GroupPlotView::Line(float x1, float y1, float x2, float y2)
+void GroupPlotView::Redraw()
 {
-    if (drawing_.empty() || drawing_.back().colour != colour_)
-        drawing_.push_back({colour_, {}});
-    drawing_.back().lines.emplace_back(x1 / Twips::PerPixel, y1 / Twips::PerPixel, x2 / Twips::PerPixel, y2 / Twips::PerPixel);
+    const GroupPlot::View view = GroupPlot::ViewOf(group_);
+    if (view.view != shown_.view || view.zoom != shown_.zoom || view.shift != shown_.shift)
+        InvalidateBackdrop();
+    else
+        InvalidateTraces();
 }
-
-QString GroupPlotView::LabelCaption(Label label, int index) const { return labels_[{int(label), index}].text; }
-void GroupPlotView::SetLabelCaption(Label label, int index, const QString& caption) { labels_[{int(label), index}].text = caption; }
-double GroupPlotView::LabelLeft(Label label, int index) const { return labels_[{int(label), index}].left; }
-void GroupPlotView::SetLabelLeft(Label label, int index, double left) { labels_[{int(label), index}].left = left; }
-double GroupPlotView::LabelTop(Label label, int index) const { return labels_[{int(label), index}].top; }
-void GroupPlotView::SetLabelTop(Label label, int index, double top) { labels_[{int(label), index}].top = top; }
 
 QRect GroupPlotView::PointRect(int k) const
 {
@@ -113,39 +103,49 @@ QRect GroupPlotView::PointRect(int k) const
     return QRect(picture.left() + ToPixels(f.pointLeft), picture.top() + ToPixels(f.pointTop), ToPixels(120), ToPixels(120));
 }
 
-void GroupPlotView::paintEvent(QPaintEvent*)
+void GroupPlotView::PaintBackdrop(QPainter& p)
 {
-    QPainter p(this);
+    shown_ = GroupPlot::ViewOf(group_);
     p.fillRect(rect(), Background);
     const QRect picture = Picture();
     p.fillRect(picture, Qt::black);
-    static const QStringList frequencies = {QStringLiteral("20Hz"), QStringLiteral("100Hz"), QStringLiteral("1 kHz"),
-                                            QStringLiteral("10 kHz"), QStringLiteral("20 kHz")};
-    p.setFont(ControlLook::SansFont(7));
-    p.setPen(Text);
-    // Frequency labels under the picture, level labels on both sides, where the plot module put them.
-    for (int i = 0; i < 5; ++i) {
-        const double left = labels_[{int(Label::Freq), i}].left;
-        const QRect r(picture.left() + ToPixels(left) - ToPixels(280) - 20, picture.bottom() + 3, 44, 14);
-        p.drawText(r, Qt::AlignCenter, frequencies[i]);
-    }
-    for (int column : {0, 10}) {
-        for (int k = 0; k < 7; ++k) {
-            const Caption& c = labels_[{int(Label::Amp), column + k}];
-            const int y = picture.top() + ToPixels(c.top) - ToPixels(140) - 2;
-            const QRect r = column == 0 ? QRect(2, y - 6, picture.left() - 6, 14) : QRect(picture.right() + 3, y - 6, 26, 14);
-            p.drawText(r, (column == 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, c.text);
-        }
-    }
+    const GroupPlot::Grid grid = GroupPlot::GridOf(shown_, picture.width(), picture.height());
     p.save();
     p.setClipRect(picture);
     p.translate(picture.topLeft());
-    for (const Segments& s : drawing_) {
-        p.setPen(QPen(Twips::Bgr(s.colour), width_));
-        p.drawLines(s.lines.data(), int(s.lines.size()));
-    }
+    p.setPen(QPen(Twips::Bgr(GroupPlot::GridColour), 1));
+    for (const GroupPlot::Line& l : grid.lines)
+        p.drawLine(QLineF(l.x1, l.y1, l.x2, l.y2));
     p.restore();
+    // Frequency texts under the picture, level texts on both sides, at their lines.
+    p.setFont(ControlLook::SansFont(7));
+    p.setPen(Text);
+    for (size_t i = 0; i < grid.frequencyColumns.size(); ++i) {
+        const int x = picture.left() + int(grid.frequencyColumns[i]);
+        const QRect r(std::min(x - 22, picture.right() - 30), picture.bottom() + 3, 44, 14);
+        p.drawText(r, Qt::AlignCenter, QString::fromLatin1(GroupPlot::FrequencyTexts[i]));
+    }
+    for (size_t k = 0; k < grid.levelTexts.size(); ++k) {
+        const int y = picture.top() + int(grid.levelRows[k]);
+        p.drawText(QRect(2, y - 7, picture.left() - 6, 14), Qt::AlignRight | Qt::AlignVCenter, grid.levelTexts[k]);
+        p.drawText(QRect(picture.right() + 4, y - 7, width() - picture.right() - 5, 14), Qt::AlignLeft | Qt::AlignVCenter,
+                   grid.levelTexts[k]);
+    }
+}
 
+void GroupPlotView::PaintTraces(QPainter& p)
+{
+    const QRect picture = Picture();
+    const std::vector<PlotPoint> curve = GroupPlot::CurveOf(group_, shown_, picture.width(), picture.height());
+    p.save();
+    p.setClipRect(picture);
+    DrawPolyline(p, curve, Twips::Bgr(GroupPlot::TraceColour), 1, picture.topLeft());
+    p.restore();
+}
+
+void GroupPlotView::PaintOverlay(QPainter& p)
+{
+    const QRect picture = Picture();
     p.setFont(ControlLook::SansFont(6.5, true));
     for (int k = GroupRecord::Filters - 1; k >= 0; --k) {
         if (!GroupEditor::PointShown(group_, k))
@@ -624,10 +624,16 @@ FrmEditGroup* GroupEditors::Find(int16_t group) const
     return it != editors_.end() ? it->second.data() : nullptr;
 }
 
-GroupPlotSurface* GroupEditors::PlotSurface(int16_t group)
+bool GroupEditors::HasPlot(int16_t group)
 {
     FrmEditGroup* e = Find(group);
-    return e ? e->Plot() : nullptr;
+    return e && e->Plot();
+}
+
+void GroupEditors::PlotChanged(int16_t group)
+{
+    if (FrmEditGroup* e = Find(group))
+        e->Plot()->Redraw();
 }
 
 void GroupEditors::OpenEditor(int16_t group)

@@ -5,7 +5,8 @@
 #pragma once
 
 #include "control/groups/GroupEditor.h"
-#include "control/response/GroupPlotSurface.h"
+#include "control/groups/GroupPlot.h"
+#include "platform/widgets/PlotSurface.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,52 +18,29 @@ class QLineEdit;
 class QMdiArea;
 class QSpinBox;
 
-// The plot picture: it keeps what the response module drew (lines in twips, the axis labels)
-// and adds the filter points and the read-out of a held point.
-class GroupPlotView : public QWidget, public GroupPlotSurface {
+// The response plot on the shared plot base: grid and labels (GroupPlot) as its backdrop, the
+// group's curve as its trace, the filter points and the read-out of a held point as its overlay.
+class GroupPlotView : public PlotSurface {
 public:
     GroupPlotView(int16_t group, QWidget* parent);
 
     // The picture's rectangle inside this widget (pixels): labels sit around it.
     QRect Picture() const;
     QRect PointRect(int k) const;
-
-    void Cls() override;
-    void SetDrawWidth(int width) override { width_ = width; }
-    void SetForeColor(uint32_t colour) override { colour_ = colour; }
-    double Width() const override;
-    double Height() const override;
-    void Line(float x1, float y1, float x2, float y2) override;
-    void Refresh() override { update(); }
-    QString LabelCaption(Label label, int index) const override;
-    void SetLabelCaption(Label label, int index, const QString& caption) override;
-    double LabelLeft(Label label, int index) const override;
-    void SetLabelLeft(Label label, int index, double left) override;
-    double LabelTop(Label label, int index) const override;
-    void SetLabelTop(Label label, int index, double top) override;
+    // The group's curve changed (and with it perhaps the view, zoom or shift).
+    void Redraw();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void PaintBackdrop(QPainter& p) override;
+    void PaintTraces(QPainter& p) override;
+    void PaintOverlay(QPainter& p) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    struct Segments {
-        uint32_t colour;
-        std::vector<QLineF> lines;
-    };
-    struct Caption {
-        QString text;
-        double left = 0, top = 0;
-    };
-    std::map<std::pair<int, int>, Caption>& Labels() const { return labels_; }
-
     int16_t group_;
-    int width_ = 1;
-    uint32_t colour_ = 0;
-    std::vector<Segments> drawing_;
-    mutable std::map<std::pair<int, int>, Caption> labels_;
+    GroupPlot::View shown_;   // what the backdrop was painted for
     int held_ = -1;
     QPointF grab_;
 };
@@ -126,7 +104,8 @@ public:
     GroupEditors& operator=(const GroupEditors&) = delete;
 
     FrmEditGroup* Find(int16_t group) const;
-    GroupPlotSurface* PlotSurface(int16_t group) override;
+    bool HasPlot(int16_t group) override;
+    void PlotChanged(int16_t group) override;
     void OpenEditor(int16_t group) override;
     void CloseEditor(int16_t group) override;
     void SetEditorEnabled(int16_t group, bool enabled) override;

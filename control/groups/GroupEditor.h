@@ -20,7 +20,7 @@ namespace GroupEditor {
 // Layouts (twips): with group filters the editor shows the plot and the filter columns.
 constexpr int WideWidth = 10725, WideHeight = 7770;
 constexpr int NarrowWidth = 2625, NarrowHeight = 4740;
-constexpr int PlotWidth = 8865, PlotHeight = 2340;
+constexpr int PlotWidth = ModEditGroup::PlotPictureWidth, PlotHeight = ModEditGroup::PlotPictureHeight;
 constexpr int KnobTop = 360, KnobTravel = 2450;            // the gain fader's knob
 constexpr int FilterKnobTop = 690, FilterKnobTravel = 1190;
 constexpr double PointHalfSize = 60;

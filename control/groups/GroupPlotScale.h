@@ -7,6 +7,9 @@
 
 namespace ModEditGroup {
 
+// The editor's plot picture as it is laid out (twips).
+constexpr int PlotPictureWidth = 8865, PlotPictureHeight = 2340;
+
 struct PlotScale {
     double pixelsPerDb = 0;
     double zeroDbY = 0;          // the y of 0 dB

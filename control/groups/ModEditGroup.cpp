@@ -6,6 +6,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/groups/GroupPlot.h"
 #include "control/groups/GroupPlotScale.h"
 #include "control/groups/GroupWindowModel.h"
 #include "control/groups/ModGroup.h"
@@ -105,20 +106,17 @@ constexpr double PointHalfSize = 60;
 PlotScale GroupPlotScale(int16_t g)
 {
     PlotScale s;
-    const GroupPlotSurface* surface =
-        ValidGroup(g) ? EditorWindows.Ask(&EditorView::PlotSurface, static_cast<GroupPlotSurface*>(nullptr), g) : nullptr;
-    if (!surface)
+    if (!ValidGroup(g) || !EditorWindows.Ask(&EditorView::HasPlot, false, g))
         return s;
-    const EditorState& e = Editors[size_t(g)];
-    const int zoom = std::clamp<int>(e.zoom, 0, 3);
-    const int shift = std::clamp<int>(e.shift, 0, 5);
-    const double range = 15.0 * (zoom + 1);   // dB above and below 0 at shift 0
-    const double step = 5.0 * (zoom + 1);     // dB per shift step
-    s.width = surface->Width();
-    s.height = surface->Height();
-    s.pixelsPerDb = s.height / (2 * range);
-    s.zeroDbY = s.pixelsPerDb * (range - step * shift);
-    s.pixelsPerDecade = s.width / 3;
+    // The points sit on the magnitude scale in both views, in the twips of the laid-out picture.
+    GroupPlot::View view = GroupPlot::ViewOf(g);
+    view.view = 0;
+    const GroupPlot::Scales scales = GroupPlot::ScalesOf(view, PlotPictureWidth, PlotPictureHeight);
+    s.width = PlotPictureWidth;
+    s.height = PlotPictureHeight;
+    s.pixelsPerDb = -scales.y.PixelsPerUnit();
+    s.zeroDbY = scales.y.ToPixel(0);
+    s.pixelsPerDecade = scales.x.PixelsPerDecade();
     return s;
 }
 
@@ -505,12 +503,7 @@ void DrawGroupPlot(int16_t g)
 {
     if (!ValidGroup(g))
         return;
-    // The plot module draws with one zoom and shift; each editor keeps its own.
-    const EditorState& e = Editors[size_t(g)];
-    ModGraph::GroupPlotZoom = std::clamp<int16_t>(e.zoom, 0, 3);
-    ModGraph::GroupPlotShiftIndex = std::clamp<int16_t>(e.shift, 0, 5);
-    ModGraph::GroupPlotShift = ModGraph::GroupPlotShiftIndex;
-    ModGraph::GroupPlotView[size_t(g)] = e.view;
+    // The plot draws with this editor's own view, zoom and shift (GroupPlot::ViewOf).
     ModGraph::DrawGroupPlot(g);
 }
 

@@ -11,7 +11,6 @@
 // amplifiers are editable: their images change and nothing is sent.
 #pragma once
 
-#include "control/response/GroupPlotSurface.h"
 #include "platform/ViewSlot.h"
 
 #include <QString>
@@ -86,8 +85,10 @@ extern std::array<EditorState, GroupCount> Editors;
 class EditorView {
 public:
     virtual ~EditorView() = default;
-    // The picture the group plot is drawn on; nullptr when the group has no editor.
-    virtual GroupPlotSurface* PlotSurface(int16_t group) { return nullptr; }
+    // Whether the group's editor shows its response plot (false when the group has no editor).
+    virtual bool HasPlot(int16_t group) { return false; }
+    // The group's total curve changed: the editor draws its plot again.
+    virtual void PlotChanged(int16_t group) {}
     // Creates the group's editor when absent and shows it (its load fills it); brings an open
     // one to the front.
     virtual void OpenEditor(int16_t group) {}

@@ -16,7 +16,6 @@
 #include "control/response/ResponseCurves.h"
 #include "control/response/ResponseGrid.h"
 
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -127,13 +126,6 @@ const GroupRecord* GroupOf(int16_t group)
     if (group < 0 || group >= Groups)
         return nullptr;
     return &ModGroup::Groups[size_t(group)];
-}
-
-GroupPlotSurface* Surface(int16_t group)
-{
-    if (group < 0 || group >= Groups)
-        return nullptr;
-    return ModEditGroup::EditorWindows.Ask(&ModEditGroup::EditorView::PlotSurface, static_cast<GroupPlotSurface*>(nullptr), group);
 }
 
 FilterSettings DecodeBandBytes(uint8_t type, uint8_t freqHi, uint8_t freqLo, uint8_t qCode, uint8_t gain)
@@ -817,162 +809,12 @@ void SumGroupCurves(int16_t group)
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Group plot
-
-namespace {
-
-constexpr std::array<double, 5> FreqLabelLeft = {280, 2260, 5260, 8200, 9000};
-constexpr std::array<double, 7> AmpLabelTop = {140, 520, 920, 1320, 1700, 2100, 2460};
-const std::array<QString, 7> PhaseLabels = {QStringLiteral("+180"), QStringLiteral("+120"), QStringLiteral("+60"),
-                                             QStringLiteral(" 0"),   QStringLiteral("-60"),  QStringLiteral("-120"),
-                                             QStringLiteral("-180")};
-
-int ZoomIndex()
-{
-    return GroupPlotZoom & 3;
-}
-
-int ShiftIndex()
-{
-    return GroupPlotShiftIndex < 0 ? 0 : (GroupPlotShiftIndex > 5 ? 5 : GroupPlotShiftIndex);
-}
-
-// A coordinate a segment can be drawn at: finite and within the 32-bit range.
-bool Drawable(double v)
-{
-    return std::isfinite(v) && v >= INT_MIN && v <= INT_MAX;
-}
-
-void SetCaption(GroupPlotSurface& s, GroupPlotSurface::Label label, int index, const QString& text)
-{
-    if (s.LabelCaption(label, index) != text)
-        s.SetLabelCaption(label, index, text);
-}
-
-} // namespace
-
-void DrawGroupPlotGrid(int16_t view, int16_t group)
-{
-    GroupPlotSurface* s = Surface(group);
-    if (!s)
-        return;
-    const double w = s->Width();
-    const double h = s->Height();
-    const int zoom = ZoomIndex();
-    const double step = 5.0 * (zoom + 1);
-    const double span = 30.0 * (zoom + 1);
-    PlotGeometryRecord& g = PlotGeometry;
-    if (view == 0) {
-        g.DbScale = h / span;
-        g.OriginY = step * 3 * g.DbScale - GroupPlotShift * step * g.DbScale;
-    } else {
-        g.DegScale = h / 360;
-        g.OriginY = h / 2;
-    }
-    g.DecadeWidth = w / 3;
-    g.CursorDecadeWidth = g.DecadeWidth;
-    g.PlotWidth = w;
-    g.PlotHeight = h;
-    g.PlotMidY = h / 2;
-    g.MarkerHalfSize = 60;
-
-    // 12 equal divisions; the bottom line lies just inside the picture
-    const double bottom = view == 0 ? h * 299 / 300 : h * 179 / 180;
-    s->Line(static_cast<float>(w), static_cast<float>(bottom), 0.0f, static_cast<float>(bottom));
-    for (int k = 1; k <= 12; ++k) {
-        const double y = h * (1 - k / 12.0);
-        s->Line(static_cast<float>(w), static_cast<float>(y), 0.0f, static_cast<float>(y));
-    }
-    for (double f : GroupGridFrequencies) {
-        const double x = ModCommon::Log10(f / 20) * g.DecadeWidth;
-        s->Line(static_cast<float>(x), static_cast<float>(h), static_cast<float>(x), 0.0f);
-    }
-
-    using Label = GroupPlotSurface::Label;
-    for (int i = 0; i < 5; ++i) {
-        if (s->LabelLeft(Label::Freq, i) != FreqLabelLeft[i])
-            s->SetLabelLeft(Label::Freq, i, FreqLabelLeft[i]);
-    }
-    for (int column : {0, 10}) {
-        for (int k = 0; k < 7; ++k) {
-            const QString& text = view == 0 ? OptionLists::PlotLevelLabels[zoom * 42 + ShiftIndex() * 7 + k] : PhaseLabels[k];
-            SetCaption(*s, Label::Amp, column + k, text);
-        }
-    }
-    for (int column : {0, 10}) {
-        for (int k = 0; k < 7; ++k) {
-            if (s->LabelTop(Label::Amp, column + k) != AmpLabelTop[k])
-                s->SetLabelTop(Label::Amp, column + k, AmpLabelTop[k]);
-        }
-    }
-}
-
-void DrawGroupMagnitude(int16_t group)
-{
-    GroupPlotSurface* s = Surface(group);
-    if (!s || !ResponseGrid::Ready())
-        return;
-    const int last = ResponseGrid::GridLastIndex;
-    const float* m = GroupMagnitude[group].Data();
-    const PlotGeometryRecord& g = PlotGeometry;
-    s->SetDrawWidth(1);
-    for (int i = 1; i <= last; ++i) {
-        if (ResponseGrid::GridFrequency[i] < 20)
-            continue;
-        s->SetForeColor(GroupTraceColour);
-        const double x1 = std::nearbyint(ResponseGrid::GridLogFrequency[i] * g.DecadeWidth);
-        const double y1 = std::nearbyint(g.OriginY - m[i] * g.DbScale);
-        const double x0 = std::nearbyint(ResponseGrid::GridLogFrequency[i - 1] * g.DecadeWidth);
-        const double y0 = std::nearbyint(g.OriginY - m[i - 1] * g.DbScale);
-        if (!Drawable(x1) || !Drawable(y1) || !Drawable(x0) || !Drawable(y0))
-            continue;
-        s->Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x0), static_cast<float>(y0));
-    }
-}
-
-void DrawGroupPhase(int16_t group)
-{
-    GroupPlotSurface* s = Surface(group);
-    if (!s || !ResponseGrid::Ready())
-        return;
-    const int last = ResponseGrid::GridLastIndex;
-    float* p = GroupPhase[group].Write();
-    const PlotGeometryRecord& g = PlotGeometry;
-    s->SetDrawWidth(1);
-    for (int i = 0; i <= last; ++i) {
-        // folded at every point, those below 20 Hz too, so the fold starts at point 0
-        p[i] = static_cast<float>(WrapPhaseForPlot(p[i], static_cast<int16_t>(i)));
-        if (i == 0 || ResponseGrid::GridFrequency[i] < 20)
-            continue;
-        s->SetForeColor(GroupTraceColour);
-        const double x1 = std::nearbyint(ResponseGrid::GridLogFrequency[i] * g.DecadeWidth);
-        const double y1 = g.OriginY - p[i] * g.DegScale;
-        const double x0 = std::nearbyint(ResponseGrid::GridLogFrequency[i - 1] * g.DecadeWidth);
-        const double y0 = g.OriginY - p[i - 1] * g.DegScale;
-        if (!Drawable(x1) || !Drawable(y1) || !Drawable(x0) || !Drawable(y0))
-            continue;
-        s->Line(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x0), static_cast<float>(y0));
-    }
-}
-
 void DrawGroupPlot(int16_t group)
 {
     if (group < 0 || group >= Groups)
         return;
     SumGroupCurves(group);
-    GroupPlotSurface* s = Surface(group);
-    if (!s)
-        return;
-    s->Cls();
-    s->SetDrawWidth(1);
-    s->SetForeColor(GroupGridColour);
-    DrawGroupPlotGrid(GroupPlotView[group], group);
-    if (GroupPlotView[group] != 0)
-        DrawGroupPhase(group);
-    else
-        DrawGroupMagnitude(group);
-    s->Refresh();
+    ModEditGroup::EditorWindows.Call(&ModEditGroup::EditorView::PlotChanged, group);
 }
 
 double WrapPhaseForPlot(double phase, int16_t continuing)
@@ -995,11 +837,6 @@ double WrapPhaseForPlot(double phase, int16_t continuing)
 
 void Reset()
 {
-    PlotGeometry = PlotGeometryRecord{};
-    GroupPlotView.fill(0);
-    GroupPlotZoom = 1;
-    GroupPlotShiftIndex = 0;
-    GroupPlotShift = 0;
     WrapLastInput = 0;
     WrapLastOutput = 0;
     DecIntTaps.clear();

@@ -10,7 +10,6 @@
 // shares ModFilter's section records, so calls must not overlap.
 #pragma once
 
-#include "control/response/GroupPlotSurface.h"
 #include "control/response/ModFilter.h"
 
 #include <array>
@@ -67,42 +66,14 @@ void ReleaseDeviceCurves(int16_t device);
 FilterSettings DecodeGroupPeqBand(int16_t group, int16_t filter);
 void ComputeGroupPeqBandCurve(int16_t group, int16_t filter);
 void SumGroupCurves(int16_t group);
-
-// ----- group plot -----
-struct PlotGeometryRecord {
-    double OriginY = 0;
-    double DbScale = 0;            // twips per dB
-    double DegScale = 0;           // twips per degree
-    double DecadeWidth = 0;        // twips per frequency decade
-    double CursorDecadeWidth = 0;
-    double PlotWidth = 0;
-    double PlotHeight = 0;
-    double PlotMidY = 0;
-    double MarkerHalfSize = 0;
-};
-inline PlotGeometryRecord PlotGeometry;
-
-inline std::array<int16_t, 16> GroupPlotView{};  // per group: 0 magnitude, other phase
-inline int16_t GroupPlotZoom = 1;                // 0-3: spans 30, 60, 90, 120 dB
-inline int16_t GroupPlotShiftIndex = 0;          // 0-5 label steps down
-inline float GroupPlotShift = 0;
-
-constexpr uint32_t GroupGridColour = 0x505050;   // RGB(80, 80, 80)
-constexpr uint32_t GroupTraceColour = 0x0000FF;  // OptionLists::ChannelColors[0], red
-constexpr std::array<double, 28> GroupGridFrequencies = {
-    20,   30,   40,   50,   60,   70,   80,   90,   100,  200,  300,  400,  500,   600,
-    700,  800,  900,  1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 19880};
+// Sums the group's filter curves into its total and has the group's editor draw its plot again.
+void DrawGroupPlot(int16_t group);
 
 // The 96 kHz decimation and interpolation filter the FIR and MIR responses are heard through,
 // designed by the main window's load.
 inline std::vector<double> DecIntTaps;       // 2 x 32 - 1 values
 inline std::vector<double> DecIntResponse;   // 32770 values
 inline int32_t DecIntPeak = 0;               // the largest tap of the design
-
-void DrawGroupPlot(int16_t group);
-void DrawGroupPlotGrid(int16_t view, int16_t group);
-void DrawGroupMagnitude(int16_t group);
-void DrawGroupPhase(int16_t group);
 
 // Folds a running phase (degrees) point by point into -180..180; continuing 0 starts a curve.
 double WrapPhaseForPlot(double phase, int16_t continuing);

@@ -16,28 +16,10 @@ using ModEditGroup::GroupDelaySteps;
 
 constexpr int16_t G = 4;
 
-// The plot picture of every editor: the size the editor lays it out at, nothing drawn.
-class Picture : public GroupPlotSurface {
-public:
-    void Cls() override {}
-    void SetDrawWidth(int) override {}
-    void SetForeColor(uint32_t) override {}
-    double Width() const override { return GroupEditor::PlotWidth; }
-    double Height() const override { return GroupEditor::PlotHeight; }
-    void Line(float, float, float, float) override {}
-    void Refresh() override {}
-    QString LabelCaption(Label, int) const override { return {}; }
-    void SetLabelCaption(Label, int, const QString&) override {}
-    double LabelLeft(Label, int) const override { return 0; }
-    void SetLabelLeft(Label, int, double) override {}
-    double LabelTop(Label, int) const override { return 0; }
-    void SetLabelTop(Label, int, double) override {}
-};
-
+// Every group's editor is open with its plot.
 class Editors_ : public ModEditGroup::EditorView {
 public:
-    Picture picture;
-    GroupPlotSurface* PlotSurface(int16_t) override { return &picture; }
+    bool HasPlot(int16_t) override { return true; }
 
 private:
     ViewRegistration<ModEditGroup::EditorView> registration_{ModEditGroup::EditorWindows, this};

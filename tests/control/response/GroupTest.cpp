@@ -1,103 +1,27 @@
 #include "ResponseFixture.h"
 
+#include "control/groups/GroupPlot.h"
+#include "control/groups/GroupPlotScale.h"
 #include "control/groups/ModEditGroup.h"
 #include "control/groups/ModGroup.h"
 #include "control/response/CurveKernels.h"
 
-#include <map>
 
 using namespace ResponseTest;
 using namespace ResponseCurves;
 
 namespace {
 
-class RecordingSurface : public GroupPlotSurface {
-public:
-    struct Segment {
-        float x1, y1, x2, y2;
-        uint32_t colour;
-    };
-    double width = 8865;
-    double height = 2340;
-    std::vector<Segment> lines;
-    std::vector<std::string> calls;
-    uint32_t colour = 0;
-    int labelWrites = 0;
-    std::map<std::pair<int, int>, QString> captions;
-    std::map<std::pair<int, int>, double> lefts, tops;
-
-    void Cls() override
-    {
-        lines.clear();
-        calls.push_back("Cls");
-    }
-    void SetDrawWidth(int w) override { calls.push_back("DrawWidth " + std::to_string(w)); }
-    void SetForeColor(uint32_t c) override { colour = c; }
-    double Width() const override { return width; }
-    double Height() const override { return height; }
-    void Line(float x1, float y1, float x2, float y2) override { lines.push_back({x1, y1, x2, y2, colour}); }
-    void Refresh() override { calls.push_back("Refresh"); }
-
-    static std::pair<int, int> Key(Label l, int i) { return {static_cast<int>(l), i}; }
-    QString LabelCaption(Label l, int i) const override
-    {
-        auto it = captions.find(Key(l, i));
-        return it == captions.end() ? QString() : it->second;
-    }
-    void SetLabelCaption(Label l, int i, const QString& c) override
-    {
-        captions[Key(l, i)] = c;
-        ++labelWrites;
-    }
-    double LabelLeft(Label l, int i) const override { return lefts.count(Key(l, i)) ? lefts.at(Key(l, i)) : 0; }
-    void SetLabelLeft(Label l, int i, double v) override
-    {
-        lefts[Key(l, i)] = v;
-        ++labelWrites;
-    }
-    double LabelTop(Label l, int i) const override { return tops.count(Key(l, i)) ? tops.at(Key(l, i)) : 0; }
-    void SetLabelTop(Label l, int i, double v) override
-    {
-        tops[Key(l, i)] = v;
-        ++labelWrites;
-    }
-
-    QStringList AmpCaptions(int column) const
-    {
-        QStringList out;
-        for (int k = 0; k < 7; ++k)
-            out.push_back(LabelCaption(Label::Amp, column + k));
-        return out;
-    }
-    std::vector<Segment> Traces() const
-    {
-        std::vector<Segment> out;
-        for (const Segment& s : lines)
-            if (s.colour == ModGraph::GroupTraceColour)
-                out.push_back(s);
-        return out;
-    }
-};
-
 class GroupTest : public ResponseFixture {
 protected:
-    RecordingSurface surface;
-    // The group editor window, whose picture the plot is drawn on.
+    // The group's editor, told when its plot must be drawn again.
     struct Editor : ModEditGroup::EditorView {
-        GroupPlotSurface* surface = nullptr;
-        GroupPlotSurface* PlotSurface(int16_t) override { return surface; }
+        std::vector<int16_t> redrawn;
+        bool plotShown = false;
+        bool HasPlot(int16_t) override { return plotShown; }
+        void PlotChanged(int16_t group) override { redrawn.push_back(group); }
     } editor;
     ViewRegistration<ModEditGroup::EditorView> editorShown{ModEditGroup::EditorWindows, &editor};
-
-    void SetUp() override
-    {
-        ResponseFixture::SetUp();
-        editor.surface = &surface;
-        ModGraph::GroupPlotView.fill(0);
-        ModGraph::GroupPlotZoom = 1;
-        ModGraph::GroupPlotShiftIndex = 0;
-        ModGraph::GroupPlotShift = 0;
-    }
 
     void SetFilter(int g, int f, uint8_t type, int frequency, uint8_t qCode, uint8_t gainByte)
     {
@@ -223,83 +147,95 @@ TEST_F(GroupTest, PhaseFoldSequences)
     EXPECT_EQ(WrapPhaseForPlot(-180, 1), -180);  // a step of -360 lands exactly on the edge
 }
 
-TEST_F(GroupTest, MagnitudePlotGridLabelsAndTrace)
+// The editor's plot as laid out: 8865 x 2340 twips, 591 x 156 pixels.
+constexpr int W = 591, H = 156;
+
+TEST_F(GroupTest, PlotGridAndLabelsFollowViewZoomAndShift)
 {
-    SetCount(0, 0);  // flat 0 dB group
-    ModGraph::DrawGroupPlot(0);
-    const double w = surface.width;
-    const double h = surface.height;
-    EXPECT_EQ(surface.calls.front(), "Cls");
-    EXPECT_EQ(surface.calls.back(), "Refresh");
-    EXPECT_EQ(surface.AmpCaptions(0), (QStringList{"+30", "+20", "+10", " 0", "-10", "-20", "-30"}));
-    EXPECT_EQ(surface.AmpCaptions(10), surface.AmpCaptions(0));
-    EXPECT_EQ(surface.LabelTop(GroupPlotSurface::Label::Amp, 16), 2460);
-    EXPECT_EQ(surface.LabelLeft(GroupPlotSurface::Label::Freq, 3), 8200);
+    const GroupPlot::Grid grid = GroupPlot::GridOf({0, 1, 0}, W, H);
+    ASSERT_EQ(grid.lines.size(), 13u + 28u);   // across, then up
+    EXPECT_DOUBLE_EQ(grid.lines[0].y1, H * 299.0 / 300);   // the bottom line just inside
+    EXPECT_DOUBLE_EQ(grid.lines[12].y1, 0.0);
+    EXPECT_DOUBLE_EQ(grid.lines[13].x1, 0.0);             // 20 Hz
+    EXPECT_NEAR(grid.lines[40].x1, W * std::log10(994.0) / 3, 1e-9);
+    EXPECT_NEAR(grid.frequencyColumns[2], W / 3.0 * std::log10(50.0), 1e-9);   // 1 kHz
+    EXPECT_DOUBLE_EQ(grid.levelRows[3], H / 2.0);
 
-    // 13 horizontal and 28 vertical grid lines in the grid colour
-    ASSERT_GE(surface.lines.size(), 41u);
-    EXPECT_EQ(surface.lines[0].colour, ModGraph::GroupGridColour);
-    EXPECT_FLOAT_EQ(surface.lines[0].y1, static_cast<float>(h * 299 / 300));
-    EXPECT_FLOAT_EQ(surface.lines[12].y1, 0.0f);
-    EXPECT_FLOAT_EQ(surface.lines[13].x1, 0.0f);  // 20 Hz
-    EXPECT_FLOAT_EQ(surface.lines[40].x1, static_cast<float>(w * std::log10(994.0) / 3));
-
-    const auto traces = surface.Traces();
-    ASSERT_EQ(traces.size(), 8193u - 7u);  // points 7 to 8192, each joined to the one before
-    EXPECT_LT(traces.front().x2, 0.0f);   // from point 7 back to point 6, left of the picture
-    for (const auto& s : traces) {
-        ASSERT_EQ(s.y1, std::nearbyint(h / 2));
-        ASSERT_EQ(s.x1, std::nearbyint(s.x1));
+    struct Case {
+        GroupPlot::View view;
+        QStringList levels;
+    };
+    const Case cases[] = {
+        {{0, 1, 0}, {"+30", "+20", "+10", " 0", "-10", "-20", "-30"}},
+        {{0, 0, 5}, {"-10", "-15", "-20", "-25", "-30", "-35", "-40"}},
+        {{0, 3, 5}, {"-40", "-60", "-80", "-100", "-120", "-140", "-160"}},
+        {{1, 3, 5}, {"+180", "+120", "+60", " 0", "-60", "-120", "-180"}},   // phase: no zoom
+    };
+    for (const Case& c : cases) {
+        const GroupPlot::Grid g = GroupPlot::GridOf(c.view, W, H);
+        const QStringList levels(g.levelTexts.begin(), g.levelTexts.end());
+        EXPECT_EQ(levels, c.levels) << c.view.view << c.view.zoom << c.view.shift;
     }
-    EXPECT_DOUBLE_EQ(ModGraph::PlotGeometry.DbScale, h / 60);
-    EXPECT_DOUBLE_EQ(ModGraph::PlotGeometry.CursorDecadeWidth, w / 3);
-    EXPECT_EQ(ModGraph::PlotGeometry.MarkerHalfSize, 60);
-
-    // the same plot again writes no label property
-    surface.labelWrites = 0;
-    ModGraph::DrawGroupPlot(0);
-    EXPECT_EQ(surface.labelWrites, 0);
-
-    // zoom 0, shift 5: a 0 dB curve lies above the top edge
-    ModGraph::GroupPlotZoom = 0;
-    ModGraph::GroupPlotShiftIndex = 5;
-    ModGraph::GroupPlotShift = 5;
-    ModGraph::DrawGroupPlot(0);
-    EXPECT_EQ(surface.AmpCaptions(10), (QStringList{"-10", "-15", "-20", "-25", "-30", "-35", "-40"}));
-    EXPECT_LT(surface.Traces().front().y1, 0.0f);
+    EXPECT_DOUBLE_EQ(GroupPlot::GridOf({1, 1, 0}, W, H).lines[0].y1, H * 179.0 / 180);
 }
 
-TEST_F(GroupTest, PhasePlotFoldsTheSummedPhase)
+TEST_F(GroupTest, PlotCurveLiesOnItsScaleAndTheFilterPointsScale)
 {
-    ModGraph::GroupPlotView[2] = 1;
-    ModGraph::GroupPlotZoom = 3;
+    SetCount(0, 0);   // a flat 0 dB group
+    ModGraph::SumGroupCurves(0);
+    const std::vector<PlotPoint> flat = GroupPlot::CurveOf(0, {0, 1, 0}, W, H);
+    ASSERT_FALSE(flat.empty());
+    EXPECT_LE(flat.size(), size_t(2 * (W + 1)));   // at most two points a column
+    EXPECT_LT(flat.front().x, 0);                  // the points below 20 Hz lead in from the left
+    for (const PlotPoint& p : flat)
+        ASSERT_EQ(p.y, H / 2) << p.x;
+    // Zoom "x4" at shift 5 shows -10 .. -40 dB: 0 dB lies above the top row.
+    EXPECT_LT(GroupPlot::CurveOf(0, {0, 0, 5}, W, H).front().y, 0);
+
+    // The filter points are placed with the same scale, in twips of the laid-out picture.
+    ModGroup::Groups[0].Used = -1;
+    editor.plotShown = true;
+    for (int16_t zoom = 0; zoom < 4; ++zoom)
+        for (int16_t shift = 0; shift < 6; ++shift) {
+            ModEditGroup::Editors[0].zoom = zoom;
+            ModEditGroup::Editors[0].shift = shift;
+            ModEditGroup::Editors[0].view = 1;   // the points keep the magnitude scale in the phase view
+            const ModEditGroup::PlotScale s = ModEditGroup::GroupPlotScale(0);
+            const GroupPlot::Scales scales = GroupPlot::ScalesOf({0, zoom, shift}, 8865, 2340);
+            const double range = 15.0 * (zoom + 1), step = 5.0 * (zoom + 1);
+            EXPECT_DOUBLE_EQ(s.pixelsPerDb, 2340 / (2 * range));
+            EXPECT_NEAR(s.zeroDbY, s.pixelsPerDb * (range - step * shift), 1e-9);
+            EXPECT_NEAR(scales.y.ToPixel(7), s.zeroDbY - 7 * s.pixelsPerDb, 1e-9);
+            EXPECT_DOUBLE_EQ(s.pixelsPerDecade, 8865 / 3.0);
+        }
+}
+
+TEST_F(GroupTest, PhasePlotFoldsTheSummedPhaseAndKeepsTheTotal)
+{
     SetCount(2, 1);
     float* p = GroupBandPhase[2][0].Write();
     for (int k = 0; k <= 8192; ++k)
-        p[k] = static_cast<float>(-0.03 * k);  // runs past -180 degrees at point 6000
-    ModGraph::DrawGroupPlot(2);
-    EXPECT_EQ(surface.AmpCaptions(0), (QStringList{"+180", "+120", "+60", " 0", "-60", "-120", "-180"}));
-    EXPECT_FLOAT_EQ(surface.lines[0].y1, static_cast<float>(surface.height * 179 / 180));
+        p[k] = static_cast<float>(-0.03 * k);   // runs past -180 degrees at point 6000
+    ModGraph::SumGroupCurves(2);
+    const std::vector<PlotPoint> curve = GroupPlot::CurveOf(2, {1, 3, 0}, W, H);
     int fullHeight = 0;
-    for (const auto& s : surface.Traces())
-        if (std::fabs(s.y1 - s.y2) > 0.9 * surface.height)
+    for (size_t i = 0; i < curve.size(); ++i) {
+        ASSERT_GE(curve[i].y, 0);
+        ASSERT_LE(curve[i].y, H);
+        if (i > 0 && std::abs(curve[i].y - curve[i - 1].y) > 0.9 * H)
             ++fullHeight;
+    }
     EXPECT_EQ(fullHeight, 1);
-    for (int k = 0; k <= 8192; ++k)
-        ASSERT_LE(std::fabs(GroupPhase[2][k]), 180.0f) << k;
-
-    // back to magnitude: the folded values are summed afresh first
-    ModGraph::GroupPlotView[2] = 0;
-    ModGraph::DrawGroupPlot(2);
-    EXPECT_FLOAT_EQ(GroupPhase[2][8192], p[8192]);
+    EXPECT_FLOAT_EQ(GroupPhase[2][8192], p[8192]) << "the total is folded for drawing only";
 }
 
-TEST_F(GroupTest, NoEditorWindowMeansNothingDrawnButTotalsKept)
+TEST_F(GroupTest, DrawingAGroupPlotSumsItsTotalAndTellsItsEditor)
 {
-    editor.surface = nullptr;
     SetCount(4, 1);
     std::fill(GroupBandMagnitude[4][0].Write(), GroupBandMagnitude[4][0].Write() + 8193, 2.0f);
     ModGraph::DrawGroupPlot(4);
     EXPECT_EQ(GroupMagnitude[4][100], 2.0f);
-    EXPECT_TRUE(surface.lines.empty());
+    EXPECT_EQ(editor.redrawn, std::vector<int16_t>{4});
+    ModGraph::DrawGroupPlot(16);   // no such group
+    EXPECT_EQ(editor.redrawn.size(), 1u);
 }

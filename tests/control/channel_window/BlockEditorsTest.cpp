@@ -22,14 +22,6 @@ using CW::Ctl;
 namespace {
 
 class BlockEditorsTest : public EditorTest {};
-        b.insert(b.end(), params.begin(), params.end());
-        b.resize(9, 0);
-        return b;
-    }
-
-    EmulatorHarness harness;
-    std::shared_ptr<Emulator::Amplifier> amp;
-};
 
 } // namespace
 

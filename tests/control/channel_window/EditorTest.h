@@ -45,3 +45,11 @@ public:
     static Bytes Cmd(int code, std::initializer_list<int> params)
     {
         Bytes b{code};
+        b.insert(b.end(), params.begin(), params.end());
+        b.resize(9, 0);
+        return b;
+    }
+
+    EmulatorHarness harness;
+    std::shared_ptr<Emulator::Amplifier> amp;
+};

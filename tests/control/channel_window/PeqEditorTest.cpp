@@ -44,25 +44,6 @@ public:
         return P((input ? In : Out)[field] + 8 * b + c);
     }
 };
-        return P((input ? In : Out)[field] + 8 * b + c);
-    }
-    std::vector<Bytes> Received()
-    {
-        std::vector<Bytes> out;
-        for (const QByteArray& f : amp->Frames()) {
-            Bytes b(f.begin() + 3, f.end() - 1);
-            for (int& v : b)
-                v &= 255;
-            b.resize(9, 0);
-            out.push_back(b);
-        }
-        amp->Recorder().Clear();
-        return out;
-    }
-
-    EmulatorHarness harness;
-    std::shared_ptr<Emulator::Amplifier> amp;
-};
 
 } // namespace
 

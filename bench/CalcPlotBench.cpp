@@ -102,6 +102,7 @@ struct Scene {
         for (auto& item : plot->Logic().TraceModel().TraceList(1))
             item.Visible = -1;
         plot->SetTraces(traces);
+        plot->AddHandedCurves();
         ModAEQTabGrid::EqTargetTable.rows[0] = {"1000", "1", "0", -1, -1, -1};
         ModAEQTabGrid::EqTargetTable.LastUsedRow = 0;
         DesignPage::TargetPeqPoints[0].SetFrequency(1000);

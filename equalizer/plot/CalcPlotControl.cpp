@@ -133,6 +133,9 @@ void CalcPlotControl::InitPlot(int plotIdx, int plotType, bool enabled)
 
 void CalcPlotControl::InitCurve(const PlotTraceModel::Counts& counts)
 {
+    // existing slots keep their colour and present flag; new ones start absent
+    for (int t = 0; t < CalcPlotTraces::Types; ++t)
+        TraceCurves[size_t(t)].resize(size_t(std::max(0, counts[size_t(t)] + 1)));
     TraceModel().SetDefaultTraceOrder(counts);
     TraceModel().BuildTraceList(state_.ucPlotIdx);
     state_.SetFreqRange(10, 22000);
@@ -150,6 +153,44 @@ void CalcPlotControl::SetTraces(CalcPlotTraces traces)
 {
     traces_ = std::move(traces);
     RedrawPlot();
+}
+
+void CalcPlotControl::AddCurve(int slot, int plotType, uint32_t colour)
+{
+    if (plotType < 0 || plotType >= CalcPlotTraces::Types)
+        return;
+    auto& curves = TraceCurves[size_t(plotType)];
+    if (slot < 0 || size_t(slot) >= curves.size())
+        return;
+    curves[size_t(slot)] = TraceCurveState{colour, true};
+    if (plotType == state_.ucPlotType)
+        RedrawPlot();
+}
+
+void CalcPlotControl::AddHandedCurves()
+{
+    // drawing off while the slots are announced, on again after: one redraw
+    const bool enabled = enabled_;
+    if (enabled)
+        setUcPlotEnabled(false);
+    const auto& tables = ModAEQPlotCalcolate::TracesOf(TraceModel().family());
+    for (int t = 0; t < CalcPlotTraces::Types; ++t) {
+        const std::vector<uint32_t>& colors = tables.Colors(t);
+        for (int slot = 0; slot < CalcPlotTraces::MaxSlots && size_t(slot) < colors.size(); ++slot)
+            if (traces_.curves[size_t(t)][size_t(slot)].Present() && !(t >= 1 && slot == 2))
+                AddCurve(slot, t, colors[size_t(slot)]);
+    }
+    if (enabled)
+        setUcPlotEnabled(true);
+}
+
+bool CalcPlotControl::CurveReady(int plotType, int slot) const
+{
+    if (plotType < 0 || plotType >= CalcPlotTraces::Types || slot < 0 || slot >= CalcPlotTraces::MaxSlots)
+        return false;
+    const auto& curves = TraceCurves[size_t(plotType)];
+    return size_t(slot) < curves.size() && curves[size_t(slot)].Present
+           && traces_.curves[size_t(plotType)][size_t(slot)].Present();
 }
 
 const CalcPlotCurve& CalcPlotControl::CorrectionCurve(int plotType) const
@@ -172,7 +213,7 @@ void CalcPlotControl::RedrawPlot()
     case 0: {
         bool drawn = false;
         for (int slot : TraceModel().DrawOrder(0))
-            drawn = drawn || (slot < CalcPlotTraces::MaxSlots && traces_.curves[0][size_t(slot)].Present());
+            drawn = drawn || CurveReady(0, slot);
         if (drawn && axes_.complete) {
             // the window lines stand at the cut window, over the shifted time axis
             const PlotAxisRanges* r = state_.Record(0);
@@ -276,6 +317,14 @@ void CalcPlotControl::SetScaleColors(int kind)
 void CalcPlotControl::RefreshColorCurve()
 {
     TraceModel().RefreshColors();
+    // every slot the colour tables have, whether or not its data has arrived
+    const auto& tables = ModAEQPlotCalcolate::TracesOf(TraceModel().family());
+    for (int t = 0; t < CalcPlotTraces::Types; ++t) {
+        const std::vector<uint32_t>& colors = tables.Colors(t);
+        auto& curves = TraceCurves[size_t(t)];
+        for (size_t i = 0; i < curves.size() && i < colors.size(); ++i)
+            curves[i].Color = colors[i];
+    }
     SetScaleColors(0);
     ShowLinLogState();
     RedrawPlot();
@@ -464,10 +513,10 @@ void CalcPlotControl::AdaptRange(bool toOriginal)
         // the extremes of the shown traces within 10 Hz .. 22 kHz, for the three plots alike
         double low = INFINITY, high = -INFINITY;
         for (int slot : TraceModel().DrawOrder(type)) {
-            if (slot >= CalcPlotTraces::MaxSlots)
+            if (!CurveReady(type, slot))
                 continue;
             const CalcPlotCurve& c = traces_.curves[size_t(type)][size_t(slot)];
-            if (!c.Present() || !c.xLinear)
+            if (!c.xLinear)
                 continue;
             for (size_t i = 0; i < c.y.size() && i < c.xLinear->size(); ++i) {
                 const double f = (*c.xLinear)[i];

@@ -145,7 +145,24 @@ public:
     PlotTraceModel& TraceModel();
     const PlotTraceModel& TraceModel() const;
     const CalcPlotTraces& Traces() const { return traces_; }
+    // The engine's curves handed over (all of them at once); redraws. A slot is drawn once it
+    // has also been announced with AddCurve.
     void SetTraces(CalcPlotTraces traces);
+    // Drawing colour and present flag of every slot of every plot type, sized by InitCurve.
+    struct TraceCurveState {
+        uint32_t Color = 0;   // 0x00BBGGRR
+        bool Present = false;
+    };
+    std::array<std::vector<TraceCurveState>, CalcPlotTraces::Types> TraceCurves;
+    // A slot's data has arrived: its colour, present from now on; redraws when the type is shown.
+    // A plot type outside 0..4 or a slot beyond the type's count changes nothing.
+    void AddCurve(int slot, int plotType, uint32_t colour);
+    // What the window's plot timer does once the engine's results are in: AddCurve for every
+    // slot whose curve was handed over, with the colour of its slot in the plot's colour tables
+    // (never IR-S, slot 2 of the frequency types, which has no curve of its own).
+    void AddHandedCurves();
+    // Announced with AddCurve and its curve handed over.
+    bool CurveReady(int plotType, int slot) const;
     // The correction curve of a plot type (drawn while its correction is shown).
     const CalcPlotCurve& CorrectionCurve(int plotType) const;
 

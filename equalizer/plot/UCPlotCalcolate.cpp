@@ -317,9 +317,9 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
         // IR-S has no curve of its own on the frequency plots
         if (slot >= CalcPlotTraces::MaxSlots || (type >= 1 && slot == 2))
             continue;
-        const CalcPlotCurve& curve = logic_.Traces().curves[size_t(type)][size_t(slot)];
-        if (!curve.Present())
+        if (!logic_.CurveReady(type, slot))
             continue;
+        const CalcPlotCurve& curve = logic_.Traces().curves[size_t(type)][size_t(slot)];
         // a mapping of its own for every trace: nothing shared is changed while drawing
         TraceFrame frame;
         frame.width = w;
@@ -350,8 +350,7 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
         const size_t n = std::min(x->size(), y->size());
         const std::vector<PlotPoint> points =
             PlotTrace::Polyline(std::span<const double>(x->data(), n), std::span<const double>(y->data(), n), frame);
-        const auto& list = model.TraceList(type);
-        const uint32_t colour = size_t(slot) < list.size() ? list[size_t(slot)].Color : 0xFFFFFF;
+        const uint32_t colour = logic_.TraceCurves[size_t(type)][size_t(slot)].Color;
         const bool front = k + 1 == order.size();
         DrawPolyline(p, points, Twips::Bgr(front ? colour : CalcPlotControl::DimColor(colour)), front ? 2 : 1, pic.topLeft());
     }

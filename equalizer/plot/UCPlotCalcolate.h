@@ -35,6 +35,10 @@ public:
     void InitPlot(int plotIdx, int plotType, bool enabled) { logic_.InitPlot(plotIdx, plotType, enabled); }
     void InitCurve(const PlotTraceModel::Counts& counts) { logic_.InitCurve(counts); }
     void SetTraces(CalcPlotTraces traces) { logic_.SetTraces(std::move(traces)); }
+    void AddCurve(int slot, int plotType, uint32_t colour) { logic_.AddCurve(slot, plotType, colour); }
+    void AddHandedCurves() { logic_.AddHandedCurves(); }
+    // Shows the picture again as drawn (nothing is redrawn).
+    void plotRefresh() { update(); }
     void RedrawPlot() { logic_.RedrawPlot(); }
     void RefreshColorCurve() override { logic_.RefreshColorCurve(); }
     void MenuPlotType(int plotType) { logic_.MenuPlotType(plotType); }

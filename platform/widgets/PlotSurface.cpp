@@ -39,7 +39,8 @@ const QImage& PlotSurface::Composed()
     if (backdrop_.size() != pixels)
         backdropDirty_ = true;
     if (backdropDirty_) {
-        backdrop_ = QImage(pixels, QImage::Format_RGB32);
+        if (backdrop_.size() != pixels)
+            backdrop_ = QImage(pixels, QImage::Format_RGB32);
         backdrop_.setDevicePixelRatio(ratio);
         backdrop_.fill(Qt::black);
         QPainter p(&backdrop_);

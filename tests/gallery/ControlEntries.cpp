@@ -17,6 +17,7 @@
 #include "equalizer/widgets/UCUpDown.h"
 #include "equalizer/widgets/UCUpDownTextCtrl.h"
 #include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/AeqSignal.h"
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/GridTab.h"
@@ -141,6 +142,14 @@ const CalcPlotTraces& RoomTraces()
         CalcPlotTraces t;
         t.TakeEngineResults(engine);
         engine.Shutdown();
+        // the IR page's cut window over the peak: -2 ms .. 22 ms, half of each side tapered
+        constexpr double rate = 48000, start = -0.002, stop = 0.022;
+        const int nl = int(std::lround(-start * rate)), nr = int(std::lround(stop * rate));
+        std::vector<double> weights = AeqSignal::TukeyWindow(nl, nr, 50);
+        auto times = std::make_shared<std::vector<double>>(weights.size());
+        for (size_t i = 0; i < times->size(); ++i)
+            (*times)[i] = start + (double(i) - 1) / rate;
+        t.curves[0][2] = CalcPlotCurve{times, nullptr, weights, weights};
         return t;
     }();
     return traces;
@@ -190,6 +199,7 @@ QImage CalcPlotPicture(int plotType, bool marks)
         list[slot].Visible = std::find(shown.begin(), shown.end(), int(slot)) != shown.end() ? -1 : 0;
     plot->Logic().ShowLinLogState();   // the selector shows the same choice
     plot->SetTraces(RoomTraces());
+    plot->AddHandedCurves();
     CalcPlotControl& logic = plot->Logic();
     if (marks) {
         logic.setUcShowCursor(true);

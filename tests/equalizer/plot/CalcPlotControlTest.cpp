@@ -79,6 +79,7 @@ protected:
         auto t = std::make_shared<std::vector<double>>(std::vector<double>{-0.2, 0, 1.0});
         traces.curves[0][0] = CalcPlotCurve{t, nullptr, {-60, 0, -60}, {0, 1, 0}};
         plot->SetTraces(traces);
+        plot->AddHandedCurves();
         plot->MenuPlotType(0);
     }
     const PlotMark& Line(int i) const { return plot->UCLabelDragWindow[size_t(i)]; }
@@ -341,6 +342,66 @@ TEST_F(CalcPlotFixture, PlotTypeSwitchAndLinLogFollowTheType)
     EXPECT_EQ(plot->Toolbar()[PlotTool::Log].picture, 1);
     plot->MenuPlotType(1);
     EXPECT_EQ(plot->Axes().LinLog[1], 1);
+}
+
+TEST_F(CalcPlotFixture, CurvesAreDrawnOnceHandedOverAndAnnounced)
+{
+    CalcPlotTraces traces;
+    const auto x = std::make_shared<std::vector<double>>(std::vector<double>{1, 2, 3});
+    traces.curves[1][4] = CalcPlotCurve{x, x, {0, 1, 0}, {}};
+    traces.curves[0][1] = CalcPlotCurve{x, nullptr, {0, 1, 0}, {}};
+    plot->SetTraces(traces);
+    EXPECT_FALSE(plot->CurveReady(1, 4));   // handed over, not announced yet
+    plot->AddCurve(7, 1, 0x123456);
+    EXPECT_FALSE(plot->CurveReady(1, 7));   // announced, no curve
+
+    int before = plot->Redraws();
+    plot->AddCurve(4, 1, 0x00FF00);
+    EXPECT_TRUE(plot->CurveReady(1, 4));
+    EXPECT_EQ(plot->TraceCurves[1][4].Color, 0x00FF00u);
+    EXPECT_EQ(plot->Redraws(), before + 1);   // the type shown
+    before = plot->Redraws();
+    plot->AddCurve(1, 0, 0xFF0000);
+    EXPECT_TRUE(plot->CurveReady(0, 1));
+    EXPECT_EQ(plot->Redraws(), before);   // another type: stored, drawn when chosen
+
+    for (auto [slot, type] : {std::pair{0, 5}, std::pair{0, -1}, std::pair{10, 1}, std::pair{5, 0}})
+        plot->AddCurve(slot, type, 0xFFFFFF);   // outside the types or the type's slots
+    EXPECT_EQ(plot->Redraws(), before);
+
+    // a larger set-up keeps what was announced; the new slots start absent
+    plot->InitCurve({5, 9, 6, 6, 6});
+    EXPECT_TRUE(plot->CurveReady(1, 4));
+    EXPECT_EQ(plot->TraceCurves[0].size(), 6u);
+    EXPECT_FALSE(plot->TraceCurves[0][5].Present);
+
+    // new colours reach every slot, present or not
+    ModAEQPlotCalcolate::TraceColors[4] = 0x010203;
+    ModAEQPlotCalcolate::ApplyTraceColors();
+    plot->RefreshColorCurve();
+    const auto& colours = ModAEQPlotCalcolate::TracesOf(ModAEQPlotCalcolate::Family::Design).Colors(1);
+    for (size_t slot = 0; slot < plot->TraceCurves[1].size(); ++slot)
+        EXPECT_EQ(plot->TraceCurves[1][slot].Color, colours[slot]) << slot;
+}
+
+TEST_F(CalcPlotFixture, HandedCurvesAreAnnouncedWithTheirColoursInOneRedrawAndIrSNever)
+{
+    CalcPlotTraces traces;
+    const auto x = std::make_shared<std::vector<double>>(std::vector<double>{1, 2, 3});
+    for (int slot : {0, 2, 9})
+        traces.curves[1][size_t(slot)] = CalcPlotCurve{x, x, {0, 1, 0}, {}};
+    traces.curves[0][2] = CalcPlotCurve{x, nullptr, {0, 1, 0}, {}};   // the time plot's window curve
+    plot->SetTraces(traces);
+    const int before = plot->Redraws();
+    plot->AddHandedCurves();
+    EXPECT_EQ(plot->Redraws(), before + 1);
+    EXPECT_TRUE(plot->ucPlotEnabled());
+    EXPECT_TRUE(plot->CurveReady(1, 0));
+    EXPECT_TRUE(plot->CurveReady(1, 9));
+    EXPECT_FALSE(plot->TraceCurves[1][2].Present);   // IR-S has no curve of its own
+    EXPECT_TRUE(plot->CurveReady(0, 2));
+    const auto& colours = ModAEQPlotCalcolate::TracesOf(ModAEQPlotCalcolate::Family::Design).Colors(1);
+    EXPECT_EQ(plot->TraceCurves[1][9].Color, colours[9]);
 }
 
 TEST(CalcPlotLayout, PictureSizesAreEvenAndClampedToTheSmallestControl)

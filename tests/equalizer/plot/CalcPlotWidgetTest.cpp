@@ -58,6 +58,7 @@ TEST_F(CalcPlotWidget, FrontTraceInItsColourOthersDimmedHiddenOnesNotAtAll)
     traces.curves[1][5] = Flat(-6);    // AEQ, rank 5
     plot->TraceModel().TraceList(1)[1].Visible = 0;
     plot->SetTraces(traces);
+    plot->AddHandedCurves();
     const QImage image = plot->Snapshot();
     const CalcPlotAxes& axes = plot->Logic().Mapping();
     const QRect pic = plot->Layout().pic;

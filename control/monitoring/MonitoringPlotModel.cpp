@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
+#include "platform/plot/PlotScale.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,9 +69,7 @@ double RoundHalfEven(double v)
 // A pixel as the drawing calls take it: rounded half to even, held far outside any picture.
 int32_t Pixel(double v)
 {
-    if (!(v == v))
-        return 0;
-    return int32_t(RoundHalfEven(std::clamp(v, -1.0e6, 1.0e6)));
+    return PlotScale::PixelRound(v);
 }
 
 QString Rounded(double v, int decimals)

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cstring>
 #include <vector>
 
 PlotSurface::PlotSurface(QWidget* parent) : QWidget(parent)
@@ -38,7 +39,9 @@ const QImage& PlotSurface::Composed()
     if (backdrop_.size() != pixels)
         backdropDirty_ = true;
     if (backdropDirty_) {
-        backdrop_ = QImage(pixels, QImage::Format_RGB32);
+        // The images are kept while the size holds: a redraw paints over them, allocating nothing.
+        if (backdrop_.size() != pixels)
+            backdrop_ = QImage(pixels, QImage::Format_RGB32);
         backdrop_.setDevicePixelRatio(ratio);
         backdrop_.fill(Qt::black);
         QPainter p(&backdrop_);
@@ -48,7 +51,9 @@ const QImage& PlotSurface::Composed()
         tracesDirty_ = true;
     }
     if (tracesDirty_) {
-        composed_ = backdrop_.copy();
+        if (composed_.size() != backdrop_.size() || composed_.format() != backdrop_.format())
+            composed_ = QImage(backdrop_.size(), backdrop_.format());
+        std::memcpy(composed_.bits(), backdrop_.constBits(), size_t(backdrop_.sizeInBytes()));
         composed_.setDevicePixelRatio(ratio);
         QPainter p(&composed_);
         PaintTraces(p);
@@ -97,5 +102,22 @@ void PlotSurface::DrawPolyline(QPainter& p, std::span<const PlotPoint> points, c
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(line.data(), int(line.size()));
+    p.restore();
+}
+
+void PlotSurface::DrawGrid(QPainter& p, const QRect& picture, std::span<const int32_t> columns,
+                           std::span<const int32_t> rows, const QColor& colour)
+{
+    thread_local std::vector<QLine> lines;
+    lines.clear();
+    const int right = picture.width() - 1, bottom = picture.height() - 1;
+    for (int32_t x : columns)
+        lines.emplace_back(picture.left() + x, picture.top(), picture.left() + x, picture.top() + bottom);
+    for (int32_t y : rows)
+        lines.emplace_back(picture.left(), picture.top() + y, picture.left() + right, picture.top() + y);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(colour, 1));
+    p.drawLines(lines.data(), int(lines.size()));
     p.restore();
 }

@@ -1,11 +1,16 @@
-// Speed of the DSP platform beside numpy/scipy doing the same work, in one run: FIR responses on
-// 32768 points, fractional-octave smoothing of a 32768-point magnitude, and FIR design against
-// scipy.signal.firwin with the same window and length. The numpy/scipy figures come from
-// bench/dsp_reference.py (run once at start, with /usr/bin/python3 or $QTA_PYTHON) and appear as
-// their own rows; a table of speed-ups and the design comparison (pass band against scipy's
-// design, stop band against the asked attenuation) follow the benchmark output.
+// Speed of the DSP platform beside numpy/scipy doing the same work: FIR responses on 32768
+// points (plain, and through the amplifier's 96 kHz path), fractional-octave smoothing of a
+// 32768-point magnitude, and FIR design against scipy.signal.firwin with the same window and
+// length. The reference (bench/dsp_reference.py, each case in the fastest form its libraries
+// offer) runs beside this process and the two sides are timed in turn, batch by batch: each
+// case reports the median batch of both sides, wall and CPU, and the unrounded speed-ups. The
+// FIR path case also checks that the reference computed the same response. A comparison of the
+// designs (pass band against scipy's design, stop band against the asked attenuation) follows.
 #include "platform/Calcirra.h"
 #include "platform/FilterMath.h"
+#include "platform/ResponseKernels.h"
+
+#include "PythonReference.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,9 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <fstream>
+#include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,54 +46,6 @@ const DesignCase kDesigns[] = {
 };
 constexpr double kAttenuation = 80;
 
-struct Reference {
-    std::map<std::string, double> seconds;
-    std::map<std::string, std::vector<double>> taps;
-    std::string error;
-};
-
-Reference RunReference()
-{
-    Reference ref;
-    const auto script = std::filesystem::path(__FILE__).parent_path() / "dsp_reference.py";
-    std::vector<std::string> pythons;
-    if (const char* own = std::getenv("QTA_PYTHON"))
-        pythons.push_back(own);
-    pythons.push_back("/usr/bin/python3");
-    pythons.push_back("python3");
-    for (const auto& python : pythons) {
-        const std::string command = "\"" + python + "\" \"" + script.string() + "\" 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            continue;
-        std::string output;
-        char buffer[65536];
-        size_t got;
-        while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, got);
-        if (pclose(pipe) != 0)
-            continue;
-        std::istringstream lines(output);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream in(line);
-            std::string kind, name;
-            in >> kind >> name;
-            if (kind == "time") {
-                in >> ref.seconds[name];
-            } else if (kind == "taps") {
-                double v;
-                while (in >> v)
-                    ref.taps[name].push_back(v);
-            }
-        }
-        if (!ref.seconds.empty())
-            return ref;
-    }
-    ref.error = "numpy/scipy reference not available (set QTA_PYTHON to a python3 with numpy and scipy)";
-    return ref;
-}
-
 std::vector<double> KaiserLowPass512()
 {
     FilterMath math;
@@ -96,68 +53,74 @@ std::vector<double> KaiserLowPass512()
     return math.GetCoefficients();
 }
 
-void BM_AnalyzeFir32768(benchmark::State& state)
-{
-    const auto taps = KaiserLowPass512();
-    FilterMath math;
-    for (auto _ : state) {
-        math.AnalyzeFir(taps, kFft, int(kRate));
-        benchmark::DoNotOptimize(math.ResponseSecond().data());
-    }
-}
+// The path filter as the program makes it at start-up (32 taps at 96 kHz), with the delays its
+// callers count: 30 samples for the filter, a FIR latency of 255 (48 kHz samples).
+struct FirPath {
+    static constexpr int DecIntDelay = 30;
+    static constexpr int PeakIndex = 255;
+    std::vector<double> decTaps = std::vector<double>(63), decResponse = std::vector<double>(kFft + 2);
+    std::vector<double> taps = KaiserLowPass512();
+    std::vector<double> mag = std::vector<double>(kFft), phase = std::vector<double>(kFft);
 
-void BM_FirPathResponse32768(benchmark::State& state)
-{
-    FilterMath startup;
-    startup.SetSampleRate(96000);
-    startup.DesignFir(32, FilterMath::LowPass, 18000, 18000, FilterMath::Kaiser, 80);
-    std::vector<double> decTaps(63), decResponse(kFft + 2), mag(kFft), phase(kFft);
-    Calcirra::fdComputeDecInt(startup.GetCoefficients(), decTaps, 32, decResponse, kFft);
-    const auto taps = KaiserLowPass512();
-    for (auto _ : state) {
-        Calcirra::fdComputeFir48kFreqRes96k(decTaps, decResponse, 63, 30, taps, 511, 255, 1, mag, phase, kFft);
-        benchmark::DoNotOptimize(mag.data());
-    }
-}
-
-void BM_Smoothing32768(benchmark::State& state)
-{
-    constexpr int points = 32770;
-    std::mt19937 random(7);
-    std::normal_distribution<double> normal;
-    std::vector<double> mag(points), phase(points), outMag(points), outPhase(points);
-    double p = 0;
-    for (int k = 0; k < points; ++k) {
-        mag[size_t(k)] = 1 + 0.5 * std::fabs(normal(random));
-        phase[size_t(k)] = p += 0.01 * normal(random);
-    }
-    for (auto _ : state) {
-        Calcirra::fdSmoothing(mag, phase, outMag, outPhase, 1.0 / 3, Calcirra::SmoothPower, 20, 20000, 48000, 65536);
-        benchmark::DoNotOptimize(outMag.data());
-    }
-}
-
-void BM_DesignFir(benchmark::State& state, const DesignCase& c)
-{
-    FilterMath math;
-    for (auto _ : state) {
-        math.DesignFir(c.taps, c.type, c.f1, c.f2, c.window, kAttenuation);
-        benchmark::DoNotOptimize(math.GetCoefficients().data());
-    }
-}
-
-// Keeps the mean real time of every run, to print the speed-ups after the benchmark output.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    FirPath()
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            if (run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        FilterMath startup;
+        startup.SetSampleRate(96000);
+        startup.DesignFir(32, FilterMath::LowPass, 18000, 18000, FilterMath::Kaiser, 80);
+        Calcirra::fdComputeDecInt(startup.GetCoefficients(), decTaps, 32, decResponse, kFft);
     }
-    std::map<std::string, double> seconds;
+    void Run()
+    {
+        Calcirra::fdComputeFir48kFreqRes96k(decTaps, decResponse, 63, DecIntDelay, taps, 511, PeakIndex, 1, mag, phase,
+                                            kFft);
+    }
 };
+
+// The inputs the reference reads (see dsp_reference.py).
+void WriteReferenceInputs(const PythonReference& reference, const FirPath& path)
+{
+    auto write = [&](const std::string& name, const std::vector<double>& values, int perRow) {
+        std::ofstream out(reference.File(name));
+        out.precision(17);
+        for (size_t i = 0; i < values.size(); ++i)
+            out << values[i] << ((i + 1) % size_t(perRow) ? ' ' : '\n');
+    };
+    write("fir_taps.txt", path.taps, 1);
+    write("path_filter.txt", path.decResponse, 2);
+    write("path.txt", {double(kFft), double(FirPath::DecIntDelay), double(2 * FirPath::PeakIndex)}, 1);
+}
+
+std::vector<double> ReadValues(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<double> values;
+    double v;
+    while (in >> v)
+        values.push_back(v);
+    return values;
+}
+
+// The largest difference between our FIR path response and the reference's: dB, and radians
+// (phases compared modulo a turn).
+void PrintPathAgreement(const PythonReference& reference, FirPath& path)
+{
+    path.Run();
+    const auto mag = ReadValues(reference.File("path_magnitude.txt"));
+    const auto phase = ReadValues(reference.File("path_phase.txt"));
+    if (mag.size() != path.mag.size() || phase.size() != path.phase.size()) {
+        std::printf("\nFIR path response: the reference wrote no comparable response\n");
+        return;
+    }
+    double worstDb = 0, worstRad = 0;
+    for (size_t k = 0; k < mag.size(); ++k) {
+        worstDb = std::max(worstDb, std::fabs(mag[k] - path.mag[k]));
+        const double d = std::remainder(phase[k] - path.phase[k], 2 * M_PI);
+        worstRad = std::max(worstRad, std::fabs(d));
+    }
+    std::printf("\nFIR path response, ours against the reference's (the same work): largest difference %.3g dB, "
+                "%.3g rad (vector unit: %s)\n",
+                worstDb, worstRad, ResponseKernels::VectorUnit());
+}
 
 double PassBandDifferenceDb(const DesignCase& c, const std::vector<double>& ours, const std::vector<double>& theirs,
                             double transitionHz)
@@ -178,43 +141,37 @@ double PassBandDifferenceDb(const DesignCase& c, const std::vector<double>& ours
     return worst;
 }
 
-void PrintComparison(const Reference& ref, const Recorder& recorder)
+void PrintDesigns(const PythonReference& reference)
 {
-    std::printf("\nSpeed beside numpy/scipy (same work, mean time per call)\n");
-    std::printf("%-36s %12s %14s %9s\n", "work", "ours (us)", "numpy/scipy (us)", "speed-up");
-    auto row = [&](const std::string& ours, const std::string& theirs) {
-        const auto a = recorder.seconds.find(ours);
-        const auto b = ref.seconds.find(theirs);
-        if (a == recorder.seconds.end())
-            return;
-        if (b == ref.seconds.end()) {
-            std::printf("%-36s %12.2f %14s %9s\n", theirs.c_str(), a->second * 1e6, "-", "-");
-            return;
-        }
-        std::printf("%-36s %12.2f %14.2f %8.1fx\n", theirs.c_str(), a->second * 1e6, b->second * 1e6,
-                    b->second / a->second);
-    };
-    row("BM_AnalyzeFir32768", "AnalyzeFir32768");
-    row("BM_FirPathResponse32768", "FirPathResponse32768");
-    row("BM_Smoothing32768", "Smoothing32768");
-    for (const auto& c : kDesigns)
-        row(std::string("BM_DesignFir/") + c.name, std::string("DesignFir") + c.name);
-
     std::printf("\nDesigns beside scipy.signal.firwin (same window and length; asked stop band %.0f dB)\n", kAttenuation);
     std::printf("%-28s %22s %16s\n", "design", "pass band |diff| (dB)", "stop band (dB)");
     for (const auto& c : kDesigns) {
         FilterMath math;
         math.DesignFir(c.taps, c.type, c.f1, c.f2, c.window, kAttenuation);
-        const auto it = ref.taps.find(c.name);
+        const auto theirs = ReadValues(reference.File(std::string("design_") + c.name + ".txt"));
         std::string diff = "-";
-        if (it != ref.taps.end() && it->second.size() == math.GetCoefficients().size()) {
+        if (theirs.size() == math.GetCoefficients().size()) {
             char text[32];
             std::snprintf(text, sizeof text, "%.6f",
-                          PassBandDifferenceDb(c, math.GetCoefficients(), it->second, math.LastDesign().transitionHz));
+                          PassBandDifferenceDb(c, math.GetCoefficients(), theirs, math.LastDesign().transitionHz));
             diff = text;
         }
         std::printf("%-28s %22s %16.1f\n", c.name, diff.c_str(), math.LastDesign().stopBandDb);
     }
+}
+
+// One case against the reference: 15 batches of each side in turn.
+void Compare(benchmark::State& state, PythonReference* reference, const std::string& name, int callsPerBatch,
+             const std::function<void()>& ours)
+{
+    SideBySide sides;
+    for (auto _ : state) {
+        if (!sides.Run(*reference, name, 15, callsPerBatch, ours)) {
+            state.SkipWithError("the reference stopped answering");
+            return;
+        }
+    }
+    sides.Report(state, name);
 }
 
 } // namespace
@@ -222,32 +179,56 @@ void PrintComparison(const Reference& ref, const Recorder& recorder)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const Reference ref = RunReference();
-    if (!ref.error.empty())
-        std::fprintf(stderr, "%s\n", ref.error.c_str());
+    PythonReference reference;
+    FirPath path;
+    WriteReferenceInputs(reference, path);
+    std::string error;
+    if (!reference.Start(std::filesystem::path(__FILE__).parent_path() / "dsp_reference.py",
+                         {reference.File("").string()}, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
 
-    benchmark::RegisterBenchmark("BM_AnalyzeFir32768", BM_AnalyzeFir32768)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_FirPathResponse32768", BM_FirPathResponse32768)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_Smoothing32768", BM_Smoothing32768)->Unit(benchmark::kMicrosecond);
-    for (const auto& c : kDesigns)
-        benchmark::RegisterBenchmark((std::string("BM_DesignFir/") + c.name).c_str(), BM_DesignFir, c)
-            ->Unit(benchmark::kMicrosecond);
-    // The reference timings as rows of their own, so both sides show in one table.
-    for (const auto& [name, seconds] : ref.seconds) {
-        const double s = seconds;
-        benchmark::RegisterBenchmark(("numpy/" + name).c_str(),
-                                     [s](benchmark::State& state) {
-                                         for (auto _ : state)
-                                             state.SetIterationTime(s);
-                                     })
+    const auto taps = KaiserLowPass512();
+    FilterMath analysis;
+    auto add = [&](const std::string& name, int callsPerBatch, std::function<void()> ours) {
+        benchmark::RegisterBenchmark(("BM_" + name).c_str(), Compare, &reference, name, callsPerBatch, std::move(ours))
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMicrosecond);
-    }
+    };
+    add("AnalyzeFir32768", 40, [&] {
+        analysis.AnalyzeFir(taps, kFft, int(kRate));
+        benchmark::DoNotOptimize(analysis.ResponseSecond().data());
+    });
+    add("FirPathResponse32768", 40, [&] {
+        path.Run();
+        benchmark::DoNotOptimize(path.mag.data());
+    });
 
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    PrintComparison(ref, recorder);
+    constexpr int points = 32770;
+    std::mt19937 random(7);
+    std::normal_distribution<double> normal;
+    std::vector<double> mag(points), phase(points), outMag(points), outPhase(points);
+    double p = 0;
+    for (int k = 0; k < points; ++k) {
+        mag[size_t(k)] = 1 + 0.5 * std::fabs(normal(random));
+        phase[size_t(k)] = p += 0.01 * normal(random);
+    }
+    add("Smoothing32768", 10, [&] {
+        Calcirra::fdSmoothing(mag, phase, outMag, outPhase, 1.0 / 3, Calcirra::SmoothPower, 20, 20000, 48000, 65536);
+        benchmark::DoNotOptimize(outMag.data());
+    });
+    FilterMath design;
+    for (const auto& c : kDesigns)
+        add(std::string("DesignFir") + c.name, 40, [&design, &c] {
+            design.DesignFir(c.taps, c.type, c.f1, c.f2, c.window, kAttenuation);
+            benchmark::DoNotOptimize(design.GetCoefficients().data());
+        });
+
+    benchmark::RunSpecifiedBenchmarks();
+    PrintPathAgreement(reference, path);
+    PrintDesigns(reference);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,64 +1,89 @@
 #!/usr/bin/env python3
-"""numpy/scipy side of DspBench: the same work as the C++ benchmarks, timed here, and the
-scipy.signal.firwin designs the C++ designs are compared with.
+"""numpy/scipy side of DspBench: the same work as the C++ cases, each in the fastest form these
+libraries offer (scipy.fft, whose plans are kept from call to call; output arrays reused; every
+table that does not change from call to call made once), served to the benchmark by
+reference_server.serve so that both sides are timed in turn.
 
-Output, one item per line:
-  time <name> <seconds per call>
-  taps <case> <v0> <v1> ...
+Argument: the folder the benchmark wrote its inputs to (fir_taps.txt, path_filter.txt holding
+the path filter's response as (real, imaginary) rows, path.txt holding fftLength, pathDelay and
+bandDelay). Written there before serving: path_magnitude.txt and path_phase.txt (the FIR path
+response of fir_taps, for the benchmark to compare with its own) and design_<case>.txt (the
+scipy.signal.firwin designs the C++ designs are compared with).
 """
+import os
 import sys
-import timeit
 
 import numpy as np
+import scipy.fft as sf
 import scipy.signal as ss
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from reference_server import serve  # noqa: E402
+
 FS = 48000.0
+folder = sys.argv[1]
 rng = np.random.default_rng(7)
+cases = {}
 
-
-def best(fn, repeat=7):
-    timer = timeit.Timer(fn)
-    number, _ = timer.autorange()
-    return min(timer.repeat(repeat=repeat, number=number)) / number
-
-
-def report(name, seconds):
-    print(f"time {name} {seconds:.9g}")
-
-
-# --- FIR response on 32768 points --------------------------------------------------------------
-taps512 = ss.firwin(512, 3000, fs=FS, window=("kaiser", ss.kaiser_beta(80)))
+# --- FIR response on 32768 points ----------------------------------------------------------------
+fir = np.loadtxt(os.path.join(folder, "fir_taps.txt"))
+padded = np.zeros(32768)
+analyze_mag = np.empty(32768 // 2 + 1)
 
 
 def analyze_32768():
-    h = np.fft.rfft(taps512, 32768)
-    return 20 * np.log10(np.maximum(np.abs(h), 1e-10)), np.angle(h)
+    padded[: len(fir)] = fir
+    h = sf.rfft(padded)
+    np.log10(np.maximum(np.abs(h), 1e-10), out=analyze_mag)
+    analyze_mag[:] *= 20
+    return analyze_mag, np.angle(h)
 
 
-report("AnalyzeFir32768", best(analyze_32768))
+cases["AnalyzeFir32768"] = analyze_32768
 
-# The 96 kHz path: FIR at 48 kHz continued by its period, times the decimation filter G (zero
-# phase here, a stand-in of the same cost), plus the full-band complement, delay removed.
-N = 32768
-half = N // 2
-G = np.cos(np.linspace(0, np.pi / 2, half + 1)) ** 2
+# --- the 96 kHz path: FIR at 48 kHz continued by its period, times the path filter G, plus the
+# full band (1 - G) delayed by bandDelay, the path delay removed; all 32768 points ----------------
+N, path_delay, band_delay = (int(v) for v in np.loadtxt(os.path.join(folder, "path.txt")))
+half, quarter = N // 2, N // 4
+g_rows = np.loadtxt(os.path.join(folder, "path_filter.txt"))
+G = g_rows[: half + 1, 0] + 1j * g_rows[: half + 1, 1]
 w = 2 * np.pi / N * np.arange(half + 1)
-band = np.exp(-1j * w * 2 * 255)
+rotation = np.exp(-1j * w * path_delay)
+g_rotated = G * rotation                                      # made once: the arguments stay the same
+band_rotated = (1 - G) * np.exp(-1j * w * band_delay) * rotation
+core_in = np.zeros(half)
+core = np.empty(half + 1, complex)
+h = np.empty(half + 1, complex)
+norm = np.empty(half + 1)
+square = np.empty(half + 1)
+path_mag = np.empty(N)
+path_phase = np.empty(N)
 
 
 def path_response():
-    f = np.fft.rfft(taps512, half)
-    core = np.concatenate([f, np.conj(f[-2::-1])])
-    h = core * G + (1 - G) * band
-    mag = 20 * np.log10(np.maximum(np.abs(h), 1e-10))
-    ph = np.angle(h) - w * 30
-    ph = ph - 2 * np.pi * np.floor((ph + np.pi) / (2 * np.pi))
-    return np.concatenate([mag, mag[-2:0:-1]]), np.concatenate([ph, -ph[-2:0:-1]])
+    core_in[: len(fir)] = fir
+    f = sf.rfft(core_in)
+    core[: quarter + 1] = f[: quarter + 1]
+    np.conjugate(f[quarter - 1 :: -1], out=core[quarter + 1 :])
+    np.multiply(core, g_rotated, out=h)
+    np.add(h, band_rotated, out=h)
+    np.multiply(h.real, h.real, out=norm)
+    np.multiply(h.imag, h.imag, out=square)
+    np.add(norm, square, out=norm)
+    np.log10(norm, out=path_mag[: half + 1])
+    np.multiply(path_mag[: half + 1], 10, out=path_mag[: half + 1])
+    np.arctan2(h.imag, h.real, out=path_phase[: half + 1])
+    path_mag[half + 1 :] = path_mag[half - 1 : 0 : -1]
+    np.negative(path_phase[half - 1 : 0 : -1], out=path_phase[half + 1 :])
+    return path_mag, path_phase
 
 
-report("FirPathResponse32768", best(path_response))
+path_response()
+np.savetxt(os.path.join(folder, "path_magnitude.txt"), path_mag, fmt="%.17g")
+np.savetxt(os.path.join(folder, "path_phase.txt"), path_phase, fmt="%.17g")
+cases["FirPathResponse32768"] = path_response
 
-# --- fractional-octave smoothing of a 32768-point magnitude ---------------------------------------
+# --- fractional-octave smoothing of a 32768-point magnitude --------------------------------------
 points = 32770
 mag = 1 + 0.5 * np.abs(rng.standard_normal(points))
 phase = np.cumsum(rng.standard_normal(points) * 0.01)
@@ -85,7 +110,7 @@ def smooth(fraction=1 / 3):
     return np.where(inside, m, mag), np.where(inside, p, phase)
 
 
-report("Smoothing32768", best(smooth))
+cases["Smoothing32768"] = smooth
 
 # --- FIR design ------------------------------------------------------------------------------------
 # case name, taps, cutoff(s), pass_zero, window (scipy form), attenuation for the Kaiser ones
@@ -98,9 +123,9 @@ designs = [
     ("LowPass512Sine", 512, 12000, True, "cosine"),
 ]
 for name, n, cutoff, pass_zero, window in designs:
-    def design():
+    def design(n=n, cutoff=cutoff, pass_zero=pass_zero, window=window):
         return ss.firwin(n, cutoff, window=window, pass_zero=pass_zero, fs=FS)
-    report("DesignFir" + name, best(design))
-    print("taps " + name + " " + " ".join(repr(float(v)) for v in design()))
+    cases["DesignFir" + name] = design
+    np.savetxt(os.path.join(folder, "design_" + name + ".txt"), design(), fmt="%.17g")
 
-sys.stdout.flush()
+serve(cases)

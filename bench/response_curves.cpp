@@ -10,17 +10,14 @@
 #include "control/response/ResponseCurves.h"
 #include "control/response/ResponseGrid.h"
 
+#include "PythonReference.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -219,134 +216,40 @@ std::vector<std::array<double, 6>> OutputChannelSections()
     return sos;
 }
 
-// The reference, kept running beside this process: the same sections and grid points, with the
-// e^-jw and e^-2jw tables computed once (as ours are), the product of the sections, magnitude in
-// dB and phase wrapped in degrees. Each "n" on its input runs n totals and answers the wall and
-// CPU seconds per total.
-const char* NumpyScript = R"(
-import sys, time, numpy as np
-sos = np.loadtxt(sys.argv[1], ndmin=2)
-f = np.loadtxt(sys.argv[2])
-w = 2 * np.pi * f / 96000.0
-z1 = np.exp(-1j * w)
-z2 = z1 * z1
-rows = [tuple(r) for r in sos]
-# numerators and denominators multiplied up separately, one division: the fastest of the numpy
-# forms tried (np.prod over a (16, 8193) array and a division per section are several times slower)
-def total():
-    num = np.ones_like(z1)
-    den = np.ones_like(z1)
-    for b0, b1, b2, _, a1, a2 in rows:
-        num *= b0 + b1 * z1 + b2 * z2
-        den *= 1 + a1 * z1 + a2 * z2
-    h = num / den
-    return 20 * np.log10(np.maximum(np.abs(h), 1e-300)), np.angle(h, deg=True)
-total()
-print("ready", flush=True)
-for line in sys.stdin:
-    n = int(line)
-    t, c = time.perf_counter(), time.process_time()
-    for r in range(n):
-        total()
-    print((time.perf_counter() - t) / n, (time.process_time() - c) / n, flush=True)
-)";
-
-double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// One output channel's total against numpy, batches of each side taken in turn; the median of
-// the batches on both sides, wall and CPU. The benchmark's own time is ours (wall, median).
+// The reference (bench/response_reference.py): the same sections and grid points, its tables
+// made once as ours are.
 void BM_OutputTotalAgainstNumpy(benchmark::State& state)
 {
-    namespace fs = std::filesystem;
     const auto sos = OutputChannelSections();
-    const fs::path dir = fs::temp_directory_path() / ("response_bench_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    PythonReference reference;
     {
-        std::ofstream script(dir / "total.py");
-        script << NumpyScript;
-        std::ofstream s(dir / "sos.txt");
+        std::ofstream s(reference.File("sos.txt"));
         s.precision(17);
         for (const auto& row : sos) {
             for (double v : row)
                 s << v << ' ';
             s << '\n';
         }
-        std::ofstream f(dir / "f.txt");
+        std::ofstream f(reference.File("f.txt"));
         f.precision(17);
         for (float hz : ResponseGrid::GridFrequency)
             f << static_cast<double>(hz) << '\n';
     }
-    // the system's python carries numpy; a python of the user's PATH may not
-    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-    const std::string command = python + " " + (dir / "total.py").string() + " " + (dir / "sos.txt").string() + " " +
-                                (dir / "f.txt").string();
-    // one pipe each way: the reference reads its orders from a fifo
-    const fs::path fifo = dir / "orders";
-    mkfifo(fifo.c_str(), 0600);
-    FILE* answers = popen((command + " < " + fifo.string()).c_str(), "r");
-    FILE* orders = answers ? std::fopen(fifo.c_str(), "w") : nullptr;
-    char line[256] = {};
-    if (!orders || !std::fgets(line, sizeof line, answers)) {
-        if (orders)
-            std::fclose(orders);
-        if (answers)
-            pclose(answers);
-        fs::remove_all(dir);
-        state.SkipWithError("python3 with numpy not found");
+    std::string error;
+    if (!reference.Start(std::filesystem::path(__FILE__).parent_path() / "response_reference.py",
+                         {reference.File("sos.txt").string(), reference.File("f.txt").string()}, error)) {
+        state.SkipWithError(error.c_str());
         return;
     }
-    constexpr int Batches = 15;
-    constexpr int PerBatch = 20;
-    std::vector<double> oursWall, oursCpu, refWall, refCpu;
+    SideBySide sides;
     for (auto _ : state) {
-        for (int b = 0; b < Batches; ++b) {
-            std::fprintf(orders, "%d\n", PerBatch);
-            std::fflush(orders);
-            if (!std::fgets(line, sizeof line, answers))
-                break;
-            double wall = 0, cpu = 0;
-            std::sscanf(line, "%lf %lf", &wall, &cpu);
-            refWall.push_back(wall);
-            refCpu.push_back(cpu);
-            const auto t = std::chrono::steady_clock::now();
-            const double c = ThreadCpuSeconds();
-            for (int r = 0; r < PerBatch; ++r)
-                OutputChannelTotal();
-            oursCpu.push_back((ThreadCpuSeconds() - c) / PerBatch);
-            oursWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count() / PerBatch);
+        if (!sides.Run(reference, "OutputTotal", 15, 20, OutputChannelTotal)) {
+            state.SkipWithError("the reference stopped answering");
+            return;
         }
-        state.SetIterationTime(Median(oursWall));
-    }
-    std::fclose(orders);
-    pclose(answers);
-    fs::remove_all(dir);
-    if (oursWall.empty() || refWall.size() != oursWall.size()) {
-        state.SkipWithError("the reference stopped answering");
-        return;
     }
     state.counters["sections"] = static_cast<double>(sos.size());
-    state.counters["numpy_wall_us"] = Median(refWall) * 1e6;
-    state.counters["numpy_cpu_us"] = Median(refCpu) * 1e6;
-    state.counters["ours_wall_us"] = Median(oursWall) * 1e6;
-    state.counters["ours_cpu_us"] = Median(oursCpu) * 1e6;
-    // unrounded ratios on stderr too: the counters table rounds
-    const double wallRatio = Median(refWall) / Median(oursWall);
-    const double cpuRatio = Median(refCpu) / Median(oursCpu);
-    state.counters["speedup_wall"] = wallRatio;
-    state.counters["speedup_cpu"] = cpuRatio;
-    std::fprintf(stderr, "output total against numpy (median of %d interleaved batches of %d): wall %.17g x, cpu %.17g x\n",
-                 Batches, PerBatch, wallRatio, cpuRatio);
+    sides.Report(state, "output channel total");
 }
 BENCHMARK(BM_OutputTotalAgainstNumpy)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 

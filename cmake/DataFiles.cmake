@@ -16,7 +16,7 @@ add_dependencies(qta_platform sysdata)
 # The measurement sweep and its inverse, written at build time by the same code the measurement
 # engine deconvolves with, and installed to TS/.
 add_executable(MakeSweeps tools/MakeSweeps.cpp platform/aeq/Sweep.cpp platform/aeq/WavFile.cpp platform/aeq/AeqSignal.cpp
-               platform/FftPlans.cpp platform/Calcirra.cpp)
+               platform/FftPlans.cpp platform/Calcirra.cpp platform/ResponseKernels.cpp)
 target_link_libraries(MakeSweeps PRIVATE PkgConfig::FFTW3)
 set(QTA_SWEEP_FILES ${CMAKE_BINARY_DIR}/TS/SW.wav ${CMAKE_BINARY_DIR}/TS/ISW.wav)
 add_custom_command(OUTPUT ${QTA_SWEEP_FILES}

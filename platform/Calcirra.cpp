@@ -1,6 +1,7 @@
 #include "platform/Calcirra.h"
 
 #include "platform/FftPlans.h"
+#include "platform/ResponseKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,32 +100,12 @@ std::vector<cplx>& FirAt48k(std::span<const double> taps, int fftLength)
     return core;
 }
 
-// H(k) = e^(-jw D) x [core(k) G(k) + fullBand x (1 - G(k)) e^(-jw bandDelay)], with G the path
-// filter without its centre delay, D the delay its callers count for it, w = 2 pi k / fftLength.
-// Writes all fftLength points: the upper half mirrors the lower one (a real system).
 void PathResponse(const PathArgs& p, const std::vector<cplx>& core, bool fullBand, int bandDelay,
                   std::span<double> magnitudeDb, std::span<double> phase)
 {
-    const int n = p.fftLength;
-    const int half = n / 2;
-    const double w = kTwoPi / n;
-    const cplx bandStep = std::polar(1.0, -w * bandDelay);
-    cplx band = 1.0;
-    for (int k = 0; k <= half; ++k) {
-        if ((k & 255) == 0)
-            band = std::polar(1.0, -w * double(bandDelay) * k);   // keep the rotation exact
-        const cplx g(p.decIntResponse[2 * size_t(k)], p.decIntResponse[2 * size_t(k) + 1]);
-        cplx h = core[k] * g;
-        if (fullBand)
-            h += (1.0 - g) * band;
-        magnitudeDb[k] = ToDb(std::sqrt(std::norm(h)));   // abs() guards an overflow that cannot happen
-        phase[k] = Wrap(std::atan2(h.imag(), h.real()) - w * double(p.decIntDelay) * k);
-        band *= bandStep;
-    }
-    for (int k = half + 1; k < n; ++k) {
-        magnitudeDb[k] = magnitudeDb[n - k];
-        phase[k] = Wrap(-phase[n - k]);
-    }
+    ResponseKernels::PathResponse(
+        {core.data(), p.decIntResponse.data(), fullBand, bandDelay, p.decIntDelay, p.fftLength, kFloorDb},
+        magnitudeDb.data(), phase.data());
 }
 
 } // namespace

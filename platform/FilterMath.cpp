@@ -2,6 +2,7 @@
 
 #include "platform/Calcirra.h"
 #include "platform/FftPlans.h"
+#include "platform/ResponseKernels.h"
 
 #include <QFile>
 
@@ -569,14 +570,9 @@ int FilterMath::AnalyzeFir(std::span<const double> taps, int fftLength, int samp
     frequencies_.resize(size_t(bins));
     responseFirst_.resize(size_t(bins));
     responseSecond_.resize(size_t(bins));
-    const double floorAmplitude = std::pow(10.0, kFloorDb / 20);
-    for (int k = 0; k < bins; ++k) {
-        const cplx h = fft.Spectrum()[k];
-        const double a = std::sqrt(std::norm(h));   // no overflow to guard against: faster than abs
+    for (int k = 0; k < bins; ++k)
         frequencies_[size_t(k)] = double(k) * rate / fftLength;
-        responseFirst_[size_t(k)] = std::atan2(h.imag(), h.real());
-        responseSecond_[size_t(k)] = a > floorAmplitude ? 20 * std::log10(a) : kFloorDb;
-    }
+    ResponseKernels::DbAndPhase(fft.Spectrum(), bins, kFloorDb, responseSecond_.data(), responseFirst_.data());
     lastError_.clear();
     return 0;
 }

@@ -185,4 +185,90 @@ QPixmap Logo(QSize size)
     });
 }
 
+QPixmap PlotTool(int tool, int element, QSize size)
+{
+    return Cached(QStringLiteral("plottool%1-%2").arg(tool).arg(element), size, [tool, element](QPainter& p, QRectF r) {
+        const bool shiftTool = tool == 4;
+        const bool disabled = shiftTool ? element == 4 : element == 2;
+        const bool on = shiftTool ? element == 1 || element == 3 : element == 1;
+        const QColor colour = disabled ? Dim : on ? Orange : Grey;
+        Frame(p, r, on ? Orange : Dim);
+        const QPointF c = r.center();
+        const double s = std::min(r.width(), r.height()) * 0.28;
+        p.setPen(QPen(colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        const auto arrowHead = [&](QPointF tip, QPointF from) {
+            const QPointF d = (tip - from) / std::hypot(tip.x() - from.x(), tip.y() - from.y()) * 3.5;
+            const QPointF n(-d.y(), d.x());
+            p.drawLine(tip, tip - d + n);
+            p.drawLine(tip, tip - d - n);
+        };
+        const auto lens = [&](const QString& sign) {
+            const QPointF lc = c + QPointF(-s * 0.3, -s * 0.3);
+            p.drawEllipse(lc, s * 0.7, s * 0.7);
+            p.drawLine(lc + QPointF(s * 0.5, s * 0.5), c + QPointF(s, s));
+            if (sign.contains('-') || sign.contains('+'))
+                p.drawLine(lc + QPointF(-s * 0.35, 0), lc + QPointF(s * 0.35, 0));
+            if (sign.contains('+'))
+                p.drawLine(lc + QPointF(0, -s * 0.35), lc + QPointF(0, s * 0.35));
+        };
+        switch (tool) {
+        case 0:
+        case 1: {
+            QFont font = p.font();
+            font.setPixelSize(int(r.height() * 0.38));
+            font.setBold(true);
+            p.setFont(font);
+            p.drawText(r, Qt::AlignCenter, tool == 0 ? QStringLiteral("LOG") : QStringLiteral("LIN"));
+            break;
+        }
+        case 2: {   // back to the initial range: a frame with an arrow home
+            p.drawRect(QRectF(c.x() - s, c.y() - s * 0.6, s * 2, s * 1.6));
+            p.drawLine(c + QPointF(-s * 1.1, -s * 0.5), c + QPointF(0, -s * 1.3));
+            p.drawLine(c + QPointF(0, -s * 1.3), c + QPointF(s * 1.1, -s * 0.5));
+            break;
+        }
+        case 3:
+            lens({});
+            break;
+        case 4: {
+            const bool x = element == 2 || element == 3;
+            const QPointF a = x ? c + QPointF(-s * 1.2, 0) : c + QPointF(0, -s * 1.2);
+            const QPointF b = x ? c + QPointF(s * 1.2, 0) : c + QPointF(0, s * 1.2);
+            p.drawLine(a, b);
+            arrowHead(a, c);
+            arrowHead(b, c);
+            break;
+        }
+        case 5:
+            lens(QStringLiteral("-"));
+            break;
+        case 6:
+            lens(QStringLiteral("+"));
+            break;
+        case 7: {   // zoom to all: four corners pointing out
+            for (int sx : {-1, 1})
+                for (int sy : {-1, 1}) {
+                    const QPointF corner = c + QPointF(sx * s * 1.2, sy * s * 1.2);
+                    p.drawLine(corner, corner - QPointF(sx * s * 0.7, 0));
+                    p.drawLine(corner, corner - QPointF(0, sy * s * 0.7));
+                }
+            break;
+        }
+        case 8:
+        case 9: {
+            const int dir = tool == 8 ? -1 : 1;
+            QPainterPath path;
+            path.moveTo(c + QPointF(-dir * s, s * 0.8));
+            path.cubicTo(c + QPointF(-dir * s, -s * 0.6), c + QPointF(dir * s * 0.4, -s * 0.9), c + QPointF(dir * s, -s * 0.2));
+            p.drawPath(path);
+            arrowHead(c + QPointF(dir * s, -s * 0.2), c + QPointF(dir * s * 0.3, -s * 0.9));
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
 } // namespace frmImages

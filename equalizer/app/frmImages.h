@@ -20,5 +20,9 @@ QPixmap Processing(int frame, QSize size);
 // 4 plot settings, 6 save project, 7 projects.
 QPixmap ToolButton(int k, QSize size);
 QPixmap Logo(QSize size);
+// The calculation plot's tool bar, tool by PlotTool order (log, lin, back to the initial range,
+// zoom, shift, zoom out, zoom in, zoom to all, undo, redo): element 0 normal, 1 pressed or on,
+// 2 disabled; the shift tool: 0 / 1 the Y look, 2 / 3 the X look, 4 disabled.
+QPixmap PlotTool(int tool, int element, QSize size);
 
 } // namespace frmImages

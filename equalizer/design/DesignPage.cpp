@@ -149,6 +149,8 @@ void Reset()
     SmoothMagnWidths = SmoothPhaseWidths = {0};
     ResetUnusedFilters = 0;
     ShowMagnBands = ShowPhaseBands = false;
+    TextFreqMinMax = {"300", "8000", "300", "8000"};
+    FillingControls = false;
     ProjectTag = 0;
     AeqFirTaps.clear();
     AeqIirFrequencies.clear();

@@ -9,6 +9,7 @@
 #include "equalizer/app/WizGeometry.h"
 #include "platform/aeq/AeqSettings.h"
 
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -37,6 +38,10 @@ inline std::vector<double> SmoothMagnStarts{0}, SmoothMagnStops{24000}, SmoothMa
 inline std::vector<double> SmoothPhaseStarts{0}, SmoothPhaseStops{24000}, SmoothPhaseWidths{0};
 inline int16_t ResetUnusedFilters = 0;      // "Reset unused filters" of the IIR panel
 inline bool ShowMagnBands = false, ShowPhaseBands = false;
+// The correction range boxes: magnitude from and to (0, 1), phase from and to (2, 3), in Hz.
+inline std::array<QString, 4> TextFreqMinMax{"300", "8000", "300", "8000"};
+// Set while the page fills its own controls: their change handlers and key filters stand aside.
+inline bool FillingControls = false;
 inline int16_t ProjectTag = 0;
 // The engine's last correction: FIR taps (1.0 = unity) and the IIR bands (Hz, gain and Q codes).
 inline std::vector<double> AeqFirTaps;

@@ -33,35 +33,138 @@ struct Reader {
     }
 };
 
-void WritePoint(QDataStream& out, const PeqPointRecord& p)
-{
-    out << p.Enabled << p.Kind << p.Frequency << p.Gain << p.Q;
-}
-
-bool ReadPoint(QDataStream& in, PeqPointRecord& p)
-{
-    in >> p.Enabled >> p.Kind >> p.Frequency >> p.Gain >> p.Q;
-    return Ok(in);
-}
-
-void WritePoints(QDataStream& out, const PeqPointRecords& points)
-{
-    for (const PeqPointRecord& p : points)
-        WritePoint(out, p);
-}
-
-bool ReadPoints(QDataStream& in, PeqPointRecords& points)
-{
-    for (PeqPointRecord& p : points)
-        if (!ReadPoint(in, p))
-            return false;
-    return true;
-}
-
 template <class T>
 std::optional<T> Done(const Reader& r, const T& value)
 {
     return Ok(r.in) ? std::optional<T>(value) : std::nullopt;
+}
+
+// Each record's fields are listed once, in file order, by a Fields() overload below, and walked
+// by one of these two: the writer puts them on the stream, the reader takes them off and stops
+// at the first part that is short or inconsistent. So a record cannot be written in one order
+// and read in another.
+struct FieldWriter {
+    QDataStream& out;
+    template <class... T>
+    void operator()(const T&... values) { (out << ... << values); }
+    void Grid(const GridRowTable& table, int16_t) { WriteGridTable(out, table); }
+    void Name(const QString& name) { WriteCountedName(out, name); }
+    void Segments(const SegmentArrays& arrays, int) { WriteSegmentArrays(out, arrays); }
+};
+
+struct FieldReader {
+    QDataStream& in;
+    bool ok = true;
+    template <class... T>
+    void operator()(T&... values) { (in >> ... >> values); }
+    void Grid(GridRowTable& table, int16_t maxRow) { ok = ok && Ok(in) && ReadGridTable(in, maxRow, table); }
+    void Name(QString& name) { ok = ok && Ok(in) && ReadCountedName(in, name); }
+    void Segments(SegmentArrays& arrays, int maxCount) { ok = ok && Ok(in) && ReadSegmentArrays(in, maxCount, arrays); }
+};
+
+// The walkers take the record by non-const reference; the writer only reads from it.
+template <class Walk>
+void Fields(Walk& w, DeviceViewRecord& r)
+{
+    w(r.PlotView, r.Reserved1, r.Reserved2, r.ProjectTag, r.ShowMagnBands, r.ShowPhaseBands, r.Channel);
+}
+
+template <class Walk>
+void Fields(Walk& w, MainRecord& r)
+{
+    w(r.Mode, r.CorrectionType, r.MaxBoost);
+}
+
+template <class Walk>
+void Fields(Walk& w, IrWindowRecord& r)
+{
+    w(r.AutoWindow, r.WindowStart, r.WindowEnd, r.Extra1, r.Extra2, r.WindowStartAlt, r.WindowEndAlt, r.Extra3,
+      r.Extra4, r.TaperPercent, r.ExtraLong);
+}
+
+template <class Walk>
+void Fields(Walk& w, FirRecord& r)
+{
+    w(r.Taps, r.LatencyMs, r.MinimumPhase, r.LinearPhase, r.AutoLatency, r.MinLatency, r.MinError);
+}
+
+template <class Walk>
+void Fields(Walk& w, IirRecord& r)
+{
+    w(r.SampleRate, r.BandCount, r.MaxGain, r.MinGain, r.ResetUnusedFilters);
+}
+
+template <class Walk>
+void Fields(Walk& w, PeqPointRecords& points)
+{
+    for (PeqPointRecord& p : points)
+        w(p.Enabled, p.Kind, p.Frequency, p.Gain, p.Q);
+}
+
+template <class Walk>
+void Fields(Walk& w, PeqImage& r)
+{
+    w(r.target.Enabled, r.target.Level, r.target.Kind);
+    Fields(w, r.points);
+    w.Grid(r.eqTable, ModAEQTabGrid::PeqMaxRow);
+    w.Grid(r.segTable, ModAEQTabGrid::SegmentMaxRow);
+    w(r.modified, r.fileIndex);
+    w.Name(r.fileName);
+    w.Segments(r.segments, ModAEQTabGrid::SegmentMaxRow + 1);
+}
+
+template <class Walk>
+void Fields(Walk& w, PostPeqImage& r)
+{
+    Fields(w, r.points);
+    w.Grid(r.table, ModAEQTabGrid::PeqMaxRow);
+    w(r.modified, r.fileIndex);
+    w.Name(r.fileName);
+}
+
+template <class Walk>
+void Fields(Walk& w, CorrectionImage& r)
+{
+    w(r.Enabled, r.AutoRange, r.AutoBands, r.RangeMin, r.RangeMax);
+    for (BandTriple& b : r.bands)
+        w(b.Frequency, b.Bandwidth, b.Amount);
+    w.Grid(r.table, ModAEQTabGrid::BandMaxRow);
+}
+
+template <class Walk>
+void Fields(Walk& w, SmoothImage& r)
+{
+    w.Segments(r.segments, ModAEQTabGrid::SmoothMaxRow + 1);
+    w.Grid(r.table, ModAEQTabGrid::SmoothMaxRow);
+}
+
+template <class Walk>
+void Fields(Walk& w, AsioChoice& c)
+{
+    w(c.driver, c.input, c.output);
+}
+
+template <class R>
+QByteArray EncodeFields(int16_t version, const R& r)
+{
+    Writer writer(version);
+    FieldWriter walk{writer.out};
+    Fields(walk, const_cast<R&>(r));
+    return writer.bytes;
+}
+
+template <class R>
+std::optional<R> DecodeFields(const QByteArray& bytes, int16_t version)
+{
+    Reader rd(bytes, version);
+    if (!rd.versionOk)
+        return std::nullopt;
+    R r;
+    FieldReader walk{rd.in};
+    Fields(walk, r);
+    if (!walk.ok)
+        return std::nullopt;
+    return Done(rd, r);
 }
 
 } // namespace
@@ -166,192 +269,52 @@ bool ReadSegmentArrays(QDataStream& in, int maxCount, SegmentArrays& arrays)
 
 // ---- the files -------------------------------------------------------------------------
 
-QByteArray Encode(const DeviceViewRecord& r)
-{
-    Writer w(DeviceVersion);
-    w.out << r.PlotView << r.Reserved1 << r.Reserved2 << r.ProjectTag << r.ShowMagnBands << r.ShowPhaseBands << r.Channel;
-    return w.bytes;
-}
+QByteArray Encode(const DeviceViewRecord& r) { return EncodeFields(DeviceVersion, r); }
+QByteArray Encode(const MainRecord& r) { return EncodeFields(ParamVersion, r); }
+QByteArray Encode(const IrWindowRecord& r) { return EncodeFields(IrCutVersion, r); }
+QByteArray Encode(const FirRecord& r) { return EncodeFields(FirVersion, r); }
+QByteArray Encode(const IirRecord& r) { return EncodeFields(IirVersion, r); }
+QByteArray Encode(const PeqImage& r) { return EncodeFields(PeqVersion, r); }
+QByteArray Encode(const PostPeqImage& r) { return EncodeFields(PostPeqVersion, r); }
+QByteArray Encode(const CorrectionImage& r, int16_t version) { return EncodeFields(version, r); }
+QByteArray Encode(const SmoothImage& r, int16_t version) { return EncodeFields(version, r); }
+QByteArray Encode(const AsioChoice& choice) { return EncodeFields(AsioVersion, choice); }
 
 std::optional<DeviceViewRecord> DecodeDeviceView(const QByteArray& bytes)
 {
-    Reader rd(bytes, DeviceVersion);
-    if (!rd.versionOk)
+    std::optional<DeviceViewRecord> r = DecodeFields<DeviceViewRecord>(bytes, DeviceVersion);
+    if (r && (r->PlotView < 0 || r->PlotView > 2))
         return std::nullopt;
-    DeviceViewRecord r;
-    rd.in >> r.PlotView >> r.Reserved1 >> r.Reserved2 >> r.ProjectTag >> r.ShowMagnBands >> r.ShowPhaseBands >> r.Channel;
-    if (r.PlotView < 0 || r.PlotView > 2)
-        return std::nullopt;
-    return Done(rd, r);
+    return r;
 }
 
-QByteArray Encode(const MainRecord& r)
-{
-    Writer w(ParamVersion);
-    w.out << r.Mode << r.CorrectionType << r.MaxBoost;
-    return w.bytes;
-}
-
-std::optional<MainRecord> DecodeMain(const QByteArray& bytes)
-{
-    Reader rd(bytes, ParamVersion);
-    if (!rd.versionOk)
-        return std::nullopt;
-    MainRecord r;
-    rd.in >> r.Mode >> r.CorrectionType >> r.MaxBoost;
-    return Done(rd, r);
-}
-
-QByteArray Encode(const IrWindowRecord& r)
-{
-    Writer w(IrCutVersion);
-    w.out << r.AutoWindow << r.WindowStart << r.WindowEnd << r.Extra1 << r.Extra2 << r.WindowStartAlt << r.WindowEndAlt
-          << r.Extra3 << r.Extra4 << r.TaperPercent << r.ExtraLong;
-    return w.bytes;
-}
+std::optional<MainRecord> DecodeMain(const QByteArray& bytes) { return DecodeFields<MainRecord>(bytes, ParamVersion); }
 
 std::optional<IrWindowRecord> DecodeIrWindow(const QByteArray& bytes)
 {
-    Reader rd(bytes, IrCutVersion);
-    if (!rd.versionOk)
-        return std::nullopt;
-    IrWindowRecord r;
-    rd.in >> r.AutoWindow >> r.WindowStart >> r.WindowEnd >> r.Extra1 >> r.Extra2 >> r.WindowStartAlt >> r.WindowEndAlt
-        >> r.Extra3 >> r.Extra4 >> r.TaperPercent >> r.ExtraLong;
-    return Done(rd, r);
+    return DecodeFields<IrWindowRecord>(bytes, IrCutVersion);
 }
 
-QByteArray Encode(const FirRecord& r)
-{
-    Writer w(FirVersion);
-    w.out << r.Taps << r.LatencyMs << r.MinimumPhase << r.LinearPhase << r.AutoLatency << r.MinLatency << r.MinError;
-    return w.bytes;
-}
-
-std::optional<FirRecord> DecodeFir(const QByteArray& bytes)
-{
-    Reader rd(bytes, FirVersion);
-    if (!rd.versionOk)
-        return std::nullopt;
-    FirRecord r;
-    rd.in >> r.Taps >> r.LatencyMs >> r.MinimumPhase >> r.LinearPhase >> r.AutoLatency >> r.MinLatency >> r.MinError;
-    return Done(rd, r);
-}
-
-QByteArray Encode(const IirRecord& r)
-{
-    Writer w(IirVersion);
-    w.out << r.SampleRate << r.BandCount << r.MaxGain << r.MinGain << r.ResetUnusedFilters;
-    return w.bytes;
-}
-
-std::optional<IirRecord> DecodeIir(const QByteArray& bytes)
-{
-    Reader rd(bytes, IirVersion);
-    if (!rd.versionOk)
-        return std::nullopt;
-    IirRecord r;
-    rd.in >> r.SampleRate >> r.BandCount >> r.MaxGain >> r.MinGain >> r.ResetUnusedFilters;
-    return Done(rd, r);
-}
-
-QByteArray Encode(const PeqImage& r)
-{
-    Writer w(PeqVersion);
-    w.out << r.target.Enabled << r.target.Level << r.target.Kind;
-    WritePoints(w.out, r.points);
-    WriteGridTable(w.out, r.eqTable);
-    WriteGridTable(w.out, r.segTable);
-    w.out << r.modified << r.fileIndex;
-    WriteCountedName(w.out, r.fileName);
-    WriteSegmentArrays(w.out, r.segments);
-    return w.bytes;
-}
-
-std::optional<PeqImage> DecodePeq(const QByteArray& bytes)
-{
-    Reader rd(bytes, PeqVersion);
-    if (!rd.versionOk)
-        return std::nullopt;
-    PeqImage r;
-    rd.in >> r.target.Enabled >> r.target.Level >> r.target.Kind;
-    if (!ReadPoints(rd.in, r.points) || !ReadGridTable(rd.in, ModAEQTabGrid::PeqMaxRow, r.eqTable)
-        || !ReadGridTable(rd.in, ModAEQTabGrid::SegmentMaxRow, r.segTable))
-        return std::nullopt;
-    rd.in >> r.modified >> r.fileIndex;
-    if (!Ok(rd.in) || !ReadCountedName(rd.in, r.fileName)
-        || !ReadSegmentArrays(rd.in, ModAEQTabGrid::SegmentMaxRow + 1, r.segments))
-        return std::nullopt;
-    return Done(rd, r);
-}
-
-QByteArray Encode(const PostPeqImage& r)
-{
-    Writer w(PostPeqVersion);
-    WritePoints(w.out, r.points);
-    WriteGridTable(w.out, r.table);
-    w.out << r.modified << r.fileIndex;
-    WriteCountedName(w.out, r.fileName);
-    return w.bytes;
-}
+std::optional<FirRecord> DecodeFir(const QByteArray& bytes) { return DecodeFields<FirRecord>(bytes, FirVersion); }
+std::optional<IirRecord> DecodeIir(const QByteArray& bytes) { return DecodeFields<IirRecord>(bytes, IirVersion); }
+std::optional<PeqImage> DecodePeq(const QByteArray& bytes) { return DecodeFields<PeqImage>(bytes, PeqVersion); }
 
 std::optional<PostPeqImage> DecodePostPeq(const QByteArray& bytes)
 {
-    Reader rd(bytes, PostPeqVersion);
-    if (!rd.versionOk)
-        return std::nullopt;
-    PostPeqImage r;
-    if (!ReadPoints(rd.in, r.points) || !ReadGridTable(rd.in, ModAEQTabGrid::PeqMaxRow, r.table))
-        return std::nullopt;
-    rd.in >> r.modified >> r.fileIndex;
-    if (!Ok(rd.in) || !ReadCountedName(rd.in, r.fileName))
-        return std::nullopt;
-    return Done(rd, r);
-}
-
-QByteArray Encode(const CorrectionImage& r, int16_t version)
-{
-    Writer w(version);
-    w.out << r.Enabled << r.AutoRange << r.AutoBands << r.RangeMin << r.RangeMax;
-    for (const BandTriple& b : r.bands)
-        w.out << b.Frequency << b.Bandwidth << b.Amount;
-    WriteGridTable(w.out, r.table);
-    return w.bytes;
+    return DecodeFields<PostPeqImage>(bytes, PostPeqVersion);
 }
 
 std::optional<CorrectionImage> DecodeCorrection(const QByteArray& bytes, int16_t version)
 {
-    Reader rd(bytes, version);
-    if (!rd.versionOk)
-        return std::nullopt;
-    CorrectionImage r;
-    rd.in >> r.Enabled >> r.AutoRange >> r.AutoBands >> r.RangeMin >> r.RangeMax;
-    for (BandTriple& b : r.bands)
-        rd.in >> b.Frequency >> b.Bandwidth >> b.Amount;
-    if (!Ok(rd.in) || !ReadGridTable(rd.in, ModAEQTabGrid::BandMaxRow, r.table))
-        return std::nullopt;
-    return Done(rd, r);
-}
-
-QByteArray Encode(const SmoothImage& r, int16_t version)
-{
-    Writer w(version);
-    WriteSegmentArrays(w.out, r.segments);
-    WriteGridTable(w.out, r.table);
-    return w.bytes;
+    return DecodeFields<CorrectionImage>(bytes, version);
 }
 
 std::optional<SmoothImage> DecodeSmooth(const QByteArray& bytes, int16_t version)
 {
-    Reader rd(bytes, version);
-    if (!rd.versionOk)
-        return std::nullopt;
-    SmoothImage r;
-    if (!ReadSegmentArrays(rd.in, ModAEQTabGrid::SmoothMaxRow + 1, r.segments)
-        || !ReadGridTable(rd.in, ModAEQTabGrid::SmoothMaxRow, r.table))
-        return std::nullopt;
-    return Done(rd, r);
+    return DecodeFields<SmoothImage>(bytes, version);
 }
+
+std::optional<AsioChoice> DecodeAsio(const QByteArray& bytes) { return DecodeFields<AsioChoice>(bytes, AsioVersion); }
 
 QByteArray Encode(const IrImage& ir)
 {
@@ -399,23 +362,6 @@ std::optional<QString> DecodeSessionName(const QByteArray& bytes)
     if (!rd.versionOk)
         return std::nullopt;
     return Cp1252::Decode(bytes.mid(2));
-}
-
-QByteArray Encode(const AsioChoice& choice)
-{
-    Writer w(AsioVersion);
-    w.out << choice.driver << choice.input << choice.output;
-    return w.bytes;
-}
-
-std::optional<AsioChoice> DecodeAsio(const QByteArray& bytes)
-{
-    Reader rd(bytes, AsioVersion);
-    if (!rd.versionOk)
-        return std::nullopt;
-    AsioChoice c;
-    rd.in >> c.driver >> c.input >> c.output;
-    return Done(rd, c);
 }
 
 QByteArray Encode(const TraceColorSet& colors)

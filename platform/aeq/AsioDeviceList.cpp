@@ -15,48 +15,56 @@ std::mutex& Lock()
 }
 int users = 0;
 
-QStringList Channels(int driver, bool input)
+// Calls visit(device, channels) for each device of the driver that has channels in the
+// direction asked, in the driver's order, until visit returns true. The flat channel index the
+// windows use counts through the devices in this same order.
+template <class Visit>
+void ForEachDevice(int driver, bool input, Visit visit)
 {
-    QStringList names;
     if (driver < 0 || driver >= Pa_GetHostApiCount())
-        return names;
+        return;
     const PaHostApiInfo* api = Pa_GetHostApiInfo(driver);
     if (!api)
-        return names;
+        return;
     for (int d = 0; d < api->deviceCount; ++d) {
         const PaDeviceIndex device = Pa_HostApiDeviceIndexToDeviceIndex(driver, d);
         const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
         if (!info)
             continue;
         const int count = input ? info->maxInputChannels : info->maxOutputChannels;
-        for (int c = 0; c < count; ++c)
-            names << QString::fromUtf8(info->name) + " " + QString::number(c + 1);
+        if (count > 0 && visit(device, *info, count))
+            return;
     }
+}
+
+QStringList Channels(int driver, bool input)
+{
+    QStringList names;
+    ForEachDevice(driver, input, [&](PaDeviceIndex, const PaDeviceInfo& info, int count) {
+        for (int c = 0; c < count; ++c)
+            names << QString::fromUtf8(info.name) + " " + QString::number(c + 1);
+        return false;
+    });
     return names;
 }
 
 bool Resolve(int driver, int index, bool input, AsioDeviceList::ChannelRef& ref)
 {
-    if (driver < 0 || driver >= Pa_GetHostApiCount() || index < 0)
+    bool found = false;
+    if (index < 0)
         return false;
-    const PaHostApiInfo* api = Pa_GetHostApiInfo(driver);
-    if (!api)
-        return false;
-    for (int d = 0; d < api->deviceCount; ++d) {
-        const PaDeviceIndex device = Pa_HostApiDeviceIndexToDeviceIndex(driver, d);
-        const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
-        if (!info)
-            continue;
-        const int count = input ? info->maxInputChannels : info->maxOutputChannels;
-        if (index < count) {
-            ref.device = device;
-            ref.channel = index;
-            ref.deviceChannels = count;
-            return true;
+    ForEachDevice(driver, input, [&](PaDeviceIndex device, const PaDeviceInfo&, int count) {
+        if (index >= count) {
+            index -= count;
+            return false;
         }
-        index -= count;
-    }
-    return false;
+        ref.device = device;
+        ref.channel = index;
+        ref.deviceChannels = count;
+        found = true;
+        return true;
+    });
+    return found;
 }
 
 } // namespace

@@ -63,11 +63,17 @@ const QPixmap& PaintedControl::Picture()
     const QSize pixels = (QSizeF(size()) * ratio).toSize().expandedTo(QSize(1, 1));
     if (dirty_ || cache_.size() != pixels) {
         cache_ = QPixmap(pixels);
+        dirty_ = false;
+        // A control laid out to nothing shows nothing (its Render may divide by its size), and a
+        // picture the system could not allocate is never painted on.
+        if (cache_.isNull())
+            return cache_;
         cache_.setDevicePixelRatio(ratio);
         cache_.fill(Qt::transparent);
+        if (size().isEmpty())
+            return cache_;
         QPainter p(&cache_);
         Render(p);
-        dirty_ = false;
     }
     return cache_;
 }

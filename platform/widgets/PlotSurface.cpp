@@ -39,7 +39,6 @@ const QImage& PlotSurface::Composed()
     if (backdrop_.size() != pixels)
         backdropDirty_ = true;
     if (backdropDirty_) {
-        // The images are kept while the size holds: a redraw paints over them, allocating nothing.
         if (backdrop_.size() != pixels)
             backdrop_ = QImage(pixels, QImage::Format_RGB32);
         backdrop_.setDevicePixelRatio(ratio);
@@ -51,10 +50,7 @@ const QImage& PlotSurface::Composed()
         tracesDirty_ = true;
     }
     if (tracesDirty_) {
-        if (composed_.size() != backdrop_.size() || composed_.format() != backdrop_.format())
-            composed_ = QImage(backdrop_.size(), backdrop_.format());
-        std::memcpy(composed_.bits(), backdrop_.constBits(), size_t(backdrop_.sizeInBytes()));
-        composed_.setDevicePixelRatio(ratio);
+        CopyInto(composed_, backdrop_);
         QPainter p(&composed_);
         PaintTraces(p);
         ++tracePaints_;
@@ -80,10 +76,22 @@ void PlotSurface::resizeEvent(QResizeEvent* event)
 
 QImage PlotSurface::Snapshot()
 {
-    QImage shot = Composed().copy();
-    QPainter p(&shot);
+    CopyInto(snapshot_, Composed());
+    QPainter p(&snapshot_);
     PaintOverlay(p);
-    return shot;
+    p.end();
+    return snapshot_;
+}
+
+// Copies an image into a buffer kept from the last time: a drag repaints many times a second,
+// and a fresh image of a large plot costs more in new memory than in the copy itself.
+void PlotSurface::CopyInto(QImage& target, const QImage& source)
+{
+    if (target.size() != source.size() || target.format() != source.format())
+        target = QImage(source.size(), source.format());
+    target.setDevicePixelRatio(source.devicePixelRatio());
+    // bits() leaves the buffer to itself first if a caller still holds a copy of it
+    std::memcpy(target.bits(), source.constBits(), size_t(source.sizeInBytes()));
 }
 
 void PlotSurface::DrawPolyline(QPainter& p, std::span<const PlotPoint> points, const QColor& colour, int width,
@@ -100,8 +108,19 @@ void PlotSurface::DrawPolyline(QPainter& p, std::span<const PlotPoint> points, c
         line.push_back(line.front());
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // One-pixel lines take the painter's fast line path. A wider pen would go through the general
+    // stroker (a round join at every point, then a filled outline): for a dense trace that is the
+    // larger part of a redraw, so a wider line is the thin one drawn again one pixel up and one
+    // to the left, where a centred pen of two pixels would reach.
+    p.setPen(QPen(colour, 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(line.data(), int(line.size()));
+    if (width >= 2) {
+        for (const QPoint step : {QPoint(-1, 0), QPoint(0, -1)}) {
+            p.translate(step);
+            p.drawPolyline(line.data(), int(line.size()));
+            p.translate(-step);
+        }
+    }
     p.restore();
 }
 

@@ -50,9 +50,11 @@ protected:
 
 private:
     const QImage& Composed();
+    static void CopyInto(QImage& target, const QImage& source);
 
     QImage backdrop_;
     QImage composed_;
+    QImage snapshot_;
     bool backdropDirty_ = true;
     bool tracesDirty_ = true;
     int backdropPaints_ = 0;

@@ -4,6 +4,11 @@
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
+#include "equalizer/app/ModLanguageStrings.h"
+#include "equalizer/design/DesignPage.h"
+#include "equalizer/plot/CalcPlotShared.h"
+#include "equalizer/plot/UCPlotCalcolate.h"
+#include "equalizer/support/ModAEQTabGrid.h"
 #include "equalizer/widgets/UCBarMeterHCtrl.h"
 #include "equalizer/widgets/UCRout.h"
 #include "equalizer/widgets/UCShapeText.h"
@@ -11,6 +16,8 @@
 #include "equalizer/widgets/UCStateButtonCtrl.h"
 #include "equalizer/widgets/UCUpDown.h"
 #include "equalizer/widgets/UCUpDownTextCtrl.h"
+#include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/AeqSignal.h"
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/GridTab.h"
@@ -23,7 +30,12 @@
 #include "platform/widgets/UCvScroll.h"
 #include "platform/widgets/UCverticalLine.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -104,7 +116,117 @@ QImage Selector(int16_t plotType, int traces, bool collapse)
         0x000000);
 }
 
+// The equalizer engine's results for a room-like impulse response (direct sound, two
+// reflections, a decaying tail), computed once for the calculation plot's pictures.
+const CalcPlotTraces& RoomTraces()
+{
+    static const CalcPlotTraces traces = [] {
+        AeqEngine engine;
+        std::vector<double> ir(24000, 0.0), f, m, p;
+        ir[200] = 1;
+        ir[420] = 0.45;
+        ir[950] = -0.3;
+        unsigned seed = 11;
+        for (size_t i = 1000; i < ir.size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            ir[i] = ((seed >> 16) % 2001 / 1000.0 - 1.0) * 0.004 * std::exp(-double(i) / 2500);
+        }
+        engine.StoreIr(ir, f, m, p, 48000);
+        QSignalSpy end(&engine, &AeqEngine::EndProcessing);
+        engine.SetIr(f, m, p);
+        for (int i = 0; i < 400 && (engine.Busy() || end.isEmpty()); ++i)
+            end.wait(50);
+        QCoreApplication::processEvents();
+        if (engine.Busy())
+            throw GalleryError("the equalizer engine did not finish");
+        CalcPlotTraces t;
+        t.TakeEngineResults(engine);
+        engine.Shutdown();
+        // the IR page's cut window over the peak: -2 ms .. 22 ms, half of each side tapered
+        constexpr double rate = 48000, start = -0.002, stop = 0.022;
+        const int nl = int(std::lround(-start * rate)), nr = int(std::lround(stop * rate));
+        std::vector<double> weights = AeqSignal::TukeyWindow(nl, nr, 50);
+        auto times = std::make_shared<std::vector<double>>(weights.size());
+        for (size_t i = 0; i < times->size(); ++i)
+            (*times)[i] = start + (double(i) - 1) / rate;
+        t.curves[0][2] = CalcPlotCurve{times, nullptr, weights, weights};
+        return t;
+    }();
+    return traces;
+}
+
+// A design plot of one plot type at the size of the three-plot view, with the room's traces.
+// marks: the design page's markers and correction shown too.
+QImage CalcPlotPicture(int plotType, bool marks)
+{
+    ModAEQPlotCalcolate::InitTraceTables();
+    ModAEQTabGrid::DimensionTables();
+    ModLanguageStrings::StrUcMenu = {"IR TIME", "MAGNITUDE", "PHASE", "PHASE UNWRAPPED", "GROUP DELAY", ""};
+    PlotRanges::Reset();
+    PlotRanges::RangeTime[0].XMin = -0.005;
+    PlotRanges::RangeTime[0].XMax = 0.03;
+    PlotRanges::RangeGroupDly[0].YMin = -5;
+    PlotRanges::RangeGroupDly[0].YMax = 15;
+    CalcPlotShared::IrCutWindowStart = -0.002;
+    CalcPlotShared::IrCutWindowEnd = 0.022;
+    if (marks) {
+        using ModAEQTabGrid::GridRow;
+        ModAEQTabGrid::EqTargetTable.rows[0] = GridRow{"120", "2", "-4", -1, -1, -1};
+        ModAEQTabGrid::EqTargetTable.rows[1] = GridRow{"2500", "1", "3", -1, -1, 0};
+        ModAEQTabGrid::EqTargetTable.LastUsedRow = 1;
+        DesignPage::TargetPeqPoints[0].SetFrequency(120);
+        DesignPage::TargetPeqPoints[0].SetGain(-4);
+        DesignPage::TargetPeqPoints[1].SetFrequency(2500);
+        DesignPage::TargetPeqPoints[1].SetGain(3);
+        ModAEQTabGrid::TargetSegTable.rows[0] = GridRow{"1000", "10000", "-1.5", -1, -1, -1};
+        ModAEQTabGrid::AeqMagnTable.rows[0] = GridRow{"180", "0.333", "80", -1, -1, -1};
+        ModAEQTabGrid::AeqMagnTable.rows[1] = GridRow{"900", "0.333", "40", -1, -1, 0};
+        DesignPage::ShowMagnBands = true;
+        DesignPage::TextFreqMinMax = {"60", "6000", "60", "6000"};
+    }
+    Panel panel(QSize(1069, 331));
+    auto* plot = panel.Add<UCPlotCalcolate>(QPoint(0, 0));
+    plot->resize(1069, 331);
+    panel.window.show();   // laid out at its size before the page places its marks
+    S::Settle(20);
+    plot->InitCurve(PlotTraceModel::DesignCounts);
+    plot->InitPlot(0, plotType, true);
+    // the traces a user would typically look at
+    auto& list = plot->TraceModel().TraceList(plotType);
+    const std::vector<int> shown = plotType == 0 ? std::vector<int>{1, 2, 4} : plotType == 1 ? std::vector<int>{1, 3, 4, 5, 9}
+                                                                                            : std::vector<int>{1, 3, 4, 6};
+    for (size_t slot = 0; slot < list.size(); ++slot)
+        list[slot].Visible = std::find(shown.begin(), shown.end(), int(slot)) != shown.end() ? -1 : 0;
+    plot->Logic().ShowLinLogState();   // the selector shows the same choice
+    plot->SetTraces(RoomTraces());
+    plot->AddHandedCurves();
+    CalcPlotControl& logic = plot->Logic();
+    if (marks) {
+        logic.setUcShowCursor(true);
+        logic.SetCursorSeg(0);
+        logic.SetFocusCorrMagn();
+        logic.ShowCursorAeqCorrCur();
+        logic.RedrawPlot();
+        logic.Pic_MouseMove(0, 0, 700, 90);   // the read-out of the point under the mouse
+    }
+    plot->RangeBox(0)->clearFocus();
+    plot->RangeBox(1)->clearFocus();
+    {
+    }
+    QImage shot = panel.Shot();
+    DesignPage::Reset();
+    ModAEQTabGrid::Reset();
+    CalcPlotShared::Reset();
+    PlotRanges::Reset();
+    return shot;
+}
+
 const std::vector<GalleryEntry> Entries = {
+    {"UCPlotCalcolate-magnitude", [](S&) { return CalcPlotPicture(1, false); }},
+    {"UCPlotCalcolate-magnitude-markers", [](S&) { return CalcPlotPicture(1, true); }},
+    {"UCPlotCalcolate-time", [](S&) { return CalcPlotPicture(0, false); }},
+    {"UCPlotCalcolate-phase", [](S&) { return CalcPlotPicture(2, false); }},
+    {"UCPlotCalcolate-groupdelay", [](S&) { return CalcPlotPicture(4, false); }},
     {"UCButton-states", [](S&) {
          Panel p(QSize(400, 40));
          p.Add<UCButton>({8, 8})->Initialize("MEASURE", 8, "Start the measurement", 0, 0x202020, 0, true, 360, 1305);

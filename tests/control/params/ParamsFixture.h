@@ -12,30 +12,9 @@
 #include "control/app/Placeholders.h"
 #include "support/WindowDoubles.h"
 #include "support/EmulatorHarness.h"
+#include "support/SentCommands.h"
 
 #include <gtest/gtest.h>
-#include <initializer_list>
-#include <vector>
-
-using Bytes = std::vector<int>;
-
-// A 13-byte command as the amplifier sees it after its address byte: code, p1..p8.
-inline Bytes Cmd(int code, std::initializer_list<int> params = {})
-{
-    Bytes b{code};
-    b.insert(b.end(), params.begin(), params.end());
-    b.resize(9, 0);
-    return b;
-}
-
-// A write-block command: code 21, 24-bit address, 16-bit length, the data.
-inline Bytes Write(int address, const Bytes& data)
-{
-    Bytes b{21, (address >> 16) & 255, (address >> 8) & 255, address & 255, int(data.size()) >> 8,
-            int(data.size()) & 255};
-    b.insert(b.end(), data.begin(), data.end());
-    return b;
-}
 
 class ParamsTest : public ::testing::Test {
 public:
@@ -54,18 +33,7 @@ public:
     uint8_t& I(int offset) { return ModVar::InfoImages[Dev][size_t(offset)]; }
 
     // Everything the amplifier received since the last call, as payloads (code onwards).
-    std::vector<Bytes> Received()
-    {
-        std::vector<Bytes> out;
-        for (const QByteArray& f : amp->Frames()) {
-            Bytes b;
-            for (int i = 3; i < f.size() - 1; ++i)
-                b.push_back(uint8_t(f[i]));
-            out.push_back(b);
-        }
-        amp->Recorder().Clear();
-        return out;
-    }
+    std::vector<Bytes> Received() { return TakeReceived(*amp); }
 
     void Link(int side, std::initializer_list<int> channels, int16_t word)
     {

@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/controls/ButtonLook.h"
 #include "platform/widgets/ClickArea.h"
+#include "platform/widgets/ControlLook.h"
 #include "platform/widgets/GridTab.h"
 #include "platform/widgets/GridTabFile.h"
 #include "platform/widgets/Twips.h"
@@ -15,6 +16,7 @@
 #include "platform/widgets/UCverticalLine.h"
 
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -329,6 +331,32 @@ TEST(SharedControls, VerticalTabOnlyReportsItsClick)
     EXPECT_FALSE(tab.CaptionShown());
     tab.SelectPic(true);
     EXPECT_TRUE(tab.CaptionShown());
+}
+
+class CountingControl : public PaintedControl {
+public:
+    int renders = 0;
+
+protected:
+    void Render(QPainter& p) override
+    {
+        ++renders;
+        p.fillRect(rect(), Qt::red);
+    }
+};
+
+TEST(SharedControls, PaintedControlOfNoSizeDrawsNothingAndRedrawsWhenSized)
+{
+    CountingControl control;
+    control.resize(0, 0);
+    EXPECT_FALSE(control.Picture().isNull());   // an empty picture to draw, never a crash
+    EXPECT_EQ(control.renders, 0);
+    control.resize(12, 8);
+    const QPixmap& picture = control.Picture();
+    EXPECT_EQ(control.renders, 1);
+    EXPECT_EQ(picture.toImage().pixelColor(11, 7), QColor(Qt::red));
+    control.Picture();
+    EXPECT_EQ(control.renders, 1);   // cached until something changes
 }
 
 } // namespace

@@ -1,0 +1,143 @@
+// A numpy/scipy reference kept running beside a benchmark, so that both sides are timed in turn
+// in one run under the same load. The script (see reference_server.py) reads orders
+// "<case> <calls>" and answers the wall and CPU seconds per call; SideBySide runs batches of the
+// two sides alternately and keeps the median batch of each, wall and CPU.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+class PythonReference {
+public:
+    PythonReference()
+        : dir_(std::filesystem::temp_directory_path() / ("qta_reference_" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(dir_);
+    }
+    PythonReference(const PythonReference&) = delete;
+    PythonReference& operator=(const PythonReference&) = delete;
+    ~PythonReference()
+    {
+        if (orders_)
+            std::fclose(orders_);   // end of input ends the script
+        if (answers_)
+            pclose(answers_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // A file in this reference's scratch folder (for data handed to the script).
+    std::filesystem::path File(const std::string& name) const { return dir_ / name; }
+
+    // Starts the script (a path) with these arguments and waits for its "ready" line. The
+    // system's python carries numpy and scipy; QTA_PYTHON names another.
+    bool Start(const std::filesystem::path& script, const std::vector<std::string>& args, std::string& error)
+    {
+        std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        if (const char* own = std::getenv("QTA_PYTHON"))
+            python = own;
+        std::string command = "'" + python + "' '" + script.string() + "'";
+        for (const auto& a : args)
+            command += " '" + a + "'";
+        // one pipe each way: the script reads its orders from a fifo
+        const auto fifo = dir_ / "orders";
+        mkfifo(fifo.c_str(), 0600);
+        answers_ = popen((command + " < '" + fifo.string() + "'").c_str(), "r");
+        orders_ = answers_ ? std::fopen(fifo.c_str(), "w") : nullptr;
+        char line[256] = {};
+        if (!orders_ || !std::fgets(line, sizeof line, answers_) || std::string(line).rfind("ready", 0) != 0) {
+            error = "the numpy/scipy reference did not start (" + command + "; set QTA_PYTHON to a python3 with numpy and scipy)";
+            return false;
+        }
+        return true;
+    }
+
+    // Runs calls of the case; false when the script stopped answering.
+    bool Time(const std::string& name, int calls, double& wallPerCall, double& cpuPerCall)
+    {
+        std::fprintf(orders_, "%s %d\n", name.c_str(), calls);
+        std::fflush(orders_);
+        char line[256] = {};
+        return std::fgets(line, sizeof line, answers_) && std::sscanf(line, "%lf %lf", &wallPerCall, &cpuPerCall) == 2;
+    }
+
+private:
+    std::filesystem::path dir_;
+    FILE* answers_ = nullptr;
+    FILE* orders_ = nullptr;
+};
+
+inline double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+inline double ThreadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// One case timed on both sides in turn: batches of callsPerBatch calls, the reference's batch
+// then ours, batches times. Our CPU is this thread's; the reference's is its process's.
+struct SideBySide {
+    std::vector<double> oursWall, oursCpu, refWall, refCpu;
+
+    bool Run(PythonReference& reference, const std::string& name, int batches, int callsPerBatch,
+             const std::function<void()>& ours)
+    {
+        ours();   // first use (plans, work arrays) out of the timing, as the reference's warm-up
+        for (int b = 0; b < batches; ++b) {
+            double wall = 0, cpu = 0;
+            if (!reference.Time(name, callsPerBatch, wall, cpu))
+                return false;
+            refWall.push_back(wall);
+            refCpu.push_back(cpu);
+            const auto t = std::chrono::steady_clock::now();
+            const double c = ThreadCpuSeconds();
+            for (int r = 0; r < callsPerBatch; ++r)
+                ours();
+            oursCpu.push_back((ThreadCpuSeconds() - c) / callsPerBatch);
+            oursWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count() / callsPerBatch);
+        }
+        return true;
+    }
+
+    // Our median wall time as the benchmark's time; both sides' medians and the ratios as
+    // counters; the ratios unrounded on stderr (the counters table rounds).
+    void Report(benchmark::State& state, const std::string& name) const
+    {
+        const double wallRatio = Median(refWall) / Median(oursWall);
+        const double cpuRatio = Median(refCpu) / Median(oursCpu);
+        state.SetIterationTime(Median(oursWall));
+        state.counters["ours_wall_us"] = Median(oursWall) * 1e6;
+        state.counters["ours_cpu_us"] = Median(oursCpu) * 1e6;
+        state.counters["ref_wall_us"] = Median(refWall) * 1e6;
+        state.counters["ref_cpu_us"] = Median(refCpu) * 1e6;
+        state.counters["speedup_wall"] = wallRatio;
+        state.counters["speedup_cpu"] = cpuRatio;
+        std::fprintf(stderr,
+                     "%s against the reference (median of %zu interleaved batches): ours %.6g us wall %.6g us cpu, "
+                     "reference %.6g us wall %.6g us cpu; speed-up wall %.17g x, cpu %.17g x (wall spread ours %.6g-%.6g us, "
+                     "reference %.6g-%.6g us)\n",
+                     name.c_str(), oursWall.size(), Median(oursWall) * 1e6, Median(oursCpu) * 1e6, Median(refWall) * 1e6,
+                     Median(refCpu) * 1e6, wallRatio, cpuRatio,
+                     *std::min_element(oursWall.begin(), oursWall.end()) * 1e6,
+                     *std::max_element(oursWall.begin(), oursWall.end()) * 1e6,
+                     *std::min_element(refWall.begin(), refWall.end()) * 1e6,
+                     *std::max_element(refWall.begin(), refWall.end()) * 1e6);
+    }
+};

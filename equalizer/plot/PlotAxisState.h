@@ -1,0 +1,130 @@
+// The axis state of a calculation plot, without widgets: the shared range tables (one record
+// per plot index), the lin/log choice per plot type, the tool-bar shifts, the frequency
+// mapping, the guarded logarithms, the zoom histories with undo and redo, and the range
+// read-out of the tool bar's two boxes. The plot family's range tables are handed in, so the
+// measurement, listen and verify plots reuse this with tables of their own.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// One record of a range table: shown X range, automatic and shown Y range.
+struct PlotAxisRanges {
+    double XMin = 0, XMax = 0, YAutoMin = 0, YAutoMax = 0, YMin = 0, YMax = 0, Unused = 0;
+};
+using PlotRangeTable = std::array<PlotAxisRanges, 3>;
+
+// The range tables of one plot family (time, magnitude, unwrapped phase, group delay).
+struct PlotRangeTables {
+    PlotRangeTable* time = nullptr;
+    PlotRangeTable* magnitude = nullptr;
+    PlotRangeTable* unwrapped = nullptr;
+    PlotRangeTable* groupDelay = nullptr;
+};
+
+// The design plots' tables, written by the engine-results intake and by the plots.
+namespace PlotRanges {
+inline PlotRangeTable RangeTime{};
+inline PlotRangeTable RangeMod{};
+inline PlotRangeTable RangePhaseUnWr{};
+inline PlotRangeTable RangeGroupDly{};
+PlotRangeTables Design();
+// The start of a run: 10..22000 Hz and -15..+15 dB, the unwrapped phase -180..180 degrees, the
+// group delay -10..10 ms, the time axis -20..100 ms.
+void Reset();
+} // namespace PlotRanges
+
+double Log10Safe(double x);
+double Log2Safe(double x);
+
+// Undo and redo of one zoomable axis. Ranges are kept as singles, as the history always did: a
+// range that comes back is the one shown, rounded to single precision.
+class ZoomHistory {
+public:
+    struct Entry {
+        float min = 0, max = 0;
+        bool operator==(const Entry&) const = default;
+    };
+    // Starts again from the range shown now.
+    void ReInit(double min, double max);
+    // Stores the range shown now. A push after undo steps first drops the entries that redo
+    // would have brought back: they no longer follow from what is shown.
+    void Push(double min, double max);
+    // One step back or forward: the range to show, or false at either end.
+    bool Undo(double& min, double& max);
+    bool Redo(double& min, double& max);
+    int Top() const { return int(entries_.size()) - 1; }
+    int Pos() const { return pos_; }
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+    // The history never grows past this many entries: the oldest go first.
+    static constexpr int MaxEntries = 32767;
+
+private:
+    std::vector<Entry> entries_;
+    int pos_ = 0;
+};
+
+class PlotAxisState {
+public:
+    explicit PlotAxisState(PlotRangeTables tables = PlotRanges::Design());
+
+    int ucPlotIdx = 0;
+    int ucPlotType = 1;
+    std::array<int16_t, 6> LinLog{};    // 0 logarithmic (dB on the time plot), 1 linear
+    bool ZoomMode = false, ShiftMode = false;
+    double ShiftTime = 0, ShiftMod = 0, ShiftPhaseUnWr = 0, ShiftGroupDly = 0;
+
+    // Frequency mapping (SetFreqRange).
+    double FreqLogMin = 0, FreqLogSpan = 0, FreqLogScale = 0;
+    double FreqLinMin = 0, FreqLinSpan = 0, FreqLinScale = 0;
+    void SetFreqRange(double freqMin, double freqMax);
+    // Position 0..1 of a frequency along the axis of the plot type (log or lin by LinLog), and back.
+    double FreqToFraction(double hz) const;
+    double FractionToFreq(double fraction) const;
+
+    // The record of the plot type's table this plot shows (nullptr for the phase plot).
+    PlotAxisRanges* Record(int plotType);
+    const PlotAxisRanges* Record(int plotType) const;
+    PlotRangeTables Tables() const { return tables_; }
+
+    // The history of a plot type (nullptr for the phase plot).
+    ZoomHistory* History(int plotType);
+    void ReInitUndo();
+    void PushUndo(int plotType);
+    // One step of the history of the type shown; true when the range changed.
+    bool UndoStep();
+    bool RedoStep();
+
+    // The range shown on the zoomable axis of a type (time: X in s; others: Y), and its setter.
+    std::pair<double, double> ShownRange(int plotType) const;
+    void SetShownRange(int plotType, double min, double max);
+
+    // The texts of the tool bar's two boxes for the type shown.
+    std::pair<QString, QString> RangeTexts() const;
+
+    // Enter in range box index (0 minimum, 1 maximum) with the texts of both boxes: the value
+    // is put in order with the other box, clamped, rounded and stored; the type's shift goes
+    // to 0 and the new range into its history. False when the text is no number (nothing
+    // changes). A time limit is stored as typed (ms / 1000), and the maximum always stays
+    // above the minimum.
+    bool EnterRange(int index, const QString& box0, const QString& box1);
+    // Both ends scaled about 0: halved (zoomIn) or doubled, when the new span is allowed.
+    bool ZoomStep(bool zoomIn);
+    // The range between two picture positions (columns on the time plot, rows otherwise) of a
+    // picture width x height; false when the selection is empty.
+    bool ApplyAreaZoom(double p0, double p1, double width, double height);
+    // The shift of the type shown.
+    double& Shift(int plotType);
+    // Adapt: time to the impulse response, magnitude to the traces' levels (high, low); the
+    // history restarts with the new range.
+    void AdaptTo(double min, double max);
+
+private:
+    PlotRangeTables tables_;
+    std::array<ZoomHistory, 5> histories_;   // by plot type; 2 unused
+    double noShift_ = 0;                      // the wrapped phase has no shift
+};

@@ -1,0 +1,766 @@
+#include "equalizer/plot/UCPlotCalcolate.h"
+
+#include "equalizer/app/ModLanguageStrings.h"
+#include "equalizer/app/frmImages.h"
+#include "equalizer/design/DesignPage.h"
+#include "platform/plot/PlotTrace.h"
+#include "platform/widgets/ControlLook.h"
+#include "platform/widgets/ControlPictures.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/UCSelTrace.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr uint32_t Background = 0x202020;
+constexpr uint32_t GridColour = 0x404040;
+constexpr uint32_t LabelColour = 0xC0C0C0;
+constexpr uint32_t TitleColour = 0x1CA0FA;
+constexpr uint32_t ReadOutColour = 0x00C000;
+constexpr uint32_t CorrectionColour = 0x1CA0FA;
+constexpr uint32_t SegColour = 0x00FFFF;
+constexpr uint32_t WindowLineColour = 0x00FFFF;
+constexpr uint32_t SmoothLineColour = 0xFFC800;
+constexpr uint32_t RangeLineColour = 0x1CA0FA;
+
+// Left edges of the tool-bar pictures (22 x 22 at the top of the control), by PlotTool.
+constexpr std::array<int, size_t(PlotTool::Count)> ToolLeft{42, 66, 90, 114, 364, 162, 138, 340, 292, 316};
+constexpr std::array<int, 2> BoxLeft{186, 239};
+
+int ButtonCode(Qt::MouseButtons b)
+{
+    return ControlLook::MouseButtonCode(b);
+}
+
+int ShiftCode(Qt::KeyboardModifiers m)
+{
+    return ControlLook::ShiftCode(m);
+}
+
+QFont PixelFont(int pixels, bool bold = false)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+// One picture button of the tool bar: shows its picture element, reports press and release.
+class UCPlotCalcolate::ToolImage : public QWidget {
+public:
+    ToolImage(int tool, QWidget* parent) : QWidget(parent), tool_(tool) { resize(22, 22); }
+    std::function<void()> onPress, onClick, onRelease;
+    void SetPicture(int element)
+    {
+        if (element_ != element) {
+            element_ = element;
+            update();
+        }
+    }
+    int Picture() const { return element_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.drawPixmap(0, 0, frmImages::PlotTool(tool_, element_, size()));
+    }
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (onPress)
+            onPress();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (onRelease)
+            onRelease();
+        if (onClick && rect().contains(e->position().toPoint()))
+            onClick();
+    }
+
+private:
+    int tool_;
+    int element_ = 0;
+};
+
+UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotRangeTables tables, std::unique_ptr<RepeatTimer> dragTimer)
+    : PlotSurface(parent), logic_(tables, std::move(dragTimer))
+{
+    setObjectName(QStringLiteral("UCPlotCalcolate"));
+    setMouseTracking(true);
+    for (int t = 0; t < int(PlotTool::Count); ++t) {
+        auto* tool = new ToolImage(t, this);
+        tool->move(ToolLeft[size_t(t)], 2);
+        tools_[size_t(t)] = tool;
+    }
+    auto& L = logic_;
+    const auto tool = [this](PlotTool t) { return tools_[size_t(t)]; };
+    tool(PlotTool::Log)->onClick = [&L] { L.ImageLinLog_Click(0); };
+    tool(PlotTool::Lin)->onClick = [&L] { L.ImageLinLog_Click(1); };
+    tool(PlotTool::ToOriginal)->onClick = [&L] { L.ImageToOriginal_Click(); };
+    tool(PlotTool::Zoom)->onClick = [&L] { L.ImageZoom_Click(); };
+    tool(PlotTool::Shift)->onClick = [&L] { L.ImageShift_Click(); };
+    tool(PlotTool::ZoomOut)->onPress = [&L] { L.ImageZoomX_MouseDown(0); };
+    tool(PlotTool::ZoomOut)->onRelease = [&L] { L.ImageZoomX_MouseUp(0); };
+    tool(PlotTool::ZoomIn)->onPress = [&L] { L.ImageZoomX_MouseDown(1); };
+    tool(PlotTool::ZoomIn)->onRelease = [&L] { L.ImageZoomX_MouseUp(1); };
+    tool(PlotTool::Adapt)->onPress = [&L] { L.ImageAdapt_MouseDown(); };
+    tool(PlotTool::Adapt)->onRelease = [&L] { L.ImageAdapt_MouseUp(); };
+    tool(PlotTool::Undo)->onPress = [&L] { L.ImageUndoRedo_MouseDown(0); };
+    tool(PlotTool::Undo)->onRelease = [&L] { L.ImageUndoRedo_MouseUp(); };
+    tool(PlotTool::Redo)->onPress = [&L] { L.ImageUndoRedo_MouseDown(1); };
+    tool(PlotTool::Redo)->onRelease = [&L] { L.ImageUndoRedo_MouseUp(); };
+
+    for (int i = 0; i < 2; ++i) {
+        auto* box = new QLineEdit(this);
+        box->setGeometry(BoxLeft[size_t(i)] + 2, 3, 47, 20);
+        box->setFont(PixelFont(11));
+        box->setFrame(false);
+        box->setAlignment(Qt::AlignCenter);
+        box->setStyleSheet(QStringLiteral("QLineEdit { background: #101010; color: #C0C0C0; border: 1px solid #646464;"
+                                          " border-radius: 3px; }"));
+        box->installEventFilter(this);
+        boxes_[size_t(i)] = box;
+    }
+
+    selector_ = new UCSelTrace(this);
+    selector_->Bind(&exchange_, [this](int16_t) { return int16_t(logic_.ucPlotType()); });
+    connect(selector_, &UCSelTrace::UpdateTraceList, this, [this](int16_t, int16_t) {
+        // the selector's rows come back in its order: shown flags by slot, ranks by position
+        const int type = logic_.ucPlotType();
+        if (type < 0 || type >= PlotTraceModel::Types)
+            return;
+        PlotTraceModel& model = logic_.TraceModel();
+        auto& list = model.TraceList(type);
+        auto& ranks = model.TracePos(type);
+        for (size_t i = 0; i < exchange_.TraceSelList.size(); ++i) {
+            const TraceSelRow& row = exchange_.TraceSelList[i];
+            if (row.TraceSlot >= 0 && size_t(row.TraceSlot) < list.size())
+                list[size_t(row.TraceSlot)].Visible = row.TraceVisible;
+            if (i < ranks.size() && i < exchange_.TraceSelOrder.size())
+                ranks[i] = exchange_.TraceSelOrder[i];
+        }
+        logic_.UpdateTraceOrder();
+    });
+    selector_->hide();
+
+    ModAEQPlotCalcolate::AddColorListener(this);
+    logic_.SetView(this);
+    layout_ = LayoutCalcPlot(width(), height());
+    ToolbarChanged();
+}
+
+UCPlotCalcolate::~UCPlotCalcolate()
+{
+    logic_.SetView(nullptr);
+    ModAEQPlotCalcolate::RemoveColorListener(this);
+}
+
+QWidget* UCPlotCalcolate::ToolButton(PlotTool tool) const
+{
+    return tools_[size_t(tool)];
+}
+
+void UCPlotCalcolate::PlotRedrawn()
+{
+    selector_->setVisible(logic_.ucPlotEnabled());
+    BackdropKey key{logic_.Mapping(), logic_.ucPlotType(), logic_.ucPlotEnabled(), size()};
+    if (key == painted_) {
+        InvalidateTraces();
+        return;
+    }
+    painted_ = std::move(key);
+    InvalidateBackdrop();
+}
+
+void UCPlotCalcolate::OverlayChanged()
+{
+    selector_->setVisible(logic_.ucPlotEnabled());
+    UpdateOverlay();
+}
+
+void UCPlotCalcolate::ToolbarChanged()
+{
+    const PlotToolbar& bar = logic_.Toolbar();
+    for (int t = 0; t < int(PlotTool::Count); ++t) {
+        const PlotToolState& s = bar.tools[size_t(t)];
+        tools_[size_t(t)]->SetPicture(s.picture);
+        tools_[size_t(t)]->setEnabled(s.enabled);
+        tools_[size_t(t)]->setToolTip(s.tip);
+    }
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = boxes_[size_t(i)];
+        if (box->text() != bar.boxText[size_t(i)])
+            box->setText(bar.boxText[size_t(i)]);
+        box->setToolTip(bar.boxTip[size_t(i)]);
+        box->setVisible(bar.boxesVisible);
+    }
+    update();
+}
+
+void UCPlotCalcolate::FillTraceSelector()
+{
+    const int type = logic_.ucPlotType();
+    if (type < 0 || type >= PlotTraceModel::Types)
+        return;
+    const PlotTraceModel& model = logic_.TraceModel();
+    const auto& list = model.TraceList(type);
+    const auto& ranks = model.TracePos(type);
+    exchange_.TraceSelList.clear();
+    exchange_.TraceSelOrder.clear();
+    for (size_t v = 0; v < list.size(); ++v) {
+        exchange_.TraceSelList.push_back(
+            {int16_t(v), int16_t(list[v].Visible != 0 ? -1 : 0), list[v].Name, QString::number(list[v].Color)});
+        const int16_t rank = v < ranks.size() ? ranks[v] : int16_t(v);
+        exchange_.TraceSelOrder.push_back(rank);
+        if (rank == 0)
+            exchange_.TraceSelFirst = int16_t(v);
+    }
+    selector_->InizializeTraceSelector(int16_t(logic_.ucPlotIdx()));
+}
+
+void UCPlotCalcolate::resizeEvent(QResizeEvent* event)
+{
+    PlotSurface::resizeEvent(event);
+    layout_ = LayoutCalcPlot(width(), height());
+    PlaceChildren();
+    logic_.SetPictureSize(layout_.pic.width(), layout_.pic.height());
+}
+
+void UCPlotCalcolate::PlaceChildren()
+{
+    const QRect sel = layout_.selector.translated(layout_.pic.topLeft());
+    selector_->move(sel.topLeft());
+}
+
+// ---- painting --------------------------------------------------------------------------------------
+
+void UCPlotCalcolate::PaintBackdrop(QPainter& p)
+{
+    p.fillRect(rect(), Twips::Bgr(Background));
+    const QRect pic = layout_.pic;
+    p.fillRect(pic, Qt::black);
+
+    // the title: the plot type's caption, with the picker's mark after it
+    const int type = logic_.ucPlotType();
+    const auto& captions = ModLanguageStrings::StrUcMenu;
+    const QString caption = type >= 0 && type < int(captions.size()) ? captions[size_t(type)] : QString();
+    const QFont titleFont = PixelFont(16, true);
+    p.setFont(titleFont);
+    p.setPen(Twips::Bgr(TitleColour));
+    p.drawText(layout_.title, Qt::AlignHCenter | Qt::AlignVCenter, caption);
+    const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(caption);
+    const QPointF mark(layout_.title.center().x() + captionWidth / 2.0 + 9, layout_.title.center().y() + 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Twips::Bgr(TitleColour));
+    p.drawPolygon(QPolygonF({mark + QPointF(-4, -2), mark + QPointF(4, -2), mark + QPointF(0, 3)}));
+
+    if (!logic_.ucPlotEnabled())
+        return;
+    const CalcPlotAxes& axes = logic_.Mapping();
+    const int w = pic.width(), h = pic.height();
+    p.save();
+    p.translate(pic.topLeft());
+    p.setClipRect(QRect(0, 0, w, h));
+    p.setPen(QPen(Twips::Bgr(GridColour), 1));
+    for (double y : axes.rows)
+        p.drawLine(QPointF(w, y), QPointF(0, y));
+    for (double x : axes.columns)
+        p.drawLine(QPointF(x, h - 1), QPointF(x, 0));
+    p.restore();
+
+    p.setFont(PixelFont(11));
+    p.setPen(Twips::Bgr(LabelColour));
+    for (const AxisLabel& l : axes.xLabels) {
+        if (l.position < -1 || l.position > w + 1)
+            continue;
+        p.drawText(QRectF(pic.left() + l.position - 27, pic.top() + h + 3, 54, 13), Qt::AlignHCenter | Qt::AlignTop, l.text);
+    }
+    for (const AxisLabel& l : axes.yLabels) {
+        if (l.position < -1 || l.position > h + 1)
+            continue;
+        // right-aligned against the picture; a long value may reach further left
+        p.drawText(QRectF(0, pic.top() + l.position - 6.5, pic.left() - 3, 13), Qt::AlignRight | Qt::AlignVCenter, l.text);
+    }
+}
+
+void UCPlotCalcolate::PaintTraces(QPainter& p)
+{
+    const CalcPlotAxes& axes = logic_.Mapping();
+    if (!logic_.ucPlotEnabled() || !axes.complete)
+        return;
+    const int type = logic_.ucPlotType();
+    if (type < 0 || type >= CalcPlotTraces::Types)
+        return;
+    const PlotAxisState& state = logic_.Axes();
+    const QRect pic = layout_.pic;
+    const int w = pic.width(), h = pic.height();
+    p.save();
+    p.setClipRect(pic);
+    const PlotTraceModel& model = logic_.TraceModel();
+    const std::vector<int> order = model.DrawOrder(type);
+    const bool linear = state.LinLog[size_t(type)] == 1;
+    std::vector<double> windowDb;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int slot = order[k];
+        // IR-S has no curve of its own on the frequency plots
+        if (slot >= CalcPlotTraces::MaxSlots || (type >= 1 && slot == 2))
+            continue;
+        if (!logic_.CurveReady(type, slot))
+            continue;
+        const CalcPlotCurve& curve = logic_.Traces().curves[size_t(type)][size_t(slot)];
+        // a mapping of its own for every trace: nothing shared is changed while drawing
+        TraceFrame frame;
+        frame.width = w;
+        frame.yScale = axes.YScale;
+        frame.yZero = axes.YZero;
+        frame.yShift = axes.YShift;
+        const std::vector<double>* x = curve.x.get();
+        const std::vector<double>* y = &curve.y;
+        if (type == 0) {
+            frame.xScale = axes.XScale * 1000;
+            frame.xMin = axes.XOrigin - state.ShiftTime * 0.001;
+            frame.yShift = 0;
+            if (state.LinLog[0] == 1 && !curve.yAlt.empty())
+                y = &curve.yAlt;
+            if (state.LinLog[0] != 1 && slot == 2) {
+                // the window's weights on the dB axis (a weight of 0 at -200 dB)
+                windowDb.resize(curve.y.size());
+                for (size_t i = 0; i < curve.y.size(); ++i)
+                    windowDb[i] = 20 * Log10Safe(std::fabs(curve.y[i]));
+                y = &windowDb;
+            }
+        } else {
+            frame.xScale = axes.XScale;
+            frame.xMin = axes.XOrigin;
+            if (linear && curve.xLinear)
+                x = curve.xLinear.get();
+        }
+        const size_t n = std::min(x->size(), y->size());
+        const std::vector<PlotPoint> points =
+            PlotTrace::Polyline(std::span<const double>(x->data(), n), std::span<const double>(y->data(), n), frame);
+        const uint32_t colour = logic_.TraceCurves[size_t(type)][size_t(slot)].Color;
+        const bool front = k + 1 == order.size();
+        DrawPolyline(p, points, Twips::Bgr(front ? colour : CalcPlotControl::DimColor(colour)), front ? 2 : 1, pic.topLeft());
+    }
+    // the correction curve over its plots, on its own scale: 0 at three quarters, 1 at a quarter
+    const bool correction = type == 1 ? DesignPage::ShowMagnBands : type >= 2 && DesignPage::ShowPhaseBands;
+    const CalcPlotCurve& curve = logic_.CorrectionCurve(type);
+    if (correction && curve.Present()) {
+        TraceFrame frame{axes.XScale, axes.XOrigin, w, h / 2.0, h * 9.0 / 12, 0};
+        const std::vector<double>* x = linear && curve.xLinear ? curve.xLinear.get() : curve.x.get();
+        const size_t n = std::min(x->size(), curve.y.size());
+        const std::vector<PlotPoint> points =
+            PlotTrace::Polyline(std::span<const double>(x->data(), n), std::span<const double>(curve.y.data(), n), frame);
+        DrawPolyline(p, points, Twips::Bgr(CorrectionColour), 2, pic.topLeft());
+    }
+    p.restore();
+}
+
+namespace {
+
+void DrawScaleFrame(QPainter& p, double left, const CalcPlotLayout& l, const QColor& colour, const std::array<const char*, 3>& captions)
+{
+    const double fh = l.frameHeight;
+    const QRectF frame(left, l.frameInternal.top(), 26, fh);
+    p.setPen(QPen(QColor(0x64, 0x64, 0x64), 1));
+    p.setBrush(Qt::black);
+    p.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setPen(QPen(colour, 1));
+    const double x = frame.left() + 14;
+    p.drawLine(QPointF(x, frame.top() + fh * 1.5 / 12 - 6), QPointF(x, frame.top() + fh * 10.5 / 12 + 6));
+    for (double f : {3.0, 4.5, 7.5, 9.0})
+        p.drawLine(QPointF(frame.left() + 6, frame.top() + fh * f / 12), QPointF(frame.left() + 22, frame.top() + fh * f / 12));
+    p.setFont(PixelFont(9));
+    const QFontMetrics m(p.font());
+    const double at[] = {1.5 / 12, 0.5, 10.5 / 12};
+    for (int i = 0; i < 3; ++i) {
+        const QString text = QString::fromLatin1(captions[size_t(i)]);
+        const double tw = m.horizontalAdvance(text) + 2;
+        const QRectF r(x - tw / 2, frame.top() + fh * at[i] - 6, tw, 12);
+        p.fillRect(r, Qt::black);
+        p.drawText(r, Qt::AlignCenter, text);
+    }
+}
+
+void DrawLine(QPainter& p, const PlotMark& m, double top, double height, const QColor& colour)
+{
+    if (!m.Visible)
+        return;
+    const double x = std::floor(m.Left + CalcPlotControl::LineHalfWidth) + 0.5;
+    p.setPen(QPen(colour, 1));
+    p.drawLine(QPointF(x, top), QPointF(x, top + height));
+    p.drawPixmap(QRectF(m.Left, height * 0.1, 16, 8), ControlPictures::MarkerHandle(), QRectF(0, 0, 16, 8));
+}
+
+} // namespace
+
+void UCPlotCalcolate::PaintOverlay(QPainter& p)
+{
+    const CalcPlotControl& L = logic_;
+    const QRect pic = layout_.pic;
+    const double h = pic.height();
+    p.save();
+    p.translate(pic.topLeft());
+    p.setClipRect(QRect(0, 0, pic.width(), pic.height()));
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    if (L.FrameScaleInternalVisible)
+        DrawScaleFrame(p, 2, layout_, Twips::Bgr(L.ScaleColor), {"+15", "0", "-15"});
+    if (L.FrameScaleAEQVisible)
+        DrawScaleFrame(p, L.FrameScaleAEQLeft, layout_, Twips::Bgr(CorrectionColour), {"100", "50", "0"});
+
+    for (const PlotMark& m : L.UCLabelDragWindow)
+        DrawLine(p, m, 0, h, Twips::Bgr(WindowLineColour));
+    for (const auto* lines : {&L.UCLabelSmooth, &L.UCLabelSmoothPhase})
+        for (const PlotMark& m : *lines)
+            DrawLine(p, m, 1, h, Twips::Bgr(SmoothLineColour));
+    for (const auto* lines : {&L.UCLabelCorrMagn, &L.UCLabelCorrPhase})
+        for (const PlotMark& m : *lines)
+            DrawLine(p, m, 1, h, Twips::Bgr(RangeLineColour));
+
+    if (L.LineAreaSelectVisible) {
+        p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+        for (double v : L.LineAreaSelect) {
+            if (L.LineAreaSelectVertical)
+                p.drawLine(QPointF(v + 0.5, 0), QPointF(v + 0.5, h));
+            else
+                p.drawLine(QPointF(0, v + 0.5), QPointF(pic.width(), v + 0.5));
+        }
+    }
+
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const double r = CalcPlotControl::MarkerHalfSize;
+    if (L.LabelSeg[0].Visible || L.LabelSeg[1].Visible) {
+        const QColor yellow = Twips::Bgr(SegColour);
+        p.setPen(QPen(yellow, 1));
+        p.drawLine(QPointF(L.LabelSeg[0].Left + r, L.LabelSeg[0].Top + r), QPointF(L.LabelSeg[1].Left + r, L.LabelSeg[1].Top + r));
+        p.setBrush(yellow);
+        for (const PlotMark& m : L.LabelSeg)
+            if (m.Visible)
+                p.drawEllipse(QRectF(m.Left, m.Top, 2 * r, 2 * r));
+    }
+    const auto& colours = ModAEQPlotCalcolate::TraceColors;
+    for (int i = 0; i < 10; ++i) {
+        const PlotMark& m = L.LabelTarget[size_t(i)];
+        if (!m.Visible)
+            continue;
+        p.setPen(QPen(Twips::Bgr(colours[8]), 1.5));
+        p.setBrush(Twips::Bgr(L.TargetFill[size_t(i)]));
+        p.drawEllipse(QRectF(m.Left, m.Top, 2 * r, 2 * r));
+    }
+    for (int i = 0; i < 10; ++i) {
+        const PlotMark& m = L.LabelTargetPost[size_t(i)];
+        if (!m.Visible)
+            continue;
+        p.setPen(QPen(Twips::Bgr(colours[9]), 1.5));
+        p.setBrush(Twips::Bgr(L.TargetPostFill[size_t(i)]));
+        p.drawRoundedRect(QRectF(m.Left, m.Top, 2 * r, 2 * r), 2, 2);
+    }
+    const double o = CalcPlotControl::CorrCurOffset;
+    for (int phase = 0; phase < 2; ++phase) {
+        const auto& cursors = phase ? L.UCLabelCorrCurPhase : L.UCLabelCorrCur;
+        const auto& fill = phase ? L.CorrCurPhaseFill : L.CorrCurFill;
+        for (int i = 0; i < 10; ++i) {
+            const PlotMark& m = cursors[size_t(i)];
+            if (!m.Visible)
+                continue;
+            const QPointF c(m.Left + o, m.Top + o);
+            p.setPen(QPen(Twips::Bgr(CorrectionColour), 1.5));
+            p.setBrush(fill[size_t(i)] ? QBrush(Twips::Bgr(CorrectionColour)) : QBrush(Qt::black));
+            p.drawPolygon(QPolygonF({c + QPointF(0, -5), c + QPointF(5, 0), c + QPointF(0, 5), c + QPointF(-5, 0)}));
+        }
+    }
+    p.restore();
+
+    if (L.LabelShowAxisVisible && !L.LabelShowAxisCaption.isEmpty()) {
+        const QFont font = PixelFont(16, true);
+        p.setFont(font);
+        const int tw = QFontMetrics(font).horizontalAdvance(L.LabelShowAxisCaption) + 4;
+        const QRect label(pic.left() + pic.width() - tw, 4, tw, 19);
+        p.fillRect(label, Twips::Bgr(Background));
+        p.setPen(Twips::Bgr(ReadOutColour));
+        p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, L.LabelShowAxisCaption);
+    }
+}
+
+// ---- mouse -------------------------------------------------------------------------------------------
+
+UCPlotCalcolate::Hit UCPlotCalcolate::HitTest(QPointF at) const
+{
+    const CalcPlotControl& L = logic_;
+    const double r = CalcPlotControl::MarkerHalfSize;
+    const auto inBox = [&](const PlotMark& m, double size, double margin) {
+        return m.Visible && at.x() >= m.Left - margin && at.x() <= m.Left + size + margin && at.y() >= m.Top - margin &&
+               at.y() <= m.Top + size + margin;
+    };
+    // the small items first, then the lines, then the picture itself
+    for (int i = 0; i < 2; ++i)
+        if (inBox(L.LabelSeg[size_t(i)], 2 * r, 2))
+            return {Grab::Seg, i};
+    for (int i = 0; i < 10; ++i) {
+        if (inBox(L.LabelTarget[size_t(i)], 2 * r, 2))
+            return {Grab::Target, i};
+        if (inBox(L.LabelTargetPost[size_t(i)], 2 * r, 2))
+            return {Grab::TargetPost, i};
+        if (inBox(L.UCLabelCorrCur[size_t(i)], 2 * CalcPlotControl::CorrCurOffset, 2))
+            return {Grab::CorrCur, i};
+        if (inBox(L.UCLabelCorrCurPhase[size_t(i)], 2 * CalcPlotControl::CorrCurOffset, 2))
+            return {Grab::CorrCurPhase, i};
+    }
+    const auto onLine = [&](const PlotMark& m) {
+        return m.Visible && std::fabs(at.x() - (m.Left + CalcPlotControl::LineHalfWidth)) <= 4;
+    };
+    const std::pair<Grab, const std::array<PlotMark, 2>*> lines[] = {
+        {Grab::Window, &L.UCLabelDragWindow}, {Grab::Smooth, &L.UCLabelSmooth}, {Grab::SmoothPhase, &L.UCLabelSmoothPhase},
+        {Grab::CorrMagn, &L.UCLabelCorrMagn}, {Grab::CorrPhase, &L.UCLabelCorrPhase}};
+    for (const auto& [grab, marks] : lines)
+        for (int i = 0; i < 2; ++i)
+            if (onLine((*marks)[size_t(i)]))
+                return {grab, i};
+    const QRectF picture(0, 0, layout_.pic.width(), layout_.pic.height());
+    if (picture.contains(at))
+        return {Grab::Picture, 0};
+    return {};
+}
+
+const PlotMark* UCPlotCalcolate::MarkOf(const Hit& hit) const
+{
+    const CalcPlotControl& L = logic_;
+    const size_t i = size_t(hit.index);
+    switch (hit.what) {
+    case Grab::Window:
+        return &L.UCLabelDragWindow[i];
+    case Grab::Smooth:
+        return &L.UCLabelSmooth[i];
+    case Grab::SmoothPhase:
+        return &L.UCLabelSmoothPhase[i];
+    case Grab::Seg:
+        return &L.LabelSeg[i];
+    case Grab::Target:
+        return &L.LabelTarget[i];
+    case Grab::TargetPost:
+        return &L.LabelTargetPost[i];
+    case Grab::CorrMagn:
+        return &L.UCLabelCorrMagn[i];
+    case Grab::CorrPhase:
+        return &L.UCLabelCorrPhase[i];
+    case Grab::CorrCur:
+        return &L.UCLabelCorrCur[i];
+    case Grab::CorrCurPhase:
+        return &L.UCLabelCorrCurPhase[i];
+    default:
+        return nullptr;
+    }
+}
+
+void UCPlotCalcolate::Press(const Hit& h, int b, int s, QPointF at)
+{
+    CalcPlotControl& L = logic_;
+    switch (h.what) {
+    case Grab::Picture:
+        return L.Pic_MouseDown(b, s, at.x(), at.y());
+    case Grab::Window:
+        return L.UCLabelDragWindow_mMouseDown(h.index, b, s, at.x(), at.y());
+    case Grab::Smooth:
+    case Grab::SmoothPhase:
+        return L.SmoothLine_mMouseDown(h.what == Grab::SmoothPhase, h.index, b, s, at.x(), at.y());
+    case Grab::Seg:
+        return L.LabelSeg_MouseDown(h.index, b, s, at.x(), at.y());
+    case Grab::Target:
+    case Grab::TargetPost:
+        return L.Marker_MouseDown(h.what == Grab::TargetPost, h.index, b, s, at.x(), at.y());
+    case Grab::CorrMagn:
+    case Grab::CorrPhase:
+        return L.CorrLine_mMouseDown(h.what == Grab::CorrPhase, h.index, b, s, at.x(), at.y());
+    case Grab::CorrCur:
+    case Grab::CorrCurPhase:
+        return L.CorrCur_CursorDown(h.what == Grab::CorrCurPhase, h.index, b, s, at.x(), at.y());
+    case Grab::None:
+        return;
+    }
+}
+
+void UCPlotCalcolate::Move(const Hit& h, int b, int s, QPointF at)
+{
+    CalcPlotControl& L = logic_;
+    switch (h.what) {
+    case Grab::Picture:
+        return L.Pic_MouseMove(b, s, at.x(), at.y());
+    case Grab::Window:
+        return L.UCLabelDragWindow_mMouseMove(h.index, b, s, at.x(), at.y());
+    case Grab::Smooth:
+    case Grab::SmoothPhase:
+        return L.SmoothLine_mMouseMove(h.what == Grab::SmoothPhase, h.index, b, s, at.x(), at.y());
+    case Grab::Seg:
+        return L.LabelSeg_MouseMove(h.index, b, s, at.x(), at.y());
+    case Grab::Target:
+    case Grab::TargetPost:
+        return L.Marker_MouseMove(h.what == Grab::TargetPost, h.index, b, s, at.x(), at.y());
+    case Grab::CorrMagn:
+    case Grab::CorrPhase:
+        return L.CorrLine_mMouseMove(h.what == Grab::CorrPhase, h.index, b, s, at.x(), at.y());
+    case Grab::CorrCur:
+    case Grab::CorrCurPhase:
+        return L.CorrCur_CursorMove(h.what == Grab::CorrCurPhase, h.index, b, s, at.x(), at.y());
+    case Grab::None:
+        return;
+    }
+}
+
+void UCPlotCalcolate::Release(const Hit& h, int b, int s, QPointF at)
+{
+    CalcPlotControl& L = logic_;
+    switch (h.what) {
+    case Grab::Picture:
+        return L.Pic_MouseUp(b, s, at.x(), at.y());
+    case Grab::Window:
+        return L.UCLabelDragWindow_mMouseUp(h.index, b, s, at.x(), at.y());
+    case Grab::Smooth:
+    case Grab::SmoothPhase:
+        return L.SmoothLine_mMouseUp(h.what == Grab::SmoothPhase, h.index, b, s, at.x(), at.y());
+    case Grab::Seg:
+        return L.LabelSeg_MouseUp(h.index, b, s, at.x(), at.y());
+    case Grab::Target:
+    case Grab::TargetPost:
+        return L.Marker_MouseUp(h.what == Grab::TargetPost, h.index, b, s, at.x(), at.y());
+    case Grab::CorrMagn:
+    case Grab::CorrPhase:
+        return L.CorrLine_mMouseUp(h.what == Grab::CorrPhase, h.index, b, s, at.x(), at.y());
+    case Grab::CorrCur:
+    case Grab::CorrCurPhase:
+        return L.CorrCur_CursorUp(h.what == Grab::CorrCurPhase, h.index, b, s, at.x(), at.y());
+    case Grab::None:
+        return;
+    }
+}
+
+namespace {
+
+// The mouse relative to an item, as the item reports it about itself.
+QPointF Local(QPointF pic, const PlotMark* m)
+{
+    return m ? pic - QPointF(m->Left, m->Top) : pic;
+}
+
+} // namespace
+
+void UCPlotCalcolate::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF pic = event->position() - QPointF(layout_.pic.topLeft());
+    const Hit hit = HitTest(pic);
+    if (hit.what == Grab::None) {
+        if (layout_.typePicker.contains(event->position().toPoint()))
+            OpenPlotTypeMenu();
+        return;
+    }
+    grabbed_ = hit;
+    Press(hit, ButtonCode(event->button()), ShiftCode(event->modifiers()), Local(pic, MarkOf(hit)));
+}
+
+void UCPlotCalcolate::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF pic = event->position() - QPointF(layout_.pic.topLeft());
+    const int buttons = ButtonCode(event->buttons());
+    if (grabbed_.what != Grab::None) {
+        Move(grabbed_, buttons, ShiftCode(event->modifiers()), Local(pic, MarkOf(grabbed_)));
+        return;
+    }
+    // the items that can be dragged carry the drag pointer
+    const Grab over = HitTest(pic).what;
+    const int pointer = over != Grab::None && over != Grab::Picture ? ControlLook::PointerOwn : ControlLook::PointerDefault;
+    if (pointer != pointer_) {
+        pointer_ = pointer;
+        ControlLook::SetPointer(this, pointer);
+    }
+    if (QRectF(0, 0, layout_.pic.width(), layout_.pic.height()).contains(pic))
+        logic_.Pic_MouseMove(buttons, ShiftCode(event->modifiers()), pic.x(), pic.y());
+    else
+        logic_.hideLabelShowAxis();
+}
+
+void UCPlotCalcolate::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPointF pic = event->position() - QPointF(layout_.pic.topLeft());
+    const Hit hit = grabbed_;
+    grabbed_ = {};
+    if (hit.what != Grab::None)
+        Release(hit, ButtonCode(event->button()), ShiftCode(event->modifiers()), Local(pic, MarkOf(hit)));
+}
+
+void UCPlotCalcolate::leaveEvent(QEvent* event)
+{
+    PlotSurface::leaveEvent(event);
+    if (grabbed_.what == Grab::None)
+        logic_.hideLabelShowAxis();
+}
+
+void UCPlotCalcolate::OpenPlotTypeMenu()
+{
+    const int shown = logic_.LabelPlotType_Click();
+    QMenu menu(this);
+    for (int t = 0; t < 5; ++t) {
+        QAction* item = menu.addAction(ModLanguageStrings::StrUcMenu[size_t(t)]);
+        item->setCheckable(true);
+        item->setChecked(t == shown);
+        item->setData(t);
+    }
+    if (QAction* chosen = menu.exec(mapToGlobal(layout_.typePicker.bottomLeft())))
+        logic_.MenuPlotType(chosen->data().toInt());
+}
+
+bool UCPlotCalcolate::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = boxes_[size_t(i)];
+        if (watched != box)
+            continue;
+        if (event->type() == QEvent::FocusOut) {
+            logic_.Text1_LostFocus(i);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // editing keys move the caret and pass; the rest goes through the key filter
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Delete:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return false;
+        default:
+            break;
+        }
+        int ascii = 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            ascii = 13;
+        else if (key->key() == Qt::Key_Backspace)
+            ascii = 8;
+        else if (!key->text().isEmpty())
+            ascii = key->text().at(0).unicode();
+        if (ascii == 0)
+            return false;
+        const int pass = logic_.Text1_KeyPress(i, ascii, boxes_[0]->text(), boxes_[1]->text());
+        if (pass == ascii && ascii != 13)
+            return false;
+        if (pass != 0 && pass != 13)
+            box->insert(QString(QChar(pass)));
+        return true;
+    }
+    return PlotSurface::eventFilter(watched, event);
+}

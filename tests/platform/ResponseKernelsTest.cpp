@@ -1,0 +1,66 @@
+#include "platform/ResponseKernels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <random>
+#include <vector>
+
+using cplx = std::complex<double>;
+
+namespace {
+
+constexpr double kFloorDb = -200;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// What every point must give, one at a time through the C library.
+void Expected(cplx h, double& db, double& phase)
+{
+    const double norm = std::norm(h);
+    db = norm > std::pow(10.0, kFloorDb / 10) ? 10 * std::log10(norm) : kFloorDb;
+    phase = std::atan2(h.imag(), h.real());
+}
+
+} // namespace
+
+// The vector code runs eight or four points at a time and the rest one by one: the special
+// values must come out as the C library gives them wherever they fall, and a count that is not
+// a multiple of the vector width must leave nothing unwritten and nothing written beyond it.
+TEST(ResponseKernels, DbAndPhaseGivesTheLibraryValuesAtEveryPositionAndCount)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<cplx> special{{0.0, 0.0},  {-0.0, 0.0},  {0.0, -0.0},  {-0.0, -0.0}, {-1.0, 0.0},
+                                    {-1.0, -0.0}, {1e-11, 0.0}, {1e-9, 0.0},  {kInf, 1.0},  {nan, 1.0},
+                                    {3.0, -4.0},  {-2.5, 1e-300}};
+    std::mt19937 random(3);
+    std::normal_distribution<double> normal;
+    for (int count : {1, 7, 8, 9, 29}) {
+        for (size_t at = 0; at < size_t(count); ++at) {
+            std::vector<cplx> h(static_cast<size_t>(count));
+            for (auto& v : h)
+                v = {normal(random) * 1e3, normal(random)};
+            h[at] = special[(at + size_t(count)) % special.size()];
+            std::vector<double> db(size_t(count) + 1, 12345.0), phase(size_t(count) + 1, 12345.0);
+            ResponseKernels::DbAndPhase(h.data(), count, kFloorDb, db.data(), phase.data());
+            for (size_t k = 0; k < size_t(count); ++k) {
+                double edb, ephase;
+                Expected(h[k], edb, ephase);
+                SCOPED_TRACE(::testing::Message() << "count " << count << " point " << k << " = " << h[k]);
+                if (std::isinf(edb))
+                    EXPECT_EQ(db[k], edb);
+                else
+                    EXPECT_NEAR(db[k], edb, 1e-12);
+                if (std::isnan(ephase)) {
+                    EXPECT_TRUE(std::isnan(phase[k]));
+                } else {
+                    EXPECT_NEAR(phase[k], ephase, 1e-15);
+                    EXPECT_EQ(std::signbit(phase[k]), std::signbit(ephase));
+                }
+            }
+            EXPECT_EQ(db[size_t(count)], 12345.0);
+            EXPECT_EQ(phase[size_t(count)], 12345.0);
+        }
+    }
+}

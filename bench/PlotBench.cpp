@@ -10,7 +10,7 @@
 // 2. The meter window with 32 amplifiers x 16 channels, fed from status replies that change every
 //    tick: the meter update of the main tick (every channel's tap level, over and limiter lamps)
 //    and the repaint of what changed. Goal: under 2 ms of CPU a tick. Reference: the same 7680
-//    lamps filled one by one into one image.
+//    lamps written one by one into one image as plain pixel fills (no decoding, no widgets).
 //
 // Reported per side: CPU (this thread) and wall time per step, in ms.
 #include "bench/OffscreenBenchMain.h"
@@ -34,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <random>
@@ -195,11 +196,16 @@ void BM_MeterWindowTick(benchmark::State& state)
             QApplication::processEvents();
         });
         plain.Run([&] {
-            QPainter p(&reference);
+            // Each lamp's pixels written straight into the image, the fastest fill it allows.
+            uchar* bits = reference.bits();
+            const qsizetype stride = reference.bytesPerLine();
             for (int i = 0; i < ModMonitor::LampCount; ++i) {
                 const int d = i / 240, c = i % 240 / 15, s = i % 15;
-                p.fillRect(QRect(d % 8 * 400 + c * 18, d / 8 * 200 + 150 - s * 9, 15, 8),
-                           QColor::fromRgb(ModMonitor::LampColours[size_t(i)]));
+                const QRect r(d % 8 * 400 + c * 18, d / 8 * 200 + 150 - s * 9, 15, 8);
+                const uint32_t bgr = ModMonitor::LampColours[size_t(i)];
+                const QRgb colour = qRgb(int(bgr & 0xFF), int(bgr >> 8 & 0xFF), int(bgr >> 16 & 0xFF));
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), colour);
             }
         });
     }

@@ -23,6 +23,7 @@
 #include "control/monitoring/FrmMonitoringPlot.h"
 #include "control/settings/FrmSettings.h"
 #include "control/settings/ModSettings.h"
+#include "control/strip/FrmEditAutoswitch.h"
 #include "control/strip/FrmMonitorMeter.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Pictures.h"
@@ -317,6 +318,14 @@ void MDIFrmMain::ShowMeterWindow()
 {
     auto* window = new FrmMonitorMeter(this);
     window->show();
+}
+
+// The editor works on the channel window's amplifier (ModDevice::EditorDevice), which the caller
+// passes as the device.
+void MDIFrmMain::ShowAutoswitchEditor(int16_t)
+{
+    FrmEditAutoswitch window(QApplication::activeWindow());
+    window.exec();
 }
 
 // The firmware update window is the settings subsystem's.

@@ -56,6 +56,7 @@ public:
     void ShowConnect() override;
     void ShowChangeAddress() override;
     void ShowMeterWindow() override;
+    void ShowAutoswitchEditor(int16_t device) override;
     void ShowFirmwareUpdate(int16_t device) override;
     void ShowMonitorWindow() override;
     void ShowMonitoringPlot() override;

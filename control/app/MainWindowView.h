@@ -34,6 +34,8 @@ public:
     virtual void ShowFirmwareUpdate(int16_t device) {}
     // The meter window, modeless: created and shown (ModMonitor has checked that it may open).
     virtual void ShowMeterWindow() {}
+    // The input auto-switch editor of the channel window's amplifier, modal.
+    virtual void ShowAutoswitchEditor(int16_t device) {}
     // The amplifier monitoring window (not modal; brought to the front when open), the log
     // viewer over the loaded log, and the log export window (both modal).
     virtual void ShowMonitorWindow() {}

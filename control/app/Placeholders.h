@@ -19,8 +19,6 @@
 // X(id, "Module::Function", subsystem) for a placeholder function, V(id, "window", subsystem) for
 // a view interface whose window is not built yet.
 #define QTA_PLACEHOLDERS(X, V)                                                                                       \
-    /* 6: channel strip, meter window, auto-switch editor */                                                         \
-    X(ShowAutoswitchEditor, "AutoswitchEditor::ShowAutoswitchEditor", 6)                                           \
     /* 19: channel groups */                                                                                         \
     X(InitGroups, "ModGroup::InitGroups", 19)                                                                      \
     X(DeleteGroup, "ModGroup::DeleteGroup", 19)                                                                    \

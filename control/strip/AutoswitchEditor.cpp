@@ -1,9 +1,8 @@
 #include "control/strip/AutoswitchEditor.h"
 
+#include "control/app/MainWindowView.h"
 #include "control/app/ModMainMenus.h"
-#include "control/app/Placeholders.h"
 #include "control/app/OptionLists.h"
-#include "control/app/Placeholders.h"
 #include "control/app/PopupMenus.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -216,7 +215,10 @@ void Reset()
 
 void ShowAutoswitchEditor(int16_t device)
 {
-    Placeholders::Reached(Placeholders::Id::ShowAutoswitchEditor, {device});
+    if (!Valid(device))
+        return;
+    MainWindow::Window.Call(&MainWindow::View::ShowAutoswitchEditor, device);
+    ModCommon::AutoswitchEditorOpen = 0;
 }
 
 } // namespace AutoswitchEditor

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPaintEvent>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFrameWidth = 4035, kFrameHeight = 2025;   // twips
@@ -18,6 +20,7 @@ constexpr int kMinWidth = 3860, kMinHeight = 2760;
 constexpr int kTitleHeight = 435;
 const QColor kWindowBack(48, 48, 48);
 const QColor kFrameBack(20, 20, 20);
+const QColor kColumnBack(28, 28, 28);
 const QColor kBorderGrey(128, 128, 128);
 const QColor kBorderBlue(0, 0, 255);
 const QColor kScaleText(160, 160, 160);
@@ -32,19 +35,39 @@ QRect ColumnRect(int c)
     return R(left, 390, 165, 1605);
 }
 
-// The "M" button: red when muted, grey when not.
-void PaintMute(QPainter& p, const QRect& r, bool muted)
+// The "M" button: red when muted, grey when not. Drawn once; the frames copy it.
+const QImage& MutePicture(bool muted, QSize size)
 {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(muted ? QColor(255, 80, 80) : QColor(150, 150, 150), 1));
-    p.setBrush(muted ? QColor(200, 0, 0) : QColor(70, 70, 70));
-    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-    p.setPen(muted ? Qt::white : QColor(200, 200, 200));
-    QFont font = ControlLook::SansFont(6.5, true);
-    p.setFont(font);
-    p.drawText(r, Qt::AlignCenter, QStringLiteral("M"));
-    p.restore();
+    static const std::array<QImage, 2> pictures = [size] {
+        std::array<QImage, 2> made;
+        for (int state = 0; state < 2; ++state) {
+            QImage& image = made[size_t(state)];
+            image = QImage(size, QImage::Format_RGB32);
+            image.fill(kColumnBack);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(QPen(state ? QColor(255, 80, 80) : QColor(150, 150, 150), 1));
+            p.setBrush(state ? QColor(200, 0, 0) : QColor(70, 70, 70));
+            p.drawRoundedRect(QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+            p.setPen(state ? Qt::white : QColor(200, 200, 200));
+            p.setFont(ControlLook::SansFont(6.5, true));
+            p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("M"));
+        }
+        return made;
+    }();
+    return pictures[muted ? 1 : 0];
+}
+
+// A lamp: a plain fill written straight into the picture's pixels (a QPainter per lamp costs
+// more than the lamp).
+void FillLamp(QImage& picture, const QRect& lamp, uint32_t bgr)
+{
+    const QRect r = lamp & picture.rect();
+    const QRgb colour = Twips::Bgr(bgr).rgb();
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), colour);
 }
 
 } // namespace
@@ -82,8 +105,9 @@ QRect MeterFrameWidget::TapRect(int side) const
 void MeterFrameWidget::Rebuild()
 {
     const ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device_)];
-    panel_ = QPixmap(size());
-    QPainter p(&panel_);
+    if (picture_.size() != size())
+        picture_ = QImage(size(), QImage::Format_RGB32);
+    QPainter p(&picture_);
     p.fillRect(rect(), kFrameBack);
     p.setPen(QPen(f.highlighted ? kBorderBlue : kBorderGrey, 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -114,25 +138,54 @@ void MeterFrameWidget::Rebuild()
     }
     for (int c = 0; c < 16; ++c)
         if (f.columns[size_t(c)])
-            p.fillRect(ColumnRect(c), QColor(28, 28, 28));
+            p.fillRect(ColumnRect(c), kColumnBack);
     p.end();
+    // The panel covered every lamp and mute: all of them are drawn again.
+    lampsShown_.fill(~0u);
+    mutesShown_.fill(-1);
+    for (int c = 0; c < 16; ++c)
+        DrawColumn(c);
     update();
+}
+
+bool MeterFrameWidget::DrawColumn(int c)
+{
+    if (picture_.isNull() || !ModMonitor::Frames[size_t(device_)].columns[size_t(c)])
+        return false;
+    bool drawn = false;
+    const uint32_t* lamps = &ModMonitor::LampColours[size_t(ModMonitor::LampIndex(device_, c, 0))];
+    uint32_t* shown = &lampsShown_[size_t(c * ModMonitor::LampsPerColumn)];
+    for (int s = 0; s < ModMonitor::LampsPerColumn; ++s)
+        if (shown[s] != lamps[s]) {
+            shown[s] = lamps[s];
+            FillLamp(picture_, LampRect(c, s), lamps[s]);
+            drawn = true;
+        }
+    const int8_t muted = ModMonitor::MuteShown[size_t(ModMonitor::MuteIndex(device_, c))] == 1 ? 1 : 0;
+    if (mutesShown_[size_t(c)] != muted) {
+        mutesShown_[size_t(c)] = muted;
+        const QRect r = MuteRect(c);
+        QPainter p(&picture_);
+        p.drawImage(r.topLeft(), MutePicture(muted != 0, r.size()));
+        drawn = true;
+    }
+    return drawn;
+}
+
+void MeterFrameWidget::LampsChanged(int c)
+{
+    if (c < 0 || c >= 16 || !DrawColumn(c) || repaintAsked_)
+        return;
+    // One repaint of the lamp area serves every column that changes before it is painted.
+    repaintAsked_ = true;
+    update(lampArea_);
 }
 
 void MeterFrameWidget::paintEvent(QPaintEvent* event)
 {
+    repaintAsked_ = false;
     QPainter p(this);
-    p.drawPixmap(event->rect(), panel_, event->rect());
-    const ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device_)];
-    const QRect dirty = event->rect();
-    for (int c = 0; c < 16; ++c) {
-        if (!f.columns[size_t(c)] || !ColumnRect(c).intersects(dirty))
-            continue;
-        const int base = ModMonitor::LampIndex(device_, c, 0);
-        for (int s = 0; s < ModMonitor::LampsPerColumn; ++s)
-            p.fillRect(LampRect(c, s), Twips::Bgr(ModMonitor::LampColours[size_t(base + s)]));
-        PaintMute(p, MuteRect(c), ModMonitor::MuteShown[size_t(ModMonitor::MuteIndex(device_, c))] == 1);
-    }
+    p.drawImage(event->rect(), picture_, event->rect());
 }
 
 void MeterFrameWidget::mousePressEvent(QMouseEvent* event)
@@ -234,10 +287,11 @@ void FrmMonitorMeter::FrameChanged(int16_t device)
     frame->Rebuild();
 }
 
-void FrmMonitorMeter::LampsChanged(int16_t device)
+void FrmMonitorMeter::LampsChanged(int16_t device, int channel)
 {
+    // A hidden frame draws everything again when it is shown (FrameChanged).
     if (device >= 1 && device <= ModMonitor::Devices && frames_[size_t(device)]->isVisible())
-        frames_[size_t(device)]->LampsChanged();
+        frames_[size_t(device)]->LampsChanged(channel);
 }
 
 void FrmMonitorMeter::paintEvent(QPaintEvent*)

@@ -9,21 +9,27 @@
 
 #include "control/strip/ModMonitor.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 #include <array>
 #include <memory>
 
 namespace ModMainMenus { class MenuTarget; }
 
+// One device frame. Its picture (panel, lamps and mute buttons) is kept in one image: the panel
+// is drawn when the frame's texts or columns change, and a tick only writes the lamps whose
+// colour differs from what the picture shows, then asks for one repaint of the lamp area. The
+// main tick changes up to 7680 lamps ten times a second, so that path draws no text, lays out
+// nothing and allocates nothing.
 class MeterFrameWidget : public QWidget {
 public:
     MeterFrameWidget(int16_t device, QWidget* parent);
 
     int16_t Device() const { return device_; }
-    // Texts or columns changed: the panel behind the lamps is drawn again.
+    // Texts or columns changed: the panel is drawn again, then every lamp and mute over it.
     void Rebuild();
-    void LampsChanged() { update(lampArea_); }
+    // A channel's lamps or mute changed in ModMonitor.
+    void LampsChanged(int channel);
     QRect MuteRect(int channel) const;
     QRect LampRect(int channel, int lamp) const;
     QRect TapRect(int side) const;   // 0 inputs, 1 outputs
@@ -35,9 +41,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Draws into the picture what differs between the column and what the picture shows; true
+    // when anything was drawn.
+    bool DrawColumn(int channel);
+
     int16_t device_;
-    QPixmap panel_;
+    QImage picture_;
+    // What the picture shows: lamp colours (0x00BBGGRR) by channel x 15 + lamp, mute states.
+    std::array<uint32_t, ModMonitor::LampsPerDevice> lampsShown_{};
+    std::array<int8_t, 16> mutesShown_{};
     QRect lampArea_;
+    bool repaintAsked_ = false;   // the lamp area's repaint is asked for and not painted yet
     bool dragging_ = false;
     QPoint pressAt_;
     int16_t startSlot_ = 255;
@@ -60,7 +74,7 @@ public:
     void Raise() override;
     void CloseWindow() override;
     void FrameChanged(int16_t device) override;
-    void LampsChanged(int16_t device) override;
+    void LampsChanged(int16_t device, int channel) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

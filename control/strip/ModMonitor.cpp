@@ -294,7 +294,7 @@ void GestVuMeterLev(int16_t d, int c, int16_t level)
         }
     }
     if (changed && MeterWindowOpen != 0)
-        MeterWindow.Call(&MeterView::LampsChanged, d);
+        MeterWindow.Call(&MeterView::LampsChanged, d, c);
 }
 
 void SetShapeColour(int index, uint32_t colour)
@@ -303,7 +303,7 @@ void SetShapeColour(int index, uint32_t colour)
         return;
     LampColours[size_t(index)] = colour;
     if (MeterWindowOpen != 0)
-        MeterWindow.Call(&MeterView::LampsChanged, int16_t(index / LampsPerDevice + 1));
+        MeterWindow.Call(&MeterView::LampsChanged, int16_t(index / LampsPerDevice + 1), index % LampsPerDevice / LampsPerColumn);
 }
 
 // ---- Scales --------------------------------------------------------------------------------
@@ -460,7 +460,7 @@ void RefreshMeterMute(int16_t d, int code)
     const auto state = int8_t(MuteState(d, c));
     if (shown != state) {
         shown = state;
-        MeterWindow.Call(&MeterView::LampsChanged, d);
+        MeterWindow.Call(&MeterView::LampsChanged, d, c);
     }
 }
 

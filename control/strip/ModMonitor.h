@@ -72,7 +72,8 @@ public:
     virtual void Raise() {}
     virtual void CloseWindow() {}
     virtual void FrameChanged(int16_t device) { (void)device; }    // texts, place, columns
-    virtual void LampsChanged(int16_t device) { (void)device; }    // lamps or mutes only
+    // One channel column's lamps or mute button, nothing else.
+    virtual void LampsChanged(int16_t device, int channel) { (void)device, (void)channel; }
 };
 inline ViewSlot<MeterView> MeterWindow{"FrmMonitorMeter"};
 

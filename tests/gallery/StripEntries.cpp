@@ -1,9 +1,10 @@
 // The gallery's entries for the channel-strip windows and fields of this part: the meter window
-// with the gallery's amplifiers, lamps lit from sample levels and a muted channel; the auto-switch
+// with the gallery's amplifiers, lamps lit by the levels they report and a channel muted; the auto-switch
 // editor for an amplifier with all sources and for one without a DANTE board; the numeric fields.
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
+#include "control/app/DeviceStatusReply.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/strip/FrmEditAutoswitch.h"
@@ -12,8 +13,11 @@
 #include "control/strip/UCShapeText.h"
 #include "control/strip/UCTextUpDown.h"
 #include "platform/widgets/ControlLook.h"
+#include "tools/emulator/Amplifier.h"
 
 #include <QApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +31,13 @@ int16_t ListedSlot()
             return d;
     throw GalleryError("no listed amplifier");
 }
+
+// Sample levels in dB for the meter window, per input and per output.
+constexpr int kInputLevels[8] = {12, 6, -3, -20, -40, 0, 3, -9};
+constexpr int kOutputLevels[8] = {9, -6, -12, -30, 0, -3, -18, -36};
+
+// A status reply's level byte: the level plus 48 in the low six bits.
+uint8_t LevelByte(int db) { return uint8_t(std::clamp(db + 48, 0, 63)); }
 
 QImage AutoswitchEditor(S& s, bool dante)
 {
@@ -51,26 +62,46 @@ QImage AutoswitchEditor(S& s, bool dante)
 }
 
 const std::vector<GalleryEntry> Entries = {
-    {"FrmMonitorMeter-levels", [](S&) {
-         ModMonitor::MeterWindowWidth = std::max(ModMonitor::MeterWindowWidth, 9000.0f);
-         ModMonitor::MeterWindowHeight = std::max(ModMonitor::MeterWindowHeight, 5200.0f);
-         ModMonitor::MeterWindowOpen = -1;
-         auto* window = new FrmMonitorMeter;
-         window->show();
-         const int16_t levels[16] = {12, 6, -3, -20, -40, 0, 3, -9, 9, -6, -12, -30, 0, -3, -18, -36};
-         for (int16_t d = 1; d <= 32; ++d)
-             if (ModVar::DeviceConn[size_t(d)].Listed != 0)
-                 for (int c = 0; c < 16; ++c)
-                     ModMonitor::GestVuMeterLev(d, c, int16_t(levels[c] - d));
-         const int16_t first = ListedSlot();
-         ModMonitor::SetShapeColour(ModMonitor::LampIndex(first, 0, 13), 0x0000FF);
-         ModMonitor::SetShapeColour(ModMonitor::LampIndex(first, 9, 14), 0x00FFFF);
-         ModMonitor::MuteShown[size_t(ModMonitor::MuteIndex(first, 2))] = 1;
-         window->LampsChanged(first);
-         S::Settle(50);
+    {"FrmMonitorMeter-levels", [](S& s) {
+         // The amplifiers report levels in their status replies; the main tick lights the lamps.
+         const S::Amp* amps[] = {&s.LanA(), &s.LanB(), &s.Usb()};
+         std::vector<std::array<uint8_t, 100>> kept;
+         for (int a = 0; a < 3; ++a) {
+             Emulator::Amplifier& amp = *amps[a]->amp;
+             kept.push_back(amp.With([](Emulator::AmpState& st) { return st.status; }));
+             for (int c = 0; c < 8; ++c)
+                 for (int tap = 0; tap < 3; ++tap) {
+                     amp.SetStatus(4 + DeviceStatusReply::InputTap(c, tap), LevelByte(kInputLevels[c] - 4 * a));
+                     amp.SetStatus(4 + DeviceStatusReply::OutputTap(c, tap), LevelByte(kOutputLevels[c] - 4 * a));
+                 }
+         }
+         // The first amplifier's input A clips, its input B compresses and its output 2 limits.
+         Emulator::Amplifier& first = *s.LanA().amp;
+         first.SetStatus(4 + DeviceStatusReply::InputTap(0, 0), uint8_t(LevelByte(kInputLevels[0]) | 64));
+         first.SetStatus(4 + DeviceStatusReply::InputTap(1, 0), uint8_t(LevelByte(kInputLevels[1]) | 128));
+         first.SetStatus(4 + DeviceStatusReply::OutputLimitBits, 0x02);
+
+         ModMonitor::ShowMeterWindow();   // as the tool bar's button opens it
+         auto* window = dynamic_cast<FrmMonitorMeter*>(ModMonitor::MeterWindow.get());
+         if (!window)
+             throw GalleryError("the meter window did not open");
+         // Muted from the window: the first amplifier's input C.
+         ModMonitor::MuteClicked(ModMonitor::MuteIndex(S::SlotAt(s.LanA().address), 2));
+         // Sized as a user drags it to show every listed amplifier's frame.
+         QRect frames;
+         for (int16_t d = 1; d <= ModMonitor::Devices; ++d)
+             if (window->Frame(d)->isVisible())
+                 frames |= window->Frame(d)->geometry();
+         window->resize(frames.right() + 1 + FrmMonitorMeter::Px(300), frames.bottom() + 1 + FrmMonitorMeter::Px(300));
+         S::Settle(400);
          QImage picture = S::Picture(*window);
          window->close();
-         S::Settle(20);
+         ModMonitor::MuteClicked(ModMonitor::MuteIndex(S::SlotAt(s.LanA().address), 2));
+         for (int a = 0; a < 3; ++a) {
+             const auto& status = kept[size_t(a)];
+             amps[a]->amp->With([&](Emulator::AmpState& st) { st.status = status; });
+         }
+         S::Settle(200);
          return picture;
      }},
     {"FrmEditAutoswitch-all-sources", [](S& s) { return AutoswitchEditor(s, true); }},

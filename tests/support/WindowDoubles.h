@@ -72,6 +72,8 @@ public:
     std::function<void()> whileSearchOpen;
     std::function<void()> whileConnectOpen;
     std::function<void(int16_t device)> whileFirmwareUpdateOpen;
+    std::vector<int16_t> autoswitchEditors;
+    std::function<void(int16_t device)> whileAutoswitchEditorOpen;
 
     void ShowOutputUnit(int16_t code) override { units.push_back(code); }
     void ShowGuiUpdating(bool shown) override { guiUpdating.push_back(shown); }
@@ -107,6 +109,12 @@ public:
         firmwareUpdates.push_back(device);
         if (whileFirmwareUpdateOpen)
             whileFirmwareUpdateOpen(device);
+    }
+    void ShowAutoswitchEditor(int16_t device) override
+    {
+        autoswitchEditors.push_back(device);
+        if (whileAutoswitchEditorOpen)
+            whileAutoswitchEditorOpen(device);
     }
 
 private:

@@ -510,8 +510,13 @@ TEST_P(ChannelWindowTest, SourcesAndPriorities)
     AutoswitchEnableClicked();
     EXPECT_EQ(I(62), before);
     EXPECT_EQ(amp->Frames().size(), 2u);
+    // The editor opens over the highlighted button, for the window's amplifier.
+    SeenMainWindow main;
+    int lampWhileOpen = 0;
+    main.whileAutoswitchEditorOpen = [&](int16_t) { lampWhileOpen = CW::Get(Ctl::ShapeAutoswitch, 0, Prop::FillColor).toInt(); };
     AutoswitchEditClicked();
-    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::ShowAutoswitchEditor), (std::vector<std::vector<int>>{{Dev}}));
+    EXPECT_EQ(main.autoswitchEditors, std::vector<int16_t>{Dev});
+    EXPECT_EQ(lampWhileOpen, 0x1CA0FA);
     EXPECT_EQ(CW::Get(Ctl::ShapeAutoswitch, 0, Prop::FillColor).toInt(), 0x646464);
 }
 

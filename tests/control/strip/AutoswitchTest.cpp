@@ -1,12 +1,25 @@
 // The auto-switch editor's logic on an emulated 8-channel amplifier: gains (command 4, p1 = 5)
 // with their links, typed gains, the enable (command 42), the source pop-up's items, and a
-// refresh for another amplifier ignored.
+// refresh for another amplifier ignored; the channel window's EDIT button opening the editor
+// in the running program.
 #include "control/params/ParamsFixture.h"
 
 #include "control/app/ModMainMenus.h"
 #include "control/app/PopupMenus.h"
+#include "control/channel_window/SourceEditors.h"
+#include "control/device/ModCommon.h"
 #include "control/strip/AutoswitchEditor.h"
+#include "control/strip/FrmEditAutoswitch.h"
 #include "platform/Dialogs.h"
+#include "platform/widgets/ClickArea.h"
+#include "control/strip/UCShapeText.h"
+#include "control/app/MDIFrmMain.h"
+#include "support/ControlProgram.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest/QTest>
 
 namespace {
 
@@ -119,6 +132,43 @@ TEST_F(AutoswitchTest, ARefreshForAnotherAmplifierIsIgnored)
     EXPECT_TRUE(editor.shown.empty());
     RefreshFormAutoSwitch(Dev);
     EXPECT_EQ(editor.shown, (std::vector<int16_t>{Dev}));
+}
+
+// The EDIT button of the channel window opens the editor modally over the main window, for the
+// window's amplifier; its CLOSE button ends it and the editor counts as closed again.
+TEST(AutoswitchWindow, EditButtonOpensTheEditorUntilClose)
+{
+    EmulatorHarness h;
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    constexpr int16_t d = 1;
+    h.AddLan(d, 35);
+    ModDevice::EditorDevice = d;
+    ModVar::InfoImages[d][148 + 8 + 2] = 190;   // input C's digital gain: -5 dB
+
+    int16_t openFlag = 0;
+    QString gain;
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* editor = qobject_cast<FrmEditAutoswitch*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        watch.stop();
+        opened = true;
+        openFlag = ModCommon::AutoswitchEditorOpen;
+        gain = editor->GainField(8 + 2)->text();
+        auto* close = editor->CloseButton()->findChild<ClickArea*>();
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
+    });
+    watch.start(10);
+    SourceEditors::AutoswitchEditClicked();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(openFlag, -1);
+    EXPECT_EQ(gain, "-5");
+    EXPECT_EQ(ModCommon::AutoswitchEditorOpen, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

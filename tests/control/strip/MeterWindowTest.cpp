@@ -1,12 +1,16 @@
 // The meter window's logic on an emulated 8-channel amplifier: the lamp columns a level lights,
 // the scales, the frame slots and their drag, and the mutes a button sends (command 3) for lone
-// and linked channels.
+// and linked channels; the window shows what the lamps and mutes hold through their changes.
 #include "control/params/ParamsFixture.h"
 
 #include "control/app/ModMainMenus.h"
 #include "control/device/ModCommon.h"
+#include "control/strip/FrmMonitorMeter.h"
 #include "control/strip/ModMonitor.h"
 #include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QScreen>
 
 namespace {
 
@@ -186,6 +190,55 @@ TEST_F(MeterTest, OpeningNeedsAListedDeviceAndTapsFollowTheMenu)
     ModMainMenus::MeterMenuOwner = 0;   // a group window's menu: not the meter window's
     SendMenuItem(2);
     EXPECT_EQ(MeterTapOut[Dev], 1);
+}
+
+// The frames keep their picture between ticks and draw only changed lamps: what the screen shows
+// must still follow every change, through a panel redrawn for new texts as well.
+TEST_F(MeterTest, TheWindowShowsWhatTheLampsAndMutesHold)
+{
+    MeterWindowWidth = 9000;
+    MeterWindowHeight = 4000;
+    FrmMonitorMeter window;
+    window.show();
+    QApplication::processEvents();
+    MeterFrameWidget* frame = window.Frame(Dev);
+    ASSERT_TRUE(frame->isVisible());
+    // The screen's pixel at the centre of a lamp or mute of the frame.
+    auto onScreen = [&](QRect r) {
+        QApplication::processEvents();
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        return QColor(screen.pixel(frame->mapTo(&window, r.center())));
+    };
+    auto lamp = [&](int c, int s) { return onScreen(frame->LampRect(c, s)); };
+    const QColor grey(128, 128, 128), green(0, 255, 0), orange(255, 128, 0);
+
+    GestVuMeterLev(Dev, 2, 12);
+    EXPECT_EQ(lamp(2, 12), orange);
+    EXPECT_EQ(lamp(2, 0), green);
+    GestVuMeterLev(Dev, 2, -20);   // rows down to -24 stay lit
+    EXPECT_EQ(lamp(2, 12), grey);
+    EXPECT_EQ(lamp(2, 2), green);
+    EXPECT_EQ(lamp(2, 3), grey);
+    SetShapeColour(LampIndex(Dev, 9, 13), 0x0000FF);   // an output's over lamp, by index
+    EXPECT_EQ(lamp(9, 13), QColor(255, 0, 0));
+
+    // The button's body beside its "M".
+    const QRect body(frame->MuteRect(4).left() + 2, frame->MuteRect(4).center().y(), 1, 1);
+    const QColor unmuted = onScreen(body);
+    MuteClicked(MuteIndex(Dev, 4));
+    const QColor muted = onScreen(body);
+    EXPECT_GT(muted.red(), 150);
+    EXPECT_LT(muted.green(), 100);
+    MuteClicked(MuteIndex(Dev, 4));
+    EXPECT_EQ(onScreen(body), unmuted);
+
+    // New tap captions draw the panel again; the lamps stay as they are.
+    PrepareTapMenu(Dev, 1);
+    SendMenuItem(2);
+    EXPECT_EQ(lamp(2, 2), green);
+    EXPECT_EQ(lamp(9, 13), QColor(255, 0, 0));
+    GestVuMeterLev(Dev, 2, -40);
+    EXPECT_EQ(lamp(2, 0), grey);
 }
 
 } // namespace

@@ -4,9 +4,10 @@
 // QTA_AMP_EMULATOR names the program; by default it lies beside the benchmark.
 #pragma once
 
+#include "tools/emulator/EmulatorHost.h"
+
 #include <QCoreApplication>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStringList>
 
 #include <string>
@@ -17,25 +18,42 @@ public:
     AmpEmulatorProcess(const AmpEmulatorProcess&) = delete;
     AmpEmulatorProcess& operator=(const AmpEmulatorProcess&) = delete;
 
-    ~AmpEmulatorProcess()
-    {
-        process_.terminate();
-        if (!process_.waitForFinished(3000))
-            process_.kill();
-        process_.waitForFinished(3000);
-    }
+    ~AmpEmulatorProcess() { Stop(); }
 
-    // Serves count amplifiers of the model; false (and why) when they are not all served.
+    // Serves count amplifiers of the model; false (and why) when they are not all served. Another
+    // program may hold an address of the network picked: then another network is tried.
     bool Start(int count, int model, std::string& error, const QStringList& more = {})
     {
-        QStringList args;
-        for (int d = 1; d <= count; ++d)
-            args << QStringLiteral("--lan") << QStringLiteral("%1,model=%2").arg(Address(d)).arg(model);
-        return StartWith(args + more, count + int(more.count(QStringLiteral("--usb"))), error);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (attempt > 0) {
+                Stop();
+                base_ = Emulator::EmulatorHost::RandomLoopbackNetwork();
+            }
+            QStringList args;
+            for (int d = 1; d <= count; ++d)
+                args << QStringLiteral("--lan") << QStringLiteral("%1,model=%2").arg(Address(d)).arg(model);
+            if (StartWith(args + more, count + int(more.count(QStringLiteral("--usb"))), error))
+                return true;
+        }
+        return false;
     }
 
+    // The address of amplifier d (1 .. count).
+    QString Address(int d) const { return base_ + QString::number(100 + d); }
+    // The pseudo-terminal of the n-th amplifier served with --usb (0, 1, ...); empty if none.
+    QString PtyPath(int n) const
+    {
+        for (const QString& line : served_)
+            if (line.startsWith(QLatin1String("USB ")) && n-- == 0)
+                return line.section(QLatin1Char(' '), 1, 1);
+        return {};
+    }
+    // The emulator's process id (to read its CPU time).
+    qint64 ProcessId() const { return process_.processId(); }
+
+private:
     // Runs the emulator with these arguments; false (and why) unless it reports that many
-    // amplifiers served (LAN addresses from Address(d) on).
+    // amplifiers served.
     bool StartWith(const QStringList& args, int count, std::string& error)
     {
         QString program = qEnvironmentVariable("QTA_AMP_EMULATOR");
@@ -53,28 +71,25 @@ public:
                     served_ << line;
             }
         if (served_.size() < count) {
-            error = "the emulator served " + std::to_string(served_.size()) + " amplifiers";
+            error = "the emulator served " + std::to_string(served_.size()) + " amplifiers: " +
+                    QString::fromLocal8Bit(process_.readAllStandardError()).trimmed().toStdString();
             return false;
         }
         return true;
     }
 
-    // The address of amplifier d (1 .. count).
-    QString Address(int d) const { return base_ + QString::number(100 + d); }
-    // The pseudo-terminal of the n-th amplifier served with --usb (0, 1, ...); empty if none.
-    QString PtyPath(int n) const
+    void Stop()
     {
-        for (const QString& line : served_)
-            if (line.startsWith(QLatin1String("USB ")) && n-- == 0)
-                return line.section(QLatin1Char(' '), 1, 1);
-        return {};
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(3000))
+                process_.kill();
+            process_.waitForFinished(3000);
+        }
+        served_.clear();
     }
 
-private:
     QProcess process_;
-    QString base_ = [] {
-        auto* random = QRandomGenerator::global();
-        return QStringLiteral("127.%1.%2.").arg(random->bounded(1, 255)).arg(random->bounded(0, 256));
-    }();
+    QString base_ = Emulator::EmulatorHost::RandomLoopbackNetwork();
     QStringList served_;
 };

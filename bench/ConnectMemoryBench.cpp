@@ -1,38 +1,31 @@
-// Resident memory of the control program's logic with 32 listed amplifiers on-line. The
-// amplifiers are played by the AmpEmulator program in a process of its own on 32 loopback
-// addresses, so only the control program's side is counted. Every slot is listed with its
-// factory images, connected and read whole through the connect procedure, the main tick then
-// polls them (changes reported by an amplifier are resynchronised) for QTA_IDLE_SECONDS
-// seconds (default 2), and the session is saved and restored once.
+// Resident memory of the control program with 32 amplifiers connected, its windows open on the
+// offscreen platform: the real program (start-up wiring, main window, 32 device windows; see
+// RealProgram.h), the amplifiers played by the AmpEmulator program in a process of its own so
+// that only the program is counted. Once all are on-line (every channel total of every
+// amplifier computed by the connect), the channel window is opened on amplifier 1 as its device
+// window's edit button opens it (its band and crossover curves computed and drawn), and the
+// all-channels view beside it with every channel shown and an input added to every output.
 //
-// Reported (MB of this process): resident memory after start-up, once all are on-line and idle,
-// after the session round trip, and the peak. Goal: under 150 MB idle.
-#include "AmpEmulatorProcess.h"
+// Reported (MB of this process, VmRSS): after start-up with no amplifier, once all are
+// connected, with the channel window open, with the all-channels view open, and the peak
+// (VmHWM). Goal: under 150 MB.
+#include "OffscreenBenchMain.h"
+#include "RealProgram.h"
 
-#include "control/app/ModMainTick.h"
-#include "control/device/ModAutoUpdate.h"
-#include "control/device/ModConnect.h"
-#include "control/device/ModDevice.h"
-#include "control/device/ModRxTx.h"
-#include "control/device/ModVar.h"
-#include "platform/AppPaths.h"
-#include "platform/SerialTransport.h"
-#include "platform/TcpTransport.h"
+#include "control/plots/FrmViewGraph.h"
+#include "control/response/ResponseCurves.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <thread>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int Amplifiers = 32;
+constexpr int Model = 35;   // eight inputs and eight outputs: the most curves
 
 // A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
 double StatusMb(const char* key)
@@ -49,99 +42,100 @@ double StatusMb(const char* key)
     return -1;
 }
 
-int IdleSeconds()
+// QTA_MEMORY_MAP set: the mappings holding the most resident memory, on stderr (where it goes).
+void PrintLargestMappings()
 {
-    const char* text = std::getenv("QTA_IDLE_SECONDS");
-    return std::clamp(text ? std::atoi(text) : 2, 1, 600);
-}
-
-class Rig {
-public:
-    bool Start(std::string& error)
-    {
-        if (!emulator_.Start(Amplifiers, 35, error))
-            return false;
-        AppPaths::SetAppFolder(folder_.path());
-        tcp_.Init(ModVar::DeviceSlots);
-        ModRxTx::SetLinks(&tcp_, &serial_);
-        ModVar::InitInfoFieldOffsets();
-        ModVar::InitParamFieldOffsets();
-        // Listed as the add window leaves a slot: off-line, factory images.
-        for (int16_t d = 1; d <= Amplifiers; ++d) {
-            DeviceConnRecord& conn = ModVar::DeviceConn[size_t(d)];
-            conn.IpAddress = emulator_.Address(d);
-            conn.LinkKind = 2;
-            conn.Listed = -1;
-            conn.OnLine = 0;
-            conn.Model = 35;
-            conn.SlotIndex = d;
-            ModVar::InitDeviceDefaults(d);
-        }
-        return true;
-    }
-
-    ~Rig()
-    {
-        ModRxTx::SetLinks(nullptr, nullptr);
-        for (int d = 1; d <= Amplifiers; ++d)
-            tcp_.Disconnect(d);
-    }
-
-private:
-    AmpEmulatorProcess emulator_;
-    QTemporaryDir folder_;
-    TcpTransport tcp_;
-    SerialTransport serial_;
-};
-
-void BM_Idle32Amplifiers(benchmark::State& state)
-{
-    Rig rig;
-    std::string error;
-    if (!rig.Start(error)) {
-        state.SkipWithError(error.c_str());
+    if (qEnvironmentVariableIsEmpty("QTA_MEMORY_MAP"))
         return;
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return;
+    std::vector<std::pair<double, QByteArray>> mappings;
+    QByteArray name;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 5 && parts[0].contains('-') && !line.endsWith(':'))
+            name = parts.size() >= 6 ? parts[5] : QByteArray("[anonymous]");
+        else if (parts.size() >= 2 && parts[0] == "Rss:")
+            mappings.emplace_back(parts[1].toDouble() / 1024.0, name);
     }
-    const double startup = StatusMb("VmRSS:");
+    std::map<QByteArray, double> byName;
+    for (const auto& [mb, n] : mappings)
+        byName[n] += mb;
+    std::vector<std::pair<double, QByteArray>> sorted;
+    for (const auto& [n, mb] : byName)
+        sorted.emplace_back(mb, n);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (size_t i = 0; i < std::min<size_t>(sorted.size(), 12); ++i)
+        std::fprintf(stderr, "  %8.2f MB  %s\n", sorted[i].first, sorted[i].second.constData());
+}
+
+// QTA_MEMORY_MAP set: how many curves of each kind hold storage.
+void PrintCurveCounts()
+{
+    if (qEnvironmentVariableIsEmpty("QTA_MEMORY_MAP"))
+        return;
+    const float* none = Curve().Data();
+    auto count = [none](const auto& table) {
+        int n = 0;
+        for (const auto& row : table)
+            for (const Curve& c : row)
+                n += c.Data() != none ? 1 : 0;
+        return n;
+    };
+    std::fprintf(stderr, "curves with storage: band %d+%d, crossover %d+%d, FIR %d+%d, channel total %d+%d (%zu bytes each)\n",
+                 count(ResponseCurves::BandMagnitude), count(ResponseCurves::BandPhase),
+                 count(ResponseCurves::XoverMagnitude), count(ResponseCurves::XoverPhase),
+                 count(ResponseCurves::FirMagnitude), count(ResponseCurves::FirPhase),
+                 count(ResponseCurves::ChannelMagnitude), count(ResponseCurves::ChannelPhase),
+                 ResponseGrid::PointCount * sizeof(float));
+}
+
+void BM_ResidentMemory32AmplifiersWindowsOpen(benchmark::State& state)
+{
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        ModDevice::ConnectFromWindow = 0;
-        ModConnect::ConnectOk(ModConnect::ReadFromDevice);
-        const double connectMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        int online = 0;
-        for (int d = 1; d <= Amplifiers; ++d)
-            online += ModVar::DeviceConn[size_t(d)].OnLine != 0 ? 1 : 0;
-
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(IdleSeconds());
-        auto next = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() < end) {
-            next += std::chrono::milliseconds(ModMainTick::TimerVuMeterTimer());
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_until(next);
+        const double bare = StatusMb("VmRSS:");
+        RealProgram program;
+        std::string error;
+        if (!program.Start(Amplifiers, Model, {}, error)) {
+            state.SkipWithError(error.c_str());
+            return;
         }
-        const double idle = StatusMb("VmRSS:");
+        const double connected = StatusMb("VmRSS:");
 
-        ModDevice::SaveSession();
-        ModDevice::RestoreSession();
-        const double afterSession = StatusMb("VmRSS:");
+        ModDevice::CurrentDevice = 1;
+        ModDevice::OpenChannelEditor(1);
+        DeliverEvents();
+        const double channelWindow = StatusMb("VmRSS:");
 
-        state.counters["online"] = online;
-        state.counters["connect_all_ms"] = connectMs;
-        state.counters["rss_startup_MB"] = startup;
-        state.counters["rss_idle_MB"] = idle;
-        state.counters["rss_after_session_MB"] = afterSession;
+        auto all = std::make_unique<FrmViewGraph>(program.Main());
+        all->show();
+        for (int ch = 0; ch < 16; ++ch)
+            all->ChannelClicked(ch);
+        for (int output = 0; output < 8; ++output)
+            all->InputClicked(output, output);
+        DeliverEvents();
+        const double allChannels = StatusMb("VmRSS:");
+
+        state.counters["rss_before_program_MB"] = bare;
+        state.counters["rss_connected_MB"] = connected;
+        state.counters["rss_channel_window_MB"] = channelWindow;
+        state.counters["rss_all_channels_MB"] = allChannels;
         state.counters["rss_peak_MB"] = StatusMb("VmHWM:");
+        std::fprintf(stderr,
+                     "resident memory (MB): %.2f before the program, %.2f with %d amplifiers connected, %.2f with the "
+                     "channel window open, %.2f with the all-channels view open; peak %.2f\n",
+                     bare, connected, Amplifiers, channelWindow, allChannels, StatusMb("VmHWM:"));
+        PrintLargestMappings();
+        PrintCurveCounts();
+        all.reset();
     }
 }
-BENCHMARK(BM_Idle32Amplifiers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResidentMemory32AmplifiersWindowsOpen)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

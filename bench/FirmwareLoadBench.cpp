@@ -98,15 +98,7 @@ struct Rig {
         Emulator::EmulatorHost host;
         auto lanAmp = std::make_shared<Emulator::Amplifier>(Emulator::Amplifier::Options{.model = 37});
         auto usbAmp = std::make_shared<Emulator::Amplifier>(Emulator::Amplifier::Options{.model = 37});
-        QString local;
-        for (int attempt = 0; attempt < 20 && local.isEmpty(); ++attempt) {
-            const QString candidate = QStringLiteral("127.%1.%2.%3")
-                                          .arg(QRandomGenerator::global()->bounded(1, 255))
-                                          .arg(QRandomGenerator::global()->bounded(0, 256))
-                                          .arg(QRandomGenerator::global()->bounded(2, 255));
-            if (host.ServeTcp(lanAmp, candidate, quint16(DeviceLink::TcpPort())) > 0)
-                local = candidate;
-        }
+        const QString local = host.ServeTcpOnLoopback(lanAmp);
         MapSerialPort(host.ServePty(usbAmp));
         FirmwareLoader loader;
         if (local.isEmpty() || loader.LoadOverLan(path, local) != 0 || loader.LoadOverSerial(path, SerialName, Baud) != 0) {

@@ -1,40 +1,40 @@
-// Cost of the main polling tick with 32 amplifiers on-line: the amplifiers are played by the
-// AmpEmulator program in a process of its own on 32 loopback addresses, so only the control
-// program's side is measured. The real tick runs every 100 ms for QTA_TICK_SECONDS seconds
-// (default 3; the goal is stated for 30), with the channel window open on one device at its
-// gain page, the meter window open and a group of four members, so every reader runs.
+// Cost of the main tick with 32 amplifiers on-line and the program's real windows painting: the
+// control program is started through its start-up wiring on the offscreen platform, its main
+// window shown (1600 x 1000) with the 32 device windows and the meter window open (as large), and the
+// amplifiers are played by the AmpEmulator program in a process of its own (so only the
+// program's side is counted), each of them changing an input gain on its panel in turn every
+// 100 ms, so that the resynchronisation path (change bits, blocks read again, snapshot file,
+// windows refreshed) runs all along. The window's own tick timer is stopped and the benchmark
+// makes the same call every 100 ms for QTA_TICK_SECONDS seconds (default 5), then lets the event
+// loop deliver what the tick asked for (repaints included) before the tick's time is taken.
 //
-// Reported: CPU time of this process per tick (average and largest) and the longest tick
-// (wall clock). Goal: under 5 ms CPU per tick on average, no tick over 100 ms.
-#include "AmpEmulatorProcess.h"
+// Reported per tick: CPU time of this process and wall time, median, mean and largest. Goal:
+// under 5 ms.
+#include "BenchStats.h"
+#include "OffscreenBenchMain.h"
+#include "RealProgram.h"
 
-#include "control/app/ModLevelMeters.h"
 #include "control/app/ModMainTick.h"
-#include "control/params/ChannelWindow.h"
-#include "control/device/DeviceLink.h"
-#include "control/device/ModDevice.h"
-#include "control/groups/ModGroup.h"
-#include "control/strip/ModMonitor.h"
-#include "control/device/ModRxTx.h"
+#include "control/app/ModToolbar.h"
 #include "control/device/ModVar.h"
-#include "platform/SerialTransport.h"
-#include "platform/TcpTransport.h"
+#include "control/strip/ModMonitor.h"
 
-#include <QCoreApplication>
-
-#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
+#include <numeric>
 #include <thread>
 
 namespace {
 
 constexpr int Amplifiers = 32;
+constexpr int Model = 35;
 
-double CpuMs()
+double ProcessCpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -44,122 +44,76 @@ double CpuMs()
 int TickSeconds()
 {
     const char* text = std::getenv("QTA_TICK_SECONDS");
-    const int s = text ? std::atoi(text) : 3;
-    return std::clamp(s, 1, 600);
+    return std::clamp(text ? std::atoi(text) : 5, 1, 600);
 }
 
-// The emulator process and the program's links to its amplifiers.
-class Rig {
-public:
-    bool Start(std::string& error)
-    {
-        if (!emulator_.Start(Amplifiers, 35, error))
-            return false;
-        tcp_.Init(ModVar::DeviceSlots);
-        ModRxTx::SetLinks(&tcp_, &serial_);
-        for (int16_t d = 1; d <= Amplifiers; ++d) {
-            DeviceConnRecord& conn = ModVar::DeviceConn[size_t(d)];
-            conn.IpAddress = emulator_.Address(d);
-            conn.LinkKind = 2;
-            conn.Listed = -1;
-            conn.OnLine = -1;
-            conn.Model = 35;
-            conn.SlotIndex = d;
-            ModRxTx::DeviceAddress[size_t(d)] = 1;
-            if (tcp_.Connect(d, conn.IpAddress, DeviceLink::TcpPort(), 2000) != 0) {
-                error = "cannot connect to " + conn.IpAddress.toStdString();
-                return false;
-            }
-        }
-        return true;
-    }
-
-    ~Rig()
-    {
-        ModRxTx::SetLinks(nullptr, nullptr);
-        for (int d = 1; d <= Amplifiers; ++d)
-            tcp_.Disconnect(d);
-    }
-
-private:
-    AmpEmulatorProcess emulator_;
-    TcpTransport tcp_;
-    SerialTransport serial_;
-};
-
-// What the windows would have open, with views that only count what they are asked to draw
-// (the channel window's meters and labels, the device windows' lamps; the meter window and the
-// group windows are not built yet).
-struct CountingViews : ChannelWindow::View, ModDevice::DeviceWindowHost {
-    int64_t draws = 0;
-    void Changed(const ChannelWindow::Change&) override { ++draws; }
-    void Invoked(const ChannelWindow::Call&) override { ++draws; }
-    void ShowEditMark(int16_t, int16_t) override { ++draws; }
-};
-
-void OpenWindows()
+void BM_MainTick32AmplifiersRealWindows(benchmark::State& state)
 {
-    ModVar::DeviceConn[1].EditorOpen = -1;
-    ModDevice::EditorPage[1] = 16;
-    ModMonitor::MeterWindowOpen = -1;
-    GroupRecord& group = ModGroup::Groups[0];
-    group.Used = -1;
-    for (int s : {0, 1, 8, 9})
-        group.Member[size_t(s)] = -1;
-}
-
-void BM_MainTick32Amplifiers(benchmark::State& state)
-{
-    Rig rig;
+    RealProgram program;
     std::string error;
-    if (!rig.Start(error)) {
+    if (!program.Start(Amplifiers, Model, {QStringLiteral("--panel-changes"), QStringLiteral("100")}, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    CountingViews views;
-    ViewRegistration<ChannelWindow::View> channelWindow(ChannelWindow::Window, &views);
-    ViewRegistration<ModDevice::DeviceWindowHost> deviceWindows(ModDevice::WindowHost, &views);
-    const int64_t& draws = views.draws;
-    OpenWindows();
-    const int seconds = TickSeconds();
+    // The meter window as a user left it in an earlier session: large, many meters in view.
+    ModMonitor::MeterWindowWidth = 1600 * 15;
+    ModMonitor::MeterWindowHeight = 1000 * 15;
+    ModToolbar::ImageButtonClick(ModToolbar::VuMeter);
+    DeliverEvents();
+    std::vector<double> cpu, wall;
+    // The input gains of every amplifier as the program's images hold them: a change the
+    // amplifiers made and the program read back shows here.
+    auto gains = [] {
+        std::vector<uint8_t> g;
+        for (int d = 1; d <= Amplifiers; ++d)
+            g.insert(g.end(), &ModVar::ParamImages[size_t(d)][75], &ModVar::ParamImages[size_t(d)][83]);
+        return g;
+    };
+    int resynchronised = 0;
+    std::vector<uint8_t> seen = gains();
     for (auto _ : state) {
-        int ticks = 0;
-        double cpuTotal = 0, cpuMax = 0, wallMax = 0;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(TickSeconds());
         auto next = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() < end) {
-            const double cpu0 = CpuMs();
+            const double cpu0 = ProcessCpuMs();
             const auto wall0 = std::chrono::steady_clock::now();
             const int interval = ModMainTick::TimerVuMeterTimer();
-            const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count();
-            const double cpu = CpuMs() - cpu0;
-            ++ticks;
-            cpuTotal += cpu;
-            cpuMax = std::max(cpuMax, cpu);
-            wallMax = std::max(wallMax, wall);
+            DeliverEvents();
+            wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0).count());
+            cpu.push_back(ProcessCpuMs() - cpu0);
+            const std::vector<uint8_t> now = gains();
+            for (size_t i = 0; i < now.size(); ++i)
+                resynchronised += now[i] != seen[i] ? 1 : 0;
+            seen = now;
             next += std::chrono::milliseconds(interval);
             std::this_thread::sleep_until(next);
         }
-        int online = 0;
-        for (int d = 1; d <= Amplifiers; ++d)
-            online += ModVar::DeviceConn[size_t(d)].OnLine != 0 ? 1 : 0;
-        state.counters["ticks"] = ticks;
-        state.counters["online"] = online;
-        state.counters["cpu_ms_per_tick"] = cpuTotal / std::max(ticks, 1);
-        state.counters["max_cpu_ms"] = cpuMax;
-        state.counters["max_tick_ms"] = wallMax;
-        state.counters["draws_per_tick"] = double(draws) / std::max(ticks, 1);
     }
+    // QTA_TICK_PICTURES=<folder>: the windows as the last tick left them, to look at.
+    if (const QString folder = qEnvironmentVariable("QTA_TICK_PICTURES"); !folder.isEmpty()) {
+        int n = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                window->grab().save(QDir(folder).filePath(QStringLiteral("tick_%1_%2.png").arg(++n).arg(window->objectName())));
+    }
+    int online = 0;
+    for (int d = 1; d <= Amplifiers; ++d)
+        online += ModVar::DeviceConn[size_t(d)].OnLine != 0 ? 1 : 0;
+    state.counters["ticks"] = double(cpu.size());
+    state.counters["online"] = online;
+    state.counters["cpu_ms_median"] = Median(cpu);
+    state.counters["cpu_ms_mean"] = std::accumulate(cpu.begin(), cpu.end(), 0.0) / double(std::max<size_t>(cpu.size(), 1));
+    state.counters["cpu_ms_max"] = cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end());
+    state.counters["wall_ms_median"] = Median(wall);
+    state.counters["wall_ms_mean"] = std::accumulate(wall.begin(), wall.end(), 0.0) / double(std::max<size_t>(wall.size(), 1));
+    state.counters["wall_ms_max"] = wall.empty() ? 0 : *std::max_element(wall.begin(), wall.end());
+    state.counters["gain_changes_read_back"] = resynchronised;
 }
-BENCHMARK(BM_MainTick32Amplifiers)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MainTick32AmplifiersRealWindows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

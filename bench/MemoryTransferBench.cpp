@@ -1,7 +1,10 @@
 // Reading the whole backup range of an emulated amplifier over loopback TCP in 384-byte pieces:
 // the program's chunked read against a bare blocking-socket loop that makes the same exchanges
-// (13-byte read-block frames, 389-byte replies) with the same amplifier. The ratio of the two
-// is what the program's transfer path costs on top of the wire.
+// (13-byte read-block frames, 389-byte replies) with the same amplifier, served by the emulator
+// in a process of its own so that only this side is counted. The two sides run in turn, one
+// whole read each, Batches times; the median read of each side is compared, wall time and the
+// CPU time of the thread that reads (the program's main thread). The ratios are what the
+// program's transfer path costs on top of the wire.
 #include "control/device/DeviceFrame.h"
 #include "control/device/DeviceLink.h"
 #include "control/device/DeviceMemoryMap.h"
@@ -10,14 +13,16 @@
 #include "control/device/ModVar.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
-#include "tools/emulator/EmulatorHost.h"
+
+#include "AmpEmulatorProcess.h"
+#include "BenchStats.h"
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
-#include <map>
+#include <chrono>
+#include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -29,23 +34,20 @@ constexpr int16_t Slot = 1;
 constexpr int32_t Range = DeviceMemoryMap::BackupRange;
 constexpr int32_t Piece = DeviceMemoryMap::ReadPiece;
 
+constexpr int Batches = 11;
+
 struct Setup {
-    Emulator::EmulatorHost host;
-    std::shared_ptr<Emulator::Amplifier> amp = std::make_shared<Emulator::Amplifier>(Emulator::Amplifier::Options{.model = 35});
+    AmpEmulatorProcess emulator;
     TcpTransport tcp;
     SerialTransport serial;
     QString address;
+    std::string error;
 
     Setup()
     {
-        for (int attempt = 0; attempt < 20 && address.isEmpty(); ++attempt) {
-            const QString candidate = QStringLiteral("127.%1.%2.%3")
-                                          .arg(QRandomGenerator::global()->bounded(1, 255))
-                                          .arg(QRandomGenerator::global()->bounded(0, 256))
-                                          .arg(QRandomGenerator::global()->bounded(1, 255));
-            if (host.ServeTcp(amp, candidate) > 0)
-                address = candidate;
-        }
+        if (!emulator.Start(1, 35, error))
+            return;
+        address = emulator.Address(1);
         tcp.Init(ModVar::DeviceSlots);
         ModRxTx::SetLinks(&tcp, &serial);
         DeviceConnRecord& conn = ModVar::DeviceConn[Slot];
@@ -54,30 +56,18 @@ struct Setup {
         conn.LinkKind = 2;
         conn.IpAddress = address;
         ModRxTx::DeviceAddress[Slot] = 1;
-        tcp.Connect(Slot, address, DeviceLink::TcpPort(), 2000);
+        if (tcp.Connect(Slot, address, DeviceLink::TcpPort(), 2000) != 0)
+            error = "cannot connect to the emulator";
     }
     ~Setup() { ModRxTx::SetLinks(nullptr, nullptr); }
 };
 
-Setup& Shared()
+// One whole read through the program: the chunked read of the device transaction.
+bool ProgramRead()
 {
-    static Setup setup;
-    return setup;
-}
-
-void ProgramChunkedRead(benchmark::State& state)
-{
-    Setup& s = Shared();
-    for (auto _ : state) {
-        QByteArray data = ModVar::ReadBlockChunked(Slot, 0, Range);
-        benchmark::DoNotOptimize(data.data());
-        if (ModDevice::LastDeviceResult != 0 || ModVar::DeviceConn[Slot].OnLine == 0) {
-            state.SkipWithError("transfer failed");
-            break;
-        }
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * Range);
-    s.amp->Recorder().Clear();
+    QByteArray data = ModVar::ReadBlockChunked(Slot, 0, Range);
+    benchmark::DoNotOptimize(data.data());
+    return ModDevice::LastDeviceResult == 0 && ModVar::DeviceConn[Slot].OnLine != 0 && data.size() == Range;
 }
 
 bool ReadFully(int fd, char* buffer, int length)
@@ -92,75 +82,96 @@ bool ReadFully(int fd, char* buffer, int length)
     return true;
 }
 
-void BareSocketLoop(benchmark::State& state)
-{
-    Setup& s = Shared();
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(uint16_t(DeviceLink::TcpPort()));
-    ::inet_pton(AF_INET, s.address.toLatin1().constData(), &to.sin_addr);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        state.SkipWithError("connect failed");
-        ::close(fd);
-        return;
+// The same exchanges on a blocking socket of its own, with nothing else around them.
+class BareLoop {
+public:
+    explicit BareLoop(const QString& address)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(uint16_t(DeviceLink::TcpPort()));
+        ::inet_pton(AF_INET, address.toLatin1().constData(), &to.sin_addr);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
     }
-    char frame[DeviceFrame::ShortLength] = {char(DeviceFrame::Start), char(DeviceFrame::Family), 1, char(CmdReadBlock), 0, 0, 0,
-                                            char(Piece >> 8), char(Piece & 0xFF), 0, 0, 0, char(DeviceFrame::End)};
-    std::vector<char> reply(Piece + 5);
-    QByteArray data(Range, '\0');
-    for (auto _ : state) {
+    ~BareLoop() { ::close(fd_); }
+    bool Connected() const { return connected_; }
+
+    bool Read()
+    {
+        char frame[DeviceFrame::ShortLength] = {char(DeviceFrame::Start), char(DeviceFrame::Family), 1, char(CmdReadBlock), 0, 0, 0,
+                                                char(Piece >> 8), char(Piece & 0xFF), 0, 0, 0, char(DeviceFrame::End)};
         for (int32_t offset = 0; offset < Range; offset += Piece) {
             frame[4] = char(offset >> 16);
             frame[5] = char(offset >> 8);
             frame[6] = char(offset);
-            if (::send(fd, frame, sizeof frame, 0) != ssize_t(sizeof frame) || !ReadFully(fd, reply.data(), int(reply.size()))) {
-                state.SkipWithError("exchange failed");
-                break;
-            }
-            std::memcpy(data.data() + offset, reply.data() + 4, Piece);
+            if (::send(fd_, frame, sizeof frame, 0) != ssize_t(sizeof frame) || !ReadFully(fd_, reply_.data(), int(reply_.size())))
+                return false;
+            std::memcpy(data_.data() + offset, reply_.data() + 4, Piece);
         }
-        benchmark::DoNotOptimize(data.data());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * Range);
-    ::close(fd);
-    s.amp->Recorder().Clear();
-}
-
-// Other work on the machine moves single runs a lot; the medians of a few runs are compared.
-BENCHMARK(BareSocketLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(ProgramChunkedRead)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
-
-// Prints the ratio of the two medians after the usual report.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                perIteration_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double program = Find("ProgramChunkedRead");
-        const double bare = Find("BareSocketLoop");
-        if (program > 0 && bare > 0)
-            std::printf("median per backup read: program %.1f ms, bare socket loop %.1f ms, ratio %.3f\n", program, bare,
-                        program / bare);
+        benchmark::DoNotOptimize(data_.data());
+        return true;
     }
 
 private:
-    double Find(const std::string& name) const
-    {
-        const auto it = perIteration_.find(name);
-        return it != perIteration_.end() ? it->second : 0;
-    }
-    std::map<std::string, double> perIteration_;
+    int fd_ = -1;
+    bool connected_ = false;
+    std::vector<char> reply_ = std::vector<char>(Piece + 5);
+    QByteArray data_ = QByteArray(Range, '\0');
 };
+
+// Times one read into the side's times; false when it failed.
+template <typename Read>
+bool Timed(SideTimes& side, Read read)
+{
+    const auto t = std::chrono::steady_clock::now();
+    const double c = ThreadCpuSeconds();
+    if (!read())
+        return false;
+    side.cpu.push_back(ThreadCpuSeconds() - c);
+    side.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+    return true;
+}
+
+// Both sides in turn, the side that goes first changing from batch to batch. The benchmark's own
+// time is the program's median read (wall).
+void BM_BackupReadProgramAgainstBareLoop(benchmark::State& state)
+{
+    Setup s;
+    if (!s.error.empty()) {
+        state.SkipWithError(s.error.c_str());
+        return;
+    }
+    BareLoop bare(s.address);
+    if (!bare.Connected()) {
+        state.SkipWithError("the bare loop cannot connect");
+        return;
+    }
+    SideTimes program, loop;
+    for (auto _ : state) {
+        if (!ProgramRead() || !bare.Read()) {   // first reads (connection warm-up) not counted
+            state.SkipWithError("a read failed");
+            return;
+        }
+        for (int b = 0; b < Batches; ++b) {
+            const bool programFirst = b % 2 == 0;
+            const auto bareRead = [&] { return bare.Read(); };
+            if (!(programFirst ? Timed(program, ProgramRead) : Timed(loop, bareRead))
+                || !(programFirst ? Timed(loop, bareRead) : Timed(program, ProgramRead))) {
+                state.SkipWithError("a read failed");
+                return;
+            }
+        }
+        state.SetIterationTime(Median(program.wall));
+    }
+    ReportSides(state,
+                "backup read (" + std::to_string(Range) + " bytes in " + std::to_string(Piece) +
+                    "-byte pieces; CPU: the reading thread's, the program's main thread)",
+                "program", program, "bare", loop, "ratio", 1e3, "ms");
+}
+BENCHMARK(BM_BackupReadProgramAgainstBareLoop)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -168,8 +179,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

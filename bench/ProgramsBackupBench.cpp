@@ -24,7 +24,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -54,14 +53,7 @@ struct Rig {
         AppPaths::SetAppFolder(folder.path());
         ModVar::InitInfoFieldOffsets();
         ModVar::InitParamFieldOffsets();
-        for (int attempt = 0; attempt < 20 && address.isEmpty(); ++attempt) {
-            const QString candidate = QStringLiteral("127.%1.%2.%3")
-                                          .arg(QRandomGenerator::global()->bounded(1, 255))
-                                          .arg(QRandomGenerator::global()->bounded(0, 256))
-                                          .arg(QRandomGenerator::global()->bounded(2, 255));
-            if (host.ServeTcp(lanAmp, candidate, quint16(DeviceLink::TcpPort())) > 0)
-                address = candidate;
-        }
+        address = host.ServeTcpOnLoopback(lanAmp);
         QFile config(folder.filePath(QStringLiteral("SerialPorts.cfg")));
         if (config.open(QIODevice::WriteOnly))
             config.write(QStringLiteral("COM%1=%2\n").arg(ComPort).arg(host.ServePty(usbAmp, true)).toUtf8());

@@ -4,6 +4,8 @@
 // two sides alternately and keeps the median batch of each, wall and CPU.
 #pragma once
 
+#include "BenchStats.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -78,66 +79,35 @@ private:
     FILE* orders_ = nullptr;
 };
 
-inline double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-inline double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
 // One case timed on both sides in turn: batches of callsPerBatch calls, the reference's batch
 // then ours, batches times. Our CPU is this thread's; the reference's is its process's.
 struct SideBySide {
-    std::vector<double> oursWall, oursCpu, refWall, refCpu;
+    SideTimes ours, reference;
 
-    bool Run(PythonReference& reference, const std::string& name, int batches, int callsPerBatch,
-             const std::function<void()>& ours)
+    bool Run(PythonReference& python, const std::string& name, int batches, int callsPerBatch,
+             const std::function<void()>& work)
     {
-        ours();   // first use (plans, work arrays) out of the timing, as the reference's warm-up
+        work();   // first use (plans, work arrays) out of the timing, as the reference's warm-up
         for (int b = 0; b < batches; ++b) {
             double wall = 0, cpu = 0;
-            if (!reference.Time(name, callsPerBatch, wall, cpu))
+            if (!python.Time(name, callsPerBatch, wall, cpu))
                 return false;
-            refWall.push_back(wall);
-            refCpu.push_back(cpu);
+            reference.wall.push_back(wall);
+            reference.cpu.push_back(cpu);
             const auto t = std::chrono::steady_clock::now();
             const double c = ThreadCpuSeconds();
             for (int r = 0; r < callsPerBatch; ++r)
-                ours();
-            oursCpu.push_back((ThreadCpuSeconds() - c) / callsPerBatch);
-            oursWall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count() / callsPerBatch);
+                work();
+            ours.cpu.push_back((ThreadCpuSeconds() - c) / callsPerBatch);
+            ours.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count() / callsPerBatch);
         }
         return true;
     }
 
-    // Our median wall time as the benchmark's time; both sides' medians and the ratios as
-    // counters; the ratios unrounded on stderr (the counters table rounds).
+    // Our median wall time as the benchmark's time; the speed-ups are reference / ours.
     void Report(benchmark::State& state, const std::string& name) const
     {
-        const double wallRatio = Median(refWall) / Median(oursWall);
-        const double cpuRatio = Median(refCpu) / Median(oursCpu);
-        state.SetIterationTime(Median(oursWall));
-        state.counters["ours_wall_us"] = Median(oursWall) * 1e6;
-        state.counters["ours_cpu_us"] = Median(oursCpu) * 1e6;
-        state.counters["ref_wall_us"] = Median(refWall) * 1e6;
-        state.counters["ref_cpu_us"] = Median(refCpu) * 1e6;
-        state.counters["speedup_wall"] = wallRatio;
-        state.counters["speedup_cpu"] = cpuRatio;
-        std::fprintf(stderr,
-                     "%s against the reference (median of %zu interleaved batches): ours %.6g us wall %.6g us cpu, "
-                     "reference %.6g us wall %.6g us cpu; speed-up wall %.17g x, cpu %.17g x (wall spread ours %.6g-%.6g us, "
-                     "reference %.6g-%.6g us)\n",
-                     name.c_str(), oursWall.size(), Median(oursWall) * 1e6, Median(oursCpu) * 1e6, Median(refWall) * 1e6,
-                     Median(refCpu) * 1e6, wallRatio, cpuRatio,
-                     *std::min_element(oursWall.begin(), oursWall.end()) * 1e6,
-                     *std::max_element(oursWall.begin(), oursWall.end()) * 1e6,
-                     *std::min_element(refWall.begin(), refWall.end()) * 1e6,
-                     *std::max_element(refWall.begin(), refWall.end()) * 1e6);
+        state.SetIterationTime(Median(ours.wall));
+        ReportSides(state, name + " (per call)", "ref", reference, "ours", ours, "speedup", 1e6, "us");
     }
 };

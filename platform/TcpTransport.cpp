@@ -3,13 +3,17 @@
 #include "platform/BlockingRead.h"
 #include "platform/LinkWait.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
+#include <poll.h>
+#include <sys/socket.h>
 
 // One address scan: connection attempts run side by side (a bounded number at a time, so a
 // large range does not exhaust descriptors); the answer is handed over once every attempt has
@@ -151,7 +155,21 @@ int TcpTransport::Send(int slot, const QByteArray& frame)
     // A late reply to an exchange that already timed out must not be taken for this one.
     pending_[static_cast<size_t>(slot)].clear();
     socket->readAll();
-    if (socket->write(frame) != frame.size())
+    // A frame goes straight to the socket when nothing waits before it: QTcpSocket's own write
+    // path arms and disarms its write notifier around every write, which under the glib event
+    // loop wakes the loop twice per frame, costing the program's thread more than the send.
+    // Whatever the socket does not take at once (or a failure, which Qt then reports as its
+    // own) goes the usual way.
+    qint64 sent = 0;
+    if (socket->bytesToWrite() == 0 && socket->socketDescriptor() >= 0) {
+        const ssize_t n = ::send(int(socket->socketDescriptor()), frame.constData(), size_t(frame.size()),
+                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        sent = std::max<ssize_t>(n, 0);
+    }
+    if (sent == frame.size())
+        return 0;
+    const QByteArray rest = frame.mid(sent);
+    if (socket->write(rest) != rest.size())
         return -1;
     socket->flush();
     const QDeadlineTimer deadline(WriteTimeoutMs, Qt::PreciseTimer);
@@ -166,7 +184,29 @@ int TcpTransport::Receive(int slot, QByteArray& buffer, int timeoutMs)
     QTcpSocket* socket = SocketOf(slot);
     if (!socket)
         return -1;
-    return ReadExactly(*socket, pending_[static_cast<size_t>(slot)], buffer, timeoutMs,
+    QByteArray& pending = pending_[static_cast<size_t>(slot)];
+    QElapsedTimer waited;
+    waited.start();
+    // An amplifier on the network answers within a millisecond or two. Such a reply is taken
+    // from the socket here, a poll and a read, where Qt's own read path would add a query of the
+    // bytes waiting (and its signals) to every exchange of a transfer of thousands. Anything
+    // slower, a closed link or a failure, is left to the usual wait, which keeps the windows
+    // painting and notices the link's state.
+    const int fd = socket->state() == QAbstractSocket::ConnectedState ? int(socket->socketDescriptor()) : -1;
+    pending += socket->readAll();
+    while (fd >= 0 && pending.size() < buffer.size()) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, std::clamp(timeoutMs - int(waited.elapsed()), 0, LinkWait::QuickMs)) != 1
+            || (ready.revents & POLLIN) == 0)
+            break;
+        const qsizetype have = pending.size();
+        pending.resize(buffer.size());
+        const ssize_t got = ::recv(fd, pending.data() + have, size_t(buffer.size() - have), MSG_DONTWAIT);
+        pending.resize(have + std::max<ssize_t>(got, 0));
+        if (got <= 0)
+            break;
+    }
+    return ReadExactly(*socket, pending, buffer, std::max(0, timeoutMs - int(waited.elapsed())),
                        [socket] { return socket->state() == QAbstractSocket::ConnectedState; });
 }
 

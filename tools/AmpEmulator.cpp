@@ -10,8 +10,11 @@
 // --paced runs the pseudo-terminals at the speed the program sets on them, as serial lines do.
 // --announce makes every LAN amplifier announce itself, from its own address, to the program's
 // announce port on this machine once a second (an amplifier in its loader with model 255).
+// --panel-changes <ms> changes an input gain on the amplifiers' panels, one amplifier every
+// <ms> in turn, each change reported once in the status reply's change bits.
 #include "platform/AnnounceListener.h"
 #include "tools/emulator/AnnounceSender.h"
+#include "tools/emulator/ChangeReports.h"
 #include "tools/emulator/EmulatorHost.h"
 #include "tools/emulator/FirmwareLoaderMode.h"
 
@@ -19,6 +22,7 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -80,6 +84,12 @@ int main(int argc, char** argv)
     const QCommandLineOption announceOption(QStringLiteral("announce"),
                                             QStringLiteral("LAN amplifiers announce themselves to this port of 127.0.0.1."),
                                             QStringLiteral("port"), QString::number(AnnounceListener::DefaultPort));
+    const QCommandLineOption changesOption(
+        QStringLiteral("panel-changes"),
+        QStringLiteral("Every this many milliseconds the next LAN amplifier in turn has an input gain changed on its "
+                       "panel, and reports it."),
+        QStringLiteral("ms"));
+    parser.addOption(changesOption);
     parser.addOption(lanOption);
     parser.addOption(usbOption);
     parser.addOption(pacedOption);
@@ -156,6 +166,23 @@ int main(int argc, char** argv)
             return 1;
     if (amps.empty()) {
         parser.showHelp(1);
+    }
+    // Changes made on the amplifiers themselves, one amplifier per period in turn, so that a
+    // program polling them goes through its resynchronisation all the time.
+    QTimer changeTimer;
+    size_t changed = 0;
+    QObject::connect(&changeTimer, &QTimer::timeout, [&] {
+        if (amps.empty())
+            return;
+        Emulator::Amplifier& amp = *amps[changed++ % amps.size()];
+        const int gainAddress = 192 + 75 + int(changed % 8);   // an input's gain in the parameter block
+        Emulator::ChangeReports::ChangeOnPanel(amp, gainAddress, QByteArray(1, char(100 + changed % 20)),
+                                               Emulator::ChangeReports::Blocks);
+    });
+    if (parser.isSet(changesOption)) {
+        for (auto& amp : amps)
+            Emulator::ChangeReports::ReportOnce(*amp);
+        changeTimer.start(std::max(1, parser.value(changesOption).toInt()));
     }
     QTimer announceTimer;
     QObject::connect(&announceTimer, &QTimer::timeout, announceAll);

@@ -131,9 +131,8 @@ void GalleryScene::Prepare()
     // Two LAN amplifiers side by side on a loopback network, and the next address free for the
     // device that stays off-line; the search range covers the two and nothing else.
     for (int attempt = 0; attempt < 50 && rangePrefix_.isEmpty(); ++attempt) {
-        auto* random = QRandomGenerator::global();
-        const QString prefix = QStringLiteral("127.%1.%2.").arg(random->bounded(1, 255)).arg(random->bounded(0, 256));
-        const int low = random->bounded(2, 250);
+        const QString prefix = Emulator::EmulatorHost::RandomLoopbackNetwork();
+        const int low = QRandomGenerator::global()->bounded(2, 250);
         lanA_ = ServeLan(33, "Main PA Left Amp", 1, prefix + QString::number(low));
         if (!lanA_.amp)
             continue;

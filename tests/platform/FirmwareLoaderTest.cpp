@@ -198,7 +198,7 @@ TEST_F(FirmwareLoaderTest, EveryResultCodeComesFromTheAmplifierWithItsMessage)
 
 TEST_F(FirmwareLoaderTest, NoAmplifierAtTheAddress)
 {
-    const QString nobody = EmulatorHarness::RandomLoopback();
+    const QString nobody = Emulator::EmulatorHost::RandomLoopback();
     FirmwareLoader loader;
     Record(loader);
     EXPECT_EQ(loader.LoadOverLan(Container(RandomImage(100)), nobody), 5);

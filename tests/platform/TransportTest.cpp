@@ -34,12 +34,7 @@ QString ServeOne(Emulator::EmulatorHost& host, std::shared_ptr<Emulator::Amplifi
 {
     if (!amp)
         amp = std::make_shared<Emulator::Amplifier>();
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const QString address = EmulatorHarness::RandomLoopback();
-        if (host.ServeTcp(amp, address, quint16(Port())) > 0)
-            return address;
-    }
-    return {};
+    return host.ServeTcpOnLoopback(amp, quint16(Port()));
 }
 
 TEST(TcpTransport, ReceiveHandsOutExactlyTheBufferAndKeepsTheRest)
@@ -81,7 +76,7 @@ TEST(TcpTransport, ConnectFailsOnBadSlotsAndSilentAddresses)
 {
     TcpTransport tcp;
     ASSERT_EQ(tcp.Init(33), 0);
-    const QString nobody = EmulatorHarness::RandomLoopback();
+    const QString nobody = Emulator::EmulatorHost::RandomLoopback();
     EXPECT_EQ(tcp.Connect(1, nobody, Port(), 500), -1);
     EXPECT_EQ(tcp.Connect(33, nobody, Port(), 500), -1);
     EXPECT_EQ(tcp.Connect(-1, nobody, Port(), 500), -1);
@@ -111,7 +106,7 @@ TEST(TcpTransport, ScanListsTheAnsweringAddressesInOrder)
 {
     Emulator::EmulatorHost host;
     const QString a = ServeOne(host), b = ServeOne(host);
-    const QString nobody1 = EmulatorHarness::RandomLoopback(), nobody2 = EmulatorHarness::RandomLoopback();
+    const QString nobody1 = Emulator::EmulatorHost::RandomLoopback(), nobody2 = Emulator::EmulatorHost::RandomLoopback();
     TcpTransport tcp;
     tcp.Init(33);
     EXPECT_EQ(RunScan(tcp, {nobody1, a, nobody2, b}), QStringList({a, b}));

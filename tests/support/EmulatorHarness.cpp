@@ -8,7 +8,6 @@
 #include "platform/TcpTransport.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <stdexcept>
 
 EmulatorHarness::EmulatorHarness()
@@ -54,31 +53,15 @@ Emulator::Amplifier::Options EmulatorHarness::OptionsFor(uint8_t model)
     return options;
 }
 
-QString EmulatorHarness::RandomLoopback()
-{
-    auto* random = QRandomGenerator::global();
-    return QStringLiteral("127.%1.%2.%3")
-        .arg(random->bounded(1, 255))
-        .arg(random->bounded(0, 256))
-        .arg(random->bounded(2, 255));
-}
-
 QString EmulatorHarness::ServeLan(const std::shared_ptr<Emulator::Amplifier>& amp)
 {
-    // Parallel test programs pick their addresses at random; a collision just means another try.
-    // Any other refusal (no rights to the port, say) is the same on every address.
     const int port = DeviceLink::TcpPort();
     Emulator::EmulatorHost::ServeError why;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const QString address = RandomLoopback();
-        if (host_->ServeTcp(amp, address, quint16(port), &why) > 0)
-            return address;
-        if (!why.InUse())
-            throw std::runtime_error(QStringLiteral("cannot serve an emulated amplifier on %1:%2: %3")
-                                         .arg(address).arg(port).arg(why.text).toStdString());
-    }
-    throw std::runtime_error(QStringLiteral("no free loopback address for an emulated amplifier at port %1: %2")
-                                 .arg(port).arg(why.text).toStdString());
+    const QString address = host_->ServeTcpOnLoopback(amp, quint16(port), &why);
+    if (address.isEmpty())
+        throw std::runtime_error(QStringLiteral("cannot serve an emulated amplifier on a loopback address at port %1: %2")
+                                     .arg(port).arg(why.text).toStdString());
+    return address;
 }
 
 // The slot as connecting leaves it: listed, on-line, the amplifier's address byte learnt.

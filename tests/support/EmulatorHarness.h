@@ -53,7 +53,6 @@ public:
     // Serves amp on a random free loopback address at the device port (DeviceLink::TcpPort); the
     // address. Throws, with the reason, when no address can be bound.
     QString ServeLan(const std::shared_ptr<Emulator::Amplifier>& amp);
-    static QString RandomLoopback();
 
     void SetTimeoutScale(double factor);
     Emulator::EmulatorHost& Host() { return *host_; }

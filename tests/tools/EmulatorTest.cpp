@@ -235,13 +235,8 @@ TEST(EmulatorHost, ServesTcpOnItsOwnThreadAndDropsTheLinkOnRequest)
 {
     EmulatorHost host;
     auto amp = std::make_shared<Amplifier>();
-    QString address;
     const quint16 port = quint16(DeviceLink::TcpPort());
-    for (int i = 0; i < 50 && address.isEmpty(); ++i) {
-        const QString candidate = EmulatorHarness::RandomLoopback();
-        if (host.ServeTcp(amp, candidate) == port)
-            address = candidate;
-    }
+    const QString address = host.ServeTcpOnLoopback(amp, port);
     ASSERT_FALSE(address.isEmpty());
     EmulatorHost::ServeError why;
     EXPECT_EQ(host.ServeTcp(std::make_shared<Amplifier>(), address, port, &why), -1);   // taken
@@ -283,7 +278,7 @@ TEST(EmulatorHost, RefusedBindsReportTheirCause)
 
     // Port 1001 binds only with the rights for it (root, or a lowered unprivileged port limit);
     // without them, the refusal says so.
-    const QString address = EmulatorHarness::RandomLoopback();
+    const QString address = EmulatorHost::RandomLoopback();
     if (host.ServeTcp(std::make_shared<Amplifier>(), address, DeviceLink::DefaultTcpPort, &why) < 0) {
         EXPECT_EQ(why.error, QAbstractSocket::SocketAccessError) << why.text.toStdString();
     }

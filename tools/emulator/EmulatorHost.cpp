@@ -3,6 +3,8 @@
 #include "tools/emulator/PtyServer.h"
 #include "tools/emulator/TcpServer.h"
 
+#include <QRandomGenerator>
+
 namespace Emulator {
 
 EmulatorHost::EmulatorHost()
@@ -28,6 +30,32 @@ EmulatorHost::~EmulatorHost()
 void EmulatorHost::RunOnThread(const std::function<void()>& fn)
 {
     QMetaObject::invokeMethod(context_, fn, Qt::BlockingQueuedConnection);
+}
+
+QString EmulatorHost::RandomLoopbackNetwork()
+{
+    auto* random = QRandomGenerator::global();
+    return QStringLiteral("127.%1.%2.").arg(random->bounded(1, 255)).arg(random->bounded(0, 256));
+}
+
+QString EmulatorHost::RandomLoopback()
+{
+    return RandomLoopbackNetwork() + QString::number(QRandomGenerator::global()->bounded(2, 255));
+}
+
+QString EmulatorHost::ServeTcpOnLoopback(const std::shared_ptr<Amplifier>& amp, quint16 port, ServeError* why)
+{
+    ServeError error;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const QString address = RandomLoopback();
+        if (ServeTcp(amp, address, port, &error) > 0)
+            return address;
+        if (!error.InUse())
+            break;
+    }
+    if (why)
+        *why = error;
+    return {};
 }
 
 int EmulatorHost::ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString& address, quint16 port, ServeError* why)

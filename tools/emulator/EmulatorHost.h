@@ -43,6 +43,16 @@ public:
     // DeviceLink::TcpPort); the port bound, -1 when the address cannot be bound (why, in *why).
     int ServeTcp(const std::shared_ptr<Amplifier>& amp, const QString& address, quint16 port = quint16(DeviceLink::TcpPort()),
                  ServeError* why = nullptr);
+    // A loopback address picked at random, 127.a.b.c with c from 2 (RandomLoopbackNetwork gives
+    // "127.a.b."): test and benchmark programs running side by side serve their amplifiers at the
+    // same port, so each picks its own addresses and seldom meets another.
+    static QString RandomLoopback();
+    static QString RandomLoopbackNetwork();
+    // Serves amp at port on a random loopback address, another one while the one picked is in use;
+    // the address, or empty when none could be served (why, in *why: an address in use every time,
+    // or a refusal that every address would get, such as a port that needs rights).
+    QString ServeTcpOnLoopback(const std::shared_ptr<Amplifier>& amp, quint16 port = quint16(DeviceLink::TcpPort()),
+                               ServeError* why = nullptr);
     // Serves amp on a new pseudo-terminal; its device path, empty on failure. A paced terminal
     // runs at the speed the program sets on it, as a serial line does (PtyServer.h).
     QString ServePty(const std::shared_ptr<Amplifier>& amp, bool paced = false);

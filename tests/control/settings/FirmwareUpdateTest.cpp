@@ -148,7 +148,7 @@ TEST_F(FirmwareUpdateTest, EveryLoaderFailureIsToldAndTheWindowStaysForAnotherTr
     EXPECT_EQ(Flash(*loader), Image(5000));
 
     // No answer at all: the address is named.
-    ModAnnounce::LoaderDeviceIp = EmulatorHarness::RandomLoopback();
+    ModAnnounce::LoaderDeviceIp = Emulator::EmulatorHost::RandomLoopback();
     FirmwareUpdate nobody(FirmwareUpdate::Target::Loader);
     Choose(nobody, Container(Image(100)));
     boxes.shown.clear();

@@ -4,7 +4,8 @@
 // amplifiers are played by the AmpEmulator program in a process of its own (so only the
 // program's side is counted), each of them changing an input gain on its panel in turn every
 // 100 ms, so that the resynchronisation path (change bits, blocks read again, snapshot file,
-// windows refreshed) runs all along. The window's own tick timer is stopped and the benchmark
+// windows refreshed) runs all along, and their level readings moving every 50 ms, so that the
+// meters change on every tick. The window's own tick timer is stopped and the benchmark
 // makes the same call every 100 ms for QTA_TICK_SECONDS seconds (default 5), then lets the event
 // loop deliver what the tick asked for (repaints included) before the tick's time is taken.
 //
@@ -51,7 +52,7 @@ void BM_MainTick32AmplifiersRealWindows(benchmark::State& state)
 {
     RealProgram program;
     std::string error;
-    if (!program.Start(Amplifiers, Model, {QStringLiteral("--panel-changes"), QStringLiteral("100")}, error)) {
+    if (!program.Start(Amplifiers, Model, {QStringLiteral("--panel-changes"), QStringLiteral("100"), QStringLiteral("--signal"), QStringLiteral("50")}, error)) {
         state.SkipWithError(error.c_str());
         return;
     }

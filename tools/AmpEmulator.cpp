@@ -11,7 +11,8 @@
 // --announce makes every LAN amplifier announce itself, from its own address, to the program's
 // announce port on this machine once a second (an amplifier in its loader with model 255).
 // --panel-changes <ms> changes an input gain on the amplifiers' panels, one amplifier every
-// <ms> in turn, each change reported once in the status reply's change bits.
+// <ms> in turn, each change reported once in the status reply's change bits. --signal <ms> moves
+// every amplifier's level readings every <ms>, as programme material would.
 #include "platform/AnnounceListener.h"
 #include "tools/emulator/AnnounceSender.h"
 #include "tools/emulator/ChangeReports.h"
@@ -90,6 +91,12 @@ int main(int argc, char** argv)
                        "panel, and reports it."),
         QStringLiteral("ms"));
     parser.addOption(changesOption);
+    const QCommandLineOption signalOption(
+        QStringLiteral("signal"),
+        QStringLiteral("Every this many milliseconds the level readings of every amplifier move, as with programme "
+                       "material playing."),
+        QStringLiteral("ms"));
+    parser.addOption(signalOption);
     parser.addOption(lanOption);
     parser.addOption(usbOption);
     parser.addOption(pacedOption);
@@ -184,6 +191,20 @@ int main(int argc, char** argv)
             Emulator::ChangeReports::ReportOnce(*amp);
         changeTimer.start(std::max(1, parser.value(changesOption).toInt()));
     }
+    // Level readings (status reply bytes 4 to 51) that move as with programme material: each
+    // steps up or down from where it was, so the meters of a program watching them never rest.
+    QTimer signalTimer;
+    uint32_t noise = 12345;
+    QObject::connect(&signalTimer, &QTimer::timeout, [&] {
+        for (auto& amp : amps)
+            for (int byte = 4; byte <= 51; ++byte) {
+                noise = noise * 1664525u + 1013904223u;
+                const uint8_t level = amp->With([byte](Emulator::AmpState& s) { return s.status[size_t(byte - 4)]; });
+                amp->SetStatus(byte, uint8_t(std::clamp(int(level) + int(noise >> 28) - 8, 0, 200)));
+            }
+    });
+    if (parser.isSet(signalOption))
+        signalTimer.start(std::max(1, parser.value(signalOption).toInt()));
     QTimer announceTimer;
     QObject::connect(&announceTimer, &QTimer::timeout, announceAll);
     if (!senders.empty()) {

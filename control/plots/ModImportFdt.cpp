@@ -270,7 +270,10 @@ void ComputeChannelFirResponse(int16_t device, int16_t channel)
     if (!ValidSlot(device, channel))
         return;
     const auto d = size_t(device);
-    std::vector<double> taps(512);
+    // Work arrays kept from call to call: a connect computes this for every channel of every
+    // amplifier, and fresh arrays of this size cost more in page faults than the response.
+    thread_local std::vector<double> taps, magA, phaseA, magB, phaseB, phase, unwrapped;
+    taps.assign(512, 0.0);
     for (int k = 0; k < 512; ++k)
         taps[size_t(k)] = TapValue(ModVar::DeviceStates[d].Tap(channel, k));
     const int p = ModCommon::PeakIndex(taps);
@@ -279,7 +282,8 @@ void ComputeChannelFirResponse(int16_t device, int16_t channel)
     const int decIntCount = int(ModGraph::DecIntTaps.size());
     const int decIntDelay = 2 * ModGraph::DecIntPeak;
 
-    std::vector<double> magA(kFirFft), phaseA(kFirFft), magB(kFirFft), phaseB(kFirFft);
+    for (auto* v : {&magA, &phaseA, &magB, &phaseB})
+        v->resize(kFirFft);
     if (Calcirra::fdComputeFir48kFreqRes96k(ModGraph::DecIntTaps, ModGraph::DecIntResponse, decIntCount, decIntDelay, taps,
                                             511, p, flag, magA, phaseA, kFirFft) != Calcirra::Ok)
         return;
@@ -288,7 +292,8 @@ void ComputeChannelFirResponse(int16_t device, int16_t channel)
     if (Calcirra::fdComputeFir48kFreqRes96k(ModGraph::DecIntTaps, ModGraph::DecIntResponse, decIntCount, decIntDelay, taps,
                                             511, p, 1, magB, phaseB, kFirFft) != Calcirra::Ok)
         return;
-    std::vector<double> phase(CurvePoints), unwrapped(CurvePoints);
+    phase.resize(CurvePoints);
+    unwrapped.resize(CurvePoints);
     for (int i = 0; i < CurvePoints; ++i)
         phase[size_t(i)] = float(magA[size_t(i)]) < -30.0f ? phaseB[size_t(i)] : phaseA[size_t(i)];
     if (Calcirra::fdUnwrapPhase(phase, unwrapped, 0, CurvePoints) != Calcirra::Ok)

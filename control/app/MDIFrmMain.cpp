@@ -4,6 +4,8 @@
 #include "control/strip/FrmXoverModeWarning.h"
 
 #include "control/app/ModMainTick.h"
+#include "control/groups/FrmEditGroup.h"
+#include "control/groups/FrmGroup.h"
 #include "control/app/ModMonitoringTick.h"
 #include "control/app/ModOutputUnit.h"
 #include "control/app/ModPowerButtons.h"
@@ -84,6 +86,9 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     BuildToolbar();
 
     deviceWindows_ = std::make_unique<DeviceWindows>(area_);
+    // The group windows and editors in the client area; they go with it.
+    new GroupWindows(area_);
+    new GroupEditors(area_);
     settingsWindows_ = std::make_unique<SettingsWindows>(this);
 
     timerVuMeter_.setSingleShot(true);

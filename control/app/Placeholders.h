@@ -19,26 +19,6 @@
 // X(id, "Module::Function", subsystem) for a placeholder function, V(id, "window", subsystem) for
 // a view interface whose window is not built yet.
 #define QTA_PLACEHOLDERS(X, V)                                                                                       \
-    /* 19: channel groups */                                                                                         \
-    X(InitGroups, "ModGroup::InitGroups", 19)                                                                      \
-    X(DeleteGroup, "ModGroup::DeleteGroup", 19)                                                                    \
-    X(AddGroup, "ModGroup::AddGroup", 19)                                                                          \
-    X(OpenGroupWindows, "ModGroup::OpenGroupWindows", 19)                                                          \
-    X(CloseGroupWindow, "ModGroup::CloseGroupWindow", 19)                                                          \
-    X(CloseGroupEditor, "ModGroup::CloseGroupEditor", 19)                                                          \
-    X(ResetGrpFrmPrj, "ModGroup::ResetGrpFrmPrj", 19)                                                              \
-    X(EnableDeviceGroups, "ModGroup::EnableDeviceGroups", 19)                                                      \
-    X(EnableAllGroups, "ModGroup::EnableAllGroups", 19)                                                            \
-    X(ShowNameInGroups, "ModGroup::ShowNameInGroups", 19)                                                          \
-    X(ShowGroupDeviceLabels, "ModGroup::ShowDeviceLabels", 19)                                                     \
-    X(RefreshStatusSyncSingleDevice, "ModGroup::RefreshStatusSyncSingleDevice", 19)                                \
-    X(RefreshListFrmGroup, "ModGroup::RefreshListFrmGroup", 19)                                                    \
-    X(ShowChnSync, "ModGroup::ShowChnSync", 19)                                                                    \
-    X(GestVuMeterGroup, "ModGroup::GestVuMeterGroup", 19)                                                          \
-    X(RefreshGroupDelay, "ModEditGroup::RefreshGroupDelay", 19)                                                    \
-    X(RefreshGroupEqBypass, "ModEditGroup::RefreshGroupEqBypass", 19)                                              \
-    X(RefreshMemberMutes, "ModEditGroup::RefreshMemberMutes", 19)                                                  \
-    V(GroupEditorView, "FrmEditGroup", 19)                                                                          \
     /* 22: speaker library, calibration and channel presets */                                                       \
     X(ResetDeviceSpeakers, "ModCalibrate::ResetDeviceSpeakers", 22)                                                \
     X(ResetSpeakerLists, "ModCalibrate::ResetSpeakerLists", 22)                                                    \

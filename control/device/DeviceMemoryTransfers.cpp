@@ -428,6 +428,8 @@ int16_t ReadDeviceImage(int16_t slot)
     if (ModDevice::LastDeviceResult != 0)
         return 0;
     MendHfLimiterRelease(slot);
+    // Group parts taken off while the device was off-line go out before its members are marked.
+    ModGroup::SendPendingClears(slot);
     MarkGroupMembers(slot);
 
     int16_t result = -1;

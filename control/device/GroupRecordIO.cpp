@@ -3,15 +3,18 @@
 #include "control/device/FileRecords.h"
 #include "control/device/RecordText.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 namespace GroupRecordIO {
 
 namespace {
 
 constexpr int StoredSlots = 512;          // every per-slot table of the stored form
 constexpr int Devices = 64;               // membership by device: element d + 64 x channel
-constexpr int16_t NotListed = 300;        // list row of a slot that is not a member
-constexpr int16_t DefaultMeterTap = 2;
 constexpr int ParamBlockBytes = 66;
+constexpr int Filters = GroupRecord::Filters;
 
 template <size_t N>
 void WriteBytes(QDataStream& out, const std::array<uint8_t, N>& bytes)
@@ -44,9 +47,14 @@ void ReadSlots(QDataStream& in, std::array<int16_t, N>& values)
     }
 }
 
-void SkipBytes(QDataStream& in, int n)
+// Sets a field to `good` when it is not; counts the change.
+template <typename T, typename U>
+void Fix(T& field, bool valid, U good, int& changes)
 {
-    in.skipRawData(n);
+    if (!valid) {
+        field = T(good);
+        ++changes;
+    }
 }
 
 } // namespace
@@ -54,11 +62,11 @@ void SkipBytes(QDataStream& in, int n)
 void Write(QDataStream& out, const GroupRecord& r)
 {
     FileRecords::Prepare(out);
-    RecordText::Write(out, r.Name);
+    RecordText::Write(out, r.Name.left(MaxNameBytes));
     out << r.Used << r.EditorOpen << r.WindowHandle << r.EditorHandle;
 
     // Group parameter block: mute, EQ bypass, the five filter tables, gain and delay.
-    out << uint8_t(0) << uint8_t(0);
+    out << r.Mute << r.EqBypass;
     WriteBytes(out, r.FilterType);
     WriteBytes(out, r.FilterFreqHigh);
     WriteBytes(out, r.FilterFreqLow);
@@ -66,56 +74,106 @@ void Write(QDataStream& out, const GroupRecord& r)
     WriteBytes(out, r.FilterGain);
     out << r.Gain << r.DelayMsHigh << r.DelayMsLow << r.DelaySamples;
 
-    // Membership by device and channel, derived from the slots (slot = (d - 1) x 8 + channel).
+    // Membership by device and channel, from the slots (slot = (d - 1) x 8 + channel).
     for (int k = 0; k < 8; ++k)
         for (int d = 0; d < Devices; ++d) {
             const int s = (d - 1) * 8 + k;
             out << (d >= 1 && s < GroupRecord::ChannelSlots ? r.Member[size_t(s)] : int16_t(0));
         }
     WriteSlots(out, r.Member, 0);
-    // List rows: members in slot order, then the rest not listed.
-    int16_t row = 0;
-    for (int s = 0; s < StoredSlots; ++s)
-        out << (s < GroupRecord::ChannelSlots && r.Member[size_t(s)] != 0 ? row++ : NotListed);
+    WriteSlots(out, r.Row, GroupRecord::NotListed);
     out << r.PeqCount;
     for (const auto& filter : r.FilterBandMap)
         for (int16_t band : filter)
             out << band;
     WriteSlots(out, r.SyncFlag, 0);
-    out << DefaultMeterTap;
+    out << r.MeterTap;
 }
 
 bool Read(QDataStream& in, GroupRecord& record)
 {
     FileRecords::Prepare(in);
     GroupRecord r;
-    if (!RecordText::Read(in, r.Name))
+    if (!RecordText::Read(in, r.Name, MaxNameBytes))
         return false;
     int32_t windowHandle = 0, editorHandle = 0;
     in >> r.Used >> r.EditorOpen >> windowHandle >> editorHandle;
-    SkipBytes(in, 2);
+    in >> r.Mute >> r.EqBypass;
     ReadBytes(in, r.FilterType);
     ReadBytes(in, r.FilterFreqHigh);
     ReadBytes(in, r.FilterFreqLow);
     ReadBytes(in, r.FilterQ);
     ReadBytes(in, r.FilterGain);
     in >> r.Gain >> r.DelayMsHigh >> r.DelayMsLow >> r.DelaySamples;
-    SkipBytes(in, StoredSlots * 2);          // membership by device: the slots say the same
+    in.skipRawData(StoredSlots * 2);          // membership by device: the slots say the same
     ReadSlots(in, r.Member);
-    SkipBytes(in, StoredSlots * 2);          // list rows belong to the group window
+    ReadSlots(in, r.Row);
     in >> r.PeqCount;
     for (auto& filter : r.FilterBandMap)
         for (int16_t& band : filter)
             in >> band;
     ReadSlots(in, r.SyncFlag);
-    SkipBytes(in, 2);
+    in >> r.MeterTap;
     if (in.status() != QDataStream::Ok)
         return false;
     r.EditorOpen = 0;
     r.WindowHandle = 255;
     r.EditorHandle = 255;
+    Validate(r);
     record = std::move(r);
     return true;
+}
+
+int Validate(GroupRecord& r)
+{
+    int changes = 0;
+    Fix(r.Used, r.Used == 0 || r.Used == -1, -1, changes);
+    Fix(r.Mute, r.Mute <= 2, 0, changes);
+    Fix(r.EqBypass, r.EqBypass <= 1, 0, changes);
+    for (int k = 0; k < Filters; ++k) {
+        const auto i = size_t(k);
+        Fix(r.FilterType[i], r.FilterType[i] <= 17, 0, changes);
+        Fix(r.FilterQ[i], r.FilterQ[i] <= 100, GroupRecord::DefaultQ, changes);
+        Fix(r.FilterGain[i], (r.FilterGain[i] & 127) <= 60, GroupRecord::FlatGain | (r.FilterGain[i] & 128), changes);
+        const int hz = r.FilterFreqHigh[i] * 256 + r.FilterFreqLow[i];
+        if (hz < 20 || hz > 20000) {
+            const int fixed = std::clamp(hz, 20, 20000);
+            r.FilterFreqHigh[i] = uint8_t(fixed >> 8);
+            r.FilterFreqLow[i] = uint8_t(fixed & 0xFF);
+            ++changes;
+        }
+    }
+    Fix(r.Gain, r.Gain <= 191, 131, changes);
+    Fix(r.DelaySamples, r.DelaySamples <= 95, 95, changes);
+    if (r.DelaySteps() > ModGroup::MaxTotalDelay) {
+        r.DelayMsHigh = uint8_t((ModGroup::MaxTotalDelay / 96) >> 8);
+        r.DelayMsLow = uint8_t((ModGroup::MaxTotalDelay / 96) & 0xFF);
+        r.DelaySamples = uint8_t(ModGroup::MaxTotalDelay % 96);
+        ++changes;
+    }
+    Fix(r.PeqCount, r.PeqCount >= 0 && r.PeqCount <= Filters, std::clamp<int>(r.PeqCount, 0, Filters), changes);
+    Fix(r.MeterTap, r.MeterTap >= 0 && r.MeterTap <= 2, 2, changes);
+    for (auto& map : r.FilterBandMap)
+        for (int16_t& band : map)
+            Fix(band, (band >= 0 && band < Filters) || band == GroupRecord::NoBand, GroupRecord::NoBand, changes);
+    for (int16_t& flag : r.Member)
+        Fix(flag, flag == 0 || flag == -1, -1, changes);
+    for (int16_t& flag : r.SyncFlag)
+        Fix(flag, flag == 0 || flag == -1, -1, changes);
+
+    // List rows: the members take 0..n-1 in their stored order, every other slot none.
+    std::vector<int> members;
+    for (int s = 0; s < GroupRecord::ChannelSlots; ++s) {
+        if (r.IsMember(s))
+            members.push_back(s);
+        else
+            Fix(r.Row[size_t(s)], r.Row[size_t(s)] == GroupRecord::NotListed || r.Row[size_t(s)] == GroupRecord::BlankRow,
+                GroupRecord::NotListed, changes);
+    }
+    std::stable_sort(members.begin(), members.end(), [&r](int a, int b) { return r.Row[size_t(a)] < r.Row[size_t(b)]; });
+    for (size_t n = 0; n < members.size(); ++n)
+        Fix(r.Row[size_t(members[n])], r.Row[size_t(members[n])] == int16_t(n), int16_t(n), changes);
+    return changes;
 }
 
 static_assert(2 + 2 + 4 + 4 + ParamBlockBytes + 4 * StoredSlots * 2 + 2 + GroupRecord::Filters * GroupRecord::MapSlots * 2 + 2

@@ -11,11 +11,11 @@ void Write(QDataStream& out, const QString& text)
     out.writeRawData(bytes.constData(), int(bytes.size()));
 }
 
-bool Read(QDataStream& in, QString& text)
+bool Read(QDataStream& in, QString& text, int maxBytes)
 {
     int16_t length = 0;
     in >> length;
-    if (in.status() != QDataStream::Ok || length < 0)
+    if (in.status() != QDataStream::Ok || length < 0 || length > maxBytes)
         return false;
     QByteArray bytes(length, '\0');
     if (in.readRawData(bytes.data(), length) != length)

@@ -4,11 +4,12 @@
 
 #include <QDataStream>
 #include <QString>
+#include <cstdint>
 
 namespace RecordText {
 
 void Write(QDataStream& out, const QString& text);
-// False when the stream ends early or the length is negative.
-bool Read(QDataStream& in, QString& text);
+// False when the stream ends early or the length is negative or above maxBytes.
+bool Read(QDataStream& in, QString& text, int maxBytes = INT16_MAX);
 
 } // namespace RecordText

@@ -1,24 +1,15 @@
-// The group reset dialog: which kinds of group settings (PEQ bands, gain, delay) to remove from
-// an input that no longer belongs to a group. Only the kinds the input carries are offered.
+// The group reset of one input (from the settings window): which of the group parts its
+// amplifier keeps for it (PEQ bands taken by a group, a gain offset, a delay) to take off. Only
+// the parts the input carries are offered.
 #pragma once
 
-#include <QDialog>
-#include <array>
-#include <cstdint>
+#include "control/groups/FrmGroupParts.h"
 
-class QCheckBox;
-
-class FrmResetGroup : public QDialog {
-    Q_OBJECT
+class FrmResetGroup : public FrmGroupParts {
 public:
-    FrmResetGroup(int16_t device, int16_t input, QWidget* parent = nullptr);
-    // Shows the dialog modally: 6 after OK, with ModGroup::GroupResetOptions set to the ticks
-    // (1 remove), 7 after Cancel or when it was closed otherwise.
-    int Ask();
-    QCheckBox* Choice(int kind) const { return choices_[size_t(kind)]; }
-    void Confirm();
-
-private:
-    int answer_ = 7;
-    std::array<QCheckBox*, 3> choices_{};
+    FrmResetGroup(int16_t device, int16_t input, QWidget* parent = nullptr)
+        : FrmGroupParts(GroupPartsChoice::ForInput(device, input), parent)
+    {
+        setObjectName(QStringLiteral("FrmResetGroup"));
+    }
 };

@@ -1,7 +1,30 @@
 #include "control/groups/ModGroup.h"
 
-#include "control/app/Placeholders.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModGroupMarks.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
+#include "control/groups/GroupWindowModel.h"
+#include "control/groups/ModEditGroup.h"
+#include "control/params/ModFunc.h"
 #include "platform/ModuleState.h"
+
+#include <algorithm>
+
+void GroupRecord::SetDefaultParams()
+{
+    Mute = 0;
+    EqBypass = 0;
+    for (int k = 0; k < Filters; ++k) {
+        FilterType[size_t(k)] = 0;
+        FilterFreqHigh[size_t(k)] = uint8_t(DefaultFrequencies[size_t(k)] >> 8);
+        FilterFreqLow[size_t(k)] = uint8_t(DefaultFrequencies[size_t(k)] & 0xFF);
+        FilterQ[size_t(k)] = DefaultQ;
+        FilterGain[size_t(k)] = FlatGain;
+    }
+    Gain = 0;
+    DelayMsHigh = DelayMsLow = DelaySamples = 0;
+}
 
 void GroupRecord::Reset()
 {
@@ -10,65 +33,268 @@ void GroupRecord::Reset()
     EditorOpen = 0;
     WindowHandle = 255;
     EditorHandle = 255;
-    for (auto* bytes : {&FilterType, &FilterFreqHigh, &FilterFreqLow, &FilterQ, &FilterGain})
-        bytes->fill(0);
-    EqBypass = Gain = DelayMsHigh = DelayMsLow = DelaySamples = 0;
+    SetDefaultParams();
     Member.fill(0);
+    Row.fill(BlankRow);
     PeqCount = 0;
     for (auto& row : FilterBandMap)
         row.fill(NoBand);
     SyncFlag.fill(0);
-    MeterTap = 0;
+    MeterTap = 2;
 }
 
 namespace ModGroup {
 
-using Placeholders::Id;
-using Placeholders::Reached;
-
 std::array<GroupRecord, GroupCount> Groups{};
+
+namespace {
+
+constexpr int ChannelsPerDevice = 8;
+
+bool ValidGroup(int group) { return group >= 0 && group < GroupCount; }
+int16_t DeviceOf(int slot) { return int16_t(slot / ChannelsPerDevice + 1); }
+int16_t ChannelOf(int slot) { return int16_t(slot % ChannelsPerDevice); }
+
+// The channel page of the device's window shows this input.
+bool PageShows(int16_t device, int channel)
+{
+    return ModVar::DeviceConn[size_t(device)].EditorOpen != 0 && ModDevice::EditorChannel[size_t(device)] == channel;
+}
+
+void RedrawChannelPage(int16_t device)
+{
+    const int16_t previous = ModRxTx::SendSuppressFlag;
+    ModRxTx::SendSuppressFlag = -1;
+    ModFunc::ShowChannelPage(device);
+    ModRxTx::SendSuppressFlag = previous;
+}
+
+// The input's group band mask and group bit cleared on its amplifier.
+void ClearMemberMarks(int16_t device, int channel)
+{
+    ModVar::InfoByte(device, InfoField::GroupMembership, channel, 0) = 0;
+    ModVar::InfoByte(device, InfoField::GroupMembership, channel, 1) = 0;
+    ModDevice::LastDeviceResult = ModVar::WriteInfoField(device, InfoField::GroupMembership, channel);
+    ModGroupMarks::ClearGroupBit(device, channel);
+    if (PageShows(device, channel))
+        RedrawChannelPage(device);
+}
+
+uint8_t ChosenParts()
+{
+    uint8_t parts = 0;
+    if (GroupResetOptions[0] == 1)
+        parts |= PendingPeq;
+    if (GroupResetOptions[1] == 1)
+        parts |= PendingGain;
+    if (GroupResetOptions[2] == 1)
+        parts |= PendingDelay;
+    return parts;
+}
+
+// Takes the parts off every member of a used group (all of them, or those chosen in the removal
+// dialog); an off-line member keeps them pending.
+void ResetMembers(int16_t group, uint8_t parts, bool allParts)
+{
+    if (!ValidGroup(group) || Groups[size_t(group)].Used == 0 || parts == 0)
+        return;
+    const GroupRecord& record = Groups[size_t(group)];
+    for (int16_t d = 1; d <= 32; ++d) {
+        const int inputs = std::min<int>(ModDevice::InputCount(d), ChannelsPerDevice);
+        for (int16_t c = 0; c < inputs; ++c) {
+            const int slot = (d - 1) * ChannelsPerDevice + c;
+            if (!record.IsMember(slot))
+                continue;
+            if (!DeviceOnline(slot))
+                PendingClears[size_t(slot)] |= parts;
+            int16_t device = d, input = c;
+            if (allParts)
+                ModFunc::ResetInputGroupPartAll(device, input);
+            else
+                ModFunc::ResetInputGroupPart(device, input);
+        }
+    }
+}
+
+// A slot that belongs to a used group now: its group brings it in step itself.
+bool InUsedGroup(int slot)
+{
+    return std::any_of(Groups.begin(), Groups.end(), [slot](const GroupRecord& g) { return g.Used != 0 && g.IsMember(slot); });
+}
+
+} // namespace
+
+bool DeviceOnline(int slot)
+{
+    const int16_t d = DeviceOf(slot);
+    return d >= 1 && d <= 32 && ModVar::DeviceConn[size_t(d)].OnLine != 0;
+}
+
+int16_t GroupOfWindow(int32_t handle)
+{
+    for (int16_t g = 0; g < GroupCount; ++g)
+        if (handle != NoWindow && Groups[size_t(g)].WindowHandle == handle)
+            return g;
+    return -1;
+}
+
+int16_t GroupOfEditor(int32_t handle)
+{
+    for (int16_t g = 0; g < GroupCount; ++g)
+        if (handle != NoWindow && Groups[size_t(g)].Used != 0 && Groups[size_t(g)].EditorHandle == handle)
+            return g;
+    return -1;
+}
 
 void InitGroups()
 {
-    Reached(Id::InitGroups);
     for (GroupRecord& group : Groups)
         group.Reset();
-    GroupMemberLock.fill(0);
     GroupOutOfStep.fill(0);
 }
 
 void DeleteGroup(int16_t group)
 {
-    Reached(Id::DeleteGroup, {group});
-    if (group >= 0 && group < GroupCount)
-        Groups[size_t(group)].Reset();
+    if (!ValidGroup(group))
+        return;
+    GroupRecord& record = Groups[size_t(group)];
+    if (record.Used != 0 && record.EditorOpen != 0)
+        CloseGroupEditor(group);
+    for (int slot = 0; slot < GroupRecord::ChannelSlots; ++slot) {
+        if (!record.IsMember(slot) || GroupMemberLock[size_t(slot)] != 0)
+            continue;
+        if (!DeviceOnline(slot))
+            PendingClears[size_t(slot)] |= PendingMarks;
+        ClearMemberMarks(DeviceOf(slot), ChannelOf(slot));
+    }
+    record.Member.fill(0);
+    record.PeqCount = 0;
+    record.Used = 0;
+    record.WindowHandle = NoWindow;
+    record.Name.clear();
+    record.Row.fill(GroupRecord::NotListed);
+    for (auto& row : record.FilterBandMap)
+        row.fill(GroupRecord::NoBand);
 }
 
-void AddGroup() { Reached(Id::AddGroup); }
-void OpenGroupWindows() { Reached(Id::OpenGroupWindows); }
-void CloseGroupWindow(int16_t group) { Reached(Id::CloseGroupWindow, {group}); }
-void CloseGroupEditor(int16_t group) { Reached(Id::CloseGroupEditor, {group}); }
-void ResetGrpFrmPrj(int16_t group) { Reached(Id::ResetGrpFrmPrj, {group}); }
-void EnableDeviceGroups(int16_t device, bool enabled) { Reached(Id::EnableDeviceGroups, {device, enabled ? 1 : 0}); }
-void EnableAllGroups(bool enabled) { Reached(Id::EnableAllGroups, {enabled ? 1 : 0}); }
-void ShowNameInGroups(int16_t device) { Reached(Id::ShowNameInGroups, {device}); }
-void ShowDeviceLabels(int16_t device) { Reached(Id::ShowGroupDeviceLabels, {device}); }
+void ResetGrpFrmPrj(int16_t group) { ResetMembers(group, PendingPeq | PendingGain | PendingDelay, true); }
 
-void RefreshStatusSyncSingleDevice(int16_t group, int16_t channelSlot)
+void ResetMembersOnRemove(int16_t group) { ResetMembers(group, ChosenParts(), false); }
+
+void SendPendingClears(int16_t device)
 {
-    Reached(Id::RefreshStatusSyncSingleDevice, {group, channelSlot});
+    if (device < 1 || device > 32)
+        return;
+    for (int c = 0; c < ChannelsPerDevice; ++c) {
+        const int slot = (device - 1) * ChannelsPerDevice + c;
+        const uint8_t parts = PendingClears[size_t(slot)];
+        PendingClears[size_t(slot)] = 0;
+        if (parts == 0 || InUsedGroup(slot))
+            continue;
+        const auto saved = GroupResetOptions;
+        GroupResetOptions = {int16_t(parts & PendingPeq ? 1 : 0), int16_t(parts & PendingGain ? 1 : 0),
+                             int16_t(parts & PendingDelay ? 1 : 0)};
+        int16_t d = device, input = int16_t(c);
+        ModFunc::ResetInputGroupPart(d, input);
+        GroupResetOptions = saved;
+        if (parts & PendingMarks)
+            ClearMemberMarks(device, c);
+    }
 }
 
-void RefreshListFrmGroup(int16_t group) { Reached(Id::RefreshListFrmGroup, {group}); }
+// ---- The group windows -------------------------------------------------------------------------
+
+void AddGroup() { GroupWindowModel::WindowHost.Call(&GroupWindowModel::Host::ShowAddGroup, int16_t(-1)); }
+
+void OpenGroupWindows()
+{
+    for (int16_t g = 0; g < GroupCount; ++g) {
+        if (Groups[size_t(g)].Used == 0)
+            continue;
+        GroupWindowModel::ShowWindow(g);
+        Groups[size_t(g)].EditorOpen = 0;
+        GroupWindowModel::WindowHost.Call(&GroupWindowModel::Host::MoveWindow, g, GroupWindowTop[size_t(g)],
+                                          GroupWindowLeft[size_t(g)]);
+    }
+}
+
+void CloseGroupWindow(int16_t group)
+{
+    if (!ValidGroup(group))
+        return;
+    GroupWindowModel::WindowHost.Call(&GroupWindowModel::Host::CloseWindow, group);
+    Groups[size_t(group)].Used = 0;
+    Groups[size_t(group)].WindowHandle = NoWindow;
+}
+
+void CloseGroupEditor(int16_t group)
+{
+    if (!ValidGroup(group))
+        return;
+    ModEditGroup::EditorWindows.Call(&ModEditGroup::EditorView::CloseEditor, group);
+    Groups[size_t(group)].EditorOpen = 0;
+    Groups[size_t(group)].EditorHandle = NoWindow;
+}
+
+void EnableDeviceGroups(int16_t device, bool enabled)
+{
+    if (device < 1 || device > 32)
+        return;
+    for (int16_t g = 0; g < GroupCount; ++g) {
+        const GroupRecord& record = Groups[size_t(g)];
+        bool member = false;
+        for (int c = 0; c < ChannelsPerDevice; ++c)
+            member |= record.IsMember((device - 1) * ChannelsPerDevice + c);
+        if (!member)
+            continue;
+        GroupWindowModel::WindowHost.Call(&GroupWindowModel::Host::SetWindowEnabled, g, enabled);
+        if (record.EditorOpen != 0)
+            ModEditGroup::EditorWindows.Call(&ModEditGroup::EditorView::SetEditorEnabled, g, enabled);
+    }
+}
+
+void EnableAllGroups(bool enabled)
+{
+    for (int16_t g = 0; g < GroupCount; ++g) {
+        if (Groups[size_t(g)].Used == 0)
+            continue;
+        GroupWindowModel::WindowHost.Call(&GroupWindowModel::Host::SetWindowEnabled, g, enabled);
+        if (Groups[size_t(g)].EditorOpen != 0)
+            ModEditGroup::EditorWindows.Call(&ModEditGroup::EditorView::SetEditorEnabled, g, enabled);
+    }
+}
+
+void ShowNameInGroups(int16_t device) { ShowDeviceLabels(device); }
+
+void ShowDeviceLabels(int16_t device)
+{
+    if (device < 1 || device > 32)
+        return;
+    for (int16_t g = 0; g < GroupCount; ++g) {
+        const GroupRecord& record = Groups[size_t(g)];
+        if (record.Used == 0)
+            continue;
+        for (int c = 0; c < ChannelsPerDevice; ++c) {
+            if (record.Listed((device - 1) * ChannelsPerDevice + c)) {
+                GroupWindowModel::RefreshList(g);
+                break;
+            }
+        }
+    }
+}
+
+void RefreshStatusSyncSingleDevice(int16_t group, int16_t channelSlot) { GroupWindowModel::RefreshSync(group, channelSlot); }
+
+void RefreshListFrmGroup(int16_t group) { GroupWindowModel::RefreshList(group); }
 
 void ShowChnSync(int group, int channelSlot, const QString& caption, uint32_t colour)
 {
-    Reached(Id::ShowChnSync, {group, channelSlot, int(colour)}, caption);
+    GroupWindowModel::ShowSync(int16_t(group), channelSlot, caption, colour);
 }
 
 void GestVuMeterGroup(int group, int firstSlot, int c, int16_t level, int clip, int limit)
 {
-    Reached(Id::GestVuMeterGroup, {group, firstSlot, c, level, clip, limit});
+    GroupWindowModel::ShowMeter(int16_t(group), firstSlot + c, level, clip != 0, limit != 0);
 }
 
 void Reset()
@@ -80,6 +306,9 @@ void Reset()
     GroupWindowTop.fill(0);
     GroupWindowLeft.fill(0);
     GroupResetOptions.fill(0);
+    PendingClears.fill(0);
+    CurrentEditorGroup = 0;
+    CurrentGroupWindow = 0;
 }
 
 } // namespace ModGroup

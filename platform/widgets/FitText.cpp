@@ -75,4 +75,19 @@ void ShowLines(QLabel* label, const QString& text, int smallestPixels)
     Show(label, text, smallestPixels);
 }
 
+QFont FontFor(QFont font, const QString& text, int width, int smallestPixels)
+{
+    const int largest = QFontInfo(font).pixelSize();
+    for (int pixels = largest; pixels >= smallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        for (int stretch : {int(QFont::Unstretched), int(QFont::SemiCondensed), int(QFont::Condensed)}) {
+            font.setStretch(stretch);
+            if (QFontMetrics(font).horizontalAdvance(text) <= width)
+                return font;
+        }
+    }
+    font.setPixelSize(smallestPixels);
+    return font;
+}
+
 } // namespace FitText

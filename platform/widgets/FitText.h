@@ -4,6 +4,7 @@
 // text, so a name is never read as markup.
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 class QLabel;
@@ -18,5 +19,10 @@ void Show(QLabel* label, const QString& text, int smallestPixels = SmallestPixel
 // words are wrapped onto lines before the font shrinks, never cut inside a word; only a word
 // too wide at the smallest size falls back to Show's ellipsis.
 void ShowLines(QLabel* label, const QString& text, int smallestPixels = SmallestPixels);
+
+// For painted texts: `font` at the largest size, from its own down to the smallest, at which the
+// text is no wider than `width`; at each size the font's condensed face is tried before a
+// smaller size. At the smallest size it is returned as it is (the painter then elides).
+QFont FontFor(QFont font, const QString& text, int width, int smallestPixels = SmallestPixels);
 
 } // namespace FitText

@@ -287,6 +287,35 @@ QPixmap TitleBar(QSize size)
     });
 }
 
+QPixmap MuteState(int state, QSize size)
+{
+    return Cached(QStringLiteral("mute%1").arg(state), size, [state](QPainter& p, QRectF r) {
+        // A loudspeaker: green when sounding, red and crossed out when muted, yellow when mixed.
+        const QColor colour = state == 1 ? QColor(230, 60, 50) : state == 2 ? QColor(250, 220, 40) : QColor(60, 200, 80);
+        const double w = r.width(), h = r.height();
+        QPainterPath speaker;
+        speaker.moveTo(w * 0.10, h * 0.36);
+        speaker.lineTo(w * 0.30, h * 0.36);
+        speaker.lineTo(w * 0.55, h * 0.12);
+        speaker.lineTo(w * 0.55, h * 0.88);
+        speaker.lineTo(w * 0.30, h * 0.64);
+        speaker.lineTo(w * 0.10, h * 0.64);
+        speaker.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPath(speaker);
+        p.setPen(QPen(colour, std::max(1.0, w / 12), Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        if (state == 1) {
+            p.drawLine(QPointF(w * 0.66, h * 0.34), QPointF(w * 0.92, h * 0.66));
+            p.drawLine(QPointF(w * 0.92, h * 0.34), QPointF(w * 0.66, h * 0.66));
+        } else {
+            p.drawArc(QRectF(w * 0.40, h * 0.28, w * 0.36, h * 0.44), -50 * 16, 100 * 16);
+            p.drawArc(QRectF(w * 0.36, h * 0.12, w * 0.56, h * 0.76), -50 * 16, 100 * 16);
+        }
+    });
+}
+
 QPixmap ToolIcon(Icon icon, QSize size, bool enabled)
 {
     return Cached(QStringLiteral("icon%1-%2").arg(int(icon)).arg(enabled), size,

@@ -22,6 +22,8 @@ QPixmap DevicePanel(int item, QSize size);
 QPixmap Display(bool lit, QSize size);
 QPixmap StandbyButton(bool standbyOn, QSize size);
 QPixmap TitleBar(QSize size);
+// A loudspeaker by mute state: 0 sounding (green), 1 muted (red, crossed out), 2 mixed (yellow).
+QPixmap MuteState(int state, QSize size);
 QPixmap ToolIcon(Icon icon, QSize size, bool enabled = true);
 QPixmap Logo(QSize size);
 QPixmap Splash(QSize size, const QString& version);

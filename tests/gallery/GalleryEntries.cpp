@@ -758,6 +758,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
     static const std::vector<GalleryEntry> all = [] {
         std::vector<GalleryEntry> entries = Entries;
         entries.insert(entries.end(), ProgramEntries().begin(), ProgramEntries().end());
+        entries.insert(entries.end(), GroupEntries().begin(), GroupEntries().end());
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
         entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());
         entries.insert(entries.end(), StripEntries().begin(), StripEntries().end());

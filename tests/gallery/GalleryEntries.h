@@ -20,3 +20,5 @@ const std::vector<GalleryEntry>& PlotEntries();
 const std::vector<GalleryEntry>& StripEntries();
 // The programs subsystem's windows (ProgramEntries.cpp), run after the other windows.
 const std::vector<GalleryEntry>& ProgramEntries();
+// The channel groups' windows (GroupEntries.cpp), run after the programs subsystem's.
+const std::vector<GalleryEntry>& GroupEntries();

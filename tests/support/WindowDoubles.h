@@ -4,10 +4,13 @@
 
 #include "control/app/MainWindowView.h"
 #include "control/device/ModDevice.h"
+#include "control/groups/GroupWindowModel.h"
+#include "control/groups/ModEditGroup.h"
 #include "control/params/ChannelWindow.h"
 #include "control/settings/ModSettings.h"
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -174,4 +177,71 @@ private:
             whileOpen();
     }
     ViewRegistration<ModSettings::WindowHost> registration_{ModSettings::Windows, this};
+};
+
+// The group windows: which were opened, closed and redrawn (whole, one row, one meter), and the
+// modal windows they were asked to open; the removal question answers removeAnswer (with
+// removeParts chosen on Yes), the meter menu meterChoice.
+class SeenGroupWindows : public GroupWindowModel::Host {
+public:
+    std::vector<int16_t> opened, closed, changed, addDialogs;
+    std::vector<std::pair<int16_t, int>> rowsChanged, metersChanged;
+    std::map<int16_t, bool> enabled;
+    int removeAnswer = 7;
+    std::array<int16_t, 3> removeParts{1, 1, 1};
+    int meterChoice = -1;
+    std::function<void(int16_t settingsGroup)> whileAddOpen;
+
+    int32_t OpenWindow(int16_t group) override
+    {
+        opened.push_back(group);
+        return 2000 + group;
+    }
+    bool HasWindow(int16_t) const override { return true; }
+    void CloseWindow(int16_t group) override { closed.push_back(group); }
+    void SetWindowEnabled(int16_t group, bool on) override { enabled[group] = on; }
+    void Changed(int16_t group) override { changed.push_back(group); }
+    void RowChanged(int16_t group, int slot) override { rowsChanged.emplace_back(group, slot); }
+    void MeterChanged(int16_t group, int slot) override { metersChanged.emplace_back(group, slot); }
+    void ShowAddGroup(int16_t settingsGroup) override
+    {
+        addDialogs.push_back(settingsGroup);
+        if (whileAddOpen)
+            whileAddOpen(settingsGroup);
+    }
+    int AskRemoveGroup(int16_t) override
+    {
+        if (removeAnswer == 6)
+            ModGroup::GroupResetOptions = removeParts;
+        return removeAnswer;
+    }
+    int ShowMeterMenu(int16_t, int) override { return meterChoice; }
+
+    // The groups redrawn whole, each once, in the order first seen.
+    std::vector<int16_t> ChangedGroups() const
+    {
+        std::vector<int16_t> groups;
+        for (int16_t g : changed)
+            if (std::find(groups.begin(), groups.end(), g) == groups.end())
+                groups.push_back(g);
+        return groups;
+    }
+
+private:
+    ViewRegistration<GroupWindowModel::Host> registration_{GroupWindowModel::WindowHost, this};
+};
+
+// The group editors: which were opened, closed and redrawn.
+class SeenGroupEditors : public ModEditGroup::EditorView {
+public:
+    std::vector<int16_t> opened, closed, changed;
+    std::map<int16_t, bool> enabled;
+
+    void OpenEditor(int16_t group) override { opened.push_back(group); }
+    void CloseEditor(int16_t group) override { closed.push_back(group); }
+    void SetEditorEnabled(int16_t group, bool on) override { enabled[group] = on; }
+    void Changed(int16_t group) override { changed.push_back(group); }
+
+private:
+    ViewRegistration<ModEditGroup::EditorView> registration_{ModEditGroup::EditorWindows, this};
 };

@@ -1,7 +1,9 @@
 #include "TickFixture.h"
 
 #include "control/app/DeviceStatusReply.h"
+#include "control/groups/GroupWindowModel.h"
 #include "control/strip/ModMonitor.h"
+#include "support/WindowDoubles.h"
 #include "control/device/ModRxTx.h"
 
 #include <QLocale>
@@ -139,29 +141,26 @@ TEST_F(Meters, UnknownModelsShowNoLevel)
     Set(R::InputBeforeGain(0), 63);
     ModGroup::Groups[0].Used = -1;
     ModGroup::Groups[0].Member[8] = -1;
+    ModGroup::Groups[0].MeterTap = 0;
     PrintMeterMonitorInp(2, 0);
     PrintMeterInputGroup(2, 0);
-    const int group = Reached(Placeholders::Id::GestVuMeterGroup).back()[3];
     EXPECT_EQ(LitLamps(2, 0), 9);   // 0 dB
-    EXPECT_EQ(group, 15);   // the group meter decodes for every model
+    // The group meter decodes for every model: +15 dB lights every level lamp, the top one orange.
+    EXPECT_EQ(GroupWindowModel::Windows[0].rows[8].lamps[12], GroupWindowModel::LampTop);
 }
 
 TEST_F(Meters, AnInputIsDrawnInTheFirstGroupHoldingItOnly)
 {
-    auto drawn = [] {
-        std::vector<std::tuple<int, int, int>> groups;   // group, first slot, channel
-        for (const auto& args : Placeholders::ArgsOf(Placeholders::Id::GestVuMeterGroup))
-            groups.emplace_back(args[0], args[1], args[2]);
-        return groups;
-    };
+    SeenGroupWindows windows;
+    Set(R::InputAfterCompressor(1), 60);
     PrintMeterInputGroup(2, 1);
-    EXPECT_TRUE(drawn().empty());
+    EXPECT_TRUE(windows.metersChanged.empty());
     for (int g : {5, 9}) {
         ModGroup::Groups[size_t(g)].Used = -1;
         ModGroup::Groups[size_t(g)].Member[9] = -1;
     }
     PrintMeterInputGroup(2, 1);
-    EXPECT_EQ(drawn(), (std::vector<std::tuple<int, int, int>>{{5, 8, 1}}));
+    EXPECT_EQ(windows.metersChanged, (std::vector<std::pair<int16_t, int>>{{5, 9}}));
 }
 
 TEST_F(Meters, OfflineValuesGiveAnIdleAmplifier)

@@ -3,6 +3,7 @@
 #include "control/app/DeviceStatusReply.h"
 #include "control/app/ModInterproc.h"
 #include "control/app/ModNoLoadWarning.h"
+#include "control/groups/GroupWindowModel.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -335,13 +336,11 @@ TEST_F(MainTick, GroupMembersAreComparedWithTheirGroup)
         ModVar::ParamByte(2, field, 0, 5) = value;
     // LabelChnSync of each member in the group's window, as last shown.
     std::map<int, std::pair<QString, uint32_t>> labels;
-    auto refresh = [&labels] {
-        for (const Placeholders::Reach& r : Placeholders::Log())
-            if (r.id == Placeholders::Id::ShowChnSync) {
-                EXPECT_EQ(r.args[0], 3);
-                labels[r.args[1]] = {r.text, uint32_t(r.args[2])};
-            }
-        Placeholders::Reset();
+    auto refresh = [&labels, s0, s1] {
+        for (int s : {s0, s1}) {
+            const GroupWindowModel::Row& row = GroupWindowModel::Windows[3].rows[size_t(s)];
+            labels[s] = {row.sync, row.syncColour};
+        }
     };
 
     ModMainTick::CheckGroupStep(2);

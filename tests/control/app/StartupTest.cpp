@@ -156,7 +156,6 @@ TEST_F(MainLoad, LoadsWithItsSystemDataAndClampsTheRestoredUnit)
     ModGroup::Groups[5].Used = -1;                // blanked by the groups' start, before the session
     EXPECT_EQ(ModStartup::MDIFormLoad(), ModStartup::LoadResult::Loaded);
     // Groups, session, announce listener, and the tick last.
-    EXPECT_EQ(Placeholders::Count(Placeholders::Id::InitGroups), 1);
     EXPECT_EQ(ModGroup::Groups[5].Used, 0);
     EXPECT_EQ(ModGroup::Groups[3].Used, -1);
     EXPECT_TRUE(Restored());

@@ -3,6 +3,7 @@
 // window shows its range captions, and an announced name is kept as the amplifier sent it
 // while what shows it leaves out its control characters.
 #include "support/ControlProgram.h"
+#include "support/WindowDoubles.h"
 #include "control/app/MDIFrmMain.h"
 #include "support/EmulatorHarness.h"
 
@@ -58,6 +59,7 @@ TEST_F(ToolbarChecks, MeterWindowButtonWantsADeviceAndOpensTheWindowAtItsLeastSi
 
 TEST_F(ToolbarChecks, AddGroupTellsTheGroupLimitFirstThenACalibratingDevice)
 {
+    SeenGroupWindows windows;
     h.AddLan(1, 37, false);
     ModVar::InfoImages[1][size_t(ModDevice::CalibrationModeByte)] = 1;
     for (GroupRecord& g : ModGroup::Groups)
@@ -71,12 +73,12 @@ TEST_F(ToolbarChecks, AddGroupTellsTheGroupLimitFirstThenACalibratingDevice)
     ModToolbar::ImageButtonClick(ModToolbar::AddGroup);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].text, QStringLiteral("One device in calibration mode"));
-    EXPECT_EQ(Placeholders::Count(Id::AddGroup), 0);
+    EXPECT_TRUE(windows.addDialogs.empty());
 
     ModVar::InfoImages[1][size_t(ModDevice::CalibrationModeByte)] = 0;
     ModToolbar::ImageButtonClick(ModToolbar::AddGroup);
     EXPECT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(Placeholders::Count(Id::AddGroup), 1);
+    EXPECT_EQ(windows.addDialogs, std::vector<int16_t>{-1});
 }
 
 TEST_F(ToolbarChecks, SearchWindowCaptionsItsRange)

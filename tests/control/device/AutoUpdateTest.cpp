@@ -2,6 +2,7 @@
 // re-read, what the images take, what is redrawn, what is written back, and that nothing else
 // goes to the amplifier.
 #include "DeviceFlowFixture.h"
+#include "support/WindowDoubles.h"
 
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/FirTapWord.h"
@@ -236,7 +237,8 @@ TEST_F(AutoUpdate, GroupFieldsTheAmplifierLostAreWrittenBack)
     group.FilterBandMap[0][0] = 3;
     group.FilterBandMap[1][0] = 9;
     ModGroup::GroupOutOfStep[0] = 0;               // the member follows its group
-    auto refreshed = [] { return Placeholders::ArgsOf(Placeholders::Id::RefreshListFrmGroup); };
+    SeenGroupWindows windows;
+    auto refreshed = [&windows] { return windows.changed; };
 
     ChangeOnPanel(*dev.amp, ParamAddress(ParamField::InputGain, 0), Bytes({1}), Emulator::ChangeReports::Blocks);
     EXPECT_TRUE(Poll(1));

@@ -142,14 +142,13 @@ TEST_F(GroupMarksTest, DisconnectReleasesHeldMembersAndClearsTheOthersBits)
     ModGroup::Groups[0].Member[8 + 2] = -1;
     ModGroup::Groups[0].Member[8 + 3] = -1;
     ModGroup::GroupMemberLock[8 + 3] = -1;
+    SeenGroupWindows windows;
     boxes.answers = {Dialogs::Yes};
     ModDevice::ConnectOrDisconnect(2);
-    const int refreshed = int(Placeholders::ArgsOf(Placeholders::Id::RefreshListFrmGroup).size());
     EXPECT_EQ(ModVar::InfoByte(2, InfoField::GroupedChannels), 0x08);
     EXPECT_EQ(ModGroup::GroupMemberLock[8 + 3], 0);
     EXPECT_EQ(WritesOfByte147(dev.amp->Frames()), 1);
-    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::RefreshListFrmGroup), std::vector<std::vector<int>>{{0}});
-    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(windows.ChangedGroups(), std::vector<int16_t>{0});
 }
 
 TEST_F(GroupMarksTest, ShutdownClearsEveryMemberOncePerGroupAndSendsOnlyToOnlineDevices)

@@ -2,6 +2,7 @@
 // their groups as the load's own step does: no member skipped for being out of step, each one in
 // step afterwards, and only the groups with a member on the device refreshed.
 #include "support/ControlProgram.h"
+#include "support/WindowDoubles.h"
 #include "control/app/MDIFrmMain.h"
 #include "support/EmulatorHarness.h"
 
@@ -10,6 +11,7 @@
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "control/groups/GroupWindowModel.h"
 #include "control/groups/ModGroup.h"
 #include "platform/Dialogs.h"
 
@@ -42,6 +44,9 @@ TEST(LoadConnectGroups, EveryMemberIsBroughtToItsGroupAndOnlyItsGroupsAreRefresh
     ModGroup::Groups[1].Used = -1;
     ModGroup::Groups[1].Member[8] = -1;
 
+    mains.SyncFlag[0] = -1;
+    GroupWindowModel::RefreshSync(0, 0);
+    SeenGroupWindows windows;
     ModDevice::ConnectFromWindow = -1;
     ModDevice::ConnectTarget = 1;
     ModConnect::ConnectOk(ModConnect::LoadToDevice);
@@ -54,8 +59,8 @@ TEST(LoadConnectGroups, EveryMemberIsBroughtToItsGroupAndOnlyItsGroupsAreRefresh
     EXPECT_EQ(gains, (std::vector<std::vector<uint8_t>>{{0, 140}, {1, 140}}));
     EXPECT_EQ(ModGroup::GroupOutOfStep[0], 0);
     EXPECT_EQ(ModVar::InfoByte(1, InfoField::GroupGain, 0), 140);
-    EXPECT_EQ(Placeholders::ArgsOf(Id::RefreshStatusSyncSingleDevice), (std::vector<std::vector<int>>{{0, 0}, {0, 1}}));
-    EXPECT_EQ(Placeholders::ArgsOf(Id::RefreshListFrmGroup), (std::vector<std::vector<int>>{{0}}));
+    EXPECT_EQ(GroupWindowModel::Windows[0].rows[0].sync, QStringLiteral("Yes"));
+    EXPECT_EQ(windows.ChangedGroups(), std::vector<int16_t>{0});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // programs and locks at their addresses, FIR taps with the read scrambling, the connect
 // check, and the read of a whole device.
 #include "support/EmulatorHarness.h"
+#include "control/groups/GroupWindowModel.h"
 #include "control/app/Placeholders.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
@@ -356,12 +357,14 @@ TEST_F(MemoryTransfer, GroupMembersAreBroughtToTheirGroup)
     for (int b = 0; b < 5; ++b)
         dev.amp->WriteMemory(band0 + 96 * b, QByteArray(1, char(2 + 2 * b)));
     dev.amp->Recorder().Clear();
+    group.SyncFlag[free] = -1;
+    GroupWindowModel::RefreshSync(4, free);
 
     ASSERT_EQ(ModVar::ReadDeviceImage(2), -1);
     EXPECT_EQ(ModGroup::GroupMemberLock[held], -1);
     EXPECT_EQ(ModGroup::GroupMemberLock[free], 0);
-    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::RefreshStatusSyncSingleDevice),
-              (std::vector<std::vector<int>>{{4, free}}));
+    EXPECT_EQ(group.SyncFlag[free], 0);
+    EXPECT_EQ(GroupWindowModel::Windows[4].rows[free].sync, QStringLiteral("Yes"));
     EXPECT_EQ(dev.amp->ReadMemory(147, 1), QByteArray(1, char(0b110)));
     EXPECT_EQ(dev.amp->ReadMemory(131 + 2, 2), QByteArray("\x04\x01", 2));   // bands 10 and 0
 

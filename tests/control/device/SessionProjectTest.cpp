@@ -1,5 +1,6 @@
 // Session files, project files, the tear-down of the old device list and the backup dialogs.
 #include "DeviceFlowFixture.h"
+#include "support/WindowDoubles.h"
 #include "control/speakers/ModCalibrate.h"
 
 #include "control/device/FileRecords.h"
@@ -290,7 +291,9 @@ TEST_F(ProjectFiles, TearDownRunsToItsEndWhenADeviceDoesNotAnswer)
 
     QuickTimeouts();
     silent.amp->SetFaults({.silent = true});
+    SeenGroupWindows windows;
     ModGroup::Groups[5].Used = -1;
+    ModGroup::Groups[5].WindowHandle = 2005;
     Choose(ProjectPath());
     EXPECT_EQ(ModDevice::OpenProject(), -1);
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -298,7 +301,7 @@ TEST_F(ProjectFiles, TearDownRunsToItsEndWhenADeviceDoesNotAnswer)
     EXPECT_EQ(other.amp->SessionsEnded(), 1);
     EXPECT_FALSE(h.Tcp().IsConnected(1));
     EXPECT_FALSE(h.Tcp().IsConnected(2));
-    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::DeleteGroup), std::vector<std::vector<int>>{{5}});
+    EXPECT_EQ(windows.closed, std::vector<int16_t>{5}) << "the used group was deleted and its window closed";
     // Loaded, every device off-line until connected again.
     EXPECT_EQ(Conn(3).Listed, -1);
     EXPECT_EQ(Conn(1).Listed, -1);

@@ -106,6 +106,7 @@ TEST(FileRecords, GroupRecordTakes16466BytesAfterItsName)
     g.Gain = 131;
     g.DelaySamples = 5;
     g.Member[9] = -1;                    // device 2, input 1
+    g.Row[9] = 0;
     g.PeqCount = 2;
     g.FilterBandMap[1][9] = 4;
     g.SyncFlag[9] = -1;
@@ -118,7 +119,8 @@ TEST(FileRecords, GroupRecordTakes16466BytesAfterItsName)
     EXPECT_EQ(Int16At(stored, body + 78 + 2 * (2 + 64 * 1)), -1);     // by device and channel
     EXPECT_EQ(Int16At(stored, body + 1102 + 2 * 9), -1);             // by slot
     EXPECT_EQ(Int16At(stored, body + 2126 + 2 * 9), 0);              // its list row
-    EXPECT_EQ(Int16At(stored, body + 2126 + 2 * 10), 300);
+    EXPECT_EQ(Int16At(stored, body + 2126 + 2 * 10), GroupRecord::BlankRow);
+    EXPECT_EQ(Int16At(stored, body + 2126 + 2 * 300), GroupRecord::NotListed);   // beyond the 256 slots
     EXPECT_EQ(Int16At(stored, body + 3150), 2);
     EXPECT_EQ(Int16At(stored, body + 3152 + 2 * (9 + 512)), 4);
     EXPECT_EQ(Int16At(stored, body + 15440 + 2 * 9), -1);
@@ -128,6 +130,7 @@ TEST(FileRecords, GroupRecordTakes16466BytesAfterItsName)
     EXPECT_TRUE(ReadFrom(stored, [&](QDataStream& in) { return GroupRecordIO::Read(in, back); }));
     EXPECT_EQ(back.Name, g.Name);
     EXPECT_EQ(back.Member, g.Member);
+    EXPECT_EQ(back.Row, g.Row);
     EXPECT_EQ(back.FilterBandMap, g.FilterBandMap);
     EXPECT_EQ(back.SyncFlag, g.SyncFlag);
     EXPECT_EQ(back.Gain, 131);

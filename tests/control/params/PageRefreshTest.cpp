@@ -2,6 +2,8 @@
 // the displays that depend on model, firmware and unit.
 #include "ParamsFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 namespace CW = ChannelWindow;
@@ -151,6 +153,8 @@ namespace {
 
 TEST_F(ParamsTest, GroupEditorsHoldingTheInputAreRefreshed)
 {
+    SeenGroupWindows windows;
+    SeenGroupEditors editors;
     for (int g : {2, 5}) {
         ModGroup::Groups[size_t(g)].Used = -1;
         ModGroup::Groups[size_t(g)].Member[(Dev - 1) * 8 + 3] = -1;
@@ -158,22 +162,18 @@ TEST_F(ParamsTest, GroupEditorsHoldingTheInputAreRefreshed)
     ModGroup::Groups[2].EditorOpen = -1;
     ModGroup::Groups[7].Used = -1;     // in use, the input not a member
     ModDevice::EditorChannel[Dev] = 3;
+    ModVar::ParamByte(Dev, ParamField::InputMuteBits) = 1 << 3;
     ModFunc::SendDelay(Dev, 3);
     ModFunc::ShowEqBypass(Dev, 0, 3);
     ModFunc::ShowChannelMute(Dev, 3, 1);
-    // The groups each group-editor refresh reached.
-    auto groups = [](Placeholders::Id id) {
-        std::vector<int> reached;
-        for (const auto& args : Placeholders::ArgsOf(id))
-            reached.push_back(args[0]);
-        return reached;
-    };
-    const auto delays = groups(Placeholders::Id::RefreshGroupDelay);
-    const auto bypasses = groups(Placeholders::Id::RefreshGroupEqBypass);
-    const auto mutes = groups(Placeholders::Id::RefreshMemberMutes);
-    EXPECT_EQ(delays, std::vector<int>{2});
-    EXPECT_EQ(bypasses, (std::vector<int>{2, 5}));
-    EXPECT_EQ(mutes, (std::vector<int>{2, 5, 7}));
+    // Only the open editor of a group holding the input redraws (its delay headroom and EQ
+    // bypass); every used group's window redraws its member mutes.
+    std::sort(editors.changed.begin(), editors.changed.end());
+    editors.changed.erase(std::unique(editors.changed.begin(), editors.changed.end()), editors.changed.end());
+    EXPECT_EQ(editors.changed, std::vector<int16_t>{2});
+    EXPECT_EQ(windows.ChangedGroups(), (std::vector<int16_t>{2, 5, 7}));
+    EXPECT_EQ(ModGroup::Groups[2].Mute, 1);
+    EXPECT_EQ(ModGroup::Groups[7].Mute, 0);
 }
 
 } // namespace

@@ -1,0 +1,228 @@
+// The group editor's rules without its window: the delay buttons held down step at their times
+// with growing steps and stop at 0 and at the headroom; typed delay, gain, filter gain and Q
+// take their nearest codes; a dragged filter point gives the frequency and gain the plot scale
+// puts under it; each editor keeps its own zoom and shift.
+#include "control/groups/GroupEditor.h"
+#include "control/groups/ModGroup.h"
+#include "platform/Dialogs.h"
+#include "support/FakeRepeatClock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ModEditGroup::Editors;
+using ModEditGroup::GroupDelaySteps;
+
+constexpr int16_t G = 4;
+
+// The plot picture of every editor: the size the editor lays it out at, nothing drawn.
+class Picture : public GroupPlotSurface {
+public:
+    void Cls() override {}
+    void SetDrawWidth(int) override {}
+    void SetForeColor(uint32_t) override {}
+    double Width() const override { return GroupEditor::PlotWidth; }
+    double Height() const override { return GroupEditor::PlotHeight; }
+    void Line(float, float, float, float) override {}
+    void Refresh() override {}
+    QString LabelCaption(Label, int) const override { return {}; }
+    void SetLabelCaption(Label, int, const QString&) override {}
+    double LabelLeft(Label, int) const override { return 0; }
+    void SetLabelLeft(Label, int, double) override {}
+    double LabelTop(Label, int) const override { return 0; }
+    void SetLabelTop(Label, int, double) override {}
+};
+
+class Editors_ : public ModEditGroup::EditorView {
+public:
+    Picture picture;
+    GroupPlotSurface* PlotSurface(int16_t) override { return &picture; }
+
+private:
+    ViewRegistration<ModEditGroup::EditorView> registration_{ModEditGroup::EditorWindows, this};
+};
+
+class GroupEditorRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GroupRecord& r = ModGroup::Groups[G];
+        r.Used = -1;
+        r.PeqCount = 2;
+        GroupEditor::Loaded(G, 4001);
+    }
+    Editors_ editors;
+    Dialogs::Scripted boxes;
+};
+
+TEST_F(GroupEditorRules, AHeldDelayButtonStepsAtItsTimesWithGrowingSteps)
+{
+    FakeRepeatClock clock;
+    GroupEditor::DelayStepper stepper(clock.MakeTimer());
+    ASSERT_TRUE(stepper.Press(G, 1));   // +1 ms
+    std::vector<std::pair<int, int>> seen{{clock.Now(), GroupDelaySteps[G]}};
+    for (int t = 0; t < 3400; t += 100) {
+        const int before = GroupDelaySteps[G];
+        clock.Advance(100);
+        if (GroupDelaySteps[G] != before)
+            seen.emplace_back(clock.Now(), GroupDelaySteps[G]);
+    }
+    stepper.Release();
+    const std::vector<std::pair<int, int>> expected = {
+        {0, 96},     {800, 192},   {1100, 288},  {1400, 384},  {1700, 480},  {2000, 576},  // 1 ms, then every 300 ms
+        {2300, 1056}, {2500, 1536}, {2700, 2016}, {2900, 2496}, {3100, 2976},              // 5 ms every 200 ms
+        {3300, 3936}, {3400, 4896}};                                                        // 10 ms every 100 ms
+    EXPECT_EQ(seen, expected);
+    clock.Advance(1000);
+    EXPECT_EQ(GroupDelaySteps[G], 4896) << "released: no more steps";
+    const GroupRecord& r = ModGroup::Groups[G];
+    EXPECT_EQ(r.DelaySteps(), 4896);
+}
+
+TEST_F(GroupEditorRules, HeldButtonsStopAtZeroAndAtTheHeadroom)
+{
+    FakeRepeatClock clock;
+    GroupEditor::DelayStepper stepper(clock.MakeTimer());
+    GroupDelaySteps[G] = 48;   // 0.5 ms
+    EXPECT_FALSE(stepper.Press(G, 0)) << "-1 ms would go below 0";
+    EXPECT_EQ(stepper.Lit(), -1);
+    ASSERT_TRUE(stepper.Press(G, 2));
+    EXPECT_EQ(GroupDelaySteps[G], 47);
+    stepper.Release();
+
+    GroupDelaySteps[G] = 12 * 96;
+    ASSERT_TRUE(stepper.Press(G, 0));
+    clock.Advance(6000);
+    EXPECT_EQ(GroupDelaySteps[G], 0) << "1 ms steps reach 0 exactly";
+    stepper.Release();
+
+    GroupDelaySteps[G] = ModGroup::MaxTotalDelay - 100;
+    ASSERT_TRUE(stepper.Press(G, 1));
+    clock.Advance(6000);
+    EXPECT_LE(GroupDelaySteps[G], ModGroup::MaxTotalDelay);
+    EXPECT_GT(GroupDelaySteps[G], ModGroup::MaxTotalDelay - 96);
+    stepper.Release();
+}
+
+TEST_F(GroupEditorRules, TypedDelaysTakeTheirStepsInBothUnits)
+{
+    struct Case {
+        const char* typed;
+        int unit;
+        int steps;
+        QString ms, metres;
+    };
+    const std::vector<Case> cases = {
+        {"12", 0, 12 * 96, "12", "4.08"},
+        {"12.5", 0, 12 * 96 + 48, "12.499", "4.249"},
+        {"12,5", 0, 12 * 96 + 48, "12.499", "4.249"},
+        {"150", 1, ModGroup::MaxTotalDelay, "300.989", "102.336"},
+        {"-0.5", 0, 0, "0", "0"},   // a negative delay is none, not 0.5 ms
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        GroupEditor::ChooseDelayUnit(G, c.unit);
+        ASSERT_TRUE(GroupEditor::TypeDelay(G, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(GroupDelaySteps[G], c.steps);
+        GroupEditor::ChooseDelayUnit(G, 0);
+        EXPECT_EQ(Editors[G].delayText, c.ms);
+        GroupEditor::ChooseDelayUnit(G, 1);
+        EXPECT_EQ(Editors[G].delayText, c.metres);
+    }
+    EXPECT_FALSE(GroupEditor::TypeDelay(G, QStringLiteral("12.5 ms")));
+    EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Delay"));
+}
+
+TEST_F(GroupEditorRules, TypedGainsTakeTheNearestCode)
+{
+    struct Case {
+        const char* typed;
+        int code;
+        QString shown;
+    };
+    for (const Case& c : std::vector<Case>{{"20", 191, "12"}, {"-95", 0, "-00"}, {"-90.3", 0, "-00"}, {"0", 131, "0"}}) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(GroupEditor::TypeGain(G, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(ModGroup::Groups[G].Gain, c.code);
+        EXPECT_EQ(Editors[G].gainText, c.shown);
+    }
+    EXPECT_FALSE(GroupEditor::TypeGain(G, QStringLiteral("loud")));
+    EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Gain"));
+    EXPECT_EQ(Editors[G].gainText, QStringLiteral("0"));
+}
+
+TEST_F(GroupEditorRules, TypedFilterGainsAndQsTakeTheirCodes)
+{
+    GroupRecord& r = ModGroup::Groups[G];
+    for (const auto& [typed, code] : std::vector<std::pair<const char*, int>>{{"7.25", 44}, {"7.3", 45}, {"20", 60}, {"-99", 0}}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(GroupEditor::TypeFilterGain(G, 0, QString::fromLatin1(typed)));
+        EXPECT_EQ(r.FilterGain[0] & 127, code);
+    }
+    struct QCase {
+        int type;
+        const char* typed;
+        int code;
+    };
+    for (const QCase& c : std::vector<QCase>{{9, "1.0", 18}, {13, "9", 5}, {0, "1", 16}}) {
+        SCOPED_TRACE(c.typed);
+        GroupEditor::ChooseFilterType(G, 1, c.type);
+        ASSERT_TRUE(GroupEditor::TypeFilterQ(G, 1, QString::fromLatin1(c.typed)));
+        EXPECT_EQ(r.FilterQ[1], c.code);
+    }
+    EXPECT_FALSE(GroupEditor::TypeFilterFreq(G, 1, QStringLiteral("high")));
+    EXPECT_EQ(boxes.shown.back().title, QStringLiteral("PEQ Freq"));
+}
+
+TEST_F(GroupEditorRules, ADraggedPointGivesTheFrequencyAndGainUnderIt)
+{
+    GroupEditor::Zoom(G, 3);   // "x1": 60 dB above and below 0 over the picture's 2340 twips
+    const double perDb = GroupEditor::PlotHeight / 120.0;
+    const double zeroDb = perDb * 60;
+    auto topFor = [&](double db) { return zeroDb - db * perDb - GroupEditor::PointHalfSize; };
+    struct Case {
+        const char* name;
+        int type;
+        int gainCode;   // before
+        double left, top;
+        int hz;
+        int code;
+        QString readout;
+    };
+    const std::vector<Case> cases = {
+        {"3.27 dB at the left edge", 0, 30, -500, topFor(3.27), 20, 36, "Freq=20Hz; Gain=3.2dB"},
+        {"-3.27 dB", 0, 30, -60, topFor(-3.27), 20, 23, "Freq=20Hz; Gain=-3.3dB"},
+        {"past the top right corner", 0, 30, 99999, -9999, 20000, 60, "Freq=20000Hz; Gain=15dB"},
+        {"a bypassed filter keeps its bypass", 0, 30 | 128, -60, topFor(0), 20, 30 | 128, "Freq=20Hz; Gain=0dB"},
+        {"a high-pass point moves sideways only", 11, 40, -60, topFor(-12), 20, 40, "Freq=20Hz; Gain=5dB"},
+    };
+    GroupRecord& r = ModGroup::Groups[G];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.FilterType[0] = uint8_t(c.type);
+        r.FilterGain[0] = uint8_t(c.gainCode);
+        GroupEditor::InitFrom(G);
+        GroupEditor::PointPressed(G, 0);
+        GroupEditor::PointDragged(G, 0, c.left, c.top);
+        EXPECT_EQ(r.FilterFreqHigh[0] * 256 + r.FilterFreqLow[0], c.hz);
+        EXPECT_EQ(r.FilterGain[0], c.code);
+        EXPECT_EQ(GroupEditor::Readout(G), c.readout);
+        GroupEditor::PointReleased(G);
+        EXPECT_TRUE(GroupEditor::Readout(G).isEmpty());
+    }
+}
+
+TEST_F(GroupEditorRules, EachEditorKeepsItsOwnZoomAndShift)
+{
+    GroupEditor::Zoom(G, 0);
+    EXPECT_TRUE(GroupEditor::Shift(G, 1));
+    ModGroup::Groups[7].Used = -1;
+    GroupEditor::Loaded(7, 4007);   // another editor opens
+    EXPECT_EQ(Editors[G].zoom, 0);
+    EXPECT_EQ(Editors[G].shift, 1);
+    EXPECT_EQ(Editors[7].zoom, 1);
+    EXPECT_FALSE(GroupEditor::Shift(7, 0)) << "shift stays within 0..5";
+}
+
+} // namespace

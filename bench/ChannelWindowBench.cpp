@@ -1,7 +1,9 @@
 // The channel window on a model 35 amplifier (played by the AmpEmulator program in a process of
 // its own, so only the control program's side is measured): opening the window (its build for
 // the device, shown and painted), switching to each of its 18 pages and channels (redraw and
-// paint), and one step of a gain knob drag (value, send to the amplifier, redraw, paint).
+// paint), and one step of a knob drag (value, send to the amplifier, redraw, paint): a gain on
+// the level page, and a PEQ band's gain, whose step also recomputes the band's curve and the
+// channel's total and draws the plot again.
 // Goals: under 300 ms to open, under 50 ms per page switch, under 5 ms per knob step.
 // Reported per iteration: wall time ("Time") and the process's CPU time ("CPU").
 #include "AmpEmulatorProcess.h"
@@ -9,6 +11,7 @@
 #include "control/channel_window/BlockEditors.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/channel_window/FrmQTA8.h"
+#include "control/channel_window/PeqEditor.h"
 #include "control/device/DeviceLink.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -120,6 +123,29 @@ void BM_GainKnobStep(benchmark::State& state)
     delete window;
 }
 BENCHMARK(BM_GainKnobStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_PeqKnobStep(benchmark::State& state)
+{
+    Rig rig;
+    std::string error;
+    if (!rig.Start(error))
+        return state.SkipWithError(error.c_str());
+    ModDevice::EditorPage[Dev] = 0;
+    ModDevice::EditorChannel[Dev] = 0;
+    FrmQTA8* window = Open();
+    constexpr int Band = 3;
+    ModVar::ParamImages[Dev][size_t(133 + 8 * Band)] = 0;   // a Bell band of input A: it has a gain
+    PeqEditor::KnobDown(Band, 0);
+    double y = 30;   // more than one position of the knob's travel
+    for (auto _ : state) {
+        y = -y;
+        PeqEditor::KnobMove(Band, y);
+        window->repaint();
+    }
+    BlockEditors::KnobUp();
+    delete window;
+}
+BENCHMARK(BM_PeqKnobStep)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

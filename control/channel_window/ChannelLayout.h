@@ -16,7 +16,7 @@ inline std::array<double, 8> RoutingInputY{};
 inline std::array<double, 8> RoutingOutputY{};
 
 // Left of the tool-bar button the page selector is placed beside (ImageBtn 6).
-constexpr double SelectorAnchorLeft = 15540;
+constexpr double SelectorAnchorLeft = 15300;
 
 void ShowBlockScheme(int16_t device);
 void ShowRoutingMatrix(int16_t device);

@@ -6,10 +6,12 @@
 #include "control/fir/PackedFirFile.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDevice.h"
+#include "control/params/ModFuncXover.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "control/programs/ProgramFile.h"
 #include "control/response/ModGraph.h"
 #include "platform/Dialogs.h"
+#include "control/app/FlagScope.h"
 #include "platform/ModuleState.h"
 #include "platform/OwnerOnlyFile.h"
 
@@ -32,6 +34,14 @@ bool Bit(uint8_t byte, int n) { return ((byte >> n) & 1) != 0; }
 void SetBit(uint8_t& byte, int n, bool on) { byte = uint8_t(on ? byte | (1 << n) : byte & ~(1 << n)); }
 
 void Refuse(const QString& text) { Dialogs::MsgBox(text, Dialogs::Exclamation, QStringLiteral("Save FIR")); }
+
+// The FIR window of FirTargetChannel, modal. The main tick's poll and the announces rest while it
+// is open: the window reads and writes the device's FIR itself.
+void ShowFirWindow()
+{
+    const FlagScope modal(ModCommon::ModalBusy);
+    ChannelWindow::Window.Call(&ChannelWindow::View::ShowFirWindow, Device(), FirTargetChannel);
+}
 
 } // namespace
 
@@ -83,8 +93,6 @@ PopupMenuItems FirMenu(int index)
     menu.items[Save].caption = QStringLiteral("Save");
     // The wizard has no action (hidden on both sides); the input frame's menu hides it anyway.
     menu.items[Wizard].visible = false;
-    // The FIR windows are opened from here once they are part of the program.
-    menu.items[ImportView].enabled = false;
     (void)index;
     return menu;
 }
@@ -92,8 +100,29 @@ PopupMenuItems FirMenu(int index)
 void FirMenuItemSelected(int item)
 {
     FirMenuChoice = int16_t(item);
-    if (item == Save)
+    if (item == Save) {
         SaveInpFirToPC();
+    } else if (item == ImportView && Valid()) {
+        ShowFirWindow();
+        const int16_t d = Device();
+        ModGraph::RefreshChannelPlot(d, FirTargetChannel);
+        ModFunc::AlignLinkedChannels(d);
+    }
+}
+
+void EditClicked()
+{
+    if (!Valid() || Shown() < 8 || Shown() > 15)
+        return;
+    const QString caption = QStringLiteral("EDIT");
+    ChannelWindow::SetStatus(ChannelWindow::Ctl::UCBtnEdit, 0, 1, caption);
+    FirTargetChannel = Shown();
+    ShowFirWindow();
+    const int16_t d = Device();
+    ModFunc::ShowFirState(d, Shown());
+    ModFunc::AlignLinkedChannels(d);
+    ModGraph::RefreshChannelPlot(d, FirTargetChannel);
+    ChannelWindow::SetStatus(ChannelWindow::Ctl::UCBtnEdit, 0, 0, caption);
 }
 
 bool SaveFirButtonClicked()

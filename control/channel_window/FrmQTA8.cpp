@@ -8,6 +8,8 @@
 #include "control/channel_window/RoutingEditors.h"
 #include "control/channel_window/SourceEditors.h"
 #include "control/channel_window/SpeakerDriveMenu.h"
+#include "control/fir/FrmFir.h"
+#include "control/plots/UCPlot.h"
 #include "platform/widgets/PopupMenuBuilder.h"
 #include "control/strip/UCValueField.h"
 #include "control/channel_window/BlockEditors.h"
@@ -65,18 +67,22 @@ struct ToolButton {
     const char* caption;
     const char* tip;
 };
-constexpr double ToolButtonWidth = 615;
+// Wide enough for the longest one-word caption ("Settings", "Restore") at the captions' size.
+constexpr double ToolButtonWidth = 720;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
+constexpr double ToolButtonPitch = 780;
+constexpr double ToolLeft(int k) { return 120 + ToolButtonPitch * k; }
+constexpr double ToolRight(int k) { return ChannelLayout::SelectorAnchorLeft + (ToolButtonWidth + 45) * k; }
 constexpr ToolButton ToolButtons[] = {
-    {0, 120, "Load", "Load Program"},          {1, 780, "Save", "Save Program"},
-    {2, 1440, "Store", "Store Program"},       {3, 2100, "Recall", "Recall Program"},
-    {7, 2760, "Load Preset", "Load channel preset"}, {8, 3420, "Save Preset", "Save channel preset"},
-    {16, 4080, "Copy", "Copy channel"},        {17, 4740, "Restore", "Device Restore"},
-    {18, 5400, "Backup", "Device Backup"},     {14, 6060, "Factory", "Recall factory program"},
-    {4, 6720, "GUI", "User Lock GUI"},         {5, 7380, " Pwd", "Admin Login"},
-    {15, 8040, "Panel", "User Lock Panel"},    {6, ChannelLayout::SelectorAnchorLeft, " Version", "Info version"},
-    {12, 16200, "FW Update", "Firmware Update"}, {13, 16860, "Settings", "Settings"},
+    {0, ToolLeft(0), "Load", "Load Program"},          {1, ToolLeft(1), "Save", "Save Program"},
+    {2, ToolLeft(2), "Store", "Store Program"},       {3, ToolLeft(3), "Recall", "Recall Program"},
+    {7, ToolLeft(4), "Load Preset", "Load channel preset"}, {8, ToolLeft(5), "Save Preset", "Save channel preset"},
+    {16, ToolLeft(6), "Copy", "Copy channel"},        {17, ToolLeft(7), "Restore", "Device Restore"},
+    {18, ToolLeft(8), "Backup", "Device Backup"},     {14, ToolLeft(9), "Factory", "Recall factory program"},
+    {4, ToolLeft(10), "GUI", "User Lock GUI"},         {5, ToolLeft(11), " Pwd", "Admin Login"},
+    {15, ToolLeft(12), "Panel", "User Lock Panel"},    {6, ToolRight(0), " Version", "Info version"},
+    {12, ToolRight(1), "FW Update", "Firmware Update"}, {13, ToolRight(2), "Settings", "Settings"},
 };
 constexpr Box IdentifyBox{17580, 120, 735, 615};
 constexpr Box AeqBox{18420, 300, 705, 255};
@@ -100,8 +106,6 @@ constexpr EditorFrame OutputFrames[] = {
     {"PEQ", {120, 4140, 18180, 4860}},
 };
 constexpr Box MeterChannelBox{18420, 120, 1500, 8880};
-// Inside the PEQ frame: the channel plot's place.
-constexpr Box PlotBox{2400, 300, 15600, 4440};
 
 // Level page.
 constexpr double LevelColumnHeight = 5700;
@@ -121,11 +125,27 @@ constexpr double MixCellPitchY = 420;
 constexpr Box SourceFrame{7320, 4140, 4200, 4500};
 constexpr Box LatencyFrame{11760, 4140, 6480, 1380};
 constexpr Box NoiseFrame{11760, 6540, 3120, 2100};
+constexpr double LinkStripTop = 5610;
 // Channel captions ("InA", "Out1") beside the strips: inputs end at the strips' left (1860),
 // outputs start after their right (16740).
 constexpr double ChannelCaptionLeft = 1230;
 constexpr double OutputCaptionLeft = 16800;
 constexpr double ChannelCaptionWidth = 600;
+
+// Text and routing lines in a channel's colour stand on the window's near-black: a colour too
+// dark to read there (the pure blue of input B and output 3) is mixed with white until it is as
+// light as the design's red, keeping its hue.
+QColor OnBlack(uint32_t bgr)
+{
+    constexpr double Least = 90;   // of 255, weighted as the eye weighs red, green and blue
+    const QColor c = Twips::Bgr(bgr);
+    const double light = 0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue();
+    if (light >= Least)
+        return c;
+    const double t = (Least - light) / (255 - light);
+    auto mix = [t](int v) { return int(std::lround(v + t * (255 - v))); };
+    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
 
 QWidget* Frame(QWidget* parent, const Box& b, uint32_t back = WindowBack)
 {
@@ -144,7 +164,7 @@ QLabel* Label(QWidget* parent, const QString& text, const Box& b, uint32_t colou
     l->setFont(ControlLook::SansFont(points, bold));
     l->setAlignment(align);
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Twips::Bgr(colour));
+    pal.setColor(QPalette::WindowText, OnBlack(colour));
     l->setPalette(pal);
     return l;
 }
@@ -241,7 +261,7 @@ protected:
             const int i = line[0].toInt(), o = line[1].toInt();
             if (i < 0 || i > 7 || o < 0 || o > 7)
                 continue;
-            p.setPen(QPen(Twips::Bgr(line[2].toUInt()), 1.5));
+            p.setPen(QPen(OnBlack(line[2].toUInt()), 1.5));
             p.drawLine(QPointF(0, (ChannelLayout::RoutingInputY[size_t(i)] - top) / Twips::PerPixel),
                        QPointF(width(), (ChannelLayout::RoutingOutputY[size_t(o)] - top) / Twips::PerPixel));
         }
@@ -337,7 +357,9 @@ FrmQTA8::FrmQTA8(QWidget* parent) : QWidget(parent)
     BuildLevelPage();
     BuildRoutingPage();
     BuildEditors(Control(Ctl::FrameIn0), Control(Ctl::FrameOut), pages_[1]);
+    BuildPeq(Control(Ctl::FrameIn0), Control(Ctl::FrameOut));
     ShowFrame(0);
+    plot_->Inizialize(ModDevice::EditorDeviceToOpen);
     ChannelEditor::FormLoad();
     ApplyStore();
 }
@@ -432,13 +454,6 @@ void FrmQTA8::BuildChannelPage()
         new BlockFrame(in, QString::fromLatin1(f.caption), f.box);
     for (const EditorFrame& f : OutputFrames)
         new BlockFrame(out, QString::fromLatin1(f.caption), f.box);
-    // The channel plot lives in the PEQ frame of both sides; its place is kept here.
-    for (QWidget* side : {in, out}) {
-        QWidget* plot = Frame(side, {InputFrames[6].box.left + PlotBox.left, InputFrames[6].box.top + PlotBox.top,
-                                     PlotBox.width, PlotBox.height},
-                              0x000000);
-        plot->setObjectName(QStringLiteral("PlotPlace"));
-    }
     auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
     hf->move(Twips::ToPixels(660), Twips::ToPixels(240));
     Bind(Ctl::UCHLim, 0, hf);
@@ -634,7 +649,8 @@ void FrmQTA8::BuildRoutingPage()
     }
     for (int side = 0; side < 2; ++side) {
         auto* link = new UCLink(side, page);
-        link->move(Twips::ToPixels(side == 0 ? 11760 : 15120), Twips::ToPixels(5880));
+        // Under the latency frame, clear of the noise generator's frame below.
+        link->move(Twips::ToPixels(side == 0 ? 11760 : 15120), Twips::ToPixels(LinkStripTop));
         // Buttons are keyed by channel (mono) and by pair (stereo): every index shows here.
         for (int k = 0; k < 8; ++k)
             Bind(side == 0 ? Ctl::UCLinkInp : Ctl::UCLinkOut, k, link);
@@ -667,25 +683,12 @@ void FrmQTA8::BuildNoiseGenerator(QWidget* page)
 {
     // The panel (the layout sets its width); its controls stand in it as designed here.
     QWidget* frame = Bind(Ctl::FrameParam, 14, new BlockFrame(page, QStringLiteral("NOISE GENERATOR"), NoiseFrame));
-    const auto lampButton = [&](Ctl shape, Ctl label, int index, const QString& caption, const Box& b,
-                                std::function<void()> click) {
-        auto* body = new Shape(frame, b, 0x646464, 0x836352);
-        Bind(shape, index, body);
-        auto* text = new ClickLabel(caption, body);
-        text->setGeometry(body->rect());
-        text->setAlignment(Qt::AlignCenter);
-        text->setFont(ControlLook::SansFont(7.5, true));
-        text->setCursor(Qt::PointingHandCursor);
-        if (label != shape)
-            Bind(label, index, text);
-        connect(text, &ClickLabel::clicked, this, std::move(click));
-    };
-    lampButton(Ctl::ShapeNoiseGenEnable, Ctl::LabelNoiseGenEnable, 0, QStringLiteral("OFF"), {180, 360, 780, 255},
-               [] { RoutingEditors::NoiseEnableClicked(); });
+    LampButton(frame, Ctl::ShapeNoiseGenEnable, Ctl::LabelNoiseGenEnable, 0, QStringLiteral("OFF"),
+               Twips::Rect(180, 360, 780, 255), [] { RoutingEditors::NoiseEnableClicked(); });
     for (int t = 0; t < 2; ++t)
         // The type captions are fixed: only the lamps change.
-        lampButton(Ctl::ShapeOptionNoiseGenType, Ctl::ShapeOptionNoiseGenType, t,
-                   t == 0 ? QStringLiteral("WHITE") : QStringLiteral("PINK"), {180, 840 + 360.0 * t, 780, 255},
+        LampButton(frame, Ctl::ShapeOptionNoiseGenType, Ctl::ShapeOptionNoiseGenType, t,
+                   t == 0 ? QStringLiteral("WHITE") : QStringLiteral("PINK"), Twips::Rect(180, 840 + 360.0 * t, 780, 255),
                    [t] { RoutingEditors::NoiseTypeClicked(t); });
     Label(frame, QStringLiteral("Level [dBu]"), {1260, 300, 1200, 210}, Silver, 7);
     auto* level = new UCValueField(frame, [](const QString& t) { RoutingEditors::NoiseTextEntered(t); },
@@ -705,6 +708,23 @@ void FrmQTA8::BuildNoiseGenerator(QWidget* page)
     });
 }
 
+QWidget* FrmQTA8::LampButton(QWidget* parent, Ctl shape, Ctl label, int index, const QString& caption, QRect rect,
+                             std::function<void()> click, double points)
+{
+    auto* body = new Shape(parent, {0, 0, 0, 0}, 0x646464, 0x836352);
+    body->setGeometry(rect);
+    Bind(shape, index, body);
+    auto* text = new ClickLabel(caption, body);
+    text->setGeometry(body->rect());
+    text->setAlignment(Qt::AlignCenter);
+    text->setFont(ControlLook::SansFont(points, true));
+    text->setCursor(Qt::PointingHandCursor);
+    if (label != shape)
+        Bind(label, index, text);
+    connect(text, &ClickLabel::clicked, this, std::move(click));
+    return body;
+}
+
 void FrmQTA8::ShowFrame(int frame)
 {
     for (int k = 0; k < 3; ++k)
@@ -719,7 +739,7 @@ void FrmQTA8::ApplyStore()
                                      Prop::ToolTip,   Prop::Visible,     Prop::Enabled,   Prop::Count,
                                      Prop::Mono,      Prop::Stereo,      Prop::LabelScale, Prop::Mute,
                                      Prop::BlockCaption1, Prop::SpeakerDrive, Prop::SpeakerCaption, Prop::Upload,
-                                     Prop::Bridge,    Prop::ShowLock,    Prop::Locked};
+                                     Prop::Bridge,    Prop::ShowLock,    Prop::Locked,  Prop::LabelCursor};
     for (const auto& [key, widget] : bound_)
         for (Prop p : Props)
             if (CW::Has(key.first, key.second, p))
@@ -742,6 +762,10 @@ void FrmQTA8::Changed(const CW::Change& change)
 
 void FrmQTA8::Invoked(const CW::Call& call)
 {
+    if (call.control == Ctl::UCPlot1) {
+        InvokePlot(call);
+        return;
+    }
     const QVariantList& a = call.args;
     auto arg = [&](int k) { return k < a.size() ? a[k].toInt() : 0; };
     for (auto [it, last] = bound_.equal_range({call.control, call.index}); it != last; ++it) {
@@ -787,6 +811,8 @@ void FrmQTA8::Apply(const Key& key, Prop property, const QVariant& value)
 
 void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant& value)
 {
+    if (ApplyPeq(w, property, value))
+        return;
     if (key.first == Ctl::UCBtnPage1) {
         // The selector paints its own state; only its place comes from the store.
         if (property == Prop::Left)
@@ -937,7 +963,7 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
     case Prop::ForeColor:
         if (auto* label = qobject_cast<QLabel*>(w)) {
             QPalette pal = label->palette();
-            pal.setColor(QPalette::WindowText, Twips::Bgr(ToBgr(value)));
+            pal.setColor(QPalette::WindowText, OnBlack(ToBgr(value)));
             label->setPalette(pal);
         }
         break;
@@ -996,6 +1022,8 @@ void FrmQTA8::ShowVersion()
 }
 
 void FrmQTA8::ShowProgramsWindow(int16_t device, int button) { FrmProgramsToolbar::Press(device, button, this); }
+
+void FrmQTA8::ShowFirWindow(int16_t device, int16_t channel) { FrmFir::ShowModal(device, channel, this); }
 
 QPoint FrmQTA8::PromptPosition(int button)
 {

@@ -15,6 +15,7 @@
 
 class QLabel;
 class UCBtnPage;
+class UCPlot;
 
 class FrmQTA8 : public QWidget, public ChannelWindow::View {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     // The widget bound to a control of the store (null when the window has none for it).
     QWidget* Control(ChannelWindow::Ctl control, int index = 0) const;
     UCBtnPage* PageButtons() const { return pageButtons_; }
+    UCPlot* Plot() const { return plot_; }
     // The page frame in front: 0 channel, 1 level, 2 routing.
     int ShownFrame() const;
 
@@ -43,6 +45,7 @@ public:
     void ShowVersion() override;
     void ShowProgramsWindow(int16_t device, int button) override;
     QPoint PromptPosition(int button) override;
+    void ShowFirWindow(int16_t device, int16_t channel) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -66,12 +69,22 @@ private:
                    double left, double top, double height, std::function<void(const QString&)> entered,
                    std::function<void()> moved);
     static void ApplyValue(QWidget* w, ChannelWindow::Prop property, const QVariant& value);
+    // The PEQ frames and the channel plot (FrmQTA8Peq.cpp). ApplyPeq answers true when it took
+    // the property.
+    void BuildPeq(QWidget* in, QWidget* out);
+    bool ApplyPeq(QWidget* w, ChannelWindow::Prop property, const QVariant& value);
+    void InvokePlot(const ChannelWindow::Call& call);
     // Every bound control takes what the store holds (the window opens on a filled store).
     void ApplyStore();
     void ShowFrame(int frame);
+    // A lamp with its caption over it, clicked through the caption: the lamp takes the shape's
+    // fill and border colours, the caption the label's texts.
+    QWidget* LampButton(QWidget* parent, ChannelWindow::Ctl shape, ChannelWindow::Ctl label, int index,
+                        const QString& caption, QRect rect, std::function<void()> click, double points = 7.5);
 
     QWidget* toolbar_ = nullptr;
     UCBtnPage* pageButtons_ = nullptr;
+    UCPlot* plot_ = nullptr;
     std::multimap<Key, QWidget*> bound_;
     QWidget* pages_[3] = {};
     ViewRegistration<ChannelWindow::View> registration_{ChannelWindow::Window, this};

@@ -121,13 +121,18 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
             if (chosen >= 0)
                 FirEditors::FirMenuItemSelected(chosen);
         });
+        if (side == 1) {
+            UCButton* edit = Switch(frame, QStringLiteral("EDIT"), QStringLiteral("EDIT/VIEW FIR"),
+                                    Twips::Rect(2310, top, 705, 255));
+            Bind(Ctl::UCBtnEdit, 0, edit);
+            connect(edit, &UCButton::Click, this, [] { FirEditors::EditClicked(); });
+        }
     }
     Caption(polarity, QStringLiteral("FIR+PEQ"), Twips::Rect(240, 1380, 660, 255))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    UCButton* firPeq = Switch(polarity, QStringLiteral("ON"), QStringLiteral("FIR and PEQ on / off"),
-                              Twips::Rect(1500, 1380, 705, 255));
-    Bind(Ctl::LabelFirPeqEnableFix, 0, firPeq);
-    Bind(Ctl::ShapeFirPeqEnable, 0, firPeq);   // lit while both are on
-    connect(firPeq, &UCButton::Click, this, [] { FirEditors::FirPeqEnableClicked(); });
+    // Lit while both are on, green while only one of them is.
+    QWidget* firPeq = LampButton(polarity, Ctl::ShapeFirPeqEnable, Ctl::LabelFirPeqEnableFix, 0, QStringLiteral("ON"),
+                                 Twips::Rect(1500, 1380, 705, 255), [] { FirEditors::FirPeqEnableClicked(); });
+    ControlLook::SetPlainToolTip(firPeq, QStringLiteral("FIR and PEQ on / off"));
 
     QWidget* gate = in->findChild<QWidget*>(QStringLiteral("GATE"));
     UCButton* gateOn = Switch(gate, QStringLiteral("OFF"), QStringLiteral("Gate"), Twips::Rect(1000, 300, 705, 255));

@@ -41,6 +41,7 @@ enum DeviceCommand : uint8_t {
     CmdIdentifyButton = 35,         // the channel editor's identify button
     CmdCrossoverMode = 38,
     CmdAutoSwitch = 42,
+    CmdLoadCheck = 43,              // start a load measurement, then read its results
     CmdSweepPlayback = 48,
     CmdUploadData = 49,             // carries only its data, no parameters
     CmdDownloadData = 50,
@@ -68,7 +69,7 @@ constexpr DeviceReplySpec DeviceReply(uint8_t code, uint8_t p4 = 0, uint8_t p5 =
     case CmdReadLanParams: return {17, 5000};
     case CmdStatus: return {105, 5000};
     case 41: return {18, 5000};                     // no sender in this program
-    case 43: case CmdSweepPlayback: return {13, 5000};
+    case CmdLoadCheck: case CmdSweepPlayback: return {13, 5000};
     case CmdUploadData: return {5, 5000};
     case CmdDownloadData: return {389, 5000};
     case CmdFactoryTest: case 65: case CmdConnectCheck: return {13, 3000};

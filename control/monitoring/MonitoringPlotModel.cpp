@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/NumberText.h"
+#include "platform/plot/PlotScale.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,9 +69,7 @@ double RoundHalfEven(double v)
 // A pixel as the drawing calls take it: rounded half to even, held far outside any picture.
 int32_t Pixel(double v)
 {
-    if (!(v == v))
-        return 0;
-    return int32_t(RoundHalfEven(std::clamp(v, -1.0e6, 1.0e6)));
+    return PlotScale::PixelRound(v);
 }
 
 QString Rounded(double v, int decimals)
@@ -582,120 +581,348 @@ struct KeepRule {
         return t > 0 && float(a - before) <= t && float(b + after) >= t;
     }
     bool Last(float t) const { return t > 0 && lowEdge <= t && t <= highEdge; }
+    // The part of Interior that, over ascending times, stays true once it holds.
+    bool LeftPart(float before, float t) const { return t > 0 && float(a - before) <= t; }
 };
 
-// Calls keep(i) for every sample of first..last kept by the rule, in order.
-template <typename F>
-void ForKept(int32_t first, int32_t last, F&& keep)
+// The smallest i in from..to-1 where pred holds, to when none; pred must hold from some index on.
+template <typename Pred>
+int32_t FirstWhere(int32_t from, int32_t to, Pred&& pred)
 {
-    const KeepRule rule(ViewXMin, ViewXMax);
-    const float* t = LogTimes.data();
-    if (rule.First(t[first]))
-        keep(first);
-    if (last <= first)
-        return;
-    for (int32_t i = first + 1; i < last; ++i)
-        if (rule.Interior(t[i - 1], t[i], t[i + 1]))
-            keep(i);
-    if (rule.Last(t[last]))
-        keep(last);
+    while (from < to) {
+        const int32_t mid = from + (to - from) / 2;
+        if (pred(mid))
+            to = mid;
+        else
+            from = mid + 1;
+    }
+    return from;
+}
+
+// Which samples of first..last the rule keeps. Over ascending times (a loaded log's) and a view
+// that ends after the log's start, the interior test fails only before one index and holds from
+// there on, so that index is found by a search and the samples after it are kept without a test.
+class KeptTest {
+public:
+    KeptTest(int32_t first, int32_t last, bool ascending)
+        : rule_(ViewXMin, ViewXMax), t_(LogTimes.data()), first_(first), last_(last)
+    {
+        fast_ = ascending && rule_.b >= 0;
+        if (fast_)
+            from_ = FirstWhere(first + 1, last, [&](int32_t i) { return rule_.LeftPart(t_[i - 1], t_[i]); });
+    }
+    bool operator()(int32_t i) const
+    {
+        if (i == first_)
+            return rule_.First(t_[i]);
+        if (i == last_)
+            return rule_.Last(t_[i]);
+        return fast_ ? i >= from_ : rule_.Interior(t_[i - 1], t_[i], t_[i + 1]);
+    }
+    // Every sample from here to last - 1 is kept (known only over ascending times).
+    bool Fast() const { return fast_; }
+    int32_t KeptFrom() const { return from_; }
+    // The first kept sample from `from` on; -1 when none.
+    int32_t Next(int32_t from) const
+    {
+        if (from <= first_ && (*this)(first_))
+            return first_;
+        from = std::max(from, first_ + 1);
+        if (fast_) {
+            from = std::max(from, from_);
+            if (from < last_)
+                return from;
+        }
+        for (int32_t i = from; i <= last_; ++i)
+            if ((*this)(i))
+                return i;
+        return -1;
+    }
+
+private:
+    KeepRule rule_;
+    const float* t_;
+    int32_t first_, last_;
+    bool fast_ = false;
+    int32_t from_ = 0;
+};
+
+// The lowest and highest of a non-empty stretch of values, in eight independent lanes so that
+// the comparisons do not wait for each other (a day in view puts 600 samples in a column).
+std::pair<float, float> Extremes(const float* from, const float* to)
+{
+    std::array<float, 8> low, high;
+    low.fill(*from);
+    high.fill(*from);
+    const float* p = from;
+    for (; to - p >= 8; p += 8) {
+        for (size_t lane = 0; lane < 8; ++lane) {
+            low[lane] = p[lane] < low[lane] ? p[lane] : low[lane];
+            high[lane] = p[lane] > high[lane] ? p[lane] : high[lane];
+        }
+    }
+    for (; p < to; ++p) {
+        low[0] = *p < low[0] ? *p : low[0];
+        high[0] = *p > high[0] ? *p : high[0];
+    }
+    return {*std::min_element(low.begin(), low.end()), *std::max_element(high.begin(), high.end())};
+}
+
+// Points of one line reduced as they come: the first point as it is, then one point for each
+// run of consecutive points in one column inside the picture (and its margin), at the middle of
+// the run's highest and lowest rows. The points come as a column and a value; a run keeps its
+// extreme values and maps just those to rows, as the row mapping is monotonic the extreme
+// values give the extreme rows.
+template <typename RowOf>
+class ColumnReducer {
+public:
+    ColumnReducer(float right, RowOf rowOf, PointList& out, Model* columns)
+        : right_(right), rowOf_(rowOf), out_(out), columns_(columns)
+    {
+    }
+    void Add(int32_t x, double v)
+    {
+        if (out_.empty()) {
+            const int32_t y = rowOf_(v);
+            out_.push_back({x, y});
+            if (columns_) {
+                columns_->ColumnTopY.assign(1, y);
+                columns_->ColumnBottomY.assign(1, y);
+                columns_->ColumnMidY.assign(1, y);
+            }
+            return;
+        }
+        if (open_ && x == x_) {
+            low_ = std::min(low_, v);
+            high_ = std::max(high_, v);
+            return;
+        }
+        Flush();
+        if (x < 0 || float(x) > right_)
+            return;
+        open_ = true;
+        x_ = x;
+        low_ = high_ = v;
+    }
+    void Flush()
+    {
+        if (!open_)
+            return;
+        open_ = false;
+        const int32_t a = rowOf_(low_), b = rowOf_(high_);
+        const int32_t top = std::min(a, b), bottom = std::max(a, b);
+        const int32_t mid = int32_t(RoundHalfEven((double(top) + bottom) * 0.5));
+        out_.push_back({x_, mid});
+        if (columns_) {
+            columns_->ColumnTopY.push_back(top);
+            columns_->ColumnBottomY.push_back(bottom);
+            columns_->ColumnMidY.push_back(mid);
+        }
+    }
+
+private:
+    float right_;
+    RowOf rowOf_;
+    PointList& out_;
+    Model* columns_;
+    bool open_ = false;
+    int32_t x_ = 0;
+    double low_ = 0, high_ = 0;
+};
+
+// The band's step points reduced as they come: the first point as it is, then for each run of
+// consecutive points in one column inside the picture its first point and the points where it
+// reaches its highest and lowest rows.
+class BandReducer {
+public:
+    BandReducer(float right, PointList& out) : right_(right), out_(out) {}
+    void Add(PixelPoint p)
+    {
+        if (out_.empty()) {
+            out_.push_back(p);
+            return;
+        }
+        if (open_ && p.x == top_.x) {
+            if (p.y < top_.y)
+                top_ = p, topMoved_ = true;
+            if (p.y > bottom_.y)
+                bottom_ = p, bottomMoved_ = true;
+            return;
+        }
+        Flush();
+        if (p.x < 0 || float(p.x) > right_)
+            return;
+        open_ = true;
+        out_.push_back(p);
+        top_ = bottom_ = p;
+        topMoved_ = bottomMoved_ = false;
+    }
+    // A filled band is closed along the picture's bottom row.
+    void Finish(bool close, int32_t bottomRow)
+    {
+        Flush();
+        if (close && out_.size() >= 2) {
+            const int32_t lastX = out_.back().x;
+            const int32_t secondX = out_[1].x;
+            out_.push_back({lastX, bottomRow});
+            out_.push_back({secondX, bottomRow});
+        }
+    }
+
+private:
+    void Flush()
+    {
+        if (!open_)
+            return;
+        open_ = false;
+        if (topMoved_ && bottomMoved_) {
+            out_.back() = top_;
+            out_.push_back(bottom_);
+        } else if (topMoved_) {
+            out_.push_back(top_);
+        } else if (bottomMoved_) {
+            out_.push_back(bottom_);
+        }
+    }
+
+    float right_;
+    PointList& out_;
+    bool open_ = false;
+    PixelPoint top_, bottom_;
+    bool topMoved_ = false, bottomMoved_ = false;
+};
+
+// Walks samples from..to of a standby or protection step line (to below its last sample):
+// put(i, row) for each sample the rule keeps, and a second point at a change of state, whose
+// next sample is then passed over. Returns the next sample to walk.
+template <typename Put>
+int32_t StepWalk(const float* s, int32_t offRow, int32_t onRow, int32_t from, int32_t to, const KeptTest& keep,
+                 Put&& put)
+{
+    int32_t i = from;
+    while (i <= to) {
+        if (keep(i)) {
+            put(i, s[i] == 0 ? offRow : onRow);
+            if (s[i] == 0 && s[i + 1] == 1) {
+                put(i, onRow);
+                ++i;
+            } else if (s[i] == 1 && s[i + 1] == 0) {
+                put(i, offRow);
+                ++i;
+            }
+        }
+        ++i;
+    }
+    return i;
 }
 
 } // namespace
 
-std::vector<int32_t> Model::SampleColumnsAll() const
+int32_t Model::SampleColumn(int32_t i) const
 {
-    std::vector<int32_t> columns(LogTimes.size());
-    for (size_t i = 0; i < LogTimes.size(); ++i)
-        columns[i] = Pixel(TimeToPixel(LogTimes[i]));
-    return columns;
+    return Pixel(TimeToPixel(LogTimes[size_t(i)]));
 }
 
-std::vector<int32_t> Model::RowsOf(int k, int32_t first, int32_t last) const
+void Model::MapColumns()
 {
-    const auto& values = LogValues[size_t(k)];
-    std::vector<int32_t> rows(size_t(last - first) + 1);
-    for (int32_t i = first; i <= last; ++i)
-        rows[size_t(i - first)] = Pixel(PlotHeight - ValueToPixel(k, values[size_t(i)]));
-    return rows;
+    columnRuns_.clear();
+    const int32_t n = int32_t(LogTimes.size());
+    visibleFirst_ = 0;
+    visibleLast_ = n - 1;
+    timesAscending_ = std::is_sorted(LogTimes.begin(), LogTimes.end());
+    if (n == 0)
+        return;
+    const float right = PlotWidth + ReductionMargin;
+    if (timesAscending_) {
+        // The columns ascend with the times: the samples of the picture lie between two searches.
+        visibleFirst_ = FirstWhere(0, n, [&](int32_t i) { return SampleColumn(i) >= 0; });
+        visibleLast_ = FirstWhere(visibleFirst_, n, [&](int32_t i) { return float(SampleColumn(i)) > right; }) - 1;
+    }
+    for (int32_t i = visibleFirst_; i <= visibleLast_;) {
+        const int32_t column = SampleColumn(i);
+        int32_t end = i;
+        if (timesAscending_) {
+            // Galloping, then a search: a column holds one sample when zoomed in, hundreds when
+            // a day is in view.
+            int32_t step = 1;
+            while (end + step <= visibleLast_ && SampleColumn(end + step) == column) {
+                end += step;
+                step *= 2;
+            }
+            const int32_t bound = std::min(end + step, visibleLast_ + 1);
+            end = FirstWhere(end + 1, bound, [&](int32_t j) { return SampleColumn(j) != column; }) - 1;
+        } else {
+            while (end < visibleLast_ && SampleColumn(end + 1) == column)
+                ++end;
+        }
+        columnRuns_.push_back({column, i, end});
+        i = end + 1;
+    }
 }
 
-PointList Model::KeptPoints(const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, int32_t rowsFirst,
-                            int32_t first, int32_t last) const
+PointList Model::TraceLine(int k, int32_t first, int32_t last, bool fillColumns, int& kept)
 {
     PointList out;
-    out.reserve(size_t(last - first) + 1);
-    ForKept(first, last, [&](int32_t i) { out.push_back({columns[size_t(i)], rows[size_t(i - rowsFirst)]}); });
-    return out;
-}
-
-PointList Model::SampleColumnsOf() const
-{
-    PointList out;
-    if (LogTimes.empty())
+    kept = 0;
+    const KeptTest keep(first, last, timesAscending_);
+    const int32_t f = keep.Next(first);
+    if (f < 0)
         return out;
-    const std::vector<int32_t> columns = SampleColumnsAll();
-    out.reserve(LogTimes.size());
-    ForKept(0, int32_t(LastIndex()), [&](int32_t i) { out.push_back({columns[size_t(i)], 0}); });
+    kept = 1 + (f < last && keep.Next(f + 1) >= 0 ? 1 : 0);
+    const float* v = LogValues[size_t(k)].data();
+    auto rowOf = [&](double value) { return Pixel(PlotHeight - ValueToPixel(k, value)); };
+    ColumnReducer reducer(PlotWidth + ReductionMargin, rowOf, out, fillColumns ? this : nullptr);
+    reducer.Add(SampleColumn(f), v[f]);
+    // Only the samples of the picture are mapped: the others give no point after the first.
+    const int32_t from = std::max(f + 1, visibleFirst_);
+    const int32_t to = std::min(last, visibleLast_);
+    auto run = std::lower_bound(columnRuns_.begin(), columnRuns_.end(), from,
+                                [](const ColumnRun& r, int32_t i) { return r.last < i; });
+    for (; run != columnRuns_.end() && run->first <= to; ++run) {
+        const int32_t begin = std::max(run->first, from);
+        const int32_t end = std::min(run->last, to);
+        if (keep.Fast()) {
+            // A column's kept samples are a stretch: its extremes are all the line needs.
+            const int32_t a = std::max(begin, keep.KeptFrom());
+            const int32_t b = std::min(end, last - 1);
+            if (a <= b) {
+                const auto [low, high] = Extremes(v + a, v + b + 1);
+                reducer.Add(run->column, low);
+                reducer.Add(run->column, high);
+            }
+            if (end == last && keep(last))
+                reducer.Add(run->column, v[last]);
+        } else {
+            for (int32_t i = begin; i <= end; ++i)
+                if (keep(i))
+                    reducer.Add(run->column, v[i]);
+        }
+    }
+    reducer.Flush();
     return out;
 }
 
-PointList Model::TracePoints(int k) const
+PointList Model::TracePoints(int k, int32_t first, int32_t last) const
 {
-    const auto& values = LogValues[size_t(k)];
-    if (LogTimes.empty() || values.size() < LogTimes.size())
-        return {};
-    const int32_t last = int32_t(LastIndex());
-    return KeptPoints(SampleColumnsAll(), RowsOf(k, 0, last), 0, 0, last);
-}
-
-PointList Model::SessionTracePoints(int k, int32_t first, int32_t last) const
-{
+    PointList out;
     const auto& values = LogValues[size_t(k)];
     if (first < 0 || last < first || size_t(last) >= LogTimes.size() || values.size() < LogTimes.size())
-        return {};
-    PointList out = KeptPoints(SampleColumnsAll(), RowsOf(k, first, last), first, first, last);
-    if (out.empty())
-        out.push_back({0, 0});
+        return out;
+    const KeptTest keep(first, last, false);
+    for (int32_t i = first; i <= last; ++i)
+        if (keep(i))
+            out.push_back({SampleColumn(i), Pixel(PlotHeight - ValueToPixel(k, values[size_t(i)]))});
     return out;
 }
 
 PointList Model::ReduceTrace(const PointList& p, bool fillColumns)
 {
     PointList out;
-    if (p.empty())
-        return out;
-    out.reserve(std::min<size_t>(p.size(), size_t(PlotWidth + ReductionMargin) + 2));
-    if (fillColumns) {
-        ColumnTopY.assign(1, p[0].y);
-        ColumnBottomY.assign(1, p[0].y);
-        ColumnMidY.assign(1, p[0].y);
-    }
-    out.push_back(p[0]);
-    const size_t n = p.size();
-    const float right = PlotWidth + ReductionMargin;
-    size_t i = 1;
-    while (i < n) {
-        if (p[i].x < 0 || float(p[i].x) > right) {
-            ++i;
-            continue;
-        }
-        int32_t top = p[i].y;
-        int32_t bottom = p[i].y;
-        size_t j = i + 1;
-        for (; j < n && p[j].x == p[i].x; ++j) {
-            top = std::min(top, p[j].y);
-            bottom = std::max(bottom, p[j].y);
-        }
-        const int32_t mid = int32_t(RoundHalfEven((double(top) + bottom) * 0.5));
-        out.push_back({p[i].x, mid});
-        if (fillColumns) {
-            ColumnTopY.push_back(top);
-            ColumnBottomY.push_back(bottom);
-            ColumnMidY.push_back(mid);
-        }
-        i = j;
-    }
+    ColumnReducer reducer(PlotWidth + ReductionMargin, [](double row) { return int32_t(row); }, out,
+                          fillColumns ? this : nullptr);
+    for (const PixelPoint& point : p)
+        reducer.Add(point.x, point.y);
+    reducer.Flush();
     return out;
 }
 
@@ -709,22 +936,18 @@ std::vector<TraceDrawing> Model::DrawTraces()
     std::vector<TraceDrawing> out;
     if (LogTimes.size() < 3)
         return out;
-    bool columnsMade = false;
-    std::vector<int32_t> columns;
+    bool mapped = false;
     const int32_t last = int32_t(LastIndex());
     for (int position = Traces - 1; position >= 0; --position) {
         const int k = TraceAtPosition(position);
-        if (!TraceVisible[size_t(k)] || LogValues[size_t(k)].size() <= 3)
+        if (!TraceVisible[size_t(k)] || LogValues[size_t(k)].size() <= 3 || LogValues[size_t(k)].size() < LogTimes.size())
             continue;
-        if (!columnsMade) {
-            columns = SampleColumnsAll();
-            SampleColumns.clear();
-            ForKept(0, last, [&](int32_t i) { SampleColumns.push_back({columns[size_t(i)], 0}); });
-            columnsMade = true;
+        if (!mapped) {
+            MapColumns();
+            mapped = true;
         }
-        // The rows of the whole log serve the whole-log line and every session's line.
-        const std::vector<int32_t> rows = RowsOf(k, 0, last);
-        const PointList r = ReduceTrace(KeptPoints(columns, rows, 0, 0, last), true);
+        int kept = 0;
+        PointList r = TraceLine(k, 0, last, true, kept);
         if (r.empty())
             continue;
         auto& cache = TraceCursorCache[size_t(k)];
@@ -742,13 +965,13 @@ std::vector<TraceDrawing> Model::DrawTraces()
                     break;
                 if (s.FirstPoint < 0 || s.LastPoint > last)
                     continue;
-                const PointList points = KeptPoints(columns, rows, 0, s.FirstPoint, s.LastPoint);
-                if (points.size() < 2)
+                PointList line = TraceLine(k, s.FirstPoint, s.LastPoint, false, kept);
+                if (kept < 2)
                     continue;
-                d.lines.push_back(ReduceTrace(points, false));
+                d.lines.push_back(std::move(line));
             }
         } else {
-            d.lines.push_back(r);
+            d.lines.push_back(std::move(r));
         }
         out.push_back(std::move(d));
     }
@@ -759,89 +982,85 @@ std::vector<TraceDrawing> Model::DrawTraces()
 
 PointList Model::StepPoints(const std::vector<float>& s, float off, float on, int32_t first, int32_t last, bool session) const
 {
-    return StepPointsOn(SampleColumnsAll(), s, off, on, first, last, session);
-}
-
-PointList Model::StepPointsOn(const std::vector<int32_t>& columns, const std::vector<float>& s, float off, float on,
-                              int32_t first, int32_t last, bool session) const
-{
     PointList out;
     if (first < 0 || last < first || size_t(last) >= LogTimes.size() || s.size() < LogTimes.size()) {
         if (session)
             out.push_back({0, 0});
         return out;
     }
-    const KeepRule rule(ViewXMin, ViewXMax);
-    const float* t = LogTimes.data();
-    auto level = [&](float state) { return Pixel(state == 0 ? off : on); };
-    auto x = [&](int32_t i) { return columns[size_t(i)]; };
-    out.reserve(size_t(last - first) + 2);
-    if (rule.First(t[first]))
-        out.push_back({x(first), level(s[size_t(first)])});
-    int32_t i = first + 1;
-    while (i <= last - 1) {
-        if (rule.Interior(t[i - 1], t[i], t[i + 1])) {
-            const int32_t xi = x(i);
-            out.push_back({xi, level(s[size_t(i)])});
-            if (s[size_t(i)] == 0 && s[size_t(i) + 1] == 1) {
-                out.push_back({xi, Pixel(on)});
-                ++i;
-            } else if (s[size_t(i)] == 1 && s[size_t(i) + 1] == 0) {
-                out.push_back({xi, Pixel(off)});
-                ++i;
-            }
-        }
-        ++i;
-    }
-    if (last > first && rule.Last(t[last]))
-        out.push_back({x(last), level(s[size_t(last)])});
+    const KeptTest keep(first, last, false);
+    const int32_t offRow = Pixel(off), onRow = Pixel(on);
+    auto put = [&](int32_t i, int32_t y) { out.push_back({SampleColumn(i), y}); };
+    if (keep(first))
+        put(first, s[size_t(first)] == 0 ? offRow : onRow);
+    StepWalk(s.data(), offRow, onRow, first + 1, last - 1, keep, put);
+    if (last > first && keep(last))
+        put(last, s[size_t(last)] == 0 ? offRow : onRow);
     if (out.empty() && session)
         out.push_back({0, 0});
+    return out;
+}
+
+PointList Model::BandLine(const std::vector<float>& s, float off, float on, int32_t first, int32_t last, bool close,
+                          int& count) const
+{
+    PointList out;
+    count = 0;
+    if (first < 0 || last < first || size_t(last) >= LogTimes.size() || s.size() < LogTimes.size())
+        return out;
+    const KeptTest keep(first, last, timesAscending_);
+    const int32_t offRow = Pixel(off), onRow = Pixel(on);
+    BandReducer reducer(PlotWidth + ReductionMargin, out);
+    auto run = columnRuns_.begin();
+    auto put = [&](int32_t i, int32_t y) {
+        ++count;
+        const bool inPicture = i >= visibleFirst_ && i <= visibleLast_;
+        if (count > 1 && !inPicture && timesAscending_ && i < visibleFirst_)
+            return;        // left of the picture a point after the first only counts
+        if (count > 1 && inPicture) {
+            while (run != columnRuns_.end() && run->last < i)
+                ++run;
+            reducer.Add({run->column, y});
+        } else {
+            reducer.Add({SampleColumn(i), y});
+        }
+    };
+    if (keep(first))
+        put(first, s[size_t(first)] == 0 ? offRow : onRow);
+    int32_t i = first + 1;
+    bool cut = false;
+    if (timesAscending_) {
+        // Left of the picture, then column by column in it, then right of it only until the
+        // line has the two points it needs.
+        i = StepWalk(s.data(), offRow, onRow, i, std::min(last - 1, visibleFirst_ - 1), keep, put);
+        const int32_t inLast = std::min(last - 1, visibleLast_);
+        auto r = std::lower_bound(columnRuns_.begin(), columnRuns_.end(), i,
+                                  [](const ColumnRun& c, int32_t at) { return c.last < at; });
+        for (; r != columnRuns_.end() && i <= inLast; ++r) {
+            const int32_t column = r->column;
+            i = StepWalk(s.data(), offRow, onRow, i, std::min(r->last, inLast), keep, [&](int32_t, int32_t y) {
+                ++count;
+                reducer.Add({column, y});
+            });
+        }
+        cut = i <= last - 1 && count >= 2;
+    }
+    if (!cut) {
+        StepWalk(s.data(), offRow, onRow, i, last - 1, keep, put);
+        if (last > first && keep(last))
+            put(last, s[size_t(last)] == 0 ? offRow : onRow);
+    }
+    reducer.Finish(close, Pixel(PlotHeight));
     return out;
 }
 
 PointList Model::ReduceBand(const PointList& p, bool close) const
 {
     PointList out;
-    if (p.empty())
-        return out;
-    out.reserve(p.size() + 3);
-    out.push_back(p[0]);
-    const size_t n = p.size();
-    const float right = PlotWidth + ReductionMargin;
-    size_t i = 1;
-    while (i < n) {
-        if (p[i].x < 0 || float(p[i].x) > right) {
-            ++i;
-            continue;
-        }
-        out.push_back(p[i]);
-        PixelPoint topPoint = p[i], bottomPoint = p[i];
-        bool topMoved = false, bottomMoved = false;
-        size_t j = i + 1;
-        for (; j < n && p[j].x == p[i].x; ++j) {
-            if (p[j].y < topPoint.y)
-                topPoint = p[j], topMoved = true;
-            if (p[j].y > bottomPoint.y)
-                bottomPoint = p[j], bottomMoved = true;
-        }
-        if (topMoved && bottomMoved) {
-            out.back() = topPoint;
-            out.push_back(bottomPoint);
-        } else if (topMoved) {
-            out.push_back(topPoint);
-        } else if (bottomMoved) {
-            out.push_back(bottomPoint);
-        }
-        i = j;
-    }
-    if (close && out.size() >= 2) {
-        const int32_t bottom = Pixel(PlotHeight);
-        const int32_t lastX = out.back().x;
-        const int32_t secondX = out[1].x;
-        out.push_back({lastX, bottom});
-        out.push_back({secondX, bottom});
-    }
+    BandReducer reducer(PlotWidth + ReductionMargin, out);
+    for (const PixelPoint& point : p)
+        reducer.Add(point);
+    reducer.Finish(close, Pixel(PlotHeight));
     return out;
 }
 
@@ -851,22 +1070,23 @@ std::vector<BandDrawing> Model::DrawBands()
     if (LogTimes.size() < 4)
         return out;
     const int32_t last = int32_t(LastIndex());
-    const std::vector<int32_t> columns = SampleColumnsAll();
+    MapColumns();
     auto band = [&](const std::vector<float>& state, float off, float on, bool close, BandDrawing& d) {
+        int count = 0;
         if (SessionDrawing()) {
             for (const ModFileLog::SessionRange& s : ModFileLog::SessionRanges) {
                 if (s.FirstFound == 0 || s.LastFound == 0)
                     continue;
                 if (s.LastPoint < s.FirstPoint)
                     break;
-                const PointList points = StepPointsOn(columns, state, off, on, s.FirstPoint, s.LastPoint, true);
-                if (points.size() >= 2)
-                    d.shapes.push_back(ReduceBand(points, close));
+                PointList shape = BandLine(state, off, on, s.FirstPoint, s.LastPoint, close, count);
+                if (count >= 2)
+                    d.shapes.push_back(std::move(shape));
             }
         } else {
-            const PointList points = StepPointsOn(columns, state, off, on, 0, last, false);
-            if (!points.empty())
-                d.shapes.push_back(ReduceBand(points, close));
+            PointList shape = BandLine(state, off, on, 0, last, close, count);
+            if (count >= 1)
+                d.shapes.push_back(std::move(shape));
         }
     };
     if (StandbyVisible) {

@@ -166,32 +166,44 @@ public:
     QString ValueLabelText(int k, double value) const;
 
     // ---- Traces and bands ------------------------------------------------------------------
-    PointList SampleColumns;
+    // The cursor columns of the last whole-log line drawn (its reduced points' rows).
     std::vector<int32_t> ColumnTopY, ColumnBottomY, ColumnMidY;
     std::array<std::vector<CursorColumn>, Traces> TraceCursorCache;
 
     // Every visible trace, bottom of the selector list first; fills the cursor caches.
     std::vector<TraceDrawing> DrawTraces();
     std::vector<BandDrawing> DrawBands();
-    PointList SampleColumnsOf() const;
-    PointList TracePoints(int k) const;
-    PointList SessionTracePoints(int k, int32_t first, int32_t last) const;
-    PointList ReduceTrace(const PointList& points, bool fillColumns);
+    // The samples of first..last kept by the drawing rule, each mapped to its pixel, unreduced:
+    // the lines drawn are these reduced by ReduceTrace / ReduceBand (the drawing maps and reduces
+    // in one pass and maps only the samples of the picture).
+    PointList TracePoints(int k, int32_t first, int32_t last) const;
     PointList StepPoints(const std::vector<float>& state, float offLevel, float onLevel, int32_t first, int32_t last,
                          bool session) const;
+    PointList ReduceTrace(const PointList& points, bool fillColumns);
     PointList ReduceBand(const PointList& points, bool close) const;
     bool SessionDrawing() const;
 
 private:
-    // A redraw maps every loaded sample to its pixel column once, and each trace's samples to
-    // their rows once, for the whole-log line, the session lines and the bands alike (a day of
-    // logs is 720,000 samples).
-    std::vector<int32_t> SampleColumnsAll() const;
-    std::vector<int32_t> RowsOf(int k, int32_t first, int32_t last) const;
-    PointList KeptPoints(const std::vector<int32_t>& columns, const std::vector<int32_t>& rows, int32_t rowsFirst,
-                         int32_t first, int32_t last) const;
-    PointList StepPointsOn(const std::vector<int32_t>& columns, const std::vector<float>& state, float offLevel,
-                           float onLevel, int32_t first, int32_t last, bool session) const;
+    // Consecutive samples that map to one pixel column.
+    struct ColumnRun {
+        int32_t column, first, last;
+    };
+    // A redraw maps the loaded samples to their pixel columns once for all its lines and bands,
+    // as runs of samples in one column. While the times ascend (as a loaded log's do) only the
+    // samples of the picture are mapped, found by searches: a zoomed view of a day of logs maps
+    // a few thousand samples, not 720,000.
+    std::vector<ColumnRun> columnRuns_;
+    int32_t visibleFirst_ = 0, visibleLast_ = -1;
+    bool timesAscending_ = false;
+    void MapColumns();
+    int32_t SampleColumn(int32_t i) const;
+    // One line of trace k over first..last, reduced while it is mapped; kept: 0, 1 or 2 (two or
+    // more) samples kept by the rule.
+    PointList TraceLine(int k, int32_t first, int32_t last, bool fillColumns, int& kept);
+    // One band's steps over first..last, reduced while mapped; count: points before the
+    // reduction, counted at least up to two.
+    PointList BandLine(const std::vector<float>& state, float offLevel, float onLevel, int32_t first, int32_t last,
+                       bool close, int& count) const;
 
 public:
 

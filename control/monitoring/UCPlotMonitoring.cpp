@@ -157,14 +157,9 @@ QFont LabelFont()
     return ControlLook::SansFont(8.25);
 }
 
-QPoint ToQt(const PixelPoint& p)
-{
-    return {p.x, p.y};
-}
-
 } // namespace
 
-UCPlotMonitoring::UCPlotMonitoring(QWidget* parent) : PaintedControl(parent)
+UCPlotMonitoring::UCPlotMonitoring(QWidget* parent) : PlotSurface(parent)
 {
     setMouseTracking(true);
     for (QLabel*& l : header_) {
@@ -207,7 +202,7 @@ UCPlotMonitoring::UCPlotMonitoring(QWidget* parent) : PaintedControl(parent)
         });
         connect(s, &UCSelectCurve::CheckClick, this, [this, k](bool checked) {
             model_.CheckTrace(k, checked);
-            RedrawPlot();
+            RedrawTraces();
         });
     }
     standby_ = new UCSelectCurve(this);
@@ -315,7 +310,7 @@ void UCPlotMonitoring::PrintInfoPlot()
 
 void UCPlotMonitoring::resizeEvent(QResizeEvent* event)
 {
-    PaintedControl::resizeEvent(event);
+    PlotSurface::resizeEvent(event);
     LayoutPlot();
 }
 
@@ -371,33 +366,20 @@ void UCPlotMonitoring::PlaceShowAxisLabel()
         showAxis_->move(pic_.right() + 1 - showAxis_->width(), plotFrame_.top() + 3);
 }
 
+// The lines are mapped here, once per change, never while painting.
 void UCPlotMonitoring::RedrawPlot()
 {
     model_.ApplyScales();
     bands_ = model_.DrawBands();
     traces_ = model_.DrawTraces();
-    Invalidate();
+    InvalidateBackdrop();
 }
 
-void UCPlotMonitoring::Render(QPainter& p)
+void UCPlotMonitoring::RedrawTraces()
 {
-    PaintBackdrop(p);
-    PaintTraces(p);
-}
-
-void UCPlotMonitoring::paintEvent(QPaintEvent* event)
-{
-    PaintedControl::paintEvent(event);
-    QPainter p(this);
-    PaintOverlay(p);
-}
-
-QImage UCPlotMonitoring::Snapshot()
-{
-    QImage shot = Picture().toImage();
-    QPainter p(&shot);
-    PaintOverlay(p);
-    return shot;
+    model_.ApplyScales();
+    traces_ = model_.DrawTraces();
+    InvalidateTraces();
 }
 
 void UCPlotMonitoring::PaintBackdrop(QPainter& p)
@@ -416,51 +398,41 @@ void UCPlotMonitoring::PaintBackdrop(QPainter& p)
         return;
 
     const int s = model_.SelectedTrace;
-    const QColor grid = Colour(GridColour);
-    auto drawGrid = [&] {
-        p.save();
-        p.translate(pic_.topLeft());
-        p.setPen(QPen(grid, 1));
-        const int yb = pic_.height() - 1;
-        if (ModMonitoring::ViewXMax != ModMonitoring::ViewXMin) {
-            for (double t : model_.CalcoloxLabelVal()) {
-                const int x = int(std::nearbyint(model_.TimeToPixel(t)));
-                p.drawLine(x, yb, x, 0);
-            }
-            p.drawLine(0, 0, 0, yb);
-            p.drawLine(pic_.width() - 1, 0, pic_.width() - 1, pic_.height() - 1);
-        }
-        for (double v : model_.CalcoloyLabelVal(s)) {
-            const int y = int(std::nearbyint(pic_.height() - model_.ValueToPixel(s, v)));
-            p.drawLine(0, y, pic_.width(), y);
-        }
-        p.drawLine(0, 0, pic_.width(), 0);
-        p.drawLine(0, pic_.height() - 1, pic_.width(), pic_.height() - 1);
-        p.restore();
-    };
-    drawGrid();
-    // Bands under the grid's second pass and the traces.
+    // The grid: a line at each time label and each value label, and the picture's edges (the
+    // side edges only while a time range is shown).
+    std::vector<int32_t> columns, rows;
+    if (ModMonitoring::ViewXMax != ModMonitoring::ViewXMin) {
+        for (double t : model_.CalcoloxLabelVal())
+            columns.push_back(int32_t(std::nearbyint(model_.TimeToPixel(t))));
+        columns.push_back(0);
+        columns.push_back(pic_.width() - 1);
+    }
+    for (double v : model_.CalcoloyLabelVal(s))
+        rows.push_back(int32_t(std::nearbyint(pic_.height() - model_.ValueToPixel(s, v))));
+    rows.push_back(0);
+    rows.push_back(pic_.height() - 1);
+    DrawGrid(p, pic_, columns, rows, Colour(GridColour));
+    // The bands lie under the traces and under the grid, drawn again over them.
     if (!bands_.empty()) {
         p.save();
         p.setClipRect(pic_);
-        p.translate(pic_.topLeft());
         for (const BandDrawing& band : bands_) {
             const QColor colour = band.standby ? Colour(StandbyBandColour) : Colour(ProtectionColors[size_t(band.channel)]);
-            p.setPen(QPen(colour, 1));
-            p.setBrush(band.standby ? QBrush(colour) : Qt::NoBrush);
             for (const PointList& shape : band.shapes) {
-                std::vector<QPoint> points;
-                points.reserve(shape.size());
+                if (!band.standby) {
+                    DrawPolyline(p, shape, colour, 1, pic_.topLeft());
+                    continue;
+                }
+                polygon_.clear();
                 for (const PixelPoint& pt : shape)
-                    points.push_back(ToQt(pt));
-                if (band.standby)
-                    p.drawPolygon(points.data(), int(points.size()));
-                else
-                    p.drawPolyline(points.data(), int(points.size()));
+                    polygon_.emplace_back(pic_.left() + pt.x, pic_.top() + pt.y);
+                p.setPen(QPen(colour, 1));
+                p.setBrush(colour);
+                p.drawPolygon(polygon_.data(), int(polygon_.size()));
             }
         }
         p.restore();
-        drawGrid();
+        DrawGrid(p, pic_, columns, rows, Colour(GridColour));
     }
 
     // Labels: two lines under each time grid line, one value label left of each value line.
@@ -506,24 +478,16 @@ void UCPlotMonitoring::PaintTraces(QPainter& p)
 {
     p.save();
     p.setClipRect(pic_);
-    for (const TraceDrawing& d : traces_) {
-        const QColor colour = Colour(TraceTable[size_t(d.trace)].colour);
-        p.setPen(QPen(colour, d.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        for (const PointList& line : d.lines) {
-            std::vector<QPoint> points;
-            points.reserve(line.size());
-            for (const PixelPoint& pt : line)
-                points.push_back(ToQt(pt) + pic_.topLeft());
-            p.drawPolyline(points.data(), int(points.size()));
-        }
-    }
+    for (const TraceDrawing& d : traces_)
+        for (const PointList& line : d.lines)
+            DrawPolyline(p, line, Colour(TraceTable[size_t(d.trace)].colour), d.width, pic_.topLeft());
     p.restore();
 }
 
 void UCPlotMonitoring::PaintOverlay(QPainter& p)
 {
     p.save();
-    p.setClipRect(pic_);
+    p.setClipRect(pic_, Qt::IntersectClip);
     if (lineVisible_) {
         p.setPen(QPen(QColor(200, 200, 200), 1));
         p.drawLine(pic_.left() + lineX_, pic_.top(), pic_.left() + lineX_, pic_.bottom());
@@ -565,7 +529,7 @@ void UCPlotMonitoring::ClearTraceValues()
         s->ShowValue(QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--"));
     if (lineVisible_) {
         lineVisible_ = false;
-        UpdateOverlay();
+        UpdatePicOverlay();
     }
 }
 
@@ -692,7 +656,7 @@ void UCPlotMonitoring::CursorTick()
         if (lineVisible_) {
             readoutCleared_ = false;
             lineVisible_ = false;
-            UpdateOverlay();
+            UpdatePicOverlay();
         }
         if (showAxis_->isVisible())
             showAxis_->hide();
@@ -758,7 +722,7 @@ void UCPlotMonitoring::PicMouseMove(int buttons, float x, float y)
     auto hideLine = [&] {
         if (lineVisible_) {
             lineVisible_ = false;
-            UpdateOverlay();
+            UpdatePicOverlay();
         }
     };
     auto columns = [&] {
@@ -775,7 +739,7 @@ void UCPlotMonitoring::PicMouseMove(int buttons, float x, float y)
             lineVisible_ = true;
             lineX_ = r.lineX;
             SetShowAxis(true, r.text);
-            UpdateOverlay();
+            UpdatePicOverlay();
         }
         return;
     }
@@ -835,7 +799,7 @@ void UCPlotMonitoring::PicMouseMove(int buttons, float x, float y)
         break;
     }
     }
-    UpdateOverlay();
+    UpdatePicOverlay();
 }
 
 void UCPlotMonitoring::PicMouseUp(int button, float, float)
@@ -867,7 +831,7 @@ void UCPlotMonitoring::PicMouseUp(int button, float, float)
             lineVisible_ = true;
         break;
     }
-    UpdateOverlay();
+    UpdatePicOverlay();
 }
 
 void UCPlotMonitoring::mousePressEvent(QMouseEvent* event)

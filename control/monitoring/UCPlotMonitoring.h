@@ -2,12 +2,13 @@
 // their selectors, the standby and protection bands, the time and value axes, the file and
 // time-zoom buttons, the zoom, shift and undo tools and the cursor and interval read-outs.
 // Everything it decides is MonitoringPlot::Model's; it lays out, paints and routes the mouse.
-// Grid, labels, bands and traces are painted into the control's cached picture, again only
-// after a redraw; the cursor line and the rubber band are painted over it on every paint.
+// It paints on the plot base's layers: frames, grid, bands and labels in the backdrop (again
+// after a change of range, size, selected trace or band), the traces over it (again after a
+// trace is switched on or off), the cursor line and the rubber band over both on every paint.
 #pragma once
 
 #include "control/monitoring/MonitoringPlotModel.h"
-#include "platform/widgets/ControlLook.h"
+#include "platform/widgets/PlotSurface.h"
 
 #include <QImage>
 
@@ -21,7 +22,7 @@ class QMenu;
 class UCSelectCurve;
 class PlotToolImage;
 
-class UCPlotMonitoring : public PaintedControl {
+class UCPlotMonitoring : public PlotSurface {
     Q_OBJECT
 public:
     explicit UCPlotMonitoring(QWidget* parent = nullptr);
@@ -45,8 +46,6 @@ public:
     QRect PicRect() const { return pic_; }
     QWidget* ToolImage(Button button) const;
     QString ShowAxisText() const;
-    // The control as the screen shows it (tests, gallery, benchmarks).
-    QImage Snapshot();
     UCSelectCurve* Selector(int k) const { return selectors_[size_t(k)]; }
     // Mouse in the plot picture, in its pixels (buttons 1 left, 2 right).
     void PicMouseDown(int button, float x, float y);
@@ -54,18 +53,18 @@ public:
     void PicMouseUp(int button, float x, float y);
 
 protected:
-    void Render(QPainter& p) override;
-    void paintEvent(QPaintEvent* event) override;
+    void PaintBackdrop(QPainter& p) override;
+    void PaintTraces(QPainter& p) override;
+    void PaintOverlay(QPainter& p) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void PaintBackdrop(QPainter& p);
-    void PaintTraces(QPainter& p);
-    void PaintOverlay(QPainter& p);
-    void UpdateOverlay() { update(); }
+    // Traces switched on or off: only their layer is painted again.
+    void RedrawTraces();
+    void UpdatePicOverlay() { UpdateOverlay(pic_.adjusted(-1, -1, 1, 1)); }
     void LayoutPlot();
     void PlaceShowAxisLabel();
     void PlaceToolButtons();
@@ -84,6 +83,7 @@ private:
     MonitoringPlot::Model model_;
     std::vector<MonitoringPlot::TraceDrawing> traces_;
     std::vector<MonitoringPlot::BandDrawing> bands_;
+    std::vector<QPoint> polygon_;       // a band's points as the painter takes them
     QRect pic_;
     QRect yTitle_;
     QRect infoFrame_, plotFrame_, toolFrame_;

@@ -70,6 +70,9 @@ public:
     virtual void ShowProgramsWindow(int16_t device, int button) {}
     // Where a tool-bar button's password prompt stands: under the button, screen twips.
     virtual QPoint PromptPosition(int button) { return {}; }
+    // The FIR window of a channel (inputs 0..7, outputs 8..15), modal over the channel window;
+    // returns when it has closed.
+    virtual void ShowFirWindow(int16_t device, int16_t channel) {}
 };
 inline ViewSlot<View> Window{"FrmQTA8"};
 

@@ -23,7 +23,8 @@ namespace ChannelWindow {
     X(ShapeSpeakerDrive100) X(ShapeSpeakerDrive2Ohm) X(ShapeSpeakerDrive4Ohm) X(ShapeSpeakerDrive70)                  \
     X(ShapeSpeakerDrive8Ohm) X(SlNoiseLev) X(Slider1) X(Slider2) X(SliderCmp) X(SliderLim) X(SliderMix) X(SliderNG)    \
     X(SliderNoiseLev) X(TextDly) X(TextMix) X(TextNoiseLev) X(TxtEqFreq) X(TxtEqGain) X(TxtEqQ) X(UCBlockInp)         \
-    X(UCBlockOut) X(UCBtnCmpEn) X(UCBtnEqByp) X(UCBtnFirEn) X(UCBtnLatency) X(UCBtnLimEn) X(UCBtnLimMode)             \
+    X(UCBlockOut) X(UCBtnCmpEn) X(UCBtnEdit) X(UCBtnEqByp) X(UCBtnFirEn) X(UCBtnFlat) X(UCBtnLatency) X(UCBtnLimEn)   \
+    X(UCBtnLimMode)                                                                                                  \
     X(UCBtnPage1) X(UCBtnPolarity) X(UCBtnUnityDelay) X(UCComboHpLpS) X(UCComboXoverMode) X(UCHLim) X(UCInpDLF)       \
     X(UCLatShow) X(UCLinkInp) X(UCLinkOut) X(UCMeterChannel) X(UCMeterLevel) X(UCPlot1) X(UCTextHpLpF)                \
     X(UCTextSplitFreq) X(UDEqQ) X(UpDownDlyA) X(UpDownDlyF)                                                          \

@@ -51,15 +51,12 @@ void ImportGraph::PaintBackdrop(QPainter& p)
     p.drawText(QRect(pic.left(), Twips::ToPixels(60), pic.width(), Twips::ToPixels(300)), Qt::AlignCenter,
                kind_ == 0 ? QStringLiteral("MAGNITUDE") : QStringLiteral("PHASE"));
 
-    p.setPen(QPen(kGridColour, 1));
-    for (double v : axis.gridValues) {
-        const int row = pic.top() + y.Pixel(v);
-        p.drawLine(pic.left(), row, pic.right(), row);
-    }
-    for (double f : ModImportFdt::ImportGridFrequencies) {
-        const int column = pic.left() + x.Pixel(f);
-        p.drawLine(column, pic.top(), column, pic.bottom());
-    }
+    std::vector<int32_t> rows, columns;
+    for (double v : axis.gridValues)
+        rows.push_back(y.Pixel(v));
+    for (double f : ModImportFdt::ImportGridFrequencies)
+        columns.push_back(x.Pixel(f));
+    DrawGrid(p, pic, columns, rows, kGridColour);
 
     p.setFont(ControlLook::SansFont(7.5));
     p.setPen(Bgr(kLabel));

@@ -1,12 +1,13 @@
 #include "control/plots/PeqCursors.h"
 
+#include "control/channel_window/PeqEditor.h"
+
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPeq.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamFields.h"
-#include "control/response/ModGraph.h"
 #include "platform/NumberText.h"
 #include "platform/plot/PlotScale.h"
 
@@ -266,13 +267,9 @@ bool ReceivePeqFromPlot(int16_t index, int16_t freq, int16_t gainCode)
     namespace CW = ChannelWindow;
     CW::SetText(CW::Ctl::TxtEqFreq, index, QString::number(hz));
     CW::SetValue(CW::Ctl::Slider2, index, CW::Max(CW::Ctl::Slider2, index) - gainCode);
-    // The channel window's band load: stored, sent (command 9), linked channels, curve, plot.
-    ModFunc::SendPeqBand(d, index, c);
-    ModFunc::SendPeqBandLinked(d, index, c);
-    ModGraph::ComputePeqBandCurve(d, index, c);
-    ModGraph::RefreshChannelPlot(d, c);
-    if (!input)
-        ParamDeps::MarkPresetChanged(d, ch);
+    // The channel window's band load, as for the band's own fields: stored, sent (command 9),
+    // linked channels, curve, plot, the output's preset marked.
+    PeqEditor::LoadPEQ(d, index, c);
     return true;
 }
 

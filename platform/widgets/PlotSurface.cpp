@@ -123,3 +123,20 @@ void PlotSurface::DrawPolyline(QPainter& p, std::span<const PlotPoint> points, c
     }
     p.restore();
 }
+
+void PlotSurface::DrawGrid(QPainter& p, const QRect& picture, std::span<const int32_t> columns,
+                           std::span<const int32_t> rows, const QColor& colour)
+{
+    thread_local std::vector<QLine> lines;
+    lines.clear();
+    const int right = picture.width() - 1, bottom = picture.height() - 1;
+    for (int32_t x : columns)
+        lines.emplace_back(picture.left() + x, picture.top(), picture.left() + x, picture.top() + bottom);
+    for (int32_t y : rows)
+        lines.emplace_back(picture.left(), picture.top() + y, picture.left() + right, picture.top() + y);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(colour, 1));
+    p.drawLines(lines.data(), int(lines.size()));
+    p.restore();
+}

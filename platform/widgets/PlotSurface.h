@@ -30,6 +30,10 @@ public:
     // A polyline through every point (at least two; a single point draws a dot), shifted by origin.
     static void DrawPolyline(QPainter& p, std::span<const PlotPoint> points, const QColor& colour, int width,
                              QPoint origin = {});
+    // Grid lines over a picture: a vertical line at each column and a horizontal line at each row
+    // (pixels from the picture's top-left corner), each across the whole picture, one pixel wide.
+    static void DrawGrid(QPainter& p, const QRect& picture, std::span<const int32_t> columns,
+                         std::span<const int32_t> rows, const QColor& colour);
 
 protected:
     virtual void PaintBackdrop(QPainter& p) = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "control/app/MainWindowView.h"
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/GroupWindowModel.h"
 #include "control/groups/ModEditGroup.h"
@@ -141,7 +142,18 @@ public:
     };
     std::vector<ProgramsWindow> programsWindows;
 
+    // FIR windows opened: device, channel and whether the main tick rested meanwhile.
+    struct FirWindow {
+        int16_t device, channel;
+        bool tickHeld;
+    };
+    std::vector<FirWindow> firWindows;
+
     void Changed(const ChannelWindow::Change& change) override { changes.push_back(change); }
+    void ShowFirWindow(int16_t device, int16_t channel) override
+    {
+        firWindows.push_back({device, channel, ModCommon::ModalBusy != 0});
+    }
     void ShowProgramsWindow(int16_t device, int button) override
     {
         programsWindows.push_back({device, button, ModDevice::DeviceBusy != 0});

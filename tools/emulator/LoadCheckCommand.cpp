@@ -9,7 +9,6 @@ namespace Emulator {
 
 namespace {
 
-constexpr uint8_t LoadCheckCommand = 43;
 const QString StateKey = QStringLiteral("loadCheck");   // [polls left, outputs]
 
 std::optional<QByteArray> LoadCheck(AmpState& amp, const Frame& frame)
@@ -17,7 +16,7 @@ std::optional<QByteArray> LoadCheck(AmpState& amp, const Frame& frame)
     QByteArray& state = amp.extra[StateKey];
     if (state.size() != 2)
         state = QByteArray(2, '\0');
-    QByteArray reply = amp.Reply(LoadCheckCommand, DeviceReply(LoadCheckCommand).length);
+    QByteArray reply = amp.Reply(CmdLoadCheck, DeviceReply(CmdLoadCheck).length);
     switch (frame.param(1)) {
     case 0:
         if (state[0] != 0) {
@@ -47,7 +46,7 @@ std::optional<QByteArray> LoadCheck(AmpState& amp, const Frame& frame)
     return reply;
 }
 
-const HandlerRegistration loadCheck(LoadCheckCommand, &LoadCheck);
+const HandlerRegistration loadCheck(CmdLoadCheck, &LoadCheck);
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "control/channel_window/SourceEditors.h"
 #include "control/channel_window/SpeakerDriveMenu.h"
 #include "control/params/ModFuncSpeaker.h"
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -611,6 +612,39 @@ TEST_P(ChannelWindowTest, FirSwitches)
     EXPECT_EQ(P(1410) ^ before, 0x02);
     EXPECT_EQ(uint8_t(amp->Frames().back()[3]), 33);
     EXPECT_NE(ModVar::DeviceStates[Dev].OutputPresetChanged[1], 0);
+}
+
+// The FIR windows: "Import/View" opens the window of the channel shown when the menu opened,
+// "EDIT" the shown output's; the main tick rests while either is open and the button is released
+// afterwards. "Wizard" does nothing.
+TEST_P(ChannelWindowTest, FirMenuAndEditOpenTheChannelsFirWindow)
+{
+    SeenChannelWindow window;
+    Open();
+    ChannelEditor::SetPageTab(Dev, 2);
+    const PopupMenuItems menu = FirEditors::FirMenu(0);
+    EXPECT_TRUE(menu.items[FirEditors::ImportView].enabled);
+    EXPECT_FALSE(menu.items[FirEditors::Wizard].visible);
+    FirEditors::FirMenuItemSelected(FirEditors::Wizard);
+    EXPECT_TRUE(window.firWindows.empty());
+    FirEditors::FirMenuItemSelected(FirEditors::ImportView);
+    ASSERT_EQ(window.firWindows.size(), 1u);
+    EXPECT_EQ(window.firWindows[0].device, Dev);
+    EXPECT_EQ(window.firWindows[0].channel, 2);
+    EXPECT_TRUE(window.firWindows[0].tickHeld);
+
+    ChannelEditor::SetPageTab(Dev, 13);
+    FirEditors::EditClicked();
+    ASSERT_EQ(window.firWindows.size(), 2u);
+    EXPECT_EQ(window.firWindows[1].channel, 13);
+    EXPECT_TRUE(window.firWindows[1].tickHeld);
+    EXPECT_EQ(ModCommon::ModalBusy, 0);
+    EXPECT_EQ(CW::Get(Ctl::UCBtnEdit, 0, Prop::Status).toInt(), 0);
+    EXPECT_EQ(FirEditors::FirTargetChannel, 13);
+    // EDIT belongs to the output pages.
+    ChannelEditor::SetPageTab(Dev, 1);
+    FirEditors::EditClicked();
+    EXPECT_EQ(window.firWindows.size(), 2u);
 }
 
 // A channel's FIR saved as ".fcz": the shown channel's taps, read back alike; a cancelled dialog

@@ -1,6 +1,10 @@
+#include "control/monitoring/ModFileLog.h"
+#include "control/monitoring/ModMonitoring.h"
 #include "control/monitoring/UCAmpMonitoring.h"
 #include "control/monitoring/UCButtonLight.h"
+#include "control/monitoring/UCPlotMonitoring.h"
 #include "control/monitoring/UCSelectCurve.h"
+#include "platform/widgets/Twips.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,55 @@ TEST(UCSelectCurve, SetCheckBoxRaisesNoEvent)
     EXPECT_TRUE(s.Checked());
     EXPECT_EQ(checks.count(), 0);
     EXPECT_EQ(s.Values(), (QStringList{"--", "--", "--"}));
+}
+
+// The log plot repaints only the layer a change touches: a cursor move none of the cached ones,
+// a trace switched off the traces, a zoom everything; what shows follows.
+TEST(UCPlotMonitoring, EachChangeRepaintsItsOwnLayer)
+{
+    const size_t n = 2000;
+    ModMonitoring::ResizePlotData(n);
+    for (size_t i = 0; i < n; ++i) {
+        ModMonitoring::LogTimes[i] = 120.0f * float(i);
+        ModMonitoring::LogValues[6][i] = 230;                 // mains, a flat line
+    }
+    ModMonitoring::LogTimeMax = ModMonitoring::LogTimes.back();
+    ModMonitoring::MonitoringTraceSelection.Visible = {0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0};
+    UCPlotMonitoring plot;
+    plot.resize(1236, 600);
+    plot.Initialize();
+    plot.setInitTraces();
+    plot.MenuZoomTimeItem_click(MonitoringPlot::ZoomAll);
+    const QRect pic = plot.PicRect();
+    const QRgb mains = QColor(Twips::Bgr(MonitoringPlot::TraceTable[6].colour)).rgb();
+    auto traceRow = [&](const QImage& shot, int x) {
+        for (int y = pic.top(); y <= pic.bottom(); ++y)
+            if (shot.pixel(x, y) == mains)
+                return y - pic.top();
+        return -1;
+    };
+    QImage shot = plot.Snapshot();
+    const int backdrops = plot.BackdropPaints(), traces = plot.TracePaints();
+    const int x = pic.left() + pic.width() / 2;
+    EXPECT_NEAR(traceRow(shot, x), pic.height() - plot.PlotModel().ValueToPixel(6, 230), 2);
+
+    plot.PicMouseMove(0, float(pic.width() / 2), 100);
+    shot = plot.Snapshot();
+    EXPECT_EQ(plot.BackdropPaints(), backdrops);
+    EXPECT_EQ(plot.TracePaints(), traces);
+    EXPECT_FALSE(plot.Selector(6)->Values().contains(QStringLiteral("--")));
+
+    emit plot.Selector(6)->CheckClick(false);
+    shot = plot.Snapshot();
+    EXPECT_EQ(plot.BackdropPaints(), backdrops);
+    EXPECT_EQ(plot.TracePaints(), traces + 1);
+    EXPECT_EQ(traceRow(shot, x), -1);
+
+    emit plot.Selector(6)->CheckClick(true);
+    plot.Press(UCPlotMonitoring::BtnZoomXIn);
+    shot = plot.Snapshot();
+    EXPECT_EQ(plot.BackdropPaints(), backdrops + 1);
+    EXPECT_NE(traceRow(shot, x), -1);
 }
 
 } // namespace

@@ -263,6 +263,88 @@ TEST(PlotBands, StandbyStepsAtTheLastSampleBeforeEachChangeAndProtectionLevels)
     EXPECT_EQ(int32_t(std::nearbyint(0.11 * 350)), 38);
 }
 
+// The drawing maps and reduces in one pass and skips the samples outside the picture; it must
+// draw exactly what reducing every kept sample gives, for views that cut the log anywhere, with
+// sessions, and over times that go back (where nothing may be skipped).
+TEST(PlotTraces, OnePassDrawingEqualsReducingEveryKeptSample)
+{
+    const size_t n = 6000;
+    auto fill = [&](bool timesGoBack) {
+        Log(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            ModMonitoring::LogTimes[i] = 37.0f * float(i) + (i > 2500 ? 40000.0f : 0.0f);   // a gap
+            ModMonitoring::LogValues[0][i] = float((i * 7919) % 1000) * 0.37f;
+            ModMonitoring::LogValues[6][i] = float(i % 300) - 150.0f;
+            ModMonitoring::LogStandby[i] = (i / 97) % 3 == 0 ? 1.0f : ((i / 41) % 5 == 0 ? 2.0f : 0.0f);
+            ModMonitoring::LogProtection[1][i] = float((i * 13 / 7) % 2);
+        }
+        if (timesGoBack)
+            ModMonitoring::LogTimes[4000] = 1000.0f;
+        ModMonitoring::LogTimeMax = ModMonitoring::LogTimes.back();
+    };
+    ModFileLog::SessionStartTimes = {0, ModMonitoring::LogTimes.empty() ? 0.0f : 1.0f};
+    struct ViewCase {
+        const char* name;
+        float from, to;
+        bool sessions, timesGoBack;
+    };
+    const float end = 37.0f * float(n) + 40000.0f;
+    for (const ViewCase& c : {ViewCase{"whole", 0, end, false, false}, ViewCase{"middle", 60000, 90000, false, false},
+                              ViewCase{"end", end - 3000, end + 500, false, false},
+                              ViewCase{"in the gap", 93000, 130000, true, false},
+                              ViewCase{"sessions", 20000, 200000, true, false},
+                              ViewCase{"beyond the log", end + 10000, end + 20000, true, false},
+                              ViewCase{"times go back", 30000, 150000, false, true},
+                              ViewCase{"times go back, sessions", 0, end, true, true}}) {
+        SCOPED_TRACE(c.name);
+        fill(c.timesGoBack);
+        ModFileLog::SessionStartTimes = {0, 132500};
+        ModFileLog::PlotSourceLive = c.sessions ? 1 : 0;
+        ModFileLog::SessionRanges = {{0, 2500, -1, -1}, {2501, int32_t(n) - 1, -1, -1}};
+        Model m;
+        m.PlotWidth = 700, m.PlotHeight = 300;
+        View(c.from, c.to);
+        Range(0, 0, 400), Range(6, -200, 200);
+        m.ApplyScales();
+        m.TraceVisible[0] = m.TraceVisible[6] = true;
+        m.StandbyVisible = true;
+        m.ProtectionVisible[1] = true;
+        const int32_t last = int32_t(n) - 1;
+        std::vector<std::pair<int32_t, int32_t>> ranges = {{0, last}};
+        if (c.sessions)
+            ranges = {{0, 2500}, {2501, last}};
+
+        const auto traces = m.DrawTraces();
+        ASSERT_EQ(traces.size(), 2u);
+        for (const auto& d : traces) {
+            std::vector<PointList> expected;
+            for (const auto& [first, lastPoint] : ranges) {
+                const PointList points = m.TracePoints(d.trace, first, lastPoint);
+                if (points.size() >= (c.sessions ? 2u : 1u))
+                    expected.push_back(m.ReduceTrace(points, false));
+            }
+            EXPECT_EQ(d.lines, expected) << "trace " << d.trace;
+            // The cursor columns are the whole log's.
+            EXPECT_EQ(m.TraceCursorCache[size_t(d.trace)].size(), m.ReduceTrace(m.TracePoints(d.trace, 0, last), false).size());
+        }
+
+        const auto bands = m.DrawBands();
+        ASSERT_EQ(bands.size(), 2u);
+        for (const auto& band : bands) {
+            const auto& state = band.standby ? ModMonitoring::LogStandby : ModMonitoring::LogProtection[1];
+            const float off = band.standby ? m.PlotHeight : float(0.89 * m.PlotHeight);
+            const float on = band.standby ? 0 : float(0.11 * m.PlotHeight);
+            std::vector<PointList> expected;
+            for (const auto& [first, lastPoint] : ranges) {
+                const PointList points = m.StepPoints(state, off, on, first, lastPoint, c.sessions);
+                if (points.size() >= (c.sessions ? 2u : 1u))
+                    expected.push_back(m.ReduceBand(points, band.standby));
+            }
+            EXPECT_EQ(band.shapes, expected) << (band.standby ? "standby" : "protection");
+        }
+    }
+}
+
 TEST(PlotReadouts, ColumnsValuesAndTexts)
 {
     Model m;

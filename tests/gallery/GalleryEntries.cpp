@@ -35,6 +35,8 @@
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
 #include "control/channel_window/FrmQTA8.h"
+#include "control/channel_window/PeqEditor.h"
+#include "control/plots/UCPlot.h"
 #include "control/strip/FrmSysCheck.h"
 #include "control/strip/UCBtnPage.h"
 #include "control/device/FrmDevice.h"
@@ -525,6 +527,33 @@ const std::vector<GalleryEntry> Entries = {
      }},
     {"FrmQTA8-4ch-output", [](S&) { return ChannelWindowPage(11); }},
     {"FrmQTA8-4ch-input", [](S&) { return ChannelWindowPage(0); }},
+    {"FrmQTA8-4ch-peq", [](S&) {
+         // Input A equalized as a user would: three bands switched on and shaped (one through the
+         // type menu), the band cursors shown on the plot. The tick rests meanwhile.
+         const FlagScope hold(ModDevice::DeviceBusy);
+         ChannelWindowPage(0);
+         const int16_t d = ModDevice::EditorDevice;
+         auto on = [d](int band) {
+             if (ModVar::ParamImages[size_t(d)][size_t(517 + 8 * band)] & 0x80)
+                 PeqEditor::BandSwitchClicked(band);
+         };
+         on(1);
+         PeqEditor::FreqEntered(1, QStringLiteral("120"));
+         PeqEditor::GainEntered(1, QStringLiteral("6"));
+         PeqEditor::QEntered(1, QStringLiteral("2"));
+         on(4);
+         PeqEditor::FreqEntered(4, QStringLiteral("800"));
+         PeqEditor::GainEntered(4, QStringLiteral("-4.5"));
+         on(9);
+         PeqEditor::TypeMenu(9);
+         PeqEditor::PEQItemSelected(2);   // Hi-Shelving 2nd order
+         PeqEditor::FreqEntered(9, QStringLiteral("6000"));
+         PeqEditor::GainEntered(9, QStringLiteral("3"));
+         UCPlot* plot = FrmQTA8::Instance()->Plot();
+         if (plot->Cursors().CursorsShown == 0)
+             QTest::mouseClick(plot, Qt::LeftButton, {}, plot->ItemRect(UCPlot::Item::CursorSwitch).center());
+         return ChannelWindowPage(0);
+     }},
     {"FrmSysCheck-measured", [](S& s) {
          // The main tick rests, so that no status exchange is running when the check's turn comes.
          const FlagScope hold(ModDevice::DeviceBusy);

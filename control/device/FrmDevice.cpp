@@ -21,7 +21,8 @@ constexpr double WindowWidth = 3045;
 constexpr double WindowHeight = 1020;
 constexpr double LcdHiddenLeft = 10050;
 
-// The coloured frame drawn around the device picture while the editor shows or showed it.
+// The coloured frame drawn around the device picture while the editor shows or showed it, and
+// the blue hatch over it while the device is held in another window (a group member row).
 class EditFrame : public QWidget {
 public:
     explicit EditFrame(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
@@ -32,19 +33,29 @@ public:
             update();
         }
     }
+    void SetHatched(bool hatched)
+    {
+        if (hatched_ != hatched) {
+            hatched_ = hatched;
+            update();
+        }
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        QPainter p(this);
+        if (hatched_)
+            p.fillRect(rect(), QBrush(QColor(0, 0, 255), Qt::FDiagPattern));
         if (mark_ != 1 && mark_ != 2)
             return;
-        QPainter p(this);
         p.setPen(QPen(mark_ == 1 ? QColor(255, 0, 0) : QColor(0, 255, 0), 4));
         p.drawRect(rect().adjusted(2, 2, -2, -2));
     }
 
 private:
     int16_t mark_ = 0;
+    bool hatched_ = false;
 };
 
 // The device windows of the running main window (one at a time).
@@ -281,6 +292,8 @@ void FrmDevice::ShowEdited(bool edited)
         Pictures::ToolIcon(edited ? Pictures::Icon::EditedDevice : Pictures::Icon::EditDevice, imageEditDev_->size()));
 }
 
+void FrmDevice::ShowPresence(bool hatched) { static_cast<EditFrame*>(shapeDevEdit_)->SetHatched(hatched); }
+
 void FrmDevice::ShowCalibration(bool shown)
 {
     frameCalMode_->setVisible(shown);
@@ -360,3 +373,4 @@ void DeviceWindows::ShowEditMark(int16_t slot, int16_t mark) { if (auto* w = Fin
 void DeviceWindows::ShowEdited(int16_t slot, bool edited) { if (auto* w = Find(slot)) w->ShowEdited(edited); }
 void DeviceWindows::ShowCalibration(int16_t slot, bool shown) { if (auto* w = Find(slot)) w->ShowCalibration(shown); }
 void DeviceWindows::SetWindowEnabled(int16_t slot, bool enabled) { if (auto* w = Find(slot)) w->setEnabled(enabled); }
+void DeviceWindows::ShowPresence(int16_t slot, bool hatched) { if (auto* w = Find(slot)) w->ShowPresence(hatched); }

@@ -32,6 +32,7 @@ public:
     void ShowEditMark(int16_t mark);
     void ShowEdited(bool edited);
     void ShowCalibration(bool shown);
+    void ShowPresence(bool hatched);
 
     // The window of a slot in the main window's client area, or nullptr.
     static FrmDevice* WindowOf(int16_t slot);
@@ -99,6 +100,7 @@ public:
     void ShowEdited(int16_t slot, bool edited) override;
     void ShowCalibration(int16_t slot, bool shown) override;
     void SetWindowEnabled(int16_t slot, bool enabled) override;
+    void ShowPresence(int16_t slot, bool hatched) override;
 
 private:
     QPointer<QMdiArea> area_;

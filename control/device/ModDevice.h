@@ -140,6 +140,8 @@ public:
     virtual void ShowEdited(int16_t slot, bool edited) {}
     virtual void ShowCalibration(int16_t slot, bool shown) {}
     virtual void SetWindowEnabled(int16_t slot, bool enabled) {}
+    // The presence mark: hatched while the device is held in another window, clear otherwise.
+    virtual void ShowPresence(int16_t slot, bool hatched) {}
 };
 inline ViewSlot<DeviceWindowHost> WindowHost{"FrmDevice"};
 

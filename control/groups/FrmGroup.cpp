@@ -292,6 +292,11 @@ void FrmGroup::mousePressEvent(QMouseEvent* event)
 {
     int slot = -1;
     const Part part = PartAt(event->position().toPoint(), slot);
+    // The row's cover takes the press under its cells too: the member's device is marked while held.
+    if (slot >= 0 && (part == Part::Row || part == Part::MemberMute || part == Part::Sync)) {
+        pressedSlot_ = slot;
+        GroupWindowModel::DevicePress(group_, slot);
+    }
     switch (part) {
     case Part::Title:
         moving_ = true;
@@ -309,6 +314,9 @@ void FrmGroup::mousePressEvent(QMouseEvent* event)
     case Part::Row:
     case Part::None: break;
     }
+    // A sync question takes the mouse, so its release never comes here: the mark ends with it.
+    if (part == Part::Sync)
+        mouseReleaseEvent(event);
 }
 
 void FrmGroup::mouseMoveEvent(QMouseEvent* event)
@@ -326,7 +334,14 @@ void FrmGroup::mouseMoveEvent(QMouseEvent* event)
     setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void FrmGroup::mouseReleaseEvent(QMouseEvent*) { moving_ = false; }
+void FrmGroup::mouseReleaseEvent(QMouseEvent*)
+{
+    moving_ = false;
+    if (pressedSlot_ >= 0) {
+        GroupWindowModel::DeviceRelease(group_, pressedSlot_);
+        pressedSlot_ = -1;
+    }
+}
 
 void FrmGroup::mouseDoubleClickEvent(QMouseEvent* event)
 {

@@ -59,6 +59,7 @@ private:
     int32_t handle_;
     QScrollBar* scroll_;
     bool moving_ = false;
+    int pressedSlot_ = -1;   // the member row held down, for its release
     QPoint dragStart_;
     QPoint frameStart_;
 };

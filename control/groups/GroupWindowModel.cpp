@@ -4,9 +4,11 @@
 #include "control/app/OptionLists.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/groups/ModEditGroup.h"
 #include "control/params/BlockFrame.h"
+#include "control/strip/ModMonitor.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 
@@ -28,6 +30,16 @@ bool ValidSlot(int s) { return s >= 0 && s < GroupRecord::ChannelSlots; }
 GroupRecord& Record(int16_t g) { return ModGroup::Groups[size_t(g)]; }
 
 void Notify(int16_t g) { WindowHost.Call(&Host::Changed, g); }
+
+// A member row is held down: its release undoes the highlight (one press at a time).
+bool DevicePressed = false;
+
+// The device of a member slot, when that device has a window to mark; 0 otherwise.
+int16_t MarkedDevice(int slot)
+{
+    const int16_t d = int16_t(slot / ChannelsPerDevice + 1);
+    return ModDevice::WindowHost.Ask(&ModDevice::DeviceWindowHost::HasWindow, false, d) ? d : int16_t(0);
+}
 
 // One listed member's row from its device's tables.
 void FillRow(int16_t g, int slot)
@@ -197,6 +209,31 @@ void ShowMeter(int16_t g, int slot, int level, bool flag6, bool flag7)
         WindowHost.Call(&Host::MeterChanged, g, slot);
 }
 
+void DevicePress(int16_t g, int slot)
+{
+    if (!ValidGroup(g) || !ValidSlot(slot) || !Record(g).IsMember(slot))
+        return;
+    DevicePressed = true;
+    if (const int16_t d = MarkedDevice(slot)) {
+        ModDevice::WindowHost.Call(&ModDevice::DeviceWindowHost::ShowPresence, d, true);
+        if (ModMonitor::MeterWindowOpen != 0)
+            ModMonitor::SetHighlight(d, true);
+    }
+}
+
+void DeviceRelease(int16_t g, int slot)
+{
+    if (!DevicePressed)
+        return;
+    DevicePressed = false;
+    if (!ValidGroup(g) || !ValidSlot(slot))
+        return;
+    if (const int16_t d = MarkedDevice(slot)) {
+        ModDevice::WindowHost.Call(&ModDevice::DeviceWindowHost::ShowPresence, d, false);
+        ModMonitor::SetHighlight(d, false);
+    }
+}
+
 void MemberMuteClick(int16_t g, int slot)
 {
     if (!ValidGroup(g) || !ValidSlot(slot) || !Record(g).IsMember(slot))
@@ -337,6 +374,7 @@ void Reset()
 {
     for (Window& w : Windows)
         w = Window();
+    DevicePressed = false;
 }
 
 } // namespace GroupWindowModel

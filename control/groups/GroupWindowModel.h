@@ -105,6 +105,11 @@ int LitLamps(int level);
 
 // ---- The window's clicks (each for the window's own group) --------------------------------------
 
+// A member row pressed: its device's window hatches its presence mark and, while the meter window
+// is open, the device's meter frame turns blue; the release clears both. Only a device that has a
+// window is marked.
+void DevicePress(int16_t group, int slot);
+void DeviceRelease(int16_t group, int slot);
 void MemberMuteClick(int16_t group, int slot);
 void GroupMuteClick(int16_t group);
 // The sync caption of a member: on "No", asks and synchronises it.

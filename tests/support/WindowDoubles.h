@@ -29,13 +29,18 @@ public:
     std::vector<int16_t> closed;
     std::vector<int16_t> ledsShown;
     std::vector<int16_t> onlineShown;   // every ShowOnline call, by slot
+    std::map<int16_t, bool> presence;   // the presence mark's last state, by slot
+    std::vector<int16_t> windowless;    // slots that have no window
 
     int32_t OpenWindow(int16_t slot) override
     {
         opened.push_back(slot);
         return 1000 + slot;
     }
-    bool HasWindow(int16_t) const override { return true; }
+    bool HasWindow(int16_t slot) const override
+    {
+        return std::find(windowless.begin(), windowless.end(), slot) == windowless.end();
+    }
     void MoveWindow(int16_t slot, ModGriglia::GridPlace twips) override { moved[slot] = twips; }
     void CloseWindow(int16_t slot) override { closed.push_back(slot); }
     void ShowName(int16_t slot, const QString& text) override { names[slot] = text; }
@@ -48,6 +53,7 @@ public:
     void ShowEditMark(int16_t slot, int16_t) override { ledsShown.push_back(slot); }
     void ShowCalibration(int16_t slot, bool shown) override { calibration[slot] = shown; }
     void SetWindowEnabled(int16_t slot, bool on) override { enabled[slot] = on; }
+    void ShowPresence(int16_t slot, bool hatched) override { presence[slot] = hatched; }
 
 private:
     ViewRegistration<ModDevice::DeviceWindowHost> registration_{ModDevice::WindowHost, this};

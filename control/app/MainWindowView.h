@@ -50,4 +50,14 @@ public:
 
 inline ViewSlot<View> Window{"MDIFrmMain"};
 
+// The busy pointer for as long as a slow send runs (the normal pointer comes back on every way
+// out). Put it after any question, so that the question is answered with the normal pointer.
+class BusyPointer {
+public:
+    BusyPointer() { Window.Call(&View::SetBusyPointer, true); }
+    ~BusyPointer() { Window.Call(&View::SetBusyPointer, false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
 } // namespace MainWindow

@@ -8,6 +8,7 @@
 #include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -199,6 +200,7 @@ FrmEditGroup::FrmEditGroup(int16_t group, int32_t handle, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmEditGroup"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus);
     connect(gainText_, &QLineEdit::returnPressed, this, [this] {
         ModGroup::CurrentEditorGroup = group_;
         GroupEditor::TypeGain(group_, gainText_->text());
@@ -379,7 +381,7 @@ void FrmEditGroup::paintEvent(QPaintEvent*)
     p.setPen(QPen(QColor(110, 110, 110), 3));
     p.drawLine(T(550, 480, 0, 0).translated(gain).topLeft(), T(550, 2930, 0, 0).translated(gain).topLeft());
     ControlLook::PaintRoundedBody(p, PartRect(Part::GainKnob), 0x808080, 0xC0C0C0);
-    p.setPen(QColor(40, 40, 200));
+    p.setPen(Focused(GainFader) ? QColor(230, 0, 0) : QColor(40, 40, 200));
     const QRect knob = PartRect(Part::GainKnob);
     p.drawLine(knob.left() + 3, knob.center().y(), knob.right() - 3, knob.center().y());
 
@@ -473,7 +475,7 @@ void FrmEditGroup::paintEvent(QPaintEvent*)
         if (f.gainEnabled) {
             const QRect fk = PartRect(Part::FilterKnob, k);
             ControlLook::PaintRoundedBody(p, fk, 0x808080, 0xC0C0C0);
-            p.setPen(QColor(40, 40, 200));
+            p.setPen(Focused(k) ? QColor(230, 0, 0) : QColor(40, 40, 200));
             p.drawLine(fk.left() + 3, fk.center().y(), fk.right() - 3, fk.center().y());
         }
         // The Q code's up / down arrows.
@@ -517,12 +519,16 @@ void FrmEditGroup::mousePressEvent(QMouseEvent* event)
         dragging_ = part;
         dragStart_ = pos;
         knobStart_ = Editors[size_t(group_)].gainKnobTop;
+        focusedFader_ = GainFader;
+        setFocus(Qt::MouseFocusReason);
         break;
     case Part::FilterKnob:
         dragging_ = part;
         dragIndex_ = index;
         dragStart_ = pos;
         knobStart_ = Editors[size_t(group_)].filters[size_t(index)].gainKnobTop;
+        focusedFader_ = index;
+        setFocus(Qt::MouseFocusReason);
         break;
     case Part::Mute: GroupEditor::MuteClick(group_); break;
     case Part::DelayUnit: PopUnitMenu(); break;
@@ -575,6 +581,27 @@ void FrmEditGroup::mouseDoubleClickEvent(QMouseEvent* event)
     else
         return mousePressEvent(event);
     Refresh();
+}
+
+void FrmEditGroup::keyPressEvent(QKeyEvent* event)
+{
+    const int step = GroupEditor::FaderKeyStep(event->key());
+    const bool filter = focusedFader_ >= 0 && focusedFader_ < ModGroup::Groups[size_t(group_)].PeqCount;
+    if (step == 0 || !hasFocus() || (focusedFader_ != GainFader && !filter))
+        return QWidget::keyPressEvent(event);
+    ModGroup::CurrentEditorGroup = group_;
+    if (filter)
+        GroupEditor::StepFilterGain(group_, focusedFader_, step);
+    else
+        GroupEditor::StepGain(group_, step);
+    Refresh();
+}
+
+void FrmEditGroup::focusOutEvent(QFocusEvent* event)
+{
+    focusedFader_ = NoFader;
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void FrmEditGroup::PopTypeMenu(int k)

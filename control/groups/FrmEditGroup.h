@@ -70,6 +70,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     Part PartAt(QPoint pos, int& index) const;
@@ -93,6 +95,11 @@ private:
     QPoint dragStart_;
     QPoint frameStart_;
     double knobStart_ = 0;
+    // The fader that takes the arrow and page keys since its knob was pressed: GainFader, a
+    // filter column, or NoFader; shown by the knob's red mark while the window has the focus.
+    static constexpr int NoFader = -2, GainFader = -1;
+    int focusedFader_ = NoFader;
+    bool Focused(int fader) const { return focusedFader_ == fader && hasFocus(); }
 };
 
 // A child of the client area it opens the windows in, so that it goes with the main window.

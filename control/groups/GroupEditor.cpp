@@ -1,5 +1,6 @@
 #include "control/groups/GroupEditor.h"
 
+#include "control/app/MainWindowView.h"
 #include "control/device/ModCommon.h"
 #include "control/groups/ModGroup.h"
 #include "control/response/ModGraph.h"
@@ -7,6 +8,7 @@
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 
+#include <QtCore/qnamespace.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -151,6 +153,30 @@ void SliderGain(int16_t g, int value)
         return;
     State(g).gainSlider = value;
     ModEditGroup::ApplyGroupGain(g);
+}
+
+int FaderKeyStep(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Up:
+    case Qt::Key_Left: return -FaderSmallStep;
+    case Qt::Key_Down:
+    case Qt::Key_Right: return FaderSmallStep;
+    case Qt::Key_PageUp: return -FaderLargeStep;
+    case Qt::Key_PageDown: return FaderLargeStep;
+    default: return 0;
+    }
+}
+
+bool StepGain(int16_t g, int step)
+{
+    if (!Valid(g))
+        return false;
+    const int value = std::clamp(State(g).gainSlider + step, 1, GainSliderMax);
+    if (value == State(g).gainSlider)
+        return false;
+    SliderGain(g, value);
+    return true;
 }
 
 bool TypeGain(int16_t g, const QString& text)
@@ -316,6 +342,17 @@ void SliderFilterGain(int16_t g, int k, int value)
     LoadPEQGrp(g, k);
 }
 
+bool StepFilterGain(int16_t g, int k, int step)
+{
+    if (!ValidFilter(g, k) || !Column(g, k).gainEnabled)
+        return false;
+    const int value = std::clamp(Column(g, k).gainSlider + step, 1, FilterSliderMax);
+    if (value == Column(g, k).gainSlider)
+        return false;
+    SliderFilterGain(g, k, value);
+    return true;
+}
+
 bool TypeFilterGain(int16_t g, int k, const QString& text)
 {
     if (!ValidFilter(g, k))
@@ -395,8 +432,11 @@ void ToggleEqBypass(int16_t g)
     if (!Valid(g))
         return;
     Record(g).EqBypass = Record(g).EqBypass == 0 ? 1 : 0;
-    ModEditGroup::ApplyGroupEqBypass(g);
-    ModEditGroup::DrawGroupPlot(g);
+    {
+        const MainWindow::BusyPointer busy;
+        ModEditGroup::ApplyGroupEqBypass(g);
+        ModEditGroup::DrawGroupPlot(g);
+    }
     Changed(g);
 }
 
@@ -404,8 +444,10 @@ void EqFlat(int16_t g)
 {
     if (!Valid(g))
         return;
-    if (Dialogs::MsgBox(QStringLiteral("               Are you sure ? "), Dialogs::YesNo, QStringLiteral("EQ Flat")) == Dialogs::Yes)
-        ModEditGroup::SetGroupEqFlat(g);
+    if (Dialogs::MsgBox(QStringLiteral("               Are you sure ? "), Dialogs::YesNo, QStringLiteral("EQ Flat")) != Dialogs::Yes)
+        return;
+    const MainWindow::BusyPointer busy;
+    ModEditGroup::SetGroupEqFlat(g);
 }
 
 // ---- Plot ----------------------------------------------------------------------------------------

@@ -45,6 +45,13 @@ bool Wide(int16_t group);
 void DragGain(int16_t group, double knobTop);
 void GainToZero(int16_t group);
 void SliderGain(int16_t group, int value);
+// A focused fader's keys: the arrows move its slider by FaderSmallStep, the page keys by
+// FaderLargeStep; Up, Left and Page Up towards the top (the louder end). 0 for any other key.
+constexpr int FaderSmallStep = 1, FaderLargeStep = 5;
+int FaderKeyStep(int qtKey);
+// The gain slider moved by a key's step, kept on 1..192 and applied as a drag is; false when it
+// stays where it was (nothing is applied then).
+bool StepGain(int16_t group, int step);
 // The gain box's text after Enter; false (the box shows the gain again) when it is no number.
 bool TypeGain(int16_t group, const QString& text);
 void MuteClick(int16_t group);
@@ -84,6 +91,9 @@ void ChooseFilterType(int16_t group, int k, int type);
 void DragFilterGain(int16_t group, int k, double knobTop);
 void FilterGainToZero(int16_t group, int k);
 void SliderFilterGain(int16_t group, int k, int value);
+// A filter's gain slider moved by a key's step on 1..61, as StepGain; a filter whose type takes
+// no gain does not move.
+bool StepFilterGain(int16_t group, int k, int step);
 // Enter in a filter's boxes; false when the text is no number ("Wrong value", the box put back).
 bool TypeFilterGain(int16_t group, int k, const QString& text);
 bool TypeFilterFreq(int16_t group, int k, const QString& text);

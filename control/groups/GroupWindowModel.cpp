@@ -1,6 +1,7 @@
 #include "control/groups/GroupWindowModel.h"
 
 #include "control/app/FlagScope.h"
+#include "control/app/MainWindowView.h"
 #include "control/app/OptionLists.h"
 #include "control/device/DeviceCommand.h"
 #include "control/device/ModCommon.h"
@@ -278,6 +279,7 @@ void SyncClick(int16_t g, int slot)
     if (Dialogs::MsgBox(QStringLiteral("Do you want to synchronize the selected item?"), Dialogs::YesNo,
                         QStringLiteral("PEQ Synchronize")) == Dialogs::No)
         return;
+    const MainWindow::BusyPointer busy;
     ModEditGroup::SyncMember(g, slot);
 }
 

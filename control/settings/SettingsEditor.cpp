@@ -1,5 +1,6 @@
 #include "control/settings/SettingsEditor.h"
 
+#include "control/app/MainWindowView.h"
 #include "control/app/ModMainMenus.h"
 #include "control/app/ModOutputUnit.h"
 #include "control/app/OptionLists.h"
@@ -568,6 +569,7 @@ void SettingsEditor::LabelReset_Click(int16_t input)
     const int16_t d = s_.device;
     if (SettingsWindow.Ask(&SettingsView::AskGroupReset, 7, d, input) != 6)
         return;
+    const MainWindow::BusyPointer busy;
     ModFunc::ResetInputGroupPart(d, input);
 
     ModVar::InfoByte(d, InfoField::GroupMembership, input, 0) = 0;

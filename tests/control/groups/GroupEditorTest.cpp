@@ -134,6 +134,50 @@ TEST_F(GroupEditorRules, TypedGainsTakeTheNearestCode)
     EXPECT_EQ(Editors[G].gainText, QStringLiteral("0"));
 }
 
+TEST_F(GroupEditorRules, FocusedFadersStepByTheirKeysWithinTheirRanges)
+{
+    struct KeyCase {
+        int key;
+        int step;
+    };
+    for (const KeyCase& c : std::vector<KeyCase>{{Qt::Key_Up, -1}, {Qt::Key_Left, -1}, {Qt::Key_Down, 1}, {Qt::Key_Right, 1},
+                                                 {Qt::Key_PageUp, -5}, {Qt::Key_PageDown, 5}, {Qt::Key_Home, 0}, {Qt::Key_A, 0}})
+        EXPECT_EQ(GroupEditor::FaderKeyStep(c.key), c.step) << c.key;
+
+    // Gain: slider 1..192 for codes 191..0; the code lands in the record as a drag's does.
+    GroupRecord& r = ModGroup::Groups[G];
+    struct Step {
+        int from, step, to;
+        bool moved;
+    };
+    for (const Step& c : std::vector<Step>{{61, -1, 60, true}, {61, 5, 66, true}, {3, -5, 1, true}, {1, -1, 1, false},
+                                           {190, 5, 192, true}, {192, 1, 192, false}}) {
+        SCOPED_TRACE(testing::Message() << "gain from " << c.from << " by " << c.step);
+        GroupEditor::SliderGain(G, c.from);
+        EXPECT_EQ(GroupEditor::StepGain(G, c.step), c.moved);
+        EXPECT_EQ(Editors[G].gainSlider, c.to);
+        EXPECT_EQ(r.Gain, 192 - c.to);
+    }
+
+    // Filter gain: slider 1..61 for codes 60..0 (+15 .. -15 dB).
+    GroupEditor::ChooseFilterType(G, 0, 0);
+    for (const Step& c : std::vector<Step>{{31, -1, 30, true}, {31, 5, 36, true}, {2, -5, 1, true}, {1, -1, 1, false},
+                                           {59, 5, 61, true}, {61, 5, 61, false}}) {
+        SCOPED_TRACE(testing::Message() << "filter gain from " << c.from << " by " << c.step);
+        GroupEditor::SliderFilterGain(G, 0, c.from);
+        EXPECT_EQ(GroupEditor::StepFilterGain(G, 0, c.step), c.moved);
+        EXPECT_EQ(Editors[G].filters[0].gainSlider, c.to);
+        EXPECT_EQ(r.FilterGain[0] & 127, 61 - c.to);
+    }
+
+    // A filter type without gain keeps its fader where it is.
+    GroupEditor::ChooseFilterType(G, 1, 9);
+    ASSERT_FALSE(Editors[G].filters[1].gainEnabled);
+    const int before = Editors[G].filters[1].gainSlider;
+    EXPECT_FALSE(GroupEditor::StepFilterGain(G, 1, -5));
+    EXPECT_EQ(Editors[G].filters[1].gainSlider, before);
+}
+
 TEST_F(GroupEditorRules, TypedFilterGainsAndQsTakeTheirCodes)
 {
     GroupRecord& r = ModGroup::Groups[G];

@@ -1,12 +1,17 @@
 // The group editor's rules without its window: the delay buttons held down step at their times
 // with growing steps and stop at 0 and at the headroom; typed delay, gain, filter gain and Q
 // take their nearest codes; a dragged filter point gives the frequency and gain the plot scale
-// puts under it; each editor keeps its own zoom and shift.
+// puts under it; each editor keeps its own zoom and shift; the focused faders step by their keys
+// within their ranges, and in the window the fader whose knob was pressed takes those keys.
+#include "control/groups/FrmEditGroup.h"
 #include "control/groups/GroupEditor.h"
 #include "control/groups/ModGroup.h"
 #include "platform/Dialogs.h"
 #include "support/FakeRepeatClock.h"
 
+#include <QMdiArea>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -249,6 +254,50 @@ TEST_F(GroupEditorRules, EachEditorKeepsItsOwnZoomAndShift)
     EXPECT_EQ(Editors[G].shift, 1);
     EXPECT_EQ(Editors[7].zoom, 1);
     EXPECT_FALSE(GroupEditor::Shift(7, 0)) << "shift stays within 0..5";
+}
+
+} // namespace
+
+namespace {
+
+// The window hands the keys of a fader whose knob was pressed to the same rule; other keys and
+// the gain box's own keys do not move it.
+TEST_F(GroupEditorRules, ThePressedKnobsFaderTakesTheArrowKeysInTheWindow)
+{
+    QMdiArea area;
+    GroupEditors windows(&area);
+    area.resize(900, 700);
+    area.show();
+    windows.OpenEditor(G);
+    FrmEditGroup* editor = windows.Find(G);
+    ASSERT_NE(editor, nullptr);
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+
+    GroupEditor::SliderGain(G, 61);
+    editor->Refresh();
+    QTest::mousePress(editor, Qt::LeftButton, {}, editor->PartRect(FrmEditGroup::Part::GainKnob).center());
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, editor->PartRect(FrmEditGroup::Part::GainKnob).center());
+    ASSERT_TRUE(editor->hasFocus());
+    QTest::keyClick(editor, Qt::Key_PageUp);
+    QTest::keyClick(editor, Qt::Key_Down);
+    EXPECT_EQ(Editors[G].gainSlider, 57);
+    EXPECT_EQ(ModGroup::Groups[G].Gain, 192 - 57);
+
+    GroupEditor::ChooseFilterType(G, 1, 0);
+    GroupEditor::SliderFilterGain(G, 1, 31);
+    editor->Refresh();
+    const QPoint knob = editor->PartRect(FrmEditGroup::Part::FilterKnob, 1).center();
+    QTest::mousePress(editor, Qt::LeftButton, {}, knob);
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, knob);
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(Editors[G].filters[1].gainSlider, 30);
+    EXPECT_EQ(Editors[G].gainSlider, 57) << "the gain fader no longer has the keys";
+
+    editor->GainBox()->setFocus();
+    QTest::keyClick(editor->GainBox(), Qt::Key_Up);
+    EXPECT_EQ(Editors[G].filters[1].gainSlider, 30);
+    windows.CloseEditor(G);
 }
 
 } // namespace

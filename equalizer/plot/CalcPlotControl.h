@@ -12,7 +12,7 @@
 // step once with the last stored move, so a burst of moves costs one step. Each step reports
 // to the host page through its plot events (PlotEvents.h).
 //
-// Positions are pixels of the picture: the spec'd twips become pixels one to one here, so the
+// Positions are pixels of the picture: the design's twips become pixels one to one here, so the
 // layout's drag scales are 1.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "control/fir/FrmFir.h"
 
+#include "control/app/MainWindowView.h"
 #include "control/device/ModCommon.h"
 #include "control/fir/FirGraph.h"
 #include "control/fir/FrmWarningExt.h"
@@ -8,7 +9,6 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -317,9 +317,8 @@ void FrmFir::PlaceAxisLabels()
 
 void FrmFir::Busy(const std::function<void()>& work)
 {
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    MainWindow::BusyPointer busy;
     work();
-    QApplication::restoreOverrideCursor();
 }
 
 // ---- Handlers ------------------------------------------------------------------------------

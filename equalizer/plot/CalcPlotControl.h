@@ -184,7 +184,7 @@ public:
     void ShowScales();
     void SetScaleColors(int kind);
 
-    // ---- tool bar (12.103, 12.104, 12.101 buttons) -------------------------------------------
+    // ---- tool bar ----------------------------------------------------------------------------
     const PlotToolbar& Toolbar() const { return toolbar_; }
     void SetToolbarTips();
     void ShowRangeText();
@@ -203,12 +203,12 @@ public:
     int Text1_KeyPress(int index, int keyAscii, const QString& box0, const QString& box1);
     void Text1_LostFocus(int index);
 
-    // ---- plot type menu (12.112) -------------------------------------------------------------
+    // ---- plot type menu ----------------------------------------------------------------------
     // Marks this plot as the owner of the window's plot-type menu; the item to check.
     int LabelPlotType_Click();
     void MenuPlotType(int plotType);
 
-    // ---- read-out, area selection, zoom and shift (12.105, 12.106) -------------------------
+    // ---- read-out, area selection, zoom and shift ------------------------------------------
     void Pic_MouseDown(int button, int shift, double x, double y);
     void Pic_MouseMove(int button, int shift, double x, double y);
     void Pic_MouseUp(int button, int shift, double x, double y);
@@ -221,7 +221,7 @@ public:
     bool LineAreaSelectVisible = false;
     bool LineAreaSelectVertical = true;
 
-    // ---- drag timer and impulse-response window lines (12.107) ------------------------------
+    // ---- drag timer and impulse-response window lines ---------------------------------------
     bool DragActive = false;
     PendingDrag Pending;
     void Timer1_Timer();
@@ -230,7 +230,7 @@ public:
     void UCLabelDragWindow_mMouseMove(int index, int button, int shift, double x, double y);
     void UCLabelDragWindow_mMouseUp(int index, int button, int shift, double x, double y);
 
-    // ---- smoothing band lines (12.108) ------------------------------------------------------
+    // ---- smoothing band lines ---------------------------------------------------------------
     std::array<PlotMark, 2> UCLabelSmooth, UCLabelSmoothPhase;
     void ShowCursorSmooth(bool fmode, int tipeGrid);
     void SetCursorSmooth(int modeSmooth, double curFreqS, double curFreqE);
@@ -243,7 +243,7 @@ public:
     void SmoothLine_mMouseMove(bool phase, int index, int button, int shift, double x, double y);
     void SmoothLine_mMouseUp(bool phase, int index, int button, int shift, double x, double y);
 
-    // ---- target segment cursor (12.109) ------------------------------------------------------
+    // ---- target segment cursor ---------------------------------------------------------------
     std::array<PlotMark, 2> LabelSeg;   // ShapeSeg follows; LineSeg joins the two centres
     int16_t indexSeg = 0;
     double SegStartHz = 0, SegStopHz = 0;
@@ -253,7 +253,7 @@ public:
     void LabelSeg_MouseMove(int index, int button, int shift, double x, double y);
     void LabelSeg_MouseUp(int index, int button, int shift, double x, double y);
 
-    // ---- EQ-target and post-EQ markers (12.110) ----------------------------------------------
+    // ---- EQ-target and post-EQ markers -------------------------------------------------------
     std::array<PlotMark, 10> LabelTarget, LabelTargetPost;    // ShapeTarget(Post) follow
     std::array<uint32_t, 10> TargetFill{}, TargetPostFill{};  // 0 black, else the family colour
     void ShowCursor(bool fmode);
@@ -273,7 +273,7 @@ public:
     double GainToY(double gain) const;
     double YToGain(double y) const;
 
-    // ---- correction range lines (12.111) -----------------------------------------------------
+    // ---- correction range lines --------------------------------------------------------------
     std::array<PlotMark, 2> UCLabelCorrMagn, UCLabelCorrPhase;
     void SetCursorCorr(int modeSmooth, double curFreqS, double curFreqE);
     void SetFocusCorrMagn();
@@ -284,7 +284,7 @@ public:
     void CorrLine_mMouseMove(bool phase, int index, int button, int shift, double x, double y);
     void CorrLine_mMouseUp(bool phase, int index, int button, int shift, double x, double y);
 
-    // ---- correction-band cursors (12.113) ----------------------------------------------------
+    // ---- correction-band cursors -------------------------------------------------------------
     std::array<PlotMark, 10> UCLabelCorrCur, UCLabelCorrCurPhase;
     std::array<int16_t, 10> CorrCurFill{}, CorrCurPhaseFill{};   // UCCursor.FillColor: 0 / 1
     void ShowCursorAeqCorrCur();

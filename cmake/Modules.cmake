@@ -35,7 +35,16 @@ function(qta_library name)
     add_library(${name} STATIC ${kept})
   endif()
   target_link_libraries(${name} PUBLIC ${A_LINKS})
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  qta_precompile(${name})
+endfunction()
+
+# Precompiled headers and the compiler cache exclude each other (a precompiled header differs
+# from build to build, so nothing that uses it is ever found in the cache): precompile only
+# where there is no cache.
+function(qta_precompile target)
+  if(QTA_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+  endif()
 endfunction()
 
 # Every module registers its Reset from its own .cpp (platform/ModuleState.h); the logic
@@ -71,8 +80,7 @@ function(qta_add_test_dirs root)
     add_executable(${exe} ${srcs})
     target_link_libraries(${exe} PRIVATE qta_test_support ${A_LINKS})
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_precompile_headers(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
-    target_compile_definitions(${exe} PRIVATE QTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" QTA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    qta_precompile(${exe})
     qta_link_every_module(${exe})
     # One test entry per program, its tests run shuffled in one process: state one test leaves
     # behind shows up in another (the test main resets every module before each test). The

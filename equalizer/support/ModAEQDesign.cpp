@@ -1,5 +1,7 @@
 #include "equalizer/support/ModAEQDesign.h"
 
+#include <cstddef>
+
 #include "platform/ModuleState.h"
 
 namespace ModAEQDesign {

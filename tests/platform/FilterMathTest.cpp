@@ -1,3 +1,4 @@
+#include "support/TestPaths.h"
 #include "platform/FilterMath.h"
 
 #include "DspTestHelpers.h"
@@ -255,7 +256,7 @@ TEST(FilterMath, LoadsTheSystemDataFileAndItsGrid)
 TEST(FilterMath, TheBuildInstallsALoadableSystemDataFile)
 {
     FilterMath math;
-    EXPECT_EQ(math.LoadSystemData(QStringLiteral(QTA_BINARY_DIR "/data/sysdata.bin")), 0) << math.LastError().toStdString();
+    EXPECT_EQ(math.LoadSystemData(TestPaths::Binary("data/sysdata.bin")), 0) << math.LastError().toStdString();
 }
 
 TEST(FilterMath, RefusesAMissingOrDamagedSystemDataFileAndKeepsWhatItHad)

@@ -1,3 +1,4 @@
+#include "support/TestPaths.h"
 #include "support/ControlProgram.h"
 
 #include "control/ControlWiring.h"
@@ -12,7 +13,7 @@ ControlProgram::ControlProgram(EmulatorHarness& harness, bool withSystemData)
 {
     if (withSystemData) {
         QDir().mkpath(harness.AppFolder() + "/data");
-        QFile::copy(QStringLiteral(QTA_BINARY_DIR "/data/sysdata.bin"), harness.AppFolder() + "/data/sysdata.bin");
+        QFile::copy(TestPaths::Binary("data/sysdata.bin"), harness.AppFolder() + "/data/sysdata.bin");
     }
     listener_.SetBindAddress(QHostAddress::LocalHost);
     listener_.SetPort(0);

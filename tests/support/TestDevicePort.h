@@ -5,10 +5,11 @@
 
 #include "control/device/DeviceLink.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 inline void UseTestDevicePort()
 {
     if (qEnvironmentVariableIsEmpty(DeviceLink::TcpPortVariable))
-        qputenv(DeviceLink::TcpPortVariable, "11001");
+        qputenv(DeviceLink::TcpPortVariable, QByteArray("11001"));
 }

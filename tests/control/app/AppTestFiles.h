@@ -1,6 +1,7 @@
 // Files the control program's start-up looks for, put in a test's application folder.
 #pragma once
 
+#include "support/TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -9,5 +10,5 @@
 inline bool WriteSystemData(const QString& appFolder)
 {
     QDir().mkpath(appFolder + "/data");
-    return QFile::copy(QStringLiteral(QTA_BINARY_DIR "/data/sysdata.bin"), appFolder + "/data/sysdata.bin");
+    return QFile::copy(TestPaths::Binary("data/sysdata.bin"), appFolder + "/data/sysdata.bin");
 }

@@ -1,5 +1,6 @@
 // The main window headless: it opens with its tool bar, device windows land on their grid
 // places, and the add window lists a device; a picture of the window is left for a look.
+#include "support/TestPaths.h"
 #include "support/EmulatorHarness.h"
 #include "support/ControlProgram.h"
 
@@ -64,7 +65,7 @@ TEST_F(MainWindowTest, OpensWithItsToolbarAndDeviceWindowsOnTheGrid)
     EXPECT_EQ(window.ClientArea()->subWindowList().size(), 2);
 
     // The window's picture, for whoever wants to look at it.
-    window.grab().save(QDir(QStringLiteral(QTA_BINARY_DIR)).filePath("MainWindow.png"));
+    window.grab().save(QDir(TestPaths::Binary("")).filePath("MainWindow.png"));
 
     boxes.answers = {Dialogs::Yes};
     ModDevice::CurrentDevice = 1;

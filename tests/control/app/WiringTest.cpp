@@ -2,6 +2,7 @@
 // yet, and views no window registers yet), every view a built window registers during the real
 // start-up (and clears when it goes), and two flows that reach across modules through that
 // start-up: a LAN announce answered Yes, and the administrator's login in the channel total.
+#include "support/TestPaths.h"
 #include "support/ControlProgram.h"
 #include "support/EmulatorHarness.h"
 
@@ -50,7 +51,7 @@ const std::map<int, QString> Unbuilt = {{5, "plots"},   {6, "strip"},       {7, 
 QString HeadersOf(const QString& folder)
 {
     QString all;
-    QDirIterator it(QStringLiteral(QTA_SOURCE_DIR "/control/") + folder, {"*.h"}, QDir::Files);
+    QDirIterator it(TestPaths::Source("control/") + folder, {"*.h"}, QDir::Files);
     while (it.hasNext()) {
         QFile file(it.next());
         if (file.open(QIODevice::ReadOnly))

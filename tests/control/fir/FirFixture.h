@@ -2,6 +2,7 @@
 // with the filter-math objects and response tables the main window's load makes.
 #pragma once
 
+#include "support/TestPaths.h"
 #include "control/app/ModStartup.h"
 #include "control/device/DeviceMemoryMap.h"
 #include "control/device/FirTapWord.h"
@@ -28,7 +29,7 @@ public:
         ModRxTx::FirAnalysisMath = std::make_unique<FilterMath>();
         ModRxTx::FirDesignMath = std::make_unique<FilterMath>();
         ModRxTx::MirDesignMath = std::make_unique<FilterMath>();
-        ASSERT_EQ(ModRxTx::MirDesignMath->LoadSystemData(QStringLiteral(QTA_BINARY_DIR "/data/sysdata.bin")), 0);
+        ASSERT_EQ(ModRxTx::MirDesignMath->LoadSystemData(TestPaths::Binary("data/sysdata.bin")), 0);
         ModStartup::BuildResponseTables();
         ModVar::InitDeviceDefaults(Dev);
         amp->Recorder().Clear();

@@ -1,5 +1,6 @@
 // The two procedures the rest of the program calls for outputs: the MIR crossover and the
 // XOVER-FIR rebuild, with the frames they send; and the group delay of a phase curve.
+#include "support/TestPaths.h"
 #include "FirFixture.h"
 
 #include "control/fir/ModFirMir.h"
@@ -65,7 +66,7 @@ TEST_F(FirMirTest, DesignsForTheSectionsAndKeepsLatencyAndModeBit)
     P(1694) = 0;
 
     FilterMath reference;
-    ASSERT_EQ(reference.LoadSystemData(QStringLiteral(QTA_BINARY_DIR "/data/sysdata.bin")), 0);
+    ASSERT_EQ(reference.LoadSystemData(TestPaths::Binary("data/sysdata.bin")), 0);
     double hpF = 200, hpQ = 1.39, lpF = 20000, lpQ = 1.0;
     const int latency = reference.DesignMir(256, 15, hpF, hpQ, 0, lpF, lpQ, 0, 48000);
     ASSERT_NE(latency, 0);

@@ -6,6 +6,8 @@
 #include "control/groups/ModGroup.h"
 #include "control/response/CurveKernels.h"
 
+#include <QStringList>
+
 
 using namespace ResponseTest;
 using namespace ResponseCurves;

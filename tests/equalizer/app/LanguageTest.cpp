@@ -1,3 +1,4 @@
+#include "support/TestPaths.h"
 #include "EqorraFixture.h"
 
 #include "equalizer/app/ControlSetup.h"
@@ -76,7 +77,7 @@ TEST_F(LanguageTest, MissingFileGivesEmptyTextsAndTheFlagChoosesTheLanguage)
 // text the program builds from it is there.
 TEST_F(LanguageTest, ShippedFileServesEveryWindowTextInBothLanguages)
 {
-    const QString shipped = QStringLiteral(QTA_SOURCE_DIR "/equalizer/app/TavoLanguagesAeq.ini");
+    const QString shipped = TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini");
     QString why;
     ASSERT_TRUE(ModLanguage::LoadLanguageFile(shipped, &why)) << why.toStdString();
     const auto& table = ModLanguage::Table();

@@ -1,5 +1,6 @@
 // The main window itself: its load from a snapshot, the page buttons, the layout shown at two
 // window sizes, the channel captions, the warning dialog and the close.
+#include "support/TestPaths.h"
 #include "EqorraFixture.h"
 
 #include "equalizer/app/BridgeLink.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         EqorraFixture::SetUp();
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QTA_SOURCE_DIR "/equalizer/app/TavoLanguagesAeq.ini"),
+        ASSERT_TRUE(QFile::copy(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini"),
                                 root.path() + "/TavoLanguagesAeq.ini"));
         WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ModVar::ParamImage& p) { p[1637] = 1; })));
         ASSERT_TRUE(ModMain::ReadAeqSnapshot());

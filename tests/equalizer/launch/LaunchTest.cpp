@@ -1,5 +1,6 @@
 // The control program's launch procedure starts the real Eqorra program for an emulated
 // amplifier's channel; the two talk over the bridge until the control program drops it.
+#include "support/TestPaths.h"
 #include "control/app/ModInterproc.h"
 #include "control/device/ModVar.h"
 #include "platform/BridgeServer.h"
@@ -44,9 +45,9 @@ protected:
         QDir(app).mkpath(QStringLiteral("Bin"));
         program = app + QStringLiteral("/Bin/Eqorra");
         // a copy, not a link: the program finds its base folder from where its file lies
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QTA_BINARY_DIR "/Eqorra"), program));
+        ASSERT_TRUE(QFile::copy(TestPaths::Binary("Eqorra"), program));
         QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QTA_SOURCE_DIR "/equalizer/app/TavoLanguagesAeq.ini"),
+        ASSERT_TRUE(QFile::copy(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini"),
                                 app + QStringLiteral("/TavoLanguagesAeq.ini")));
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

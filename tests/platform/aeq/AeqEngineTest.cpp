@@ -1,5 +1,6 @@
 // The engine object: settings round trips, result arrays as the pages rely on them, the last
 // settings winning under rapid calls, and the sound-card path on whatever the machine has.
+#include "support/TestPaths.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AsioDeviceList.h"
 #include "platform/aeq/MeasureEngine.h"
@@ -252,8 +253,8 @@ TEST(MeasureEngineTest, MissingDeviceAndWhateverTheMachineHas)
 {
     MeasureEngine engine;
     int rate = 0;
-    const QString sweep = QString(QTA_BINARY_DIR) + "/TS/SW.wav";
-    const QString inverse = QString(QTA_BINARY_DIR) + "/TS/ISW.wav";
+    const QString sweep = TestPaths::Binary("TS/SW.wav");
+    const QString inverse = TestPaths::Binary("TS/ISW.wav");
     // missing files and impossible channels give a message at once
     EXPECT_FALSE(engine.StartMeasure(0, 0, 0, rate, 1000, "/nonexistent/SW.wav", inverse).isEmpty());
     const auto t0 = std::chrono::steady_clock::now();

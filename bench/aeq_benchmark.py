@@ -328,6 +328,22 @@ def analyse(ir):
     return grid, 10 * np.log10(smooth + 1e-30)
 
 
+def speaker_low_rolloff(seed):
+    """The S2 loudspeaker's own low roll-off (Hz): where its anechoic response, seen as the metric
+    sees it, last comes within 6 dB of its level between 200 Hz and 2 kHz from below. The
+    benchmark knows it from the model; the tools have to find it in the room's response."""
+    grid, db = analyse(make_s2(seed))
+    mid = np.median(db[(grid >= 200) & (grid <= 2000)])
+    return float(grid[np.argmax(db >= mid - 6)])
+
+
+def judge_band(ir, lo, hi):
+    """RMS deviation (dB) over lo .. hi with the level set over the same band."""
+    grid, db = analyse(ir)
+    m = (grid >= lo) & (grid <= hi)
+    return float(np.sqrt(np.mean((db[m] - db[m].mean()) ** 2)))
+
+
 def judge(ir, corr_range=(20, 20000), target=None):
     grid, db = analyse(ir)
     if target is not None:
@@ -465,12 +481,17 @@ def main():
         for case, seed, irs in cases:
             ir = irs[0]
             boost = 15.0 if case == "S1" else 6.0
-            mode = "1" if case == "S2" else "0"
+            mode = "1" if case in ("S1", "S2") else "0"  # anechoic responses are the loudspeaker's own
+
+            speaker_low = speaker_low_rolloff(seed % 5) if case == "S4" else 20.0
 
             def add(tool, correct, viol, gain, t):
-                judged = [judge(correct(x)) for x in irs]
+                corrected = [correct(x) for x in irs]
+                judged = [judge(x) for x in corrected]
                 rows.append({"case": case, "seed": seed, "tool": tool, "m": judged[0],
-                             "positions": [j["rms"] for j in judged], "viol": viol, "gain": gain,
+                             "positions": [j["rms"] for j in judged],
+                             "played": [judge_band(x, speaker_low, 18000) for x in corrected] if case == "S4" else [],
+                             "viol": viol, "gain": gain,
                              "design": t.design if t else 0.0, "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0})
 
             add("uncorrected", lambda x: x, 0, 0.0, None)
@@ -524,29 +545,31 @@ def main():
     # the positions case: mean and worst RMS (20 Hz-18 kHz) over the positions, averaged over rooms
     s4 = [k for k in keys if k[0] == "S4"]
     if s4:
-        lines += ["", "S4: designed on the first position, scored on all (RMS 20 Hz-18 kHz, dB; the mean over "
-                  "the rooms of each room's mean and worst position; the lead is over the named reference, "
-                  "rounded down).", "",
-                  "| tool | rooms | positions | mean RMS | worst RMS | lead on mean | lead on worst |",
-                  "|---|---|---|---|---|---|---|"]
+        lines += ["", "S4: designed on the first position, scored on all: RMS deviation (dB) over 20 Hz-18 kHz "
+                  "as for the other cases, and over the band the loudspeaker plays (from its own -6 dB low "
+                  "roll-off, known from the model, to 18 kHz, level set in that band); the mean over the rooms "
+                  "of each room's mean and worst position. The lead is over the reference of the same kind "
+                  "(IIR: AutoEq-method, FIR: DRC), rounded down.", "",
+                  "| tool | rooms | positions | mean RMS 20-18k | worst | lead mean | lead worst | "
+                  "mean RMS played band | worst | lead mean | lead worst |",
+                  "|---|---|---|---|---|---|---|---|---|---|---|"]
         score = {}
         for _, tool in s4:
             sel = select("S4", tool)
-            score[tool] = (float(np.mean([np.mean(r["positions"]) for r in sel])),
-                           float(np.mean([np.max(r["positions"]) for r in sel])), len(sel),
-                           sum(len(r["positions"]) for r in sel))
+            score[tool] = [float(np.mean([np.mean(r[k]) for r in sel])) for k in ("positions", "played")] + \
+                          [float(np.mean([np.max(r[k]) for r in sel])) for k in ("positions", "played")] + \
+                          [len(sel), sum(len(r["positions"]) for r in sel)]
 
-        def lead(tool):
+        def lead(tool, k):
             ref = "AutoEq-method reference" if "IIR" in tool else "DRC normal 512 min" if "FIR" in tool else None
             if ref not in score or tool == ref:
-                return "", ""
-            pct = [np.floor(1000 * (score[ref][k] - score[tool][k]) / score[ref][k]) / 10 for k in (0, 1)]
-            return f"{pct[0]:+.1f}% vs {ref}", f"{pct[1]:+.1f}%"
+                return ""
+            return f"{np.floor(1000 * (score[ref][k] - score[tool][k]) / score[ref][k]) / 10:+.1f}%"
 
         for _, tool in s4:
-            m, w, rooms, positions = score[tool]
-            a, b = lead(tool)
-            lines.append(f"| {tool} | {rooms} | {positions} | {fmt(m)} | {fmt(w)} | {a} | {b} |")
+            m, mp, w, wp, rooms, positions = score[tool]
+            lines.append(f"| {tool} | {rooms} | {positions} | {fmt(m)} | {fmt(w)} | {lead(tool, 0)} | "
+                         f"{lead(tool, 2)} | {fmt(mp)} | {fmt(wp)} | {lead(tool, 1)} | {lead(tool, 3)} |")
 
     # per-input comparison of the IIR tools
     worse = []

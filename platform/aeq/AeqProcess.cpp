@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <limits>
 #include <numeric>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -263,15 +264,24 @@ void RollOffs(std::span<const double> grid, std::span<const double> response, do
         }
         return true;
     };
+    // a response that plays at 20 Hz (or 20 kHz) already has no roll-off on that side
+    bool first = true;
     for (size_t i = 0; i < n && grid[i] < 200; ++i)
-        if (grid[i] >= 20 && holds(i, 1)) {
-            low = grid[i];
-            break;
+        if (grid[i] >= 20) {
+            if (holds(i, 1)) {
+                low = first ? 0.0 : grid[i];
+                break;
+            }
+            first = false;
         }
+    first = true;
     for (size_t i = n; i-- > 0 && grid[i] > 2000;)
-        if (grid[i] <= 20000 && holds(i, -1)) {
-            high = grid[i];
-            break;
+        if (grid[i] <= 20000) {
+            if (holds(i, -1)) {
+                high = first ? std::numeric_limits<double>::infinity() : grid[i];
+                break;
+            }
+            first = false;
         }
 }
 
@@ -662,11 +672,21 @@ void Processor::RunTarget(const AeqParams& p, Results& out)
     }
     std::vector<double> shape = p.target.enabled ? TargetShape(p.target, grid_, responseDb_, low, high)
                                                  : std::vector<double>(grid_.size(), 0.0);
-    // The target sits at the response's mean level over the range, moved by its level.
+    // The target sits at the response's mean level over the range where the loudspeaker plays
+    // (a range reaching past its roll-offs would pull the level down, and the whole correction
+    // up), moved by its level.
     std::vector<double> difference(grid_.size());
     for (size_t i = 0; i < grid_.size(); ++i)
         difference[i] = responseDb_[i] - shape[i];
-    level_ = MeanOver(grid_, difference, low, high) + (std::isfinite(p.target.level) ? p.target.level : 0.0);
+    double playsLow = 0, playsHigh = 0;
+    RollOffs(grid_, responseDb_, 6, playsLow, playsHigh);
+    playsLow = std::max(playsLow, low);
+    playsHigh = std::min(playsHigh, high);
+    if (!(playsHigh > playsLow * 2)) {
+        playsLow = low;
+        playsHigh = high;
+    }
+    level_ = MeanOver(grid_, difference, playsLow, playsHigh) + (std::isfinite(p.target.level) ? p.target.level : 0.0);
     targetDb_.resize(grid_.size());
     for (size_t i = 0; i < grid_.size(); ++i)
         targetDb_[i] = shape[i] + level_;
@@ -757,13 +777,16 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
     out.aeqScalePhase = phaseWeight;
     out.aeqScaleMagnValid = out.aeqScalePhaseValid = true;
 
-    // What is designed: boosts only where they are broad, and none beyond the loudspeaker's
-    // roll-offs, so that the correction holds a step away from the microphone too.
+    // What is designed: no boost beyond the loudspeaker's roll-offs, and in a room boosts only
+    // where they are broad, so that the correction holds a step away from the microphone too (a
+    // loudspeaker's own response keeps its narrow features wherever it is heard).
+    const bool room = p.mode == 0;
     const std::vector<double> ceiling = BoostCeiling(grid_, responseDb_, maxBoost);
     std::vector<double> desired(n);
     for (size_t i = 0; i < n; ++i)
         desired[i] = weight[i] * wanted[i] + postDb_[i];
-    desired = BroadBoosts(grid_, desired);
+    if (room)
+        desired = BroadBoosts(grid_, desired);
     for (size_t i = 0; i < n; ++i)
         desired[i] = std::min(desired[i], ceiling[i]);
 
@@ -790,6 +813,7 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
         in.maxGain = std::max(p.iir.minGain, p.iir.maxGain);
         in.maxBoost = maxBoost;
         in.ceiling = fitC;
+        in.maxBoostQ = room ? 3 : PeqMath::BellQTable.back();
         in.lowHz = std::max(20.0, magnLow / 1.3);
         in.highHz = std::min(20000.0, magnHigh * 1.3);
         const auto fit = AeqIir::Fit(in);

@@ -130,7 +130,8 @@ std::vector<double> PointsCurve(std::span<const PeqPointParams> points, std::spa
 void AutoRange(std::span<const double> grid, std::span<const double> responseDb, int mode, double& low, double& high);
 // The loudspeaker's roll-offs: the outermost frequencies where the response, averaged over half an
 // octave, comes within 'dropDb' of its level between 200 Hz and 2 kHz (and stays so for a sixth of
-// an octave inward). 20 Hz / 20 kHz where it never falls that far.
+// an octave inward). 0 / infinity where it plays at 20 Hz / 20 kHz already (no roll-off there);
+// 20 Hz / 20 kHz where it never comes that near.
 void RollOffs(std::span<const double> grid, std::span<const double> responseDb, double dropDb, double& low, double& high);
 // The highest gain (dB) a correction may have at each grid point: 'maxBoost' between the
 // loudspeaker's roll-offs, 0 dB beyond them (a boost there only drives the driver harder),

@@ -41,6 +41,27 @@ void ParamCurve(const Grid& g, const Params& p, std::vector<double>& out)
     BandCurve(g, std::exp(p.logF), std::exp(p.logQ), p.gain, out);
 }
 
+// |H|^2 of a band at the judged points (no logarithm: what a derivative compares).
+void ParamPower(const Grid& g, const Params& p, std::vector<double>& out)
+{
+    out.resize(g.f.size());
+    if (p.gain == 0) {
+        std::fill(out.begin(), out.end(), 1.0);
+        return;
+    }
+    const PeqMath::Biquad s = PeqMath::DesignPeaking(std::exp(p.logF), std::exp(p.logQ), p.gain);
+    for (size_t i = 0; i < g.f.size(); ++i)
+        out[i] = std::max(PeqMath::PowerGain(s, g.c1[i], g.s1[i], g.c2[i], g.s2[i]), 1e-30);
+}
+
+// 10 log10(after / before) for nearby powers, by the series of log(1 + x) where x is small.
+double DbChange(double after, double before)
+{
+    constexpr double kDbPerNeper = 4.3429448190325175;  // 10 / ln 10
+    const double x = after / before - 1;
+    return kDbPerNeper * (std::fabs(x) < 1e-3 ? x * (1 - x * (0.5 - x * (1.0 / 3 - x * 0.25))) : std::log1p(x));
+}
+
 void CodedCurve(const Grid& g, const Band& b, std::vector<double>& out)
 {
     BandCurve(g, b.frequency, PeqMath::BellQTable[size_t(b.qCode)], PeqMath::GainOfCode(b.gainCode), out);
@@ -162,20 +183,22 @@ struct Fitter {
         // every element of it is written before it is read
         thread_local std::vector<double> jac;
         jac.resize(size_t(np) * 2 * n);
-        std::vector<double> r, curve, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
+        std::vector<double> r, power, base, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
         for (int it = 0; it < iterations; ++it) {
             Residuals(sum, offset, r);
             // Jacobian by forward differences, band by band (a band moves only its own curve).
             for (int b = 0; b < nb; ++b) {
+                ParamPower(g, bands[size_t(b)], base);
                 for (int k = 0; k < 3; ++k) {
                     Params p = bands[size_t(b)];
                     const double h = k == 2 ? 1e-3 : 1e-4;
                     (k == 0 ? p.logF : k == 1 ? p.logQ : p.gain) += h;
-                    ParamCurve(g, p, curve);
+                    ParamPower(g, p, power);
                     double* col = &jac[size_t(3 * b + k) * 2 * n];
                     for (size_t i = 0; i < n; ++i) {
-                        const double s2 = sum[i] - curves[size_t(b)][i] + curve[i];
-                        const double d1 = (curve[i] - curves[size_t(b)][i]) / h;
+                        const double change = DbChange(power[i], base[i]);
+                        const double s2 = sum[i] + change;
+                        const double d1 = change / h;
                         col[i] = std::sqrt(g.w[i]) * d1;
                         const double over1 = s2 > g.ceiling[i] ? s2 - g.ceiling[i] : 0.0;
                         const double over0 = sum[i] > g.ceiling[i] ? sum[i] - g.ceiling[i] : 0.0;
@@ -188,20 +211,29 @@ struct Fitter {
                 col[i] = std::sqrt(g.w[i]);
                 col[n + i] = 0;
             }
-            bool boosting = false;
-            for (size_t i = 0; i < n && !boosting; ++i)
-                boosting = r[n + i] != 0;
-            const size_t rows = boosting ? 2 * n : n;
+            // the boost rows count only at the few points at (or a step from) the ceiling
+            std::vector<size_t> boostRows;
+            for (size_t i = n; i < 2 * n; ++i) {
+                bool any = r[i] != 0;
+                for (int a = 0; a < np && !any; ++a)
+                    any = jac[size_t(a) * 2 * n + i] != 0;
+                if (any)
+                    boostRows.push_back(i);
+            }
             for (int a = 0; a < np; ++a) {
                 const double* ca = &jac[size_t(a) * 2 * n];
                 double s = 0;
-                for (size_t i = 0; i < rows; ++i)
+                for (size_t i = 0; i < n; ++i)
+                    s += ca[i] * r[i];
+                for (size_t i : boostRows)
                     s += ca[i] * r[i];
                 jtr[size_t(a)] = -s;
                 for (int b = 0; b <= a; ++b) {
                     const double* cb = &jac[size_t(b) * 2 * n];
                     double t = 0;
-                    for (size_t i = 0; i < rows; ++i)
+                    for (size_t i = 0; i < n; ++i)
+                        t += ca[i] * cb[i];
+                    for (size_t i : boostRows)
                         t += ca[i] * cb[i];
                     jtj[size_t(a * np + b)] = jtj[size_t(b * np + a)] = t;
                 }

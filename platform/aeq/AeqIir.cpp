@@ -122,6 +122,22 @@ bool Solve(std::vector<double> a, std::vector<double> b, int n, std::vector<doub
     return true;
 }
 
+// a . b in four running sums (the compiler may not reorder one sum of doubles into vector lanes)
+double Dot(const double* a, const double* b, size_t n)
+{
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < n; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
 double BoostQ(const FitInput& in)
 {
     return std::clamp(in.maxBoostQ, kMinQ, kMaxQ);
@@ -222,17 +238,13 @@ struct Fitter {
             }
             for (int a = 0; a < np; ++a) {
                 const double* ca = &jac[size_t(a) * 2 * n];
-                double s = 0;
-                for (size_t i = 0; i < n; ++i)
-                    s += ca[i] * r[i];
+                double s = Dot(ca, r.data(), n);
                 for (size_t i : boostRows)
                     s += ca[i] * r[i];
                 jtr[size_t(a)] = -s;
                 for (int b = 0; b <= a; ++b) {
                     const double* cb = &jac[size_t(b) * 2 * n];
-                    double t = 0;
-                    for (size_t i = 0; i < n; ++i)
-                        t += ca[i] * cb[i];
+                    double t = Dot(ca, cb, n);
                     for (size_t i : boostRows)
                         t += ca[i] * cb[i];
                     jtj[size_t(a * np + b)] = jtj[size_t(b * np + a)] = t;

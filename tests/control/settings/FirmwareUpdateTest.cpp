@@ -227,6 +227,8 @@ TEST_F(FirmwareUpdateTest, ServiceModeFindsTheSerialPortOrSaysThereIsNone)
         EXPECT_FALSE(statuses.join("").contains("Connecting"));
     }
 
+    // Only port 3 opens: its identify gets time enough on a busy machine.
+    harness.SetTimeoutScale(0.1);
     auto usb = harness.ServeOnPort(3, Emulator::Amplifier::Options{.model = 37});
     FirmwareUpdate update(FirmwareUpdate::Target::ListedDevice);
     const QByteArray image = Image(2000);

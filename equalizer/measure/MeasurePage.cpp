@@ -1,13 +1,161 @@
 #include "equalizer/measure/MeasurePage.h"
 
+#include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/app/PageSelection.h"
+#include "equalizer/measure/ModMeasure.h"
+#include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQProject.h"
+#include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
+#include "platform/aeq/AeqEngine.h"
 
 namespace MeasurePage {
 
+namespace {
+
+namespace S = ModLanguageStrings;
+
+VerifyComputation verifyComputation = nullptr;
+
+bool HandToEngine(const std::vector<double>& frequency, const std::vector<double>& magnitude,
+                  const std::vector<double>& phase)
+{
+    AeqEngine* engine = ModMeasure::Aeq();
+    if (!engine || frequency.empty() || magnitude.size() != frequency.size() || phase.size() != frequency.size())
+        return false;
+    engine->SetIr(frequency, magnitude, phase);
+    return true;
+}
+
+// The engine's conversion of a measured response; false when there is no engine or no result.
+bool Convert(const std::vector<double>& samples, std::vector<double>& f, std::vector<double>& m, std::vector<double>& p)
+{
+    AeqEngine* engine = ModMeasure::Aeq();
+    if (!engine || samples.empty())
+        return false;
+    f.assign(1, 0.0);
+    m.assign(1, 0.0);
+    p.assign(1, 0.0);
+    engine->StoreIr(samples, f, m, p, 48000);
+    return !f.empty() && m.size() == f.size() && p.size() == f.size();
+}
+
+} // namespace
+
+void ShowCurrentIrName(const QString& suffix)
+{
+    MeasurePageSlot.Call(&MeasurePageView::ShowIrName, ModMeasure::CurrentIrName + suffix);
+}
+
+bool LoadDefaultIr()
+{
+    std::vector<double> f(6001), m(6001, 0.0), p(6001, 0.0);
+    for (size_t i = 0; i < f.size(); ++i)
+        f[i] = 4.0 * double(i);
+    PageSelection::ShowPageButtons();
+    if (!ModAEQProject::SaveIrTmp(QStringLiteral("Default"), f, m, p))
+        return false;
+    return HandToEngine(f, m, p);
+}
+
 bool LoadLastIr()
 {
+    const auto ir = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp")));
+    if (!ir)
+        return LoadDefaultIr();
+    ModMeasure::CurrentIrName = ir->name;
+    ShowCurrentIrName();
     PageSelection::ShowPageButtons();
-    return false;
+    return HandToEngine(ir->array1, ir->array2, ir->array3);
+}
+
+bool ReloadWorkspaceIr()
+{
+    const auto ir = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp")));
+    return ir && HandToEngine(ir->array1, ir->array2, ir->array3);
+}
+
+QString SaveMyIr(const QString& name, const std::vector<double>& samples)
+{
+    std::vector<double> f, m, p;
+    if (!Convert(samples, f, m, p) || !ModAEQProject::SaveIrTmp(name, f, m, p))
+        return QString();
+    return name;
+}
+
+QString SaveMyIrVerify(const QString& name, const std::vector<double>& samples)
+{
+    std::vector<double> f, m, p;
+    if (!Convert(samples, f, m, p) || !ModAEQProject::SaveIrVerifyTmp(name, f, m, p))
+        return QString();
+    return name;
+}
+
+QString SoundCardProblem()
+{
+    const ModAEQAsio::SoundCardList* list = ModAEQAsio::DeviceList();
+    if (list)
+        for (int d = 0; d < list->DriverNames().size(); ++d)
+            if (!list->ChannelNamesA(d).isEmpty() && !list->ChannelNamesB(d).isEmpty())
+                return QString();
+    return QStringLiteral("No sound card can be used: no sound server (JACK) runs and no ALSA device with inputs "
+                          "and outputs was found. Start the sound server or connect the sound card, then start "
+                          "the program again.");
+}
+
+void UCBtnAsio_Click(int index)
+{
+    using ModMeasure::MeasureOk;
+    auto status = [](int k, int s) { MeasurePageSlot.Call(&MeasurePageView::ShowAsioButton, k, s); };
+    if (index < 0 || index > 3)
+        return;
+    status(index, 1);
+    if (index <= 2) {
+        if (ModAEQAsio::AsioDriverIndex < 0 || ModAEQAsio::AsioInputIndex < 0 || ModAEQAsio::AsioOutputIndex < 0) {
+            // no choice possible at all is said as such, not as a missing choice
+            const QString problem = SoundCardProblem();
+            Dialogs::MsgBox(problem.isEmpty() ? S::StrMsgIRASIO[0] : problem, Dialogs::Exclamation,
+                            index == 1 ? S::StrMsgIRASIO[1] : S::StrMsgIRASIO[2]);
+        } else if (index == 0) {
+            ModMeasure::MeasureMode = 0;
+            MeasureOk = false;
+            MeasurePageSlot.Call(&MeasurePageView::RunMeasureWindow);
+            if (MeasureOk) {
+                ReloadWorkspaceIr();
+                PageSelection::ShowPageButtons();
+            }
+        } else if (index == 1) {
+            MeasurePageSlot.Call(&MeasurePageView::RunMicTestWindow);
+        } else {
+            ModMeasure::MeasureMode = 1;
+            MeasureOk = false;
+            MeasurePageSlot.Call(&MeasurePageView::RunMeasureWindow);
+            if (MeasureOk && verifyComputation && verifyComputation()) {
+                ModMeasure::VerifyAvailable = true;
+                MeasurePageSlot.Call(&MeasurePageView::EnableAsioButton, 3, true);
+                ModMeasure::VerifyPlotShown = 1;
+                status(3, 1);
+                MeasurePageSlot.Call(&MeasurePageView::LayoutVerifyPlots);
+            }
+        }
+        status(index, 0);
+        return;
+    }
+    ModMeasure::VerifyPlotShown = int16_t(1 - ModMeasure::VerifyPlotShown);
+    status(3, ModMeasure::VerifyPlotShown);
+    MeasurePageSlot.Call(&MeasurePageView::LayoutVerifyPlots);
+}
+
+void UseVerifyComputation(VerifyComputation computation)
+{
+    verifyComputation = computation;
+}
+
+void Reset()
+{
+    verifyComputation = nullptr;
 }
 
 } // namespace MeasurePage
+
+QTA_MODULE_RESET(MeasurePage);

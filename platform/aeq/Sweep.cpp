@@ -65,8 +65,10 @@ std::vector<double> MakeInverse(std::span<const double> sweep)
 }
 
 std::vector<double> Deconvolve(std::span<const double> recording, std::span<const double> inverse, int sweepLength,
-                               int preSamples, int lengthSamples)
+                               int preSamples, int lengthSamples, int* delay)
 {
+    if (delay)
+        *delay = 0;
     if (recording.empty() || inverse.empty())
         return {0.0};
     const int n = AeqSignal::NextPow2(int(recording.size() + inverse.size()));
@@ -87,6 +89,8 @@ std::vector<double> Deconvolve(std::span<const double> recording, std::span<cons
     // the response starts at the sweep's length (plus the sound card's latency)
     const int from = std::clamp(sweepLength, 0, n - 1);
     const int peak = from + AeqSignal::FindPeak(std::span<const double>(y).subspan(size_t(from)));
+    if (delay)
+        *delay = peak - from;
     const int start = std::max(0, peak - preSamples);
     const int end = std::min(n, peak + lengthSamples);
     return std::vector<double>(y.begin() + start, y.begin() + end);

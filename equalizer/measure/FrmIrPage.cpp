@@ -7,6 +7,7 @@
 #include "equalizer/measure/FrmTestMic.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "platform/aeq/AeqEngine.h"
+#include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/UCButton.h"
 
 #include <QLabel>
@@ -37,6 +38,9 @@ FrmIrPage::FrmIrPage(FrmWizTunora& window) : QObject(&window), window_(window)
     for (int k = 0; k < 4; ++k)
         if (UCButton* button = AsioButton(window_, k))
             connect(button, &UCButton::Click, this, [k] { MeasurePage::UCBtnAsio_Click(k); });
+    for (int k = 0; k < 2; ++k)
+        if (auto* picture = qobject_cast<ClickLabel*>(window.CaptionWidget(CaptionTarget(int(CaptionTarget::ImageBtnIr0) + k))))
+            connect(picture, &ClickLabel::clicked, this, [k] { MeasurePage::ImageBtnIr_Click(k); });
 }
 
 FrmIrPage::~FrmIrPage()

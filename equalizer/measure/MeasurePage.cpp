@@ -1,11 +1,16 @@
 #include "equalizer/measure/MeasurePage.h"
 
+#include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModLanguageStrings.h"
+#include "equalizer/app/ModMain.h"
+#include "equalizer/measure/IrImport.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
 #include "equalizer/support/ModAEQProject.h"
+#include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/FilterMath.h"
 #include "platform/ModuleState.h"
 #include "platform/aeq/AeqEngine.h"
 
@@ -101,6 +106,48 @@ QString SoundCardProblem()
     return QStringLiteral("No sound card can be used: no sound server (JACK) runs and no ALSA device with inputs "
                           "and outputs was found. Start the sound server or connect the sound card, then start "
                           "the program again.");
+}
+
+bool ImageBtnIr_Click(int index)
+{
+    if (index != 0 && index != 1)
+        return false;
+    const bool import = index == 0;
+    int16_t& filterIndex = ModMeasure::IrDialogFilterIndex;
+    if (filterIndex == 0)
+        filterIndex = 1;
+    Dialogs::FileRequest request;
+    request.save = !import;
+    request.initialFolder = AppPaths::ResolveFrom(ModMain::AppRoot, QStringLiteral("\\IR"));
+    request.filter = import ? QStringLiteral("SMAART IR (*.Txt)|*.txt|RiTA IR (*.Txt)|*.txt|Wiz IR (*.Irw)|*.irw|Aeq IR (*.Air)|*.air")
+                            : QStringLiteral("AEQ IR (*.Air)|*.air");
+    request.filterIndex = import ? filterIndex : 1;
+    const auto choice = Dialogs::FileDialog(request);
+    if (!choice)
+        return false;
+    // the file's title names the response, but only once it is in use
+    const QString name = choice->fileName.size() > 4 ? choice->fileName.chopped(4) : choice->fileName;
+    bool done = false;
+    if (import) {
+        FilterMath math;
+        math.SetSampleRate(48000);
+        int kind = filterIndex;
+        done = IrImport::ImportFile(choice->fullPath, name, math, kind);
+        if (done)
+            filterIndex = int16_t(kind);
+    } else {
+        done = IrImport::ExportFile(choice->fullPath, name);
+    }
+    if (!done) {
+        Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongFile")), Dialogs::Exclamation,
+                        ModLanguage::LangText(QStringLiteral("StrERROR")));
+        return false;
+    }
+    ModMeasure::CurrentIrName = name;
+    if (import)
+        PageSelection::ShowPageButtons();
+    ShowCurrentIrName();
+    return true;
 }
 
 void UCBtnAsio_Click(int index)

@@ -40,6 +40,10 @@ bool ReloadWorkspaceIr();
 // The name in use shown on the page ("" hides nothing: the label is simply empty).
 void ShowCurrentIrName(const QString& suffix = QString());
 
+// The import (0) and export (1) picture buttons: a file dialog, then the file read into the
+// workspace response or the workspace response written to the file.
+bool ImageBtnIr_Click(int index);
+
 // The sound-card buttons.
 void UCBtnAsio_Click(int index);
 // Why no measurement can run on this machine ("" when a sound card with channels is listed).

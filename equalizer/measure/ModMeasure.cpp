@@ -87,6 +87,7 @@ void Reset()
     VerifyPlotShown = 0;
     IrDialogFilterIndex = 0;
     used = nullptr;
+    aeq = nullptr;
 }
 
 } // namespace ModMeasure

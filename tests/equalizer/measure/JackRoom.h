@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <vector>
 
 class JackRoom {
@@ -33,9 +34,9 @@ public:
     // does not come up. The process's own PortAudio then reaches this server.
     bool Start(const std::vector<double>& ir, QString* why)
     {
-        // one name for every run: the server registry has room for a few servers only, and a
-        // name used again takes over its own entry
-        server_ = QStringLiteral("qta-measure-room");
+        // a name of this process's own: a server of another run cannot be taken for this one
+        static int count = 0;
+        server_ = QStringLiteral("qta-room-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
         for (const char* tool : {"jackd", "jconvolver", "jack_lsp"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
                 *why = QStringLiteral("%1 is not installed (scripts/install-deps.sh installs it)").arg(tool);
@@ -44,6 +45,12 @@ public:
         qputenv("JACK_DEFAULT_SERVER", server_.toUtf8());
         qputenv("JACK_NO_START_SERVER", "1");
         qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+        if (Listed(QStringLiteral("system:playback_1"))) {
+            *why = QStringLiteral("a server named %1 is running already").arg(server_);
+            return false;
+        }
+        for (QProcess* p : {&jackd_, &room_})
+            p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });   // never outlive the test
         jackd_.setProcessChannelMode(QProcess::MergedChannels);
         jackd_.start(QStringLiteral("jackd"), {"-n", server_, "--no-realtime", "--sync", "-d", "dummy", "-r", "48000", "-p",
                                               QString::number(Period)});
@@ -72,7 +79,7 @@ public:
         config.close();
         room_.setProcessChannelMode(QProcess::MergedChannels);
         room_.start(QStringLiteral("jconvolver"), {"-s", server_, "-N", "room", config.fileName()});
-        if (!room_.waitForStarted(5000) || !WaitForPort(QStringLiteral("room:out"))) {
+        if (!room_.waitForStarted(5000) || !WaitForPort(QStringLiteral("room:out")) || room_.waitForFinished(0)) {
             *why = QStringLiteral("the room did not start: ") + QString::fromLocal8Bit(room_.readAll());
             return false;
         }
@@ -93,17 +100,25 @@ public:
     }
 
 private:
+    bool Listed(const QString& port)
+    {
+        QProcess lsp;
+        lsp.start(QStringLiteral("jack_lsp"), {"-s", server_});
+        if (!lsp.waitForFinished(5000))
+            lsp.kill();
+        lsp.waitForFinished(1000);
+        return QString::fromLocal8Bit(lsp.readAllStandardOutput()).split('\n').contains(port);
+    }
+
+    // Waits for a port of the server this room started (false when that server has gone).
     bool WaitForPort(const QString& port)
     {
         const QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired()) {
-            QProcess lsp;
-            lsp.start(QStringLiteral("jack_lsp"), {"-s", server_});
-            lsp.waitForFinished(3000);
-            if (QString::fromLocal8Bit(lsp.readAllStandardOutput()).split('\n').contains(port))
-                return true;
-            if (jackd_.state() == QProcess::NotRunning)
+            if (jackd_.waitForFinished(0) || jackd_.state() == QProcess::NotRunning)
                 return false;
+            if (Listed(port))
+                return true;
             QThread::msleep(50);
         }
         return false;

@@ -225,7 +225,7 @@ TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)
         watch->start(50);
     });
 
-    EXPECT_EQ(level, "-12 dBfs");
+    EXPECT_EQ(level, "-12 dBfs") << ModMeasure::Engine().LastError().toStdString();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
     // prepared and put back once
     EXPECT_EQ(sent.size(), 2u * (4 * 3 + 4 * 2 + 2));

@@ -98,14 +98,10 @@ QString SaveMyIrVerify(const QString& name, const std::vector<double>& samples)
 
 QString SoundCardProblem()
 {
-    const ModAEQAsio::SoundCardList* list = ModAEQAsio::DeviceList();
-    if (list)
-        for (int d = 0; d < list->DriverNames().size(); ++d)
-            if (!list->ChannelNamesA(d).isEmpty() && !list->ChannelNamesB(d).isEmpty())
-                return QString();
-    return QStringLiteral("No sound card can be used: no sound server (JACK) runs and no ALSA device with inputs "
-                          "and outputs was found. Start the sound server or connect the sound card, then start "
-                          "the program again.");
+    const QString none = ModAEQAsio::NoSoundCardText();
+    return none.isEmpty() ? QString()
+                          : none + QStringLiteral(". Start the sound server or connect the sound card, then start the "
+                                                  "program again.");
 }
 
 bool ImageBtnIr_Click(int index)

@@ -312,3 +312,41 @@ TEST_F(MeasureRunTest, MicrophoneLevelBarAndTextFollowTheRoundedLevel)
 }
 
 } // namespace
+
+namespace {
+
+class OneCard : public ModAEQAsio::SoundCardList {
+public:
+    QStringList DriverNames() const override { return {"ALSA", "JACK Audio Connection Kit"}; }
+    bool OpenDriver(int) override { return true; }
+    QStringList ChannelNamesA(int d) const override { return d == 1 ? QStringList{"room 1"} : QStringList(); }
+    QStringList ChannelNamesB(int d) const override { return d == 1 ? QStringList{"room 1"} : QStringList(); }
+};
+
+TEST_F(MeasureRunTest, WithoutASoundServerTheCardListAndTheMeasureButtonSaySo)
+{
+    namespace A = ModAEQAsio;
+    ModLanguageStrings::StrMsgIRASIO = {"Choose first.", "MIC TEST", "MEASURE"};
+    A::UseDeviceList(nullptr);
+    A::LoadAsioDrivers();
+    EXPECT_TRUE(A::Combos[0].caption.contains("no JACK server runs")) << A::Combos[0].caption.toStdString();
+    EXPECT_EQ(A::Combos[3].caption, A::Combos[0].caption);
+    MeasurePage::UCBtnAsio_Click(0);
+    MeasurePage::UCBtnAsio_Click(1);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("Start the sound server"));
+    EXPECT_EQ(boxes.shown[0].title, "MEASURE");
+    EXPECT_EQ(boxes.shown[1].title, "MIC TEST");
+    EXPECT_EQ(engine.starts, 0);
+
+    // a server with a device: only the missing choice is asked for
+    OneCard card;
+    A::UseDeviceList(&card);
+    A::LoadAsioDrivers();
+    EXPECT_FALSE(A::Combos[0].caption.contains("no JACK server runs"));
+    MeasurePage::UCBtnAsio_Click(2);
+    EXPECT_EQ(boxes.shown.back().text, "Choose first.");
+    A::UseDeviceList(nullptr);
+}
+
+} // namespace

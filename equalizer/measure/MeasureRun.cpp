@@ -304,8 +304,13 @@ void MicTestRun::MeasureTimer_Timer()
         ShowMicLevel(db ? float(*db) : -100.0f);
     }
     view_.ShowProgress(true, engine.Progress());
-    if (engine.Running() == 0)
-        Stop(true);
+    if (engine.Running() != 0)
+        return;
+    // an engine that gave up (sound card gone) is a failed test, not a finished one
+    const QString why = engine.LastError();
+    Stop(why.isEmpty());
+    if (!why.isEmpty())
+        Warn(QStringLiteral("timeout\n") + why, S::StrIRBtn[1]);
 }
 
 void MicTestRun::Stop(bool ok)

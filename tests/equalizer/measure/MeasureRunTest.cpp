@@ -36,14 +36,14 @@ public:
     int Progress() const override { return progress; }
     int Running() const override { return running ? 1 : 0; }
     std::vector<double> ResultIr() const override { return result; }
-    QString LastError() const override { return QString(); }
+    QString LastError() const override { return error; }
     void Abort() override
     {
         ++aborts;
         running = false;
     }
 
-    QString refuse;
+    QString refuse, error;
     int state = 0, progress = 0, starts = 0, aborts = 0;
     float peak = 0;
     bool running = false;
@@ -305,7 +305,17 @@ TEST_F(MeasureRunTest, MicrophoneLevelBarAndTextFollowTheRoundedLevel)
     EXPECT_TRUE(ModMeasure::MeasureOk);
     EXPECT_EQ(view.closed, 0);
     EXPECT_EQ(view.start, std::make_pair(0, true));
+    // a test whose sound card goes away: told, channel back, ready for another try
+    mic.UCBtn_Click(1);
+    engine.running = false;
+    engine.error = "The sound card stopped.";
+    mic.MeasureTimer_Timer();
+    EXPECT_EQ(boxes.texts(), QStringList{"timeout\nThe sound card stopped."});
+    EXPECT_FALSE(ModMeasure::MeasureOk);
+    EXPECT_EQ(sent.size(), 4 * OneWay());
+    EXPECT_EQ(view.closed, 0);
     // the close button while idle sends nothing
+    sent.resize(2 * OneWay());
     mic.UCBtn_Click(0);
     EXPECT_EQ(view.closed, 1);
     EXPECT_EQ(sent.size(), 2 * OneWay());

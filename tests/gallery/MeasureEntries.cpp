@@ -1,7 +1,7 @@
 // The impulse-response page's windows in the gallery, measuring as a user does: a private JACK
 // server with a convolver as the room (tests/equalizer/measure/JackRoom.h), the equalizer's
-// window on it, the measurement window ready and while recording, and the microphone test while
-// it plays. The window has no bridge here, so a
+// window on it, the IR page before and after a measurement, the measurement window ready and
+// while recording, and the microphone test while it plays. The window has no bridge here, so a
 // stand-in takes the amplifier commands the windows send.
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
@@ -10,11 +10,18 @@
 
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/ModMain.h"
+#include "equalizer/app/PageSelection.h"
+#include "equalizer/app/PlotView.h"
+#include "equalizer/app/WindowLifecycle.h"
+#include "equalizer/app/WizGeometry.h"
+#include "platform/widgets/ClickArea.h"
 #include "equalizer/measure/ChannelPrep.h"
 #include "equalizer/measure/FrmMeasure.h"
 #include "equalizer/measure/FrmTestMic.h"
+#include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
+#include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/Sweep.h"
 #include "platform/aeq/WavFile.h"
 #include "platform/widgets/UCButton.h"
@@ -58,6 +65,11 @@ FrmWizTunora& WindowOnRoom(GalleryScene& s)
         if (!Room->Start(ir, &why))
             throw GalleryError("the JACK room did not start: " + why.toStdString());
         EqualizerWindow.reset();     // its sound-card list must see the room
+        // the next window starts as the program's one window does
+        PageSelection::Reset();
+        WizGeometry::Reset();
+        PlotView::Reset();
+        WindowLifecycle::Reset();
     }
     FrmWizTunora& window = Equalizer(s);
     const QString folder = ModMain::AppRoot + QStringLiteral("/TS");
@@ -75,6 +87,7 @@ FrmWizTunora& WindowOnRoom(GalleryScene& s)
     ModAEQAsio::LoadAsioOutputs();
     ModAEQAsio::AsioInputIndex = int16_t(ModAEQAsio::AsioInputNames.indexOf(QStringLiteral("room 1")));
     ModAEQAsio::AsioOutputIndex = int16_t(ModAEQAsio::AsioOutputNames.indexOf(QStringLiteral("room 1")));
+    ModAEQAsio::LoadAsioDrivers();     // the boxes show the choice
     return window;
 }
 
@@ -106,6 +119,25 @@ QImage MeasureRecording(GalleryScene&)
     return picture;
 }
 
+// The IR page (after a measurement: the engine has taken the measured response).
+QImage IrPage(GalleryScene& s)
+{
+    FrmWizTunora& window = WindowOnRoom(s);
+    if (ModMeasure::MeasureOk) {
+        MeasurePage::ReloadWorkspaceIr();
+        if (AeqEngine* engine = ModMeasure::Aeq())
+            WaitFor([engine] { return !engine->Busy(); }, 30000, "the engine");
+    }
+    window.resize(1400, 860);
+    S::Settle();
+    for (int page : {0, 1}) {
+        auto& button = dynamic_cast<UCButton&>(S::Named(window, QStringLiteral("UCBtnSelPage(%1)").arg(page)));
+        S::Click(*button.Overlay());
+        S::Settle();
+    }
+    return Shot(window);
+}
+
 QImage MicTesting(GalleryScene& s)
 {
     FrmWizTunora& window = WindowOnRoom(s);
@@ -132,8 +164,10 @@ QImage MicTesting(GalleryScene& s)
 const std::vector<GalleryEntry>& MeasureEntries()
 {
     static const std::vector<GalleryEntry> entries = {
+        {"FrmWizTunora-ir-sound-card", IrPage},
         {"FrmMeasure-ready", MeasureReady},
         {"FrmMeasure-recording", MeasureRecording},
+        {"FrmWizTunora-ir-measured", IrPage},
         {"FrmTestMic-testing", MicTesting},
     };
     return entries;

@@ -4,6 +4,7 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "platform/BridgeClient.h"
+#include "platform/BridgeWire.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 
@@ -98,6 +99,14 @@ int32_t WriteDataToServer(const QByteArray& buffer, int, int replyLength)
 {
     if (ModMain::BridgeConnected != 1 || !TheClient)
         return 1;
+    // The window keeps running while a request waits: a second request then would take the
+    // first one's answer.
+    if (RequestWaiting)
+        return BridgeWire::Busy;
+    RequestWaiting = true;
+    struct Done {
+        ~Done() { RequestWaiting = false; }
+    } done;
     int32_t result = TheClient->Send(buffer);
     if (result > 0)
         return result;
@@ -169,6 +178,7 @@ void Reset()
     RereadPending = false;
     PendingRereadBits = 0;
     RereadFailures = 0;
+    RequestWaiting = false;
 }
 
 } // namespace BridgeLink

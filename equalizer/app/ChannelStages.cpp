@@ -51,6 +51,13 @@ void Report(const QString& text)
     Dialogs::MsgBox(text, Dialogs::Exclamation, QStringLiteral("Enable"));
 }
 
+// What failed and why, with the choice to send the request again (true).
+bool TryAgain(const QString& what)
+{
+    const QString text = what + QStringLiteral("\r\n") + RxTx::FailureText() + QStringLiteral("\r\n\r\nTry again?");
+    return Dialogs::MsgBox(text, Dialogs::YesNo | Dialogs::Exclamation, QStringLiteral("Enable")) == Dialogs::Yes;
+}
+
 // Steps 4 to 6 of a click for one stage: the new bit goes to the amplifier first; when it was
 // not taken, the bit and the button stay as they were and the user is told.
 bool SwitchStage(Stage stage, int newBit)
@@ -162,14 +169,18 @@ void RefreshEnableButtons()
 void UCBtnByp_Click(int index)
 {
     const Stage stage = index == 0 ? Iir : Fir;
-    RxTx::ChannelLockState = 0;
-    const bool read = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte,
-                                              int16_t(BridgeCommand::LockState), 0, ModMain::AeqChannel);
-    RxTx::LastDeviceResult = read ? -1 : 0;
+    bool read = false;
+    for (;;) {
+        RxTx::ChannelLockState = 0;
+        read = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte,
+                                       int16_t(BridgeCommand::LockState), 0, ModMain::AeqChannel);
+        RxTx::LastDeviceResult = read ? -1 : 0;
+        if (read || !TryAgain(QStringLiteral("The lock state of the channel could not be read.")))
+            break;
+    }
     // A lock state that cannot be read may not open a locked stage.
     if (!read) {
         RxTx::ChannelLockState = LockedBoth;
-        Report(QStringLiteral("The lock state of the channel could not be read.\r\n%1").arg(RxTx::FailureText()));
         return;
     }
     if (Locked(stage, RxTx::ChannelLockState)) {

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -88,6 +89,12 @@ QFont FontFor(QFont font, const QString& text, int width, int smallestPixels)
     }
     font.setPixelSize(smallestPixels);
     return font;
+}
+
+void PaintCaption(QPainter& p, const QRectF& box, const QString& text)
+{
+    const QString shown = p.fontMetrics().elidedText(text, Qt::ElideRight, int(box.width()));
+    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 
 } // namespace FitText

@@ -2,10 +2,12 @@
 
 #include "platform/controls/ButtonLook.h"
 #include "platform/widgets/ClickArea.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/Twips.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -103,7 +105,11 @@ void PushButtonBase::Render(QPainter& p)
     p.setFont(font_);
     p.setPen(Twips::Bgr(foreColor_));
     const QSizeF c = CaptionSize();
-    p.drawText(QRectF(captionPos_, c), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+    constexpr double Margin = 3;
+    QRectF box(captionPos_, c);
+    if (c.width() > width() - 2 * Margin)
+        box = QRectF(Margin, captionPos_.y(), std::max(0.0, width() - 2 * Margin), c.height());
+    FitText::PaintCaption(p, box, caption_);
 }
 
 UCButton::UCButton(QWidget* parent) : PushButtonBase(parent)

@@ -22,3 +22,5 @@ const std::vector<GalleryEntry>& StripEntries();
 const std::vector<GalleryEntry>& ProgramEntries();
 // The channel groups' windows (GroupEntries.cpp), run after the programs subsystem's.
 const std::vector<GalleryEntry>& GroupEntries();
+// The small windows, lock prompts and the programs' look on plain widgets (LookEntries.cpp).
+const std::vector<GalleryEntry>& LookEntries();

@@ -19,9 +19,15 @@
 #include "control/device/UCAddressBoxes.h"
 #include "platform/Dialogs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
@@ -35,6 +41,39 @@ protected:
     EmulatorHarness h;
     Dialogs::Scripted boxes;
 };
+
+// The start-up gives every window the programs' dark look, so a dialog, list, menu or message
+// box that paints nothing itself matches the painted windows; a read-only address box looks
+// like text, not like a field to type in.
+TEST_F(MainWindowTest, StartUpGivesEveryNewWindowTheOneDarkLook)
+{
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    auto dark = [](const QColor& c) { return c.lightness() < 80; };
+    auto light = [](const QColor& c) { return c.lightness() > 170; };
+    QDialog dialog;
+    QListWidget list(&dialog);
+    QMenu menu;
+    QMessageBox box;
+    for (QWidget* w : std::initializer_list<QWidget*>{&dialog, &list, &menu, &box}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_TRUE(dark(w->palette().color(QPalette::Window)));
+        EXPECT_TRUE(dark(w->palette().color(QPalette::Base)));
+        EXPECT_TRUE(light(w->palette().color(QPalette::WindowText)));
+        EXPECT_TRUE(light(w->palette().color(QPalette::Text)));
+    }
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+
+    UCAddressBoxes boxes(8, &dialog);
+    boxes.SetReadOnly(4, true);
+    QLineEdit* readOnly = boxes.Box(4);
+    EXPECT_TRUE(readOnly->isReadOnly());
+    EXPECT_FALSE(readOnly->hasFrame());
+    EXPECT_EQ(readOnly->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(readOnly->palette().color(QPalette::Base), readOnly->palette().color(QPalette::Window));
+    EXPECT_TRUE(boxes.Box(0)->hasFrame());
+    EXPECT_NE(boxes.Box(0)->palette().color(QPalette::Base), boxes.Box(0)->palette().color(QPalette::Window));
+}
 
 TEST_F(MainWindowTest, OpensWithItsToolbarAndDeviceWindowsOnTheGrid)
 {

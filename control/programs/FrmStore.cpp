@@ -70,8 +70,7 @@ FrmStore::FrmStore(int16_t device, StoreDialog::Mode mode, QWidget* parent)
 {
     setWindowTitle(logic_.caption());
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog { background: rgb(32,32,32); } QLabel, QCheckBox { color: rgb(220,220,220); }"
-                                 "QGroupBox { color: rgb(250,160,28); border: 1px solid rgb(82,99,131); margin-top: 8px; }"
+    setStyleSheet(QStringLiteral("QGroupBox { color: rgb(250,160,28); border: 1px solid rgb(82,99,131); margin-top: 8px; }"
                                  "QGroupBox::title { subcontrol-origin: margin; left: 6px; }"));
     const bool store = mode == StoreDialog::Mode::Store;
 
@@ -105,6 +104,7 @@ FrmStore::FrmStore(int16_t device, StoreDialog::Mode mode, QWidget* parent)
     left->addWidget(notOverwritable_);
     left->addWidget(wait_);
     left->addWidget(progress_);
+    left->addStretch();
     for (QWidget* w : {static_cast<QWidget*>(positionLabel), static_cast<QWidget*>(position_),
                        static_cast<QWidget*>(nameLabel), static_cast<QWidget*>(name_)})
         w->setVisible(store);

@@ -80,5 +80,5 @@ void UCStateButtonCtrl::Render(QPainter& p)
     // The caption is centred on the face.
     p.setFont(ControlLook::SansFont(myFontSize_, true));
     p.setPen(Twips::Bgr(labelColor_));
-    FitText::PaintCaption(p, QRectF(2, 0, std::max(0, bitmap_.LastCol - 4), bitmap_.nRows), caption_);
+    FitText::PaintCaption(p, QRectF(0, 0, bitmap_.LastCol, bitmap_.nRows), caption_);
 }

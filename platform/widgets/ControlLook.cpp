@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleFactory>
 #include <QKeyEvent>
 #include <QResizeEvent>
@@ -156,7 +158,7 @@ namespace ControlLook {
 
 QPalette ProgramPalette()
 {
-    const QColor window(32, 32, 32), base(20, 20, 20), text(220, 220, 220), orange(250, 160, 28);
+    const QColor window(40, 40, 44), base(18, 18, 18), text(220, 220, 220), orange(250, 160, 28);
     QPalette pal(window);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         pal.setColor(group, QPalette::Window, window);
@@ -190,15 +192,62 @@ QPalette ProgramPalette()
     return pal;
 }
 
+namespace {
+
+// The built-in style that draws every control from the palette alone, on any desktop, with
+// the edges it derives from a dark window (darker still) drawn light enough to be seen: the
+// boxes of check boxes and option buttons, and the frame of pop-up menus.
+class ProgramStyle : public QProxyStyle {
+public:
+    ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, p, widget);
+        const bool enabled = option->state & State_Enabled;
+        const QColor edge = enabled ? QColor(130, 130, 136) : QColor(80, 80, 84);
+        switch (element) {
+        case PE_IndicatorCheckBox:
+        case PE_IndicatorItemViewItemCheck:
+            p->save();
+            p->setRenderHint(QPainter::Antialiasing, false);
+            p->setPen(edge);
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+            p->restore();
+            break;
+        case PE_IndicatorRadioButton:
+            p->save();
+            p->setRenderHint(QPainter::Antialiasing, true);
+            p->setPen(edge);
+            p->setBrush(Qt::NoBrush);
+            p->drawEllipse(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+            p->restore();
+            break;
+        case PE_FrameMenu:
+        case PE_PanelMenu:
+            p->save();
+            p->setPen(QColor(96, 96, 104));
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
+            p->restore();
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+} // namespace
+
 void ApplyProgramLook()
 {
     static bool applied = false;
     if (applied || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     applied = true;
-    // The one built-in style that draws every control from the palette alone, on any desktop.
-    if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(ProgramPalette());
 }
 

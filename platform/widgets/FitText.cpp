@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 
@@ -93,7 +94,11 @@ QFont FontFor(QFont font, const QString& text, int width, int smallestPixels)
 
 void PaintCaption(QPainter& p, const QRectF& box, const QString& text)
 {
-    const QString shown = p.fontMetrics().elidedText(text, Qt::ElideRight, int(box.width()));
+    // A caption measured to the box (a fraction of a pixel either way) is drawn whole.
+    const QFontMetricsF metrics(p.font(), p.device());
+    const QString shown = metrics.horizontalAdvance(text) <= box.width() + 1
+                              ? text
+                              : metrics.elidedText(text, Qt::ElideRight, box.width());
     p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 

@@ -105,10 +105,10 @@ void PushButtonBase::Render(QPainter& p)
     p.setFont(font_);
     p.setPen(Twips::Bgr(foreColor_));
     const QSizeF c = CaptionSize();
-    constexpr double Margin = 3;
+    // A caption wider than the button is shortened rather than centred past both edges.
     QRectF box(captionPos_, c);
-    if (c.width() > width() - 2 * Margin)
-        box = QRectF(Margin, captionPos_.y(), std::max(0.0, width() - 2 * Margin), c.height());
+    if (c.width() > width())
+        box = QRectF(1, captionPos_.y(), std::max(0, width() - 2), c.height());
     FitText::PaintCaption(p, box, caption_);
 }
 

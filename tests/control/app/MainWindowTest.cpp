@@ -27,7 +27,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QStyle>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
@@ -62,7 +61,6 @@ TEST_F(MainWindowTest, StartUpGivesEveryNewWindowTheOneDarkLook)
         EXPECT_TRUE(light(w->palette().color(QPalette::WindowText)));
         EXPECT_TRUE(light(w->palette().color(QPalette::Text)));
     }
-    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
 
     UCAddressBoxes boxes(8, &dialog);
     boxes.SetReadOnly(4, true);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -108,6 +109,29 @@ TEST(FitText, ALongButtonCaptionIsCutShortAtItsEndNotClippedAtBothSides)
     paint(QStringLiteral("OK"));     // a caption that fits stays centred
     const auto [okFirst, okLast] = InkColumns(image);
     EXPECT_NEAR((okFirst + okLast) / 2.0, 120, 2);
+
+    // a box measured to its caption (a fractional width) draws the caption whole, as a button
+    // whose caption fits it does
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    const QString reset = QStringLiteral("Reset");
+    const double exact = QFontMetricsF(font).horizontalAdvance(reset);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        FitText::PaintCaption(p, QRectF(90, 0, exact, 30), reset);
+    }
+    QImage whole(image.size(), QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        QPainter p(&whole);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(90, 0, exact, 30), Qt::AlignCenter, reset);
+    }
+    EXPECT_EQ(image, whole);
 }
 
 TEST(FitText, CaptionsWrapAtSpacesBeforeTheyShrinkAndNeverBreakAWord)

@@ -205,37 +205,37 @@ public:
                        const QWidget* widget) const override
     {
         QProxyStyle::drawPrimitive(element, option, p, widget);
-        const bool enabled = option->state & State_Enabled;
-        const QColor edge = enabled ? QColor(130, 130, 136) : QColor(80, 80, 84);
+        const QColor edge = (option->state & State_Enabled) ? QColor(130, 130, 136) : QColor(80, 80, 84);
         switch (element) {
         case PE_IndicatorCheckBox:
         case PE_IndicatorItemViewItemCheck:
-            p->save();
-            p->setRenderHint(QPainter::Antialiasing, false);
-            p->setPen(edge);
-            p->setBrush(Qt::NoBrush);
-            p->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
-            p->restore();
+            Edge(p, option->rect, edge, false);
             break;
         case PE_IndicatorRadioButton:
-            p->save();
-            p->setRenderHint(QPainter::Antialiasing, true);
-            p->setPen(edge);
-            p->setBrush(Qt::NoBrush);
-            p->drawEllipse(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
-            p->restore();
+            Edge(p, option->rect, edge, true);
             break;
         case PE_FrameMenu:
         case PE_PanelMenu:
-            p->save();
-            p->setPen(QColor(96, 96, 104));
-            p->setBrush(Qt::NoBrush);
-            p->drawRect(QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5));
-            p->restore();
+            Edge(p, option->rect, QColor(96, 96, 104), false);
             break;
         default:
             break;
         }
+    }
+
+private:
+    static void Edge(QPainter* p, const QRect& rect, const QColor& colour, bool round)
+    {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, round);
+        p->setPen(colour);
+        p->setBrush(Qt::NoBrush);
+        const QRectF r = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (round)
+            p->drawEllipse(r);
+        else
+            p->drawRect(r);
+        p->restore();
     }
 };
 

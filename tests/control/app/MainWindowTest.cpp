@@ -9,7 +9,10 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 
+#include "control/app/FrmPopupNoLoad.h"
 #include "control/app/FrmVersion.h"
+#include "control/app/ModNoLoadWarning.h"
+#include "control/strip/ModSysCheck.h"
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
 #include "control/app/ModToolbar.h"
@@ -30,7 +33,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
+#include <QCheckBox>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +77,34 @@ TEST_F(MainWindowTest, StartUpGivesEveryNewWindowTheOneDarkLook)
     EXPECT_EQ(readOnly->palette().color(QPalette::Base), readOnly->palette().color(QPalette::Window));
     EXPECT_TRUE(boxes.Box(0)->hasFrame());
     EXPECT_NE(boxes.Box(0)->palette().color(QPalette::Base), boxes.Box(0)->palette().color(QPalette::Window));
+}
+
+// The tick's no-load warning opens the notice as its own small window over the main window;
+// its "Don't show me" box silences the outputs it names.
+TEST_F(MainWindowTest, TheNoLoadNoticeIsItsOwnWindowWithItsDontShowMeChoice)
+{
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    ModSysCheck::NoLoadMark[1] = {1, 0, 1, 0};
+    QString text;
+    bool silenced = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* notice = qobject_cast<FrmPopupNoLoad*>(w); notice && notice->isVisible()) {
+                text = notice->Text()->text();
+                notice->DontShowMe()->click();
+                silenced = ModNoLoadWarning::Silenced[1][0] && ModNoLoadWarning::Silenced[1][2];
+                notice->accept();
+            }
+    });
+    poll.start(10);
+    ModNoLoadWarning::managePopupNoLoad(1, {true, false, true, false});
+    poll.stop();
+    EXPECT_EQ(text, "No load Detected on  CH1 CH3");
+    EXPECT_TRUE(silenced);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(ModSysCheck::NoLoadWarned[1][0], -1);
 }
 
 TEST_F(MainWindowTest, OpensWithItsToolbarAndDeviceWindowsOnTheGrid)

@@ -115,14 +115,28 @@ int32_t WriteDataToServer(const QByteArray& buffer, int, int replyLength)
     return result > 0 ? result : 0;
 }
 
-void Client_ServerDisconnected()
+namespace {
+
+// After the client's event has returned and no request is waiting any more (the window keeps
+// running during a wait): the close releases the client.
+void CloseWhenIdle()
 {
-    ModMain::BridgeConnected = 0;
-    // after the client's event has returned: the close releases the client
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(RequestWaiting ? 50 : 0, [] {
+        if (RequestWaiting) {
+            CloseWhenIdle();
+            return;
+        }
         if (WizTunoraView* view = View())
             view->CloseWindow();
     });
+}
+
+} // namespace
+
+void Client_ServerDisconnected()
+{
+    ModMain::BridgeConnected = 0;
+    CloseWhenIdle();
 }
 
 void Client_ServerCommandReceived(double id, const QByteArray& data)

@@ -46,11 +46,6 @@ void ShowStage(Stage stage, int bit)
         view->ShowStageButton(stage, 1 - bit, StageCaption(stage));
 }
 
-void Report(const QString& text)
-{
-    Dialogs::MsgBox(text, Dialogs::Exclamation, QStringLiteral("Enable"));
-}
-
 // What failed and why, with the choice to send the request again (true).
 bool TryAgain(const QString& what)
 {
@@ -70,15 +65,17 @@ bool SwitchStage(Stage stage, int newBit)
     const uint8_t before = byte;
     ModCommon::SetByteBit(bit, newBit, byte);
     const auto command = stage == Iir ? BridgeCommand::IirEnable : BridgeCommand::FirEnable;
-    const bool sent = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte, int16_t(command), 0,
-                                              int16_t(newBit));
-    RxTx::LastDeviceResult = sent ? -1 : 0;
+    const QString failed = QStringLiteral("%1 could not be switched %2.")
+                               .arg(StageCaption(stage), newBit == 1 ? QStringLiteral("off") : QStringLiteral("on"));
+    bool sent = false;
+    do {
+        sent = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte, int16_t(command), 0,
+                                       int16_t(newBit));
+        RxTx::LastDeviceResult = sent ? -1 : 0;
+    } while (!sent && TryAgain(failed));
     if (!sent) {
         byte = before;
         ShowStage(stage, ModCommon::TestByteBit(bit, byte));
-        Report(QStringLiteral("%1 could not be switched %2.\r\n%3")
-                   .arg(StageCaption(stage), newBit == 1 ? QStringLiteral("off") : QStringLiteral("on"),
-                        RxTx::FailureText()));
         return false;
     }
     ShowStage(stage, newBit);

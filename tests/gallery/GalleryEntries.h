@@ -30,3 +30,5 @@ const std::vector<GalleryEntry>& MeasureEntries();
 // The auto-equalizer's main window (made at first use) and its holder (reset to close it).
 FrmWizTunora& Equalizer(GalleryScene& s);
 extern std::unique_ptr<FrmWizTunora> EqualizerWindow;
+// The small windows, lock prompts and the programs' look on plain widgets (LookEntries.cpp).
+const std::vector<GalleryEntry>& LookEntries();

@@ -101,7 +101,7 @@ constexpr EditorFrame InputFrames[] = {
 };
 constexpr EditorFrame OutputFrames[] = {
     {"GAIN", {120, 120, 1680, 3900}},       {"COMPRESSOR", {1920, 120, 5880, 3900}},
-    {"LIMITER", {7920, 120, 4380, 3900}},   {"HF LIMITER", {12420, 120, 2400, 3900}},
+    {"PEAK LIMITER", {7920, 120, 4380, 3900}},   {"HF LIMITER", {12420, 120, 2400, 3900}},
     {"DELAY", {14940, 120, 3360, 1860}},    {"CROSSOVER", {14940, 2100, 3360, 1920}},
     {"PEQ", {120, 4140, 18180, 4860}},
 };
@@ -933,11 +933,18 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
         return;
     }
     switch (property) {
-    case Prop::Left:
-        w->move(Twips::ToPixels(value.toDouble()), g.y());
+    case Prop::Left: {
+        const double left = value.toDouble() + w->property(ShiftX).toDouble();
+        const QVariant centred = w->property(CentredOn);
+        w->move(centred.isValid() ? Twips::ToPixels(left + centred.toDouble() / 2) - g.width() / 2 : Twips::ToPixels(left),
+                g.y());
         break;
+    }
     case Prop::Top:
-        w->move(g.x(), Twips::ToPixels(value.toDouble()));
+        w->move(g.x(), Twips::ToPixels(value.toDouble() + w->property(ShiftY).toDouble()));
+        break;
+    case Prop::Front:
+        w->raise();
         break;
     case Prop::Width:
         w->resize(std::max(1, Twips::ToPixels(value.toDouble())), g.height());

@@ -52,6 +52,12 @@ protected:
 
 private:
     using Key = std::pair<ChannelWindow::Ctl, int>;
+    // Dynamic properties of a bound widget: twips added to the Left and Top the store gives
+    // (a block laid out in another frame's twips), and the width in twips of the column a
+    // caption is centred on (its Left is the column's).
+    static constexpr const char* ShiftX = "shiftX";
+    static constexpr const char* ShiftY = "shiftY";
+    static constexpr const char* CentredOn = "centredOn";
 
     void BuildToolbar();
     void BuildChannelPage();
@@ -65,9 +71,11 @@ private:
     void ApplyTo(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
     // Editors (FrmQTA8Editors.cpp).
     void BuildEditors(QWidget* in, QWidget* out, QWidget* level);
-    void AddTriple(QWidget* frame, const QString& caption, ChannelWindow::Ctl text, ChannelWindow::Ctl slider, int index,
+    QLabel* AddTriple(QWidget* frame, const QString& caption, ChannelWindow::Ctl text, ChannelWindow::Ctl slider, int index,
                    double left, double top, double height, std::function<void(const QString&)> entered,
                    std::function<void()> moved);
+    // The peak limiter's value columns, captions and split frequency.
+    void BuildLimiterColumns(QWidget* limiter);
     static void ApplyValue(QWidget* w, ChannelWindow::Prop property, const QVariant& value);
     // The PEQ frames and the channel plot (FrmQTA8Peq.cpp). ApplyPeq answers true when it took
     // the property.

@@ -59,7 +59,8 @@ void UCLink::Render(QPainter& p)
     p.setPen(Twips::Bgr(0xC0C0C0));
     p.drawText(QRect(0, 0, width(), CaptionHeight), Qt::AlignLeft | Qt::AlignVCenter,
                side_ == 0 ? QStringLiteral("INP LINK") : QStringLiteral("OUT LINK"));
-    p.drawText(QRect(0, CaptionHeight + 2, 66, ButtonHeight), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MONO"));
+    if (MonoShown())
+        p.drawText(QRect(0, CaptionHeight + 2, 66, ButtonHeight), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MONO"));
     p.drawText(QRect(0, CaptionHeight + ButtonHeight + 6, 66, ButtonHeight), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("STEREO"));
     auto button = [&](QRect r, const State& s, const QString& caption) {
@@ -68,7 +69,7 @@ void UCLink::Render(QPainter& p)
         p.setPen(Twips::Bgr(s.pressed ? 0x000000 : s.enabled ? 0xC0C0C0 : 0x404040));
         p.drawText(r, Qt::AlignCenter, caption);
     };
-    for (int k = 0; k < count_; ++k)
+    for (int k = 0; MonoShown() && k < count_; ++k)
         button(MonoRect(k), mono_[size_t(k)], side_ == 0 ? QString(QChar('A' + k)) : QString::number(k + 1));
     for (int pair = 0; pair < count_ / 2; ++pair)
         button(StereoRect(pair), stereo_[size_t(pair)],
@@ -81,7 +82,7 @@ void UCLink::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint at = event->position().toPoint();
-    for (int k = 0; k < count_; ++k)
+    for (int k = 0; MonoShown() && k < count_; ++k)
         if (MonoRect(k).contains(at) && mono_[size_t(k)].enabled)
             emit ClickMn(k);
     for (int pair = 0; pair < count_ / 2; ++pair)

@@ -17,6 +17,8 @@ public:
     void SetMono(int channel, bool pressed, bool enabled);
     void SetStereo(int pair, bool pressed, bool enabled);
     int Count() const { return count_; }
+    // A two-channel side links only as a pair: it has no channel buttons.
+    bool MonoShown() const { return count_ > 2; }
     QRect MonoRect(int channel) const;
     QRect StereoRect(int pair) const;
 

@@ -28,6 +28,7 @@
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/FitText.h"
+#include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 
@@ -48,8 +49,6 @@ FrmQTA8* TheWindow = nullptr;
 constexpr uint32_t WindowBack = 0x141414;
 constexpr uint32_t FrameBorder = 0x836352;
 constexpr uint32_t Silver = 0xC0C0C0;
-// A label whose captions wrap and shrink to fit its box (FitText::ShowLines).
-constexpr const char* FitsLines = "fitsLines";
 
 // ---- Geometry of the window's design, in twips (left, top, width, height) ----------------
 
@@ -85,7 +84,8 @@ constexpr ToolButton ToolButtons[] = {
     {12, ToolRight(1), "FW Update", "Firmware Update"}, {13, ToolRight(2), "Settings", "Settings"},
 };
 constexpr Box IdentifyBox{17580, 120, 735, 615};
-constexpr Box AeqBox{18420, 300, 705, 255};
+constexpr Box AeqBox{18420, 180, 705, 255};
+constexpr Box StatusBox{18270, 495, 1005, 210};
 constexpr Box StandbyBox{19260, 150, 555, 555};
 
 // Editor frames of the channel page: caption and place, inputs and outputs.
@@ -125,7 +125,13 @@ constexpr double MixCellPitchY = 420;
 constexpr Box SourceFrame{7320, 4140, 4200, 4500};
 constexpr Box LatencyFrame{11760, 4140, 6480, 1380};
 constexpr Box NoiseFrame{11760, 6540, 3120, 2100};
-constexpr double LinkStripTop = 5610;
+// The link strips' frames, side by side under the latency frame, and the strips in them.
+constexpr double LinkFrameLeft = 11760;
+constexpr double LinkFrameTop = 5595;
+constexpr double LinkFrameHeight = 900;
+constexpr double LinkFrameGap = 120;
+constexpr double LinkStripInset = 120;
+constexpr double LinkStripTop = 255;
 // Channel captions ("InA", "Out1") beside the strips: inputs end at the strips' left (1860),
 // outputs start after their right (16740).
 constexpr double ChannelCaptionLeft = 1230;
@@ -358,6 +364,7 @@ FrmQTA8::FrmQTA8(QWidget* parent) : QWidget(parent)
     BuildRoutingPage();
     BuildEditors(Control(Ctl::FrameIn0), Control(Ctl::FrameOut), pages_[1]);
     BuildPeq(Control(Ctl::FrameIn0), Control(Ctl::FrameOut));
+    BuildCovers();
     ShowFrame(0);
     plot_->Inizialize(ModDevice::EditorDeviceToOpen);
     ChannelEditor::FormLoad();
@@ -386,9 +393,10 @@ int FrmQTA8::ShownFrame() const
     return -1;
 }
 
-QWidget* FrmQTA8::Bind(Ctl control, int index, QWidget* widget)
+QWidget* FrmQTA8::Bind(Ctl control, int index, QWidget* widget, bool named)
 {
-    widget->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(CW::Name(control))).arg(index));
+    if (named)
+        widget->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(CW::Name(control))).arg(index));
     bound_.emplace(Key{control, index}, widget);
     return widget;
 }
@@ -410,6 +418,8 @@ void FrmQTA8::BuildToolbar()
         caption->setProperty(FitsLines, true);
         FitText::ShowLines(caption, QString::fromLatin1(t.caption).trimmed());
         Bind(Ctl::LblBtn, t.index, caption);
+        // The tool bar's buttons go while the amplifier stands by.
+        Bind(Ctl::FrameBtnIcon, 0, button, false);
         const int index = t.index;
         connect(button, &ClickLabel::clicked, this, [index] { ChannelToolbar::ImageBtnClick(index); });
     }
@@ -435,13 +445,16 @@ void FrmQTA8::BuildToolbar()
     aeq->move(Twips::ToPixels(AeqBox.left), Twips::ToPixels(AeqBox.top));
     Bind(Ctl::UCBtnAEQ, 0, aeq);
     connect(aeq, &UCButton::Click, this, [] { ChannelToolbar::AeqClicked(); });
-    auto* standby = new Shape(toolbar_, StandbyBox, 0x00C000, 0x404040);
+    // The amplifier's on-line state under the AEQ button (the main tick writes it).
+    QLabel* status = Label(toolbar_, QString(), StatusBox, 0xE0E0E0, 7, true);
+    Bind(Ctl::LabelStatusEdit, 0, status);
+    // The standby switch, drawn as the device strips of the main window draw theirs.
+    auto* standby = new ClickLabel(toolbar_);
+    standby->setGeometry(Twips::Rect(StandbyBox.left, StandbyBox.top, StandbyBox.width, StandbyBox.height));
     standby->setCursor(Qt::PointingHandCursor);
-    ControlLook::SetPlainToolTip(standby, QStringLiteral("Standby"));
     Bind(Ctl::ImageStandBy, 0, standby);
-    auto* standbyClick = new ClickLabel(standby);
-    standbyClick->setGeometry(standby->rect());
-    connect(standbyClick, &ClickLabel::clicked, this, [] { RoutingEditors::StandbyClicked(); });
+    ShowStandby(false);
+    connect(standby, &ClickLabel::clicked, this, [] { RoutingEditors::StandbyClicked(); });
 }
 
 void FrmQTA8::BuildChannelPage()
@@ -647,16 +660,20 @@ void FrmQTA8::BuildRoutingPage()
         Bind(a.label, 0, label);
         connect(label, &ClickLabel::clicked, this, a.click);
     }
+    // The link strips, each in its frame under the latency frame; PlaceLinkFrames sizes them by
+    // the channel counts.
     for (int side = 0; side < 2; ++side) {
-        auto* link = new UCLink(side, page);
-        // Under the latency frame, clear of the noise generator's frame below.
-        link->move(Twips::ToPixels(side == 0 ? 11760 : 15120), Twips::ToPixels(LinkStripTop));
+        linkFrames_[side] = new BlockFrame(page, side == 0 ? QStringLiteral("INP LINK") : QStringLiteral("OUT LINK"),
+                                           {LinkFrameLeft, LinkFrameTop, 3000, LinkFrameHeight});
+        auto* link = new UCLink(side, linkFrames_[side]);
+        link->move(Twips::ToPixels(LinkStripInset), Twips::ToPixels(LinkStripTop));
         // Buttons are keyed by channel (mono) and by pair (stereo): every index shows here.
         for (int k = 0; k < 8; ++k)
             Bind(side == 0 ? Ctl::UCLinkInp : Ctl::UCLinkOut, k, link);
         connect(link, &UCLink::ClickMn, this, [side](int k) { BlockEditors::LinkMonoClicked(side, k); });
         connect(link, &UCLink::ClickSt, this, [side](int p) { BlockEditors::LinkStereoClicked(side, p); });
     }
+    PlaceLinkFrames();
     QWidget* latency = Bind(Ctl::FrameParam, 28, new BlockFrame(page, QStringLiteral("LATENCY"), LatencyFrame));
     for (int k = 0; k < 2; ++k) {
         Bind(Ctl::LabelOutLatency, k, Label(latency, QString(), {120, 300 + 240.0 * k, 900, 210}, Silver, 7, true));
@@ -723,6 +740,17 @@ QWidget* FrmQTA8::LampButton(QWidget* parent, Ctl shape, Ctl label, int index, c
         Bind(label, index, text);
     connect(text, &ClickLabel::clicked, this, std::move(click));
     return body;
+}
+
+void FrmQTA8::PlaceLinkFrames()
+{
+    double left = LinkFrameLeft;
+    for (QWidget* frame : linkFrames_) {
+        const auto* link = frame->findChild<UCLink*>();
+        const double width = Twips::FromPixels(link->width()) + 2 * LinkStripInset;
+        frame->setGeometry(Twips::Rect(left, LinkFrameTop, width, LinkFrameHeight));
+        left += width + LinkFrameGap;
+    }
 }
 
 void FrmQTA8::ShowFrame(int frame)
@@ -895,14 +923,20 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
     }
     if (auto* link = dynamic_cast<UCLink*>(w)) {
         const QVariantList v = value.toList();
-        if (property == Prop::Count)
+        if (property == Prop::Count) {
             link->Initialize(value.toInt());
+            PlaceLinkFrames();
+        }
         else if (property == Prop::Mono && v.size() >= 2)
             link->SetMono(key.second, v[0].toInt() != 0, v[1].toBool());
         else if (property == Prop::Stereo && v.size() >= 2)
             link->SetStereo(key.second, v[0].toInt() != 0, v[1].toBool());
         else if (property == Prop::Visible && key.second == 0)
-            link->setVisible(value.toBool());
+            link->parentWidget()->setVisible(value.toBool());
+        return;
+    }
+    if (key.first == Ctl::ImageStandBy && property == Prop::Picture) {
+        ShowStandby(value.toString() == QLatin1String("ImgStandbyOn"));
         return;
     }
     if (auto* check = dynamic_cast<RoutingCheck*>(w)) {
@@ -1009,8 +1043,10 @@ void FrmQTA8::Close() { close(); }
 
 void FrmQTA8::ShowStandby(bool standbyOn)
 {
-    if (auto* s = dynamic_cast<Shape*>(Control(Ctl::ImageStandBy)))
-        s->SetFill(standbyOn ? 0x0000C0 : 0x00C000);
+    if (auto* s = qobject_cast<QLabel*>(Control(Ctl::ImageStandBy))) {
+        s->setPixmap(Pictures::StandbyButton(standbyOn, s->size()));
+        ControlLook::SetPlainToolTip(s, standbyOn ? QStringLiteral("Standby=ON") : QStringLiteral("Standby=OFF"));
+    }
 }
 
 void FrmQTA8::ShowEqualizerConnected(bool connected)

@@ -58,6 +58,8 @@ private:
     static constexpr const char* ShiftX = "shiftX";
     static constexpr const char* ShiftY = "shiftY";
     static constexpr const char* CentredOn = "centredOn";
+    // A label whose captions wrap and shrink to fit its box (FitText::ShowLines).
+    static constexpr const char* FitsLines = "fitsLines";
 
     void BuildToolbar();
     void BuildChannelPage();
@@ -66,7 +68,8 @@ private:
     void BuildNoiseGenerator(QWidget* page);
     // Binds a widget to a control of the store; two widgets may show one control (the input
     // and output sides of the channel page).
-    QWidget* Bind(ChannelWindow::Ctl control, int index, QWidget* widget);
+    // The widget takes the control's name unless it keeps its own (a frame found by caption).
+    QWidget* Bind(ChannelWindow::Ctl control, int index, QWidget* widget, bool named = true);
     void Apply(const Key& key, ChannelWindow::Prop property, const QVariant& value);
     void ApplyTo(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
     // Editors (FrmQTA8Editors.cpp).
@@ -76,6 +79,8 @@ private:
                    std::function<void()> moved);
     // The peak limiter's value columns, captions and split frequency.
     void BuildLimiterColumns(QWidget* limiter);
+    // Lock covers, lock pictures and the standby panel (FrmQTA8Covers.cpp).
+    void BuildCovers();
     static void ApplyValue(QWidget* w, ChannelWindow::Prop property, const QVariant& value);
     // The PEQ frames and the channel plot (FrmQTA8Peq.cpp). ApplyPeq answers true when it took
     // the property.
@@ -85,6 +90,8 @@ private:
     // Every bound control takes what the store holds (the window opens on a filled store).
     void ApplyStore();
     void ShowFrame(int frame);
+    // The link strips' frames side by side, each as wide as its strip's channels need.
+    void PlaceLinkFrames();
     // A lamp with its caption over it, clicked through the caption: the lamp takes the shape's
     // fill and border colours, the caption the label's texts.
     QWidget* LampButton(QWidget* parent, ChannelWindow::Ctl shape, ChannelWindow::Ctl label, int index,
@@ -95,5 +102,6 @@ private:
     UCPlot* plot_ = nullptr;
     std::multimap<Key, QWidget*> bound_;
     QWidget* pages_[3] = {};
+    QWidget* linkFrames_[2] = {};
     ViewRegistration<ChannelWindow::View> registration_{ChannelWindow::Window, this};
 };

@@ -152,8 +152,11 @@ void FrmQTA8::BuildLimiterColumns(QWidget* limiter)
         column->slider->setProperty("index", i);
         Bind(Ctl::SliderLim, i, column->slider);
         column->Lay();
-        QLabel* caption = Caption(limiter, QString::fromLatin1(c.text).trimmed(),
-                                  Twips::Rect(left + LimiterShiftX - 60, 3720 - LimiterShiftY, 795, 195));
+        // Two lines where a caption is wider than the dual band's column pitch.
+        QLabel* caption = Caption(limiter, QString(), Twips::Rect(left + LimiterShiftX - 38, 3720 - LimiterShiftY, 750, 390));
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        caption->setProperty(FitsLines, true);
+        FitText::ShowLines(caption, QString::fromLatin1(c.text).trimmed());
         shifted(Bind(Ctl::LabelCmpPar, c.caption, caption));
         caption->setProperty(CentredOn, 675.0);
         if (c.frame == 16)

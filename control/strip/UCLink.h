@@ -1,5 +1,6 @@
 // The link strip of one side of the channel window: a mono link button per channel (in or out
-// of the side's link group) and a stereo button per pair. It paints the states the link
+// of the side's link group) and a stereo button per pair; a two-channel side has only its pair
+// button. It paints the states the link
 // procedures write (pressed, enabled) and reports clicks; the window turns them into edits.
 #pragma once
 
@@ -37,6 +38,7 @@ private:
     };
     int side_;
     int count_ = 8;
+    int pitch_ = 17;   // pixels per channel
     std::array<State, 8> mono_{};
     std::array<State, 4> stereo_{};
 };

@@ -200,7 +200,12 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         UCButton* mute = Switch(gain, QStringLiteral("MUTE"), QStringLiteral("Mute"), Twips::Rect(1020, 750, 600, 255));
         Bind(Ctl::ImgMuteG, side == in ? 16 : 116, mute);
         connect(mute, &UCButton::Click, this, [] { ToggleChannelMute(16); });
+        // The gain a channel group adds, under the slider.
+        Bind(Ctl::LabelGainGroup, 18, Caption(gain, QString(), Twips::Rect(60, 3630, 1560, 195)));
     }
+    // The delay a channel group adds to the input.
+    Bind(Ctl::LabelDelayGrp, 0,
+         Caption(in->findChild<QWidget*>(QStringLiteral("DELAY")), QString(), Twips::Rect(240, 1530, 2400, 210)));
     // Polarity of the shown channel: the inputs' own frame, the outputs' under the mute switch.
     QWidget* polarity = in->findChild<QWidget*>(QStringLiteral("POLARITY"));
     const std::pair<QWidget*, QRect> inverters[] = {
@@ -357,8 +362,13 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         UCButton* mute = Switch(column, QStringLiteral("MUTE"), QStringLiteral("Mute"), Twips::Rect(15, 4800, 705, 255));
         Bind(Ctl::ImgMuteG, ch, mute);
         connect(mute, &UCButton::Click, this, [ch] { ToggleChannelMute(ch); });
+        Bind(Ctl::LabelGainGroup, ch, Caption(column, QString(), Twips::Rect(0, 5160, 735, 390)))->setProperty(FitsLines, true);
     }
     QWidget* panel = Control(Ctl::FrameGain, 16);
+    // The amplifier's master mute (every output).
+    UCButton* master = Switch(panel, QStringLiteral("MASTER MUTE"), QStringLiteral("Master mute"), Twips::Rect(1800, 1200, 1560, 285));
+    Bind(Ctl::ImageMuteMaster, 0, master);
+    connect(master, &UCButton::Click, this, [] { MasterMuteClicked(); });
     AddTriple(panel, QStringLiteral("IN master"), Ctl::GainText, Ctl::Slider1, 16, 600, 3900, 4500,
               [](const QString& t) { GainTextEntered(16, t); }, [] { GainSliderChanged(16); });
     AddTriple(panel, QStringLiteral("OUT master"), Ctl::GainText, Ctl::Slider1, 17, 2100, 3900, 4500,

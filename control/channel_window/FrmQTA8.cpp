@@ -70,9 +70,14 @@ struct ToolButton {
 constexpr double ToolButtonWidth = 720;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
-constexpr double ToolButtonPitch = 780;
-constexpr double ToolLeft(int k) { return 120 + ToolButtonPitch * k; }
+// The left-hand row is closer: it ends before the page selector of the eight-channel model
+// (the widest) begins; its captions shrink to their buttons.
+constexpr double LeftButtonWidth = 630;
+constexpr double LeftButtonPitch = 660;
+constexpr double ToolLeft(int k) { return 120 + LeftButtonPitch * k; }
 constexpr double ToolRight(int k) { return ChannelLayout::SelectorAnchorLeft + (ToolButtonWidth + 45) * k; }
+static_assert(ToolLeft(12) + LeftButtonWidth < ChannelLayout::SelectorAnchorLeft - ChannelLayout::WidestSelector - 240,
+              "the tool bar's left row runs under the page selector");
 constexpr ToolButton ToolButtons[] = {
     {0, ToolLeft(0), "Load", "Load Program"},          {1, ToolLeft(1), "Save", "Save Program"},
     {2, ToolLeft(2), "Store", "Store Program"},       {3, ToolLeft(3), "Recall", "Recall Program"},
@@ -406,12 +411,13 @@ void FrmQTA8::BuildToolbar()
     toolbar_ = Frame(this, {0, 0, ChannelEditor::WindowWidth, ToolbarHeight}, WindowBack);
     for (const ToolButton& t : ToolButtons) {
         auto* button = new ClickLabel(toolbar_);
-        button->setGeometry(Twips::Rect(t.left, ToolButtonTop, ToolButtonWidth, ToolButtonHeight));
+        const double width = t.left < ChannelLayout::SelectorAnchorLeft ? LeftButtonWidth : ToolButtonWidth;
+        button->setGeometry(Twips::Rect(t.left, ToolButtonTop, width, ToolButtonHeight));
         button->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));
         button->setCursor(Qt::PointingHandCursor);
         ControlLook::SetPlainToolTip(button, QString::fromLatin1(t.tip));
         Bind(Ctl::ImageBtn, t.index, button);
-        QLabel* caption = Label(button, QString(), {0, 0, ToolButtonWidth, ToolButtonHeight});
+        QLabel* caption = Label(button, QString(), {0, 0, width, ToolButtonHeight});
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The buttons are narrow: captions wrap onto two lines and shrink rather than clip.
         caption->setContentsMargins(2, 0, 2, 0);
@@ -772,6 +778,8 @@ void FrmQTA8::ApplyStore()
         for (Prop p : Props)
             if (CW::Has(key.first, key.second, p))
                 Apply(key, p, CW::Get(key.first, key.second, p));
+    if (CW::Has(Ctl::FrameCmpPar, 16, Prop::Visible))
+        Changed({Ctl::FrameCmpPar, 16, Prop::Visible, CW::Get(Ctl::FrameCmpPar, 16, Prop::Visible)});
     if (CW::Has(Ctl::FramePage, 0, Prop::Value))
         ShowFrame(CW::Get(Ctl::FramePage, 0, Prop::Value).toInt());
     if (CW::Has(Ctl::PicRout, 0, Prop::Lines))
@@ -786,6 +794,10 @@ void FrmQTA8::Changed(const CW::Change& change)
         return;
     }
     Apply({change.control, change.index}, change.property, change.value);
+    // The other band's caption and unit stand under its column and come and go with it.
+    if (change.control == Ctl::FrameCmpPar && change.index == 16 && change.property == Prop::Visible)
+        for (int label : {18, 19})
+            Apply({Ctl::LabelCmpPar, label}, Prop::Visible, change.value);
 }
 
 void FrmQTA8::Invoked(const CW::Call& call)

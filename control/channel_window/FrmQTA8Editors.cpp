@@ -137,7 +137,8 @@ void FrmQTA8::BuildLimiterColumns(QWidget* limiter)
     for (const auto& c : Columns) {
         const double left = c.frame == 16 ? 90 : 90 + 1080.0 * (c.frame - 12);
         auto* column = new LimiterColumn(limiter);
-        column->setGeometry(Twips::Rect(left + LimiterShiftX, 840 - LimiterShiftY, 675, 2775));
+        // The other band's column is only laid out for the dual band, at its height.
+        column->setGeometry(Twips::Rect(left + LimiterShiftX, 840 - LimiterShiftY, 675, c.frame == 16 ? 2205 : 2775));
         shifted(Bind(Ctl::FrameCmpPar, c.frame, column));
         if (c.frame != 16)
             // The slider's background picture is the column's own: it follows the column's height.

@@ -22,3 +22,8 @@ const std::vector<GalleryEntry>& StripEntries();
 const std::vector<GalleryEntry>& ProgramEntries();
 // The channel groups' windows (GroupEntries.cpp), run after the programs subsystem's.
 const std::vector<GalleryEntry>& GroupEntries();
+// The channel window's states on the eight-channel models (ChannelWindowEntries.cpp), after the
+// groups' windows.
+const std::vector<GalleryEntry>& ChannelWindowEntries();
+// The open channel window on a page, chosen on its page selector (GalleryEntries.cpp).
+QImage ChannelWindowPage(int page);

@@ -34,7 +34,10 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
 #include <QPainter>
 #include <QSlider>
 
@@ -1087,6 +1090,45 @@ QPoint FrmQTA8::PromptPosition(int button)
     const int left = b ? b->mapToGlobal(QPoint(0, 0)).x() : mapToGlobal(QPoint(0, 0)).x();
     const int top = toolbar_->mapToGlobal(QPoint(0, toolbar_->height())).y();
     return {int(Twips::FromPixels(left)), int(Twips::FromPixels(top))};
+}
+
+QMdiArea* FrmQTA8::Area() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QMdiArea*>(w))
+            return area;
+    return nullptr;
+}
+
+void FrmQTA8::KeepReachable()
+{
+    // On a screen narrower than the window, its left side (the tool bar's first buttons, the
+    // first channels) stays in view; the rest is reached with the area's scroll bars. A window
+    // the user has scrolled is left where the scrolling put it.
+    QMdiArea* area = Area();
+    QWidget* sub = parentWidget();
+    if (!area || !sub || area->horizontalScrollBar()->value() != 0 || area->verticalScrollBar()->value() != 0)
+        return;
+    const QPoint at(std::max(0, sub->x()), std::max(0, sub->y()));
+    if (at != sub->pos())
+        sub->move(at);
+}
+
+bool FrmQTA8::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && Area() && watched == Area()->viewport())
+        QTimer::singleShot(0, this, [this] { KeepReachable(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmQTA8::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (QMdiArea* area = Area()) {
+        area->viewport()->removeEventFilter(this);
+        area->viewport()->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { KeepReachable(); });
+    }
 }
 
 void FrmQTA8::closeEvent(QCloseEvent* event)

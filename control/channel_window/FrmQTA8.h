@@ -14,6 +14,7 @@
 #include <utility>
 
 class QLabel;
+class QMdiArea;
 class UCBtnPage;
 class UCPlot;
 
@@ -49,6 +50,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Key = std::pair<ChannelWindow::Ctl, int>;
@@ -90,6 +93,10 @@ private:
     // Every bound control takes what the store holds (the window opens on a filled store).
     void ApplyStore();
     void ShowFrame(int frame);
+    // The main window's area the window stands in (null when it stands alone), and the rule
+    // that keeps its left side in view there.
+    QMdiArea* Area() const;
+    void KeepReachable();
     // The link strips' frames side by side, each as wide as its strip's channels need.
     void PlaceLinkFrames();
     // A lamp with its caption over it, clicked through the caption: the lamp takes the shape's

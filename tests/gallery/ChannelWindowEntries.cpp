@@ -107,6 +107,26 @@ QImage WithMenu(S& s, int page, const std::function<void()>& open)
     return s.WithPopup(Window(), open);
 }
 
+// Limiter, compressor and PEQ locked on the amplifier, no administrator logged in; hidden as
+// well (function 11) when hide is set.
+QImage Locked(bool hide)
+{
+    const FlagScope hold(ModDevice::DeviceBusy);
+    const int16_t d = ModDevice::EditorDevice;
+    auto& info = ModVar::InfoImages[size_t(d)];
+    const uint8_t low = info[47], high = info[46];
+    info[47] = uint8_t(low | 0x0B);   // functions 0 to 7
+    if (hide)
+        info[46] = uint8_t(high | 0x08);   // function 11
+    ChannelWindowPage(13);
+    ModFunc::ShowLockState(d);
+    const QImage shot = ChannelWindowPage(13);
+    info[47] = low;
+    info[46] = high;
+    ModFunc::ShowLockState(d);
+    return shot;
+}
+
 const std::vector<GalleryEntry> Entries = {
     // Model 35, outputs 1 and 2 bridged: the selector and the routing page show the bridge.
     {"FrmQTA8-8ch-35-routing", [](S& s) {
@@ -139,20 +159,8 @@ const std::vector<GalleryEntry> Entries = {
          BlockEditors::LowLatencyClicked();
          return shot;
      }},
-    {"FrmQTA8-lock-covers", [](S&) {
-         // Limiter, compressor and PEQ locked on the amplifier, no administrator logged in.
-         const FlagScope hold(ModDevice::DeviceBusy);
-         const int16_t d = ModDevice::EditorDevice;
-         uint8_t& locks = ModVar::InfoImages[size_t(d)][46];
-         const uint8_t before = locks;
-         locks = uint8_t(before | 0x0B);
-         ChannelWindowPage(13);
-         ModFunc::ShowLockState(d);
-         const QImage shot = ChannelWindowPage(13);
-         locks = before;
-         ModFunc::ShowLockState(d);
-         return shot;
-     }},
+    {"FrmQTA8-lock-covers", [](S&) { return Locked(false); }},
+    {"FrmQTA8-lock-covers-hidden", [](S&) { return Locked(true); }},
     {"FrmQTA8-speaker-drive-menu", [](S& s) {
          return WithMenu(s, 17, [] {
              auto& out = dynamic_cast<UCBlockOutput&>(Bound(Ctl::UCBlockOut, 2));
@@ -197,6 +205,10 @@ const std::vector<GalleryEntry> Entries = {
          const QSize size = s.Main().size();
          s.Main().resize(1280, 800);
          S::Settle(100);
+         // Unscrolled, the window's left edge is in view: its title and its first controls.
+         QWidget* sub = Window().parentWidget();
+         if (sub->mapTo(&s.Main(), QPoint(0, 0)).x() < 0)
+             throw GalleryError("the channel window's left side is cut off");
          const QImage shot = S::Picture(s.Main());
          s.Main().resize(size);
          S::Settle();

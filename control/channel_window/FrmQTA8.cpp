@@ -484,6 +484,9 @@ void FrmQTA8::BuildChannelPage()
     auto* dlf = new UCDLF(in->findChild<QWidget*>(QStringLiteral("LOUDNESS")));
     dlf->move(Twips::ToPixels(60), Twips::ToPixels(180));
     Bind(Ctl::UCInpDLF, 0, dlf);
+    loudnessNote_ = Label(dlf->parentWidget(), QStringLiteral("Loudness filter on inputs A to D only"),
+                          {120, 1800, 4320, 300}, Silver, 8);
+    loudnessNote_->hide();
     connect(dlf, &UCDLF::UpdateDLF, this, [](int a, int b, int r, int t, int f, int g) {
         BlockEditors::LoudnessChanged(a, b, r, t, f, g);
     });
@@ -932,8 +935,14 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
         const QVariantList v = value.toList();
         if (property == Prop::Upload && v.size() >= 6)
             dlf->Upload(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt());
-        else if (property == Prop::Enabled)
+        else if (property == Prop::Enabled) {
+            // The amplifier keeps loudness settings for the first inputs only: on the others
+            // the strip gives way to a note rather than taking clicks that change nothing.
             dlf->setEnabled(value.toBool());
+            dlf->setVisible(value.toBool());
+            if (loudnessNote_)
+                loudnessNote_->setVisible(!value.toBool());
+        }
         return;
     }
     if (auto* link = dynamic_cast<UCLink*>(w)) {

@@ -110,5 +110,6 @@ private:
     std::multimap<Key, QWidget*> bound_;
     QWidget* pages_[3] = {};
     QWidget* linkFrames_[2] = {};
+    QWidget* loudnessNote_ = nullptr;   // shown in place of the loudness strip where it has no settings
     ViewRegistration<ChannelWindow::View> registration_{ChannelWindow::Window, this};
 };

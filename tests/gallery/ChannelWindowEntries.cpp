@@ -17,6 +17,7 @@
 #include "control/params/ModFuncPages.h"
 #include "control/strip/UCBlockOutput.h"
 #include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 #include "platform/widgets/UCCombo.h"
 
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -152,19 +154,25 @@ const std::vector<GalleryEntry> Entries = {
          return shot;
      }},
     {"FrmQTA8-low-latency", [](S&) {
+         // The crossover computed by the program (MIR) with a band pass, in low latency.
          const FlagScope hold(ModDevice::DeviceBusy);
          ChannelWindowPage(13);
+         BlockEditors::OutXoverModeMenuItemSelected(2);
+         BlockEditors::XoverFrequencyEntered(0, QStringLiteral("80"));
          BlockEditors::LowLatencyClicked();
          const QImage shot = ChannelWindowPage(13);
          BlockEditors::LowLatencyClicked();
+         BlockEditors::XoverFrequencyEntered(0, QStringLiteral("20"));
+         BlockEditors::OutXoverModeMenuItemSelected(0);
          return shot;
      }},
     {"FrmQTA8-lock-covers", [](S&) { return Locked(false); }},
     {"FrmQTA8-lock-covers-hidden", [](S&) { return Locked(true); }},
     {"FrmQTA8-speaker-drive-menu", [](S& s) {
          return WithMenu(s, 17, [] {
-             auto& out = dynamic_cast<UCBlockOutput&>(Bound(Ctl::UCBlockOut, 2));
-             emit out.SpeakerDriveClick(9000, 0, 300);
+             // A click on output 3's speaker-drive box (5070 twips in, 1275 wide).
+             QWidget& out = Bound(Ctl::UCBlockOut, 2);
+             QTest::mouseClick(&out, Qt::LeftButton, {}, QPoint(Twips::ToPixels(5070 + 1275 / 2), out.height() / 2));
          });
      }},
     {"FrmQTA8-peq-type-menu", [](S& s) { return WithMenu(s, 12, [] { S::Click(Bound(Ctl::LblEQType, 2)); }); }},

@@ -373,6 +373,7 @@ FrmQTA8::FrmQTA8(QWidget* parent) : QWidget(parent)
     BuildEditors(Control(Ctl::FrameIn0), Control(Ctl::FrameOut), pages_[1]);
     BuildPeq(Control(Ctl::FrameIn0), Control(Ctl::FrameOut));
     BuildCovers();
+    BuildLevelAdjust();
     ShowFrame(0);
     plot_->Inizialize(ModDevice::EditorDeviceToOpen);
     ChannelEditor::FormLoad();

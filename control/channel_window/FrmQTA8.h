@@ -82,6 +82,7 @@ private:
                    std::function<void()> moved);
     // The peak limiter's value columns, captions and split frequency.
     void BuildLimiterColumns(QWidget* limiter);
+    void BuildLevelAdjust();
     // Lock covers, lock pictures and the standby panel (FrmQTA8Covers.cpp).
     void BuildCovers();
     static void ApplyValue(QWidget* w, ChannelWindow::Prop property, const QVariant& value);

@@ -5,6 +5,8 @@
 
 #include "control/channel_window/BlockEditors.h"
 #include "control/channel_window/FirEditors.h"
+#include "control/channel_window/LevelAdjust.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModCommon.h"
 #include "control/strip/UCValueField.h"
 #include "platform/widgets/ControlLook.h"
@@ -375,6 +377,40 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
     AddTriple(panel, QStringLiteral("OUT master"), Ctl::GainText, Ctl::Slider1, 17, 2100, 3900, 4500,
               [](const QString& t) { GainTextEntered(17, t); }, [] { GainSliderChanged(17); });
     (void)level;
+}
+
+// The level-adjust frame: five rows of three service values, each row's sliders over its caption
+// (the values in hexadecimal), and "Load Default". Hidden unless the logic shows it.
+void FrmQTA8::BuildLevelAdjust()
+{
+    constexpr double RowWidth = 1260, SliderHeight = 2100;
+    auto* frame = new QWidget(this);
+    frame->setGeometry(Twips::Rect(6000, 2400, 120 + LevelAdjust::Rows * RowWidth + 120, 3600));
+    Bind(Ctl::FrameAdjust, 0, frame);
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("QWidget#FrameAdjust_0 { background: #1e1e1e; border: 1px solid #526383; "
+                                        "border-radius: 6px; }"));
+    QLabel* title = Caption(frame, QStringLiteral("LEVEL ADJUST"), Twips::Rect(120, 60, 3000, 240));
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    title->setFont(ControlLook::SansFont(8, true));
+    static constexpr Ctl Sliders[3] = {Ctl::Slider1Adj, Ctl::Slider2Adj, Ctl::Slider3Adj};
+    for (int row = 0; row < LevelAdjust::Rows; ++row) {
+        const double left = 120 + row * RowWidth;
+        for (int k = 0; k < 3; ++k) {
+            QSlider* s = VerticalSlider(frame, Twips::Rect(left + 60 + 390.0 * k, 420, 330, SliderHeight), [row] {
+                if (!CW::EventSuppressFlag)
+                    LevelAdjust::WriteRow(ModDevice::EditorDevice, row);
+            });
+            s->setRange(0, k == 0 ? 127 : 255);
+            s->setProperty("ctl", int(Sliders[k]));
+            s->setProperty("index", row);
+            Bind(Sliders[k], row, s);
+        }
+        Bind(Ctl::Label1Adj, row, Caption(frame, QString(), Twips::Rect(left, 2610, RowWidth - 60, 240)));
+    }
+    UCButton* defaults = Switch(frame, QStringLiteral("Load Default"), QString(), Twips::Rect(120, 3060, 1500, 285));
+    connect(defaults, &UCButton::Click, this, [] { LevelAdjust::LoadDefaultClicked(); });
+    frame->hide();
 }
 
 void FrmQTA8::ApplyValue(QWidget* w, Prop property, const QVariant& value)

@@ -182,6 +182,15 @@ const std::vector<GalleryEntry> Entries = {
     {"FrmQTA8-hplp-menu", [](S& s) {
          return WithMenu(s, 12, [] { emit dynamic_cast<UCCombo&>(Bound(Ctl::UCComboHpLpS, 0)).Click(); });
      }},
+    {"FrmQTA8-level-adjust", [](S&) {
+         // The service frame the window keeps hidden, shown for its picture.
+         ChannelWindowPage(16);
+         CW::SetVisible(Ctl::FrameAdjust, 0, true);
+         Bound(Ctl::FrameAdjust).raise();
+         const QImage shot = S::Picture(Window());
+         CW::SetVisible(Ctl::FrameAdjust, 0, false);
+         return shot;
+     }},
     {"FrmQTA8-standby", [](S&) {
          ChannelWindowPage(12);
          S::Click(Bound(Ctl::ImageStandBy));

@@ -101,11 +101,10 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
         Ctl::Slider2,     // a PEQ band's gain: its knob (ImgEQGain)
         Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut, Ctl::LineBridge,   // the routing lines (PicRout)
     };
-    // Known gaps: written by the logic, not shown yet (the level-adjust frame, the external
-    // pots, the compressor activity lamps, the level page's channel panels, the channel preset
+    // Known gaps: written by the logic, not shown yet (the external pots, the compressor activity lamps, the level page's channel panels, the channel preset
     // label, the progress bar). Each is a state the user does not see; bind it and strike it here.
     const std::set<Ctl> notShownYet = {
-        Ctl::FrameAdjust, Ctl::Slider1Adj, Ctl::Slider2Adj, Ctl::Slider3Adj, Ctl::Label1Adj, Ctl::ShapePot,
+        Ctl::ShapePot,
         Ctl::ImageLedLim, Ctl::LabelActivity, Ctl::LabelCmpMeter, Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::LabelChPreset,
         Ctl::ProgressBar1, Ctl::Frame1, Ctl::FrameHLim, Ctl::FrameImpedence, Ctl::FrameNGen, Ctl::Label9, Ctl::Label11,
         Ctl::Label12, Ctl::Label13,

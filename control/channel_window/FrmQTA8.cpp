@@ -374,6 +374,7 @@ FrmQTA8::FrmQTA8(QWidget* parent) : QWidget(parent)
     BuildPeq(Control(Ctl::FrameIn0), Control(Ctl::FrameOut));
     BuildCovers();
     BuildLevelAdjust();
+    BuildReductionMeters(Control(Ctl::FrameIn0), Control(Ctl::FrameOut));
     ShowFrame(0);
     plot_->Inizialize(ModDevice::EditorDeviceToOpen);
     ChannelEditor::FormLoad();
@@ -958,6 +959,12 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
             link->SetStereo(key.second, v[0].toInt() != 0, v[1].toBool());
         else if (property == Prop::Visible && key.second == 0)
             link->parentWidget()->setVisible(value.toBool());
+        return;
+    }
+    if (key.first == Ctl::ImageLedLim && property == Prop::Picture) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, Twips::Bgr(value.toInt() == 0 ? ReductionIdle : ReductionActive));
+        w->setPalette(pal);
         return;
     }
     if (key.first == Ctl::ImageStandBy && property == Prop::Picture) {

@@ -83,6 +83,10 @@ private:
     // The peak limiter's value columns, captions and split frequency.
     void BuildLimiterColumns(QWidget* limiter);
     void BuildLevelAdjust();
+    void BuildReductionMeters(QWidget* in, QWidget* out);
+    // Colours of a dynamics block's activity lamp, idle and reducing.
+    static constexpr uint32_t ReductionIdle = 0x404040;
+    static constexpr uint32_t ReductionActive = 0x00C0FF;
     // Lock covers, lock pictures and the standby panel (FrmQTA8Covers.cpp).
     void BuildCovers();
     static void ApplyValue(QWidget* w, ChannelWindow::Prop property, const QVariant& value);

@@ -5,6 +5,7 @@
 
 #include "control/channel_window/BlockEditors.h"
 #include "control/channel_window/FirEditors.h"
+#include "control/app/ModLevelMeters.h"
 #include "control/channel_window/LevelAdjust.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModCommon.h"
@@ -377,6 +378,43 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
     AddTriple(panel, QStringLiteral("OUT master"), Ctl::GainText, Ctl::Slider1, 17, 2100, 3900, 4500,
               [](const QString& t) { GainTextEntered(17, t); }, [] { GainSliderChanged(17); });
     (void)level;
+}
+
+// The gain reduction of each dynamics block, as the main tick reports it: an activity lamp,
+// a bar growing down from its top (the tick places it in the frame's twips) and the reduction
+// in dB under it. 0 the input compressor, 1 the output compressor, 2 the limiter.
+void FrmQTA8::BuildReductionMeters(QWidget* in, QWidget* out)
+{
+    const struct {
+        QWidget* frame;
+        double left;
+    } meters[] = {{in->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 5190},
+                  {out->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 5190},
+                  {out->findChild<QWidget*>(QStringLiteral("PEAK LIMITER")), 3690}};
+    auto coloured = [](QWidget* w, uint32_t bgr) {
+        w->setAutoFillBackground(true);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, Twips::Bgr(bgr));
+        w->setPalette(pal);
+        return w;
+    };
+    for (int i = 0; i < 3; ++i) {
+        QWidget* frame = meters[i].frame;
+        const double left = meters[i].left;
+        Caption(frame, QStringLiteral("GR"), Twips::Rect(left - 60, 1020, 480, 195));
+        auto* lamp = coloured(new QWidget(frame), ReductionIdle);
+        lamp->setGeometry(Twips::Rect(left + 60, 1260, 240, 150));
+        Bind(Ctl::ImageLedLim, i, lamp);
+        const double top = i == 0 ? ModLevelMeters::InputBarTop : ModLevelMeters::OutputBarTop;
+        coloured(new QWidget(frame), 0x0A0A0A)
+            ->setGeometry(Twips::Rect(left + 60, top, 240, ModLevelMeters::BarFullHeight));
+        auto* bar = coloured(new QWidget(frame), 0x1CA0FA);
+        bar->setGeometry(Twips::Rect(left + 60, top, 240, 15));
+        bar->hide();
+        Bind(Ctl::LabelCmpMeter, i, bar);
+        Bind(Ctl::LabelActivity, i,
+             Caption(frame, QStringLiteral("0"), Twips::Rect(left - 60, top + ModLevelMeters::BarFullHeight + 30, 480, 195)));
+    }
 }
 
 // The level-adjust frame: five rows of three service values, each row's sliders over its caption

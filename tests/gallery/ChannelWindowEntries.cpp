@@ -6,7 +6,10 @@
 
 #include "control/app/FlagScope.h"
 #include "control/app/MDIFrmMain.h"
+#include "control/app/DeviceStatusReply.h"
+#include "control/app/ModLevelMeters.h"
 #include "control/app/ModMainTick.h"
+#include "control/device/ModRxTx.h"
 #include "control/channel_window/BlockEditors.h"
 #include "control/channel_window/FrmQTA8.h"
 #include "control/device/FrmDevice.h"
@@ -164,6 +167,21 @@ const std::vector<GalleryEntry> Entries = {
          BlockEditors::LowLatencyClicked();
          BlockEditors::XoverFrequencyEntered(0, QStringLiteral("20"));
          BlockEditors::OutXoverModeMenuItemSelected(0);
+         return shot;
+     }},
+    {"FrmQTA8-gain-reduction", [](S&) {
+         // Output 6 as the tick reports it: the compressor reducing by 6 dB, the limiter by 2.5.
+         const FlagScope hold(ModDevice::DeviceBusy);
+         const int16_t d = ModDevice::EditorDevice;
+         ChannelWindowPage(13);
+         auto& store = ModRxTx::StatusReplies[size_t(d)];
+         const auto before = store;
+         store[size_t(DeviceStatusReply::OutputCompressorState(5))] = uint8_t(128 + 60 - 12);
+         store[size_t(DeviceStatusReply::OutputLimiterState(5))] = uint8_t(128 + 60 - 5);
+         ModLevelMeters::PrintMeterOutput(d, 13);
+         const QImage shot = ChannelWindowPage(13);
+         store = before;
+         ModLevelMeters::PrintMeterOutput(d, 13);
          return shot;
      }},
     {"FrmQTA8-lock-covers", [](S&) { return Locked(false); }},

@@ -101,13 +101,12 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
         Ctl::Slider2,     // a PEQ band's gain: its knob (ImgEQGain)
         Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut, Ctl::LineBridge,   // the routing lines (PicRout)
     };
-    // Known gaps: written by the logic, not shown yet (the external pots, the compressor activity lamps, the level page's channel panels, the channel preset
-    // label, the progress bar). Each is a state the user does not see; bind it and strike it here.
+    // Known gaps: written by the logic, not shown yet (the external pots, the level page's
+    // channel panels, the channel preset label, the progress bar and other frames of the
+    // original layout). Each is a state the user does not see; bind it and strike it here.
     const std::set<Ctl> notShownYet = {
-        Ctl::ShapePot,
-        Ctl::ImageLedLim, Ctl::LabelActivity, Ctl::LabelCmpMeter, Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::LabelChPreset,
-        Ctl::ProgressBar1, Ctl::Frame1, Ctl::FrameHLim, Ctl::FrameImpedence, Ctl::FrameNGen, Ctl::Label9, Ctl::Label11,
-        Ctl::Label12, Ctl::Label13,
+        Ctl::ShapePot,     Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::LabelChPreset, Ctl::ProgressBar1, Ctl::Frame1,
+        Ctl::FrameHLim,    Ctl::FrameImpedence, Ctl::FrameNGen, Ctl::Label9, Ctl::Label11, Ctl::Label12, Ctl::Label13,
     };
     const std::set<std::pair<Ctl, int>> notShownYetItems = {
         {Ctl::FrameParam, 0}, {Ctl::FrameParam, 1}, {Ctl::FrameParam, 2}, {Ctl::FrameParam, 3}, {Ctl::FrameParam, 4},

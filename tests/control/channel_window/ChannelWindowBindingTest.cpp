@@ -11,12 +11,16 @@
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPages.h"
+#include "control/strip/UCBtnPage.h"
 #include "control/strip/UCLink.h"
 #include "platform/widgets/UCButton.h"
 #include "support/EmulatorHarness.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QPointer>
 #include <QSlider>
 #include <QTest>
@@ -243,4 +247,53 @@ TEST_F(ChannelWindowBinding, TheCaptionKeepsItsSeparatorsAfterARename)
     CW::ShowWindowCaption(Dev);
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("HALL-X - ") + link + QStringLiteral(" - P")))
         << window->windowTitle().toStdString();
+}
+
+// The standby switch is drawn as the device strips draw it; standby on puts the panel over the
+// pages and takes the tool bar's buttons away, and its click reaches the amplifier.
+TEST_F(ChannelWindowBinding, StandbyShowsItsPictureAndPanel)
+{
+    Open(33, 0);   // the emulated amplifier starts in standby
+    auto* standby = qobject_cast<QLabel*>(window->Control(Ctl::ImageStandBy));
+    QWidget* panel = window->Control(Ctl::FrameStandByON);
+    ASSERT_NE(standby, nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(standby->pixmap().isNull());
+    const auto expectStandby = [&](bool on) {
+        EXPECT_EQ(standby->toolTip(), on ? QStringLiteral("Standby=ON") : QStringLiteral("Standby=OFF"));
+        EXPECT_EQ(panel->isVisible(), on);
+        EXPECT_EQ(window->Control(Ctl::ImageBtn, 0)->isVisible(), !on);
+        EXPECT_EQ(window->PageButtons()->isVisible(), !on);
+    };
+    expectStandby(true);
+    QTest::mouseClick(standby, Qt::LeftButton);
+    EXPECT_FALSE(Commands(1).empty());
+    expectStandby(false);
+    QTest::mouseClick(standby, Qt::LeftButton);
+    expectStandby(true);
+}
+
+// In a main window narrower than the channel window, the window's left side stays in view
+// (the rest is reached with the scroll bars), unless the user has scrolled.
+TEST_F(ChannelWindowBinding, TheWindowsLeftSideStaysInViewInANarrowArea)
+{
+    QMdiArea area;
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.resize(1200, 700);
+    area.show();
+    amp = harness.AddLan(Dev, 33).amp;
+    ModVar::ReadInfoBlock(Dev, 0);
+    ModVar::ReadParamBlock(Dev, 0);
+    ModDevice::EditorDeviceToOpen = Dev;
+    window = new FrmQTA8;
+    QMdiSubWindow* sub = area.addSubWindow(window);
+    sub->show();
+    QCoreApplication::processEvents();
+    sub->move(-65, 0);
+    area.resize(1180, 700);   // the main window narrowed
+    QTest::qWait(20);
+    EXPECT_GE(sub->x(), 0);
+    EXPECT_GT(area.horizontalScrollBar()->maximum(), 0);   // the right side through the scroll bar
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

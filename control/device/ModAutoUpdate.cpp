@@ -229,9 +229,7 @@ void EditorCaption(int16_t d)
     const int program = (Info(d, InfoAt(IF::CurrentProgram)) & 127) + 1;
     ModCommon::CaptionProgramText[size_t(d)] =
         QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") + ModVar::ProgramName(d);
-    ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, Cp1252::Shown(Conn(d).DeviceName) + QStringLiteral(" - ")
-                                                                     + ModCommon::CaptionLinkText[size_t(d)]
-                                                                     + ModCommon::CaptionProgramText[size_t(d)]);
+    ChannelWindow::ShowWindowCaption(d);
 }
 
 void ClearAeqFlags()

@@ -509,11 +509,8 @@ void SettingsEditor::ApplyLabels()
     std::copy_n(&Info(InfoName), ModDevice::NameBytes, ModRxTx::TxDataBuffer.begin());
     s_.lastResult = BlockFrame::WriteBlock(d, InfoName, &Info(InfoName), ModDevice::NameBytes);
     ModDevice::ShowDeviceName(d);
-    if (ModVar::DeviceConn[size_t(d)].EditorOpen != 0 && ModDevice::EditorDevice == d) {
-        ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, ModVar::DeviceConn[size_t(d)].DeviceName +
-                                                                         ModCommon::CaptionLinkText[size_t(d)] +
-                                                                         ModCommon::CaptionProgramText[size_t(d)]);
-    }
+    if (ModVar::DeviceConn[size_t(d)].EditorOpen != 0 && ModDevice::EditorDevice == d)
+        ChannelWindow::ShowWindowCaption(d);
 
     for (int side = 0; side < 2; ++side) {
         const int count = side == 0 ? InputCount() : OutputCount();

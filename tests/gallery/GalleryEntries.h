@@ -32,3 +32,8 @@ FrmWizTunora& Equalizer(GalleryScene& s);
 extern std::unique_ptr<FrmWizTunora> EqualizerWindow;
 // The small windows, lock prompts and the programs' look on plain widgets (LookEntries.cpp).
 const std::vector<GalleryEntry>& LookEntries();
+// The channel window's states on the eight-channel models (ChannelWindowEntries.cpp), after the
+// groups' windows.
+const std::vector<GalleryEntry>& ChannelWindowEntries();
+// The open channel window on a page, chosen on its page selector (GalleryEntries.cpp).
+QImage ChannelWindowPage(int page);

@@ -12,6 +12,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncLevels.h"
 #include "control/params/ModFuncPages.h"
+#include "control/params/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/programs/ProgramFile.h"
 #include "control/programs/ProgramToolbar.h"
@@ -230,7 +231,7 @@ bool CheckAeqFilters(int16_t d, int16_t channel)
         firOut = lockedForUser(10);
         peqOut = (mask & 0x0FFF) == 0x0FFF && ((info[147] >> channel) & 1);
     } else if (channel >= 8 && channel <= 15) {
-        const int mode = ModVar::ParamImages[size_t(d)][size_t(1636 + channel - 8)];
+        const int mode = ModVar::ParamImages[size_t(d)][size_t(PF::XoverMode + channel - 8)];
         firOut = lockedForUser(7) || mode != 1;
         peqOut = lockedForUser(3);
     }

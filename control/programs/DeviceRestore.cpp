@@ -392,7 +392,7 @@ bool DeviceRestore::RestoreProgramsFrom()
             if (!Written(ModVar::WriteBlockChunked(d, a + Map::FirBase, FirArea, image + a + Map::FirBase)))
                 return false;
             name = Cp1252::Decode(p, 16);
-            flag = p[16];
+            flag = p[PF::ProgramFlag];
             std::copy_n(p + PF::Speaker, 8, speakers.begin());
         }
         const uint8_t marker = 0x55;

@@ -319,7 +319,7 @@ void KeepRecallSettings(int16_t device)
 {
     if (!ParamDeps::ValidSlot(device))
         return;
-    const uint8_t mode = ModVar::InfoImages[size_t(device)][56];
+    const uint8_t mode = ModVar::InfoImages[size_t(device)][PF::RecallMode];
     const auto& live = ModVar::ParamImages[size_t(device)];
     auto& load = ModPrograms::ParamLoadCopy;
     auto keep = [&](int first, int count) { std::copy_n(live.begin() + first, count, load.begin() + first); };

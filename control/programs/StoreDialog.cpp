@@ -342,7 +342,7 @@ bool StoreDialog::StoreProgram(int n, const QString& text, std::optional<uint8_t
     std::copy_n(reinterpret_cast<const uint8_t*>(bytes.constData()), 16, p);
     if (overwriteFlag) {
         state.StoredProgramFlags[size_t(n)] = *overwriteFlag;
-        p[16] = *overwriteFlag;
+        p[PF::ProgramFlag] = *overwriteFlag;
     }
     auto& speakers = ModVar::StoredProgramRecords[size_t(device_)][size_t(n)];
     for (int o = 0; o < ModDevice::OutputCount(device_) && o < 8; ++o)

@@ -31,7 +31,7 @@ FrmExportLogFile::FrmExportLogFile(QWidget* parent)
       close_(new UCButton(this))
 {
     setWindowTitle(QStringLiteral("Export log file"));
-    ControlLook::SetBackground(this, 0xC0C0C0);
+    ControlLook::SetBackground(this, 0x202020);
     // Wide enough for a whole log file name ("QTA4-12hRN_<unique ID>_<date>_<time>.log").
     setFixedSize(Twips::ToPixels(7200), Twips::ToPixels(2280));
     auto* frame = new QFrame(this);

@@ -6,6 +6,7 @@
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/PlotView.h"
+#include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/support/ModAEQCommon.h"
@@ -331,8 +332,11 @@ void SmoothLineMoved(bool phase, double start, double stop)
 
 void LayoutSmoothPanel()
 {
-    const double magn = PageGrid(Grid::SmoothMagn).face().height, phase = PageGrid(Grid::SmoothPhase).face().height;
-    const double h = 330 + 285 + 20 + magn + 150 + 285 + 20 + phase + 100;
+    const double magnTop = PanelLayout::SmoothCaptionTop + PanelLayout::CaptionHeight + 20;
+    const double magn = PlaceGrid(Grid::SmoothMagn, WizItem::GridSmoothMagn, magnTop);
+    PageFace.smoothPhaseCaptionTop = magnTop + magn + 150;
+    const double phaseTop = PageFace.smoothPhaseCaptionTop + PanelLayout::CaptionHeight + 20;
+    const double h = phaseTop + PlaceGrid(Grid::SmoothPhase, WizItem::GridSmoothPhase, phaseTop) + 100;
     RegisterPanel(2, (std::floor(h / 240) + 1) * 240, Lang("StrSMOOTHING"));
 }
 
@@ -1038,29 +1042,53 @@ void ReloadGridAEQ(bool phase)
 // the type call for, stacked under the switches (twips).
 void LayoutCorrectionPanel()
 {
+    namespace L = PanelLayout;
+    WizGeometry& g = Geometry();
     const int type = MainSettings.CorrectionType();
-    double y = 420 + 285;
+    const double width = L::ColumnWidth - 60;
+    double y = L::SwitchTop + L::CaptionHeight;
+    const auto frame = [&](WizItem item, bool shown, double height) {
+        g.SetVisible(item, shown);
+        if (shown) {
+            g.SetBox(item, 30, y + 100, width, height);
+            y += 100 + height;
+        }
+    };
     PageFace.frameMagn = MagnCorrection.Enabled();
+    const double magn = PlaceGrid(Grid::AEQMagn, WizItem::GridAEQMagn, L::BandGridTop);
+    frame(WizItem::FrameMagn, PageFace.frameMagn, L::BandGridTop + magn + 60);
     if (PageFace.frameMagn)
-        y += 100 + 300 + PageGrid(Grid::AEQMagn).face().height + 375 + 100;
+        y += 100;
     PageFace.framePhase = PhaseCorrection.Enabled() && type != 1;
+    const double phase = PlaceGrid(Grid::AEQPhase, WizItem::GridAEQPhase, L::BandGridTop);
+    frame(WizItem::FramePhase, PageFace.framePhase, L::BandGridTop + phase + 80);
     if (PageFace.framePhase)
-        y += 100 + 300 + PageGrid(Grid::AEQPhase).face().height + 375 + 20 + 100;
+        y += 100;
     PageFace.frameFir = type != 1;
-    if (PageFace.frameFir)
-        y += 100 + 2580;
-    PageFace.frameIir = type != 0;
-    if (PageFace.frameIir) {
-        const bool resetShown = Iir.FilterCount() != LimitIir();
-        y += 100 + (resetShown ? 900 : 600) + 200 + PageGrid(Grid::IIRAeq).face().height - 450;
+    if (PageFace.frameFir) {
+        PageFace.firTop = y + 100;
+        y = PageFace.firTop + L::FirFrameHeight;
     }
+    PageFace.frameIir = type != 0;
+    PageFace.iirResetShown = Iir.FilterCount() != LimitIir();
+    const double iirGridTop = PageFace.iirResetShown ? L::IirGridTop : L::IirGridTop - 300;
+    const double iir = PlaceGrid(Grid::IIRAeq, WizItem::GridIIRAeq, iirGridTop);
+    frame(WizItem::FrameIir, PageFace.frameIir, iirGridTop + iir + 60);
     RegisterPanel(4, y + 200, Lang("StrAEQ"));
+}
+
+double PlaceGrid(Grid grid, WizItem item, double top)
+{
+    const GridTabModel::Face& face = PageGrid(grid).face();
+    Geometry().SetBox(item, 120, top, face.width, face.height);
+    Geometry().SetVisible(item, true);
+    return face.height;
 }
 
 void RegisterPanel(int index, double openHeight, const QString& caption)
 {
     const ModAEQCommon::PanelRecord& panel = ModAEQCommon::Column(2).panels[size_t(index)];
-    ModAEQCommon::SetParamPanel(2, index, panel.isOpen, true, panel.width > 0 ? panel.width : 3480, 240, openHeight, 0,
+    ModAEQCommon::SetParamPanel(2, index, panel.isOpen, true, panel.width > 0 ? panel.width : PanelLayout::ColumnWidth, 240, openHeight, 0,
                                 caption);
     ModAEQCommon::ArrangeParamPanels();
 }

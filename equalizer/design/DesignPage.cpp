@@ -9,6 +9,7 @@
 #include "equalizer/app/PlotView.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/plot/CalcPlotControl.h"
+#include "equalizer/plot/CalcPlotTraces.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
@@ -17,11 +18,13 @@
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
+#include "platform/aeq/AeqEngine.h"
 #include "platform/controls/GridTabModel.h"
 #include "platform/controls/ScrollThumb.h"
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace DesignPage {
@@ -40,6 +43,8 @@ struct PageGridHolder {
 struct PageObjects : PlotEventSink {
     std::array<std::unique_ptr<PageGridHolder>, GridCount> grids;
     std::array<std::unique_ptr<CalcPlotControl>, 3> plots;
+    std::array<GridTabModel*, GridCount> attachedGrids{};
+    std::array<CalcPlotControl*, 3> attachedPlots{};
     void OnPlotEvent(int plotIdx, const PlotEventArgs& args) override { DesignPage::OnPlotEvent(plotIdx, args); }
 };
 
@@ -245,8 +250,9 @@ void SetUpPlots()
 {
     PageObjects& o = Objects();
     for (int i = 0; i < 3; ++i) {
-        o.plots[size_t(i)] = std::make_unique<CalcPlotControl>();
-        CalcPlotControl& plot = *o.plots[size_t(i)];
+        if (!o.attachedPlots[size_t(i)])
+            o.plots[size_t(i)] = std::make_unique<CalcPlotControl>();
+        CalcPlotControl& plot = Plot(i);
         plot.SetSink(&o);
         plot.setUcPlotIdx(i);
         plot.InitCurve({4, 9, 6, 6, 6});
@@ -254,7 +260,7 @@ void SetUpPlots()
         plot.InitPlot(i, 0, false);
     }
     for (int i = 0; i < 3; ++i)
-        o.plots[size_t(i)]->setUcPlotType(i);
+        Plot(i).setUcPlotType(i);
 }
 
 // The PEQ points, smoothing, target, post target, window, corrections, FIR, IIR and main
@@ -268,8 +274,20 @@ struct StartupSet {
 
 } // namespace
 
+void AttachGrid(Grid grid, GridTabModel* model)
+{
+    Objects().attachedGrids[size_t(grid)] = model;
+}
+
+void AttachPlot(int k, CalcPlotControl* plot)
+{
+    Objects().attachedPlots[size_t(k)] = plot;
+}
+
 GridTabModel& PageGrid(Grid grid)
 {
+    if (GridTabModel* attached = Objects().attachedGrids[size_t(grid)])
+        return *attached;
     auto& holder = Objects().grids[size_t(grid)];
     if (!holder)
         holder = std::make_unique<PageGridHolder>();
@@ -278,6 +296,8 @@ GridTabModel& PageGrid(Grid grid)
 
 CalcPlotControl& Plot(int k)
 {
+    if (CalcPlotControl* attached = Objects().attachedPlots[size_t(k)])
+        return *attached;
     auto& plot = Objects().plots[size_t(k)];
     if (!plot) {
         plot = std::make_unique<CalcPlotControl>();
@@ -288,7 +308,7 @@ CalcPlotControl& Plot(int k)
 
 bool PlotsMade()
 {
-    return Objects().plots[0] != nullptr;
+    return Objects().plots[0] != nullptr || Objects().attachedPlots[0] != nullptr;
 }
 
 void OnPlotEvent(int p, const PlotEventArgs& a)
@@ -477,7 +497,11 @@ void LoadWorkspace()
          MagnCorrection.Clone(), PhaseCorrection.Clone(), Fir.Clone(), Iir.Clone());
     bind(MainSettings, IrWindow, MagnSmoothing, PhaseSmoothing, Target, PostTarget, MagnCorrection, PhaseCorrection, Fir,
          Iir);
-    // step 8: the one hand-over of start-up
+    // step 8: the one hand-over of start-up; the results come back through DataAvailable
+    AeqEngine& engine = DesignEngine::Engine();
+    static QMetaObject::Connection results;
+    QObject::disconnect(results);
+    results = QObject::connect(&engine, &AeqEngine::DataAvailable, &engine, [] { gAeq_DataAvailable(); });
     DesignEngine::SetMainSettings(start.main);
 
     // steps 9 - 11
@@ -500,6 +524,57 @@ void LoadWorkspace()
         Dialogs::MsgBox(Lang("StrWrongFile") + QStringLiteral("\n") + unusable.join(QStringLiteral(", ")), Dialogs::OkOnly);
     if (FaceChanged)
         FaceChanged();
+}
+
+void gAeq_DataAvailable()
+{
+    const AeqEngine& e = DesignEngine::Engine();
+    CalcPlotTraces traces;
+    traces.TakeEngineResults(e);
+    for (int k = 0; k < 3 && PlotsMade(); ++k) {
+        CalcPlotControl& plot = Plot(k);
+        plot.SetTraces(traces);
+        plot.AddHandedCurves();
+        plot.setUcPlotEnabled(true);
+    }
+    for (int kind = 0; kind < 2; ++kind) {
+        CorrectionSettings& s = kind == 0 ? MagnCorrection : PhaseCorrection;
+        const CorrectionSettings result = kind == 0 ? e.MagnCorrectionResult() : e.PhaseCorrectionResult();
+        if (s.AutoRange()) {
+            s.SetAutoMinFrequency(result.AutoMinFrequency());
+            s.SetAutoMaxFrequency(result.AutoMaxFrequency());
+            TextFreqMinMax[size_t(kind * 2)] = NumberText(Round(result.AutoMinFrequency(), 0));
+            TextFreqMinMax[size_t(kind * 2 + 1)] = NumberText(Round(result.AutoMaxFrequency(), 0));
+            ShowCorrRangeLines(kind);
+        }
+        if (s.AutoBands() && result.BandLast() >= 0)
+            TakeProposals(kind == 1, result);
+    }
+    AeqFirTaps = e.FirTaps();
+    AeqIirFrequencies.assign(e.IirFreq().begin(), e.IirFreq().end());
+    AeqIirGains.assign(e.IirGain().begin(), e.IirGain().end());
+    AeqIirQs.assign(e.IirQ().begin(), e.IirQ().end());
+    // the IIR result list: frequency, gain (codes in half dB from -15) and Q of each filter used
+    GridTabModel& iir = PageGrid(Grid::IIRAeq);
+    iir.RemoveRow(true, 0);
+    const size_t n = std::min({AeqIirFrequencies.size(), AeqIirGains.size(), AeqIirQs.size(), size_t(50)});
+    for (size_t i = 0; i < n && AeqIirFrequencies[i] > 0; ++i) {
+        const int q = std::clamp(int(AeqIirQs[i]), 0, 100);
+        iir.AddRow(int16_t(i), QString::number(AeqIirFrequencies[i]), NumberText(AeqIirGains[i] * 0.5 - 15),
+                   NumberText(ModAEQPlotCalcolate::QValueTable[size_t(q)]), -1, -1, 0);
+    }
+    LayoutCorrectionPanel();
+    if (FaceChanged)
+        FaceChanged();
+}
+
+bool LoadWorkspaceIr()
+{
+    const auto ir = P::LoadIrFile(P::TmpPath(QStringLiteral("Ir.tmp")));
+    if (!ir || ir->array1.size() < 2)
+        return false;
+    DesignEngine::Engine().SetIr(ir->array1, ir->array2, ir->array3);
+    return true;
 }
 
 void FillOptionControls()
@@ -631,6 +706,8 @@ void Reset()
         g.reset();
     for (auto& p : o.plots)
         p.reset();
+    o.attachedGrids.fill(nullptr);
+    o.attachedPlots.fill(nullptr);
 }
 
 } // namespace DesignPage

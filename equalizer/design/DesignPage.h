@@ -98,7 +98,29 @@ struct Face {
     std::array<bool, 2> autoBandsPressed{};    // the AUTO buttons of the band grids
     // the frames of the correction panel shown (magnitude, phase, FIR options, IIR options)
     bool frameMagn = true, framePhase = true, frameFir = true, frameIir = false;
+    bool iirResetShown = true;
+    // places the layout found for the controls that are no window items (twips)
+    double firTop = 0, saveTargetTop = 0, savePostTop = 0, smoothPhaseCaptionTop = 0;
 };
+
+// Fixed places of the page's panels (twips); the grids and what follows them are stacked by
+// the layout functions.
+namespace PanelLayout {
+constexpr double ColumnWidth = 3765;
+constexpr double CaptionHeight = 285;
+constexpr double ButtonHeight = 375;
+constexpr double SmoothCaptionTop = 330;
+constexpr double FileListTop = 420;
+constexpr double LevelTop = 900;
+constexpr double SegCaptionTop = 1380;
+constexpr double TypeTop = 330;
+constexpr double BoostTop = 750;
+constexpr double SwitchTop = 1140;
+constexpr double RangeTop = 480;
+constexpr double BandGridTop = 900;
+constexpr double FirFrameHeight = 2460;
+constexpr double IirGridTop = 1020;
+} // namespace PanelLayout
 inline Face PageFace;
 // The window repaints the page's controls from PageFace (set by the window while it shows).
 inline std::function<void()> FaceChanged;
@@ -106,10 +128,12 @@ inline std::function<void()> FaceChanged;
 // ---- grids and plots -----------------------------------------------------------------------
 enum class Grid : int { TargetSeg, EQTarget, EQpostTarget, SmoothMagn, SmoothPhase, AEQMagn, AEQPhase, IIRAeq, Count };
 constexpr int GridCount = int(Grid::Count);
-// The grid's model (made at start-up; the window's grid widgets show it).
+// The grid's model: the window's grid widget's when the window attached it, else the page's own.
 GridTabModel& PageGrid(Grid grid);
-// Design plot k (0..2), made at start-up.
+void AttachGrid(Grid grid, GridTabModel* model);
+// Design plot k (0..2): the window's plot's logic when attached, else the page's own.
 CalcPlotControl& Plot(int k);
+void AttachPlot(int k, CalcPlotControl* plot);
 bool PlotsMade();
 // What a design plot raised (the page's handler of every plot event).
 void OnPlotEvent(int plotIdx, const PlotEventArgs& args);
@@ -119,6 +143,11 @@ void OnPlotEvent(int plotIdx, const PlotEventArgs& args);
 // then grids, option controls, panels and plots.
 void LoadWorkspace();
 void FillOptionControls();
+// The engine's results into the plots, the proposed ranges and bands, the FIR and IIR results.
+void gAeq_DataAvailable();
+// Hands the workspace's impulse response (Ir.tmp: Hz, dB, degrees) to the engine; false
+// without one (the page then shows the target alone).
+bool LoadWorkspaceIr();
 
 // ---- target segments and level ------------------------------------------------------------
 void SendTargetPoint();
@@ -159,6 +188,8 @@ void LayoutPostEqPanel();
 // ---- target files --------------------------------------------------------------------------
 void SetFileTarget(int index);
 void SetFileTargetPost(int index);
+// Fills the target (post: post-EQ) file menu with the list, the chosen entry checked.
+void FillFileMenu(bool post);
 // The save buttons: the name dialog with mode 0 (target) or 1 (post-EQ points).
 void SaveCurve(int mode);
 
@@ -223,6 +254,8 @@ void TakeProposals(bool phase, const CorrectionSettings& result);
 void FillGridAEQ(bool phase);
 void ReloadGridAEQ(bool phase);
 void LayoutCorrectionPanel();
+// Places a grid's window item at top (twips) at its own size; its height.
+double PlaceGrid(Grid grid, WizItem item, double top);
 // Registers AEQ-page panel index with its open height (its open flag kept) and re-stacks.
 void RegisterPanel(int index, double openHeight, const QString& caption);
 

@@ -3,6 +3,7 @@
 
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModLanguageStrings.h"
+#include "equalizer/app/PopupRouting.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/support/ModAEQCommon.h"
@@ -286,21 +287,24 @@ void MarkTargetChanged()
     IT::TargetModified = -1;
 }
 
-// The panels' heights follow their grids (twips): caption, grid, gaps and the save button.
+// The target panel: file choice and level at the top, then the segment grid, the EQ-target
+// grid and the save button, each under the one before (twips).
 void LayoutTargetPanel()
 {
-    const double segHeight = PageGrid(Grid::TargetSeg).face().height;
-    const double eqHeight = PageGrid(Grid::EQTarget).face().height;
-    const double saveTop = 1380 + 285 + 40 + segHeight + 100 + 285 + 40 + eqHeight + 100;
-    const double open = saveTop + 375 + 100;
-    RegisterPanel(3, open, Lang("StrTARGET"));
+    const double segTop = PanelLayout::SegCaptionTop + PanelLayout::CaptionHeight + 40;
+    const double segHeight = PlaceGrid(Grid::TargetSeg, WizItem::GridTargetSeg, segTop);
+    const double eqTop = segTop + segHeight + 100 + PanelLayout::CaptionHeight + 40;
+    const double eqHeight = PlaceGrid(Grid::EQTarget, WizItem::GridEQTarget, eqTop);
+    PageFace.saveTargetTop = eqTop + eqHeight + 100;
+    RegisterPanel(3, PageFace.saveTargetTop + PanelLayout::ButtonHeight + 100, Lang("StrTARGET"));
 }
 
 void LayoutPostEqPanel()
 {
-    const double gridHeight = PageGrid(Grid::EQpostTarget).face().height;
-    const double open = 420 + 375 + 60 + 285 + 40 + gridHeight + 100 + 375 + 100;
-    RegisterPanel(5, open, Lang("StrIRTitleFrame_6"));
+    const double top = PanelLayout::FileListTop + PanelLayout::ButtonHeight + 60 + PanelLayout::CaptionHeight + 40;
+    const double height = PlaceGrid(Grid::EQpostTarget, WizItem::GridEQpostTarget, top);
+    PageFace.savePostTop = top + height + 100;
+    RegisterPanel(5, PageFace.savePostTop + PanelLayout::ButtonHeight + 100, Lang("StrIRTitleFrame_6"));
 }
 
 // ---- EQ-target and post-EQ points -----------------------------------------------------------
@@ -551,6 +555,16 @@ void SetFileTargetPost(int index)
     PageGrid(Grid::EQpostTarget).setSelection(-1);
     LayoutPostEqPanel();
     Changed();
+}
+
+void FillFileMenu(bool post)
+{
+    const QStringList& names = post ? IT::PostTargetFileList : IT::TargetFileList;
+    PopupMenuItems& menu = post ? PopupRouting::FileListMenuPost : PopupRouting::FileListMenu;
+    menu = PopupMenuItems(int(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        menu.items[size_t(i)].caption = names[i];
+    menu.checkOnly(post ? IT::PostTargetFileIndex : IT::TargetFileIndex);
 }
 
 void SaveCurve(int mode)

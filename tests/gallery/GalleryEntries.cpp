@@ -165,6 +165,13 @@ QImage Control(QWidget* control)
 // not connected: both ends would run on this one thread).
 std::unique_ptr<FrmWizTunora> EqualizerWindow;     // goes with the last of its entries
 
+} // namespace
+
+void ReleaseEqualizer()
+{
+    EqualizerWindow.reset();
+}
+
 FrmWizTunora& Equalizer(GalleryScene& s)
 {
     std::unique_ptr<FrmWizTunora>& window = EqualizerWindow;
@@ -187,6 +194,8 @@ FrmWizTunora& Equalizer(GalleryScene& s)
     window->show();
     return *window;
 }
+
+namespace {
 
 // The equalizer's window on a page, at a size (pixels).
 QImage EqualizerPage(GalleryScene& s, int page, QSize size)
@@ -791,6 +800,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
         entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());
         entries.insert(entries.end(), StripEntries().begin(), StripEntries().end());
+        entries.insert(entries.end(), DesignEntries().begin(), DesignEntries().end());
         return entries;
     }();
     return all;

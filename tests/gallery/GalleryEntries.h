@@ -4,6 +4,8 @@
 #include <QImage>
 #include <vector>
 
+class FrmWizTunora;
+
 class GalleryScene;
 
 struct GalleryEntry {
@@ -22,3 +24,11 @@ const std::vector<GalleryEntry>& StripEntries();
 const std::vector<GalleryEntry>& ProgramEntries();
 // The channel groups' windows (GroupEntries.cpp), run after the programs subsystem's.
 const std::vector<GalleryEntry>& GroupEntries();
+
+// The correction design page's states (DesignEntries.cpp).
+const std::vector<GalleryEntry>& DesignEntries();
+
+// The auto-equalizer's window of the gallery, made on first use from the control program's
+// snapshot; ReleaseEqualizer closes it (the next use makes a new one from the files as they are).
+FrmWizTunora& Equalizer(GalleryScene& scene);
+void ReleaseEqualizer();

@@ -2,8 +2,12 @@
 // reaches the engine for each edit and in which order, the re-entrant selection events, the
 // held flags, the proposal take-over, the workspace round trip and damaged files, number texts.
 #include "equalizer/app/EqorraFixture.h"
+#include "equalizer/app/FrmWizTunora.h"
+#include "equalizer/app/PageSelection.h"
+#include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQProject.h"
@@ -12,7 +16,13 @@
 #include "platform/NumberText.h"
 #include "platform/controls/GridTabModel.h"
 #include "platform/aeq/AeqEngine.h"
+#include "support/TestPaths.h"
 
+#include <QLineEdit>
+#include <QTest>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <functional>
@@ -341,4 +351,48 @@ TEST_F(DesignPageTest, NumberTextsAreWrittenOneWayAndReadBothWays)
         EXPECT_EQ(DP::Round(r.x, r.n), r.rounded) << r.x;
 }
 
+} // namespace
+
+namespace {
+
+using DesignWindowTest = EqorraWindowFixture;
+
+// The window hosts the page: its boxes reach the page, and the engine's results for the
+// workspace response reach the three plots.
+TEST_F(DesignWindowTest, WindowShowsThePageAndTheEnginesResults)
+{
+    PageSelection::SelectPage(2);
+    PageSelection::PanelImageClicked(2, 4);
+    auto* page = window->findChild<FrmDesignPage*>();
+    ASSERT_TRUE(page);
+    QLineEdit* taps = page->Box("TextTaps");
+    ASSERT_TRUE(taps);
+    taps->setText("300");
+    QTest::keyClick(taps, Qt::Key_Return);
+    EXPECT_EQ(DP::Fir.Taps(), 300);
+    EXPECT_EQ(taps->text(), "300");
+    // the band grid lies inside its frame, below the range boxes
+    const WizBox& grid = Geometry()[WizItem::GridAEQMagn];
+    EXPECT_TRUE(Geometry()[WizItem::FrameMagn].visible);
+    EXPECT_GE(grid.top, DP::PanelLayout::RangeTop + DP::PanelLayout::CaptionHeight);
+    EXPECT_LE(grid.top + grid.height, Geometry()[WizItem::FrameMagn].height);
+
+    std::vector<double> f, db, deg;
+    for (int i = 0; i <= 2048; ++i) {
+        f.push_back(24000.0 * i / 2048);
+        db.push_back(i % 64 == 0 ? 3 : 0);
+        deg.push_back(0);
+    }
+    QDir().mkpath(ModAEQProject::TmpPath(QString()));
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", f, db, deg));
+    ASSERT_TRUE(DP::LoadWorkspaceIr());
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && !DP::Plot(1).Traces().curves[1][0].Present())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(DP::Plot(k).ucPlotEnabled()) << k;
+        EXPECT_TRUE(DP::Plot(k).Traces().curves[1][0].Present()) << k;   // the measured response
+    }
+    EXPECT_TRUE(DP::Plot(1).Traces().curves[1][4].Present());               // the target
+}
 } // namespace

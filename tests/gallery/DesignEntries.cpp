@@ -10,6 +10,8 @@
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/FrmDesignPage.h"
+#include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/widgets/ClickArea.h"
@@ -130,6 +132,15 @@ const std::vector<GalleryEntry> Entries = {
          FrmWizTunora& w = DesignWindow(s, {4}, QSize(1700, 1040));
          if (!DP::ShowMagnBands)
              DP::UCLabelShow_Click(0);
+         // the magnitude plot with the measured response, the target and the post-EQ curve shown
+         auto& traces = DP::Plot(1).TraceModel().TraceList(1);
+         for (int slot : {0, 3, 4, 7})
+             traces[size_t(slot)].Visible = -1;
+         if (auto* page = w.findChild<FrmDesignPage*>())
+             page->Plot(1)->FillTraceSelector();
+         DP::Plot(1).RedrawPlot();
+         DP::Plot(1).setUcShowCursor(true);
+         DP::Plot(1).setUcShowCursorPost(true);
          const QImage picture = Picture(w);
          ReleaseEqualizer();
          return picture;

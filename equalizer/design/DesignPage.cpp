@@ -22,7 +22,7 @@
 #include "platform/controls/GridTabModel.h"
 #include "platform/controls/ScrollThumb.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -34,6 +34,7 @@ namespace {
 namespace TG = ModAEQTabGrid;
 namespace IT = ModAEQImportTarget;
 namespace P = ModAEQProject;
+namespace WR = WorkspaceRecords;
 
 struct PageGridHolder {
     ScrollThumb bar;
@@ -347,23 +348,29 @@ void LoadWorkspace()
     TG::DimensionTables();
     ChannelStages::ShowChannelCapabilities(ModMain::AeqDeviceIndex, ModMain::AeqChannel);
 
-    // A file that is there but cannot be used counts as missing; the user is told its name.
+    // A file that is there with its version but cannot be used counts as missing, and the user
+    // is told its name; a file of another version gives the defaults silently.
     QStringList unusable;
-    auto load = [&unusable](const char* name, bool (*reader)()) {
+    auto load = [&unusable](const char* name, int16_t version, bool (*reader)()) {
         if (reader())
             return true;
-        if (QFileInfo::exists(P::TmpPath(QString::fromLatin1(name))))
-            unusable << QString::fromLatin1(name);
+        QFile file(P::TmpPath(QString::fromLatin1(name)));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray head = file.read(2);
+            const int16_t stored = head.size() == 2 ? int16_t(uint8_t(head[0]) | (uint8_t(head[1]) << 8)) : version;
+            if (stored == version)
+                unusable << QString::fromLatin1(name);
+        }
         return false;
     };
-    const bool device = load("Device.tmp", P::LoadDeviceTmp);
+    const bool device = load("Device.tmp", WR::DeviceVersion, P::LoadDeviceTmp);
     if (device)
         ProjectTag = P::DeviceView.ProjectTag;
     ShowMagnBands = ShowPhaseBands = false;
 
     // 6.1, 6.2: the points; without their file the engine gets enabled points, the page none
-    const bool peqRead = load("Peq.tmp", P::LoadPeqTmp);
-    const bool postRead = load("PostPeq.tmp", P::LoadPostPeqTmp);
+    const bool peqRead = load("Peq.tmp", WR::PeqVersion, P::LoadPeqTmp);
+    const bool postRead = load("PostPeq.tmp", WR::PostPeqVersion, P::LoadPostPeqTmp);
     StartupSet start;
     for (size_t i = 0; i < 10; ++i) {
         DefaultPoint(TargetPeqPoints[i], DefaultPeqFrequencies[i], false);
@@ -406,11 +413,11 @@ void LoadWorkspace()
         s.SetSegmentWidths(c);
         table.LastUsedRow = -1;
     };
-    if (load("SmoothMagn.tmp", P::LoadSmoothMagnTmp))
+    if (load("SmoothMagn.tmp", WR::SmoothMagnVersion, P::LoadSmoothMagnTmp))
         P::PutBackSmoothMagn();
     else
         defaultSmooth(MagnSmoothing, SmoothMagnStarts, SmoothMagnStops, SmoothMagnWidths, TG::SmoothMagnTable);
-    if (load("SmoothPhase.tmp", P::LoadSmoothPhaseTmp))
+    if (load("SmoothPhase.tmp", WR::SmoothPhaseVersion, P::LoadSmoothPhaseTmp))
         P::PutBackSmoothPhase();
     else
         defaultSmooth(PhaseSmoothing, SmoothPhaseStarts, SmoothPhaseStops, SmoothPhaseWidths, TG::SmoothPhaseTable);
@@ -434,7 +441,7 @@ void LoadWorkspace()
         PostTarget.AddPeqPoint(PostTargetPeqPoints[i]);
     }
     // 6.7 - 6.12
-    if (load("IrCutParam.tmp", P::LoadIrCutParamTmp))
+    if (load("IrCutParam.tmp", WR::IrCutVersion, P::LoadIrCutParamTmp))
         P::PutBackIrCutParam();
     const auto bindBands = [](CorrectionSettings& s, std::array<CorrectionBandSettings, 10>& bands,
                               TG::GridRowTable& table, bool read) {
@@ -462,16 +469,16 @@ void LoadWorkspace()
         for (CorrectionBandSettings& b : bands)
             s.AddBand(b);
     };
-    bindBands(MagnCorrection, MagnBands, TG::AeqMagnTable, load("MagnCorr.tmp", P::LoadMagnCorrTmp) && (P::PutBackMagnCorr(), true));
+    bindBands(MagnCorrection, MagnBands, TG::AeqMagnTable, load("MagnCorr.tmp", WR::MagnCorrVersion, P::LoadMagnCorrTmp) && (P::PutBackMagnCorr(), true));
     bindBands(PhaseCorrection, PhaseBands, TG::AeqPhaseTable,
-              load("PhaseCorr.tmp", P::LoadPhaseCorrTmp) && (P::PutBackPhaseCorr(), true));
+              load("PhaseCorr.tmp", WR::PhaseCorrVersion, P::LoadPhaseCorrTmp) && (P::PutBackPhaseCorr(), true));
     Fir.SetUpperFrequency(18000);
-    if (load("AeqFir.tmp", P::LoadAeqFirTmp))
+    if (load("AeqFir.tmp", WR::FirVersion, P::LoadAeqFirTmp))
         P::PutBackAeqFir();
     Fir.SetUpperFrequency(18000);
-    if (load("AeqIir.tmp", P::LoadAeqIirTmp))
+    if (load("AeqIir.tmp", WR::IirVersion, P::LoadAeqIirTmp))
         P::PutBackAeqIir();
-    if (load("Param.tmp", P::LoadParamTmp))
+    if (load("Param.tmp", WR::ParamVersion, P::LoadParamTmp))
         P::PutBackParam();
     MainSettings.SetMode(AeqMode);
     MainSettings.SetCorrectionType(CorrectionType);

@@ -244,7 +244,7 @@ TEST_F(DesignPageTest, ProposalsAreClampedShownAndTakenOverByTheFirstEdit)
     EXPECT_EQ(Take(), std::vector<Call>{Call::SetMagnitudeCorrection});
 }
 
-TEST_F(DesignPageTest, WorkspaceComesBackAndDamagedFilesCountAsMissing)
+TEST_F(DesignPageTest, WorkspaceComesBackAsSaved)
 {
     Start();
     DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
@@ -263,25 +263,76 @@ TEST_F(DesignPageTest, WorkspaceComesBackAndDamagedFilesCountAsMissing)
     EXPECT_EQ(DP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333});
     EXPECT_FALSE(DP::PhaseCorrection.Enabled());
     EXPECT_EQ(DP::PageFace.fileCaption, "FLAT *");
+}
 
-    // a smoothing file whose counts were tampered with: defaults, and the user hears its name
-    const QString path = ModAEQProject::TmpPath("SmoothMagn.tmp");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    for (qsizetype i = bytes.size() - 6; i < bytes.size(); ++i)
-        bytes[i] = char(0x7F);
-    file.seek(0);
-    file.write(bytes);
-    file.close();
-    ResetAllModules();
-    ModMain::SetAppRoot(root.path());
-    ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why) || true);
+// Damaged workspace files: each counts as missing (its group takes the defaults), the user is
+// told the file's name, and every other step of the start-up still runs. A file of another
+// version gives the defaults without a word.
+TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
+{
     Start();
-    EXPECT_EQ(DP::MagnSmoothing.SegmentWidths(), std::vector<double>{0});
-    ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_TRUE(boxes.shown.back().text.contains("SmoothMagn.tmp"));
-    EXPECT_EQ(DP::Target.SegmentSlopes(), std::vector<double>{-3});   // the other steps still ran
+    DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
+    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    DP::SmoothCurveChanged(false, 0, "0", "24000", "1/3");
+    DP::BandCurveChanged(false, 0, "500", "1/2", "50");
+    DP::TextTaps_Enter("300");
+    ModAEQProject::SaveWorkspace();
+    // damages one file and gives back its good bytes
+    const auto damage = [](const char* name, const std::function<void(QByteArray&)>& edit) {
+        QFile file(ModAEQProject::TmpPath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        file.close();
+        QByteArray bytes = good;
+        edit(bytes);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return good;
+    };
+    const auto restore = [](const char* name, const QByteArray& good) {
+        QFile file(ModAEQProject::TmpPath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(good);
+    };
+    const auto counts = [](QByteArray& b) {   // the table's last, selected and highest row indexes
+        for (qsizetype i = b.size() - 6; i < b.size(); ++i)
+            b[i] = char(0x7F);
+    };
+    const struct {
+        const char* file;
+        std::function<void(QByteArray&)> edit;
+        bool told;
+        std::function<bool()> defaults;
+    } cases[] = {
+        {"SmoothMagn.tmp", counts, true, [] { return DP::MagnSmoothing.SegmentWidths() == std::vector<double>{0}; }},
+        {"MagnCorr.tmp", [](QByteArray& b) { b.truncate(b.size() / 2); }, true,
+         [] { return TG::AeqMagnTable.rows[0].Text1 == "1000" && DP::MagnBands[0].Frequency() == 1000; }},
+        {"Peq.tmp", [](QByteArray& b) { b.truncate(40); }, true,
+         [] { return DP::Target.SegmentStarts() == std::vector<double>{-1} && TG::TargetSegTable.LastUsedRow == -1; }},
+        {"AeqFir.tmp", [](QByteArray& b) { b[0] = char(99); }, false, [] { return DP::Fir.Taps() == 512; }},
+    };
+    for (const auto& c : cases) {
+        const QByteArray good = damage(c.file, c.edit);
+        ResetAllModules();
+        calls.clear();
+        boxes.shown.clear();
+        ModMain::SetAppRoot(root.path());
+        QString why;
+        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
+        ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
+        Start();
+        EXPECT_TRUE(c.defaults()) << c.file;
+        const bool told = !boxes.shown.empty() && boxes.shown.back().text.contains(c.file);
+        EXPECT_EQ(told, c.told) << c.file;
+        EXPECT_EQ(Take(), std::vector<Call>{Call::SetMainSettings}) << c.file;   // the hand-over still ran
+        EXPECT_TRUE(DP::PlotsMade()) << c.file;
+        // the untouched groups came back
+        if (std::string(c.file) != "AeqFir.tmp")
+            EXPECT_EQ(DP::Fir.Taps(), 300) << c.file;
+        if (std::string(c.file) != "SmoothMagn.tmp")
+            EXPECT_EQ(DP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333}) << c.file;
+        restore(c.file, good);
+    }
 }
 
 TEST_F(DesignPageTest, IirStartWithPhaseOnTellsTheEngineWhatTheSwitchesShow)
@@ -354,6 +405,28 @@ TEST_F(DesignPageTest, NumberTextsAreWrittenOneWayAndReadBothWays)
 } // namespace
 
 namespace {
+
+// A trace order file is taken only as an order: distinct ranks within the plot's range.
+TEST_F(DesignPageTest, TraceOrderFilesAreTakenOnlyAsAnOrder)
+{
+    QDir().mkpath(ModAEQProject::TmpPath(QString()));
+    const struct {
+        const char* name;
+        int16_t rank0, rank1;
+        bool taken;
+    } cases[] = {{"swapped", 2, 3, true}, {"repeated", 3, 3, false}, {"beyond", 4, 30000, false}, {"negative", -1, 3, false}};
+    for (const auto& c : cases) {
+        PlotTraceModel written;
+        written.BuildTraceList(0);
+        written.TracePos(0)[0] = c.rank0;
+        written.TracePos(0)[1] = c.rank1;
+        ASSERT_TRUE(written.SavePlotPosTraces(0));
+        PlotTraceModel read;
+        EXPECT_EQ(read.LoaPlotPosTraces(0), c.taken) << c.name;
+        read.BuildTraceList(0);
+        EXPECT_EQ(read.TracePos(0)[1], c.taken ? c.rank1 : PlotTraceModel::DefaultRanks(0, 4)[1]) << c.name;
+    }
+}
 
 using DesignWindowTest = EqorraWindowFixture;
 

@@ -78,9 +78,17 @@ void AwaitResults(AeqEngine& engine, const int& delivered, int after)
         throw std::runtime_error("the engine delivered nothing");
 }
 
+// The page's window as far as the timing needs it: the three design plots.
+struct PlotsWindow : DesignPage::View {
+    std::array<std::unique_ptr<UCPlotCalcolate>, 3> plots;
+    CalcPlotControl* PlotLogic(int k) override { return &plots[size_t(k)]->Logic(); }
+    ViewRegistration<DesignPage::View> registration{DesignPage::Window, this};
+};
+
 struct Scene {
     QTemporaryDir root;
-    std::array<std::unique_ptr<UCPlotCalcolate>, 3> plots;
+    PlotsWindow window;
+    std::array<std::unique_ptr<UCPlotCalcolate>, 3>& plots = window.plots;
     int pageResults = 0, referenceResults = 0;
     // the reference: the same settings and response on an engine of its own
     AeqEngine reference;
@@ -101,7 +109,6 @@ struct Scene {
             plots[size_t(k)] = std::make_unique<UCPlotCalcolate>();
             plots[size_t(k)]->resize(1300 + 45, 330 + 45);
             plots[size_t(k)]->show();
-            DP::AttachPlot(k, &plots[size_t(k)]->Logic());
         }
         QCoreApplication::processEvents();
         DP::LoadWorkspace();

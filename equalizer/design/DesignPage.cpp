@@ -44,8 +44,6 @@ struct PageGridHolder {
 struct PageObjects : PlotEventSink {
     std::array<std::unique_ptr<PageGridHolder>, GridCount> grids;
     std::array<std::unique_ptr<CalcPlotControl>, 3> plots;
-    std::array<GridTabModel*, GridCount> attachedGrids{};
-    std::array<CalcPlotControl*, 3> attachedPlots{};
     void OnPlotEvent(int plotIdx, const PlotEventArgs& args) override { DesignPage::OnPlotEvent(plotIdx, args); }
 };
 
@@ -251,7 +249,7 @@ void SetUpPlots()
 {
     PageObjects& o = Objects();
     for (int i = 0; i < 3; ++i) {
-        if (!o.attachedPlots[size_t(i)])
+        if (!Window.Ask(&View::PlotLogic, static_cast<CalcPlotControl*>(nullptr), i))
             o.plots[size_t(i)] = std::make_unique<CalcPlotControl>();
         CalcPlotControl& plot = Plot(i);
         plot.SetSink(&o);
@@ -275,20 +273,10 @@ struct StartupSet {
 
 } // namespace
 
-void AttachGrid(Grid grid, GridTabModel* model)
-{
-    Objects().attachedGrids[size_t(grid)] = model;
-}
-
-void AttachPlot(int k, CalcPlotControl* plot)
-{
-    Objects().attachedPlots[size_t(k)] = plot;
-}
-
 GridTabModel& PageGrid(Grid grid)
 {
-    if (GridTabModel* attached = Objects().attachedGrids[size_t(grid)])
-        return *attached;
+    if (GridTabModel* shown = Window.Ask(&View::GridModel, static_cast<GridTabModel*>(nullptr), grid))
+        return *shown;
     auto& holder = Objects().grids[size_t(grid)];
     if (!holder)
         holder = std::make_unique<PageGridHolder>();
@@ -297,8 +285,8 @@ GridTabModel& PageGrid(Grid grid)
 
 CalcPlotControl& Plot(int k)
 {
-    if (CalcPlotControl* attached = Objects().attachedPlots[size_t(k)])
-        return *attached;
+    if (CalcPlotControl* shown = Window.Ask(&View::PlotLogic, static_cast<CalcPlotControl*>(nullptr), k))
+        return *shown;
     auto& plot = Objects().plots[size_t(k)];
     if (!plot) {
         plot = std::make_unique<CalcPlotControl>();
@@ -309,7 +297,7 @@ CalcPlotControl& Plot(int k)
 
 bool PlotsMade()
 {
-    return Objects().plots[0] != nullptr || Objects().attachedPlots[0] != nullptr;
+    return Objects().plots[0] != nullptr || Window.Ask(&View::PlotLogic, static_cast<CalcPlotControl*>(nullptr), 0);
 }
 
 void OnPlotEvent(int p, const PlotEventArgs& a)
@@ -529,8 +517,7 @@ void LoadWorkspace()
     }
     if (!unusable.isEmpty())
         Dialogs::MsgBox(Lang("StrWrongFile") + QStringLiteral("\n") + unusable.join(QStringLiteral(", ")), Dialogs::OkOnly);
-    if (FaceChanged)
-        FaceChanged();
+    Window.Call(&View::ShowFace);
 }
 
 void gAeq_DataAvailable()
@@ -571,8 +558,7 @@ void gAeq_DataAvailable()
                    NumberText(ModAEQPlotCalcolate::QValueTable[size_t(q)]), -1, -1, 0);
     }
     LayoutCorrectionPanel();
-    if (FaceChanged)
-        FaceChanged();
+    Window.Call(&View::ShowFace);
 }
 
 bool LoadWorkspaceIr()
@@ -707,14 +693,12 @@ void Reset()
     MaxLatency = 9.7;
     SaveDialogMode = 0;
     PageFace = Face{};
-    FaceChanged = nullptr;
     PageObjects& o = Objects();
     for (auto& g : o.grids)
         g.reset();
     for (auto& p : o.plots)
         p.reset();
-    o.attachedGrids.fill(nullptr);
-    o.attachedPlots.fill(nullptr);
+
 }
 
 } // namespace DesignPage

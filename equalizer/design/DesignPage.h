@@ -6,12 +6,13 @@
 // their marker events come back to the handlers below.
 //
 // The page's controls are described by Face: the texts, switch states and colours the window
-// shows. Handlers change Face; the window repaints from it after every handler (FaceChanged).
+// shows. Handlers change Face; the window (View) shows it again after every handler.
 #pragma once
 
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/plot/PlotEvents.h"
 #include "equalizer/support/ModAEQTabGrid.h"
+#include "platform/ViewSlot.h"
 #include "platform/aeq/AeqSettings.h"
 
 #include <QString>
@@ -122,18 +123,26 @@ constexpr double FirFrameHeight = 2460;
 constexpr double IirGridTop = 1020;
 } // namespace PanelLayout
 inline Face PageFace;
-// The window repaints the page's controls from PageFace (set by the window while it shows).
-inline std::function<void()> FaceChanged;
 
 // ---- grids and plots -----------------------------------------------------------------------
 enum class Grid : int { TargetSeg, EQTarget, EQpostTarget, SmoothMagn, SmoothPhase, AEQMagn, AEQPhase, IIRAeq, Count };
 constexpr int GridCount = int(Grid::Count);
-// The grid's model: the window's grid widget's when the window attached it, else the page's own.
+// The page's window: it shows the grids' models and the plots' logic it owns, and PageFace.
+class View {
+public:
+    virtual ~View() = default;
+    // The window's grid model and plot logic (nullptr: the page keeps its own).
+    virtual GridTabModel* GridModel(Grid) { return nullptr; }
+    virtual CalcPlotControl* PlotLogic(int) { return nullptr; }
+    // Shows PageFace, the grids and the places the layout found.
+    virtual void ShowFace() {}
+};
+inline ViewSlot<View> Window{"FrmDesignPage"};
+
+// The grid's model: the window's when it shows the page, else the page's own.
 GridTabModel& PageGrid(Grid grid);
-void AttachGrid(Grid grid, GridTabModel* model);
-// Design plot k (0..2): the window's plot's logic when attached, else the page's own.
+// Design plot k (0..2): the window's plot's logic when it shows the page, else the page's own.
 CalcPlotControl& Plot(int k);
-void AttachPlot(int k, CalcPlotControl* plot);
 bool PlotsMade();
 // What a design plot raised (the page's handler of every plot event).
 void OnPlotEvent(int plotIdx, const PlotEventArgs& args);

@@ -37,8 +37,7 @@ bool On(int16_t flag)
 
 void Changed()
 {
-    if (FaceChanged)
-        FaceChanged();
+    Window.Call(&View::ShowFace);
 }
 
 void ForPlots(const std::function<void(CalcPlotControl&)>& f, int except = -1)

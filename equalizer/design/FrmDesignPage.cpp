@@ -71,7 +71,6 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
         auto* grid = new GridTab(g.parent);
         grids_[size_t(g.grid)] = grid;
         window.PlaceItem(g.item, grid);
-        DP::AttachGrid(g.grid, &grid->EditableModel());
         const DP::Grid which = g.grid;
         connect(grid, &GridTab::LostFocus, this, [which] {
             switch (which) {
@@ -90,7 +89,6 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
         auto* plot = new UCPlotCalcolate(&window);
         plots_[size_t(k)] = plot;
         window.PlaceItem(FirstPlot(PlotFamily::Design) + k, plot);
-        DP::AttachPlot(k, &plot->Logic());
     }
 
     // smoothing
@@ -174,17 +172,20 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownnFilterIIR)))
         connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { DP::UCUpDownnFilterIIR_UpDownClick(v); });
     Option(iir, DP::IirReset, Lang("StrLabelFIRAEQ_6"), 120, 480, DP::ImgOptionIIR_Click);
-
-    DP::FaceChanged = [this] { Refresh(); };
 }
 
-FrmDesignPage::~FrmDesignPage()
+FrmDesignPage::~FrmDesignPage() = default;
+
+GridTabModel* FrmDesignPage::GridModel(DesignPage::Grid grid)
 {
-    DP::FaceChanged = nullptr;
-    for (int g = 0; g < DP::GridCount; ++g)
-        DP::AttachGrid(DP::Grid(g), nullptr);
-    for (int k = 0; k < 3; ++k)
-        DP::AttachPlot(k, nullptr);
+    GridTab* widget = grids_[size_t(grid)];
+    return widget ? &widget->EditableModel() : nullptr;
+}
+
+CalcPlotControl* FrmDesignPage::PlotLogic(int k)
+{
+    UCPlotCalcolate* plot = k >= 0 && k < 3 ? plots_[size_t(k)] : nullptr;
+    return plot ? &plot->Logic() : nullptr;
 }
 
 QLabel* FrmDesignPage::Caption(QWidget* parent, const QString& text, double left, double top, double width)

@@ -18,14 +18,17 @@ class QLineEdit;
 class QWidget;
 class UCPlotCalcolate;
 
-class FrmDesignPage : public QObject {
+class FrmDesignPage : public QObject, public DesignPage::View {
     Q_OBJECT
 public:
     // Builds the controls into the window's AEQ panels and its three design plot places.
     explicit FrmDesignPage(FrmWizTunora& window);
     ~FrmDesignPage() override;
 
-    // Shows PageFace, the grids and the places the layout found.
+    // DesignPage::View
+    GridTabModel* GridModel(DesignPage::Grid grid) override;
+    CalcPlotControl* PlotLogic(int k) override;
+    void ShowFace() override { Refresh(); }
     void Refresh();
 
     GridTab* Grid(DesignPage::Grid grid) const { return grids_[size_t(grid)]; }
@@ -49,4 +52,5 @@ private:
     QLabel *segCaption_ = nullptr, *eqCaption_ = nullptr, *postCaption_ = nullptr, *smoothPhaseCaption_ = nullptr;
     QLineEdit *level_ = nullptr, *boost_ = nullptr, *taps_ = nullptr, *latency_ = nullptr, *iirCount_ = nullptr;
     std::array<QLineEdit*, 4> range_{};
+    ViewRegistration<DesignPage::View> registration_{DesignPage::Window, this};
 };

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -121,17 +123,21 @@ void GroupPlotView::PaintBackdrop(QPainter& p)
     // Frequency texts under the picture, level texts on both sides, at their lines.
     p.setFont(ControlLook::SansFont(7));
     p.setPen(Text);
+    std::vector<AxisLabel> frequencies, levels;
     for (size_t i = 0; i < grid.frequencyColumns.size(); ++i) {
-        const int x = picture.left() + int(grid.frequencyColumns[i]);
-        const QRect r(std::min(x - 22, picture.right() - 30), picture.bottom() + 3, 44, 14);
-        p.drawText(r, Qt::AlignCenter, QString::fromLatin1(GroupPlot::FrequencyTexts[i]));
+        // the last text stays clear of the picture's right edge
+        const int x = std::min(int(grid.frequencyColumns[i]), picture.width() - 9);
+        frequencies.push_back({int(i), QString::fromLatin1(GroupPlot::FrequencyTexts[i]), double(x)});
     }
-    for (size_t k = 0; k < grid.levelTexts.size(); ++k) {
-        const int y = picture.top() + int(grid.levelRows[k]);
-        p.drawText(QRect(2, y - 7, picture.left() - 6, 14), Qt::AlignRight | Qt::AlignVCenter, grid.levelTexts[k]);
-        p.drawText(QRect(picture.right() + 4, y - 7, width() - picture.right() - 5, 14), Qt::AlignLeft | Qt::AlignVCenter,
-                   grid.levelTexts[k]);
-    }
+    for (size_t k = 0; k < grid.levelTexts.size(); ++k)
+        levels.push_back({int(k), grid.levelTexts[k], double(int(grid.levelRows[k]))});
+    DrawAxisLabels(p, picture, frequencies, {.side = LabelSide::Below, .gap = 2, .depth = 14, .length = 44, .before = 22});
+    DrawAxisLabels(p, picture, levels,
+                   {.side = LabelSide::Left, .gap = 4, .depth = double(picture.left() - 6), .length = 14, .before = 7,
+                    .align = Qt::AlignRight | Qt::AlignVCenter});
+    DrawAxisLabels(p, picture, levels,
+                   {.side = LabelSide::Right, .gap = 3, .depth = double(width() - picture.right() - 5), .length = 14,
+                    .before = 7, .align = Qt::AlignLeft | Qt::AlignVCenter});
 }
 
 void GroupPlotView::PaintTraces(QPainter& p)

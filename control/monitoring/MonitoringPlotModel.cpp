@@ -387,40 +387,32 @@ void Model::FitValueScales()
     FitValues(HomeYMin, HomeYMax);
 }
 
-void Model::ClearHistory()
+ViewRecord Model::ShownView() const
 {
-    UndoStack.assign(1, ViewRecord{});
-    UndoIndex = -1;
-    UndoTop = 0;
-}
-
-void Model::PushUndoState()
-{
-    // The history is bounded; its oldest view gives way.
-    constexpr int MaxViews = 32768;
-    if (UndoIndex + 1 >= MaxViews) {
-        UndoStack.erase(UndoStack.begin());
-        --UndoIndex;
-    }
-    ++UndoIndex;
-    UndoStack.resize(size_t(UndoIndex) + 1);
-    UndoTop = UndoIndex;
-    ViewRecord& r = UndoStack[size_t(UndoIndex)];
+    ViewRecord r;
     r.xMin = ViewXMin;
     r.xMax = ViewXMax;
     r.y = ViewYRange;
     r.tools = ToolState;
+    return r;
 }
 
-void Model::RestoreUndoState()
+void Model::ShowView(const ViewRecord& r)
 {
-    if (UndoIndex < 0 || size_t(UndoIndex) >= UndoStack.size())
-        return;
-    const ViewRecord& r = UndoStack[size_t(UndoIndex)];
     ViewXMin = r.xMin;
     ViewXMax = r.xMax;
     ViewYRange = r.y;
     ToolState = r.tools;
+}
+
+void Model::ClearHistory()
+{
+    History.Clear();
+}
+
+void Model::PushUndoState()
+{
+    History.Push(ShownView());
 }
 
 void Model::MenuZoomTimeItem(int i)
@@ -513,20 +505,18 @@ void Model::ZoomYOut()
 
 bool Model::Undo()
 {
-    if (UndoIndex <= 0)
-        return false;
-    --UndoIndex;
-    RestoreUndoState();
-    return true;
+    const ViewRecord* view = History.Undo();
+    if (view)
+        ShowView(*view);
+    return view != nullptr;
 }
 
 bool Model::Redo()
 {
-    if (UndoIndex >= UndoTop)
-        return false;
-    ++UndoIndex;
-    RestoreUndoState();
-    return true;
+    const ViewRecord* view = History.Redo();
+    if (view)
+        ShowView(*view);
+    return view != nullptr;
 }
 
 // ---- Axes --------------------------------------------------------------------------------------

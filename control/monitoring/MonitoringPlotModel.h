@@ -12,6 +12,7 @@
 
 #include "control/monitoring/ModMonitoring.h"
 #include "platform/PlotPointMapper.h"
+#include "platform/plot/ZoomHistory.h"
 
 #include <QString>
 #include <array>
@@ -132,18 +133,16 @@ public:
     bool TimeZoomCustom = false;
     std::array<bool, ZoomPresets> ZoomItemEnabled{};
     std::array<int16_t, Tools> ToolState{};
-    std::vector<ViewRecord> UndoStack;
-    int UndoIndex = -1;
-    int UndoTop = 0;
+    ZoomHistory<ViewRecord> History;
 
     void ResetScales(int mode);
     void ResetToDefaultScales();
     void ApplyTimeZoomPreset();
     void FitAllScales();
     void FitValueScales();
+    // The history forgets every view; the next push starts it again.
     void ClearHistory();
     void PushUndoState();
-    void RestoreUndoState();
     // The time-zoom menu: the view of preset i (0..12), which becomes the chosen preset.
     void MenuZoomTimeItem(int i);
     // Whether menu item i shows checked.
@@ -184,6 +183,8 @@ public:
     bool SessionDrawing() const;
 
 private:
+    ViewRecord ShownView() const;
+    void ShowView(const ViewRecord& view);
     // Consecutive samples that map to one pixel column.
     struct ColumnRun {
         int32_t column, first, last;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace MonitoringPlot;
 
@@ -447,23 +448,26 @@ void UCPlotMonitoring::PaintBackdrop(QPainter& p)
         size_t every = pic_.width() < 678 ? 2 : 1;
         while (spacing > 0 && every * spacing < labelWidth + 4 && every < times.size())
             ++every;
-        for (size_t i = 0; i < times.size(); ++i) {
-            if (i % every != 0)
-                continue;
-            const int x = pic_.left() + int(std::nearbyint(model_.TimeToPixel(times[i])));
-            const QRect first(x - labelWidth / 2, pic_.bottom() + 10, labelWidth, lineHeight);
-            p.setPen(QColor(200, 200, 200));
-            p.drawText(first, Qt::AlignHCenter | Qt::AlignTop, model_.FormatPlotTime(float(times[i]), 2));
-            p.drawText(first.translated(0, lineHeight + 2), Qt::AlignHCenter | Qt::AlignTop,
-                       model_.FormatPlotTime(float(times[i]), 1));
+        std::vector<AxisLabel> firstLines, secondLines;
+        for (size_t i = 0; i < times.size(); i += every) {
+            const double x = std::nearbyint(model_.TimeToPixel(times[i]));
+            firstLines.push_back({int(i), model_.FormatPlotTime(float(times[i]), 2), x});
+            secondLines.push_back({int(i), model_.FormatPlotTime(float(times[i]), 1), x});
         }
+        LabelBoxes boxes{.side = LabelSide::Below, .gap = 9, .depth = double(lineHeight), .length = double(labelWidth),
+                         .before = double(labelWidth / 2), .align = Qt::AlignHCenter | Qt::AlignTop};
+        p.setPen(QColor(200, 200, 200));
+        DrawAxisLabels(p, pic_, firstLines, boxes);
+        boxes.gap += lineHeight + 2;
+        DrawAxisLabels(p, pic_, secondLines, boxes);
     }
+    std::vector<AxisLabel> values;
+    for (double v : model_.CalcoloyLabelVal(s))
+        values.push_back({int(values.size()), model_.ValueLabelText(s, v), std::nearbyint(pic_.height() - model_.ValueToPixel(s, v))});
     p.setPen(Colour(TraceTable[size_t(s)].colour));
-    for (double v : model_.CalcoloyLabelVal(s)) {
-        const int y = pic_.top() + int(std::nearbyint(pic_.height() - model_.ValueToPixel(s, v)));
-        p.drawText(QRect(pic_.left() - LabelWidth - 6, y - lineHeight / 2, LabelWidth, lineHeight),
-                   Qt::AlignRight | Qt::AlignVCenter, model_.ValueLabelText(s, v));
-    }
+    DrawAxisLabels(p, pic_, values,
+                   {.side = LabelSide::Left, .gap = 6, .depth = LabelWidth, .length = double(lineHeight),
+                    .before = double(lineHeight / 2), .align = Qt::AlignRight | Qt::AlignVCenter});
     // The selected trace's name and unit, reading upwards.
     p.save();
     p.setFont(ControlLook::Font(QStringLiteral("Arial"), 10, true));
@@ -541,8 +545,8 @@ void UCPlotMonitoring::RefreshToolImages()
     buttons_[BtnZoomAreaY]->SetState(t[ToolZoomAreaY]);
     buttons_[BtnShiftX]->SetState(t[ToolShiftX]);
     buttons_[BtnShiftY]->SetState(t[ToolShiftY]);
-    buttons_[BtnUndo]->SetDisabledLook(model_.UndoIndex <= 0);
-    buttons_[BtnRedo]->SetDisabledLook(model_.UndoTop == 0 || model_.UndoIndex >= model_.UndoTop);
+    buttons_[BtnUndo]->SetDisabledLook(!model_.History.CanUndo());
+    buttons_[BtnRedo]->SetDisabledLook(!model_.History.CanRedo());
 }
 
 void UCPlotMonitoring::ViewChanged(bool push)

@@ -12,6 +12,7 @@
 #include "platform/widgets/Twips.h"
 
 #include <QPainter>
+#include <vector>
 
 namespace {
 
@@ -60,18 +61,17 @@ void ImportGraph::PaintBackdrop(QPainter& p)
 
     p.setFont(ControlLook::SansFont(7.5));
     p.setPen(Bgr(kLabel));
-    for (size_t k = 0; k < axis.labels.size(); ++k) {
-        const int row = pic.top() + int(k) * pic.height() / 6;
-        const QString text = QString::fromLatin1(axis.labels[k]);
-        p.drawText(QRect(0, row - 7, pic.left() - 4, 14), Qt::AlignRight | Qt::AlignVCenter, text);
-        p.drawText(QRect(pic.right() + 5, row - 7, 40, 14), Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
+    std::vector<AxisLabel> levels, frequencies;
+    for (size_t k = 0; k < axis.labels.size(); ++k)
+        levels.push_back({int(k), QString::fromLatin1(axis.labels[k]), double(int(k) * pic.height() / 6)});
+    DrawAxisLabels(p, pic, levels, {.side = LabelSide::Left, .gap = 4, .length = 14, .before = 7, .align = Qt::AlignRight | Qt::AlignVCenter});
+    DrawAxisLabels(p, pic, levels,
+                   {.side = LabelSide::Right, .gap = 4, .depth = 40, .length = 14, .before = 7, .align = Qt::AlignLeft | Qt::AlignVCenter});
     static const std::array<std::pair<double, const char*>, 5> kFreqLabels = {
         {{20, "20Hz"}, {100, "100Hz"}, {1000, "1 kHz"}, {10000, "10 kHz"}, {20000, "20 kHz"}}};
-    for (const auto& [f, text] : kFreqLabels) {
-        const int column = pic.left() + x.Pixel(f);
-        p.drawText(QRect(column - 30, pic.bottom() + 4, 60, 14), Qt::AlignCenter, QString::fromLatin1(text));
-    }
+    for (const auto& [f, text] : kFreqLabels)
+        frequencies.push_back({int(frequencies.size()), QString::fromLatin1(text), double(x.Pixel(f))});
+    DrawAxisLabels(p, pic, frequencies, {.side = LabelSide::Below, .gap = 3, .depth = 14, .length = 60, .before = 30});
 }
 
 void ImportGraph::PaintTraces(QPainter& p)

@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <vector>
 
 namespace {
 
@@ -337,24 +338,33 @@ void UCPlot::PaintBackdrop(QPainter& p)
 
     p.setFont(LabelFont());
     p.setPen(Bgr(kLabelText));
-    const auto& labels = plot_.ValueLabels();
-    const int h = plot_.GridHeight(), w = plot_.GridWidth();
-    for (int i = 0; i < ResponsePlot::ValueLines; ++i) {
-        if (!ResponsePlot::ValueLabelShown(i))
-            continue;
-        const int top = pic.top() + h * (12 - i) / 12 - kValueLabelHeight / 2;
-        p.drawText(QRect(0, top, pic.left() - 3, kValueLabelHeight), Qt::AlignRight | Qt::AlignVCenter, labels[size_t(i)]);
-        p.drawText(QRect(pic.left() + w + 2, top, 60, kValueLabelHeight), Qt::AlignLeft | Qt::AlignVCenter, labels[size_t(i)]);
-    }
+    // Value labels on both sides of the picture, at every other value line from the bottom.
+    std::vector<AxisLabel> values;
+    const int h = plot_.GridHeight();
+    for (int i = 0; i < ResponsePlot::ValueLines; ++i)
+        if (ResponsePlot::ValueLabelShown(i))
+            values.push_back({i, plot_.ValueLabels()[size_t(i)], double(h * (12 - i) / 12)});
+    const LabelBoxes valueBoxes{.side = LabelSide::Left, .gap = 3, .length = kValueLabelHeight,
+                                .before = kValueLabelHeight / 2, .align = Qt::AlignRight | Qt::AlignVCenter};
+    DrawAxisLabels(p, pic, values, valueBoxes);
+    LabelBoxes rightBoxes = valueBoxes;
+    rightBoxes.side = LabelSide::Right;
+    rightBoxes.gap = 2;
+    rightBoxes.depth = 60;
+    rightBoxes.align = Qt::AlignLeft | Qt::AlignVCenter;
+    DrawAxisLabels(p, pic, values, rightBoxes);
+
+    std::vector<AxisLabel> frequencies;
     const auto freqs = plot_.AxisFreqs();
-    const auto captions = plot_.AxisFreqLabels();
     for (size_t i = 0; i < freqs.size(); ++i) {
         // The wide plot's 30 kHz label would crowd 20 and 40 kHz: it stays hidden.
         if (plot_.Kind() == ResponsePlot::Variant::Wide && freqs[i] == 30000)
             continue;
-        const int x = pic.left() + PlotScale::PixelRound(plot_.FreqToX(freqs[i])) - kFreqLabelWidth / 2;
-        p.drawText(QRect(x, pic.top() + h + 11 - 9, kFreqLabelWidth, kFreqLabelHeight), Qt::AlignCenter, captions[i]);
+        frequencies.push_back({int(i), plot_.AxisFreqLabels()[i], double(PlotScale::PixelRound(plot_.FreqToX(freqs[i])))});
     }
+    DrawAxisLabels(p, pic, frequencies,
+                   {.side = LabelSide::Below, .gap = 2, .depth = kFreqLabelHeight, .length = kFreqLabelWidth,
+                    .before = kFreqLabelWidth / 2});
 }
 
 void UCPlot::PaintTraces(QPainter& p)

@@ -9,16 +9,10 @@
 #pragma once
 
 #include "equalizer/plot/PlotAxisState.h"
+#include "platform/plot/PlotTicks.h"
 
 #include <QString>
 #include <vector>
-
-struct AxisLabel {
-    int slot = 0;           // LabelX / LabelY index
-    QString text;
-    double position = 0;    // column (x labels) or row (y labels) of its grid line, in pixels
-    bool operator==(const AxisLabel&) const = default;
-};
 
 struct CalcPlotAxes {
     double XScale = 0;      // time: pixels per ms; frequency: pixels per decade (log) or per Hz (lin)
@@ -29,7 +23,7 @@ struct CalcPlotAxes {
     double MarkerScale = 0, MarkerZero = 0;   // the markers' fixed +-15 dB scale (magnitude only)
     std::vector<double> columns;              // vertical grid lines
     std::vector<double> rows;                 // horizontal grid lines
-    std::vector<AxisLabel> xLabels, yLabels;  // shown labels
+    std::vector<AxisLabel> xLabels, yLabels;  // shown labels (slot: the LabelX / LabelY index)
     bool complete = true;                     // false: a zero span stopped the drawing
 
     // The row of a value and the value of a row (shift included).

@@ -50,47 +50,6 @@ double Log2Safe(double x)
     return std::log(x) * 1.44269504088896;
 }
 
-// ---- zoom history ----------------------------------------------------------------------
-
-void ZoomHistory::ReInit(double min, double max)
-{
-    entries_.assign(1, Entry{float(min), float(max)});
-    pos_ = 0;
-}
-
-void ZoomHistory::Push(double min, double max)
-{
-    if (entries_.empty()) {
-        ReInit(min, max);
-        return;
-    }
-    entries_.resize(size_t(pos_) + 1);
-    if (int(entries_.size()) >= MaxEntries)
-        entries_.erase(entries_.begin());
-    entries_.push_back(Entry{float(min), float(max)});
-    pos_ = Top();
-}
-
-bool ZoomHistory::Undo(double& min, double& max)
-{
-    if (pos_ < 1 || entries_.empty())
-        return false;
-    --pos_;
-    min = entries_[size_t(pos_)].min;
-    max = entries_[size_t(pos_)].max;
-    return true;
-}
-
-bool ZoomHistory::Redo(double& min, double& max)
-{
-    if (pos_ >= Top())
-        return false;
-    ++pos_;
-    min = entries_[size_t(pos_)].min;
-    max = entries_[size_t(pos_)].max;
-    return true;
-}
-
 // ---- axis state ------------------------------------------------------------------------
 
 PlotAxisState::PlotAxisState(PlotRangeTables tables) : tables_(tables)
@@ -150,7 +109,7 @@ const PlotAxisRanges* PlotAxisState::Record(int plotType) const
     return table && ucPlotIdx >= 0 && ucPlotIdx < int(table->size()) ? &(*table)[size_t(ucPlotIdx)] : nullptr;
 }
 
-ZoomHistory* PlotAxisState::History(int plotType)
+AxisZoomHistory* PlotAxisState::History(int plotType)
 {
     return plotType >= 0 && plotType < 5 && plotType != 2 ? &histories_[size_t(plotType)] : nullptr;
 }
@@ -181,35 +140,35 @@ void PlotAxisState::ReInitUndo()
 {
     for (int t : {0, 1, 3, 4}) {
         const auto [min, max] = ShownRange(t);
-        histories_[size_t(t)].ReInit(min, max);
+        histories_[size_t(t)].ReInit({float(min), float(max)});
     }
 }
 
 void PlotAxisState::PushUndo(int plotType)
 {
-    if (ZoomHistory* h = History(plotType)) {
+    if (AxisZoomHistory* h = History(plotType)) {
         const auto [min, max] = ShownRange(plotType);
-        h->Push(min, max);
+        h->Push({float(min), float(max)});
     }
 }
 
 bool PlotAxisState::UndoStep()
 {
-    ZoomHistory* h = History(ucPlotType);
-    double min = 0, max = 0;
-    if (!h || !h->Undo(min, max))
+    AxisZoomHistory* h = History(ucPlotType);
+    const ZoomRange* shown = h ? h->Undo() : nullptr;
+    if (!shown)
         return false;
-    SetShownRange(ucPlotType, min, max);
+    SetShownRange(ucPlotType, shown->min, shown->max);
     return true;
 }
 
 bool PlotAxisState::RedoStep()
 {
-    ZoomHistory* h = History(ucPlotType);
-    double min = 0, max = 0;
-    if (!h || !h->Redo(min, max))
+    AxisZoomHistory* h = History(ucPlotType);
+    const ZoomRange* shown = h ? h->Redo() : nullptr;
+    if (!shown)
         return false;
-    SetShownRange(ucPlotType, min, max);
+    SetShownRange(ucPlotType, shown->min, shown->max);
     return true;
 }
 
@@ -374,6 +333,6 @@ void PlotAxisState::AdaptTo(double min, double max)
         return;
     SetShownRange(ucPlotType, min, max);
     Shift(ucPlotType) = 0;
-    if (ZoomHistory* h = History(ucPlotType))
-        h->ReInit(min, max);
+    if (AxisZoomHistory* h = History(ucPlotType))
+        h->ReInit({float(min), float(max)});
 }

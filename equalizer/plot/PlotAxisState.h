@@ -5,6 +5,8 @@
 // measurement, listen and verify plots reuse this with tables of their own.
 #pragma once
 
+#include "platform/plot/ZoomHistory.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -40,33 +42,13 @@ void Reset();
 double Log10Safe(double x);
 double Log2Safe(double x);
 
-// Undo and redo of one zoomable axis. Ranges are kept as singles, as the history always did: a
-// range that comes back is the one shown, rounded to single precision.
-class ZoomHistory {
-public:
-    struct Entry {
-        float min = 0, max = 0;
-        bool operator==(const Entry&) const = default;
-    };
-    // Starts again from the range shown now.
-    void ReInit(double min, double max);
-    // Stores the range shown now. A push after undo steps first drops the entries that redo
-    // would have brought back: they no longer follow from what is shown.
-    void Push(double min, double max);
-    // One step back or forward: the range to show, or false at either end.
-    bool Undo(double& min, double& max);
-    bool Redo(double& min, double& max);
-    int Top() const { return int(entries_.size()) - 1; }
-    int Pos() const { return pos_; }
-    const std::vector<Entry>& Entries() const { return entries_; }
-
-    // The history never grows past this many entries: the oldest go first.
-    static constexpr int MaxEntries = 32767;
-
-private:
-    std::vector<Entry> entries_;
-    int pos_ = 0;
+// One zoomable axis's range as its undo history keeps it: in single precision, as the history
+// always did (a range that comes back is the one shown, rounded to single precision).
+struct ZoomRange {
+    float min = 0, max = 0;
+    bool operator==(const ZoomRange&) const = default;
 };
+using AxisZoomHistory = ZoomHistory<ZoomRange, 32767>;
 
 class PlotAxisState {
 public:
@@ -92,7 +74,7 @@ public:
     PlotRangeTables Tables() const { return tables_; }
 
     // The history of a plot type (nullptr for the phase plot).
-    ZoomHistory* History(int plotType);
+    AxisZoomHistory* History(int plotType);
     void ReInitUndo();
     void PushUndo(int plotType);
     // One step of the history of the type shown; true when the range changed.
@@ -125,6 +107,6 @@ public:
 
 private:
     PlotRangeTables tables_;
-    std::array<ZoomHistory, 5> histories_;   // by plot type; 2 unused
+    std::array<AxisZoomHistory, 5> histories_;   // by plot type; 2 unused
     double noShift_ = 0;                      // the wrapped phase has no shift
 };

@@ -282,17 +282,12 @@ void UCPlotCalcolate::PaintBackdrop(QPainter& p)
 
     p.setFont(PixelFont(11));
     p.setPen(Twips::Bgr(LabelColour));
-    for (const AxisLabel& l : axes.xLabels) {
-        if (l.position < -1 || l.position > w + 1)
-            continue;
-        p.drawText(QRectF(pic.left() + l.position - 27, pic.top() + h + 3, 54, 13), Qt::AlignHCenter | Qt::AlignTop, l.text);
-    }
-    for (const AxisLabel& l : axes.yLabels) {
-        if (l.position < -1 || l.position > h + 1)
-            continue;
-        // right-aligned against the picture; a long value may reach further left
-        p.drawText(QRectF(0, pic.top() + l.position - 6.5, pic.left() - 3, 13), Qt::AlignRight | Qt::AlignVCenter, l.text);
-    }
+    DrawAxisLabels(p, pic, axes.xLabels,
+                   {.side = LabelSide::Below, .gap = 3, .depth = 13, .length = 54, .before = 27,
+                    .align = Qt::AlignHCenter | Qt::AlignTop});
+    // right-aligned against the picture; a long value may reach further left
+    DrawAxisLabels(p, pic, axes.yLabels,
+                   {.side = LabelSide::Left, .gap = 3, .length = 13, .before = 6.5, .align = Qt::AlignRight | Qt::AlignVCenter});
 }
 
 void UCPlotCalcolate::PaintTraces(QPainter& p)

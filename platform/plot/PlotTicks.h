@@ -8,6 +8,16 @@
 #include <initializer_list>
 #include <vector>
 
+// One label of an axis: its text and where its grid line lies, in pixels from the picture's
+// left edge (a label under the picture) or top edge (a label beside it). `slot` numbers the
+// label within its axis for the plot's own use.
+struct AxisLabel {
+    int slot = 0;
+    QString text;
+    double position = 0;
+    bool operator==(const AxisLabel&) const = default;
+};
+
 namespace PlotTicks {
 
 // The values from `from` to `to` (both included, either direction) `step` apart, each rounded

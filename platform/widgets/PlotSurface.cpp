@@ -140,3 +140,36 @@ void PlotSurface::DrawGrid(QPainter& p, const QRect& picture, std::span<const in
     p.drawLines(lines.data(), int(lines.size()));
     p.restore();
 }
+
+void PlotSurface::DrawAxisLabels(QPainter& p, const QRectF& picture, std::span<const AxisLabel> labels,
+                                 const LabelBoxes& boxes) const
+{
+    const bool below = boxes.side == LabelSide::Below;
+    const double extent = below ? picture.width() : picture.height();
+    for (const AxisLabel& label : labels) {
+        if (label.position < -1 || label.position > extent + 1)
+            continue;
+        QRectF box;
+        switch (boxes.side) {
+        case LabelSide::Below: {
+            const double top = picture.bottom() + boxes.gap;
+            box = QRectF(picture.left() + label.position - boxes.before, top, boxes.length,
+                         boxes.depth > 0 ? boxes.depth : height() - top);
+            break;
+        }
+        case LabelSide::Left: {
+            const double right = picture.left() - boxes.gap;
+            const double left = boxes.depth > 0 ? right - boxes.depth : 0;
+            box = QRectF(left, picture.top() + label.position - boxes.before, right - left, boxes.length);
+            break;
+        }
+        case LabelSide::Right: {
+            const double left = picture.right() + boxes.gap;
+            box = QRectF(left, picture.top() + label.position - boxes.before,
+                         boxes.depth > 0 ? boxes.depth : width() - left, boxes.length);
+            break;
+        }
+        }
+        p.drawText(box, int(boxes.align), label.text);
+    }
+}

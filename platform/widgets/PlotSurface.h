@@ -7,14 +7,19 @@
 //   overlay  - cursors, handles, read-out lines: painted on every paint event over the cached
 //              image; UpdateOverlay repaints just the area that changed.
 // A plot derives from it and implements the three painters; the mapping from values to pixels
-// comes from platform/plot (PlotScale, PlotTicks, PlotTrace) and is tested without widgets.
+// comes from platform/plot (PlotScale, PlotTicks, PlotTrace) and is tested without widgets, as
+// is the zoom and shift history (ZoomHistory). Every plot writes its axis labels with
+// DrawAxisLabels.
 // Header buttons and switches may be child widgets over the surface.
 #pragma once
 
 #include "platform/PlotPointMapper.h"
+#include "platform/plot/PlotTicks.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
+#include <cstdint>
 #include <span>
 
 class PlotSurface : public QWidget {
@@ -34,6 +39,23 @@ public:
     // (pixels from the picture's top-left corner), each across the whole picture, one pixel wide.
     static void DrawGrid(QPainter& p, const QRect& picture, std::span<const int32_t> columns,
                          std::span<const int32_t> rows, const QColor& colour);
+
+    // Where the labels of one axis are written: beside the picture (Left, Right) with positions
+    // counted down from its top edge, or under it (Below) with positions counted from its left
+    // edge. Each label has a box of its own; its text is aligned in the box.
+    enum class LabelSide { Left, Right, Below };
+    struct LabelBoxes {
+        LabelSide side = LabelSide::Below;
+        double gap = 0;      // pixels between the picture's edge and the boxes
+        double depth = 0;    // box size away from the picture; 0 reaches to the widget's edge
+        double length = 0;   // box size along the axis
+        double before = 0;   // how far a box starts before its label's position
+        Qt::Alignment align = Qt::AlignCenter;
+    };
+    // Writes the labels of one axis in the painter's font and pen. A label whose grid line lies
+    // more than a pixel outside the picture is left out.
+    void DrawAxisLabels(QPainter& p, const QRectF& picture, std::span<const AxisLabel> labels,
+                        const LabelBoxes& boxes) const;
 
 protected:
     virtual void PaintBackdrop(QPainter& p) = 0;

@@ -172,7 +172,7 @@ TEST(PlotTools, UndoHistoryIsCutByANewView)
     View(5, 6);
     m.PushUndoState();
     EXPECT_FALSE(m.Redo());
-    EXPECT_EQ(m.UndoStack.size(), 3u);
+    EXPECT_EQ(m.History.Entries().size(), 3u);
     EXPECT_TRUE(m.Undo());
     EXPECT_TRUE(m.Redo());
     EXPECT_EQ(ViewXMin, 5);

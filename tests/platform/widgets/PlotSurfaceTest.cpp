@@ -3,6 +3,8 @@
 #include "platform/widgets/PlotSurface.h"
 
 #include <QPainter>
+#include <cstdlib>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,6 +76,76 @@ TEST(PlotSurface, AHeldSnapshotKeepsItsPictureWhenThePlotChanges)
     plot.Changed();
     EXPECT_EQ(Painted(plot.Snapshot(), true, 15), std::vector<int>{10});
     EXPECT_TRUE(Painted(second, true, 15).empty());
+}
+
+// A plot that writes one axis's labels in white around a 40 x 40 picture at (30, 20).
+class LabelPlot : public PlotSurface {
+public:
+    std::vector<AxisLabel> labels;
+    LabelBoxes boxes;
+    static constexpr QRect Picture{30, 20, 40, 40};
+
+protected:
+    void PaintBackdrop(QPainter& p) override
+    {
+        p.setPen(Qt::white);
+        DrawAxisLabels(p, Picture, labels, boxes);
+    }
+};
+
+// The smallest rectangle holding every bright pixel.
+QRect Lit(const QImage& image)
+{
+    QRect lit;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 128)
+                lit |= QRect(x, y, 1, 1);
+    return lit;
+}
+
+TEST(PlotSurface, AxisLabelsSitInTheirBoxesOnEachSideAndLabelsOffThePictureAreLeftOut)
+{
+    using Side = PlotSurface::LabelSide;
+    struct Case {
+        const char* name;
+        PlotSurface::LabelBoxes boxes;
+        double position;
+        QRect box;   // where the text must lie; empty: nothing written
+    };
+    const Case cases[] = {
+        {"below, centred on its column", {.side = Side::Below, .gap = 2, .depth = 16, .length = 30, .before = 15}, 10,
+         QRect(25, 62, 30, 16)},
+        {"left, reaching to the widget's edge", {.side = Side::Left, .gap = 3, .length = 16, .before = 8,
+                                                 .align = Qt::AlignRight | Qt::AlignVCenter}, 20, QRect(0, 32, 27, 16)},
+        {"right, a box of its own depth", {.side = Side::Right, .gap = 4, .depth = 20, .length = 16, .before = 8,
+                                           .align = Qt::AlignLeft | Qt::AlignVCenter}, 0, QRect(74, 12, 20, 16)},
+        {"a line a pixel past the edge still has its label", {.side = Side::Below, .gap = 2, .depth = 16, .length = 30,
+                                                              .before = 15}, 41, QRect(56, 62, 30, 16)},
+        {"a line further out has none", {.side = Side::Below, .gap = 2, .depth = 16, .length = 30, .before = 15}, 42, {}},
+        {"nor one above the picture", {.side = Side::Left, .gap = 3, .length = 16, .before = 8}, -2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LabelPlot plot;
+        plot.resize(100, 90);
+        plot.labels = {{0, QStringLiteral("88"), c.position}};
+        plot.boxes = c.boxes;
+        const QRect lit = Lit(plot.Snapshot());
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(lit.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(lit.isEmpty());
+        EXPECT_TRUE(c.box.contains(lit)) << lit.x() << "," << lit.y() << " " << lit.width() << "x" << lit.height();
+        // aligned as asked: centred along a bottom axis, against the picture beside it
+        if (c.boxes.side == Side::Below)
+            EXPECT_LE(std::abs((lit.left() + lit.right()) / 2 - (c.box.left() + c.box.right()) / 2), 1);
+        else if (c.boxes.side == Side::Left)
+            EXPECT_GE(lit.right(), c.box.right() - 2);
+        else
+            EXPECT_LE(lit.left(), c.box.left() + 2);
+    }
 }
 
 } // namespace

@@ -85,6 +85,12 @@ PointSide Side(bool post)
     return {TG::EqTargetTable, TargetPeqPoints, Grid::EQTarget, CurrentPeqPoint};
 }
 
+// The target file reader fills the grids the page shows now.
+void ShowGridsToReader()
+{
+    IT::PageGrids = {&PageGrid(Grid::TargetSeg), &PageGrid(Grid::EQTarget), &PageGrid(Grid::EQpostTarget)};
+}
+
 void MarkPostChanged()
 {
     PageFace.postFileCaption = IT::PostTargetFileList.value(IT::PostTargetFileIndex) + QStringLiteral(" *");
@@ -475,6 +481,7 @@ void SetFileTarget(int index)
     if (index >= 2) {
         // a file that cannot be read leaves the choice, caption, mark and tables as they were
         const TG::GridRowTable segBefore = TG::TargetSegTable, eqBefore = TG::EqTargetTable;
+        ShowGridsToReader();
         if (!IT::ImportTargetFile(IT::TargetFileList[index])) {
             TG::TargetSegTable = segBefore;
             TG::EqTargetTable = eqBefore;
@@ -523,6 +530,7 @@ void SetFileTargetPost(int index)
         return;
     if (index >= 1) {
         const TG::GridRowTable before = TG::EqPostTargetTable;
+        ShowGridsToReader();
         if (!IT::ImportPostTargetFile(IT::PostTargetFileList[index])) {
             TG::EqPostTargetTable = before;
             return;

@@ -199,7 +199,9 @@ void SetFileTarget(int index);
 void SetFileTargetPost(int index);
 // Fills the target (post: post-EQ) file menu with the list, the chosen entry checked.
 void FillFileMenu(bool post);
-// The save buttons: the name dialog with mode 0 (target) or 1 (post-EQ points).
+// The save buttons, mode 0 (target) or 1 (post-EQ points): the name asked with the save dialog
+// (which asks before replacing a file); the name must be one plain component of the list's own
+// folder. The saved file becomes the chosen entry, without the change mark.
 void SaveCurve(int mode);
 
 // ---- smoothing (phase: the phase twin) -----------------------------------------------------

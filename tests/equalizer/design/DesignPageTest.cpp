@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <functional>
 #include <vector>
@@ -405,6 +406,32 @@ TEST_F(DesignPageTest, NumberTextsAreWrittenOneWayAndReadBothWays)
 } // namespace
 
 namespace {
+
+// The save button keeps the file in its folder under one plain name, and makes it the choice.
+TEST_F(DesignPageTest, SavedTargetStaysInItsFolderUnderAPlainName)
+{
+    Start();
+    DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
+    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    const QString folder = ModAEQImportTarget::TargetFolder();
+    const struct {
+        QString path;
+        bool saved;
+    } cases[] = {{folder + "/../Escape.txt", false}, {folder + "/FLAT.txt", false}, {folder + "/nul.txt", false},
+                 {root.path() + "/Elsewhere.txt", false}, {folder + "/Warm room.txt", true}};
+    for (const auto& c : cases) {
+        boxes.shown.clear();
+        boxes.files.push_back(Dialogs::FileChoice{c.path, QFileInfo(c.path).fileName()});
+        DP::SaveCurve(0);
+        EXPECT_EQ(QFile::exists(c.path), c.saved) << c.path.toStdString();
+        EXPECT_EQ(boxes.shown.empty(), c.saved) << c.path.toStdString();   // a refusal is told
+    }
+    ASSERT_FALSE(boxes.fileRequests.empty());
+    EXPECT_TRUE(boxes.fileRequests.back().save);
+    EXPECT_EQ(DP::PageFace.fileCaption, "Warm room");
+    EXPECT_EQ(ModAEQImportTarget::TargetModified, 0);
+    EXPECT_EQ(ModAEQImportTarget::TargetFileList.value(ModAEQImportTarget::TargetFileIndex), "Warm room");
+}
 
 // A trace order file is taken only as an order: distinct ranks within the plot's range.
 TEST_F(DesignPageTest, TraceOrderFilesAreTakenOnlyAsAnOrder)

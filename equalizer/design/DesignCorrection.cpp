@@ -6,11 +6,13 @@
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/PlotView.h"
+#include "equalizer/app/PopupRouting.h"
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQDevice.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/controls/GridTabModel.h"
@@ -341,6 +343,26 @@ void LayoutSmoothPanel()
 
 // ---- AEQ mode and geometry ------------------------------------------------------------------
 
+void FillModeMenu()
+{
+    PopupMenuItems& menu = PopupRouting::GenericMenu;
+    for (size_t i = 0; i < menu.items.size(); ++i) {
+        PopupMenuItem& item = menu.items[i];
+        item.visible = i < 2;
+        if (i < 2) {
+            item.caption = Lang(i == 0 ? "strCorrectionMode_0" : "strCorrectionMode_1");
+            item.checked = MainSettings.Mode() == int(i);
+        }
+    }
+    ModAEQPlotCalcolate::PopupOwner = 14;
+}
+
+void GenericMenuItem_Click(int index)
+{
+    if (ModAEQPlotCalcolate::PopupOwner == 14)
+        AEQModeItemSelected(index);
+}
+
 void AEQModeItemSelected(int index)
 {
     if (MainSettings.Mode() == index || index < 0 || index > 1)
@@ -356,6 +378,8 @@ void AEQModeItemSelected(int index)
 void ShowModeOptions()
 {
     PageFace.geometryShown = MainSettings.Mode() != 0;
+    Window.Call(&View::ShowFace);
+    PlotView::plotResize();   // the INFO page is laid out for the mode
 }
 
 void ShowGeometryImages(int index)

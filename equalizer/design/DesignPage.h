@@ -216,6 +216,10 @@ void SmoothLineMoved(bool phase, double start, double stop);
 void LayoutSmoothPanel();
 
 // ---- AEQ mode and geometry ------------------------------------------------------------------
+// The mode menu (the window's generic menu, owner code 14): two items, the current one checked.
+void FillModeMenu();
+// A click on the generic menu: applies a mode when the mode combo opened it.
+void GenericMenuItem_Click(int index);
 void AEQModeItemSelected(int index);
 void ShowModeOptions();
 void ShowGeometryImages(int index);

@@ -14,6 +14,7 @@
 #include "platform/widgets/UCButton.h"
 #include "platform/widgets/UCCombo.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -90,6 +91,20 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
         plots_[size_t(k)] = plot;
         window.PlaceItem(FirstPlot(PlotFamily::Design) + k, plot);
     }
+
+    // AEQ mode and loudspeaker geometry (INFO page)
+    if (auto* mode = qobject_cast<ComboFieldBase*>(window.SetupWidget(C::UCComboAEQMode)))
+        connect(mode, &ComboFieldBase::Click, this, [this, mode] {
+            DP::FillModeMenu();
+            const int index = window_.PopupMenu(FrmWizTunora::Menu::GenericMenu, mode->mapToGlobal(QPoint(0, mode->height())));
+            if (index >= 0)
+                DP::GenericMenuItem_Click(index);
+        });
+    for (int g = 0; g < 3; ++g)
+        if (QWidget* label = window.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g))) {
+            label->installEventFilter(this);
+            label->setCursor(Qt::PointingHandCursor);
+        }
 
     // smoothing
     Caption(smooth, Lang("StrMAGNuc"), 120, L::SmoothCaptionTop, 3000);
@@ -238,6 +253,15 @@ void FrmDesignPage::ShowOption(QLabel* label, const DesignPage::OptionFace& face
     label->setStyleSheet(QStringLiteral("color: %1;").arg(Css(face.color)));
 }
 
+bool FrmDesignPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int g = 0; g < 3; ++g)
+            if (watched == window_.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g)))
+                DP::ShowGeometryImages(g);
+    return QObject::eventFilter(watched, event);
+}
+
 QLineEdit* FrmDesignPage::Box(const QString& name) const
 {
     for (QLineEdit* box : {level_, boost_, taps_, latency_, iirCount_, range_[0], range_[1], range_[2], range_[3]})
@@ -251,6 +275,16 @@ void FrmDesignPage::Refresh()
     const DP::Face& f = DP::PageFace;
     for (GridTab* grid : grids_)
         grid->ShowModel();
+    if (auto* mode = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCComboAEQMode)))
+        mode->cCaption(f.modeCaption);
+    for (CaptionTarget t : {CaptionTarget::LabelPage0_1, CaptionTarget::Label2_1, CaptionTarget::Label2_2})
+        if (QWidget* label = window_.CaptionWidget(t))
+            label->setVisible(f.geometryShown);
+    for (int g = 0; g < 3; ++g)
+        if (QWidget* label = window_.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g))) {
+            label->setVisible(f.geometryShown);
+            label->setStyleSheet(QStringLiteral("color: %1;").arg(Css(f.geometryColors[size_t(g)])));
+        }
     if (auto* combo = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCLabelFileList)))
         combo->cCaption(f.fileCaption);
     if (auto* combo = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCLabelFileListPPeq)))

@@ -35,6 +35,9 @@ public:
     UCPlotCalcolate* Plot(int k) const { return plots_[size_t(k)]; }
     QLineEdit* Box(const QString& name) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;   // the geometry labels' clicks
+
 private:
     QLabel* Caption(QWidget* parent, const QString& text, double left, double top, double width);
     QLineEdit* NumberBox(QWidget* parent, const QString& name, double left, double top,

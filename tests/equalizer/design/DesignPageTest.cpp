@@ -4,6 +4,7 @@
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/PageSelection.h"
+#include "equalizer/app/PopupRouting.h"
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
@@ -494,5 +495,19 @@ TEST_F(DesignWindowTest, WindowShowsThePageAndTheEnginesResults)
         EXPECT_TRUE(DP::Plot(k).Traces().curves[1][0].Present()) << k;   // the measured response
     }
     EXPECT_TRUE(DP::Plot(1).Traces().curves[1][4].Present());               // the target
+
+    // the mode shows the geometry labels on the INFO page; a geometry label highlights itself
+    QWidget* geometry = window->CaptionWidget(CaptionTarget::LabelGeo0);
+    ASSERT_TRUE(geometry);
+    EXPECT_TRUE(geometry->isHidden());
+    DP::FillModeMenu();
+    EXPECT_TRUE(PopupRouting::GenericMenu.items[0].checked);
+    EXPECT_FALSE(PopupRouting::GenericMenu.items[2].visible);
+    DP::GenericMenuItem_Click(1);
+    EXPECT_EQ(DP::MainSettings.Mode(), 1);
+    EXPECT_FALSE(geometry->isHidden());
+    QTest::mouseClick(window->CaptionWidget(CaptionTarget::LabelGeo2), Qt::LeftButton);
+    EXPECT_EQ(DP::PageFace.geometryType, 2);
+    EXPECT_EQ(DP::PageFace.geometryColors[0], DP::ColorUnavailable);
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/plot/CalcPlotControl.h"
+#include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
@@ -304,7 +305,7 @@ void SmoothRemoveRow(bool phase)
 
 void SmoothLostFocus(bool phase)
 {
-    if (phase ? SmoothPhaseLineHeld : SmoothMagnLineHeld)
+    if ((phase ? CalcPlotShared::SmoothPhaseLineDrag : CalcPlotShared::SmoothMagnLineDrag) != 0)
         return;
     const SmoothSide s = Smooth(phase);
     TG::ClearRowsUsed(s.table);
@@ -946,7 +947,7 @@ void BandItemSelect(bool phase, int16_t row)
 
 void BandLostFocus(bool phase)
 {
-    if (phase ? AeqCorrCurPhaseHeld : AeqCorrCurHeld)
+    if ((phase ? CalcPlotShared::DragHoldAeqPhase : CalcPlotShared::DragHoldAeqMagn) != 0)
         return;
     const BandSide b = Bands(phase);
     TG::ClearRowsUsed(b.table);

@@ -687,8 +687,7 @@ void Reset()
     AeqIirGains.clear();
     AeqIirQs.clear();
     ProposedBandsMagn = ProposedBandsPhase = {};
-    SpinnerSyncFlag = SegCursorHeld = SmoothMagnLineHeld = SmoothPhaseLineHeld = false;
-    AeqCorrCurHeld = AeqCorrCurPhaseHeld = false;
+    SpinnerSyncFlag = false;
     CurrentPeqPoint = CurrentPostPeqPoint = 0;
     MaxLatency = 9.7;
     SaveDialogMode = 0;

@@ -62,9 +62,7 @@ inline ProposedBands ProposedBandsMagn, ProposedBandsPhase;
 
 // ---- page variables ------------------------------------------------------------------------
 inline bool SpinnerSyncFlag = false;     // the page moves a spinner itself: its handler stands aside
-inline bool SegCursorHeld = false;       // a plot holds a target segment handle
-inline bool SmoothMagnLineHeld = false, SmoothPhaseLineHeld = false;
-inline bool AeqCorrCurHeld = false, AeqCorrCurPhaseHeld = false;
+// (the held marks of the plots' markers are the plots': CalcPlotShared)
 inline int16_t CurrentPeqPoint = 0, CurrentPostPeqPoint = 0;
 inline double MaxLatency = 9.7;          // ms, for the current tap count
 inline int16_t SaveDialogMode = 0;       // 0 the target, 1 the post-EQ points

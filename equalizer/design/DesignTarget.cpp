@@ -6,6 +6,7 @@
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/plot/CalcPlotControl.h"
+#include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQTabGrid.h"
@@ -190,7 +191,7 @@ void GridTargetSeg_SendItemSelect(int16_t row)
 
 void GridTargetSeg_LostFocus()
 {
-    if (SegCursorHeld)
+    if (CalcPlotShared::SegCursorDragging != 0)   // the press on a handle took the focus
         return;
     HideSegCursors();
     TG::ClearRowsUsed(TG::TargetSegTable);

@@ -10,6 +10,7 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/plot/CalcPlotControl.h"
+#include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
@@ -196,24 +197,25 @@ TEST_F(DesignPageTest, HeldMarkersKeepTheirSelectionWhenTheGridLosesFocus)
     DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
     DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
     DP::GridTargetSeg_SendItemSelect(0);
-    DP::SegCursorHeld = true;
+    // pressing a segment handle on a plot takes the focus from the grid: the selection stays
+    DP::Plot(1).LabelSeg_MouseDown(0, 1, 0, 2, 2);
     DP::GridTargetSeg_LostFocus();
     EXPECT_EQ(TG::TargetSegTable.rows[0].Selected, -1);
-    DP::SegCursorHeld = false;
+    DP::Plot(1).LabelSeg_MouseUp(0, 1, 0, 2, 2);
     DP::GridTargetSeg_LostFocus();
     EXPECT_EQ(TG::TargetSegTable.rows[0].Selected, 0);
     EXPECT_EQ(TG::TargetSegTable.SelectedRow, 0);   // the index stays
 
     DP::SmoothItemSelect(false, 0);
-    DP::SmoothMagnLineHeld = true;
+    DP::Plot(1).SmoothLine_mMouseDown(false, 0, 1, 0, 2, 2);
     DP::SmoothLostFocus(false);
     EXPECT_EQ(TG::SmoothMagnTable.SelectedRow, 0);
-    DP::SmoothMagnLineHeld = false;
+    DP::Plot(1).SmoothLine_mMouseUp(false, 0, 1, 0, 2, 2);
     DP::SmoothLostFocus(false);
     EXPECT_EQ(TG::SmoothMagnTable.SelectedRow, -1);
 
     DP::BandItemSelect(false, 0);
-    DP::AeqCorrCurHeld = true;
+    DP::Plot(1).CorrCur_CursorDown(false, 0, 1, 0, 2, 2);
     DP::BandLostFocus(false);
     EXPECT_EQ(TG::AeqMagnTable.SelectedRow, 0);
 }

@@ -15,6 +15,7 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/MeasurePage.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
@@ -122,7 +123,7 @@ struct Scene {
         DP::Iir.SetFilterCount(12);
         DesignEngine::SetIir(DP::Iir);
         DP::UCLabelShow_Click(0);
-        DP::LoadWorkspaceIr();
+        MeasurePage::ReloadWorkspaceIr();
         AwaitResults(DesignEngine::Engine(), pageResults, 0);
 
         refMain.SetCorrectionType(2);

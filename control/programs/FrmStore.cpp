@@ -280,8 +280,13 @@ void FrmStore::Execute()
     const auto outcome = logic_.Execute();
     setEnabled(true);
     name_->setText(logic_.name);
-    if (outcome == StoreDialog::Outcome::Close)
+    if (outcome == StoreDialog::Outcome::Close) {
         accept();
+        return;
+    }
+    // A refused or failed job leaves the window as it was before it, ready for another try.
+    progress_->hide();
+    wait_->hide();
 }
 
 void FrmStore::ShowProgress(int value, int maximum)

@@ -87,9 +87,6 @@ void StartAEQ()
     PageSelection::SelectPage(0);
     DesignPage::ShowGeometryImages(0);
     Eqorra::ModRxTx::LastDeviceResult = MeasurePage::LoadLastIr() ? -1 : 0;
-    // without a last measurement the design page works on the workspace's response, if any
-    if (Eqorra::ModRxTx::LastDeviceResult == 0)
-        DesignPage::LoadWorkspaceIr();
     WindowLifecycle::StartMouseTimer();
     if (WizTunoraView* view = View())
         view->SetTitle(TitleCaption());

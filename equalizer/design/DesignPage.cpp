@@ -8,6 +8,7 @@
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PlotView.h"
 #include "equalizer/design/DesignEngine.h"
+#include "equalizer/measure/ModMeasure.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotTraces.h"
 #include "equalizer/support/ModAEQCommon.h"
@@ -494,6 +495,7 @@ void LoadWorkspace()
          Iir);
     // step 8: the one hand-over of start-up; the results come back through DataAvailable
     AeqEngine& engine = DesignEngine::Engine();
+    ModMeasure::UseAeq(&engine);   // one engine for the window: the IR page hands its responses to it
     static QMetaObject::Connection results;
     QObject::disconnect(results);
     results = QObject::connect(&engine, &AeqEngine::DataAvailable, &engine, [] { gAeq_DataAvailable(); });
@@ -559,15 +561,6 @@ void gAeq_DataAvailable()
     }
     LayoutCorrectionPanel();
     Window.Call(&View::ShowFace);
-}
-
-bool LoadWorkspaceIr()
-{
-    const auto ir = P::LoadIrFile(P::TmpPath(QStringLiteral("Ir.tmp")));
-    if (!ir || ir->array1.size() < 2)
-        return false;
-    DesignEngine::Engine().SetIr(ir->array1, ir->array2, ir->array3);
-    return true;
 }
 
 void FillOptionControls()

@@ -152,9 +152,6 @@ void LoadWorkspace();
 void FillOptionControls();
 // The engine's results into the plots, the proposed ranges and bands, the FIR and IIR results.
 void gAeq_DataAvailable();
-// Hands the workspace's impulse response (Ir.tmp: Hz, dB, degrees) to the engine; false
-// without one (the page then shows the target alone).
-bool LoadWorkspaceIr();
 
 // ---- target segments and level ------------------------------------------------------------
 void SendTargetPoint();

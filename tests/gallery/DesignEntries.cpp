@@ -7,9 +7,12 @@
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/app/PageSelection.h"
+#include "equalizer/app/PlotView.h"
+#include "equalizer/app/WindowLifecycle.h"
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/MeasurePage.h"
 #include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
@@ -86,11 +89,16 @@ QImage Picture(FrmWizTunora& window)
 
 const std::vector<GalleryEntry> Entries = {
     {"FrmWizTunora-design-fir", [](S& s) {
-         // a new window of this run: laid out anew, then given the workspace response
+         // a new window of this run starts as the program's one window does, then gets the
+         // workspace response
+         EqualizerWindow.reset();
+         PageSelection::Reset();
          WizGeometry::Reset();
+         PlotView::Reset();
+         WindowLifecycle::Reset();
          Equalizer(s);
          WriteWorkspaceResponse();
-         DP::LoadWorkspaceIr();
+         MeasurePage::ReloadWorkspaceIr();
          FrmWizTunora& w = DesignWindow(s, {4});
          DP::LabelSelCorr_Click(0);
          return Picture(w);
@@ -142,7 +150,7 @@ const std::vector<GalleryEntry> Entries = {
          DP::Plot(1).setUcShowCursor(true);
          DP::Plot(1).setUcShowCursorPost(true);
          const QImage picture = Picture(w);
-         ReleaseEqualizer();
+         EqualizerWindow.reset();
          return picture;
      }},
 };

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <QImage>
+#include <memory>
 #include <vector>
 
 class FrmWizTunora;
-
 class GalleryScene;
 
 struct GalleryEntry {
@@ -24,11 +24,11 @@ const std::vector<GalleryEntry>& StripEntries();
 const std::vector<GalleryEntry>& ProgramEntries();
 // The channel groups' windows (GroupEntries.cpp), run after the programs subsystem's.
 const std::vector<GalleryEntry>& GroupEntries();
-
 // The correction design page's states (DesignEntries.cpp).
 const std::vector<GalleryEntry>& DesignEntries();
+// The impulse-response page's windows, measuring through a sound server (MeasureEntries.cpp).
+const std::vector<GalleryEntry>& MeasureEntries();
 
-// The auto-equalizer's window of the gallery, made on first use from the control program's
-// snapshot; ReleaseEqualizer closes it (the next use makes a new one from the files as they are).
-FrmWizTunora& Equalizer(GalleryScene& scene);
-void ReleaseEqualizer();
+// The auto-equalizer's main window (made at first use) and its holder (reset to close it).
+FrmWizTunora& Equalizer(GalleryScene& s);
+extern std::unique_ptr<FrmWizTunora> EqualizerWindow;

@@ -8,6 +8,7 @@
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/MeasurePage.h"
 #include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotShared.h"
@@ -488,7 +489,7 @@ TEST_F(DesignWindowTest, WindowShowsThePageAndTheEnginesResults)
     }
     QDir().mkpath(ModAEQProject::TmpPath(QString()));
     ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", f, db, deg));
-    ASSERT_TRUE(DP::LoadWorkspaceIr());
+    ASSERT_TRUE(MeasurePage::ReloadWorkspaceIr());
     QDeadlineTimer deadline(15000);
     while (!deadline.hasExpired() && !DP::Plot(1).Traces().curves[1][0].Present())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -435,6 +435,7 @@ void Reset()
     TargetSegmentArrays = SavedTargetSegmentArrays = WorkspaceRecords::SegmentArrays{{-1}, {0}, {0}};
     TraceLevelMax.fill(-20);
     TraceLevelMin.fill(20);
+    PageGrids = Grids{};
 }
 
 } // namespace ModAEQImportTarget

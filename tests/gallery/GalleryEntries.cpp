@@ -802,6 +802,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
         entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());
         entries.insert(entries.end(), StripEntries().begin(), StripEntries().end());
         entries.insert(entries.end(), MeasureEntries().begin(), MeasureEntries().end());
+        entries.insert(entries.end(), DesignEntries().begin(), DesignEntries().end());
         return entries;
     }();
     return all;

@@ -24,6 +24,8 @@ const std::vector<GalleryEntry>& StripEntries();
 const std::vector<GalleryEntry>& ProgramEntries();
 // The channel groups' windows (GroupEntries.cpp), run after the programs subsystem's.
 const std::vector<GalleryEntry>& GroupEntries();
+// The correction design page's states (DesignEntries.cpp).
+const std::vector<GalleryEntry>& DesignEntries();
 // The impulse-response page's windows, measuring through a sound server (MeasureEntries.cpp).
 const std::vector<GalleryEntry>& MeasureEntries();
 

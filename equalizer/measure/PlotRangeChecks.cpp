@@ -14,12 +14,18 @@ PlotRangeTables Tables()
     return {&RangeTime, &RangeMod, &RangePhaseUnWr, &RangeGroupDly};
 }
 
+// The start of a run, as the design plots' tables.
+void FillStart(PlotRangeTable& time, PlotRangeTable& mod, PlotRangeTable& unwrapped, PlotRangeTable& groupDelay)
+{
+    time.fill(PlotAxisRanges{-0.02, 0.1, 0, 0, 0, 0, 0});
+    mod.fill(PlotAxisRanges{10, 22000, -15, 15, -15, 15, 0});
+    unwrapped.fill(PlotAxisRanges{10, 22000, -180, 180, -180, 180, 0});
+    groupDelay.fill(PlotAxisRanges{10, 22000, -10, 10, -10, 10, 0});
+}
+
 void Reset()
 {
-    RangeTime.fill(PlotAxisRanges{-0.02, 0.1, 0, 0, 0, 0, 0});
-    RangeMod.fill(PlotAxisRanges{10, 22000, -15, 15, -15, 15, 0});
-    RangePhaseUnWr.fill(PlotAxisRanges{10, 22000, -180, 180, -180, 180, 0});
-    RangeGroupDly.fill(PlotAxisRanges{10, 22000, -10, 10, -10, 10, 0});
+    FillStart(RangeTime, RangeMod, RangePhaseUnWr, RangeGroupDly);
 }
 
 } // namespace MeasurePlotRanges
@@ -28,8 +34,7 @@ namespace VerifyPlotRanges {
 
 void Reset()
 {
-    RangePhaseUnWr.fill(PlotAxisRanges{10, 22000, -180, 180, -180, 180, 0});
-    RangeGroupDly.fill(PlotAxisRanges{10, 22000, -10, 10, -10, 10, 0});
+    MeasurePlotRanges::FillStart(RangeTime, RangeMod, RangePhaseUnWr, RangeGroupDly);
 }
 
 } // namespace VerifyPlotRanges

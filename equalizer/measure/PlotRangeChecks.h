@@ -18,10 +18,14 @@ inline PlotRangeTable RangePhaseUnWr{};
 inline PlotRangeTable RangeGroupDly{};
 PlotRangeTables Tables();
 void Reset();
+// Tables at the start of a run: -20..100 ms, 10..22000 Hz with -15..+15 dB, -180..180 degrees, -10..10 ms.
+void FillStart(PlotRangeTable& time, PlotRangeTable& mod, PlotRangeTable& unwrapped, PlotRangeTable& groupDelay);
 } // namespace MeasurePlotRanges
 
-// The verify plots' unwrapped-phase and group-delay tables.
+// The verify plots' tables.
 namespace VerifyPlotRanges {
+inline PlotRangeTable RangeTime{};
+inline PlotRangeTable RangeMod{};
 inline PlotRangeTable RangePhaseUnWr{};
 inline PlotRangeTable RangeGroupDly{};
 void Reset();

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 
 namespace AeqTraceData {
 
@@ -256,11 +258,50 @@ std::optional<QString> LatencyTextFor(const QString& current, double latencyMs)
 
 std::vector<IirRow> IirResultRows()
 {
+    for (auto& f : AeqIirFreq)
+        f = std::clamp(f, 20, 20000);
+    for (auto& g : AeqIirGain)
+        g = std::clamp(g, 0, 60);
+    for (auto& q : AeqIirQ)
+        q = std::clamp(q, 0, 100);
     std::vector<IirRow> rows;
     const size_t n = std::min({AeqIirFreq.size(), AeqIirGain.size(), AeqIirQ.size(), size_t(MaxIirRows)});
     for (size_t i = 0; i < n; ++i)
-        rows.push_back({AeqIirFreq[i], std::clamp(AeqIirGain[i], 0, 60), std::clamp(AeqIirQ[i], 0, 100)});
+        rows.push_back({AeqIirFreq[i], AeqIirGain[i], AeqIirQ[i]});
     return rows;
+}
+
+PlotUpdate TakeNewTraces()
+{
+    PlotUpdate u;
+    const std::pair<int, int> irTraces[] = {{0, 0}, {0, 1}, {0, 2}, {0, 4}, {0, 3}};
+    if (New.ir) {
+        PlotRangeChecks::SetUnwrapPhaseRange();
+        PlotRangeChecks::SetDefaultGroupDelayRanges();
+        u.measure.assign(std::begin(irTraces), std::end(irTraces));
+        u.design.assign(std::begin(irTraces), std::end(irTraces));
+    }
+    auto add = [&u](std::initializer_list<std::pair<int, int>> traces) {
+        u.design.insert(u.design.end(), traces);
+    };
+    if (New.irC)
+        add({{1, 0}, {1, 1}, {1, 2}, {1, 4}, {1, 3}});
+    if (New.irCWin)
+        add({{2, 0}});
+    if (New.irCs)
+        add({{3, 1}, {3, 2}, {3, 4}, {3, 3}});
+    if (New.target)
+        add({{4, 1}});
+    if (New.postEq)
+        add({{7, 1}});
+    if (New.targetPostEq)
+        add({{8, 1}});
+    if (New.aeq)
+        add({{3, 0}, {4, 0}, {5, 1}, {6, 1}, {9, 1}, {4, 2}, {5, 2}, {6, 2}, {4, 4}, {5, 4}, {6, 4}, {4, 3}, {5, 3}, {6, 3}});
+    u.iirList = New.aeq && New.iir;
+    New = {};
+    IrWinDragged = false;
+    return u;
 }
 
 void Reset()

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class AeqEngine;
@@ -103,8 +104,19 @@ struct IirRow {
     int32_t freq = 0, gain = 0, q = 0;
 };
 constexpr int MaxIirRows = 50;
-// The IIR results as the list shows them: at most 50 rows, codes clamped to their ranges.
+// The IIR results as the list shows them: at most 50 rows. The arrays are clamped in place
+// first (frequency 20..20000 Hz, gain code 0..60, Q code 0..100), so that what is sent and
+// stored is what the list shows.
 std::vector<IirRow> IirResultRows();
+
+// One deferred plot update: the traces to register as (slot, PlotType) in the measurement and
+// in the design plots, whether the IIR list is rebuilt; the phase and group-delay ranges are
+// set again when a new response came. Clears the new-result flags and the drag flag.
+struct PlotUpdate {
+    std::vector<std::pair<int, int>> measure, design;
+    bool iirList = false;
+};
+PlotUpdate TakeNewTraces();
 
 // Every array one element 0, the accumulators at their start values, nothing new.
 void Reset();

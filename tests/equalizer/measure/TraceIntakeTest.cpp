@@ -246,17 +246,57 @@ TEST_F(TraceIntakeTest, IirListClampsCodesAndHoldsAtMostFiftyRows)
     T::AeqIirFreq.assign(60, 1000);
     T::AeqIirGain.assign(60, 30);
     T::AeqIirQ.assign(60, 50);
-    T::AeqIirGain[0] = -5;
-    T::AeqIirGain[1] = 75;
-    T::AeqIirQ[0] = 250;
+    T::AeqIirFreq[0] = 25000;
+    T::AeqIirFreq[1] = 5;
+    T::AeqIirGain[0] = 70;
+    T::AeqIirGain[1] = -5;
+    T::AeqIirQ[0] = 120;
     T::AeqIirQ[1] = -1;
     const auto rows = T::IirResultRows();
     ASSERT_EQ(rows.size(), 50u);
-    EXPECT_EQ(rows[0].gain, 0);
-    EXPECT_EQ(rows[1].gain, 60);
+    EXPECT_EQ(rows[0].freq, 20000);
+    EXPECT_EQ(rows[1].freq, 20);
+    EXPECT_EQ(rows[0].gain, 60);
+    EXPECT_EQ(rows[1].gain, 0);
     EXPECT_EQ(rows[0].q, 100);
     EXPECT_EQ(rows[1].q, 0);
     EXPECT_EQ(rows[2].gain, 30);
+    // what is sent and stored is what the list shows
+    EXPECT_EQ(T::AeqIirFreq[0], 20000);
+    EXPECT_EQ(T::AeqIirQ[0], 100);
+    EXPECT_EQ(T::AeqIirFreq.size(), 60u);
+}
+
+TEST_F(TraceIntakeTest, DeferredUpdateRegistersTheNewFamiliesOnceAndClearsTheFlags)
+{
+    // nothing new: nothing registered
+    auto u = T::TakeNewTraces();
+    EXPECT_TRUE(u.measure.empty() && u.design.empty() && !u.iirList);
+
+    T::New.ir = true;
+    T::UnWrRangeMax[0] = 400;
+    PlotRanges::RangeGroupDly[0].YMin = -50;
+    u = T::TakeNewTraces();
+    const std::vector<std::pair<int, int>> irOnly{{0, 0}, {0, 1}, {0, 2}, {0, 4}, {0, 3}};
+    EXPECT_EQ(u.measure, irOnly);
+    EXPECT_EQ(u.design, irOnly);
+    EXPECT_EQ(MeasurePlotRanges::RangePhaseUnWr[0].YAutoMax, 540);
+    EXPECT_EQ(PlotRanges::RangeGroupDly[0].YMin, -10);
+
+    // FIR only: the AEQ traces, no IIR list
+    T::New.aeq = true;
+    T::IrWinDragged = true;
+    u = T::TakeNewTraces();
+    EXPECT_TRUE(u.measure.empty());
+    EXPECT_EQ(u.design.size(), 14u);
+    EXPECT_FALSE(u.iirList);
+    EXPECT_FALSE(T::IrWinDragged);
+
+    T::New = {true, true, true, true, true, true, true, true, true};
+    u = T::TakeNewTraces();
+    EXPECT_EQ(u.design.size(), 5u + 5 + 1 + 4 + 3 + 14);
+    EXPECT_TRUE(u.iirList);
+    EXPECT_FALSE(T::New.ir || T::New.aeq || T::New.iir || T::New.irCWin);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "equalizer/measure/FrmMeasure.h"
 #include "equalizer/measure/FrmTestMic.h"
 #include "equalizer/measure/ModMeasure.h"
+#include "equalizer/measure/VerifyTraces.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/UCButton.h"
@@ -35,6 +36,7 @@ FrmIrPage::FrmIrPage(FrmWizTunora& window) : QObject(&window), window_(window)
         ownEngine_ = std::make_unique<AeqEngine>();
         ModMeasure::UseAeq(ownEngine_.get());
     }
+    MeasurePage::UseVerifyComputation(&VerifyTraces::ComputeVerifyTraces);
     for (int k = 0; k < 4; ++k)
         if (UCButton* button = AsioButton(window_, k))
             connect(button, &UCButton::Click, this, [k] { MeasurePage::UCBtnAsio_Click(k); });

@@ -148,6 +148,8 @@ public:
     // The proposed range and bands (Band(0) .. Band(BandLast()), BandLast() 0 .. 9).
     CorrectionSettings MagnCorrectionResult() const { return CorrectionResultOf(r_.magnitudeCorrection); }
     CorrectionSettings PhaseCorrectionResult() const { return CorrectionResultOf(r_.phaseCorrection); }
+    // Every result of the last delivery at once (what the accessors above read).
+    const Aeq::Results& Delivered() const { return r_; }
 
     // True from a Set call until the results of the last settings were delivered (or nothing is
     // left to compute).

@@ -1,6 +1,6 @@
 // Time of one whole processing of the equalizer engine on a 1 s room impulse response at 48 kHz:
-// stored response to impulse, cut window, 1/6-octave smoothing, target, 10-band IIR fit and
-// 512-tap FIR, as one run of the pipeline. The quality figures and the other tools' times come
+// stored response to impulse, cut window, 1/6-octave smoothing, target, and the correction (512-tap
+// FIR, 10-band IIR fit, or both: the argument is the correction type), as one run of the pipeline. The quality figures and the other tools' times come
 // from bench/aeq_benchmark.py, which runs the same processing through AeqCli.
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
@@ -27,9 +27,9 @@ std::vector<double> RoomImpulse()
     return ir;
 }
 
-void Settings(Aeq::AeqParams& p)
+void Settings(Aeq::AeqParams& p, int type = Aeq::FirAndIir)
 {
-    p.correctionType = Aeq::FirAndIir;
+    p.correctionType = type;
     p.maxBoost = 6;
     p.smoothMagnitude.widths = {1.0 / 6};
     p.smoothPhase.widths = {1.0 / 6};
@@ -40,7 +40,8 @@ void BM_AeqWholeProcessing(benchmark::State& state)
 {
     const auto stored = AeqSignal::ImpulseToSpectrum(RoomImpulse());
     Aeq::AeqParams p;
-    Settings(p);
+    Settings(p, int(state.range(0)));
+    state.SetLabel(p.correctionType == Aeq::FirOnly ? "FIR" : p.correctionType == Aeq::IirOnly ? "IIR" : "FIR+IIR");
     for (auto _ : state) {
         Aeq::Processor processor;
         processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
@@ -49,7 +50,7 @@ void BM_AeqWholeProcessing(benchmark::State& state)
         benchmark::DoNotOptimize(r.firTaps.data());
     }
 }
-BENCHMARK(BM_AeqWholeProcessing)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_AeqWholeProcessing)->Arg(Aeq::FirOnly)->Arg(Aeq::IirOnly)->Arg(Aeq::FirAndIir)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A correction edit alone (what a change of the correction settings recomputes).
 void BM_AeqCorrectionOnly(benchmark::State& state)

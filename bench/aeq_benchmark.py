@@ -7,11 +7,16 @@
 The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default
 /work/shared/aeq/rs.pcm); it is benchmark input only. DRC comes from Debian's package 'drc'
 (scripts/install-bench-deps.sh); without it its rows are left out.
-Inputs (48 kHz): S1 known answer (random amplifier bells, 10 seeds), S2 loudspeaker model,
-S3 the loudspeaker in a shoebox room (20 seeds), M1 the measured room.
+Inputs (48 kHz): S1 known answer (random amplifier bells, 10 seeds; a self-test of our fit, since
+its bells pass the method's Q limit), S2 loudspeaker model, S3 the loudspeaker in a shoebox room
+(20 seeds), S4 such rooms simulated at 3 to 5 microphone positions 0.3 to 1 m apart (designed on
+the first, scored on all), M1 the measured room.
+Our engine runs twice where a range matters: with the range set by hand (20 Hz to 20 kHz) and with
+its defaults (automatic range), as the design page starts.
 """
 import argparse
 import os
+import re
 import resource
 import shutil
 import subprocess
@@ -88,10 +93,23 @@ def violations(bands, max_boost):
             count += 1
         if not (0 <= qc <= 100):
             count += 1
-    grid = np.geomspace(20, 20000, 600)
-    if bands and coded_db(bands, grid).max() > max_boost + 0.1:
+    if bands and max_gain_of_bands(bands) > max_boost + 0.01:
         count += 1
     return count
+
+
+DENSE = np.geomspace(10, 24000, 8000)  # about 1/700 octave
+
+
+def max_gain_of_bands(bands):
+    """The highest gain (dB) of coded bands on a dense grid, their centres included."""
+    freqs = np.sort(np.concatenate([DENSE, [b[0] for b in bands]]))
+    return float(coded_db(bands, freqs).max())
+
+
+def max_gain_of_taps(taps):
+    """The highest gain (dB) of FIR taps on their own response (bins 0.73 Hz apart)."""
+    return float(20 * np.log10(np.abs(np.fft.rfft(taps, 1 << 16)).max()))
 
 
 def quantise_rbj(bands_rbj):
@@ -210,6 +228,77 @@ def make_s3(seed):
     return ss.fftconvolve(spk, room)[:n]
 
 
+def make_s4(seed):
+    """A shoebox room with the S3 loudspeaker, simulated at 3 to 5 microphone positions 0.3 to
+    1 m apart: direct sound and image sources up to 20 ms after it, the room's modes below
+    300 Hz weighted by their shapes at the source and at each microphone, and a diffuse tail of
+    its own at each position. Returns the impulse responses, the first position first."""
+    rng = np.random.default_rng(4000 + seed)
+    spk = make_s2(seed % 5, FS)
+    n = FS
+    c = 343.0
+    dims = rng.uniform([4, 3, 2.4], [7, 5, 3.0])
+    rt60 = rng.uniform(0.3, 0.6)
+    volume = dims.prod()
+    surface = 2 * (dims[0] * dims[1] + dims[0] * dims[2] + dims[1] * dims[2])
+    alpha = min(0.161 * volume / (surface * rt60), 0.9)
+    beta = np.sqrt(1 - alpha)
+    src = np.array([rng.uniform(0.4, 1.0), rng.uniform(0.3, 0.7) * dims[1], rng.uniform(0.8, 1.2)])
+    mic0 = np.array([rng.uniform(2.0, dims[0] - 1.0), rng.uniform(1.0, dims[1] - 1.0), rng.uniform(1.0, 1.3)])
+    mics = [mic0]
+    count = int(rng.integers(3, 6))
+    while len(mics) < count:
+        d = rng.uniform(0.3, 1.0)
+        a = rng.uniform(0, 2 * np.pi)
+        m = mic0 + d * np.array([np.cos(a), np.sin(a), rng.uniform(-0.2, 0.2)])
+        if np.all(m > 0.5) and np.all(m < dims - 0.5):
+            mics.append(m)
+    # modes below 300 Hz, their decays drawn once for the room
+    modes = []
+    for nx in range(12):
+        for ny in range(12):
+            for nz in range(8):
+                if nx + ny + nz == 0:
+                    continue
+                fm = c / 2 * np.sqrt((nx / dims[0]) ** 2 + (ny / dims[1]) ** 2 + (nz / dims[2]) ** 2)
+                if fm <= 300:
+                    modes.append((nx, ny, nz, fm, 6.91 / rng.uniform(0.5 * rt60, rt60), rng.uniform(0.01, 0.02)))
+
+    def shape(p, nx, ny, nz):
+        return np.cos(nx * np.pi * p[0] / dims[0]) * np.cos(ny * np.pi * p[1] / dims[1]) * np.cos(nz * np.pi * p[2] / dims[2])
+
+    r0 = np.linalg.norm(mic0 - src)
+    t = np.arange(n) / FS
+    irs = []
+    for index, mic in enumerate(mics):
+        room = np.zeros(n)
+        direct = np.linalg.norm(mic - src) / c
+        for kx in range(-2, 3):
+            for px in (0, 1):
+                for ky in range(-2, 3):
+                    for py in (0, 1):
+                        for kz in range(-2, 3):
+                            for pz in (0, 1):
+                                image = np.array([(1 - 2 * px) * src[0] + 2 * kx * dims[0],
+                                                  (1 - 2 * py) * src[1] + 2 * ky * dims[1],
+                                                  (1 - 2 * pz) * src[2] + 2 * kz * dims[2]])
+                                r = np.linalg.norm(image - mic)
+                                if r / c - direct > 0.020:
+                                    continue
+                                order = abs(kx - px) + abs(kx) + abs(ky - py) + abs(ky) + abs(kz - pz) + abs(kz)
+                                room[int(round(r / c * FS))] += beta ** order * r0 / r
+        start = int(round(direct * FS))
+        tm = t[: n - start]
+        for nx, ny, nz, fm, decay, amp in modes:
+            weight = amp * shape(src, nx, ny, nz) * shape(mic, nx, ny, nz)
+            room[start:] += weight * np.exp(-decay * tm) * np.sin(2 * np.pi * fm * tm)
+        tail_rng = np.random.default_rng(5000 + 10 * seed + index)
+        late = start + int(0.02 * FS)
+        room[late:] += tail_rng.standard_normal(n - late) * np.exp(-6.91 / rt60 * t[: n - late]) * 0.05
+        irs.append(ss.fftconvolve(spk, room)[:n])
+    return irs
+
+
 def load_m1(path):
     raw = np.fromfile(path, dtype="<f4").astype(float)
     return ss.resample_poly(raw, 160, 147)
@@ -237,6 +326,22 @@ def analyse(ir):
     hi_i = np.maximum(np.searchsorted(fb, grid * 2 ** (1 / 12)), lo_i + 1)
     smooth = (cum[hi_i] - cum[lo_i]) / (hi_i - lo_i)
     return grid, 10 * np.log10(smooth + 1e-30)
+
+
+def speaker_low_rolloff(seed):
+    """The S2 loudspeaker's own low roll-off (Hz): where its anechoic response, seen as the metric
+    sees it, last comes within 6 dB of its level between 200 Hz and 2 kHz from below. The
+    benchmark knows it from the model; the tools have to find it in the room's response."""
+    grid, db = analyse(make_s2(seed))
+    mid = np.median(db[(grid >= 200) & (grid <= 2000)])
+    return float(grid[np.argmax(db >= mid - 6)])
+
+
+def judge_band(ir, lo, hi):
+    """RMS deviation (dB) over lo .. hi with the level set over the same band."""
+    grid, db = analyse(ir)
+    m = (grid >= lo) & (grid <= hi)
+    return float(np.sqrt(np.mean((db[m] - db[m].mean()) ** 2)))
 
 
 def judge(ir, corr_range=(20, 20000), target=None):
@@ -291,8 +396,10 @@ def run_ours(cli, ir, work, args):
     ir.astype("<f4").tofile(path)
     out_iir, out_fir = os.path.join(work, "bands.txt"), os.path.join(work, "taps.txt")
     with Timed() as t:
-        subprocess.run([cli, path, "--iir-out", out_iir, "--fir-out", out_fir] + args, check=True,
-                       stdout=subprocess.DEVNULL)
+        done = subprocess.run([cli, path, "--time", "--iir-out", out_iir, "--fir-out", out_fir] + args, check=True,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    found = re.search(r"design ([0-9.]+) ms", done.stderr)
+    t.design = float(found.group(1)) / 1000 if found else float("nan")
     bands, taps = [], None
     if "iir" in args or "both" in args:
         bands = [tuple(int(v) for v in line.split()) for line in open(out_iir) if line.strip()]
@@ -309,24 +416,27 @@ def run_reference(ir, max_boost, n_bands):
         # the method's response is normalised before its error is taken (level as the metric sets it)
         resp -= resp[(f >= 20) & (f <= 18000)].mean()
         rbj_bands, _ = autoeq_reference.fit(f, resp, np.zeros_like(f), n_bands, max_boost, GAIN_LIMIT)
+    t.design = t.wall
     bands = quantise_rbj(rbj_bands)
     return bands, t
 
 
 def run_drc(ir, work):
+    """DRC with its 'normal' 48 kHz configuration and the target and microphone files that
+    configuration names, minimum phase, 512 taps."""
     exe = shutil.which("drc")
     if not exe:
         return None, None
     cfg_dir = "/usr/share/drc/config/48.0 kHz"
     for name, src in [("normal-48.0.drc", os.path.join(cfg_dir, "normal-48.0.drc")),
                       ("wm-61a.txt", "/usr/share/drc/mic/wm-61a.txt"),
-                      ("flat-48.0.txt", "/usr/share/drc/target/48.0 kHz/flat-48.0.txt")]:
+                      ("pa-48.0.txt", "/usr/share/drc/target/48.0 kHz/pa-48.0.txt")]:
         shutil.copy(src, os.path.join(work, name))
     (ir / np.max(np.abs(ir))).astype("<f4").tofile(os.path.join(work, "ir48.pcm"))
     with Timed() as t:
         subprocess.run([exe, "--BCInFile=ir48.pcm", "--MSOutFile=ms512.pcm", "--MSOutWindow=512", "--MSFilterDelay=0",
-                        "--PSPointsFile=flat-48.0.txt", "--MCPointsFile=wm-61a.txt", "normal-48.0.drc"],
-                       cwd=work, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                        "normal-48.0.drc"], cwd=work, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    t.design = t.wall
     taps = np.fromfile(os.path.join(work, "ms512.pcm"), dtype="<f4").astype(float)
     return taps, t
 
@@ -337,77 +447,139 @@ def fmt(x):
     return f"{x:.2f}"
 
 
+CASE_LABEL = {"S1": "S1 (self-test)"}
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--cli", required=True)
     ap.add_argument("--rs", default=os.environ.get("AEQ_BENCH_RS", "/work/shared/aeq/rs.pcm"))
     ap.add_argument("--no-drc", action="store_true")
     ap.add_argument("--quick", action="store_true", help="fewer seeds")
-    ap.add_argument("--only", default="", help="comma list of S1,S2,S3,M1")
+    ap.add_argument("--only", default="", help="comma list of S1,S2,S3,S4,M1")
     ap.add_argument("--out")
     args = ap.parse_args()
 
-    only = set(args.only.split(",")) if args.only else {"S1", "S2", "S3", "M1"}
-    seeds = {"S1": 3 if args.quick else 10, "S2": 2 if args.quick else 5, "S3": 4 if args.quick else 20}
+    only = set(args.only.split(",")) if args.only else {"S1", "S2", "S3", "S4", "M1"}
+    seeds = {"S1": 3 if args.quick else 10, "S2": 2 if args.quick else 5, "S3": 4 if args.quick else 20,
+             "S4": 4 if args.quick else 20}
+    # every case: the impulse responses of its positions, the design made on the first
     cases = []
     if "S1" in only:
-        cases += [("S1", s, make_s1(s)[0]) for s in range(seeds["S1"])]
+        cases += [("S1", s, [make_s1(s)[0]]) for s in range(seeds["S1"])]
     if "S2" in only:
-        cases += [("S2", s, make_s2(s)) for s in range(seeds["S2"])]
+        cases += [("S2", s, [make_s2(s)]) for s in range(seeds["S2"])]
     if "S3" in only:
-        cases += [("S3", s, make_s3(s)) for s in range(seeds["S3"])]
+        cases += [("S3", s, [make_s3(s)]) for s in range(seeds["S3"])]
+    if "S4" in only:
+        cases += [("S4", s, make_s4(s)) for s in range(seeds["S4"])]
     if "M1" in only and os.path.exists(args.rs):
-        cases.append(("M1", 0, load_m1(args.rs)))
+        cases.append(("M1", 0, [load_m1(args.rs)]))
 
-    rows = []  # (case, seed, tool, metrics, violations, wall, cpu)
+    rows = []  # dicts: case, seed, tool, metrics (first position), per-position RMS, violations, max gain, times
     with tempfile.TemporaryDirectory() as work:
-        for case, seed, ir in cases:
+        for case, seed, irs in cases:
+            ir = irs[0]
             boost = 15.0 if case == "S1" else 6.0
-            mode = "1" if case == "S2" else "0"
-            rows.append((case, seed, "uncorrected", judge(ir), 0, 0.0, 0.0))
+            mode = "1" if case in ("S1", "S2") else "0"  # anechoic responses are the loudspeaker's own
+
+            speaker_low = speaker_low_rolloff(seed % 5) if case == "S4" else 20.0
+
+            def add(tool, correct, viol, gain, t):
+                corrected = [correct(x) for x in irs]
+                judged = [judge(x) for x in corrected]
+                rows.append({"case": case, "seed": seed, "tool": tool, "m": judged[0],
+                             "positions": [j["rms"] for j in judged],
+                             "played": [judge_band(x, speaker_low, 18000) for x in corrected] if case == "S4" else [],
+                             "viol": viol, "gain": gain,
+                             "design": t.design if t else 0.0, "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0})
+
+            add("uncorrected", lambda x: x, 0, 0.0, None)
             # anechoic inputs are fitted as they are, rooms seen at the metric's own sixth of an octave
             smooth = ["--smooth", "0"] if case in ("S1", "S2") else ["--smooth", str(1 / 6)]
-            iir_args = ["--type", "iir", "--bands", str(BANDS), "--max-boost", str(boost), "--range", "20:20000",
-                        "--mode", mode] + smooth
-            bands, _, t = run_ours(args.cli, ir, work, iir_args)
-            rows.append((case, seed, "ours IIR", judge(apply_bands(ir, bands)), violations(bands, boost), t.wall, t.cpu))
+            common = ["--max-boost", str(boost), "--mode", mode] + smooth
+            ranges = [("", ["--range", "20:20000"])] + ([] if case == "S1" else [(" default range", [])])
+            for label, rng in ranges:
+                bands, _, t = run_ours(args.cli, ir, work, ["--type", "iir", "--bands", str(BANDS)] + common + rng)
+                add("ours IIR" + label, lambda x, b=bands: apply_bands(x, b), violations(bands, boost),
+                    max_gain_of_bands(bands), t)
             ref_bands, t = run_reference(ir, boost, BANDS)
-            rows.append((case, seed, "AutoEq-method reference", judge(apply_bands(ir, ref_bands)),
-                         violations(ref_bands, boost), t.wall, t.cpu))
-            if case in ("S3", "M1", "S2"):
-                fir_args = ["--type", "fir", "--taps", "512", "--phase", "min", "--max-boost", "6", "--range",
-                            "20:20000", "--mode", mode] + smooth
-                _, taps, t = run_ours(args.cli, ir, work, fir_args)
-                rows.append((case, seed, "ours FIR 512 min", judge(np.convolve(ir, taps)), 0, t.wall, t.cpu))
+            add("AutoEq-method reference", lambda x: apply_bands(x, ref_bands), violations(ref_bands, boost),
+                max_gain_of_bands(ref_bands), t)
+            if case != "S1":
+                for label, rng in ranges:
+                    _, taps, t = run_ours(args.cli, ir, work, ["--type", "fir", "--taps", "512", "--phase", "min"]
+                                          + common + rng)
+                    gain = max_gain_of_taps(taps)
+                    add("ours FIR 512 min" + label, lambda x, h=taps: np.convolve(x, h), int(gain > boost + 0.01),
+                        gain, t)
                 if not args.no_drc:
                     dtaps, t = run_drc(ir, work)
                     if dtaps is not None:
-                        rows.append((case, seed, "DRC normal 512 min", judge(np.convolve(ir, dtaps)), 0, t.wall, t.cpu))
+                        add("DRC normal 512 min", lambda x: np.convolve(x, dtaps), 0, max_gain_of_taps(dtaps), t)
             print(f"{case} seed {seed} done", file=sys.stderr)
 
-    # per-case medians
-    lines = ["| case | tool | runs | RMS range | RMS 20-18k | max 20-18k | RMS 200-18k | RMS 20-200 | NBD | violations | wall s | CPU s |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|"]
     keys = []
     for r in rows:
-        if (r[0], r[2]) not in keys:
-            keys.append((r[0], r[2]))
+        if (r["case"], r["tool"]) not in keys:
+            keys.append((r["case"], r["tool"]))
+
+    def select(case, tool):
+        return [r for r in rows if r["case"] == case and r["tool"] == tool]
+
+    lines = ["Medians over the inputs of a case; RMS and max of the deviation in dB (1/6 octave); design s: "
+             "the design alone (ours: AeqCli's own timing from the stored response, as the design page starts), wall and CPU s: the whole run (ours: the AeqCli "
+             "process), all in this run.", "",
+             "| case | tool | runs | RMS range | RMS 20-18k | max 20-18k | RMS 200-18k | RMS 20-200 | NBD | "
+             "violations | max gain dB | design s | wall s | CPU s |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for case, tool in keys:
-        sel = [r for r in rows if r[0] == case and r[2] == tool]
-        med = lambda k: float(np.median([r[3][k] for r in sel]))
-        lines.append(f"| {case} | {tool} | {len(sel)} | {fmt(med('rms_range'))} | {fmt(med('rms'))} | {fmt(med('max'))} | "
-                     f"{fmt(med('rms_hi'))} | {fmt(med('rms_lo'))} | {fmt(med('nbd'))} | {sum(r[4] for r in sel)} | "
-                     f"{np.median([r[5] for r in sel]):.3f} | {np.median([r[6] for r in sel]):.3f} |")
+        sel = select(case, tool)
+        med = lambda k: float(np.median([r["m"][k] for r in sel]))
+        lines.append(f"| {CASE_LABEL.get(case, case)} | {tool} | {len(sel)} | {fmt(med('rms_range'))} | "
+                     f"{fmt(med('rms'))} | {fmt(med('max'))} | {fmt(med('rms_hi'))} | {fmt(med('rms_lo'))} | "
+                     f"{fmt(med('nbd'))} | {sum(r['viol'] for r in sel)} | "
+                     f"{max(r['gain'] for r in sel):.2f} | {np.median([r['design'] for r in sel]):.3f} | "
+                     f"{np.median([r['wall'] for r in sel]):.3f} | {np.median([r['cpu'] for r in sel]):.3f} |")
+
+    # the positions case: mean and worst RMS (20 Hz-18 kHz) over the positions, averaged over rooms
+    s4 = [k for k in keys if k[0] == "S4"]
+    if s4:
+        lines += ["", "S4: designed on the first position, scored on all: RMS deviation (dB) over 20 Hz-18 kHz "
+                  "as for the other cases, and over the band the loudspeaker plays (from its own -6 dB low "
+                  "roll-off, known from the model, to 18 kHz, level set in that band); the mean over the rooms "
+                  "of each room's mean and worst position. The lead is over the reference of the same kind "
+                  "(IIR: AutoEq-method, FIR: DRC), rounded down.", "",
+                  "| tool | rooms | positions | mean RMS 20-18k | worst | lead mean | lead worst | "
+                  "mean RMS played band | worst | lead mean | lead worst |",
+                  "|---|---|---|---|---|---|---|---|---|---|---|"]
+        score = {}
+        for _, tool in s4:
+            sel = select("S4", tool)
+            score[tool] = [float(np.mean([np.mean(r[k]) for r in sel])) for k in ("positions", "played")] + \
+                          [float(np.mean([np.max(r[k]) for r in sel])) for k in ("positions", "played")] + \
+                          [len(sel), sum(len(r["positions"]) for r in sel)]
+
+        def lead(tool, k):
+            ref = "AutoEq-method reference" if "IIR" in tool else "DRC normal 512 min" if "FIR" in tool else None
+            if ref not in score or tool == ref:
+                return ""
+            return f"{np.floor(1000 * (score[ref][k] - score[tool][k]) / score[ref][k]) / 10:+.1f}%"
+
+        for _, tool in s4:
+            m, mp, w, wp, rooms, positions = score[tool]
+            lines.append(f"| {tool} | {rooms} | {positions} | {fmt(m)} | {fmt(w)} | {lead(tool, 0)} | "
+                         f"{lead(tool, 2)} | {fmt(mp)} | {fmt(wp)} | {lead(tool, 1)} | {lead(tool, 3)} |")
+
     # per-input comparison of the IIR tools
     worse = []
-    for case in ("S2", "S3", "M1"):
-        for r in rows:
-            if r[0] == case and r[2] == "ours IIR":
-                ref = [x for x in rows if x[0] == case and x[1] == r[1] and x[2] == "AutoEq-method reference"][0]
-                worse.append((case, r[1], r[3]["rms_range"] - ref[3]["rms_range"]))
+    for case in ("S2", "S3", "S4", "M1"):
+        for r in select(case, "ours IIR"):
+            ref = [x for x in rows if x["case"] == case and x["seed"] == r["seed"] and x["tool"] == "AutoEq-method reference"][0]
+            worse.append((case, r["seed"], r["m"]["rms_range"] - ref["m"]["rms_range"]))
     lines.append("")
-    lines.append("Median RMS (correction range) per input case is the figure in the table; per input, ours IIR minus "
-                 "the reference (dB): " + ", ".join(f"{c}/{s}: {d:+.2f}" for c, s, d in worse))
+    lines.append("Per input, ours IIR minus the reference (RMS over the range, first position, dB): "
+                 + ", ".join(f"{c}/{s}: {d:+.2f}" for c, s, d in worse))
     text = "\n".join(lines)
     print(text)
     if args.out:

@@ -1,8 +1,9 @@
 """AutoEq-method reference: parametric EQ fitting as its published method describes it,
 re-implemented here from that description for the auto-equalizer benchmark.
 
-  log grid 20 Hz .. 20 kHz, step x1.02; error = response - target; EQ curve = -error,
-  slope-limited to 18 dB/octave, clipped at the maximum boost, smoothed at 1/5 octave;
+  log grid 20 Hz .. 20 kHz, step x1.02; error = response - target; EQ curve = -error, its
+  boosts slope-limited to 18 dB/octave (cuts are not), clipped at the maximum boost, smoothed at
+  1/5 octave;
   peaking filters as RBJ biquads (closed-form magnitude), parameters log10(fc), Q, gain with
   bounds fc 20 Hz .. 10 kHz, Q 0.18 .. 6, gain +-limit; greedy initialisation on the residual
   (largest peak or dip by width x height); loss = RMS of (EQ curve - sum of filters) with both
@@ -42,14 +43,15 @@ def rbj_peaking_db(f, fc, q, gain, fs=FS):
 
 
 def slope_limit(eq, f, limit=SLOPE_LIMIT):
-    """Limits how steeply the EQ curve may rise, in both directions."""
+    """Limits how steeply the EQ curve may rise into a boost, from either side; cuts keep their
+    shape (the method limits the slope of boosts only)."""
     octs = np.log2(f)
-    out = eq.copy()
+    out = np.maximum(eq, 0.0)
     for i in range(1, len(out)):
         out[i] = min(out[i], out[i - 1] + limit * (octs[i] - octs[i - 1]))
     for i in range(len(out) - 2, -1, -1):
         out[i] = min(out[i], out[i + 1] + limit * (octs[i + 1] - octs[i]))
-    return out
+    return np.where(eq > 0, out, eq)
 
 
 def smooth_octave(values, f, octaves):

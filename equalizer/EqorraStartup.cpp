@@ -5,7 +5,9 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WindowLifecycle.h"
 #include "platform/Dialogs.h"
+#include "platform/widgets/ControlLook.h"
 #include "platform/widgets/QtDialogs.h"
+#include "platform/widgets/QtLinkWait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +30,7 @@ Started End(const QString& why, bool tell)
 
 Started Start(const QStringList& words, const QString& programFolder)
 {
+    ControlLook::ApplyProgramLook();
     const auto line = ModMain::ParseCommandLine(words);
     if (!line)
         return End(QStringLiteral("Eqorra is started by the control program with two words: the device index and the "
@@ -76,6 +79,8 @@ int Run(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Eqorra"));
     Dialogs::QtDialogs dialogs;
     Dialogs::SetProvider(&dialogs);
+    LinkWait::QtPresenter bridgeWait;       // busy pointer and held-back input while a request waits
+    LinkWait::SetPresenter(&bridgeWait);
     Started started = Start(QApplication::arguments().mid(1), QCoreApplication::applicationDirPath());
     int result = 1;
     if (started.window) {
@@ -86,6 +91,7 @@ int Run(int argc, char** argv)
     } else {
         std::fprintf(stderr, "Eqorra: %s\n", qPrintable(started.why));
     }
+    LinkWait::SetPresenter(nullptr);
     Dialogs::SetProvider(nullptr);
     return result;
 }

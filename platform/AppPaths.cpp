@@ -1,5 +1,7 @@
 #include "platform/AppPaths.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -115,47 +117,11 @@ QString SafeFileName(const QString& name)
 
 bool WriteFileAtomically(const QString& target, const QByteArray& data, bool ownerOnly, QString* error)
 {
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    const QFileInfo info(target);
-    static std::mt19937_64 random{std::random_device{}()};
-    const QByteArray temp = QFile::encodeName(
-        info.absolutePath() + QStringLiteral("/.%1.%2.tmp").arg(info.fileName()).arg(random(), 0, 16));
-    const mode_t mode = ownerOnly ? 0600 : 0666;
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0)
-        return fail(QStringLiteral("Cannot create %1: %2").arg(QFile::decodeName(temp), QString::fromLocal8Bit(std::strerror(errno))));
-    const char* p = data.constData();
-    qint64 left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int saved = errno;
-            ::close(fd);
-            ::unlink(temp.constData());
-            return fail(QStringLiteral("Cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(saved))));
-        }
-        p += n;
-        left -= n;
-    }
-    if (ownerOnly)
-        ::fchmod(fd, 0600);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(temp.constData());
-        return fail(QStringLiteral("Cannot write %1").arg(target));
-    }
-    // rename() replaces a link at target itself instead of writing through it.
-    if (::rename(temp.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
-        const int saved = errno;
-        ::unlink(temp.constData());
-        return fail(QStringLiteral("Cannot replace %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(saved))));
-    }
-    return true;
+    AtomicFile file(target, ownerOnly);
+    const bool ok = file.Write(data) && file.Commit();
+    if (!ok && error)
+        *error = file.Error();
+    return ok;
 }
 
 int RemoveStaleTemporaries(const QString& folder, int minAgeSeconds)

@@ -70,6 +70,9 @@ int BridgeClient::Connect(int port, int clientId, int timeoutMs)
         return Refused;
     }
     peer_ = std::make_shared<Peer>(socket_);
+    // A request may wait up to replyTimeoutMs for the control program: the program's windows keep
+    // painting meanwhile.
+    peer_->setEventsRunDuringWaits(true);
     peer_->appendInput(input.mid(1));
     connect(socket_, &QTcpSocket::readyRead, this, &BridgeClient::onReadable);
     connect(socket_, &QTcpSocket::disconnected, this, &BridgeClient::onGone);

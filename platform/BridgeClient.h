@@ -1,8 +1,9 @@
 // The auto-equalizer's end of the local bridge. Connect presents the client id and the launch
 // token that the control program left for this id in "\Bin\bridge<id>.key" (below the base
-// folder of AppPaths), unless a token or another token file was set. Send and Receive block
-// the calling thread; events are raised on the thread the client lives in, a command that
-// arrives during a blocking wait after it.
+// folder of AppPaths), unless a token or another token file was set. Receive waits for its
+// answer as the amplifier links do (LinkWait): on the program's main thread the event loop runs
+// meanwhile, so windows repaint and the busy pointer shows; the client's events are raised on
+// the thread it lives in, a command that arrives during a wait after it.
 #pragma once
 
 #include "platform/BridgeWire.h"

@@ -1,5 +1,7 @@
 #include "platform/BridgeWire.h"
 
+#include "platform/LinkWait.h"
+
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -180,10 +182,15 @@ int Peer::waitReply(QByteArray& payload, int timeoutMs, bool stopOnCommand)
             return NotConnected;
         if (deadline.hasExpired())
             return TimedOut;
-        if (socket_->waitForReadyRead(int(deadline.remainingTime())))
+        if (eventsRun_) {
+            LinkWait::Pause(deadline, [this](int ms) { return socket_ && socket_->waitForReadyRead(ms); });
+            if (socket_)
+                input_.append(socket_->readAll());
+        } else if (socket_->waitForReadyRead(int(deadline.remainingTime()))) {
             input_.append(socket_->readAll());
-        else if (socket_->state() != QAbstractSocket::ConnectedState)
+        } else if (socket_->state() != QAbstractSocket::ConnectedState) {
             return NotConnected;
+        }
     }
 }
 

@@ -79,6 +79,10 @@ public:
     // stopOnCommand a command from the other side ends the wait with Busy: that side is then
     // itself blocked waiting for an answer and cannot reply before it gets one.
     int waitReply(QByteArray& payload, int timeoutMs, bool stopOnCommand = false);
+    // With events running, waitReply lets the program's event loop run while it waits (its
+    // windows repaint, LinkWait's presenter shows the busy pointer and holds input back); the
+    // owner's readyRead handler may then read the socket (pump) in the middle of the wait.
+    void setEventsRunDuringWaits(bool on) { eventsRun_ = on; }
 
     // Reads what the socket holds; false when the stream is broken (the caller drops it).
     bool pump();
@@ -97,6 +101,7 @@ private:
     double lastSentId_ = 0;
     double lastTakenId_ = 0;
     bool broken_ = false;
+    bool eventsRun_ = false;
 };
 
 } // namespace BridgeWire

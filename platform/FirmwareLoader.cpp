@@ -189,6 +189,9 @@ public:
         const int largest = hello.size() >= HelloReplySize ? (uint8_t(hello[3]) << 8) | uint8_t(hello[4]) : 0;
         if (largest <= 0)
             return NotAvailable;
+        // An image for another model is never sent, whatever the amplifier would say to it.
+        if (uint8_t(hello[2]) != header.model)
+            return WrongFile;
         const int piece = std::min({largest, link_.DataPiece(), MaxData});
         if (const int r = Exchange(Begin, file.left(HeaderSize), ReplyTimeoutMs))
             return r;
@@ -217,8 +220,10 @@ public:
                 return r;
             Progress(" Writing FLASH...", SendingShare + int((offset + length) * (99 - SendingShare) / size));
         }
+        // The amplifier restarts into the new firmware as it finishes: a lost reply here may
+        // follow a finished update, which the caller must not report as a plain failure.
         if (const int r = Exchange(Finish, {}, WriteTimeoutMs))
-            return r;
+            return r == TimedOut ? FinishUnconfirmed : r;
         Progress(" Firmware loaded", 100);
         return Ok;
     }
@@ -305,6 +310,11 @@ QByteArray ReadContainer(const QString& path, Header& header)
 
 } // namespace
 
+bool FirmwareLoader::ReadContainerHeader(const QString& path, Header& header)
+{
+    return !ReadContainer(path, header).isEmpty();
+}
+
 // The transfer thread waits from the start, so that a load does not wait for it to start.
 FirmwareLoader::FirmwareLoader(QObject* parent) : QObject(parent)
 {
@@ -345,6 +355,8 @@ QString FirmwareLoader::StatusText(int status, const QString& lanHost)
     case TimedOut: return QStringLiteral("Command timeout expired. Please try again.");
     case ChecksumError: return QStringLiteral("Command checksum error. Please try again.");
     case NotAvailable: return QStringLiteral("Firmware update not available.");
+    case FinishUnconfirmed:
+        return QStringLiteral("The amplifier did not confirm the end of the update: the new firmware may have been taken.");
     default: return {};
     }
 }
@@ -371,12 +383,13 @@ int FirmwareLoader::Load(const QString& path, const QString& lanHost, LinkFactor
         return Cancelled;
     auto job = std::make_shared<Job>();
     const uint8_t start = frameStart_;
+    const int expectedModel = expectedModel_;
     // The whole load, on whichever thread runs it; report delivers the events.
-    auto work = [job, path, lanHost, makeLink, start](const ReportFn& report) {
+    auto work = [job, path, lanHost, makeLink, start, expectedModel](const ReportFn& report) {
         int result = Cancelled;
         Header header;
         const QByteArray file = ReadContainer(path, header);
-        if (file.isEmpty()) {
+        if (file.isEmpty() || (expectedModel != 0 && header.model != expectedModel)) {
             result = WrongFile;
         } else {
             std::unique_ptr<Link> link = makeLink();

@@ -7,9 +7,10 @@
 //     int r = loader.LoadOverLan(path, "192.168.1.20");        // or LoadOverSerial(path, "COM3", 115200)
 //
 // A load call returns when loading has ended: 0 when the amplifier took the firmware, else the
-// status 1..8 (FirmwareWire::Status); -1 when the loader is already loading or was destroyed
+// status 1..9 (FirmwareWire::Status); -1 when the loader is already loading or was destroyed
 // during the call. The file is checked (size, model, checksum) before anything is sent, and the
-// amplifier checks it again before it erases its flash.
+// amplifier checks it again before it erases its flash. 9 means that everything was sent and
+// written but the finish was not answered: the update may have been taken.
 //
 // FwLoadProgress(status, text, percent) arrives on the caller's thread during the call:
 // - status 0 while loading, at least every 100 ms, with a short text that starts with a space
@@ -42,6 +43,12 @@ public:
 
     // The start byte of every frame the loader sends and accepts.
     void SetFrameStart(uint8_t start) { frameStart_ = start; }
+    // The model code the amplifier is known to be (0: not known, as for one that announced
+    // itself from its loader). A container built for another model is refused before anything
+    // is sent; the model the loader's hello reports is compared as well.
+    void SetExpectedModel(int model) { expectedModel_ = model; }
+    // The container's header when path holds a whole, sound container.
+    static bool ReadContainerHeader(const QString& path, FirmwareWire::Header& header);
 
     // ipAddress: the amplifier's IPv4 address as text; the loader connects to its device port
     // (DeviceLink::TcpPort, platform/DevicePort.h), which its loader takes over from the
@@ -68,6 +75,7 @@ private:
     void Report(int status, const QString& text, int percent);
 
     uint8_t frameStart_ = FirmwareWire::FrameStart;
+    int expectedModel_ = 0;
     std::shared_ptr<Job> job_;             // the load under way
     std::unique_ptr<QThread> thread_;      // where loads run, for the loader's life
     QObject* transfers_ = nullptr;         // lives in thread_; receives the loads

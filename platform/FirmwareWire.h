@@ -37,7 +37,8 @@
 namespace FirmwareWire {
 
 // Results of a load, as the progress event and the load calls carry them. The loader answers
-// 0..4, 7 and 8; 5 and 6 are the program's own (no link, no answer).
+// 0..4, 7 and 8; 5, 6 and 9 are the program's own (no link, no answer, no answer to the finish:
+// the amplifier may have taken the update and restarted before its reply left).
 enum Status : int {
     Ok = 0,
     WrongFile = 1,
@@ -48,6 +49,7 @@ enum Status : int {
     TimedOut = 6,
     ChecksumError = 7,
     NotAvailable = 8,
+    FinishUnconfirmed = 9,
 };
 
 // ---- Container ----------------------------------------------------------------------------

@@ -2,26 +2,34 @@
 // a correction can be reproduced outside the program and compared with other tools.
 //
 //   AeqCli [options] <impulse response: .wav, or raw 32-bit float little-endian mono>
-//     --rate HZ          rate of a raw file (default 48000); any rate is brought to 48 kHz
+//     --rate HZ          rate of a raw file, 1000 .. 384000 (default 48000); any rate is brought
+//                        to 48 kHz
 //     --mode 0|1         AEQ mode: 0 room (default), 1 loudspeaker
-//     --type fir|iir|both
-//     --bands N          IIR bands (default 10)      --max-boost DB  (default 20)
-//     --taps N           FIR taps (default 512)      --phase min|linear|mixed  (default min)
-//     --latency MS       fixed FIR latency (mixed phase; default automatic)
-//     --range LO:HI      manual correction range in Hz (default automatic)
+//     --type fir|iir|both  (default fir)
+//     --bands N          IIR bands, 1 .. 50 (default 10)
+//     --max-boost DB     0 .. 40 (default 20)
+//     --taps N           FIR taps, 8 .. 512 (default 512)
+//     --phase min|minimum|linear|mixed  FIR phase (default min)
+//     --latency MS       fixed FIR latency, 0 .. 10 ms (mixed phase; default automatic)
+//     --range LO:HI      manual correction range in Hz, 20 <= LO < HI <= 20000 (default automatic)
 //     --phase-range LO:HI  turns the phase correction on over that range (mixed phase)
-//     --smooth OCT       magnitude smoothing width in octaves (default 1/6; 0 = off)
-//     --window START:END manual cut window in seconds (default automatic), --taper PERCENT
+//     --smooth OCT       magnitude smoothing width in octaves, 0 .. 2 (default 1/6; 0 = off)
+//     --window START:END manual cut window in seconds, START <= 0 < END (default automatic)
+//     --taper PERCENT    0 .. 100
 //     --iir-out FILE     IIR bands, one per line: frequency gain-code Q-code
 //     --fir-out FILE     FIR taps, one per line
-//     --time             prints the processing time (ms) on stderr
-// Without --iir-out / --fir-out the bands and taps go to standard output, each list after a
-// line "IIR" or "FIR".
+//     --time             prints the time (ms) of the design on stderr
+// Words (type, phase) are taken in any case. Anything else is refused with a message and exit
+// code 2. Without --iir-out / --fir-out the bands and taps go to standard output, each list after
+// a line "IIR" or "FIR".
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/WavFile.h"
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,26 +38,56 @@
 
 namespace {
 
-int Usage(const char* why)
+int Usage(const std::string& why)
 {
-    std::fprintf(stderr, "AeqCli: %s\nusage: AeqCli [options] <impulse response .wav or raw float32>\n", why);
+    std::fprintf(stderr, "AeqCli: %s\nusage: AeqCli [options] <impulse response .wav or raw float32>\n", why.c_str());
     return 2;
 }
 
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower((unsigned char)c));
+    return s;
+}
+
+// A whole number or a finite decimal number, all of the text, within [lo, hi].
+bool Number(const char* text, double lo, double hi, double& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(v) || v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+bool Integer(const char* text, long lo, long hi, int& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || v < lo || v > hi)
+        return false;
+    out = int(v);
+    return true;
+}
+
+// "A:B", both numbers.
 bool Pair(const char* text, double& a, double& b)
 {
-    return std::sscanf(text, "%lf:%lf", &a, &b) == 2;
+    const char* colon = std::strchr(text, ':');
+    if (!colon)
+        return false;
+    const std::string first(text, colon);
+    return Number(first.c_str(), -1e9, 1e9, a) && Number(colon + 1, -1e9, 1e9, b);
 }
 
 bool EndsWith(const std::string& s, const char* tail)
 {
     const size_t n = std::strlen(tail);
-    if (s.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower((unsigned char)s[s.size() - n + i]) != tail[i])
-            return false;
-    return true;
+    return s.size() >= n && Lower(s.substr(s.size() - n)) == tail;
 }
 
 } // namespace
@@ -66,54 +104,84 @@ int main(int argc, char** argv)
     bool timeIt = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const char* v = nullptr;
         if (a == "--time") {
             timeIt = true;
-        } else if (a.rfind("--", 0) == 0) {
-            v = value();
-            if (!v)
-                return Usage(("missing value after " + a).c_str());
-            if (a == "--rate") rate = std::atoi(v);
-            else if (a == "--mode") p.mode = std::atoi(v);
-            else if (a == "--type") {
-                const std::string t = v;
-                p.correctionType = t == "iir" ? Aeq::IirOnly : t == "both" ? Aeq::FirAndIir : Aeq::FirOnly;
-            } else if (a == "--bands") p.iir.filterCount = std::atoi(v);
-            else if (a == "--max-boost") p.maxBoost = std::atof(v);
-            else if (a == "--taps") p.fir.taps = std::atoi(v);
-            else if (a == "--phase") {
-                const std::string t = v;
-                p.fir.minimumPhase = t == "min";
-                p.fir.linearPhase = t == "linear";
-            } else if (a == "--latency") {
-                p.fir.autoLatency = false;
-                p.fir.latencyMs = std::atof(v);
-            } else if (a == "--range") {
-                if (!Pair(v, p.magnitude.minFrequency, p.magnitude.maxFrequency))
-                    return Usage("--range needs LO:HI");
-                p.magnitude.autoRange = false;
-            } else if (a == "--phase-range") {
-                if (!Pair(v, p.phase.minFrequency, p.phase.maxFrequency))
-                    return Usage("--phase-range needs LO:HI");
-                p.phase.enabled = true;
-                p.phase.autoRange = false;
-            } else if (a == "--smooth") {
-                p.smoothMagnitude.widths = {std::atof(v)};
-                p.smoothPhase.widths = {std::atof(v)};
-            } else if (a == "--window") {
-                double s = 0, e = 0;
-                if (!Pair(v, s, e))
-                    return Usage("--window needs START:END");
-                p.window.autoWindow = false;
-                p.window.startMode0 = p.window.startMode1 = s;
-                p.window.endMode0 = p.window.endMode1 = e;
-            } else if (a == "--taper") p.window.taperPercent = std::atoi(v);
-            else if (a == "--iir-out") iirOut = v;
-            else if (a == "--fir-out") firOut = v;
-            else return Usage(("unknown option " + a).c_str());
-        } else {
+            continue;
+        }
+        if (a.rfind("-", 0) != 0) {
+            if (!input.empty())
+                return Usage("more than one impulse response given: " + input + ", " + a);
             input = a;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return Usage(a.rfind("--", 0) == 0 ? "missing value after " + a : "unknown option " + a);
+        const char* v = argv[++i];
+        const std::string word = Lower(v);
+        auto bad = [&](const char* wants) { return Usage(a + " " + v + ": " + wants); };
+        double x = 0, y = 0;
+        if (a == "--rate") {
+            if (!Integer(v, 1000, 384000, rate))
+                return bad("needs a rate in hertz, 1000 .. 384000");
+        } else if (a == "--mode") {
+            if (!Integer(v, 0, 1, p.mode))
+                return bad("needs 0 (room) or 1 (loudspeaker)");
+        } else if (a == "--type") {
+            if (word == "fir")
+                p.correctionType = Aeq::FirOnly;
+            else if (word == "iir")
+                p.correctionType = Aeq::IirOnly;
+            else if (word == "both")
+                p.correctionType = Aeq::FirAndIir;
+            else
+                return bad("needs fir, iir or both");
+        } else if (a == "--bands") {
+            if (!Integer(v, 1, 50, p.iir.filterCount))
+                return bad("needs 1 .. 50 bands");
+        } else if (a == "--max-boost") {
+            if (!Number(v, 0, 40, p.maxBoost))
+                return bad("needs 0 .. 40 dB");
+        } else if (a == "--taps") {
+            if (!Integer(v, 8, 512, p.fir.taps))
+                return bad("needs 8 .. 512 taps");
+        } else if (a == "--phase") {
+            if (word != "min" && word != "minimum" && word != "linear" && word != "mixed")
+                return bad("needs min, linear or mixed");
+            p.fir.minimumPhase = word == "min" || word == "minimum";
+            p.fir.linearPhase = word == "linear";
+        } else if (a == "--latency") {
+            if (!Number(v, 0, 10, p.fir.latencyMs))
+                return bad("needs 0 .. 10 ms");
+            p.fir.autoLatency = false;
+        } else if (a == "--range" || a == "--phase-range") {
+            if (!Pair(v, x, y) || x < 20 || y > 20000 || !(x < y))
+                return bad("needs LO:HI in hertz, 20 <= LO < HI <= 20000");
+            Aeq::CorrectionParams& c = a == "--range" ? p.magnitude : p.phase;
+            c.minFrequency = x;
+            c.maxFrequency = y;
+            c.autoRange = false;
+            if (a == "--phase-range")
+                p.phase.enabled = true;
+        } else if (a == "--smooth") {
+            if (!Number(v, 0, 2, x))
+                return bad("needs 0 .. 2 octaves");
+            p.smoothMagnitude.widths = {x};
+            p.smoothPhase.widths = {x};
+        } else if (a == "--window") {
+            if (!Pair(v, x, y) || x > 0 || y <= 0 || x < -10 || y > 10)
+                return bad("needs START:END in seconds, -10 <= START <= 0 < END <= 10");
+            p.window.autoWindow = false;
+            p.window.startMode0 = p.window.startMode1 = x;
+            p.window.endMode0 = p.window.endMode1 = y;
+        } else if (a == "--taper") {
+            if (!Integer(v, 0, 100, p.window.taperPercent))
+                return bad("needs 0 .. 100 percent");
+        } else if (a == "--iir-out") {
+            iirOut = v;
+        } else if (a == "--fir-out") {
+            firOut = v;
+        } else {
+            return Usage("unknown option " + a);
         }
     }
     if (input.empty())
@@ -124,25 +192,30 @@ int main(int argc, char** argv)
     if (EndsWith(input, ".wav")) {
         WavFile::Audio audio;
         if (!WavFile::Read(input, audio, &why))
-            return Usage(why.c_str());
+            return Usage(why);
         samples = std::move(audio.samples);
         rate = audio.rate;
     } else if (!WavFile::ReadRawFloat(input, samples, &why)) {
-        return Usage(why.c_str());
+        return Usage(why);
     }
     if (samples.empty())
         return Usage("the impulse response is empty");
 
-    const auto start = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     samples = AeqSignal::Resample(samples, rate, AeqSignal::kRate);
+    // what a measurement stores, and what the design page starts from
     const auto stored = AeqSignal::ImpulseToSpectrum(samples);
+    const auto designStart = Clock::now();
     Aeq::Processor processor;
     processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
     Aeq::Results results;
     processor.Run(p, Aeq::AllStages, results);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto end = Clock::now();
     if (timeIt)
-        std::fprintf(stderr, "processing %.2f ms\n", ms);
+        std::fprintf(stderr, "processing %.2f ms, design %.2f ms\n",
+                     std::chrono::duration<double, std::milli>(end - start).count(),
+                     std::chrono::duration<double, std::milli>(end - designStart).count());
 
     const bool iir = p.correctionType != Aeq::FirOnly, fir = p.correctionType != Aeq::IirOnly;
     auto writeBands = [&](std::FILE* f) {
@@ -165,7 +238,7 @@ int main(int argc, char** argv)
             std::printf("IIR\n");
             writeBands(stdout);
         } else if (!toFile(iirOut, writeBands)) {
-            return Usage(("cannot write " + iirOut).c_str());
+            return Usage("cannot write " + iirOut);
         }
     }
     if (fir) {
@@ -173,7 +246,7 @@ int main(int argc, char** argv)
             std::printf("FIR\n");
             writeTaps(stdout);
         } else if (!toFile(firOut, writeTaps)) {
-            return Usage(("cannot write " + firOut).c_str());
+            return Usage("cannot write " + firOut);
         }
     }
     return 0;

@@ -11,6 +11,13 @@
 #include <QFile>
 #include <QTextStream>
 
+namespace {
+
+constexpr uint FirstModel = 32;
+constexpr uint LastModel = 41;
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -57,9 +64,14 @@ int main(int argc, char** argv)
     bool majorOk = false, minorOk = true;
     const uint major = version.value(0).toUInt(&majorOk);
     const uint minor = version.size() > 1 ? version[1].toUInt(&minorOk) : 0;
-    if (files.size() != 2 || !modelOk || model > 255 || !majorOk || !minorOk || major > 255 || minor > 255
-        || version.size() > 2)
+    if (files.size() != 2 || !modelOk || !majorOk || !minorOk || major > 255 || minor > 255 || version.size() > 2)
         parser.showHelp(2);
+    // Only an amplifier model's code: a container for any other would be refused by every
+    // amplifier, or worse, taken for the wrong hardware.
+    if (model < FirstModel || model > LastModel) {
+        err << "the model code must be " << FirstModel << " to " << LastModel << Qt::endl;
+        return 2;
+    }
 
     QFile input(files[0]);
     if (!input.open(QIODevice::ReadOnly)) {

@@ -3,6 +3,7 @@
 #include "control/channel_window/FrmQTA8.h"
 #include "control/strip/FrmXoverModeWarning.h"
 
+#include "control/app/FrmPopupNoLoad.h"
 #include "control/app/ModMainTick.h"
 #include "control/groups/FrmEditGroup.h"
 #include "control/groups/FrmGroup.h"
@@ -361,6 +362,12 @@ void MDIFrmMain::ShowExportLog()
 void MDIFrmMain::ShowXoverModeWarning()
 {
     FrmXoverModeWarning window(this);
+    window.exec();
+}
+
+void MDIFrmMain::ShowNoLoadNotice(int16_t device)
+{
+    FrmPopupNoLoad window(device, this);
     window.exec();
 }
 

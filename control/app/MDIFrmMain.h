@@ -63,6 +63,7 @@ public:
     void ShowExportLog() override;
     bool ShowChannelWindow() override;
     void ShowXoverModeWarning() override;
+    void ShowNoLoadNotice(int16_t device) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -442,8 +442,14 @@ int16_t LaunchEqualizer(int16_t device, int16_t channel)
     }
     const QByteArray token = BridgeWire::NewToken();
     const QString tokenPath = TokenPath(device);
-    if (!AppPaths::WriteFileAtomically(tokenPath, token, true) || !WriteAeqSnapshot(device, channel)) {
+    // The snapshot holds the amplifier's blocks, passwords included: a launch that fails takes
+    // it away with the token, whichever step failed.
+    const auto removeLaunchFiles = [&] {
         QFile::remove(tokenPath);
+        QFile::remove(SnapshotPath());
+    };
+    if (!AppPaths::WriteFileAtomically(tokenPath, token, true) || !WriteAeqSnapshot(device, channel)) {
+        removeLaunchFiles();
         Dialogs::MsgBox("The auto-equalizer could not be prepared: the folder\r\n"
                             + QDir::toNativeSeparators(info.absolutePath()) + "\r\nis not writable.",
                         Dialogs::Exclamation);
@@ -454,7 +460,7 @@ int16_t LaunchEqualizer(int16_t device, int16_t channel)
     const Launcher& launch = CurrentLauncher ? CurrentLauncher : Launcher(DefaultLauncher);
     if (!launch(info.absoluteFilePath(), {QString::number(device), QString::number(BridgePort)}, AppPaths::AppFolder())) {
         TheServer->RevokeClient(device);
-        QFile::remove(tokenPath);
+        removeLaunchFiles();
         Dialogs::MsgBox("The auto-equalizer program could not be started:\r\n" + QDir::toNativeSeparators(program),
                         Dialogs::Exclamation);
         return -1;

@@ -1,15 +1,17 @@
 #include "control/app/ModNoLoadWarning.h"
 
 #include "control/app/DeviceStatusReply.h"
+#include "control/app/MainWindowView.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/params/ModFuncSpeaker.h"
-#include "control/strip/ModSysCheck.h"
-#include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 
 namespace ModNoLoadWarning {
 
 namespace {
+
+bool Valid(int16_t device) { return device >= 1 && device < ModSysCheck::Slots && device < ModVar::DeviceSlots; }
 
 bool ToTell(int16_t device, int o, const Results& results)
 {
@@ -18,25 +20,35 @@ bool ToTell(int16_t device, int o, const Results& results)
 
 } // namespace
 
+void Reset()
+{
+    PopupFlags = {};
+    Silenced = {};
+}
+QTA_MODULE_RESET(ModNoLoadWarning);
+
 void managePopupNoLoad(int16_t device, const Results& results)
 {
-    if (device < 1 || device >= ModVar::DeviceSlots)
+    if (!Valid(device))
         return;
-    QString text;
-    for (int o = 0; o < 4; ++o)
-        if (ToTell(device, o, results) && ModSysCheck::NoLoadWarned[size_t(device)][size_t(o)] == 0)
-            text += QStringLiteral("CH") + QString::number(o + 1) + QLatin1Char(' ');
-    if (text.isEmpty())
-        return;
-    Dialogs::MsgBox(QStringLiteral("No Load Detected on ") + text, Dialogs::Information, QStringLiteral("No load"));
-    for (int o = 0; o < 4; ++o)
+    auto& popup = PopupFlags[size_t(device)];
+    bool any = false;
+    for (int o = 0; o < ModSysCheck::SupervisedOutputs; ++o) {
+        popup[size_t(o)] = ToTell(device, o, results) && ModSysCheck::NoLoadWarned[size_t(device)][size_t(o)] == 0
+                           && !Silenced[size_t(device)][size_t(o)];
+        any = any || popup[size_t(o)];
+    }
+    if (any)
+        MainWindow::Window.Call(&MainWindow::View::ShowNoLoadNotice, device);
+    // Told once per loss, whether the notice showed or was silenced.
+    for (int o = 0; o < ModSysCheck::SupervisedOutputs; ++o)
         if (ToTell(device, o, results))
             ModSysCheck::NoLoadWarned[size_t(device)][size_t(o)] = -1;
 }
 
 void SuperviseNoLoad(int16_t device)
 {
-    if (device < 1 || device >= ModVar::DeviceSlots)
+    if (!Valid(device))
         return;
     if (ModSysCheck::NoLoadDetection[size_t(device)] != 0) {
         if ((ModVar::InfoByte(device, InfoField::SystemFlags) & 1) == 0)
@@ -53,6 +65,42 @@ void SuperviseNoLoad(int16_t device)
         ModFunc::ShowSpeakerDrive(device, int16_t(o));
         ModSysCheck::ShowNoLoadNotice(device, o, false);
     }
+}
+
+QString PopupText(int16_t device)
+{
+    QString text = QStringLiteral("No load Detected on ");
+    if (Valid(device))
+        for (int o = 0; o < ModSysCheck::SupervisedOutputs; ++o)
+            if (PopupFlags[size_t(device)][size_t(o)] && ModSysCheck::NoLoadMark[size_t(device)][size_t(o)] == 1)
+                text += QStringLiteral(" CH") + QString::number(o + 1);
+    return text;
+}
+
+bool DontShowMe(int16_t device)
+{
+    if (!Valid(device))
+        return false;
+    bool named = false;
+    for (int o = 0; o < ModSysCheck::SupervisedOutputs; ++o) {
+        if (!PopupFlags[size_t(device)][size_t(o)])
+            continue;
+        named = true;
+        if (!Silenced[size_t(device)][size_t(o)])
+            return false;
+    }
+    return named;
+}
+
+void SetDontShowMe(int16_t device, bool on)
+{
+    if (!Valid(device))
+        return;
+    for (int o = 0; o < ModSysCheck::SupervisedOutputs; ++o)
+        if (PopupFlags[size_t(device)][size_t(o)]) {
+            Silenced[size_t(device)][size_t(o)] = on;
+            ModSysCheck::NoLoadWarned[size_t(device)][size_t(o)] = int16_t(on ? -1 : 0);
+        }
 }
 
 } // namespace ModNoLoadWarning

@@ -10,10 +10,11 @@
 #include "control/programs/ModFuncPrograms.h"
 #include "control/programs/ProgramFile.h"
 #include "control/response/ModGraph.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "control/app/FlagScope.h"
 #include "platform/ModuleState.h"
-#include "platform/OwnerOnlyFile.h"
 
 #include <vector>
 
@@ -171,8 +172,9 @@ bool SaveInpFirToPC()
         Refuse(QStringLiteral("Can't save file, wrong FIR Coefficients"));
         return false;
     }
-    if (!OwnerOnlyFile::Write(choice->fullPath, file)) {
-        Refuse(QStringLiteral("Can't save file"));
+    QString error;
+    if (!AppPaths::WriteFileAtomically(choice->fullPath, file, true, &error)) {
+        Refuse(QStringLiteral("Can't save file") + AppPaths::SaveFailureDetail(error));
         return false;
     }
     return true;

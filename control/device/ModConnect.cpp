@@ -26,6 +26,8 @@
 #include "platform/TcpTransport.h"
 #include "control/response/ModGraph.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace ModConnect {
@@ -68,10 +70,11 @@ int16_t Release(int16_t slot, int16_t code)
     return 0;
 }
 
-// The device went off-line on the way: its transaction has closed the link and told the user.
+// The device went off-line on the way: its transaction has closed the link; ConnectOk tells
+// the user.
 int16_t Dropped()
 {
-    ConnectResult = RefusedAfterIdentify;
+    ConnectResult = LinkLost;
     return 0;
 }
 
@@ -397,6 +400,25 @@ QString ConnectCaption()
     return QStringLiteral("USB - Connect Device");
 }
 
+QString ReadFirmwareVersion(int16_t slot)
+{
+    if (slot < ModDevice::FirstListedSlot || slot > ModDevice::LastListedSlot)
+        return {};
+    DeviceConnRecord& conn = Conn(slot);
+    if (conn.Listed != -1 || conn.OnLine != 0 || OpenLink(slot) != NothingRefused)
+        return {};
+    conn.OnLine = -1;
+    QString version;
+    ModVar::InfoImage info{};
+    if (ModRxTx::RxTxCommand(slot, CmdIdentify) == 0 && ModRxTx::RxReplyBuffer[12] == conn.Model
+        && ReadDeviceInfo(slot, info))
+        version = QStringLiteral("%1.%2").arg(InfoAt(info, InfoField::FirmwareVersion, 0)).arg(InfoAt(info, InfoField::FirmwareVersion, 1));
+    if (Online(slot))
+        Release(slot, NothingRefused);
+    conn.OnLine = 0;
+    return version;
+}
+
 int16_t SendConnectDevice(int16_t& slot, int16_t mode)
 {
     if (slot < ModDevice::FirstListedSlot || slot > ModDevice::LastListedSlot)
@@ -405,6 +427,12 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
     if (conn.Listed != -1 || conn.OnLine != 0)
         return -1;
     ModRxTx::SendSuppressFlag = 0;
+    // Called while another exchange waits (from its event loop), the identify would be refused
+    // untouched and look like a device that does not answer.
+    if (ModRxTx::TransactionActive()) {
+        ConnectResult = LinkBusy;
+        return 0;
+    }
 
     if (const int16_t refused = OpenLink(slot); refused != NothingRefused) {
         ConnectResult = refused;
@@ -417,8 +445,10 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
         if (Online(slot)) {
             CloseLink(slot);
             conn.OnLine = 0;
+            ConnectResult = ForeignDevice;
+            return 0;
         }
-        return 0;
+        return Dropped();
     }
     // Message boxes below let timers run; the reply is taken now, before anything else talks.
     Reply reply{};
@@ -580,18 +610,63 @@ void StoreParameterOfTheGroup(int16_t& slot)
     }
 }
 
+namespace {
+
+// Why a device did not connect, for the user; empty when the refusal told its own reason.
+QString RefusalText(int16_t code)
+{
+    switch (code) {
+    case UsbInUse: return QStringLiteral("USB already used");
+    case NoUsbPort:
+    case TcpConnectFailed: return QStringLiteral("Device not found");
+    case ModelMismatch: return QStringLiteral("Device mismatch");
+    case LinkLost: return QStringLiteral("The device stopped answering during the connect: the communication was closed.");
+    case ForeignDevice: return QStringLiteral("Another kind of device answered: the communication was closed.");
+    case LinkBusy: return QStringLiteral("The communication is busy: please try again.");
+    default: return {};
+    }
+}
+
+// A connect tells its failure itself: the transaction's own box would say less, twice.
+class ConnectBoxes {
+public:
+    ConnectBoxes() : kept_(ModRxTx::ErrorBoxSuppressFlag) { ModRxTx::ErrorBoxSuppressFlag = -1; }
+    ~ConnectBoxes() { ModRxTx::ErrorBoxSuppressFlag = kept_; }
+    ConnectBoxes(const ConnectBoxes&) = delete;
+    ConnectBoxes& operator=(const ConnectBoxes&) = delete;
+
+private:
+    int16_t kept_;
+};
+
+// One device's connect: -1 connected, else 0 with ConnectResult saying why.
+int16_t ConnectDevice(int16_t slot, int16_t mode)
+{
+    const ConnectBoxes boxes;
+    ConnectResult = NothingRefused;
+    return SendConnectDevice(slot, mode);
+}
+
+} // namespace
+
 void ConnectOk(int16_t mode)
 {
     ConnectResult = NothingRefused;
+    const int16_t connectBusy = ModCommon::ConnectBusy;
     ModCommon::ConnectBusy = -1;
     if (ModDevice::ConnectFromWindow != -1) {
         bool found = false;
+        bool onlyNotFound = true;
+        QStringList failures;
         for (int16_t slot = ModDevice::FirstListedSlot; slot <= ModDevice::LastListedSlot; ++slot) {
             if (Conn(slot).Listed != -1 || Conn(slot).OnLine != 0)
                 continue;
-            int16_t target = slot;
-            if (SendConnectDevice(target, mode) == 0) {
+            if (ConnectDevice(slot, mode) == 0) {
                 Conn(slot).OnLine = 0;
+                if (const QString why = RefusalText(ConnectResult); !why.isEmpty()) {
+                    failures << DeviceLine(slot) + QStringLiteral(": ") + why;
+                    onlyNotFound = onlyNotFound && (ConnectResult == NoUsbPort || ConnectResult == TcpConnectFailed);
+                }
                 continue;
             }
             found = true;
@@ -602,11 +677,14 @@ void ConnectOk(int16_t mode)
                 ModDevice::ConnectTarget = slot;
             }
         }
-        if (!found)
+        if (!found && onlyNotFound)
             Dialogs::MsgBox(QStringLiteral("Device(s) not found"), Dialogs::Exclamation, QStringLiteral("Connect"));
+        else if (!failures.isEmpty())
+            Dialogs::MsgBox(QStringLiteral("These devices could not be connected:\r\n") + failures.join(QStringLiteral("\r\n")),
+                            Dialogs::Exclamation, CantConnect);
     } else {
         int16_t slot = ModDevice::ConnectTarget;
-        if (SendConnectDevice(slot, mode) == -1) {
+        if (ConnectDevice(slot, mode) == -1) {
             if (ModDevice::ValidSlot(slot)) {
                 RedrawDeviceWindow(slot);
                 if (Conn(slot).EditorOpen == -1) {
@@ -618,19 +696,15 @@ void ConnectOk(int16_t mode)
             Conn(slot).OnLine = 0;
             ModDevice::ShowStandby(slot);
             ModDevice::ShowOnlineState(slot);
-            QString text;
-            switch (ConnectResult) {
-            case UsbInUse: text = QStringLiteral("USB already used"); break;
-            case NoUsbPort:
-            case TcpConnectFailed: text = QStringLiteral("Device not found"); break;
-            case ModelMismatch: text = QStringLiteral("Device mismatch"); break;
-            default: break;
-            }
-            if (!text.isEmpty())
+            // The short refusals keep their few words; the reasons below name the device.
+            QString text = RefusalText(ConnectResult);
+            if (ConnectResult == LinkLost || ConnectResult == ForeignDevice || ConnectResult == LinkBusy)
+                text = DeviceLine(slot) + QStringLiteral("\r\n") + text;
+            if (!text.isEmpty() && ConnectResult != NothingRefused)
                 Dialogs::MsgBox(text, Dialogs::Exclamation, CantConnect);
         }
     }
-    ModCommon::ConnectBusy = 0;
+    ModCommon::ConnectBusy = connectBusy;
 }
 
 void Reset()

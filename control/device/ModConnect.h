@@ -28,7 +28,10 @@ enum ConnectResultCode : int16_t {
     NoUsbPort = 2,
     TcpConnectFailed = 3,
     ModelMismatch = 4,
-    RefusedAfterIdentify = 5,
+    RefusedAfterIdentify = 5,      // refused with its own message
+    LinkLost = 6,                  // no identify reply, or the link closed during the connect
+    ForeignDevice = 7,             // another kind of device answered the identify
+    LinkBusy = 8,                  // another exchange held the link: nothing was sent
 };
 inline int16_t ConnectResult = NothingRefused;
 
@@ -57,8 +60,14 @@ int16_t writeAllParameter(int16_t& slot);
 // Brings the device's members of used groups to their groups.
 void StoreParameterOfTheGroup(int16_t& slot);
 
+// Only the firmware version ("major.minor") of a listed off-line slot: identify, information
+// block, then the device is released again. For a check after a firmware update whose end the
+// amplifier did not confirm; empty when the device did not answer or is another model.
+QString ReadFirmwareVersion(int16_t slot);
+
 // The OK button: one device (ModDevice::ConnectFromWindow -1, ModDevice::ConnectTarget) or
-// every listed off-line device; tells the user what was refused.
+// every listed off-line device; tells the user what was refused and why, for each device that
+// did not connect.
 void ConnectOk(int16_t mode);
 
 void Reset();

@@ -7,6 +7,7 @@
 #include "control/device/GroupRecordIO.h"
 #include "control/plots/ModImportFdt.h"
 #include "control/groups/ModGroup.h"
+#include "control/groups/PendingClearsFile.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
 #include "control/speakers/ModCalibrate.h"
@@ -305,6 +306,10 @@ int16_t SaveSession()
     WriteOwnerOnly(SessionPath(SessionTraceFile),
                    FileRecords::TraceSelectionBytesOf(ModMonitoring::MonitoringTraceSelection), failures);
     WriteOwnerOnly(SessionPath(SessionLastPathFile), (ModCommon::LastFolder + QStringLiteral("\r\n")).toUtf8(), failures);
+    if (const QByteArray pending = PendingClearsFile::Text(); !pending.isEmpty())
+        WriteOwnerOnly(SessionPath(PendingClearsFile::Name), pending, failures);
+    else if (QFile::exists(SessionPath(PendingClearsFile::Name)) && !QFile::remove(SessionPath(PendingClearsFile::Name)))
+        failures << QFileInfo(SessionPath(PendingClearsFile::Name)).fileName();
     return Report(failures, QStringLiteral("The session"), QStringLiteral("Save session"));
 }
 
@@ -316,6 +321,8 @@ int16_t RestoreSession()
     case ParseResult::Ok: {
         ApplyDeviceList(content, Kind::Session);
         PrepareLoadedDevices(int16_t(content.devices.size()));
+        if (const auto pending = ReadWhole(SessionPath(PendingClearsFile::Name)))
+            PendingClearsFile::Take(*pending);
         break;
     }
     case ParseResult::Missing:

@@ -99,6 +99,8 @@ bool Exchanges(int16_t device, bool lan, const QByteArray& frame, QByteArray& re
 int16_t FailurePath(int16_t device)
 {
     DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device)];
+    // Raised while the box is open; a caller's own hold (a connect window, a shutdown) stays.
+    const int16_t linkBusy = LinkBusyFlag;
     LinkBusyFlag = -1;
     conn.OnLine = 0;
     if (conn.LinkKind != 0) {
@@ -112,7 +114,7 @@ int16_t FailurePath(int16_t device)
                         Dialogs::Exclamation, QStringLiteral("Communication problem"));
     if (conn.Listed != 0)
         ModDevice::ShowOnlineState(device);
-    LinkBusyFlag = 0;
+    LinkBusyFlag = linkBusy;
     return -1;
 }
 
@@ -232,6 +234,8 @@ int16_t SearchUsbPort(int16_t device)
         return 0;
     DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device)];
     int16_t found = 0;
+    // The probes' failures are expected and silent; a caller's own suppression stays.
+    const int16_t boxes = ErrorBoxSuppressFlag;
     for (int n = 1; n <= SerialTransport::MaxPorts && found == 0; ++n) {
         if (Serial().IsOpen())
             Serial().Close();
@@ -247,7 +251,7 @@ int16_t SearchUsbPort(int16_t device)
                 conn.OnLine = 0;
             }
         }
-        ErrorBoxSuppressFlag = 0;
+        ErrorBoxSuppressFlag = boxes;
     }
     // A foreign device on the last port tried would otherwise keep it open.
     if (found == 0 && Serial().IsOpen())

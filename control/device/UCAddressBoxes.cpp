@@ -1,5 +1,7 @@
 #include "control/device/UCAddressBoxes.h"
 
+#include "platform/widgets/ControlLook.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,4 +58,4 @@ void UCAddressBoxes::SetGroupCaption(int group, const QString& text)
     captions_[size_t(group)]->setVisible(!text.isEmpty());
 }
 
-void UCAddressBoxes::SetReadOnly(int box, bool readOnly) { boxes_[size_t(box)]->setReadOnly(readOnly); }
+void UCAddressBoxes::SetReadOnly(int box, bool readOnly) { ControlLook::ShowAsReadOnly(boxes_[size_t(box)], readOnly); }

@@ -480,7 +480,9 @@ bool LoadFirFile(FirWindowState& s)
         code = ModWizardFIR::ReadCoefficientFile(path, kind, taps);
     }
     if (code != LoadCode::Ok) {
-        Dialogs::MsgBox(ModWizardFIR::LoadMessage(code), Dialogs::Exclamation, QStringLiteral("Load"));
+        // The file's name goes with the refusal, so the user knows which file was refused.
+        Dialogs::MsgBox(ModWizardFIR::LoadMessage(code) + QStringLiteral("\r\n\r\n") + title, Dialogs::Exclamation,
+                        QStringLiteral("Load"));
         return false;
     }
     std::copy(taps.begin(), taps.end(), ModWizardFIR::FirCoefficients.begin());

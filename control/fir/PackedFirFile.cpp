@@ -34,23 +34,24 @@ ReadResult Read(const QByteArray& file, std::vector<double>& taps)
         return ReadResult::Damaged;
     const int a = qFromLittleEndian<int16_t>(file.constData());
     const int b = qFromLittleEndian<int16_t>(file.constData() + 2);
-    // The block must be exactly where the header says: a file cut short is damage, not zeros.
-    if (b < 0 || HeaderSize + qsizetype(b) + 1 > file.size())
+    // The block must be exactly where the header says and end the file: a file cut short is
+    // damage, not zeros, and so is one that grew.
+    if (b < 0 || HeaderSize + qsizetype(b) + 1 != file.size())
         return ReadResult::Damaged;
 
     QByteArray record;
-    if (BlockCodec::Decode(file.mid(HeaderSize, b + 1), record) != 0)
+    if (BlockCodec::Decode(file.mid(HeaderSize), record) != 0)
         return ReadResult::Damaged;
     if (record.isEmpty() || record[0] != Marker)
         return ReadResult::NotPacked;
 
-    // The tap count comes from A alone, as the files were always read.
+    // The tap count comes from A, which must describe the record exactly.
     const int count = a / FirTapWord::BytesPerTap;
     if (count > MaxTaps)
         return ReadResult::TooManyTaps;
     if (count <= 0)
         return ReadResult::Empty;
-    if (record.size() < 1 + FirTapWord::BytesPerTap * count)
+    if (a % FirTapWord::BytesPerTap != 0 || record.size() != 1 + a)
         return ReadResult::Damaged;
 
     const auto* bytes = reinterpret_cast<const uint8_t*>(record.constData()) + 1;

@@ -23,7 +23,7 @@ enum class ReadResult {
     Ok,
     NotPacked,     // too short to hold a header, or the record is not marked "S"
     TooManyTaps,   // the header announces more than 512 taps
-    Damaged,       // header and file length disagree, the block does not decode, the record is short
+    Damaged,       // header, record and file length disagree, or the block does not decode
     Empty,         // the header announces no tap
 };
 

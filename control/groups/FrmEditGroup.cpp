@@ -458,12 +458,14 @@ void FrmEditGroup::paintEvent(QPaintEvent*)
     FrameBox(p, T(0, 0, EqWidth, FrameHeight).translated(eq), QStringLiteral("EQ Filters"));
     p.setFont(ControlLook::SansFont(7));
     p.setPen(Text);
-    const std::pair<int, const char*> captions[] = {{300, "Shape"}, {600, "Bypass"}, {1300, "Gain"}, {2130, "Gain [dB]"},
+    // One size for every row caption; a caption wider than its column takes two lines of its row's
+    // height rather than a smaller font. The filters' ON / OFF row has no caption: ON means the
+    // filter is active, which a "Bypass" heading would say the other way round.
+    const std::pair<int, const char*> captions[] = {{300, "Shape"}, {1300, "Gain"}, {2130, "Gain [dB]"},
                                                     {2460, "Frequency [Hz]"}, {2790, "Q Factor"}};
     for (const auto& [top, text] : captions) {
-        const QRect box = T(40, top, CaptionColumn - 60, 285).translated(eq);
-        p.setFont(FitText::FontFor(ControlLook::SansFont(7), QString::fromLatin1(text), box.width()));
-        p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, QString::fromLatin1(text));
+        const QRect box = T(40, top - 22, CaptionColumn - 60, 330).translated(eq);
+        p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, QString::fromLatin1(text));
     }
     p.setFont(ControlLook::SansFont(7, true));
     Button(p, PartRect(Part::EqBypass), e.eqBypassCaption, false, e.eqBypassFill, e.eqBypassBorder);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace {
 
@@ -49,17 +50,19 @@ FrmGroupParts::FrmGroupParts(const GroupPartsChoice& choice, QWidget* parent) : 
     question->setFont(ControlLook::SansFont(9, true));
     question->setGeometry(Twips::Rect(930, choice_.QuestionTop(), 3600, 255));
     const int buttonsTop = choice_.QuestionTop() + 570;
+    // Wide enough for the whole title, which names the channel to reset.
+    const int width = std::max(Twips::ToPixels(DialogWidth), WindowTitle::WidthFor(choice_.Title()));
     auto* yes = new UCButton(this);
     yes->Initialize(QStringLiteral("Yes"), 10, QString(), 0, 0x141414, 0, true, ButtonHeight, ButtonWidth);
-    yes->setGeometry(Twips::Rect(DialogWidth - ButtonWidth - 90, buttonsTop, ButtonWidth, ButtonHeight));
+    yes->setGeometry(Twips::Rect(0, buttonsTop, ButtonWidth, ButtonHeight)
+                         .translated(width - Twips::ToPixels(ButtonWidth + 90), 0));
     auto* no = new UCButton(this);
     no->Initialize(QStringLiteral("No"), 10, QString(), 0, 0x141414, 0, true, ButtonHeight, ButtonWidth);
     no->setGeometry(Twips::Rect(90, buttonsTop, ButtonWidth, ButtonHeight));
     connect(yes, &UCButton::Click, this, &FrmGroupParts::Confirm);
     connect(no, &UCButton::Click, this, &QDialog::reject);
-    setFixedSize(Twips::ToPixels(DialogWidth), Twips::ToPixels(buttonsTop + ButtonHeight + 240));
+    setFixedSize(width, Twips::ToPixels(buttonsTop + ButtonHeight + 240));
     setWindowTitle(choice_.Title());
-    WindowTitle::KeepWhole(this);
     ShowPartSelection();
 }
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr uint32_t WindowGrey = 0xC0C0C0;
-constexpr uint32_t ButtonGrey = 0xC0C0C0;
+constexpr uint32_t WindowGrey = 0x202020;     // the programs' dark window colour
+constexpr uint32_t ButtonGrey = 0x202020;
 constexpr std::array<int, 4> Columns = {2310, 3120, 3930, 4740};
 QPointer<FrmAmpMonitor> OpenWindow;
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-const QString Separator = QStringLiteral("___");
 const QString NoLog = QStringLiteral("Select log file ....");
 
 Dialogs::FileRequest LogDialog(bool save, const QString& filter, const QString& name)
@@ -32,7 +31,7 @@ FrmExportLogFile::FrmExportLogFile(QWidget* parent)
       close_(new UCButton(this))
 {
     setWindowTitle(QStringLiteral("Export log file"));
-    ControlLook::SetBackground(this, 0xC0C0C0);
+    ControlLook::SetBackground(this, 0x202020);
     // Wide enough for a whole log file name ("QTA4-12hRN_<unique ID>_<date>_<time>.log").
     setFixedSize(Twips::ToPixels(7200), Twips::ToPixels(2280));
     auto* frame = new QFrame(this);
@@ -59,59 +58,53 @@ FrmExportLogFile::FrmExportLogFile(QWidget* parent)
     connect(close_, &UCButton::Click, this, &QDialog::accept);
 }
 
-QString FrmExportLogFile::ChooseLogFile()
+std::optional<Dialogs::FileChoice> FrmExportLogFile::ChooseLogFile()
 {
     const auto choice = Dialogs::FileDialog(LogDialog(false, QStringLiteral("file log (*.Log)|*.log"), QString()));
     if (!choice)
-        return {};
+        return std::nullopt;
     const QString title = QStringLiteral("Can't read log file");
     switch (ModFileLog::CheckChosenLog(choice->fullPath)) {
     case ModFileLog::ChosenLog::Ok:
-        return choice->fullPath + Separator + choice->fileName;
+        return choice;
     case ModFileLog::ChosenLog::Empty:
         Dialogs::MsgBox(QStringLiteral("Empy file"), Dialogs::Exclamation, title);
-        return {};
+        return std::nullopt;
     case ModFileLog::ChosenLog::WrongFormat:
         Dialogs::MsgBox(QStringLiteral("Wrong file format"), Dialogs::Exclamation, title);
-        return {};
+        return std::nullopt;
     default:
-        return {};
+        return std::nullopt;
     }
 }
 
-QString FrmExportLogFile::ChooseTextFile()
+std::optional<Dialogs::FileChoice> FrmExportLogFile::ChooseTextFile()
 {
     const QString proposed = logTitle_.chopped(std::min<qsizetype>(3, logTitle_.size())) + QStringLiteral("txt");
-    const auto choice = Dialogs::FileDialog(LogDialog(true, QStringLiteral("file log (*.Txt)|*.txt"), proposed));
-    return choice ? choice->fullPath + Separator + choice->fileName : QString();
+    return Dialogs::FileDialog(LogDialog(true, QStringLiteral("file log (*.Txt)|*.txt"), proposed));
 }
 
 void FrmExportLogFile::BrowserClick()
 {
-    const QString chosen = ChooseLogFile();
-    if (chosen.isEmpty()) {
+    const auto chosen = ChooseLogFile();
+    if (!chosen) {
         labelFileLog_->setText(NoLog);
         saveAs_->eEnabled(false);
         return;
     }
-    // Split at the last separator: a path may hold "___" itself.
-    const qsizetype at = chosen.lastIndexOf(Separator);
-    logPath_ = chosen.left(at);
-    logTitle_ = chosen.mid(at + Separator.size());
+    logPath_ = chosen->fullPath;
+    logTitle_ = chosen->fileName;
     labelFileLog_->setText(logTitle_);
     saveAs_->eEnabled(true);
 }
 
 void FrmExportLogFile::SaveAsClick()
 {
-    const QString chosen = ChooseTextFile();
-    if (chosen.isEmpty())
+    const auto chosen = ChooseTextFile();
+    if (!chosen)
         return;
-    const qsizetype at = chosen.lastIndexOf(Separator);
-    textPath_ = chosen.left(at);
-    textTitle_ = chosen.mid(at + Separator.size());
     const ModFileLog::LogFileInfo info = ModFileLog::ReadLogFileInfo(logPath_, logTitle_);
-    if (ModFileLog::ExportLogToText(logPath_, textPath_, textTitle_, info))
+    if (ModFileLog::ExportLogToText(logPath_, chosen->fullPath, chosen->fileName, info))
         Dialogs::MsgBox(QStringLiteral("Done txt file"), Dialogs::Information, QStringLiteral("Save As"));
     else
         Dialogs::MsgBox(QStringLiteral("Error, can't write the txt file"), Dialogs::Exclamation, QStringLiteral("Save As"));

@@ -1,8 +1,12 @@
 // The log export window: choose a monitoring log, then the text file it is written to.
 #pragma once
 
+#include "platform/Dialogs.h"
+
 #include <QDialog>
 #include <QString>
+
+#include <optional>
 
 class QLabel;
 class UCButton;
@@ -12,9 +16,9 @@ class FrmExportLogFile : public QDialog {
 public:
     explicit FrmExportLogFile(QWidget* parent = nullptr);
 
-    // The chosen log or text file as "path___title", or empty.
-    QString ChooseLogFile();
-    QString ChooseTextFile();
+    // The chosen log or text file (path and name apart: a name may hold any text), or nothing.
+    std::optional<Dialogs::FileChoice> ChooseLogFile();
+    std::optional<Dialogs::FileChoice> ChooseTextFile();
     void BrowserClick();
     void SaveAsClick();
 
@@ -26,5 +30,5 @@ private:
     UCButton* browser_;
     UCButton* saveAs_;
     UCButton* close_;
-    QString logPath_, logTitle_, textPath_, textTitle_;
+    QString logPath_, logTitle_;
 };

@@ -3,6 +3,7 @@
 #include "control/app/OptionLists.h"
 #include "control/device/ModCommon.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -469,9 +469,7 @@ bool ExportLogToText(const QString& logPath, const QString& textPath, const QStr
     const int32_t count = RecordCount(log);
 
     // Written beside the target and renamed into place only when complete.
-    QSaveFile file(textPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    AppPaths::AtomicFile file(textPath, false);
     const QString tab = QStringLiteral("\t");
     QString text;
     auto line = [&](const QString& l) { text += l + QStringLiteral("\r\n"); };
@@ -525,18 +523,12 @@ bool ExportLogToText(const QString& logPath, const QString& textPath, const QStr
             line(l);
         }
         if (text.size() > (1 << 20)) {
-            if (file.write(Cp1252::Encode(text)) < 0) {
-                file.cancelWriting();
+            if (!file.Write(Cp1252::Encode(text)))
                 return false;
-            }
             text.clear();
         }
     }
-    if (file.write(Cp1252::Encode(text)) < 0) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return file.Write(Cp1252::Encode(text)) && file.Commit();
 }
 
 void Reset()

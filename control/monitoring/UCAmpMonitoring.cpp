@@ -11,9 +11,9 @@
 namespace {
 
 constexpr int RowPitch = 315;                 // twips, also the unit of scrolling
-constexpr uint32_t Unselected = 0xC0C0C0;
-constexpr uint32_t Selected = 0x808080;
-constexpr uint32_t CheckBack = 0xD4B99E;      // RGB(158, 185, 212)
+constexpr uint32_t Unselected = 0x202020;
+constexpr uint32_t Selected = 0x505050;
+constexpr uint32_t CheckBack = 0x202020;
 
 int Px(double twips)
 {

@@ -8,8 +8,9 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/params/ParamDeps.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
-#include "platform/OwnerOnlyFile.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -46,7 +47,8 @@ ReadStatus Read(const QString& path, int16_t expectedModel, Contents& contents)
     read.model = expectedModel;
     if (in.readRawData(reinterpret_cast<char*>(read.flags.data()), Flags) != Flags)
         return ReadStatus::Damaged;
-    if (!FileRecords::ReadEncodedBlock(in, FileRecords::IndexWidth::Bits32, ImageSize, read.image))
+    // Nothing may follow the image: a grown file is as damaged as a cut one.
+    if (!FileRecords::ReadEncodedBlock(in, FileRecords::IndexWidth::Bits32, ImageSize, read.image) || !in.atEnd())
         return ReadStatus::Damaged;
     contents = read;
     return ReadStatus::Ok;
@@ -217,5 +219,11 @@ bool DeviceBackup::Run()
     Progress();
 
     const int16_t model = ModVar::DeviceConn[size_t(device_)].Model;
-    return finish(OwnerOnlyFile::Write(path_, BackupFile::Encode(model, flags_, image)));
+    QString error;
+    if (!AppPaths::WriteFileAtomically(path_, BackupFile::Encode(model, flags_, image), true, &error)) {
+        Dialogs::MsgBox(QStringLiteral("Can't save the backup file") + AppPaths::SaveFailureDetail(error),
+                        Dialogs::Exclamation, Title);
+        return finish(false);
+    }
+    return finish(true);
 }

@@ -15,7 +15,6 @@ FrmBackup::FrmBackup(int16_t device, const QString& path, QWidget* parent, bool 
 {
     setWindowTitle(QStringLiteral("Backup"));
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog { background: rgb(32,32,32); } QLabel { color: rgb(220,220,220); }"));
     auto* layout = new QVBoxLayout(this);
     wait_ = new QLabel(QStringLiteral("Please wait ......"), this);
     progress_ = new QProgressBar(this);

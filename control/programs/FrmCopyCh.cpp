@@ -39,7 +39,6 @@ FrmCopyCh::FrmCopyCh(int16_t device, QWidget* parent) : QDialog(parent), logic_(
 {
     setWindowTitle(QStringLiteral("COPY"));
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog { background: rgb(32,32,32); } QLabel { color: rgb(220,220,220); }"));
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(Heading(QStringLiteral("COPY CHANNEL"), this));

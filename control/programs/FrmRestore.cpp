@@ -27,7 +27,6 @@ FrmRestore::FrmRestore(int16_t device, QWidget* parent) : QDialog(parent), logic
 {
     setWindowTitle(QStringLiteral("Restore"));
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog { background: rgb(32,32,32); } QLabel { color: rgb(220,220,220); }"));
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* title = new QLabel(QStringLiteral("Restore "), this);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +32,28 @@ void Colour(QCheckBox* box)
     box->setStyleSheet(box->isChecked() ? QStringLiteral("color: rgb(250,160,28);") : QStringLiteral("color: rgb(192,192,192);"));
 }
 
+// The 50 memories in four columns of 13, all in view: entries run down each column, every column
+// as wide as a two-digit number and a full 16-character name.
+constexpr int ListColumns = 4;
+constexpr int MemoryCount = 50;
+constexpr int ListRows = (MemoryCount + ListColumns - 1) / ListColumns;
+
+void LayOutInColumns(QListWidget* list)
+{
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setUniformItemSizes(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(list->font());
+    const QSize cell(metrics.horizontalAdvance(QStringLiteral("00: ") + QString(16, QLatin1Char('X'))) + 12,
+                     metrics.height() + 4);
+    list->setGridSize(cell);
+    const int frame = 2 * list->frameWidth() + 4;
+    list->setFixedSize(cell.width() * ListColumns + frame, cell.height() * ListRows + frame);
+}
+
 QLineEdit* PasswordField(QWidget* parent)
 {
     auto* field = new QLineEdit(parent);
@@ -47,15 +70,14 @@ FrmStore::FrmStore(int16_t device, StoreDialog::Mode mode, QWidget* parent)
 {
     setWindowTitle(logic_.caption());
     setModal(true);
-    setStyleSheet(QStringLiteral("QDialog { background: rgb(32,32,32); } QLabel, QCheckBox { color: rgb(220,220,220); }"
-                                 "QGroupBox { color: rgb(250,160,28); border: 1px solid rgb(82,99,131); margin-top: 8px; }"
+    setStyleSheet(QStringLiteral("QGroupBox { color: rgb(250,160,28); border: 1px solid rgb(82,99,131); margin-top: 8px; }"
                                  "QGroupBox::title { subcontrol-origin: margin; left: 6px; }"));
     const bool store = mode == StoreDialog::Mode::Store;
 
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Memory Program"), this));
     list_ = new QListWidget(this);
-    list_->setMinimumSize(260, 330);
+    LayOutInColumns(list_);
     if (store)
         list_->setToolTip(QStringLiteral("Double click to copy name"));
     left->addWidget(list_);
@@ -82,6 +104,7 @@ FrmStore::FrmStore(int16_t device, StoreDialog::Mode mode, QWidget* parent)
     left->addWidget(notOverwritable_);
     left->addWidget(wait_);
     left->addWidget(progress_);
+    left->addStretch();
     for (QWidget* w : {static_cast<QWidget*>(positionLabel), static_cast<QWidget*>(position_),
                        static_cast<QWidget*>(nameLabel), static_cast<QWidget*>(name_)})
         w->setVisible(store);
@@ -280,8 +303,13 @@ void FrmStore::Execute()
     const auto outcome = logic_.Execute();
     setEnabled(true);
     name_->setText(logic_.name);
-    if (outcome == StoreDialog::Outcome::Close)
+    if (outcome == StoreDialog::Outcome::Close) {
         accept();
+        return;
+    }
+    // A refused or failed job leaves the window as it was before it, ready for another try.
+    progress_->hide();
+    wait_->hide();
 }
 
 void FrmStore::ShowProgress(int value, int maximum)

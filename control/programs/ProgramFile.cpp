@@ -15,9 +15,10 @@
 #include "control/params/ParamDeps.h"
 #include "control/programs/ProgramRules.h"
 #include "control/speakers/ModCalibrate.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/BlockCodec.h"
 #include "platform/Dialogs.h"
-#include "platform/OwnerOnlyFile.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -73,15 +74,16 @@ ReadStatus Read(const QString& path, Contents& contents)
         return ReadStatus::Damaged;
     const int16_t version = Int16At(bytes, 0);
     const int32_t encodedLast = Int32At(bytes, 4);
+    // The file ends where its encoded image ends, and both length fields agree with what is there.
     if ((version != Version && version != OldVersion) || encodedLast < 0 || encodedLast >= EncodedLimit ||
-        encodedLast + 1 > bytes.size() - HeaderSize)
+        encodedLast + 1 != bytes.size() - HeaderSize)
         return ReadStatus::Damaged;
     QByteArray plain;
-    if (BlockCodec::Decode(bytes.mid(HeaderSize, encodedLast + 1), plain) != 0)
+    if (BlockCodec::Decode(bytes.mid(HeaderSize), plain) != 0)
         return ReadStatus::Damaged;
     const bool sized = version == Version ? plain.size() == ImageSize
                                           : plain.size() >= OldImageMinimum && plain.size() <= ImageSize;
-    if (!sized)
+    if (!sized || Int32At(bytes, 8) != plain.size() - 1)
         return ReadStatus::Damaged;
     contents.version = version;
     contents.model = Int16At(bytes, 2);
@@ -275,8 +277,11 @@ void SaveProgramFile(int16_t device)
     const bool exportLocks = ParamDeps::AdminLoggedIn(device) == 1 && ModPrograms::ExportSettings.confirmed;
     const QByteArray image = ProgramFile::BuildImage(device, ProgramFile::ProgramNameField(name),
                                                      exportLocks ? &ModPrograms::ExportSettings : nullptr);
-    if (!OwnerOnlyFile::Write(choice->fullPath, ProgramFile::Encode(ModVar::DeviceConn[size_t(device)].Model, image)))
-        Dialogs::MsgBox(QStringLiteral("Can't save file"), Dialogs::Exclamation, QStringLiteral("Save"));
+    QString error;
+    if (!AppPaths::WriteFileAtomically(choice->fullPath, ProgramFile::Encode(ModVar::DeviceConn[size_t(device)].Model, image),
+                                       true, &error))
+        Dialogs::MsgBox(QStringLiteral("Can't save file") + AppPaths::SaveFailureDetail(error), Dialogs::Exclamation,
+                        QStringLiteral("Save"));
 }
 
 void LoadProgramFile(int16_t device)
@@ -294,9 +299,14 @@ void LoadProgramFile(int16_t device)
         Dialogs::MsgBox(QStringLiteral(" File not found. Try again."), Dialogs::Exclamation, QStringLiteral(" Error"));
         return;
     }
+    const auto damaged = [&] {
+        Dialogs::MsgBox(QStringLiteral("The file \"") + choice->fileName
+                            + QStringLiteral("\" is damaged.\r\nNothing was written into the device."),
+                        Dialogs::Exclamation, QStringLiteral("Can't load File"));
+    };
     int16_t version = 0, model = 0;
     if (!ProgramFile::ReadHeader(choice->fullPath, version, model))
-        return;
+        return damaged();
     if (version != ProgramFile::Version && version != ProgramFile::OldVersion) {
         Dialogs::MsgBox(QStringLiteral("Wrong file Format"), Dialogs::Exclamation, QStringLiteral("Can't load File"));
         return;
@@ -304,7 +314,7 @@ void LoadProgramFile(int16_t device)
     if (model != ModVar::DeviceConn[size_t(device)].Model) {
         const QString modelName = OptionLists::ModelName(model);
         if (modelName.isEmpty())
-            return;
+            return damaged();
         Dialogs::MsgBox(QStringLiteral("Wrong device model.\r\nThe selected file can be used with ") + modelName
                             + QStringLiteral(" device"),
                         Dialogs::Exclamation, QStringLiteral("Can't load File"));
@@ -312,7 +322,7 @@ void LoadProgramFile(int16_t device)
     }
     ProgramFile::Contents contents;
     if (ProgramFile::Read(choice->fullPath, contents) != ProgramFile::ReadStatus::Ok)
-        return;
+        return damaged();
     ProgramFile::Apply(device, contents, name, choice->fileName);
 }
 

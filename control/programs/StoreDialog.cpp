@@ -280,7 +280,17 @@ StoreDialog::Outcome StoreDialog::ExecuteRecall()
     if (!Yes(QStringLiteral("The system will overwrite the current settings.\r\nDo you want to continue ?"),
              QStringLiteral("Recall Program")))
         return Outcome::Stay;
-    RecallProgram(selected_);
+    if (!RecallProgram(selected_)) {
+        // The window stays open on the memory, so the recall can be tried again.
+        Dialogs::MsgBox(MemoryText(selected_, State(device_).StoredProgramNames[size_t(selected_)])
+                            + QStringLiteral(" was not recalled: the amplifier did not confirm it."),
+                        Dialogs::Exclamation, QStringLiteral("Recall Program"));
+        return Outcome::Stay;
+    }
+    if (ModDevice::LastDeviceResult != 0 || !online())
+        Dialogs::MsgBox(MemoryText(selected_, ModVar::ProgramName(device_))
+                            + QStringLiteral(" was recalled, but the amplifier's settings could not all be read back."),
+                        Dialogs::Exclamation, QStringLiteral("Recall Program"));
     return Outcome::Close;
 }
 
@@ -306,8 +316,7 @@ StoreDialog::Outcome StoreDialog::ExecuteStore()
         }
         if (!Yes(QStringLiteral("Are you sure ?"), StoreTitle))
             return Outcome::Stay;
-        StoreProgram(n, name, std::nullopt);
-        return Outcome::Close;
+        return StoreProgram(n, name, std::nullopt) ? Outcome::Close : StoreFailed(n);
     }
     if (!PrepareLocks())
         return Outcome::Stay;
@@ -317,9 +326,23 @@ StoreDialog::Outcome StoreDialog::ExecuteStore()
     const uint8_t flag = uint8_t(lockBox);
     ModDevice::LastDeviceResult = int16_t(Write(device_, FlagAddress, &flag, 1) ? 0 : -1);
     WriteLocks();
-    StoreProgram(n, name, flag);
+    const bool stored = StoreProgram(n, name, flag);
     ModFunc::ShowLockState(device_);
-    return Outcome::Close;
+    return stored ? Outcome::Close : StoreFailed(n);
+}
+
+StoreDialog::Outcome StoreDialog::StoreFailed(int n)
+{
+    // The window stays open with the name typed, so the store can be tried again.
+    Dialogs::MsgBox(MemoryText(n, name) + QStringLiteral(" was not stored: the amplifier did not confirm it."),
+                    Dialogs::Exclamation, StoreTitle);
+    return Outcome::Stay;
+}
+
+QString StoreDialog::MemoryText(int n, const QString& programName)
+{
+    return QStringLiteral("Program P") + QString::number(n + 1) + QStringLiteral(" \"") + programName.trimmed()
+           + QLatin1Char('"');
 }
 
 bool StoreDialog::StoreProgram(int n, const QString& text, std::optional<uint8_t> overwriteFlag)

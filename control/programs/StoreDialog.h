@@ -76,6 +76,9 @@ private:
     void WriteLocks();
     Outcome ExecuteStore();
     Outcome ExecuteRecall();
+    // A failed store's message (which memory, under which name); the window stays.
+    Outcome StoreFailed(int n);
+    static QString MemoryText(int n, const QString& programName);
 
     int16_t device_;
     Mode mode_;

@@ -1,8 +1,10 @@
 #include "control/settings/FirmwareUpdate.h"
 
 #include "control/app/ModAnnounce.h"
+#include "control/app/OptionLists.h"
 #include "control/app/ModSplash.h"
 #include "control/device/DeviceCommand.h"
+#include "control/device/ModConnect.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -94,6 +96,20 @@ int FirmwareUpdate::LoadListedDevice()
         conn.OnLine = 0;
         ModDevice::ShowOnlineState(d);
     };
+    // The container must be sound and built for this amplifier before the link is given up:
+    // the loader's hello would hand a running amplifier over to its loader.
+    FirmwareWire::Header header;
+    const bool sound = FirmwareLoader::ReadContainerHeader(path_, header);
+    if (!sound || header.model != conn.Model) {
+        QString text = FirmwareLoader::StatusText(FirmwareWire::WrongFile);
+        const QString fileModel = OptionLists::ModelName(header.model);
+        if (sound && !fileModel.isEmpty())
+            text += QStringLiteral("\r\nThe file is for the ") + fileModel + QStringLiteral(", this amplifier is a ")
+                    + OptionLists::ModelName(conn.Model) + QStringLiteral(".");
+        Dialogs::MsgBox(text, Dialogs::Exclamation, Title);
+        return FirmwareWire::WrongFile;
+    }
+    loader_->SetExpectedModel(conn.Model);
     if (ModSplash::ServiceModeFlag == 0) {
         if (conn.OnLine != 0) {
             release();
@@ -133,6 +149,8 @@ bool FirmwareUpdate::Update()
     } else {
         result = LoadListedDevice();
     }
+    if (result == FirmwareWire::FinishUnconfirmed)
+        result = CheckUnconfirmedLoad();
     if (result != 0)
         return false;
     Idle();
@@ -141,6 +159,43 @@ bool FirmwareUpdate::Update()
     if (target_ == Target::Loader)
         ModAnnounce::FirmwareLoadedFlag = -1;
     return true;
+}
+
+int FirmwareUpdate::CheckUnconfirmedLoad()
+{
+    Idle();
+    emit Changed();
+    const QString lost = FirmwareLoader::StatusText(FirmwareWire::FinishUnconfirmed);
+    FirmwareWire::Header header;
+    if (target_ == Target::Loader || !FirmwareLoader::ReadContainerHeader(path_, header)) {
+        Dialogs::MsgBox(lost + QStringLiteral("\r\nConnect the amplifier when it has restarted to see its firmware version."),
+                        Dialogs::Exclamation, Title);
+        return FirmwareWire::FinishUnconfirmed;
+    }
+    // The version the amplifier runs tells whether it took the update.
+    const int16_t d = ModSettings::FirmwareUpdateDevice;
+    const QString loaded = QStringLiteral("%1.%2").arg(header.versionMajor).arg(header.versionMinor);
+    QString question = lost + QStringLiteral("\r\nDo you want to read the firmware version again?");
+    while (Dialogs::MsgBox(question, Dialogs::YesNo, Title) == Dialogs::Yes) {
+        const QString version = ModConnect::ReadFirmwareVersion(d);
+        if (version == loaded) {
+            ModVar::FirmwareVersionText[size_t(d)] = version;
+            version_ = version;
+            return FirmwareWire::Ok;
+        }
+        if (!version.isEmpty()) {
+            ModVar::FirmwareVersionText[size_t(d)] = version;
+            version_ = version;
+            emit Changed();
+            Dialogs::MsgBox(QStringLiteral("The amplifier runs firmware ") + version + QStringLiteral(", not ") + loaded
+                                + QStringLiteral(": the update was not taken. Please try again."),
+                            Dialogs::Exclamation, Title);
+            return FirmwareWire::FinishUnconfirmed;
+        }
+        question = QStringLiteral("The amplifier did not answer: it may still be restarting.\r\n"
+                                  "Do you want to read the firmware version again?");
+    }
+    return FirmwareWire::FinishUnconfirmed;
 }
 
 void FirmwareUpdate::FwLoader_FwLoadProgress(int status, const QString& text, int percent)

@@ -54,6 +54,9 @@ signals:
 private:
     void Idle();
     int LoadListedDevice();
+    // After a load whose finish was not answered: offers to read the version again until the
+    // amplifier answers; 0 when it runs the file's version.
+    int CheckUnconfirmedLoad();
 
     Target target_;
     std::unique_ptr<FirmwareLoader> loader_;

@@ -6,7 +6,9 @@
 #include "platform/widgets/Twips.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
@@ -31,7 +33,12 @@ FrmXoverModeWarning::FrmXoverModeWarning(QWidget* parent) : QDialog(parent)
         label->setGeometry(Twips::Rect(left, top, width, 255));
         label->setStyleSheet(QStringLiteral("color: %1;").arg(Css(Grey)));
     };
-    text(new QLabel(this), QStringLiteral("Changing the OUT XOVER MODE, the current XOVER settings may be lost."), 300, 270, 6630);
+    auto* warning = new QLabel(this);
+    text(warning, QStringLiteral("Changing the OUT XOVER MODE, the current XOVER settings may be lost."), 300, 270, 6630);
+    // The window grows to the whole sentence where the font is wider than the one it was laid out for.
+    const int grow = std::max(0, QFontMetrics(font).horizontalAdvance(warning->text()) + 4 - warning->width());
+    warning->resize(warning->width() + grow, warning->height());
+    setFixedSize(width() + grow, height());
     text(new QLabel(this), QStringLiteral("Do you want to proceed?"), 300, 720, 6630);
     dontAsk_ = new ClickLabel(this);
     text(dontAsk_, QStringLiteral("Don't ask me again"), 600, 1830, 3000);
@@ -51,7 +58,7 @@ FrmXoverModeWarning::FrmXoverModeWarning(QWidget* parent) : QDialog(parent)
         auto* button = new ClickLabel(k == 0 ? QStringLiteral("YES") : QStringLiteral("NO"), this);
         button->setAlignment(Qt::AlignCenter);
         button->setFont(font);
-        button->setGeometry(Twips::Rect(lefts[k], 1260, 795, 315));
+        button->setGeometry(Twips::Rect(lefts[k], 1260, 795, 315).translated(k == 0 ? grow : 0, 0));
         button->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; border-radius: 3px; color: %3;")
                                   .arg(Css(0x646464), Css(0x836352), Css(Grey)));
         button->setCursor(Qt::PointingHandCursor);

@@ -4,6 +4,7 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "platform/BridgeClient.h"
+#include "platform/BridgeWire.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 
@@ -98,6 +99,14 @@ int32_t WriteDataToServer(const QByteArray& buffer, int, int replyLength)
 {
     if (ModMain::BridgeConnected != 1 || !TheClient)
         return 1;
+    // The window keeps running while a request waits: a second request then would take the
+    // first one's answer.
+    if (RequestWaiting)
+        return BridgeWire::Busy;
+    RequestWaiting = true;
+    struct Done {
+        ~Done() { RequestWaiting = false; }
+    } done;
     int32_t result = TheClient->Send(buffer);
     if (result > 0)
         return result;
@@ -106,14 +115,28 @@ int32_t WriteDataToServer(const QByteArray& buffer, int, int replyLength)
     return result > 0 ? result : 0;
 }
 
-void Client_ServerDisconnected()
+namespace {
+
+// After the client's event has returned and no request is waiting any more (the window keeps
+// running during a wait): the close releases the client.
+void CloseWhenIdle()
 {
-    ModMain::BridgeConnected = 0;
-    // after the client's event has returned: the close releases the client
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(RequestWaiting ? 50 : 0, [] {
+        if (RequestWaiting) {
+            CloseWhenIdle();
+            return;
+        }
         if (WizTunoraView* view = View())
             view->CloseWindow();
     });
+}
+
+} // namespace
+
+void Client_ServerDisconnected()
+{
+    ModMain::BridgeConnected = 0;
+    CloseWhenIdle();
 }
 
 void Client_ServerCommandReceived(double id, const QByteArray& data)
@@ -169,6 +192,7 @@ void Reset()
     RereadPending = false;
     PendingRereadBits = 0;
     RereadFailures = 0;
+    RequestWaiting = false;
 }
 
 } // namespace BridgeLink

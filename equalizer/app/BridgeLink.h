@@ -31,6 +31,10 @@ inline bool RereadPending = false;      // a notice's re-read has not succeeded 
 inline int PendingRereadBits = 0;       // the bits of those notices
 inline int RereadFailures = 0;
 
+// A request waits for its answer (the window keeps running meanwhile; a second request is
+// refused with BridgeWire::Busy).
+inline bool RequestWaiting = false;
+
 // Makes the client (the window's load); replaces an earlier one.
 void CreateClient();
 BridgeClient* Client();

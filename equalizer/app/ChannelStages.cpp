@@ -46,9 +46,11 @@ void ShowStage(Stage stage, int bit)
         view->ShowStageButton(stage, 1 - bit, StageCaption(stage));
 }
 
-void Report(const QString& text)
+// What failed and why, with the choice to send the request again (true).
+bool TryAgain(const QString& what)
 {
-    Dialogs::MsgBox(text, Dialogs::Exclamation, QStringLiteral("Enable"));
+    const QString text = what + QStringLiteral("\r\n") + RxTx::FailureText() + QStringLiteral("\r\n\r\nTry again?");
+    return Dialogs::MsgBox(text, Dialogs::YesNo | Dialogs::Exclamation, QStringLiteral("Enable")) == Dialogs::Yes;
 }
 
 // Steps 4 to 6 of a click for one stage: the new bit goes to the amplifier first; when it was
@@ -63,15 +65,17 @@ bool SwitchStage(Stage stage, int newBit)
     const uint8_t before = byte;
     ModCommon::SetByteBit(bit, newBit, byte);
     const auto command = stage == Iir ? BridgeCommand::IirEnable : BridgeCommand::FirEnable;
-    const bool sent = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte, int16_t(command), 0,
-                                              int16_t(newBit));
-    RxTx::LastDeviceResult = sent ? -1 : 0;
+    const QString failed = QStringLiteral("%1 could not be switched %2.")
+                               .arg(StageCaption(stage), newBit == 1 ? QStringLiteral("off") : QStringLiteral("on"));
+    bool sent = false;
+    do {
+        sent = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte, int16_t(command), 0,
+                                       int16_t(newBit));
+        RxTx::LastDeviceResult = sent ? -1 : 0;
+    } while (!sent && TryAgain(failed));
     if (!sent) {
         byte = before;
         ShowStage(stage, ModCommon::TestByteBit(bit, byte));
-        Report(QStringLiteral("%1 could not be switched %2.\r\n%3")
-                   .arg(StageCaption(stage), newBit == 1 ? QStringLiteral("off") : QStringLiteral("on"),
-                        RxTx::FailureText()));
         return false;
     }
     ShowStage(stage, newBit);
@@ -162,14 +166,18 @@ void RefreshEnableButtons()
 void UCBtnByp_Click(int index)
 {
     const Stage stage = index == 0 ? Iir : Fir;
-    RxTx::ChannelLockState = 0;
-    const bool read = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte,
-                                              int16_t(BridgeCommand::LockState), 0, ModMain::AeqChannel);
-    RxTx::LastDeviceResult = read ? -1 : 0;
+    bool read = false;
+    for (;;) {
+        RxTx::ChannelLockState = 0;
+        read = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte,
+                                       int16_t(BridgeCommand::LockState), 0, ModMain::AeqChannel);
+        RxTx::LastDeviceResult = read ? -1 : 0;
+        if (read || !TryAgain(QStringLiteral("The lock state of the channel could not be read.")))
+            break;
+    }
     // A lock state that cannot be read may not open a locked stage.
     if (!read) {
         RxTx::ChannelLockState = LockedBoth;
-        Report(QStringLiteral("The lock state of the channel could not be read.\r\n%1").arg(RxTx::FailureText()));
         return;
     }
     if (Locked(stage, RxTx::ChannelLockState)) {

@@ -12,6 +12,7 @@
 #include "equalizer/widgets/UCUpDown.h"
 #include "equalizer/app/WindowLifecycle.h"
 #include "equalizer/app/WizStartup.h"
+#include "equalizer/measure/FrmIrPage.h"
 #include "equalizer/app/frmImages.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/sessions/ListenPage.h"
@@ -98,6 +99,7 @@ FrmWizTunora::FrmWizTunora(QWidget* parent) : QWidget(parent)
     for (int page = 1; page <= 3; ++page)
         BuildPlotPage(page);
     BuildPanelContents();
+    new FrmIrPage(*this);   // the IR page's buttons and windows; owned by this window
     timerProcessing_.setInterval(150);
     ListenPage::ListenPanelContentHeight = ListenPanelBottom;
     // The wheel is seen once per step on the window itself, before a control gets it.

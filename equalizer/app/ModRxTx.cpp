@@ -57,15 +57,23 @@ QString FailureText()
     case Failure::None:
         return QString();
     case Failure::NotConnected:
-        return QStringLiteral("The control program cannot be reached.");
+        return QStringLiteral("QTAZuvada cannot be reached.");
     case Failure::Exchange:
-        return QStringLiteral("The request to the control program got no answer (bridge error %1).").arg(LastBridgeCode);
+        switch (LastBridgeCode) {
+        case BridgeWire::TimedOut:
+            return QStringLiteral("QTAZuvada did not answer in time: it is busy (a message may be waiting in its "
+                                  "window) or the amplifier did not answer.");
+        case BridgeWire::Busy:
+            return QStringLiteral("Another request to QTAZuvada is still waiting for its answer.");
+        default:
+            return QStringLiteral("The request to QTAZuvada got no answer (bridge error %1).").arg(LastBridgeCode);
+        }
     case Failure::Refused:
         return QStringLiteral("The control program did not carry out the request.");
     case Failure::WrongHeader:
         return QStringLiteral("The control program's answer does not fit the request.");
     case Failure::Offline:
-        return QStringLiteral("The amplifier did not take the request (it is off-line).");
+        return QStringLiteral("The amplifier did not answer QTAZuvada (it is off-line).");
     case Failure::BadRequest:
         return QStringLiteral("The request cannot be sent.");
     }

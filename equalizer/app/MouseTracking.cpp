@@ -151,6 +151,7 @@ void ScrollIntoView(int page, WizItem panel, WizItem mobile)
     if (WizTunoraView* view = View())
         view->ShowPanelScroll(page, column.value, column.max);
     Geometry().SetTop(mobile, -ModAEQCommon::ScrollMove * v);
+    ModAEQCommon::SelectStripInView(page);
 }
 
 bool OpenPanel(int page, int index, int count, WizItem firstPanel, WizItem mobile)

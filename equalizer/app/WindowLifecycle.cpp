@@ -11,6 +11,7 @@
 #include "equalizer/support/ModAEQAsio.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQWheelMouse.h"
+#include "platform/LinkWait.h"
 #include "platform/ModuleState.h"
 
 #include <QTimer>
@@ -43,6 +44,9 @@ int MouseTimerInterval()
 
 void TimerMouseDisplay_Timer()
 {
+    // A request to the control program is waiting: the window only repaints until it ends.
+    if (LinkWait::Active())
+        return;
     MouseTracking::TrackMouseOver();
     if (PageSelection::CurrentPage == 3) {
         if (++ListenTickCount > ListenStatusTicks) {

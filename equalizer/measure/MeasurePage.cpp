@@ -1,13 +1,204 @@
 #include "equalizer/measure/MeasurePage.h"
 
+#include "equalizer/app/ModLanguage.h"
+#include "equalizer/app/ModLanguageStrings.h"
+#include "equalizer/app/ModMain.h"
+#include "equalizer/measure/IrImport.h"
 #include "equalizer/app/PageSelection.h"
+#include "equalizer/measure/ModMeasure.h"
+#include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQProject.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/FilterMath.h"
+#include "platform/ModuleState.h"
+#include "platform/aeq/AeqEngine.h"
 
 namespace MeasurePage {
 
+namespace {
+
+namespace S = ModLanguageStrings;
+
+VerifyComputation verifyComputation = nullptr;
+
+bool HandToEngine(const std::vector<double>& frequency, const std::vector<double>& magnitude,
+                  const std::vector<double>& phase)
+{
+    AeqEngine* engine = ModMeasure::Aeq();
+    if (!engine || frequency.empty() || magnitude.size() != frequency.size() || phase.size() != frequency.size())
+        return false;
+    engine->SetIr(frequency, magnitude, phase);
+    return true;
+}
+
+// The engine's conversion of a measured response; false when there is no engine or no result.
+bool Convert(const std::vector<double>& samples, std::vector<double>& f, std::vector<double>& m, std::vector<double>& p)
+{
+    AeqEngine* engine = ModMeasure::Aeq();
+    if (!engine || samples.empty())
+        return false;
+    f.assign(1, 0.0);
+    m.assign(1, 0.0);
+    p.assign(1, 0.0);
+    engine->StoreIr(samples, f, m, p, 48000);
+    return !f.empty() && m.size() == f.size() && p.size() == f.size();
+}
+
+} // namespace
+
+void ShowCurrentIrName(const QString& suffix)
+{
+    MeasurePageSlot.Call(&MeasurePageView::ShowIrName, ModMeasure::CurrentIrName + suffix);
+}
+
+bool LoadDefaultIr()
+{
+    std::vector<double> f(6001), m(6001, 0.0), p(6001, 0.0);
+    for (size_t i = 0; i < f.size(); ++i)
+        f[i] = 4.0 * double(i);
+    PageSelection::ShowPageButtons();
+    if (!ModAEQProject::SaveIrTmp(QStringLiteral("Default"), f, m, p))
+        return false;
+    return HandToEngine(f, m, p);
+}
+
 bool LoadLastIr()
 {
+    const auto ir = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp")));
+    if (!ir)
+        return LoadDefaultIr();
+    ModMeasure::CurrentIrName = ir->name;
+    ShowCurrentIrName();
     PageSelection::ShowPageButtons();
-    return false;
+    return HandToEngine(ir->array1, ir->array2, ir->array3);
+}
+
+bool ReloadWorkspaceIr()
+{
+    const auto ir = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp")));
+    return ir && HandToEngine(ir->array1, ir->array2, ir->array3);
+}
+
+QString SaveMyIr(const QString& name, const std::vector<double>& samples)
+{
+    std::vector<double> f, m, p;
+    if (!Convert(samples, f, m, p) || !ModAEQProject::SaveIrTmp(name, f, m, p))
+        return QString();
+    return name;
+}
+
+QString SaveMyIrVerify(const QString& name, const std::vector<double>& samples)
+{
+    std::vector<double> f, m, p;
+    if (!Convert(samples, f, m, p) || !ModAEQProject::SaveIrVerifyTmp(name, f, m, p))
+        return QString();
+    return name;
+}
+
+QString SoundCardProblem()
+{
+    const QString none = ModAEQAsio::NoSoundCardText();
+    return none.isEmpty() ? QString()
+                          : none + QStringLiteral(". Start the sound server or connect the sound card, then start the "
+                                                  "program again.");
+}
+
+bool ImageBtnIr_Click(int index)
+{
+    if (index != 0 && index != 1)
+        return false;
+    const bool import = index == 0;
+    int16_t& filterIndex = ModMeasure::IrDialogFilterIndex;
+    if (filterIndex == 0)
+        filterIndex = 1;
+    Dialogs::FileRequest request;
+    request.save = !import;
+    request.initialFolder = AppPaths::ResolveFrom(ModMain::AppRoot, QStringLiteral("\\IR"));
+    request.filter = import ? QStringLiteral("SMAART IR (*.Txt)|*.txt|RiTA IR (*.Txt)|*.txt|Wiz IR (*.Irw)|*.irw|Aeq IR (*.Air)|*.air")
+                            : QStringLiteral("AEQ IR (*.Air)|*.air");
+    request.filterIndex = import ? filterIndex : 1;
+    const auto choice = Dialogs::FileDialog(request);
+    if (!choice)
+        return false;
+    // the file's title names the response, but only once it is in use
+    const QString name = choice->fileName.size() > 4 ? choice->fileName.chopped(4) : choice->fileName;
+    bool done = false;
+    if (import) {
+        FilterMath math;
+        math.SetSampleRate(48000);
+        int kind = filterIndex;
+        done = IrImport::ImportFile(choice->fullPath, name, math, kind);
+        if (done)
+            filterIndex = int16_t(kind);
+    } else {
+        done = IrImport::ExportFile(choice->fullPath, name);
+    }
+    if (!done) {
+        Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongFile")), Dialogs::Exclamation,
+                        ModLanguage::LangText(QStringLiteral("StrERROR")));
+        return false;
+    }
+    ModMeasure::CurrentIrName = name;
+    if (import)
+        PageSelection::ShowPageButtons();
+    ShowCurrentIrName();
+    return true;
+}
+
+void UCBtnAsio_Click(int index)
+{
+    using ModMeasure::MeasureOk;
+    auto status = [](int k, int s) { MeasurePageSlot.Call(&MeasurePageView::ShowAsioButton, k, s); };
+    if (index < 0 || index > 3)
+        return;
+    status(index, 1);
+    if (index <= 2) {
+        if (ModAEQAsio::AsioDriverIndex < 0 || ModAEQAsio::AsioInputIndex < 0 || ModAEQAsio::AsioOutputIndex < 0) {
+            // no choice possible at all is said as such, not as a missing choice
+            const QString problem = SoundCardProblem();
+            Dialogs::MsgBox(problem.isEmpty() ? S::StrMsgIRASIO[0] : problem, Dialogs::Exclamation,
+                            index == 1 ? S::StrMsgIRASIO[1] : S::StrMsgIRASIO[2]);
+        } else if (index == 0) {
+            ModMeasure::MeasureMode = 0;
+            MeasureOk = false;
+            MeasurePageSlot.Call(&MeasurePageView::RunMeasureWindow);
+            if (MeasureOk) {
+                ReloadWorkspaceIr();
+                PageSelection::ShowPageButtons();
+            }
+        } else if (index == 1) {
+            MeasurePageSlot.Call(&MeasurePageView::RunMicTestWindow);
+        } else {
+            ModMeasure::MeasureMode = 1;
+            MeasureOk = false;
+            MeasurePageSlot.Call(&MeasurePageView::RunMeasureWindow);
+            if (MeasureOk && verifyComputation && verifyComputation()) {
+                ModMeasure::VerifyAvailable = true;
+                MeasurePageSlot.Call(&MeasurePageView::EnableAsioButton, 3, true);
+                ModMeasure::VerifyPlotShown = 1;
+                status(3, 1);
+                MeasurePageSlot.Call(&MeasurePageView::LayoutVerifyPlots);
+            }
+        }
+        status(index, 0);
+        return;
+    }
+    ModMeasure::VerifyPlotShown = int16_t(1 - ModMeasure::VerifyPlotShown);
+    status(3, ModMeasure::VerifyPlotShown);
+    MeasurePageSlot.Call(&MeasurePageView::LayoutVerifyPlots);
+}
+
+void UseVerifyComputation(VerifyComputation computation)
+{
+    verifyComputation = computation;
+}
+
+void Reset()
+{
+    verifyComputation = nullptr;
 }
 
 } // namespace MeasurePage
+
+QTA_MODULE_RESET(MeasurePage);

@@ -1,11 +1,59 @@
-// The impulse-response page (IR page) of the main window, as the window shell reaches it.
-//
-// Placeholder until the measurement page is built: there is no impulse response to load.
+// The impulse-response page (IR page) of the main window: the workspace response ("\Tmp\Ir.tmp"
+// in the equalizer folder, kept across runs and handed to the equalizer engine), the verify
+// capture's file, and the page's sound-card buttons (measure, microphone test, verify, verify
+// plots shown). The page's window parts are reached through MeasurePageView.
 #pragma once
+
+#include "platform/ViewSlot.h"
+
+#include <QString>
+#include <vector>
+
+class MeasurePageView {
+public:
+    virtual ~MeasurePageView() = default;
+    // Sound-card button k (0 measure, 1 microphone test, 2 verify, 3 verify plots): 1 pressed.
+    virtual void ShowAsioButton(int k, int status) = 0;
+    virtual void EnableAsioButton(int k, bool enabled) = 0;
+    // The name of the response in use, as caption and tool tip of its label.
+    virtual void ShowIrName(const QString& name) = 0;
+    // The measurement window (mode in ModMeasure::MeasureMode) and the microphone test, modal.
+    virtual void RunMeasureWindow() = 0;
+    virtual void RunMicTestWindow() = 0;
+    // The window laid out again for the verify plots' visibility (ModMeasure::VerifyPlotShown).
+    virtual void LayoutVerifyPlots() = 0;
+};
+inline ViewSlot<MeasurePageView> MeasurePageSlot{"FrmWizTunora IR page"};
 
 namespace MeasurePage {
 
-// Loads the workspace's impulse response into the engine; false when there is none.
+// Loads the workspace response into the engine, or writes and loads the flat default one when
+// there is none (or it is of another version). False when neither could be handed over.
 bool LoadLastIr();
+bool LoadDefaultIr();
+// A measured impulse response (48 kHz) converted by the engine and written as the workspace
+// response (SaveMyIr) or as the verify capture's file; name on success, "" on failure.
+QString SaveMyIr(const QString& name, const std::vector<double>& samples);
+QString SaveMyIrVerify(const QString& name, const std::vector<double>& samples);
+// The workspace file handed to the engine again; false (engine unchanged) when it cannot be read.
+bool ReloadWorkspaceIr();
+// The name in use shown on the page ("" hides nothing: the label is simply empty).
+void ShowCurrentIrName(const QString& suffix = QString());
+
+// The import (0) and export (1) picture buttons: a file dialog, then the file read into the
+// workspace response or the workspace response written to the file.
+bool ImageBtnIr_Click(int index);
+
+// The sound-card buttons.
+void UCBtnAsio_Click(int index);
+// Why no measurement can run on this machine ("" when a sound card with channels is listed).
+QString SoundCardProblem();
+
+// The verify computation the verify button runs after a capture; true when the verify traces
+// were computed (set by the verify page when it is there).
+using VerifyComputation = bool (*)();
+void UseVerifyComputation(VerifyComputation computation);
+
+void Reset();
 
 } // namespace MeasurePage

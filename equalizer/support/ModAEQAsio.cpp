@@ -37,8 +37,9 @@ void Caption(int k, const QString& caption)
 void ResetChoice()
 {
     AsioDriverIndex = AsioInputIndex = AsioOutputIndex = -1;
+    const QString none = NoSoundCardText();
     for (int k : {0, 3})
-        Caption(k, Prompt());
+        Caption(k, none.isEmpty() ? Prompt() : none);
     for (int k : {1, 2, 4, 5})
         Caption(k, QString());
 }
@@ -90,6 +91,15 @@ SoundCardList* DeviceList()
 QString Prompt()
 {
     return ModLanguageStrings::StrMainBtn_4;
+}
+
+QString NoSoundCardText()
+{
+    if (Devices)
+        for (int d = 0; d < Devices->DriverNames().size(); ++d)
+            if (!Devices->ChannelNamesA(d).isEmpty() && !Devices->ChannelNamesB(d).isEmpty())
+                return QString();
+    return QStringLiteral("No sound card: no JACK server runs and no ALSA device was found");
 }
 
 void LoadAsioDrivers()

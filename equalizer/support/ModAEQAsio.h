@@ -52,6 +52,9 @@ void LoadAsioInputs();
 void LoadAsioOutputs();
 // The prompt shown when nothing is chosen.
 QString Prompt();
+// Why nothing can be chosen: "" while a driver offers inputs and outputs, else what the driver
+// combos show and the measure buttons say (no sound server running, no ALSA device).
+QString NoSoundCardText();
 
 void Reset();
 

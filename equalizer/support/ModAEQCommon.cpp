@@ -145,13 +145,21 @@ void Arrange(int page)
         view->ShowPanelScroll(page, column.value, column.max);
     if (changed)
         PlotView::plotResize();
-    if (column.scrollActive) {
-        // the strip's tab: the first open panel whose top is in view
-        for (int i = 0; i < column.count; ++i) {
-            if (column.panels[size_t(i)].isOpen == 1 && g[items.firstPanel + i].top >= -g[items.mobile].top) {
-                SelectStrip(page, i);
-                break;
-            }
+    SelectStripInView(page);
+}
+
+void SelectStripInView(int page)
+{
+    const PanelColumn& column = Column(page);
+    if (!column.scrollActive)
+        return;
+    const ColumnItems items = ItemsOf(page);
+    const WizGeometry& g = Geometry();
+    // the strip's tab: the first open panel whose top is in view
+    for (int i = 0; i < column.count; ++i) {
+        if (column.panels[size_t(i)].isOpen == 1 && g[items.firstPanel + i].top >= -g[items.mobile].top) {
+            SelectStrip(page, i);
+            break;
         }
     }
 }

@@ -58,6 +58,9 @@ void SetParamPanel(int page, int index, int16_t isOpen, bool visible, double wid
 void FitParamPanel(int page, int index);
 // Fits every panel and lays out the column, scroll bar, strip, border and page width.
 void Arrange(int page);
+// Highlights the strip's tab of the first open panel whose top is in the scrolled column's view
+// (after any scroll, whoever moved the column).
+void SelectStripInView(int page);
 inline void ArrangeParamPanels() { Arrange(2); }
 inline void ArrangeParamPanelsMis() { Arrange(1); }
 inline void ArrangeParamPanelsListen() { Arrange(3); }

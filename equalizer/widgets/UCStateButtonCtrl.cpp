@@ -2,6 +2,7 @@
 
 #include "equalizer/support/ModAEQDesign.h"
 #include "platform/widgets/ClickArea.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/DibImage.h"
 #include "platform/widgets/Twips.h"
 
@@ -79,5 +80,5 @@ void UCStateButtonCtrl::Render(QPainter& p)
     // The caption is centred on the face.
     p.setFont(ControlLook::SansFont(myFontSize_, true));
     p.setPen(Twips::Bgr(labelColor_));
-    p.drawText(QRectF(0, 0, bitmap_.LastCol, bitmap_.nRows), Qt::AlignCenter | Qt::TextSingleLine, caption_);
+    FitText::PaintCaption(p, QRectF(0, 0, bitmap_.LastCol, bitmap_.nRows), caption_);
 }

@@ -16,7 +16,7 @@ constexpr double kMinQ = 0.4, kMaxQ = 128;
 
 // Precomputed cos w and cos 2w of the judged points at the amplifier's rate.
 struct Grid {
-    std::vector<double> f, c1, s1, c2, s2, d, w;
+    std::vector<double> f, c1, s1, c2, s2, d, w, ceiling;
     double weightSum = 0;
 };
 
@@ -41,13 +41,34 @@ void ParamCurve(const Grid& g, const Params& p, std::vector<double>& out)
     BandCurve(g, std::exp(p.logF), std::exp(p.logQ), p.gain, out);
 }
 
+// |H|^2 of a band at the judged points (no logarithm: what a derivative compares).
+void ParamPower(const Grid& g, const Params& p, std::vector<double>& out)
+{
+    out.resize(g.f.size());
+    if (p.gain == 0) {
+        std::fill(out.begin(), out.end(), 1.0);
+        return;
+    }
+    const PeqMath::Biquad s = PeqMath::DesignPeaking(std::exp(p.logF), std::exp(p.logQ), p.gain);
+    for (size_t i = 0; i < g.f.size(); ++i)
+        out[i] = std::max(PeqMath::PowerGain(s, g.c1[i], g.s1[i], g.c2[i], g.s2[i]), 1e-30);
+}
+
+// 10 log10(after / before) for nearby powers, by the series of log(1 + x) where x is small.
+double DbChange(double after, double before)
+{
+    constexpr double kDbPerNeper = 4.3429448190325175;  // 10 / ln 10
+    const double x = after / before - 1;
+    return kDbPerNeper * (std::fabs(x) < 1e-3 ? x * (1 - x * (0.5 - x * (1.0 / 3 - x * 0.25))) : std::log1p(x));
+}
+
 void CodedCurve(const Grid& g, const Band& b, std::vector<double>& out)
 {
     BandCurve(g, b.frequency, PeqMath::BellQTable[size_t(b.qCode)], PeqMath::GainOfCode(b.gainCode), out);
 }
 
 // Weighted squared error of the summed curve with the best free offset, plus the boost penalty.
-double Cost(const Grid& g, const std::vector<double>& sum, double maxBoost, double* offsetOut = nullptr)
+double Cost(const Grid& g, const std::vector<double>& sum, double* offsetOut = nullptr)
 {
     double num = 0;
     for (size_t i = 0; i < sum.size(); ++i)
@@ -57,8 +78,8 @@ double Cost(const Grid& g, const std::vector<double>& sum, double maxBoost, doub
     for (size_t i = 0; i < sum.size(); ++i) {
         const double e = sum[i] + offset - g.d[i];
         cost += g.w[i] * e * e;
-        if (sum[i] > maxBoost) {
-            const double over = sum[i] - maxBoost;
+        if (sum[i] > g.ceiling[i]) {
+            const double over = sum[i] - g.ceiling[i];
             cost += kBoostWeight * over * over;
         }
     }
@@ -101,6 +122,27 @@ bool Solve(std::vector<double> a, std::vector<double> b, int n, std::vector<doub
     return true;
 }
 
+// a . b in four running sums (the compiler may not reorder one sum of doubles into vector lanes)
+double Dot(const double* a, const double* b, size_t n)
+{
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += a[i] * b[i];
+        s1 += a[i + 1] * b[i + 1];
+        s2 += a[i + 2] * b[i + 2];
+        s3 += a[i + 3] * b[i + 3];
+    }
+    for (; i < n; ++i)
+        s0 += a[i] * b[i];
+    return (s0 + s1) + (s2 + s3);
+}
+
+double BoostQ(const FitInput& in)
+{
+    return std::clamp(in.maxBoostQ, kMinQ, kMaxQ);
+}
+
 struct Fitter {
     const Grid& g;
     const FitInput& in;
@@ -109,8 +151,9 @@ struct Fitter {
     void Clamp(Params& p) const
     {
         p.logF = std::clamp(p.logF, logFLow, logFHigh);
-        p.logQ = std::clamp(p.logQ, std::log(kMinQ), std::log(kMaxQ));
         p.gain = std::clamp(p.gain, in.minGain, in.maxGain);
+        // a boost into a narrow dip helps at one point and harms a step away: boosts stay broad
+        p.logQ = std::clamp(p.logQ, std::log(kMinQ), std::log(p.gain > 0 ? BoostQ(in) : kMaxQ));
     }
 
     double TotalCost(const std::vector<Params>& bands, std::vector<std::vector<double>>& curves,
@@ -123,7 +166,7 @@ struct Fitter {
             for (size_t i = 0; i < sum.size(); ++i)
                 sum[i] += curves[b][i];
         }
-        return Cost(g, sum, in.maxBoost);
+        return Cost(g, sum);
     }
 
     // Residuals: sqrt(w) (sum + offset - d) for every point, then the boost excess.
@@ -133,7 +176,7 @@ struct Fitter {
         r.resize(2 * n);
         for (size_t i = 0; i < n; ++i) {
             r[i] = std::sqrt(g.w[i]) * (sum[i] + offset - g.d[i]);
-            r[n + i] = sum[i] > in.maxBoost ? std::sqrt(kBoostWeight) * (sum[i] - in.maxBoost) : 0.0;
+            r[n + i] = sum[i] > g.ceiling[i] ? std::sqrt(kBoostWeight) * (sum[i] - g.ceiling[i]) : 0.0;
         }
     }
 
@@ -149,30 +192,32 @@ struct Fitter {
         std::vector<double> sum;
         double cost = TotalCost(bands, curves, sum);
         double offset = 0;
-        Cost(g, sum, in.maxBoost, &offset);
+        Cost(g, sum, &offset);
         double lambda = 1e-2;
         int slow = 0;
         // scratch kept from call to call: the Jacobian alone is a few hundred kilobytes, and
         // every element of it is written before it is read
         thread_local std::vector<double> jac;
         jac.resize(size_t(np) * 2 * n);
-        std::vector<double> r, curve, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
+        std::vector<double> r, power, base, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
         for (int it = 0; it < iterations; ++it) {
             Residuals(sum, offset, r);
             // Jacobian by forward differences, band by band (a band moves only its own curve).
             for (int b = 0; b < nb; ++b) {
+                ParamPower(g, bands[size_t(b)], base);
                 for (int k = 0; k < 3; ++k) {
                     Params p = bands[size_t(b)];
                     const double h = k == 2 ? 1e-3 : 1e-4;
                     (k == 0 ? p.logF : k == 1 ? p.logQ : p.gain) += h;
-                    ParamCurve(g, p, curve);
+                    ParamPower(g, p, power);
                     double* col = &jac[size_t(3 * b + k) * 2 * n];
                     for (size_t i = 0; i < n; ++i) {
-                        const double s2 = sum[i] - curves[size_t(b)][i] + curve[i];
-                        const double d1 = (curve[i] - curves[size_t(b)][i]) / h;
+                        const double change = DbChange(power[i], base[i]);
+                        const double s2 = sum[i] + change;
+                        const double d1 = change / h;
                         col[i] = std::sqrt(g.w[i]) * d1;
-                        const double over1 = s2 > in.maxBoost ? s2 - in.maxBoost : 0.0;
-                        const double over0 = sum[i] > in.maxBoost ? sum[i] - in.maxBoost : 0.0;
+                        const double over1 = s2 > g.ceiling[i] ? s2 - g.ceiling[i] : 0.0;
+                        const double over0 = sum[i] > g.ceiling[i] ? sum[i] - g.ceiling[i] : 0.0;
                         col[n + i] = std::sqrt(kBoostWeight) * (over1 - over0) / h;
                     }
                 }
@@ -182,20 +227,25 @@ struct Fitter {
                 col[i] = std::sqrt(g.w[i]);
                 col[n + i] = 0;
             }
-            bool boosting = false;
-            for (size_t i = 0; i < n && !boosting; ++i)
-                boosting = r[n + i] != 0;
-            const size_t rows = boosting ? 2 * n : n;
+            // the boost rows count only at the few points at (or a step from) the ceiling
+            std::vector<size_t> boostRows;
+            for (size_t i = n; i < 2 * n; ++i) {
+                bool any = r[i] != 0;
+                for (int a = 0; a < np && !any; ++a)
+                    any = jac[size_t(a) * 2 * n + i] != 0;
+                if (any)
+                    boostRows.push_back(i);
+            }
             for (int a = 0; a < np; ++a) {
                 const double* ca = &jac[size_t(a) * 2 * n];
-                double s = 0;
-                for (size_t i = 0; i < rows; ++i)
+                double s = Dot(ca, r.data(), n);
+                for (size_t i : boostRows)
                     s += ca[i] * r[i];
                 jtr[size_t(a)] = -s;
                 for (int b = 0; b <= a; ++b) {
                     const double* cb = &jac[size_t(b) * 2 * n];
-                    double t = 0;
-                    for (size_t i = 0; i < rows; ++i)
+                    double t = Dot(ca, cb, n);
+                    for (size_t i : boostRows)
                         t += ca[i] * cb[i];
                     jtj[size_t(a * np + b)] = jtj[size_t(b * np + a)] = t;
                 }
@@ -225,7 +275,7 @@ struct Fitter {
                     curves = std::move(trialCurves);
                     sum = std::move(trialSum);
                     cost = trialCost;
-                    Cost(g, sum, in.maxBoost, &offset);
+                    Cost(g, sum, &offset);
                     lambda = std::max(lambda * 0.3, 1e-7);
                     improved = true;
                     // stop once two steps in a row gain next to nothing
@@ -286,13 +336,22 @@ struct Fitter {
         std::vector<double> sum;
         TotalCost(bands, curves, sum);
         double offset = 0;
-        Cost(g, sum, in.maxBoost, &offset);
+        Cost(g, sum, &offset);
         std::vector<double> e(g.f.size());
         for (size_t i = 0; i < e.size(); ++i)
             e[i] = g.w[i] > 0 ? g.d[i] - offset - sum[i] : 0.0;
         return e;
     }
 };
+
+// The highest Q code a boosting band may take.
+int BoostQCode(const FitInput& in)
+{
+    int code = 0;
+    while (code + 1 < PeqMath::QCodeCount && PeqMath::BellQTable[size_t(code + 1)] <= BoostQ(in) + 1e-9)
+        ++code;
+    return code;
+}
 
 Band Quantize(const Params& p, const FitInput& in)
 {
@@ -306,6 +365,8 @@ Band Quantize(const Params& p, const FitInput& in)
         --b.gainCode;
     while (PeqMath::GainOfCode(b.gainCode) < in.minGain - 1e-9 && b.gainCode < PeqMath::GainCodeCount - 1)
         ++b.gainCode;
+    if (b.gainCode > 30)
+        b.qCode = std::min(b.qCode, BoostQCode(in));
     return b;
 }
 
@@ -320,7 +381,7 @@ void DescendCodes(const Grid& g, const FitInput& in, std::vector<Band>& bands)
         for (size_t i = 0; i < n; ++i)
             sum[i] += curves[b][i];
     }
-    double cost = Cost(g, sum, in.maxBoost);
+    double cost = Cost(g, sum);
     const int gainLo = PeqMath::NearestGainCode(in.minGain), gainHi = PeqMath::NearestGainCode(in.maxGain);
     for (int pass = 0; pass < 8; ++pass) {
         bool changed = false;
@@ -341,12 +402,12 @@ void DescendCodes(const Grid& g, const FitInput& in, std::vector<Band>& bands)
                                 || PeqMath::GainOfCode(trial.gainCode) < in.minGain - 1e-9)
                                 continue;
                         }
-                        if (trial == bands[b])
+                        if (trial == bands[b] || (trial.gainCode > 30 && trial.qCode > BoostQCode(in)))
                             continue;
                         CodedCurve(g, trial, trialCurve);
                         for (size_t i = 0; i < n; ++i)
                             trialSum[i] = sum[i] - curves[b][i] + trialCurve[i];
-                        const double trialCost = Cost(g, trialSum, in.maxBoost);
+                        const double trialCost = Cost(g, trialSum);
                         if (trialCost < cost - 1e-12) {
                             cost = trialCost;
                             bands[b] = trial;
@@ -364,29 +425,91 @@ void DescendCodes(const Grid& g, const FitInput& in, std::vector<Band>& bands)
     }
 }
 
-// The boost limit is a hard one for the bands the amplifier gets: while the sum passes it at a
-// judged point (by more than a rounding), the band adding most there loses one gain code.
-void LimitBoost(const Grid& g, const FitInput& in, std::vector<Band>& bands)
+// A ceiling given at points, at any frequency: interpolated over log frequency, flat past the ends.
+double CeilingAt(std::span<const double> f, std::span<const double> ceiling, double hz)
 {
-    const size_t n = g.f.size();
-    std::vector<std::vector<double>> curves(bands.size());
-    for (int round = 0; round < 200; ++round) {
-        std::vector<double> sum(n, 0.0);
-        for (size_t b = 0; b < bands.size(); ++b) {
-            CodedCurve(g, bands[b], curves[b]);
-            for (size_t i = 0; i < n; ++i)
-                sum[i] += curves[b][i];
+    if (hz <= f.front())
+        return ceiling.front();
+    if (hz >= f.back())
+        return ceiling.back();
+    const size_t j = size_t(std::upper_bound(f.begin(), f.end(), hz) - f.begin());
+    const double t = std::log(hz / f[j - 1]) / std::log(f[j] / f[j - 1]);
+    return ceiling[j - 1] + t * (ceiling[j] - ceiling[j - 1]);
+}
+
+// Where the limit is checked: 1/192 octave from 10 Hz to 24 kHz and every band's centre.
+std::vector<double> DenseGrid(std::span<const Band> bands)
+{
+    std::vector<double> f;
+    for (double hz = 10; hz < 24000; hz *= std::exp2(1.0 / 192))
+        f.push_back(hz);
+    for (const Band& b : bands)
+        f.push_back(b.frequency);
+    return f;
+}
+
+struct Check {
+    std::vector<double> f, ceiling;
+    std::vector<std::vector<double>> curves;  // every band's exact dB at f
+    std::vector<double> sum;
+
+    Check(std::span<const Band> bands, std::span<const double> points, std::span<const double> pointCeiling)
+        : f(DenseGrid(bands)), curves(bands.size())
+    {
+        ceiling.resize(f.size());
+        for (size_t i = 0; i < f.size(); ++i)
+            ceiling[i] = CeilingAt(points, pointCeiling, f[i]);
+        for (size_t b = 0; b < bands.size(); ++b)
+            Update(bands, b);
+    }
+    void Update(std::span<const Band> bands, size_t b)
+    {
+        curves[b].assign(f.size(), 0.0);
+        if (bands[b].gainCode != 30) {
+            const PeqMath::Biquad s = PeqMath::DesignCodedPeaking(bands[b].frequency, bands[b].qCode, bands[b].gainCode);
+            for (size_t i = 0; i < f.size(); ++i)
+                curves[b][i] = PeqMath::MagnitudeDb(s, f[i]);
         }
-        const size_t worst = size_t(std::max_element(sum.begin(), sum.end()) - sum.begin());
-        if (n == 0 || sum[worst] <= in.maxBoost + 0.05)
+        sum.assign(f.size(), 0.0);
+        for (const auto& c : curves)
+            for (size_t i = 0; i < c.size(); ++i)
+                sum[i] += c[i];
+    }
+    // the point passing the ceiling most, and by how much
+    size_t Worst(double& excess) const
+    {
+        size_t worst = 0;
+        excess = -1e300;
+        for (size_t i = 0; i < f.size(); ++i)
+            if (sum[i] - ceiling[i] > excess) {
+                excess = sum[i] - ceiling[i];
+                worst = i;
+            }
+        return worst;
+    }
+};
+
+// The boost limit is a hard one for the bands the amplifier gets, on every frequency: while the
+// exact sum passes the ceiling anywhere on the dense grid, the band adding most there loses one
+// gain code.
+void LimitBoost(const Grid& g, std::vector<Band>& bands)
+{
+    if (bands.empty() || g.f.empty())
+        return;
+    Check check(bands, g.f, g.ceiling);
+    for (int round = 0; round < 60 * int(bands.size()); ++round) {
+        double excess = 0;
+        const size_t worst = check.Worst(excess);
+        if (excess <= 1e-9)
             return;
         size_t culprit = 0;
         for (size_t b = 1; b < bands.size(); ++b)
-            if (curves[b][worst] > curves[culprit][worst])
+            if (check.curves[b][worst] > check.curves[culprit][worst])
                 culprit = b;
         if (bands[culprit].gainCode <= 30)
             return;
         --bands[culprit].gainCode;
+        check.Update(bands, culprit);
     }
 }
 
@@ -409,6 +532,8 @@ FitResult Fit(const FitInput& in)
         g.s2.push_back(std::sin(2 * w));
         g.d.push_back(in.desired[i]);
         g.w.push_back(in.weight[i]);
+        const double limit = std::max(in.maxBoost, 0.0);
+        g.ceiling.push_back(i < in.ceiling.size() && std::isfinite(in.ceiling[i]) ? std::min(in.ceiling[i], limit) : limit);
         g.weightSum += in.weight[i];
     }
     if (bandCount == 0 || g.f.empty() || g.weightSum <= 0) {
@@ -469,7 +594,7 @@ FitResult Fit(const FitInput& in)
     for (const Params& p : bands)
         result.bands.push_back(Quantize(p, in));
     DescendCodes(g, in, result.bands);
-    LimitBoost(g, in, result.bands);
+    LimitBoost(g, result.bands);
     while (int(result.bands.size()) < bandCount)
         result.bands.push_back(Band{});
     std::stable_sort(result.bands.begin(), result.bands.end(),
@@ -481,7 +606,7 @@ FitResult Fit(const FitInput& in)
         for (size_t i = 0; i < finalSum.size(); ++i)
             finalSum[i] += curve[i];
     }
-    Cost(g, finalSum, in.maxBoost, &result.offset);
+    Cost(g, finalSum, &result.offset);
     double e2 = 0;
     for (size_t i = 0; i < finalSum.size(); ++i) {
         const double e = g.d[i] - result.offset - finalSum[i];
@@ -489,6 +614,15 @@ FitResult Fit(const FitInput& in)
     }
     result.rmsError = std::sqrt(e2 / g.weightSum);
     return result;
+}
+
+double CeilingExcess(std::span<const Band> bands, std::span<const double> frequency, std::span<const double> ceiling)
+{
+    if (bands.empty() || frequency.empty() || ceiling.size() < frequency.size())
+        return 0;
+    double excess = 0;
+    Check(bands, frequency, ceiling.first(frequency.size())).Worst(excess);
+    return excess;
 }
 
 std::vector<double> CurveDb(std::span<const Band> bands, std::span<const double> frequency)

@@ -4,7 +4,8 @@
 // together (Levenberg-Marquardt on frequency, Q and gain, with a free overall level, since the
 // level of a correction is set elsewhere), then quantises every band to what the amplifier runs
 // (whole hertz, the bell Q table, 0.5 dB gain codes) and improves the quantised set code by code,
-// judging the bands exactly as the amplifier will play them at 96 kHz.
+// judging the bands exactly as the amplifier will play them at 96 kHz. Boosting bands stay broad
+// (their Q is capped), and the boost limit is held on a dense grid, not only at the judged points.
 #pragma once
 
 #include <span>
@@ -26,6 +27,9 @@ struct FitInput {
     int bandCount = 10;
     double minGain = -15, maxGain = 15; // dB, per band
     double maxBoost = 15;               // dB the sum of the bands may reach at any point
+    std::span<const double> ceiling;    // dB the sum may reach at each judged point, at most maxBoost
+                                        // (empty: maxBoost everywhere); held flat past the ends
+    double maxBoostQ = 3;               // the highest Q of a boosting band
     double lowHz = 20, highHz = 20000;  // where band centres may lie
 };
 
@@ -36,6 +40,11 @@ struct FitResult {
 };
 
 FitResult Fit(const FitInput& input);
+
+// The largest amount (dB) by which the summed quantised bands pass the ceiling (the judged points'
+// ceiling, interpolated over log frequency, held flat past the ends) on a dense grid of 1/192
+// octave from 10 Hz to 24 kHz and at every band's centre; 0 or less when they keep it.
+double CeilingExcess(std::span<const Band> bands, std::span<const double> frequency, std::span<const double> ceiling);
 
 // The summed magnitude (dB) of quantised bands at the given frequencies.
 std::vector<double> CurveDb(std::span<const Band> bands, std::span<const double> frequency);

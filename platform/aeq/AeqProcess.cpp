@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <limits>
 #include <numeric>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -236,31 +237,144 @@ std::vector<double> TargetShape(const TargetParams& t, std::span<const double> g
     return out;
 }
 
+void RollOffs(std::span<const double> grid, std::span<const double> response, double drop, double& low, double& high)
+{
+    low = 20;
+    high = 20000;
+    const size_t n = std::min(grid.size(), response.size());
+    if (n < 2)
+        return;
+    const auto smooth = OctaveAverage(grid.first(n), response.first(n), 0.5);
+    std::vector<double> mid;
+    for (size_t i = 0; i < n; ++i)
+        if (grid[i] >= 200 && grid[i] <= 2000)
+            mid.push_back(response[i]);
+    if (mid.empty())
+        return;
+    std::nth_element(mid.begin(), mid.begin() + long(mid.size() / 2), mid.end());
+    const double floor = mid[mid.size() / 2] - drop;
+    // within the drop here and for the next sixth of an octave towards the middle
+    auto holds = [&](size_t i, int towards) {
+        const double end = grid[i] * std::exp2(towards / 6.0);
+        for (size_t j = i; j < n && (towards > 0 ? grid[j] <= end : grid[j] >= end); j = towards > 0 ? j + 1 : j - 1) {
+            if (smooth[j] < floor)
+                return false;
+            if (j == 0)
+                break;
+        }
+        return true;
+    };
+    // a response that plays at 20 Hz (or 20 kHz) already has no roll-off on that side
+    bool first = true;
+    for (size_t i = 0; i < n && grid[i] < 200; ++i)
+        if (grid[i] >= 20) {
+            if (holds(i, 1)) {
+                low = first ? 0.0 : grid[i];
+                break;
+            }
+            first = false;
+        }
+    first = true;
+    for (size_t i = n; i-- > 0 && grid[i] > 2000;)
+        if (grid[i] <= 20000) {
+            if (holds(i, -1)) {
+                high = first ? std::numeric_limits<double>::infinity() : grid[i];
+                break;
+            }
+            first = false;
+        }
+}
+
 void AutoRange(std::span<const double> grid, std::span<const double> response, int mode, double& low, double& high)
 {
-    const auto smooth = OctaveAverage(grid, response, 1.0 / 3);
-    const double reference = MeanOver(grid, smooth, 200, 2000);
-    const double drop = 10;
-    low = 200;
-    high = 2000;
-    size_t i = 0;
-    while (i < grid.size() && grid[i] < 200)
-        ++i;
-    for (size_t j = i; j-- > 0;) {
-        if (grid[j] < 20 || smooth[j] < reference - drop)
-            break;
-        low = grid[j];
-    }
-    while (i < grid.size() && grid[i] < 2000)
-        ++i;
-    for (size_t j = i; j < grid.size(); ++j) {
-        if (grid[j] > 20000 || smooth[j] < reference - drop)
-            break;
-        high = grid[j];
-    }
+    RollOffs(grid, response, 10, low, high);
     low = std::nearbyint(std::max(low, 20.0));
     high = std::nearbyint(std::min(high, 20000.0));
     (void)mode;
+}
+
+std::vector<double> BoostCeiling(std::span<const double> grid, std::span<const double> response, double maxBoost)
+{
+    constexpr double kRise = 1.0 / 3;  // octaves
+    double low = 20, high = 20000;
+    RollOffs(grid, response, 6, low, high);
+    std::vector<double> ceiling(grid.size());
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const double inside = std::min(std::log2(grid[i] / low), std::log2(high / grid[i])) / kRise;
+        ceiling[i] = maxBoost * Ramp(inside);
+    }
+    return ceiling;
+}
+
+std::vector<double> BroadBoosts(std::span<const double> grid, std::span<const double> wanted)
+{
+    constexpr double kWidth = 1.0 / 3;   // octaves: narrower boosts are dips of this position
+    constexpr double kNarrowDb = 2;      // what a narrow dip may still get above the broad boost
+    const size_t n = std::min(grid.size(), wanted.size());
+    // opening (the least over the width, then the most of that): what stays is as broad as the width
+    auto slide = [&](std::span<const double> in, bool least) {
+        std::vector<double> out(n);
+        size_t lo = 0, hi = 0;
+        for (size_t i = 0; i < n; ++i) {
+            while (lo < n && grid[lo] < grid[i] * std::exp2(-kWidth / 2))
+                ++lo;
+            while (hi < n && grid[hi] <= grid[i] * std::exp2(kWidth / 2))
+                ++hi;
+            double v = in[lo];
+            for (size_t j = lo; j < hi; ++j)
+                v = least ? std::min(v, in[j]) : std::max(v, in[j]);
+            out[i] = v;
+        }
+        return out;
+    };
+    const auto eroded = slide(wanted.first(n), true);
+    const auto broad = slide(eroded, false);
+    std::vector<double> out(wanted.begin(), wanted.begin() + long(n));
+    for (size_t i = 0; i < n; ++i)
+        if (out[i] > 0)
+            out[i] = std::min(out[i], std::max(broad[i], 0.0) + kNarrowDb);
+    return out;
+}
+
+double CorrectionExcess(std::span<const double> taps, std::span<const AeqIir::Band> bands, std::span<const double> grid,
+                        std::span<const double> ceiling)
+{
+    constexpr int kFft = 65536;
+    const size_t n = std::min(grid.size(), ceiling.size());
+    if (n < 2)
+        return 0;
+    std::vector<cplx> h = taps.empty() ? std::vector<cplx>(kFft / 2 + 1, 1.0) : AeqSignal::SpectrumOf(taps, 0, kFft);
+    std::vector<PeqMath::Biquad> sections;
+    for (const auto& b : bands)
+        if (b.gainCode != 30)
+            sections.push_back(PeqMath::DesignCodedPeaking(b.frequency, b.qCode, b.gainCode));
+    const double binHz = double(kRate) / kFft;
+    // z^-1 by rotation from bin to bin, renormalised now and then
+    const cplx turn = std::polar(1.0, -2 * kPi * binHz / PeqMath::DesignRate);
+    cplx z1 = 1;
+    double worst = -1e300;
+    size_t j = 0;
+    for (size_t k = 1; k < h.size(); ++k) {
+        z1 *= turn;
+        if (k % 1024 == 0)
+            z1 = std::polar(1.0, -2 * kPi * double(k) * binHz / PeqMath::DesignRate);
+        const double f = double(k) * binHz;
+        cplx v = h[k];
+        const cplx z2 = z1 * z1;
+        for (const auto& sec : sections)
+            v *= (sec.b0 + sec.b1 * z1 + sec.b2 * z2) / (1.0 - sec.a1 * z1 - sec.a2 * z2);
+        double limit = ceiling[0];
+        if (f >= grid[n - 1]) {
+            limit = ceiling[n - 1];
+        } else if (f > grid[0]) {
+            while (j + 1 < n && grid[j + 1] < f)
+                ++j;
+            const double t = std::log(f / grid[j]) / std::log(grid[j + 1] / grid[j]);
+            limit = ceiling[j] + t * (ceiling[j + 1] - ceiling[j]);
+        }
+        worst = std::max(worst, 10 * std::log10(std::max(std::norm(v), 1e-30)) - limit);
+    }
+    return worst;
 }
 
 std::vector<double> CorrectionWeight(std::span<const double> grid, double low, double high,
@@ -558,11 +672,21 @@ void Processor::RunTarget(const AeqParams& p, Results& out)
     }
     std::vector<double> shape = p.target.enabled ? TargetShape(p.target, grid_, responseDb_, low, high)
                                                  : std::vector<double>(grid_.size(), 0.0);
-    // The target sits at the response's mean level over the range, moved by its level.
+    // The target sits at the response's mean level over the range where the loudspeaker plays
+    // (a range reaching past its roll-offs would pull the level down, and the whole correction
+    // up), moved by its level.
     std::vector<double> difference(grid_.size());
     for (size_t i = 0; i < grid_.size(); ++i)
         difference[i] = responseDb_[i] - shape[i];
-    level_ = MeanOver(grid_, difference, low, high) + (std::isfinite(p.target.level) ? p.target.level : 0.0);
+    double playsLow = 0, playsHigh = 0;
+    RollOffs(grid_, responseDb_, 6, playsLow, playsHigh);
+    playsLow = std::max(playsLow, low);
+    playsHigh = std::min(playsHigh, high);
+    if (!(playsHigh > playsLow * 2)) {
+        playsLow = low;
+        playsHigh = high;
+    }
+    level_ = MeanOver(grid_, difference, playsLow, playsHigh) + (std::isfinite(p.target.level) ? p.target.level : 0.0);
     targetDb_.resize(grid_.size());
     for (size_t i = 0; i < grid_.size(); ++i)
         targetDb_[i] = shape[i] + level_;
@@ -653,22 +777,32 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
     out.aeqScalePhase = phaseWeight;
     out.aeqScaleMagnValid = out.aeqScalePhaseValid = true;
 
+    // What is designed: no boost beyond the loudspeaker's roll-offs, and in a room boosts only
+    // where they are broad, so that the correction holds a step away from the microphone too (a
+    // loudspeaker's own response keeps its narrow features wherever it is heard).
+    const bool room = p.mode == 0;
+    const std::vector<double> ceiling = BoostCeiling(grid_, responseDb_, maxBoost);
     std::vector<double> desired(n);
     for (size_t i = 0; i < n; ++i)
-        desired[i] = std::min(weight[i] * wanted[i] + postDb_[i], maxBoost);
+        desired[i] = weight[i] * wanted[i] + postDb_[i];
+    if (room)
+        desired = BroadBoosts(grid_, desired);
+    for (size_t i = 0; i < n; ++i)
+        desired[i] = std::min(desired[i], ceiling[i]);
 
     // IIR: bands fitted where the correction works; elsewhere they should stay near 0 dB.
     std::vector<AeqIir::Band> bands;
     std::vector<double> iirDb(n, 0.0);
     double iirOffset = 0;
     if (useIir) {
-        std::vector<double> fitF, fitD, fitW;
+        std::vector<double> fitF, fitD, fitW, fitC;
         for (size_t i = 0; i < n; i += 3) {  // about 1/28 octave apart
             if (grid_[i] < 20 || grid_[i] > 20000)
                 continue;
             fitF.push_back(grid_[i]);
             fitD.push_back(desired[i]);
             fitW.push_back(weight[i] > 0.01 ? weight[i] : 0.05);
+            fitC.push_back(ceiling[i]);
         }
         AeqIir::FitInput in;
         in.frequency = fitF;
@@ -678,6 +812,8 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
         in.minGain = std::min(p.iir.minGain, p.iir.maxGain);
         in.maxGain = std::max(p.iir.minGain, p.iir.maxGain);
         in.maxBoost = maxBoost;
+        in.ceiling = fitC;
+        in.maxBoostQ = room ? 3 : PeqMath::BellQTable.back();
         in.lowHz = std::max(20.0, magnLow / 1.3);
         in.highHz = std::min(20000.0, magnHigh * 1.3);
         const auto fit = AeqIir::Fit(in);
@@ -708,7 +844,7 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
         for (size_t i = 0; i < n; ++i) {
             const double rest = desired[i] - iirOffset - iirDb[i];
             const double fade = grid_[i] <= upper ? 1.0 : Ramp(1 - std::log2(grid_[i] / upper) / 0.5);
-            firDb[i] = std::min(rest, maxBoost - iirDb[i]) * fade;
+            firDb[i] = std::min(rest, ceiling[i] - iirDb[i]) * fade;
         }
         std::vector<double> excess;
         AeqFir::Phase shape = AeqFir::Phase::Mixed;
@@ -734,6 +870,14 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
         const auto fir = AeqFir::Design(fin);
         firTaps = fir.taps;
         latency = fir.latencySamples;
+        // The limit holds on every frequency: what the taps' truncation overshoots is taken off
+        // their level (with a margin for between the bins checked).
+        const double over = CorrectionExcess(firTaps, bands, grid_, ceiling);
+        if (over > -0.005) {
+            const double scale = std::pow(10.0, -(over + 0.005) / 20);
+            for (double& t : firTaps)
+                t *= scale;
+        }
     }
     out.firTaps = useFir ? firTaps : std::vector<double>{1.0};
     out.firValue = latency;

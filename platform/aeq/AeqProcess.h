@@ -124,8 +124,28 @@ std::vector<double> TargetShape(const TargetParams& target, std::span<const doub
 // The sum of the enabled PEQ points on 'grid'.
 std::vector<double> PointsCurve(std::span<const PeqPointParams> points, std::span<const double> grid);
 
-// The correction range an engine proposes for a response (dB on 'grid').
+// The correction range an engine proposes for a response (dB on 'grid'): where the loudspeaker
+// plays, from its low to its high roll-off, found on the response averaged over half an octave
+// from the outside in, so that a notch inside the band does not end it.
 void AutoRange(std::span<const double> grid, std::span<const double> responseDb, int mode, double& low, double& high);
+// The loudspeaker's roll-offs: the outermost frequencies where the response, averaged over half an
+// octave, comes within 'dropDb' of its level between 200 Hz and 2 kHz (and stays so for a sixth of
+// an octave inward). 0 / infinity where it plays at 20 Hz / 20 kHz already (no roll-off there);
+// 20 Hz / 20 kHz where it never comes that near.
+void RollOffs(std::span<const double> grid, std::span<const double> responseDb, double dropDb, double& low, double& high);
+// The highest gain (dB) a correction may have at each grid point: 'maxBoost' between the
+// loudspeaker's roll-offs, 0 dB beyond them (a boost there only drives the driver harder),
+// rising over a third of an octave inside them.
+std::vector<double> BoostCeiling(std::span<const double> grid, std::span<const double> responseDb, double maxBoost);
+// A wanted correction whose boosts are kept broad: a boost narrower than a third of an octave (a
+// dip at this microphone, a peak a step away) is held to the broad boost around it plus 2 dB;
+// cuts are left as they are.
+std::vector<double> BroadBoosts(std::span<const double> grid, std::span<const double> wantedDb);
+// The largest amount (dB) by which FIR taps and IIR bands together pass a ceiling given on
+// 'grid', on the exact response at bins 0.73 Hz apart (the taps' own response, the amplifier's
+// bells at 96 kHz).
+double CorrectionExcess(std::span<const double> taps, std::span<const AeqIir::Band> bands, std::span<const double> grid,
+                        std::span<const double> ceilingDb);
 // Weight 0 .. 1 of the correction at each grid point: the range with its flanks and the bands'
 // amounts.
 std::vector<double> CorrectionWeight(std::span<const double> grid, double low, double high,

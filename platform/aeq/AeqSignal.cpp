@@ -305,6 +305,58 @@ void SmoothPhase(std::vector<double>& phase, double binHz, int fftLength, const 
     phase.resize(bins);
 }
 
+namespace {
+
+// Output j sits at input time j * down / up; its phase (j * down) mod up picks one row of a
+// table of Kaiser-windowed sinc taps, cut off just below the lower of the two Nyquist rates.
+std::vector<double> ResamplePolyphase(std::span<const double> x, long down, long up)
+{
+    constexpr int kHalf = 32;  // zero crossings each side (at the lower rate)
+    const double ratio = std::min(1.0, double(up) / double(down));
+    const double cutoff = 0.5 * ratio * 0.94;  // cycles per input sample
+    const int half = int(std::ceil(kHalf / ratio));
+    const int width = 2 * half;
+    const double beta = 8.0;
+    auto bessel0 = [](double v) {
+        double sum = 1, term = 1;
+        for (int k = 1; k < 30; ++k) {
+            term *= (v / (2 * k)) * (v / (2 * k));
+            sum += term;
+        }
+        return sum;
+    };
+    const double norm = bessel0(beta);
+    std::vector<double> table(size_t(up) * size_t(width));
+    for (long ph = 0; ph < up; ++ph) {
+        const double frac = double(ph) / double(up);
+        for (int t = 0; t < width; ++t) {
+            const double d = double(t - half + 1) - frac;  // input offset from the output time
+            const double r = d / half;
+            const double window = std::fabs(r) < 1 ? bessel0(beta * std::sqrt(1 - r * r)) / norm : 0.0;
+            const double arg = 2 * cutoff * d;
+            const double sinc = std::fabs(arg) < 1e-12 ? 1.0 : std::sin(kPi * arg) / (kPi * arg);
+            table[size_t(ph) * size_t(width) + size_t(t)] = 2 * cutoff * sinc * window;
+        }
+    }
+    const size_t length = size_t(std::ceil(double(x.size()) * double(up) / double(down)));
+    std::vector<double> y(length);
+    for (size_t j = 0; j < length; ++j) {
+        const long long pos = (long long)j * down;
+        const long long base = pos / up;
+        const double* h = &table[size_t(pos % up) * size_t(width)];
+        double acc = 0;
+        for (int t = 0; t < width; ++t) {
+            const long long k = base + t - half + 1;
+            if (k >= 0 && k < (long long)x.size())
+                acc += h[t] * x[size_t(k)];
+        }
+        y[j] = acc;
+    }
+    return y;
+}
+
+} // namespace
+
 std::vector<double> Resample(std::span<const double> samples, int fromRate, int toRate)
 {
     if (fromRate <= 0 || toRate <= 0 || fromRate == toRate || samples.empty())
@@ -317,7 +369,7 @@ std::vector<double> Resample(std::span<const double> samples, int fromRate, int 
         blocks <<= 1;
     const long n = blocks * step, m = blocks * outStep;
     if (n > kMaxFftLength * 4L || m > kMaxFftLength * 4L)
-        return std::vector<double>(samples.begin(), samples.end());
+        return ResamplePolyphase(samples, step, outStep);
     RealFft& in = RealFft::Get(int(n));
     std::fill(in.Real(), in.Real() + n, 0.0);
     std::copy(samples.begin(), samples.end(), in.Real());

@@ -87,8 +87,9 @@ struct Segments {
 void SmoothMagnitude(std::vector<double>& magnitude, double binHz, int fftLength, const Segments& segments);
 void SmoothPhase(std::vector<double>& phase, double binHz, int fftLength, const Segments& segments);
 
-// A band-limited change of sample rate (through one long FFT of the whole signal, zero-padded so
-// that its tail does not wrap).
+// A band-limited change of sample rate, for a signal of any length: through one long FFT of the
+// whole signal (zero-padded so that its tail does not wrap) while that FFT stays within bounds,
+// else through a polyphase windowed-sinc filter.
 std::vector<double> Resample(std::span<const double> samples, int fromRate, int toRate);
 
 } // namespace AeqSignal

@@ -7,11 +7,12 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
 constexpr int kRate = 48000;
-constexpr unsigned long kBlock = 1024;
+constexpr unsigned long kBlock = paFramesPerBufferUnspecified;  // the sound server's own period
 constexpr double kTailSeconds = 1.0;  // recorded after the sweep, for the decay and the latency
 }
 
@@ -67,6 +68,7 @@ QString MeasureEngine::Start(int driver, int input, int output, const QString& s
     state_ = 0;
     peak_ = 0;
     progress_ = 0;
+    latency_ = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         result_.clear();
@@ -114,6 +116,57 @@ QString MeasureEngine::Start(int driver, int input, int output, const QString& s
     return QString();
 }
 
+namespace {
+
+using Audio = MeasureEngine::Audio;
+
+void Play(Audio& a, float* out, unsigned long frames)
+{
+    const size_t from = a.played.load(std::memory_order_relaxed);
+    const std::vector<double>& sweep = *a.sweep;
+    std::fill(out, out + frames * size_t(a.outChannels), 0.0f);
+    for (size_t i = 0; i < frames; ++i)
+        if (from + i < sweep.size())
+            out[i * size_t(a.outChannels) + size_t(a.outChannel)] = float(sweep[from + i]);
+    a.played.store(from + frames, std::memory_order_release);
+}
+
+void Record(Audio& a, const float* in, unsigned long frames)
+{
+    const size_t from = a.recorded.load(std::memory_order_relaxed);
+    const size_t count = std::min<size_t>(frames, a.recording.size() - std::min(from, a.recording.size()));
+    float peak = a.peak->load(std::memory_order_relaxed);
+    for (size_t i = 0; i < count; ++i) {
+        const float v = in ? in[i * size_t(a.inChannels) + size_t(a.inChannel)] : 0.0f;
+        a.recording[from + i] = v;
+        peak = std::max(peak, std::fabs(v));
+    }
+    a.peak->store(peak, std::memory_order_relaxed);
+    a.recorded.store(from + count, std::memory_order_release);
+}
+
+int Duplex(const void* in, void* out, unsigned long frames, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user)
+{
+    auto& a = *static_cast<Audio*>(user);
+    Play(a, static_cast<float*>(out), frames);
+    Record(a, static_cast<const float*>(in), frames);
+    return paContinue;
+}
+
+int OutputOnly(const void*, void* out, unsigned long frames, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user)
+{
+    Play(*static_cast<Audio*>(user), static_cast<float*>(out), frames);
+    return paContinue;
+}
+
+int InputOnly(const void* in, void*, unsigned long frames, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags, void* user)
+{
+    Record(*static_cast<Audio*>(user), static_cast<const float*>(in), frames);
+    return paContinue;
+}
+
+} // namespace
+
 void MeasureEngine::Run(int inDevice, int inChannel, int inChannels, int outDevice, int outChannel, int outChannels)
 {
     auto fail = [&](const QString& why) {
@@ -127,68 +180,65 @@ void MeasureEngine::Run(int inDevice, int inChannel, int inChannels, int outDevi
     const PaDeviceInfo* outInfo = Pa_GetDeviceInfo(outDevice);
     PaStreamParameters ip{inDevice, inChannels, paFloat32, inInfo->defaultLowInputLatency, nullptr};
     PaStreamParameters op{outDevice, outChannels, paFloat32, outInfo->defaultLowOutputLatency, nullptr};
+    const size_t total = sweep_.size() + size_t(measure_ ? kTailSeconds * kRate : 0);
+    Audio audio;
+    audio.sweep = &sweep_;
+    audio.recording.assign(total, 0.0f);
+    audio.inChannel = inChannel;
+    audio.inChannels = inChannels;
+    audio.outChannel = outChannel;
+    audio.outChannels = outChannels;
+    audio.peak = &peak_;
     PaStream* inStream = nullptr;
     PaStream* outStream = nullptr;
-    PaError e = duplex ? Pa_OpenStream(&inStream, &ip, &op, kRate, kBlock, paClipOff, nullptr, nullptr)
-                       : Pa_OpenStream(&inStream, &ip, nullptr, kRate, kBlock, paClipOff, nullptr, nullptr);
+    PaError e = duplex ? Pa_OpenStream(&inStream, &ip, &op, kRate, kBlock, paClipOff, Duplex, &audio)
+                       : Pa_OpenStream(&inStream, &ip, nullptr, kRate, kBlock, paClipOff, InputOnly, &audio);
     if (e == paNoError && !duplex)
-        e = Pa_OpenStream(&outStream, nullptr, &op, kRate, kBlock, paClipOff, nullptr, nullptr);
+        e = Pa_OpenStream(&outStream, nullptr, &op, kRate, kBlock, paClipOff, OutputOnly, &audio);
     if (e == paNoError)
         e = Pa_StartStream(inStream);
     if (e == paNoError && outStream)
         e = Pa_StartStream(outStream);
+    auto close = [&] {
+        for (PaStream* s : {inStream, outStream})
+            if (s) {
+                Pa_AbortStream(s);
+                Pa_CloseStream(s);
+            }
+    };
     if (e != paNoError) {
-        if (inStream)
-            Pa_CloseStream(inStream);
-        if (outStream)
-            Pa_CloseStream(outStream);
+        close();
         fail(QString("The sound card cannot be opened: ") + Pa_GetErrorText(e));
         return;
     }
-    PaStream* playStream = duplex ? inStream : outStream;
-    const size_t total = sweep_.size() + size_t(measure_ ? kTailSeconds * kRate : 0);
-    std::vector<double> recording;
-    recording.reserve(total);
-    std::vector<float> outBlock(kBlock * size_t(outChannels)), inBlock(kBlock * size_t(inChannels));
     state_ = 1;
-    float peak = 0;
-    size_t done = 0;
-    while (done < total && !abort_) {
-        const size_t frames = std::min<size_t>(kBlock, total - done);
-        std::fill(outBlock.begin(), outBlock.end(), 0.0f);
-        for (size_t i = 0; i < frames; ++i)
-            if (done + i < sweep_.size())
-                outBlock[i * size_t(outChannels) + size_t(outChannel)] = float(sweep_[done + i]);
-        e = Pa_WriteStream(playStream, outBlock.data(), frames);
-        if (e == paNoError || e == paOutputUnderflowed)
-            e = Pa_ReadStream(inStream, inBlock.data(), frames);
-        if (e != paNoError && e != paInputOverflowed) {
-            fail(QString("The sound card stopped: ") + Pa_GetErrorText(e));
+    bool stopped = false;
+    while (!abort_) {
+        const size_t done = audio.recorded.load(std::memory_order_acquire);
+        progress_ = int(100 * done / std::max<size_t>(total, 1));
+        if (done >= total)
+            break;
+        if (Pa_IsStreamActive(inStream) != 1 || (outStream && Pa_IsStreamActive(outStream) != 1)) {
+            stopped = true;
             break;
         }
-        for (size_t i = 0; i < frames; ++i) {
-            const float v = inBlock[i * size_t(inChannels) + size_t(inChannel)];
-            recording.push_back(v);
-            peak = std::max(peak, std::fabs(v));
-        }
-        peak_ = peak;
-        done += frames;
-        progress_ = int(100 * done / total);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    Pa_AbortStream(inStream);
-    Pa_CloseStream(inStream);
-    if (outStream) {
-        Pa_AbortStream(outStream);
-        Pa_CloseStream(outStream);
+    close();
+    if (abort_) {
+        fail("The measurement was stopped.");
+        return;
     }
-    if (abort_ || done < total) {
-        if (abort_)
-            fail("The measurement was stopped.");
+    if (stopped) {
+        fail("The sound card stopped.");
         return;
     }
     if (measure_) {
         state_ = 2;
-        auto ir = ImpulseFromRecording(recording, inverse_, int(sweep_.size()), irLengthMs_);
+        const std::vector<double> recording(audio.recording.begin(), audio.recording.end());
+        int latency = 0;
+        auto ir = ImpulseFromRecording(recording, inverse_, int(sweep_.size()), irLengthMs_, &latency);
+        latency_ = latency;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             result_ = std::move(ir);
@@ -200,7 +250,8 @@ void MeasureEngine::Run(int inDevice, int inChannel, int inChannels, int outDevi
 }
 
 std::vector<double> MeasureEngine::ImpulseFromRecording(std::span<const double> recording, std::span<const double> inverse,
-                                                        int sweepLength, int irLengthMs)
+                                                        int sweepLength, int irLengthMs, int* latency)
 {
-    return Sweep::Deconvolve(recording, inverse, sweepLength, kRate / 10, std::clamp(irLengthMs, 10, 10000) * (kRate / 1000));
+    return Sweep::Deconvolve(recording, inverse, sweepLength, kRate / 10, std::clamp(irLengthMs, 10, 10000) * (kRate / 1000),
+                             latency);
 }

@@ -5,11 +5,16 @@
 // Progress, Running, ResultIr. A start that cannot run returns the reason as text (""
 // when started); a run that fails on the way ends with State 0 and Running 0 and its reason in
 // LastError. Abort stops a run at once; the windows call it on every way out.
+//
+// The sound runs in PortAudio's callbacks: with input and output on one device a single duplex
+// stream plays and records in the same periods, so the way's latency comes out the same in
+// every run (LatencySamples); on two devices two streams run side by side.
 #pragma once
 
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <span>
 #include <string>
@@ -34,13 +39,24 @@ public:
     int Progress() const { return progress_; }
     int Running() const { return running_ ? 1 : 0; }
     std::vector<double> ResultIr() const;
+    // Samples between the sweep leaving and its response's peak arriving, of the last measurement.
+    int LatencySamples() const { return latency_; }
     QString LastError() const;
     void Abort();
 
     // The processing step alone (what a measurement does after recording), for a recording made
     // elsewhere: 100 ms before the peak and irLengthMs after it.
     static std::vector<double> ImpulseFromRecording(std::span<const double> recording, std::span<const double> inverse,
-                                                    int sweepLength, int irLengthMs);
+                                                    int sweepLength, int irLengthMs, int* latency = nullptr);
+
+    // What the audio callbacks share with the run (public for the callbacks only).
+    struct Audio {
+        const std::vector<double>* sweep = nullptr;
+        std::vector<float> recording;
+        std::atomic<size_t> played{0}, recorded{0};
+        int inChannel = 0, inChannels = 1, outChannel = 0, outChannels = 1;
+        std::atomic<float>* peak = nullptr;
+    };
 
 private:
     QString Start(int driver, int input, int output, const QString& sweepPath, const QString* inversePath, int irLengthMs);
@@ -50,6 +66,7 @@ private:
     std::atomic<int> state_{0};
     std::atomic<float> peak_{0};
     std::atomic<int> progress_{0};
+    std::atomic<int> latency_{0};
     std::atomic<bool> running_{false};
     std::atomic<bool> abort_{false};
     mutable std::mutex mutex_;

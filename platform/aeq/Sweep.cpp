@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <mutex>
 
 namespace Sweep {
 
@@ -65,28 +66,46 @@ std::vector<double> MakeInverse(std::span<const double> sweep)
 }
 
 std::vector<double> Deconvolve(std::span<const double> recording, std::span<const double> inverse, int sweepLength,
-                               int preSamples, int lengthSamples)
+                               int preSamples, int lengthSamples, int* delay)
 {
+    if (delay)
+        *delay = 0;
     if (recording.empty() || inverse.empty())
         return {0.0};
-    const int n = AeqSignal::NextPow2(int(recording.size() + inverse.size()));
+    // the whole linear convolution must fit: a shorter transform folds its tail onto the response
+    // (the engine's cap on transform lengths is for its own spectra, not for long sweeps)
+    int n = 1;
+    while (size_t(n) < recording.size() + inverse.size())
+        n <<= 1;
     RealFft& fft = RealFft::Get(n);
+    // the inverse's spectrum (with the transform's scale) is kept for the next recording: every
+    // measurement uses the same inverse sweep
+    static std::mutex cacheLock;
+    static std::vector<double> cachedInverse;
+    static std::vector<std::complex<double>> cachedSpectrum;
+    std::lock_guard<std::mutex> lock(cacheLock);
+    if (cachedSpectrum.size() != size_t(n / 2 + 1) || cachedInverse.size() != inverse.size() ||
+        !std::equal(inverse.begin(), inverse.end(), cachedInverse.begin())) {
+        std::fill(fft.Real(), fft.Real() + n, 0.0);
+        std::copy(inverse.begin(), inverse.end(), fft.Real());
+        fft.Forward();
+        cachedSpectrum.assign(fft.Spectrum(), fft.Spectrum() + n / 2 + 1);
+        for (auto& c : cachedSpectrum)
+            c /= double(n);
+        cachedInverse.assign(inverse.begin(), inverse.end());
+    }
     std::fill(fft.Real(), fft.Real() + n, 0.0);
     std::copy(recording.begin(), recording.end(), fft.Real());
     fft.Forward();
-    std::vector<std::complex<double>> r(fft.Spectrum(), fft.Spectrum() + n / 2 + 1);
-    std::fill(fft.Real(), fft.Real() + n, 0.0);
-    std::copy(inverse.begin(), inverse.end(), fft.Real());
-    fft.Forward();
     for (int k = 0; k <= n / 2; ++k)
-        fft.Spectrum()[k] *= r[size_t(k)];
+        fft.Spectrum()[k] *= cachedSpectrum[size_t(k)];
     fft.Inverse();
-    std::vector<double> y(fft.Real(), fft.Real() + n);
-    for (double& v : y)
-        v /= n;
+    const std::span<const double> y(fft.Real(), size_t(n));
     // the response starts at the sweep's length (plus the sound card's latency)
     const int from = std::clamp(sweepLength, 0, n - 1);
-    const int peak = from + AeqSignal::FindPeak(std::span<const double>(y).subspan(size_t(from)));
+    const int peak = from + AeqSignal::FindPeak(y.subspan(size_t(from)));
+    if (delay)
+        *delay = peak - from;
     const int start = std::max(0, peak - preSamples);
     const int end = std::min(n, peak + lengthSamples);
     return std::vector<double>(y.begin() + start, y.begin() + end);

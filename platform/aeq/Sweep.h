@@ -20,8 +20,9 @@ std::vector<double> MakeSweep();
 std::vector<double> MakeInverse(std::span<const double> sweep);
 
 // The impulse response of a recording: recording (x) inverse, cut from 'preSamples' before the
-// response's peak (looked for from sample sweepLength on) to 'lengthSamples' after it.
+// response's peak (looked for from sample sweepLength on) to 'lengthSamples' after it. delay, when
+// given, receives the peak's distance from sample sweepLength: the way's latency in samples.
 std::vector<double> Deconvolve(std::span<const double> recording, std::span<const double> inverse, int sweepLength,
-                               int preSamples, int lengthSamples);
+                               int preSamples, int lengthSamples, int* delay = nullptr);
 
 } // namespace Sweep

@@ -1,5 +1,6 @@
 #include "platform/aeq/WavFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -99,8 +100,13 @@ bool Read(const std::string& path, Audio& audio, std::string* why)
     uint32_t rate = 0;
     size_t pos = 12;
     while (pos + 8 <= size) {
-        const uint32_t chunk = Get32(p + pos + 4);
+        const bool isData = std::memcmp(p + pos, "data", 4) == 0;
+        uint32_t chunk = Get32(p + pos + 4);
         const size_t body = pos + 8;
+        // a streamed file, written before its length was known, gives its data the largest size:
+        // the data run to the end of the file
+        if (isData && chunk == 0xFFFFFFFFu)
+            chunk = uint32_t(std::min<size_t>(size - body, 0xFFFFFFFEu));
         if (chunk > size - body)
             return Fail(why, path + " is cut short");
         if (std::memcmp(p + pos, "fmt ", 4) == 0 && chunk >= 16) {
@@ -110,11 +116,12 @@ bool Read(const std::string& path, Audio& audio, std::string* why)
             bits = Get16(p + body + 14);
             if (format == 0xFFFE && chunk >= 26)
                 format = Get16(p + body + 24);  // the sub-format of an extensible header
-        } else if (std::memcmp(p + pos, "data", 4) == 0) {
+        } else if (isData) {
             if (channels < 1 || rate < 1 || rate > 1000000)
                 return Fail(why, path + " has no usable format before its data");
             const int bytesPer = bits / 8;
-            const bool known = (format == 1 && (bits == 16 || bits == 24 || bits == 32)) || (format == 3 && (bits == 32 || bits == 64));
+            const bool known = (format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32))
+                            || (format == 3 && (bits == 32 || bits == 64));
             if (!known)
                 return Fail(why, path + ": sample format not read");
             const size_t frame = size_t(bytesPer) * size_t(channels);
@@ -130,6 +137,8 @@ bool Read(const std::string& path, Audio& audio, std::string* why)
                     v = f;
                 } else if (format == 3) {
                     std::memcpy(&v, q, 8);
+                } else if (bits == 8) {
+                    v = (int(q[0]) - 128) / 128.0;  // 8-bit samples are unsigned
                 } else if (bits == 16) {
                     v = int16_t(Get16(q)) / 32768.0;
                 } else if (bits == 24) {

@@ -1,5 +1,6 @@
-// Mono WAV files for the sweep files and impulse responses: 32-bit float written; 16-, 24- and
+// Mono WAV files for the sweep files and impulse responses: 32-bit float written; 8-, 16-, 24- and
 // 32-bit integer and 32- and 64-bit float read (the first channel of a multi-channel file).
+// A streamed file, whose data size is 0xFFFFFFFF, is read to its end.
 #pragma once
 
 #include <string>

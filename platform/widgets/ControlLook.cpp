@@ -2,7 +2,13 @@
 
 #include "platform/widgets/Twips.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStyleFactory>
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTextDocument>
@@ -144,6 +150,115 @@ int16_t ShiftCode(Qt::KeyboardModifiers modifiers)
 {
     return int16_t(((modifiers & Qt::ShiftModifier) ? 1 : 0) | ((modifiers & Qt::ControlModifier) ? 2 : 0)
                    | ((modifiers & Qt::AltModifier) ? 4 : 0));
+}
+
+} // namespace ControlLook
+
+namespace ControlLook {
+
+QPalette ProgramPalette()
+{
+    const QColor window(40, 40, 44), base(18, 18, 18), text(220, 220, 220), orange(250, 160, 28);
+    QPalette pal(window);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Window, window);
+        pal.setColor(group, QPalette::WindowText, text);
+        pal.setColor(group, QPalette::Base, base);
+        pal.setColor(group, QPalette::AlternateBase, QColor(40, 40, 40));
+        pal.setColor(group, QPalette::Text, text);
+        pal.setColor(group, QPalette::PlaceholderText, QColor(128, 128, 128));
+        pal.setColor(group, QPalette::Button, QColor(64, 64, 64));
+        pal.setColor(group, QPalette::ButtonText, text);
+        pal.setColor(group, QPalette::BrightText, orange);
+        pal.setColor(group, QPalette::Highlight, orange);
+        pal.setColor(group, QPalette::HighlightedText, Qt::black);
+        pal.setColor(group, QPalette::Link, orange);
+        pal.setColor(group, QPalette::LinkVisited, orange.darker(130));
+        pal.setColor(group, QPalette::ToolTipBase, QColor(48, 48, 48));
+        pal.setColor(group, QPalette::ToolTipText, text);
+        pal.setColor(group, QPalette::Light, QColor(96, 96, 96));
+        pal.setColor(group, QPalette::Midlight, QColor(72, 72, 72));
+        pal.setColor(group, QPalette::Mid, QColor(48, 48, 48));
+        pal.setColor(group, QPalette::Dark, QColor(16, 16, 16));
+        pal.setColor(group, QPalette::Shadow, Qt::black);
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Window, window);
+    pal.setColor(QPalette::Disabled, QPalette::Base, window);
+    pal.setColor(QPalette::Disabled, QPalette::Button, QColor(44, 44, 44));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(110, 110, 110));
+    pal.setColor(QPalette::Disabled, QPalette::Highlight, QColor(80, 80, 80));
+    pal.setColor(QPalette::Disabled, QPalette::HighlightedText, QColor(160, 160, 160));
+    return pal;
+}
+
+namespace {
+
+// The built-in style that draws every control from the palette alone, on any desktop, with
+// the edges it derives from a dark window (darker still) drawn light enough to be seen: the
+// boxes of check boxes and option buttons, and the frame of pop-up menus.
+class ProgramStyle : public QProxyStyle {
+public:
+    ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, p, widget);
+        const QColor edge = (option->state & State_Enabled) ? QColor(130, 130, 136) : QColor(80, 80, 84);
+        switch (element) {
+        case PE_IndicatorCheckBox:
+        case PE_IndicatorItemViewItemCheck:
+            Edge(p, option->rect, edge, false);
+            break;
+        case PE_IndicatorRadioButton:
+            Edge(p, option->rect, edge, true);
+            break;
+        case PE_FrameMenu:
+        case PE_PanelMenu:
+            Edge(p, option->rect, QColor(96, 96, 104), false);
+            break;
+        default:
+            break;
+        }
+    }
+
+private:
+    static void Edge(QPainter* p, const QRect& rect, const QColor& colour, bool round)
+    {
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing, round);
+        p->setPen(colour);
+        p->setBrush(Qt::NoBrush);
+        const QRectF r = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (round)
+            p->drawEllipse(r);
+        else
+            p->drawRect(r);
+        p->restore();
+    }
+};
+
+} // namespace
+
+void ApplyProgramLook()
+{
+    static bool applied = false;
+    if (applied || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    applied = true;
+    QApplication::setStyle(new ProgramStyle);
+    QApplication::setPalette(ProgramPalette());
+}
+
+void ShowAsReadOnly(QLineEdit* box, bool readOnly)
+{
+    box->setReadOnly(readOnly);
+    box->setFrame(!readOnly);
+    box->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, readOnly ? pal.color(QPalette::Window) : QApplication::palette(box).color(QPalette::Base));
+    box->setPalette(pal);
 }
 
 } // namespace ControlLook

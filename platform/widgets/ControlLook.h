@@ -4,11 +4,13 @@
 // controls that paint themselves through a cached pixmap.
 #pragma once
 
+#include <QPalette>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdint>
 
 class QKeyEvent;
+class QLineEdit;
 class QPainter;
 
 namespace ControlLook {
@@ -63,6 +65,18 @@ void SetBackground(QWidget* widget, uint32_t bgr);
 // clipboard keys as their control codes (13, 8, 3, 22, 24, 26). Null for keys that type
 // nothing (arrows, Delete, Tab), which the text box handles itself.
 QChar TypedKey(const QKeyEvent* key);
+} // namespace ControlLook
+
+namespace ControlLook {
+// The programs' one look: the dark painted style of the main and channel windows, given to the
+// whole application (dialogs, lists, menus, message boxes, tool tips), so that a window that
+// paints nothing itself already matches. Both programs' start-ups apply it; once per process.
+void ApplyProgramLook();
+// The palette of that look (for a window that sets its own colours on top of it).
+QPalette ProgramPalette();
+// A text box that shows a value but takes no typing: drawn as text on the window, without the
+// frame and field colour of an editable box, and never focused.
+void ShowAsReadOnly(QLineEdit* box, bool readOnly = true);
 } // namespace ControlLook
 
 namespace ControlLook {

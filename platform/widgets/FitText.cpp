@@ -2,7 +2,9 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -88,6 +90,16 @@ QFont FontFor(QFont font, const QString& text, int width, int smallestPixels)
     }
     font.setPixelSize(smallestPixels);
     return font;
+}
+
+void PaintCaption(QPainter& p, const QRectF& box, const QString& text)
+{
+    // A caption measured to the box (a fraction of a pixel either way) is drawn whole.
+    const QFontMetricsF metrics(p.font(), p.device());
+    const QString shown = metrics.horizontalAdvance(text) <= box.width() + 1
+                              ? text
+                              : metrics.elidedText(text, Qt::ElideRight, box.width());
+    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
 }
 
 } // namespace FitText

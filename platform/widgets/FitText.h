@@ -8,6 +8,8 @@
 #include <QString>
 
 class QLabel;
+class QPainter;
+class QRectF;
 
 namespace FitText {
 
@@ -24,5 +26,9 @@ void ShowLines(QLabel* label, const QString& text, int smallestPixels = Smallest
 // text is no wider than `width`; at each size the font's condensed face is tried before a
 // smaller size. At the smallest size it is returned as it is (the painter then elides).
 QFont FontFor(QFont font, const QString& text, int width, int smallestPixels = SmallestPixels);
+
+// A painted one-line caption (a push button's) centred in box in the painter's font; a caption
+// wider than the box is cut short at its end with an ellipsis, never clipped at both sides.
+void PaintCaption(QPainter& p, const QRectF& box, const QString& text);
 
 } // namespace FitText

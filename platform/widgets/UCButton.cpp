@@ -2,10 +2,12 @@
 
 #include "platform/controls/ButtonLook.h"
 #include "platform/widgets/ClickArea.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/Twips.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -103,7 +105,11 @@ void PushButtonBase::Render(QPainter& p)
     p.setFont(font_);
     p.setPen(Twips::Bgr(foreColor_));
     const QSizeF c = CaptionSize();
-    p.drawText(QRectF(captionPos_, c), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
+    // A caption wider than the button is shortened rather than centred past both edges.
+    QRectF box(captionPos_, c);
+    if (c.width() > width())
+        box = QRectF(1, captionPos_.y(), std::max(0, width() - 2), c.height());
+    FitText::PaintCaption(p, box, caption_);
 }
 
 UCButton::UCButton(QWidget* parent) : PushButtonBase(parent)

@@ -160,10 +160,13 @@ QImage Control(QWidget* control)
     return Shot(*control);
 }
 
+} // namespace
+
+std::unique_ptr<FrmWizTunora> EqualizerWindow;     // goes with the last of its entries
+
 // The auto-equalizer's main window for the first LAN amplifier's output 2 (channel 9), loaded
 // in this process from the snapshot the control program writes for its launch (the bridge is
 // not connected: both ends would run on this one thread).
-std::unique_ptr<FrmWizTunora> EqualizerWindow;     // goes with the last of its entries
 
 FrmWizTunora& Equalizer(GalleryScene& s)
 {
@@ -187,6 +190,8 @@ FrmWizTunora& Equalizer(GalleryScene& s)
     window->show();
     return *window;
 }
+
+namespace {
 
 // The equalizer's window on a page, at a size (pixels).
 QImage EqualizerPage(GalleryScene& s, int page, QSize size)
@@ -791,6 +796,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
         entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());
         entries.insert(entries.end(), StripEntries().begin(), StripEntries().end());
+        entries.insert(entries.end(), MeasureEntries().begin(), MeasureEntries().end());
         return entries;
     }();
     return all;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QImage>
+#include <memory>
 #include <vector>
 
+class FrmWizTunora;
 class GalleryScene;
 
 struct GalleryEntry {
@@ -22,3 +24,11 @@ const std::vector<GalleryEntry>& StripEntries();
 const std::vector<GalleryEntry>& ProgramEntries();
 // The channel groups' windows (GroupEntries.cpp), run after the programs subsystem's.
 const std::vector<GalleryEntry>& GroupEntries();
+// The impulse-response page's windows, measuring through a sound server (MeasureEntries.cpp).
+const std::vector<GalleryEntry>& MeasureEntries();
+
+// The auto-equalizer's main window (made at first use) and its holder (reset to close it).
+FrmWizTunora& Equalizer(GalleryScene& s);
+extern std::unique_ptr<FrmWizTunora> EqualizerWindow;
+// The small windows, lock prompts and the programs' look on plain widgets (LookEntries.cpp).
+const std::vector<GalleryEntry>& LookEntries();

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryFile>
 #include <QTextStream>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -46,7 +47,9 @@ int main(int argc, char** argv)
     QStringList failed;
     {
         GalleryScene scene;
-        for (const GalleryEntry& entry : GalleryEntries()) {
+        std::vector<GalleryEntry> entries = GalleryEntries();
+        entries.insert(entries.end(), LookEntries().begin(), LookEntries().end());
+        for (const GalleryEntry& entry : entries) {
             const QString name = QString::fromLatin1(entry.name);
             try {
                 const QImage picture = entry.setUp(scene);
@@ -64,7 +67,7 @@ int main(int argc, char** argv)
         scene.Shutdown();
         scene.PrintBoxes();
     }
-    out << GalleryEntries().size() - size_t(failed.size()) << " pictures in " << folder.path() << " ("
+    out << GalleryEntries().size() + LookEntries().size() - size_t(failed.size()) << " pictures in " << folder.path() << " ("
         << clock.elapsed() << " ms)";
     if (!failed.isEmpty())
         out << "; failed: " << failed.join(QStringLiteral(", "));

@@ -1,4 +1,5 @@
 #include "platform/AppPaths.h"
+#include "support/FullDisk.h"
 #include "support/TempAppFolder.h"
 
 #include <QDir>
@@ -110,6 +111,24 @@ TEST_F(AppPathsTest, FailedWriteReportsAndLeavesNothingBehind)
     EXPECT_FALSE(AppPaths::WriteFileAtomically(Under("missing/folder/file"), "data", true, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(AtomicWriteOnAFullDisk, FailsAndKeepsThePreviousFile)
+{
+    // A program file and a packed FIR file: both smaller than any buffer a writer might keep.
+    for (const int size : {516, 14641}) {
+        FullDisk disk;
+        const QByteArray previous("previous save");
+        ASSERT_TRUE(disk.Put("saved.qta", previous));
+        disk.Fill();
+        QString error;
+        EXPECT_FALSE(AppPaths::WriteFileAtomically(disk.filePath("saved.qta"), QByteArray(size, 'n'), true, &error))
+            << size << (disk.Mounted() ? " on a full tmpfs" : " under a file-size limit");
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(disk.Contents("saved.qta"), previous);
+        const QStringList left = QDir(disk.filePath(".")).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_TRUE(left.filter(".tmp").isEmpty()) << left.join(' ').toStdString();
+    }
 }
 
 } // namespace

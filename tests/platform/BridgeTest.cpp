@@ -1,11 +1,16 @@
+#include "platform/BridgeClient.h"
 #include "platform/BridgeServer.h"
 #include "platform/BridgeWire.h"
+#include "platform/LinkWait.h"
 #include "support/TestBridgeClient.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +99,68 @@ TEST_F(BridgeTest, ClientWaitGivesUpWhenNoReplyComes)
     ASSERT_EQ(client.Connect(port, 2, token), 0);
     const auto answer = client.Request("abc", 3, 200);
     EXPECT_EQ(answer.result, BridgeWire::TimedOut);
+}
+
+// A bridge end that accepts any hello and then never answers, on its own thread.
+class SilentBridge : public QThread {
+public:
+    std::atomic<int> port{0};
+    std::atomic<bool> stop{false};
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        if (!server.listen(QHostAddress::LocalHost))
+            return;
+        port = server.serverPort();
+        if (!server.waitForNewConnection(5000))
+            return;
+        QTcpSocket* socket = server.nextPendingConnection();
+        if (socket->waitForReadyRead(5000)) {
+            socket->readAll();
+            socket->write(QByteArray(1, char(BridgeWire::HelloAccepted)));
+            socket->waitForBytesWritten(1000);
+        }
+        while (!stop && socket->state() == QAbstractSocket::ConnectedState)
+            if (socket->waitForReadyRead(20))
+                socket->readAll();
+    }
+};
+
+struct CountingPresenter : LinkWait::Presenter {
+    int started = 0, ended = 0;
+    void WaitStarted() override { ++started; }
+    void WaitEnded() override { ++ended; }
+};
+
+TEST(BridgeClientWait, TheProgramKeepsRunningWhileARequestWaitsForItsAnswer)
+{
+    SilentBridge bridge;
+    bridge.start();
+    ASSERT_TRUE(PumpUntil([&] { return bridge.port != 0; }, 5000));
+    CountingPresenter presenter;
+    LinkWait::SetPresenter(&presenter);
+    {
+        BridgeClient client;
+        client.SetToken("token");
+        ASSERT_EQ(client.Connect(bridge.port, 1, 2000), 0);
+        client.SetReplyTimeout(400);
+        bool ticked = false;
+        QTimer::singleShot(100, [&] { ticked = true; });
+        ASSERT_EQ(client.Send("abc"), 0);
+        QByteArray reply(3, '\0');
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(client.Receive(reply), BridgeWire::TimedOut);
+        EXPECT_GE(clock.elapsed(), 350);
+        EXPECT_TRUE(ticked);             // timers (and paints) ran during the wait
+        EXPECT_GE(presenter.started, 1); // the busy pointer's presenter heard of it
+        EXPECT_EQ(presenter.started, presenter.ended);
+    }
+    LinkWait::SetPresenter(nullptr);
+    bridge.stop = true;
+    bridge.wait();
 }
 
 TEST_F(BridgeTest, ServerCommandIsAnsweredByTheClient)

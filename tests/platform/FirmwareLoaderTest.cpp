@@ -145,10 +145,14 @@ TEST_F(FirmwareLoaderTest, EveryResultCodeComesFromTheAmplifierWithItsMessage)
         bool flashKept;
         int modelInFile = 37;
         bool damagedFile = false;
+        int knownModel = 0;   // the model the program knows the amplifier to be
     };
     const Case cases[] = {
         {"built for another model", {}, 1, "Wrong firmware file!", true, 33},
+        {"built for another model than the one known", {}, 1, "Wrong firmware file!", true, 33, false, 37},
         {"damaged file", {}, 1, "Wrong firmware file!", true, 37, true},
+        {"the finish's reply lost in the restart", [](auto& a) { a.SetFaults({.dropLink = true, .onlyCode = FirmwareWire::Finish}); },
+         9, "The amplifier did not confirm the end of the update: the new firmware may have been taken.", false},
         {"flash protected", [](auto& a) { Emulator::FirmwareLoaderMode::SetFaults(a, {.flashProtected = true}); }, 2,
          "Device FLASH is protected!", true},
         {"erase fails", [](auto& a) { Emulator::FirmwareLoaderMode::SetFaults(a, {.eraseFails = true}); }, 3,
@@ -181,6 +185,7 @@ TEST_F(FirmwareLoaderTest, EveryResultCodeComesFromTheAmplifierWithItsMessage)
 
         events.clear();
         Record(loader);
+        loader.SetExpectedModel(c.knownModel);
         EXPECT_EQ(loader.LoadOverLan(WriteFile(file), address), c.status);
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back().status, c.status);
@@ -190,8 +195,10 @@ TEST_F(FirmwareLoaderTest, EveryResultCodeComesFromTheAmplifierWithItsMessage)
         if (c.flashKept) {
             EXPECT_EQ(Erases(*amp), 1);
         }
-        if (c.damagedFile) {
+        if (c.damagedFile || c.knownModel != 0) {
             EXPECT_TRUE(amp->Frames().empty());   // refused before anything was sent
+        } else if (c.modelInFile != 37) {
+            EXPECT_EQ(amp->Frames().size(), 1u);  // the hello only: its model is not the file's
         }
     }
 }

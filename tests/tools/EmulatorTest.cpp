@@ -202,6 +202,14 @@ TEST(Amplifier, FaultSwitches)
     EXPECT_FALSE(Send(amp, Short(1)).has_value());
     EXPECT_TRUE(Send(amp, Short(1)).has_value());
     EXPECT_FALSE(amp.GetFaults().any());
+
+    // Two frames of code 1 answered first, frames of other codes untouched, then one silence.
+    amp.SetFaults(Faults{.silent = true, .onlyCode = 1, .remaining = 1, .after = 2});
+    EXPECT_TRUE(Send(amp, Short(1)).has_value());
+    EXPECT_TRUE(Send(amp, Short(27)).has_value());
+    EXPECT_TRUE(Send(amp, Short(1)).has_value());
+    EXPECT_FALSE(Send(amp, Short(1)).has_value());
+    EXPECT_TRUE(Send(amp, Short(1)).has_value());
 }
 
 // A handler registered from another file, as the subsystems' own emulator parts do.

@@ -8,6 +8,10 @@ LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& 
 {
     if (!faults.any() || (faults.onlyCode >= 0 && faults.onlyCode != code))
         return LinkAction::Reply;
+    if (faults.after > 0) {
+        --faults.after;
+        return LinkAction::Reply;
+    }
     const Faults hit = faults;
     if (faults.remaining > 0 && --faults.remaining == 0)
         faults = Faults{};

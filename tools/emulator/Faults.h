@@ -14,6 +14,7 @@ struct Faults {
     bool dropLink = false;      // a frame closes the link instead of being answered
     int onlyCode = -1;          // -1: every command is hit; else only frames of this code
     int remaining = -1;         // -1: for ever; n: the next n frames hit, then the faults clear
+    int after = 0;              // frames (of onlyCode, when given) answered normally first
 
     bool any() const { return silent || shortBy > 0 || corrupt || wrongFamily || dropLink; }
 };

@@ -1,5 +1,6 @@
 #include "tools/emulator/FirmwareLoaderMode.h"
 
+#include "control/device/InfoBlockLayout.h"
 #include "tools/emulator/CommandHandlers.h"
 
 namespace Emulator {
@@ -87,6 +88,11 @@ uint8_t FinishUpdate(AmpState& amp, LoaderState& loader)
     loader.stage = Stage::Idle;
     loader.received = QByteArray();
     amp.loaderMode = false;
+    // The new firmware reports its own version in the information block.
+    QByteArray version(2, '\0');
+    version[0] = char(loader.header.versionMajor);
+    version[1] = char(loader.header.versionMinor);
+    amp.memory.Write(InfoBlock::Field(InfoField::FirmwareVersion).offset, version);
     return Ok;
 }
 

@@ -45,6 +45,16 @@ TEST_F(InterprocTest, MissingProgramIsReportedAndNothingStarts)
     EXPECT_TRUE(boxes.shown[0].text.contains("not found"));
 }
 
+TEST_F(InterprocTest, AFailedStartRemovesTheSnapshotAndTheTokenAndSaysSo)
+{
+    ModInterproc::SetLauncher([](const QString&, const QStringList&, const QString&) { return false; });
+    EXPECT_EQ(ModInterproc::LaunchEqualizer(Dev, OutputChannel), -1);
+    EXPECT_FALSE(QFile::exists(ModInterproc::SnapshotPath()));
+    EXPECT_FALSE(QFile::exists(ModInterproc::TokenPath(Dev)));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("The auto-equalizer program could not be started:"));
+}
+
 TEST_F(InterprocTest, OnlyTheLaunchedEqualizerWithItsTokenIsServed)
 {
     ASSERT_EQ(ModInterproc::LaunchEqualizer(Dev, OutputChannel), 0);

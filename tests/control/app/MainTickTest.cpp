@@ -8,6 +8,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 #include "tools/emulator/StatusAndMonitoring.h"
 
 #include <tuple>
@@ -404,9 +405,9 @@ protected:
     }
 };
 
-TEST_F(NoLoad, OneMessagePerLossNamingEveryOutputThatReachedIt)
+TEST_F(NoLoad, OneNoticePerLossNamingEveryOutputThatReachedIt)
 {
-    Dialogs::Scripted boxes;
+    SeenMainWindow window;
     // The notices of the channel window's level meters.
     auto notices = [] {
         std::vector<std::pair<int, bool>> shown;
@@ -421,14 +422,11 @@ TEST_F(NoLoad, OneMessagePerLossNamingEveryOutputThatReachedIt)
     EXPECT_EQ(ModSysCheck::NoLoadMark[1][0], 1);
     EXPECT_EQ(notices(), (std::vector<std::pair<int, bool>>{{8, true}, {10, true}}));
     Passes(29);
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(window.noLoadNotices.empty());
     Passes(1);   // the 32nd consecutive reading
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "No Load Detected on CH1 CH3 ");
-    EXPECT_EQ(boxes.shown[0].title, "No load");
-    EXPECT_EQ(boxes.shown[0].style, Dialogs::Information);
+    EXPECT_EQ(window.noLoadNotices, (std::vector<QString>{"No load Detected on  CH1 CH3"}));
     Passes(50);
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(window.noLoadNotices.size(), 1u);
 
     // The check switched off freezes everything.
     ModVar::InfoByte(1, InfoField::SystemFlags) = 0x80;
@@ -442,8 +440,41 @@ TEST_F(NoLoad, OneMessagePerLossNamingEveryOutputThatReachedIt)
     EXPECT_EQ(ModSysCheck::NoLoadWarned[1][0], 0);
     Report({2});
     Passes(32);
-    ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text, "No Load Detected on CH3 ");
+    ASSERT_EQ(window.noLoadNotices.size(), 2u);
+    EXPECT_EQ(window.noLoadNotices[1], "No load Detected on  CH3");
+}
+
+TEST_F(NoLoad, DontShowMeSilencesItsOutputsForTheNextLossesOnly)
+{
+    SeenMainWindow window;
+    window.whileNoLoadNoticeOpen = [](int16_t device) {
+        EXPECT_FALSE(ModNoLoadWarning::DontShowMe(device));
+        ModNoLoadWarning::SetDontShowMe(device, true);
+        EXPECT_TRUE(ModNoLoadWarning::DontShowMe(device));
+    };
+    Report({1});
+    Passes(32);
+    ASSERT_EQ(window.noLoadNotices, (std::vector<QString>{"No load Detected on  CH2"}));
+    window.whileNoLoadNoticeOpen = nullptr;
+
+    // The load comes back and goes again on CH2 and, this time, on CH4 too: only CH4 is told.
+    Report({});
+    Passes(2);
+    Report({1, 3});
+    Passes(32);
+    ASSERT_EQ(window.noLoadNotices.size(), 2u);
+    EXPECT_EQ(window.noLoadNotices[1], "No load Detected on  CH4");
+    EXPECT_EQ(ModSysCheck::NoLoadWarned[1][1], -1);
+
+    // Silenced outputs alone open no notice; the choice does not outlive the program.
+    Report({});
+    Passes(2);
+    ModNoLoadWarning::Silenced[1][3] = true;
+    Report({1, 3});
+    Passes(32);
+    EXPECT_EQ(window.noLoadNotices.size(), 2u);
+    ResetAllModules();
+    EXPECT_FALSE(ModNoLoadWarning::Silenced[1][1]);
 }
 
 TEST_F(NoLoad, AmplifierWithoutDetectionHasItsMarksCleared)

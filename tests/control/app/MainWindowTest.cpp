@@ -9,7 +9,10 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 
+#include "control/app/FrmPopupNoLoad.h"
 #include "control/app/FrmVersion.h"
+#include "control/app/ModNoLoadWarning.h"
+#include "control/strip/ModSysCheck.h"
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
 #include "control/app/ModToolbar.h"
@@ -19,13 +22,21 @@
 #include "control/device/UCAddressBoxes.h"
 #include "platform/Dialogs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
+#include <QCheckBox>
+#include <QLabel>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +46,66 @@ protected:
     EmulatorHarness h;
     Dialogs::Scripted boxes;
 };
+
+// The start-up gives every window the programs' dark look, so a dialog, list, menu or message
+// box that paints nothing itself matches the painted windows; a read-only address box looks
+// like text, not like a field to type in.
+TEST_F(MainWindowTest, StartUpGivesEveryNewWindowTheOneDarkLook)
+{
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    auto dark = [](const QColor& c) { return c.lightness() < 80; };
+    auto light = [](const QColor& c) { return c.lightness() > 170; };
+    QDialog dialog;
+    QListWidget list(&dialog);
+    QMenu menu;
+    QMessageBox box;
+    for (QWidget* w : std::initializer_list<QWidget*>{&dialog, &list, &menu, &box}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_TRUE(dark(w->palette().color(QPalette::Window)));
+        EXPECT_TRUE(dark(w->palette().color(QPalette::Base)));
+        EXPECT_TRUE(light(w->palette().color(QPalette::WindowText)));
+        EXPECT_TRUE(light(w->palette().color(QPalette::Text)));
+    }
+
+    UCAddressBoxes boxes(8, &dialog);
+    boxes.SetReadOnly(4, true);
+    QLineEdit* readOnly = boxes.Box(4);
+    EXPECT_TRUE(readOnly->isReadOnly());
+    EXPECT_FALSE(readOnly->hasFrame());
+    EXPECT_EQ(readOnly->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(readOnly->palette().color(QPalette::Base), readOnly->palette().color(QPalette::Window));
+    EXPECT_TRUE(boxes.Box(0)->hasFrame());
+    EXPECT_NE(boxes.Box(0)->palette().color(QPalette::Base), boxes.Box(0)->palette().color(QPalette::Window));
+}
+
+// The tick's no-load warning opens the notice as its own small window over the main window;
+// its "Don't show me" box silences the outputs it names.
+TEST_F(MainWindowTest, TheNoLoadNoticeIsItsOwnWindowWithItsDontShowMeChoice)
+{
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    ModSysCheck::NoLoadMark[1] = {1, 0, 1, 0};
+    QString text;
+    bool silenced = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* notice = qobject_cast<FrmPopupNoLoad*>(w); notice && notice->isVisible()) {
+                text = notice->Text()->text();
+                notice->DontShowMe()->click();
+                silenced = ModNoLoadWarning::Silenced[1][0] && ModNoLoadWarning::Silenced[1][2];
+                notice->accept();
+            }
+    });
+    poll.start(10);
+    ModNoLoadWarning::managePopupNoLoad(1, {true, false, true, false});
+    poll.stop();
+    EXPECT_EQ(text, "No load Detected on  CH1 CH3");
+    EXPECT_TRUE(silenced);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(ModSysCheck::NoLoadWarned[1][0], -1);
+}
 
 TEST_F(MainWindowTest, OpensWithItsToolbarAndDeviceWindowsOnTheGrid)
 {

@@ -159,7 +159,9 @@ TEST_F(Connect, ForeignFamilyReplyLeavesNoLinkOpen)
 {
     auto& dev = ListLan(1);
     dev.amp->SetFaults({.wrongFamily = true});
-    EXPECT_EQ(ConnectOne(1), ModConnect::NothingRefused);
+    EXPECT_EQ(ConnectOne(1), ModConnect::ForeignDevice);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts()[0].endsWith("\r\nAnother kind of device answered: the communication was closed."));
     EXPECT_EQ(Conn(1).OnLine, 0);
     EXPECT_FALSE(h.Tcp().IsConnected(1));
     EXPECT_EQ(dev.amp->SessionsEnded(), 0);
@@ -199,9 +201,12 @@ TEST_F(Connect, DeviceGoingOffLineStopsTheConnectWithNothingTaken)
         const auto infoBefore = ModVar::InfoImages[1];
         const auto paramBefore = ModVar::ParamImages[1];
 
-        EXPECT_EQ(ConnectOne(1, c.mode), ModConnect::RefusedAfterIdentify);
+        EXPECT_EQ(ConnectOne(1, c.mode), ModConnect::LinkLost);
         EXPECT_EQ(Conn(1).OnLine, 0);
-        EXPECT_TRUE(dialogs.shown.empty());
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].startsWith("Device: "));
+        EXPECT_TRUE(dialogs.texts()[0].endsWith(" - " + Conn(1).IpAddress
+                                                + "\r\nThe device stopped answering during the connect: the communication was closed."));
         if (c.imagesKept) {
             EXPECT_EQ(ModVar::InfoImages[1], infoBefore);
             EXPECT_EQ(ModVar::ParamImages[1], paramBefore);
@@ -212,6 +217,54 @@ TEST_F(Connect, DeviceGoingOffLineStopsTheConnectWithNothingTaken)
         EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdApplyParams), 0);
         EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdEndSession), 0);
         h.Host().Stop(dev.amp);
+    }
+}
+
+// The amplifier closes the link in the middle of a connect: the user is told, and nothing of
+// that connect stands in the way of the next one, of this amplifier or of another.
+TEST_F(Connect, ALinkClosedDuringAConnectIsToldAndTheNextConnectsSucceed)
+{
+    struct Case {
+        const char* name;
+        int code;
+        int after;        // frames of that code answered before the link closes
+        int16_t mode;
+    };
+    const Case cases[] = {
+        {"identify", CmdIdentify, 0, ModConnect::ReadFromDevice},
+        {"information block", CmdReadBlock, 0, ModConnect::ReadFromDevice},
+        {"program list", CmdReadBlock, 3, ModConnect::ReadFromDevice},
+        {"live FIRs", CmdReadBlock, 60, ModConnect::ReadFromDevice},
+        {"load: parameter block", CmdWriteBlock, 0, ModConnect::LoadToDevice},
+        {"load: FIRs", CmdWriteBlock, 5, ModConnect::LoadToDevice},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAll();
+        QuickTimeouts();
+        auto& dev = ListLan(1);
+        Conn(1).UniqueId.clear();
+        auto& other = ListLan(2);
+        Conn(2).UniqueId.clear();
+        dev.amp->SetFaults({.dropLink = true, .onlyCode = c.code, .remaining = 1, .after = c.after});
+
+        EXPECT_NE(ConnectOne(1, c.mode), ModConnect::NothingRefused);
+        EXPECT_EQ(Conn(1).OnLine, 0);
+        EXPECT_FALSE(h.Tcp().IsConnected(1));
+        ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('|').toStdString();
+        EXPECT_TRUE(dialogs.texts()[0].contains(Conn(1).IpAddress)) << dialogs.texts()[0].toStdString();
+        EXPECT_EQ(ModCommon::ConnectBusy, 0);
+        EXPECT_EQ(ModRxTx::LinkBusyFlag, 0);
+        EXPECT_FALSE(ModRxTx::TransactionActive());
+
+        dialogs.shown.clear();
+        EXPECT_EQ(ConnectOne(1, c.mode), ModConnect::NothingRefused);
+        EXPECT_EQ(Conn(1).OnLine, -1);
+        EXPECT_EQ(ConnectOne(2, c.mode), ModConnect::NothingRefused);
+        EXPECT_EQ(Conn(2).OnLine, -1);
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+        h.Host().Stop(dev.amp);
+        h.Host().Stop(other.amp);
     }
 }
 

@@ -126,6 +126,10 @@ TEST(CoefficientFile, ReadsPackedFilesAndRefusesDamagedOnes)
         {"negative block length", [&] { QByteArray f = saved; qToLittleEndian<int16_t>(-1, f.data() + 2); return f; }(), LoadCode::WrongFile},
         {"block does not decode", [&] { QByteArray f = saved; f[f.size() - 1] = char(f[f.size() - 1] ^ 0x55); return f; }(), LoadCode::WrongFile},
         {"no tap announced", PackedFile(2, three), LoadCode::WrongFile},
+        {"a byte after the block", saved + QByteArray(1, '\0'), LoadCode::WrongFile},
+        {"a block after the block", saved + saved.mid(4), LoadCode::WrongFile},
+        {"A one tap short of the record", PackedFile(6, three), LoadCode::WrongFile},
+        {"A not whole taps", PackedFile(10, three), LoadCode::WrongFile},
         {"513 taps announced", PackedFile(3 * 513, QByteArray(1 + 3 * 513, 'S')), LoadCode::TooManyTaps},
     };
     for (const Damaged& c : damaged) {

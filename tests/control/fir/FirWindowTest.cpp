@@ -83,7 +83,7 @@ TEST_F(FirWindowTest, ImportsAFileAndNamesItOrKeepsEverythingOnARefusal)
     ChooseFile(WriteFile(QString::fromUtf8("Fil\u00e9.txt"), "0.5\r\n"));   // a name the amplifier cannot hold
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(ImportFile(s));
-    EXPECT_EQ(boxes.texts(), (QStringList{"Wrong File", "Wrong File, coefficients out of range (<=-4 or >=+4)",
+    EXPECT_EQ(boxes.texts(), (QStringList{"Wrong File\r\n\r\ncoef.dat", "Wrong File, coefficients out of range (<=-4 or >=+4)\r\n\r\nbig.txt",
                                           QString::fromUtf8("Didn\u2019t support the character of the file name.\r\nPlease change the file name.")}));
     EXPECT_EQ(boxes.shown[0].title, "Load");
     EXPECT_EQ(boxes.shown[2].title, "Can't load the file.");

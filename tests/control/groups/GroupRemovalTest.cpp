@@ -3,8 +3,15 @@
 // it connects again (its memory, read back on connect, still holds the group).
 #include "GroupsFixture.h"
 
+#include "control/device/ModConnect.h"
+#include "control/device/ModDevice.h"
 #include "control/groups/GroupWindowModel.h"
+#include "control/groups/PendingClearsFile.h"
+#include "platform/ModuleState.h"
+#include "support/SentCommands.h"
 #include "support/WindowDoubles.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +104,91 @@ TEST_F(GroupRemoval, ThePendingPartsAreDroppedWhenTheInputJoinedAGroupMeanwhile)
     for (const Bytes& b : Received(*two))
         EXPECT_NE(b, Cmd(CmdGain, {4, 0, 131})) << "the removed group's reset is not sent";
     EXPECT_EQ(ModGroup::PendingClears[8], 0);
+}
+
+// The same across a restart: the parts wait in a side file of the session and go out when the
+// restarted program connects the amplifier.
+TEST(GroupRemovalAcrossARestart, TheOfflineAmplifierGetsThePartsWhenTheRestartedProgramConnectsIt)
+{
+    EmulatorHarness h;
+    Dialogs::Scripted boxes;
+    std::shared_ptr<Emulator::Amplifier> two;
+    {
+        ControlProgram program(h);
+        ASSERT_NE(program.Start(), nullptr);
+        h.SetTimeoutScale(0.05);
+        h.AddLan(1, 35);
+        ModVar::InitDeviceDefaults(1);
+        two = h.AddLan(2, 35, false).amp;
+        ModVar::InitDeviceDefaults(2);
+        ModVar::DeviceConn[2].OnLine = 0;
+        two->WriteMemory(ModVar::InfoFieldAddress(InfoField::GroupMembership, 0), QByteArray("\x00\x10", 2));
+        two->WriteMemory(ModVar::InfoFieldAddress(InfoField::GroupedChannels), QByteArray("\x01", 1));
+        two->WriteMemory(ModVar::InfoFieldAddress(InfoField::GroupGain, 0), QByteArray("\x8C", 1));
+        GroupRecord& group = ModGroup::Groups[G];
+        group.Used = -1;
+        group.Member[0] = group.Member[8] = -1;
+        ModGroup::GroupResetOptions = {1, 1, 1};
+        ModGroup::ResetMembersOnRemove(G);
+        ModGroup::DeleteGroup(G);
+        ASSERT_NE(ModGroup::PendingClears[8], 0);
+        ASSERT_EQ(ModDevice::SaveSession(), -1) << boxes.texts().join('|').toStdString();
+    }
+    ResetAllModules();   // what the program forgets when it ends
+
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    h.SetTimeoutScale(0.05);
+    EXPECT_EQ(ModGroup::PendingClears[8], ModGroup::PendingPeq | ModGroup::PendingGain | ModGroup::PendingDelay
+                                              | ModGroup::PendingMarks);
+    TakeReceived(*two);
+    ModDevice::ConnectFromWindow = -1;
+    ModDevice::ConnectTarget = 2;
+    ModConnect::ConnectOk(ModConnect::ReadFromDevice);
+    ASSERT_EQ(ModConnect::ConnectResult, ModConnect::NothingRefused) << boxes.texts().join('|').toStdString();
+    const std::vector<Bytes> sent = TakeReceived(*two);
+    for (const Bytes& expected : {Cmd(CmdGain, {4, 0, 131}), Write(131, {0, 0}), Write(147, {0})})
+        EXPECT_NE(std::find(sent.begin(), sent.end(), expected), sent.end()) << ::testing::PrintToString(expected);
+    EXPECT_EQ(two->ReadMemory(ModVar::InfoFieldAddress(InfoField::GroupedChannels), 1), QByteArray(1, '\0'));
+    EXPECT_EQ(ModGroup::PendingClears[8], 0);
+}
+
+TEST(PendingClearsFile, LinesReachOnlyTheAmplifierTheyWereWrittenFor)
+{
+    DeviceConnRecord& conn = ModVar::DeviceConn[2];
+    conn.Listed = -1;
+    conn.UniqueId = "001A60000002";
+    conn.IpAddress = "127.0.0.9";
+    conn.Model = 35;
+    ModGroup::PendingClears[9] = ModGroup::PendingGain | ModGroup::PendingMarks;
+    const QByteArray written = PendingClearsFile::Text();
+    EXPECT_EQ(written, "Pending group clears 1\r\n2;1;10;001A60000002;127.0.0.9;35\r\n");
+    struct Case {
+        const char* what;
+        QByteArray text;
+        uint8_t taken;
+    };
+    const Case cases[] = {
+        {"as written", written, 10},
+        {"another amplifier in the slot", "Pending group clears 1\r\n2;1;10;001A60000003;127.0.0.9;35\r\n", 0},
+        {"another address", "Pending group clears 1\r\n2;1;10;001A60000002;127.0.0.8;35\r\n", 0},
+        {"another model", "Pending group clears 1\r\n2;1;10;001A60000002;127.0.0.9;37\r\n", 0},
+        {"unknown parts", "Pending group clears 1\r\n2;1;16;001A60000002;127.0.0.9;35\r\n", 0},
+        {"input out of range", "Pending group clears 1\r\n2;8;10;001A60000002;127.0.0.9;35\r\n", 0},
+        {"no heading", "2;1;10;001A60000002;127.0.0.9;35\r\n", 0},
+        {"a field short", "Pending group clears 1\r\n2;1;10;001A60000002;127.0.0.9\r\n", 0},
+        {"line ends LF only", "Pending group clears 1\n2;1;10;001A60000002;127.0.0.9;35\n", 10},
+    };
+    for (const Case& c : cases) {
+        ModGroup::PendingClears.fill(0);
+        PendingClearsFile::Take(c.text);
+        EXPECT_EQ(ModGroup::PendingClears[9], c.taken) << c.what;
+        EXPECT_EQ(size_t(std::count(ModGroup::PendingClears.begin(), ModGroup::PendingClears.end(), 0)),
+                  ModGroup::PendingClears.size() - (c.taken ? 1 : 0))
+            << c.what;
+    }
+    ModGroup::PendingClears.fill(0);
+    EXPECT_TRUE(PendingClearsFile::Text().isEmpty());
 }
 
 TEST_F(GroupRemoval, NoToTheRemovalQuestionKeepsTheGroup)

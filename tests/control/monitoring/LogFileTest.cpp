@@ -2,8 +2,11 @@
 
 #include "control/device/ModCommon.h"
 #include "control/device/ModVar.h"
+#include "control/monitoring/FrmExportLogFile.h"
 #include "control/monitoring/ModFileLog.h"
 #include "control/monitoring/ModMonitoring.h"
+#include "platform/Dialogs.h"
+#include "support/FullDisk.h"
 #include "support/TempAppFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,14 @@ protected:
         return folder.path() + "/Log/";
     }
     QStringList Files() { return QDir(folder.path() + "/Log").entryList({"*.log"}, QDir::Files, QDir::Name); }
+    // A log of one record with mains, as short as an export can take.
+    static bool OneRecordLog(const QString& path)
+    {
+        LogBytes log;
+        log.AddRecord(2025, 1, 1, 0, 0, 0, 0);
+        log.SetMains(0, 230, 230);
+        return log.Write(path);
+    }
     static QByteArray Read(const QString& path)
     {
         QFile f(path);
@@ -298,18 +309,47 @@ TEST_F(LogFiles, ExportWritesTheHeaderAndFourLinesPerRecordUpToTheFirstWithoutMa
 
 TEST_F(LogFiles, AFailedExportSaysFalseAndLeavesNoFile)
 {
-    LogBytes log;
-    log.AddRecord(2025, 1, 1, 0, 0, 0, 0);
-    log.SetMains(0, 230, 230);
     const QString logPath = LogDir() + "a.log";
-    ASSERT_TRUE(log.Write(logPath));
+    ASSERT_TRUE(OneRecordLog(logPath));
     const ModFileLog::LogFileInfo info = ModFileLog::ReadLogFileInfo(logPath, "a.log");
     EXPECT_FALSE(ModFileLog::ExportLogToText(logPath, folder.path() + "/missing/out.txt", "out.log", info));
     EXPECT_FALSE(QFile::exists(folder.path() + "/missing/out.txt"));
+    {
+        // A full disk: the text exported before stays whole.
+        FullDisk disk;
+        ASSERT_TRUE(disk.Put("a.txt", "exported before"));
+        disk.Fill();
+        EXPECT_FALSE(ModFileLog::ExportLogToText(logPath, disk.filePath("a.txt"), "a.txt", info));
+        EXPECT_EQ(disk.Contents("a.txt"), QByteArray("exported before"));
+    }
     // A header-only log: nothing to export, no file made.
     ASSERT_TRUE(LogBytes().Write(LogDir() + "empty.log"));
     EXPECT_FALSE(ModFileLog::ExportLogToText(LogDir() + "empty.log", folder.path() + "/e.txt", "e.log", info));
     EXPECT_FALSE(QFile::exists(folder.path() + "/e.txt"));
+}
+
+TEST_F(LogFiles, TheExportWindowKeepsFolderAndNameApartWhateverTheyHold)
+{
+    // Names and folders holding the text a joined path was once split at.
+    QDir().mkpath(LogDir() + "site___A");
+    const QString logPath = LogDir() + "site___A/QTA8___6.log";
+    ASSERT_TRUE(OneRecordLog(logPath));
+    QDir().mkpath(folder.path() + "/out___put");
+    const QString textPath = folder.path() + "/out___put/a___b.txt";
+
+    FrmExportLogFile window;
+    Dialogs::Scripted boxes;
+    boxes.files = {Dialogs::FileChoice{logPath, "QTA8___6.log"}, Dialogs::FileChoice{textPath, "a___b.txt"}};
+    window.BrowserClick();
+    EXPECT_EQ(window.LogFileCaption(), "QTA8___6.log");
+    ASSERT_TRUE(window.SaveAsEnabled());
+    window.SaveAsClick();
+    EXPECT_EQ(boxes.texts(), QStringList{"Done txt file"});
+    ASSERT_EQ(boxes.fileRequests.size(), 2u);
+    EXPECT_EQ(boxes.fileRequests[1].fileName, "QTA8___6.txt");
+    const QStringList lines = QString::fromLatin1(Read(textPath)).split("\r\n");
+    ASSERT_GT(lines.size(), 6);
+    EXPECT_EQ(lines[6], "// Log file: a___b.txt");
 }
 
 TEST_F(LogFiles, ChosenFilesAreChecked)

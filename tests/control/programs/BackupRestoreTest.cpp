@@ -6,6 +6,7 @@
 
 #include "control/programs/DeviceBackup.h"
 #include "control/programs/DeviceRestore.h"
+#include "support/FullDisk.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,6 +127,8 @@ TEST_F(BackupRestore, DamagedTruncatedOrForeignBackupsAreRefusedBeforeAnyWrite)
         {"truncated", good.left(good.size() / 2), {damagedText}},
         {"header only", good.left(61), {damagedText}},
         {"wrong image size", wrongLast, {damagedText}},
+        {"a byte after the image", good + QByteArray(1, '\0'), {damagedText}},
+        {"a second image after the first", good + good.mid(53), {damagedText}},
         {"another model", foreign, {"Wrong format file", "Please select a backup file"}},
     };
     for (const Case& c : cases) {
@@ -140,6 +143,22 @@ TEST_F(BackupRestore, DamagedTruncatedOrForeignBackupsAreRefusedBeforeAnyWrite)
         EXPECT_EQ(boxes.texts(), c.messages) << c.name;
         EXPECT_TRUE(Received().empty()) << c.name;
     }
+}
+
+TEST_F(BackupRestore, ABackupOnAFullDiskSaysSoAndKeepsThePreviousFile)
+{
+    FullDisk disk;
+    const QByteArray previous = "last week's backup";
+    ASSERT_TRUE(disk.Put(QStringLiteral("amp.bck"), previous));
+    disk.Fill();
+    Dialogs::Scripted boxes;
+    DeviceBackup backup(Dev, disk.filePath(QStringLiteral("amp.bck")));
+    EXPECT_FALSE(backup.Run());
+    EXPECT_TRUE(backup.failed());
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Can't save the backup file\r\n\r\nCannot write ")))
+        << boxes.texts()[0].toStdString();
+    EXPECT_EQ(disk.Contents(QStringLiteral("amp.bck")), previous);
 }
 
 TEST_F(BackupRestore, ALinkLostMidRestoreIsReportedAndUnwrittenMemoriesKeepTheirEntries)

@@ -9,6 +9,7 @@
 #include "control/programs/ProgramRules.h"
 #include "control/speakers/ModCalibrate.h"
 #include "platform/BlockCodec.h"
+#include "support/FullDisk.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -155,7 +156,23 @@ TEST_F(ProgramFiles, SaveNamesAndFailures)
     Dialogs::Scripted boxes;
     boxes.files.push_back(Choice(PathOf(QStringLiteral("no such folder/p.hrn"))));
     ModFunc::SaveProgramFile(Dev);
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Can't save file")});
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Can't save file\r\n\r\n"))) << boxes.texts()[0].toStdString();
+}
+
+TEST_F(ProgramFiles, ASaveOnAFullDiskSaysSoAndKeepsThePreviousFile)
+{
+    FullDisk disk;
+    const QByteArray previous = "the program saved yesterday";
+    ASSERT_TRUE(disk.Put(QStringLiteral("live.hrn"), previous));
+    disk.Fill();
+    Dialogs::Scripted boxes;
+    boxes.files.push_back(Choice(disk.filePath(QStringLiteral("live.hrn"))));
+    ModFunc::SaveProgramFile(Dev);
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Can't save file\r\n\r\nCannot write "))) << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(boxes.texts()[0].endsWith(QStringLiteral("The file on disk was not changed.")));
+    EXPECT_EQ(disk.Contents(QStringLiteral("live.hrn")), previous);
 }
 
 TEST_F(ProgramFiles, RefusedFilesLeaveAmplifierAndImagesUntouched)
@@ -167,6 +184,7 @@ TEST_F(ProgramFiles, RefusedFilesLeaveAmplifierAndImagesUntouched)
     auto withVersion = [&](int16_t v) { QByteArray b = bytes; qToLittleEndian<int16_t>(v, b.data()); return b; };
     auto withModel = [&](int16_t m) { QByteArray b = bytes; qToLittleEndian<int16_t>(m, b.data() + 2); return b; };
     auto withLength = [&](int32_t l) { QByteArray b = bytes; qToLittleEndian<int32_t>(l, b.data() + 4); return b; };
+    auto withPlainLength = [&](int32_t l) { QByteArray b = bytes; qToLittleEndian<int32_t>(l, b.data() + 8); return b; };
     QByteArray corrupt = bytes;
     corrupt[corrupt.size() / 2] = char(corrupt[corrupt.size() / 2] ^ 0x5A);
 
@@ -175,16 +193,23 @@ TEST_F(ProgramFiles, RefusedFilesLeaveAmplifierAndImagesUntouched)
         QByteArray content;   // empty: the file does not exist
         QString message;
     };
+    const QString damaged = QStringLiteral("The file \"case.hrn\" is damaged.\r\nNothing was written into the device.");
     const Case cases[] = {
         {"missing", {}, " File not found. Try again."},
         {"version 21", withVersion(21), "Wrong file Format"},
         {"another model", withModel(33), "Wrong device model.\r\nThe selected file can be used with QTA4-4hRN device"},
-        {"a code without a model", withModel(90), ""},
-        {"truncated", bytes.left(bytes.size() - 100), ""},
-        {"header only", bytes.left(12), ""},
-        {"length beyond the file", withLength(int32_t(bytes.size())), ""},
-        {"negative length", withLength(-5), ""},
-        {"corrupt data", corrupt, ""},
+        {"a code without a model", withModel(90), damaged},
+        {"shorter than its header", bytes.left(3), damaged},
+        {"truncated", bytes.left(bytes.size() - 100), damaged},
+        {"header only", bytes.left(12), damaged},
+        {"length beyond the file", withLength(int32_t(bytes.size())), damaged},
+        {"negative length", withLength(-5), damaged},
+        {"corrupt data", corrupt, damaged},
+        {"a byte after the image", bytes + QByteArray(1, '\0'), damaged},
+        {"a second image after the first", bytes + bytes.mid(12), damaged},
+        {"length short of the image", withLength(int32_t(bytes.size() - 12 - 2)), damaged},
+        {"plain length one short", withPlainLength(49150), damaged},
+        {"plain length zero", withPlainLength(0), damaged},
     };
     const auto images = ModVar::ParamImages[Dev];
     for (const Case& c : cases) {

@@ -55,7 +55,9 @@ TEST_F(StoreRecall, AStoreTheAmplifierDidNotTakeChangesNothing)
     amp->SetHandler(31, [](Emulator::AmpState&, const Emulator::Frame&) { return std::optional<QByteArray>(); });
     Dialogs::Scripted boxes;
     boxes.answers = {Dialogs::Yes};
-    admin.Execute();
+    EXPECT_EQ(admin.Execute(), StoreDialog::Outcome::Stay);
+    EXPECT_EQ(boxes.texts().back(), "Program P8 \"NEW\" was not stored: the amplifier did not confirm it.");
+    EXPECT_EQ(boxes.shown.back().title, "Store Program");
     EXPECT_EQ(State().StoredProgramNames, names);
     EXPECT_EQ(State().StoredProgramFlags[7], 0);
     EXPECT_EQ(P(16), image[16]) << "the live overwrite flag follows only a taken store";
@@ -128,8 +130,13 @@ TEST_F(StoreRecall, ARecallReadsBackTheProgramAndLimitsTheInputDelay)
     const auto image = ModVar::ParamImages[Dev];
     amp->SetHandler(29, [](Emulator::AmpState&, const Emulator::Frame&) { return std::optional<QByteArray>(); });
     StoreDialog again(Dev, Mode::Recall);
-    boxes.answers = {Dialogs::Yes};
-    again.Execute();
+    again.Select(6);
+    Dialogs::Scripted failed;
+    failed.answers = {Dialogs::Yes};
+    EXPECT_EQ(again.Execute(), StoreDialog::Outcome::Stay);
+    ASSERT_FALSE(failed.texts().isEmpty());
+    EXPECT_TRUE(failed.texts().back().startsWith("Program P7 \""));
+    EXPECT_TRUE(failed.texts().back().endsWith("\" was not recalled: the amplifier did not confirm it."));
     EXPECT_EQ(ModVar::ParamImages[Dev], image);
 }
 

@@ -14,6 +14,8 @@
 
 #include <QFile>
 
+#include <deque>
+
 namespace {
 
 using Emulator::FirmwareLoaderMode::Erases;
@@ -156,6 +158,53 @@ TEST_F(FirmwareUpdateTest, EveryLoaderFailureIsToldAndTheWindowStaysForAnotherTr
     EXPECT_EQ(boxes.texts(), QStringList{"Can't connect host " + ModAnnounce::LoaderDeviceIp});
 }
 
+TEST_F(FirmwareUpdateTest, AFileForAnotherModelIsRefusedBeforeTheAmplifierIsReleased)
+{
+    ModSettings::FirmwareUpdateDevice = Dev;
+    FirmwareUpdate update(FirmwareUpdate::Target::ListedDevice);
+    Choose(update, Container(Image(5000), 33));
+    boxes.shown.clear();
+    EXPECT_FALSE(update.Update());
+    EXPECT_EQ(boxes.texts(), QStringList{"Wrong firmware file!\r\nThe file is for the QTA4-4hRN, this amplifier is a QTAX-4hRN."});
+    EXPECT_TRUE(Received().empty()) << "no end of session, no loader hello";
+    EXPECT_EQ(ModVar::DeviceConn[Dev].OnLine, -1);
+    EXPECT_TRUE(harness.Tcp().IsConnected(Dev));
+    EXPECT_FALSE(Emulator::FirmwareLoaderMode::Active(*amp));
+    EXPECT_EQ(Erases(*amp), 0);
+}
+
+TEST_F(FirmwareUpdateTest, ALostLastReplyOffersToReadTheVersionAgain)
+{
+    ModSettings::FirmwareUpdateDevice = Dev;
+    const QByteArray image = Image(5000);
+    struct Case {
+        const char* what;
+        std::deque<int> answers;
+        bool loaded;
+        QStringList messages;
+    };
+    const QString lost = "The amplifier did not confirm the end of the update: the new firmware may have been taken.";
+    const std::vector<Case> cases = {
+        {"read again", {Dialogs::Yes}, true,
+         {lost + "\r\nDo you want to read the firmware version again?", "Firmware successfully loaded!"}},
+        {"not read", {Dialogs::No}, false, {lost + "\r\nDo you want to read the firmware version again?"}},
+    };
+    for (const Case& c : cases) {
+        ModVar::FirmwareVersionText[Dev] = "2.4";
+        // The amplifier restarts into the new firmware as it finishes: its reply never leaves.
+        amp->SetFaults({.dropLink = true, .onlyCode = FirmwareWire::Finish, .remaining = 1});
+        FirmwareUpdate update(FirmwareUpdate::Target::ListedDevice);
+        Choose(update, Container(image));
+        boxes.shown.clear();
+        boxes.answers = c.answers;
+        EXPECT_EQ(update.Update(), c.loaded) << c.what;
+        EXPECT_EQ(boxes.texts(), c.messages) << c.what;
+        EXPECT_EQ(Flash(*amp), image) << c.what;
+        EXPECT_EQ(update.VersionText(), c.loaded ? "3.1" : "2.4") << c.what;
+        EXPECT_EQ(ModVar::DeviceConn[Dev].OnLine, 0) << c.what << ": the version read releases the amplifier again";
+    }
+}
+
 TEST_F(FirmwareUpdateTest, ServiceModeFindsTheSerialPortOrSaysThereIsNone)
 {
     ModSplash::ServiceModeFlag = -1;
@@ -178,6 +227,8 @@ TEST_F(FirmwareUpdateTest, ServiceModeFindsTheSerialPortOrSaysThereIsNone)
         EXPECT_FALSE(statuses.join("").contains("Connecting"));
     }
 
+    // Only port 3 opens: its identify gets time enough on a busy machine.
+    harness.SetTimeoutScale(0.1);
     auto usb = harness.ServeOnPort(3, Emulator::Amplifier::Options{.model = 37});
     FirmwareUpdate update(FirmwareUpdate::Target::ListedDevice);
     const QByteArray image = Image(2000);

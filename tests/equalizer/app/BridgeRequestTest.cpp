@@ -8,6 +8,8 @@
 #include "equalizer/app/ChannelStages.h"
 #include "equalizer/app/ModRxTx.h"
 #include "equalizer/app/PageSelection.h"
+#include "platform/BridgeWire.h"
+#include "platform/Dialogs.h"
 
 #include <QDeadlineTimer>
 
@@ -268,7 +270,29 @@ TEST_F(EqorraBridgeTest, LockedStageIsRefusedAndAnUnreadableLockCountsAsLocked)
     EXPECT_EQ(ModMain::AeqParamImage[OutputIirBits] & 0x02, 0x02);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_TRUE(boxes.shown[1].text.contains("lock state"));
+    EXPECT_TRUE(boxes.shown[1].text.contains("QTAZuvada cannot be reached"));
+    EXPECT_EQ(boxes.shown[1].style, Dialogs::YesNo | Dialogs::Exclamation);
     EXPECT_EQ(RxTx::ChannelLockState, 3);
+
+    // trying again asks again; giving up leaves everything as it was
+    boxes.answers = {Dialogs::Yes, Dialogs::No};
+    eq.Run([] { ChannelStages::UCBtnByp_Click(0); });
+    ASSERT_EQ(boxes.shown.size(), 4u);
+    EXPECT_EQ(boxes.shown[3].text, boxes.shown[2].text);
+    EXPECT_TRUE(boxes.shown[3].text.endsWith("Try again?"));
+    EXPECT_EQ(ModMain::AeqParamImage[OutputIirBits] & 0x02, 0x02);
+}
+
+TEST(EqorraFailureTexts, NameTheCauseOfAWaitThatEnded)
+{
+    RxTx::LastFailure = RxTx::Failure::Exchange;
+    RxTx::LastBridgeCode = BridgeWire::TimedOut;
+    EXPECT_TRUE(RxTx::FailureText().contains("QTAZuvada did not answer in time: it is busy"));
+    EXPECT_TRUE(RxTx::FailureText().contains("or the amplifier did not answer"));
+    RxTx::LastBridgeCode = BridgeWire::Busy;
+    EXPECT_TRUE(RxTx::FailureText().contains("still waiting"));
+    RxTx::LastFailure = RxTx::Failure::Offline;
+    EXPECT_EQ(RxTx::FailureText(), "The amplifier did not answer QTAZuvada (it is off-line).");
 }
 
 TEST_F(EqorraBridgeTest, DroppedBridgeClosesTheWindow)

@@ -145,6 +145,29 @@ TEST_F(ShellLogicTest, OverflowingColumnShowsItsScrollBarAndWidensThePage)
     EXPECT_EQ(Box(I::UCPlot1_0).left, leadBefore);
 }
 
+TEST_F(ShellLogicTest, TheHighlightedTabFollowsThePanelInViewAfterAnArrowOpensAnother)
+{
+    PageSelection::SelectPage(2);
+    auto& column = ModAEQCommon::Column(2);
+    column.panels[0].isOpen = 1;     // DEVICE
+    column.panels[2] = {0, {240, 4845}, 0, 1, true, "FILTERS"};
+    column.panels[3] = {0, {240, 9705}, 0, 1, true, "TARGET"};
+    column.panels[4] = {0, {240, 4845}, 0, 0, true, "AEQ"};
+    ModAEQCommon::ArrangeParamPanels();
+    ASSERT_TRUE(column.scrollActive);
+    EXPECT_TRUE(view.strips[2][0]);
+
+    // the arrow of the closed panel 4 opens it and scrolls DEVICE out of view
+    PageSelection::PanelImageClicked(2, 4);
+    ASSERT_GT(column.value, 0);
+    EXPECT_LT(Box(I::FrameParam0).top, -Box(I::FrameParamMobile).top);
+    EXPECT_EQ(view.strips[2], (std::array<bool, 6>{false, false, false, false, true, false}));
+
+    // scrolling back to the top brings DEVICE's tab back
+    PlotView::PanelScroll_ValueChanged(2, 0);
+    EXPECT_EQ(view.strips[2], (std::array<bool, 6>{true, false, false, false, false, false}));
+}
+
 TEST_F(ShellLogicTest, PageSelectionShowsTheToolsOfThePage)
 {
     struct Case {

@@ -167,6 +167,7 @@ TEST(AeqIirTest, FitsKnownBellsWithinTolerance)
         Aeq::Processor p;
         p.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
         Aeq::AeqParams params;
+        params.mode = 1;  // a loudspeaker's own response: its narrow dips may be filled
         params.correctionType = Aeq::IirOnly;
         params.maxBoost = 15;
         params.magnitude.autoRange = false;

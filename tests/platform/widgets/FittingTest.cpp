@@ -4,8 +4,12 @@
 #include "platform/widgets/FitText.h"
 #include "platform/widgets/WindowTitle.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -69,6 +73,65 @@ TEST(FitText, ShrinksToFitThenCutsShortWithTheWholeTextInTheToolTip)
     FitText::Show(&label, QStringLiteral("Stage"));   // back at the label's own size
     EXPECT_EQ(label.font().pixelSize(), 14);
     EXPECT_TRUE(label.toolTip().isEmpty());
+}
+
+// The columns of an image that hold a drawn pixel.
+std::pair<int, int> InkColumns(const QImage& image)
+{
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST(FitText, ALongButtonCaptionIsCutShortAtItsEndNotClippedAtBothSides)
+{
+    QImage image(240, 30, QImage::Format_RGB32);
+    auto paint = [&](const QString& text) {
+        image.fill(Qt::white);
+        QPainter p(&image);
+        QFont font = QApplication::font();
+        font.setPixelSize(12);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        FitText::PaintCaption(p, QRectF(90, 0, 60, 30), text);
+    };
+    paint(QStringLiteral("Calculate the correction"));
+    const auto [first, last] = InkColumns(image);
+    EXPECT_GE(first, 90);
+    EXPECT_LE(last, 150);
+    EXPECT_LT(first, 96) << "the caption's beginning shows at the box's left";
+
+    paint(QStringLiteral("OK"));     // a caption that fits stays centred
+    const auto [okFirst, okLast] = InkColumns(image);
+    EXPECT_NEAR((okFirst + okLast) / 2.0, 120, 2);
+
+    // a box measured to its caption (a fractional width) draws the caption whole, as a button
+    // whose caption fits it does
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    const QString reset = QStringLiteral("Reset");
+    const double exact = QFontMetricsF(font).horizontalAdvance(reset);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        FitText::PaintCaption(p, QRectF(90, 0, exact, 30), reset);
+    }
+    QImage whole(image.size(), QImage::Format_RGB32);
+    whole.fill(Qt::white);
+    {
+        QPainter p(&whole);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(90, 0, exact, 30), Qt::AlignCenter, reset);
+    }
+    EXPECT_EQ(image, whole);
 }
 
 TEST(FitText, CaptionsWrapAtSpacesBeforeTheyShrinkAndNeverBreakAWord)

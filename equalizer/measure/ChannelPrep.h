@@ -1,0 +1,53 @@
+// The amplifier channel made ready for a sweep (and put back afterwards): the ticked options
+// switch the dynamics of every input and output to measuring values, bypass the measured
+// channel's EQ and set its FIR switch, each as a device command relayed over the bridge.
+//
+// The FIR switch byte means "FIR enabled" on the amplifier: an IR measurement switches the FIR
+// off (0), so the room is measured without it, and a verify capture switches it on (1), so the
+// correction is heard as sent. The EQ bypass byte is 1 (bypassed) for an IR measurement and 0
+// (correction active) for a verify capture. Putting back sends what the parameter image holds.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace ChannelPrep {
+
+enum Option { Dynamics = 0, Iir = 1, Fir = 2 };
+
+struct Options {
+    std::array<bool, 3> on{};
+    std::array<bool, 3> shown{true, true, true};
+    // A click on a shown row's picture or label.
+    void Toggle(int k);
+};
+
+// The options of a window that opens for channel (0..7 inputs, 8..15 outputs) in mode (0 IR
+// measurement, 1 verify capture); image is the amplifier's parameter image.
+Options SetupOptions(int mode, int channel, std::span<const uint8_t> image);
+
+// One relayed device command; true when the amplifier took it.
+using Relay = std::function<bool(uint8_t command, const std::array<uint8_t, 8>& p)>;
+// The bridge's relay (ModRxTx::RelayDeviceCommand; command 10 through TxDataBuffer).
+Relay BridgeRelay(int16_t device);
+// The relay the measurement windows use: the bridge's, unless another was put in its place
+// (UseRelay; an empty one gives the bridge's back).
+Relay WindowRelay(int16_t device);
+void UseRelay(Relay relay);
+void Reset();
+
+// Sends the preparation (restore false) or the putting back (restore true) for the ticked
+// options. model is the amplifier's model code (it gives the inputs and outputs). Returns the
+// blocks whose command failed, in the user's words, in sending order; the sequence goes on
+// after a failure.
+QStringList Prepare(const Options& options, int channel, int mode, bool restore, std::span<const uint8_t> image,
+                    int model, const Relay& relay);
+
+// The one warning after a failed preparation or putting back (empty when nothing failed).
+QString FailureText(const QStringList& failed, bool restore);
+
+} // namespace ChannelPrep

@@ -1,0 +1,226 @@
+#include "equalizer/measure/IrImport.h"
+
+#include "equalizer/support/ModAEQProject.h"
+#include "equalizer/support/WorkspaceRecords.h"
+#include "equalizer/measure/ModMeasure.h"
+#include "platform/AppPaths.h"
+#include "platform/Calcirra.h"
+#include "platform/FilterMath.h"
+#include "platform/aeq/AeqEngine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QtEndian>
+
+#include <cmath>
+#include <numbers>
+
+namespace IrImport {
+
+namespace {
+
+constexpr int MaxLines = 32767;
+constexpr int MaxIrwIndex = 32767;
+
+// Lines end in CR LF or CR; a text without CR is split at LF.
+QList<QByteArray> Lines(const QByteArray& bytes)
+{
+    QByteArray text = bytes;
+    if (text.contains('\r')) {
+        text.replace("\r\n", "\r");
+        return text.split('\r');
+    }
+    return text.split('\n');
+}
+
+std::optional<double> Number(QByteArray field)
+{
+    field = field.trimmed();
+    field.replace(',', '.');
+    bool ok = false;
+    const double v = field.toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+bool HandOver(const QString& name, const Spectrum& s)
+{
+    AeqEngine* engine = ModMeasure::Aeq();
+    if (s.frequency.empty() || s.magnitude.size() != s.frequency.size() || s.phase.size() != s.frequency.size())
+        return false;
+    if (!ModAEQProject::SaveIrTmp(name, s.frequency, s.magnitude, s.phase))
+        return false;
+    if (engine)
+        engine->SetIr(s.frequency, s.magnitude, s.phase);
+    return true;
+}
+
+} // namespace
+
+bool IsSampleText(const QByteArray& bytes)
+{
+    const QByteArray first = Lines(bytes.left(4096)).value(0);
+    return first.toUpper().contains("FREQUENCY,VALUES");
+}
+
+std::optional<Spectrum> ReadSpectrumText(const QByteArray& bytes)
+{
+    if (bytes.size() < 2)
+        return std::nullopt;
+    const QList<QByteArray> lines = Lines(bytes);
+    Spectrum s;
+    std::array<double, 4> last{1, 0, 0, 1};
+    const qsizetype end = std::min<qsizetype>(lines.size(), MaxLines);
+    for (qsizetype i = 2; i < end; ++i) {
+        // the last line break ends the file, it does not start another point
+        if (i == lines.size() - 1 && lines[i].isEmpty())
+            break;
+        const QList<QByteArray> fields = lines[i].split('\t');
+        for (size_t k = 0; k < 4; ++k)
+            if (const auto v = Number(fields.value(qsizetype(k))))
+                last[k] = *v;
+        s.frequency.push_back(last[0]);
+        s.magnitude.push_back(last[1]);
+        s.phase.push_back(last[2]);
+    }
+    if (s.frequency.empty())
+        return std::nullopt;
+    return s;
+}
+
+std::optional<Samples> ReadSampleText(const QByteArray& bytes)
+{
+    if (bytes.size() < 2)
+        return std::nullopt;
+    std::vector<double> times, values;
+    const QList<QByteArray> lines = Lines(bytes);
+    for (qsizetype i = 1; i < lines.size() && i < MaxLines; ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        const QList<QByteArray> fields = lines[i].split(',');
+        const auto t = Number(fields.value(0));
+        const auto v = Number(fields.value(1));
+        if (!t || !v)
+            return std::nullopt;
+        times.push_back(*t);
+        values.push_back(*v);
+    }
+    if (values.size() < 2 || !(times[1] > times[0]))
+        return std::nullopt;
+    Samples s;
+    s.rate = std::nearbyint(1000.0 / (times[1] - times[0]));
+    if (!(s.rate >= 1000 && s.rate <= 384000))
+        return std::nullopt;
+    s.samples = std::move(values);
+    return s;
+}
+
+std::optional<std::vector<double>> ReadIrw(const QByteArray& bytes)
+{
+    if (bytes.size() < 10)
+        return std::nullopt;
+    const int32_t n = qFromLittleEndian<int32_t>(bytes.constData());
+    if (n < 0 || n > MaxIrwIndex)
+        return std::nullopt;
+    std::vector<double> samples(size_t(n) + 1, 0.0);
+    const qsizetype stored = std::min<qsizetype>(qsizetype(n) + 1, (bytes.size() - 4) / 8);
+    for (qsizetype i = 0; i < stored; ++i)
+        samples[size_t(i)] = qFromLittleEndian<double>(bytes.constData() + 4 + 8 * i);
+    return samples;
+}
+
+int FindIrPeakIndex(std::span<const double> x)
+{
+    double maxPos = 0, minNeg = 0;
+    int iMax = 0, iMin = 0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        if (x[i] > maxPos) {
+            maxPos = x[i];
+            iMax = int(i);
+        } else if (x[i] < minNeg) {
+            minNeg = x[i];
+            iMin = int(i);
+        }
+    }
+    return -minNeg * 0.5 > maxPos && iMax >= iMin ? iMin : iMax;
+}
+
+std::optional<Spectrum> SampleTextSpectrum(const Samples& text, FilterMath& math)
+{
+    if (text.samples.size() < 2)
+        return std::nullopt;
+    const int peak = FindIrPeakIndex(text.samples);
+    const int highest = int(text.samples.size()) - 1;
+    const int n = 1 << (int(std::floor(std::log2(double(highest)))) + 1);
+    const int rate = int(std::nearbyint(text.rate));
+    const int before = math.SampleRate();
+    if (rate != 48000)
+        math.SetSampleRate(rate);
+    const int failed = math.AnalyzeFir(text.samples, n, rate);
+    Spectrum s;
+    s.frequency = math.Frequencies();
+    s.magnitude = math.ResponseSecond();
+    const std::vector<double> phase = math.ResponseFirst();
+    math.SetSampleRate(before);
+    if (failed || s.frequency.empty() || s.magnitude.size() != s.frequency.size() || phase.size() != s.frequency.size())
+        return std::nullopt;
+    // the phase referred to the peak: the delay of its samples taken out
+    std::vector<double> unwrapped(phase.size()), wrapped(phase.size());
+    Calcirra::fdUnwrapPhase(phase, unwrapped, 0, int(phase.size()));
+    for (size_t i = 0; i < unwrapped.size(); ++i)
+        unwrapped[i] += 2 * std::numbers::pi * s.frequency[i] * peak / text.rate;
+    Calcirra::fdWrapPhase(unwrapped, wrapped, int(wrapped.size()));
+    s.phase.resize(wrapped.size());
+    for (size_t i = 0; i < wrapped.size(); ++i)
+        s.phase[i] = wrapped[i] * 57.2957795130823;
+    return s;
+}
+
+bool ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const QString kind = QFileInfo(path).suffix().toUpper();
+    std::optional<Spectrum> spectrum;
+    int index = 0;
+    if (kind == QLatin1String("TXT")) {
+        if (IsSampleText(bytes)) {
+            index = 2;
+            if (const auto text = ReadSampleText(bytes))
+                spectrum = SampleTextSpectrum(*text, math);
+        } else {
+            index = 1;
+            spectrum = ReadSpectrumText(bytes);
+        }
+    } else if (kind == QLatin1String("IRW")) {
+        index = 3;
+        AeqEngine* engine = ModMeasure::Aeq();
+        const auto samples = ReadIrw(bytes);
+        if (samples && engine) {
+            Spectrum s{{0.0}, {0.0}, {0.0}};
+            engine->StoreIr(*samples, s.frequency, s.magnitude, s.phase, 48000);
+            spectrum = std::move(s);
+        }
+    } else if (kind == QLatin1String("AIR")) {
+        index = 4;
+        if (const auto ir = WorkspaceRecords::DecodeIr(bytes))
+            spectrum = Spectrum{ir->array1, ir->array2, ir->array3};
+    }
+    if (!spectrum || !HandOver(name, *spectrum))
+        return false;
+    filterIndex = index;
+    return true;
+}
+
+bool ExportFile(const QString& path, const QString& name)
+{
+    auto ir = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp")));
+    if (!ir)
+        return false;
+    ir->name = name;
+    return AppPaths::WriteFileAtomically(path, WorkspaceRecords::Encode(*ir), false);
+}
+
+} // namespace IrImport

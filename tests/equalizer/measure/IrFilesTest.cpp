@@ -1,0 +1,217 @@
+// Impulse-response files: the workspace response at start-up, the four import kinds with their
+// damaged forms, the export, and the page's import and export buttons.
+#include "equalizer/app/EqorraFixture.h"
+#include "equalizer/measure/IrImport.h"
+#include "equalizer/measure/MeasurePage.h"
+#include "equalizer/measure/ModMeasure.h"
+#include "equalizer/support/ModAEQProject.h"
+#include "equalizer/support/WorkspaceRecords.h"
+#include "platform/FilterMath.h"
+#include "platform/aeq/AeqEngine.h"
+
+#include <QtEndian>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+class IrFilesTest : public EqorraFixture {
+protected:
+    void SetUp() override
+    {
+        EqorraFixture::SetUp();
+        QDir(root.path()).mkpath("AEQ/Tmp");
+        ModMeasure::UseAeq(&engine);
+    }
+    QString Write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = root.path() + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    std::optional<WorkspaceRecords::IrImage> Workspace() const
+    {
+        return ModAEQProject::LoadIrFile(ModAEQProject::TmpPath("Ir.tmp"));
+    }
+    bool Import(const QString& path, int& kind)
+    {
+        FilterMath math;
+        math.SetSampleRate(48000);
+        const bool ok = IrImport::ImportFile(path, "imported", math, kind);
+        EXPECT_EQ(math.SampleRate(), 48000);
+        return ok;
+    }
+    static QByteArray Irw(int32_t n, int stored)
+    {
+        QByteArray b(4 + 8 * stored, 0);
+        qToLittleEndian<int32_t>(n, b.data());
+        for (int i = 0; i < stored; ++i)
+            qToLittleEndian<double>(i == 3 ? 1.0 : 0.0, b.data() + 4 + 8 * i);
+        return b;
+    }
+
+    AeqEngine engine;
+};
+
+TEST_F(IrFilesTest, StartUpLoadsTheStoredResponseOrWritesTheFlatDefault)
+{
+    EXPECT_TRUE(MeasurePage::LoadLastIr());
+    auto ir = Workspace();
+    ASSERT_TRUE(ir);
+    EXPECT_EQ(ir->name, "Default");
+    ASSERT_EQ(ir->array1.size(), 6001u);
+    EXPECT_EQ(ir->array1[1], 4.0);
+    EXPECT_EQ(ir->array1.back(), 24000.0);
+    EXPECT_EQ(ModMeasure::CurrentIrName, "");
+    // the next start finds it
+    EXPECT_TRUE(MeasurePage::LoadLastIr());
+    EXPECT_EQ(ModMeasure::CurrentIrName, "Default");
+    // another version, or a file cut short, is replaced by the default
+    for (const QByteArray& bad : {QByteArray("\x03\x00\x00\x00\x00\x00", 6), WorkspaceRecords::Encode(*ir).left(100)}) {
+        Write("AEQ/Tmp/Ir.tmp", bad);
+        EXPECT_TRUE(MeasurePage::LoadLastIr());
+        EXPECT_EQ(Workspace()->array1.size(), 6001u);
+    }
+    // a shorter response written over a longer one leaves no tail behind
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("short", {1, 2}, {0, 0}, {0, 0}));
+    EXPECT_EQ(QFileInfo(ModAEQProject::TmpPath("Ir.tmp")).size(), 8 + 24 * 2 + 2 * 5);
+}
+
+TEST_F(IrFilesTest, TabTextFillsMissingFieldsFromThePointBefore)
+{
+    const QByteArray text = "header\r\nheader 2\r\n"
+                            "x\t-1,5\t10\t1\r\n"          // no frequency: 1 Hz; "," as decimal point
+                            "100\t-2.5\t20\t1\r\n"
+                            "200\t-3\t\t1\r\n"            // no phase: the one before
+                            "\r\n"                        // an empty line repeats the point before
+                            "300\t-4\t40\t1\r\n";
+    const auto s = IrImport::ReadSpectrumText(text);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->frequency, (std::vector<double>{1, 100, 200, 200, 300}));
+    EXPECT_EQ(s->magnitude, (std::vector<double>{-1.5, -2.5, -3, -3, -4}));
+    EXPECT_EQ(s->phase, (std::vector<double>{10, 20, 20, 20, 40}));
+    EXPECT_FALSE(IrImport::ReadSpectrumText("x"));
+    EXPECT_FALSE(IrImport::IsSampleText(text));
+    EXPECT_TRUE(IrImport::IsSampleText("Time,Frequency,Values\r\n"));
+    EXPECT_TRUE(IrImport::IsSampleText("x FREQUENCY,values\n0,1\n"));
+}
+
+TEST_F(IrFilesTest, SampleTextIsAnalysedAtItsOwnRateWithThePhaseReferredToThePeak)
+{
+    // 44.1 kHz text: Round(1000 / 0.0227) = 44053 Hz; a peak delayed by 3 samples
+    QByteArray text = "FREQUENCY,VALUES\n";
+    for (int i = 0; i < 2049; ++i)
+        text += QByteArray::number(i * 0.0227, 'g', 10) + "," + (i == 3 ? "1" : "0") + "\n";
+    const auto samples = IrImport::ReadSampleText(text);
+    ASSERT_TRUE(samples);
+    EXPECT_EQ(samples->rate, 44053);
+    ASSERT_EQ(samples->samples.size(), 2049u);
+    FilterMath math;
+    math.SetSampleRate(48000);
+    const auto s = IrImport::SampleTextSpectrum(*samples, math);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(math.SampleRate(), 48000);
+    EXPECT_EQ(s->frequency.size(), 4096u / 2 + 1);      // 2049 samples: a 4096-point analysis
+    EXPECT_NEAR(s->frequency.back(), 44053 / 2.0, 1);
+    for (size_t i = 0; i < s->phase.size(); i += 97) {
+        EXPECT_NEAR(s->magnitude[i], 0, 0.01);
+        EXPECT_NEAR(std::remainder(s->phase[i], 360), 0, 1e-6) << s->frequency[i];   // the delay is gone
+    }
+    // damaged texts
+    EXPECT_FALSE(IrImport::ReadSampleText("FREQUENCY,VALUES\n0,1\n"));            // one sample: no rate
+    EXPECT_FALSE(IrImport::ReadSampleText("FREQUENCY,VALUES\n0,1\n0,2\n"));       // no time step
+    EXPECT_FALSE(IrImport::ReadSampleText("FREQUENCY,VALUES\n0,1\n0.02,x\n"));    // not a number
+}
+
+TEST_F(IrFilesTest, PeakIndexTakesANegativePeakOnlyWhenClearlyLargerAndNotLater)
+{
+    const struct {
+        std::vector<double> x;
+        int peak;
+    } cases[] = {{{0.2, 0.9, -1.0, 0.1}, 1}, {{0.2, 0.4, -1.0}, 1}, {{-1.0, 0.4}, 0}, {{0, 0}, 0}, {{0.1, -0.5, 0.2}, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IrImport::FindIrPeakIndex(c.x), c.peak);
+}
+
+TEST_F(IrFilesTest, ImportsEachKindAndRefusesDamagedFilesWithoutChangingAnything)
+{
+    ASSERT_TRUE(MeasurePage::LoadDefaultIr());
+    const auto before = Workspace();
+    const WorkspaceRecords::IrImage air{{10, 20, 30}, {1, 2, 3}, {4, 5, 6}, "stored name"};
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool ok;
+        int kind;
+    } files[] = {
+        {"tab.txt", "h\r\nh\r\n100\t1\t2\t3\r\n200\t1\t2\t3\r\n", true, 1},
+        {"comma.txt", "FREQUENCY,VALUES\r\n0,0\r\n0.0208333,1\r\n0.0416667,0\r\n", true, 2},
+        {"wiz.irw", Irw(7, 8), true, 3},
+        {"short.irw", Irw(7, 5), true, 3},                   // missing samples read as 0
+        {"own.air", WorkspaceRecords::Encode(air), true, 4},
+        {"tiny.txt", "h", false, 0},
+        {"tiny.irw", Irw(0, 0), false, 0},                   // under 10 bytes
+        {"huge.irw", Irw(32768, 2), false, 0},               // n above 32767, not allocated
+        {"negative.irw", Irw(-5, 2), false, 0},
+        {"v3.air", QByteArray("\x03\x00", 2) + WorkspaceRecords::Encode(air).mid(2), false, 0},
+        {"cut.air", WorkspaceRecords::Encode(air).chopped(30), false, 0},
+        {"lying.air", [&] { QByteArray b = WorkspaceRecords::Encode(air); qToLittleEndian<int32_t>(100000000, b.data() + 2); return b; }(), false, 0},
+        {"other.wav", "RIFF....", false, 0},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(ModAEQProject::SaveIrTmp(before->name, before->array1, before->array2, before->array3));
+        int kind = 0;
+        EXPECT_EQ(Import(Write(f.name, f.bytes), kind), f.ok);
+        EXPECT_EQ(kind, f.kind);
+        const auto now = Workspace();
+        ASSERT_TRUE(now);
+        if (f.ok)
+            EXPECT_EQ(now->name, "imported");
+        else
+            EXPECT_EQ(*now, *before);
+    }
+    // the own kind keeps its arrays and takes the new name
+    int kind = 0;
+    ASSERT_TRUE(Import(Write("own.air", WorkspaceRecords::Encode(air)), kind));
+    EXPECT_EQ(Workspace()->array2, air.array2);
+}
+
+TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)
+{
+    ASSERT_TRUE(MeasurePage::LoadDefaultIr());
+    ModMeasure::CurrentIrName = "before";
+    // a damaged file: the message, and the old name stays
+    boxes.files.push_back(Dialogs::FileChoice{Write("broken.irw", "xx"), "broken.irw"});
+    EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(0));
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ModMeasure::CurrentIrName, "before");
+    EXPECT_EQ(boxes.fileRequests[0].filterIndex, 1);
+    // export under a new title: the workspace arrays under that name
+    const QString out = root.path() + "/room A.air";
+    boxes.files.push_back(Dialogs::FileChoice{out, "room A.air"});
+    EXPECT_TRUE(MeasurePage::ImageBtnIr_Click(1));
+    EXPECT_EQ(ModMeasure::CurrentIrName, "room A");
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const auto exported = WorkspaceRecords::DecodeIr(written.readAll());
+    ASSERT_TRUE(exported);
+    EXPECT_EQ(exported->name, "room A");
+    EXPECT_EQ(exported->array1, Workspace()->array1);
+    // importing it back takes the chosen file's title, and the dialog remembers the kind
+    const QString copy = root.path() + "/hall.air";
+    ASSERT_TRUE(QFile::copy(out, copy));
+    boxes.files.push_back(Dialogs::FileChoice{copy, "hall.air"});
+    EXPECT_TRUE(MeasurePage::ImageBtnIr_Click(0));
+    EXPECT_EQ(ModMeasure::CurrentIrName, "hall");
+    EXPECT_EQ(Workspace()->name, "hall");
+    EXPECT_EQ(ModMeasure::IrDialogFilterIndex, 4);
+    // cancelled: nothing
+    EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(0));
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+} // namespace

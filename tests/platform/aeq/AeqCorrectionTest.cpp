@@ -1,0 +1,276 @@
+// What a correction may do beyond fitting: the boost limit on the exact response of what the
+// amplifier runs, no boost below the loudspeaker's roll-off, the automatic range past a notch; and
+// the inputs it is designed from (WAV files, resampling).
+#include "platform/aeq/AeqProcess.h"
+#include "platform/aeq/AeqSignal.h"
+#include "platform/aeq/PeqMath.h"
+#include "platform/aeq/WavFile.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+using cplx = std::complex<double>;
+
+struct Section {
+    double b0, b1, b2, a1, a2;  // a1, a2 as in y += -a1 y[-1] - a2 y[-2]
+};
+
+// RBJ high-pass at 48 kHz.
+Section HighPass(double f, double q)
+{
+    const double w = 2 * kPi * f / 48000, alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
+    return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+}
+
+// RBJ peaking section at 48 kHz.
+Section Peak(double f, double q, double gainDb)
+{
+    const double a = std::pow(10.0, gainDb / 40), w = 2 * kPi * f / 48000, alpha = std::sin(w) / (2 * q);
+    const double c = std::cos(w), a0 = 1 + alpha / a;
+    return {(1 + alpha * a) / a0, -2 * c / a0, (1 - alpha * a) / a0, -2 * c / a0, (1 - alpha / a) / a0};
+}
+
+void Filter(std::vector<double>& x, const Section& s)
+{
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double& v : x) {
+        const double y = s.b0 * v + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
+        x2 = x1;
+        x1 = v;
+        y2 = y1;
+        y1 = y;
+        v = y;
+    }
+}
+
+// A loudspeaker (4th-order high-pass at 'highPass', resonances and narrow dips) in a room (early
+// reflections, two modes, a decaying noise tail), 1 s at 48 kHz.
+std::vector<double> Room(double highPass, const std::vector<Section>& extra, unsigned seed)
+{
+    std::vector<double> ir(48000, 0.0);
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> noise(0, 1);
+    ir[200] = 1;
+    for (int r = 0; r < 8; ++r)
+        ir[size_t(200 + 90 + r * 110)] += (r % 2 ? -0.35 : 0.4) / (1 + r * 0.4);
+    for (size_t i = 1200; i < ir.size(); ++i)
+        ir[i] += 0.03 * noise(rng) * std::exp(-6.91 * double(i) / (0.4 * 48000));
+    for (size_t i = 200; i < ir.size(); ++i) {
+        const double t = double(i - 200) / 48000;
+        ir[i] += 0.002 * std::exp(-t * 14) * std::sin(2 * kPi * 47 * t) + 0.0015 * std::exp(-t * 18) * std::sin(2 * kPi * 77 * t);
+    }
+    Filter(ir, HighPass(highPass, 0.541));
+    Filter(ir, HighPass(highPass, 1.307));
+    for (const Section& s : extra)
+        Filter(ir, s);
+    return ir;
+}
+
+Aeq::Results Design(const std::vector<double>& ir, int type, double maxBoost, bool autoRange)
+{
+    Aeq::AeqParams p;
+    p.correctionType = type;
+    p.maxBoost = maxBoost;
+    p.smoothMagnitude.widths = {1.0 / 6};
+    p.smoothPhase.widths = {1.0 / 6};
+    p.fir.minimumPhase = true;
+    p.magnitude.autoRange = autoRange;
+    p.magnitude.minFrequency = 20;
+    p.magnitude.maxFrequency = 20000;
+    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
+    Aeq::Processor processor;
+    processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    Aeq::Results r;
+    processor.Run(p, Aeq::AllStages, r);
+    return r;
+}
+
+// The exact gain (dB) of a result's correction at 'f': the amplifier's bells as it runs them at
+// 96 kHz, times the FIR taps' own response there.
+std::vector<double> ExactGainDb(const Aeq::Results& r, int type, const std::vector<double>& f)
+{
+    std::vector<double> out(f.size());
+    for (size_t i = 0; i < f.size(); ++i) {
+        cplx h = 1;
+        if (type != Aeq::FirOnly)
+            for (size_t b = 0; b < r.iirFreq.size(); ++b) {
+                double re = 0, im = 0;
+                PeqMath::Response(PeqMath::DesignCodedPeaking(r.iirFreq[b], r.iirQ[b], r.iirGain[b]), f[i], 96000, re, im);
+                h *= cplx(re, im);
+            }
+        if (type != Aeq::IirOnly) {
+            cplx t = 0;
+            const cplx step = std::polar(1.0, -2 * kPi * f[i] / 48000);
+            cplx z = 1;
+            for (double tap : r.firTaps) {
+                t += tap * z;
+                z *= step;
+            }
+            h *= t;
+        }
+        out[i] = 20 * std::log10(std::abs(h));
+    }
+    return out;
+}
+
+// 1/384 octave from 10 Hz to 24 kHz, and the bands' centres.
+std::vector<double> DenseGrid(const Aeq::Results& r)
+{
+    std::vector<double> f;
+    for (double hz = 10; hz < 24000; hz *= std::exp2(1.0 / 384))
+        f.push_back(hz);
+    for (int c : r.iirFreq)
+        f.push_back(c);
+    return f;
+}
+
+const char* TypeName(int type)
+{
+    return type == Aeq::FirOnly ? "FIR" : type == Aeq::IirOnly ? "IIR" : "FIR+IIR";
+}
+
+} // namespace
+
+// The boost limit holds on every frequency of what the amplifier runs, not only where the fit
+// judged: a table of rooms (one with narrow deep dips that tempt narrow boosts), every correction
+// type, limits 0, 6 and 15 dB.
+TEST(AeqCorrectionTest, ExactResponseNeverPassesTheMaximumBoost)
+{
+    const std::vector<std::vector<double>> rooms = {
+        Room(45, {Peak(2500, 2, -5), Peak(700, 4, 4)}, 1),
+        Room(35, {Peak(120, 20, -15), Peak(950, 25, -14), Peak(4300, 18, -12), Peak(9000, 1, -6)}, 2),
+    };
+    for (size_t room = 0; room < rooms.size(); ++room)
+        for (int type : {Aeq::IirOnly, Aeq::FirOnly, Aeq::FirAndIir})
+            for (double maxBoost : {0.0, 6.0, 15.0}) {
+                const auto r = Design(rooms[room], type, maxBoost, false);
+                const auto f = DenseGrid(r);
+                const auto gain = ExactGainDb(r, type, f);
+                size_t worst = 0;
+                for (size_t i = 1; i < f.size(); ++i)
+                    if (gain[i] > gain[worst])
+                        worst = i;
+                EXPECT_LE(gain[worst], maxBoost + 0.005)
+                    << "room " << room << ", " << TypeName(type) << ", limit " << maxBoost << " dB: " << gain[worst]
+                    << " dB at " << f[worst] << " Hz";
+            }
+}
+
+// Below the loudspeaker's low roll-off a boost only drives the woofer: a speaker falling off
+// below 80 Hz (-6 dB near 70 Hz), corrected over 20 Hz .. 20 kHz with room to boost, gets no
+// boost below 55 Hz from either correction, while it does get its broad boosts above.
+TEST(AeqCorrectionTest, NoBoostBelowTheLoudspeakersRollOff)
+{
+    const auto ir = Room(80, {Peak(1500, 1, -6)}, 3);
+    for (int type : {Aeq::IirOnly, Aeq::FirOnly}) {
+        const auto r = Design(ir, type, 12, false);
+        std::vector<double> low, mid = {1500};
+        for (double hz = 10; hz <= 55; hz *= std::exp2(1.0 / 96))
+            low.push_back(hz);
+        for (double v : ExactGainDb(r, type, low))
+            ASSERT_LE(v, 0.01) << TypeName(type);
+        EXPECT_GT(ExactGainDb(r, type, mid)[0] - ExactGainDb(r, type, {5000})[0], 2.0) << TypeName(type);
+    }
+    double low = 0, high = 0;
+    const auto grid = AeqSignal::DesignGrid();
+    Aeq::Processor processor;
+    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
+    processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    Aeq::AeqParams p;
+    p.smoothMagnitude.widths = {1.0 / 6};
+    Aeq::Results r;
+    processor.Run(p, Aeq::AllStages, r, Aeq::StageSmooth);
+    Aeq::RollOffs(grid, r.irCsFreq.magnitude, 6, low, high);
+    EXPECT_GT(low, 55);
+    EXPECT_LT(low, 90);
+}
+
+// One notch does not end the automatic range: a response from a 40 Hz to a 16 kHz roll-off with a
+// 30 dB notch a tenth of an octave wide at 3 kHz is corrected from its low roll-off to its high
+// one, across the notch.
+TEST(AeqCorrectionTest, AutomaticRangeRunsFromRollOffToRollOffAcrossANotch)
+{
+    const auto grid = AeqSignal::DesignGrid();
+    std::vector<double> db(grid.size());
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const double f = grid[i];
+        const double hp = 1 / std::sqrt(1 + std::pow(40 / f, 8)), lp = 1 / std::sqrt(1 + std::pow(f / 16000, 8));
+        const double octaves = std::log2(f / 3000);
+        db[i] = 20 * std::log10(hp * lp) - 30 * std::exp(-octaves * octaves / (2 * 0.03 * 0.03));
+    }
+    double low = 0, high = 0;
+    Aeq::AutoRange(grid, db, 0, low, high);
+    EXPECT_GE(low, 20);
+    EXPECT_LE(low, 40);
+    EXPECT_GE(high, 15000);
+    EXPECT_LE(high, 20000);
+}
+
+// Valid files other tools write: a streamed WAV (data size 0xFFFFFFFF, read to the end of the
+// file) and 8-bit PCM (unsigned samples about 128).
+TEST(WavFileTest, ReadsStreamedFilesAndEightBitPcm)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto write = [&](const char* name, int bits, uint32_t dataSize, const std::string& data) {
+        auto le = [](uint32_t v, int bytes) {
+            std::string s;
+            for (int i = 0; i < bytes; ++i)
+                s.push_back(char((v >> (8 * i)) & 0xFF));
+            return s;
+        };
+        const int bytesPer = bits / 8;
+        std::string s = "RIFF" + le(dataSize == 0xFFFFFFFFu ? 0xFFFFFFFFu : 36 + dataSize, 4) + "WAVEfmt " + le(16, 4)
+                        + le(1, 2) + le(1, 2) + le(44100, 4) + le(44100 * bytesPer, 4) + le(bytesPer, 2)
+                        + le(bits, 2) + "data" + le(dataSize, 4) + data;
+        const std::string path = dir.filePath(name).toStdString();
+        std::ofstream(path, std::ios::binary).write(s.data(), std::streamsize(s.size()));
+        return path;
+    };
+    WavFile::Audio audio;
+    std::string why;
+    const std::string pcm16 = {char(0x00), char(0x40), char(0x00), char(0xC0), char(0xFF), char(0x7F)};
+    ASSERT_TRUE(WavFile::Read(write("streamed.wav", 16, 0xFFFFFFFFu, pcm16), audio, &why)) << why;
+    EXPECT_EQ(audio.rate, 44100);
+    ASSERT_EQ(audio.samples.size(), 3u);
+    EXPECT_DOUBLE_EQ(audio.samples[0], 0.5);
+    EXPECT_DOUBLE_EQ(audio.samples[1], -0.5);
+
+    const std::string pcm8 = {char(128), char(255), char(0), char(192)};
+    ASSERT_TRUE(WavFile::Read(write("eight.wav", 8, 4, pcm8), audio, &why)) << why;
+    ASSERT_EQ(audio.samples.size(), 4u);
+    EXPECT_DOUBLE_EQ(audio.samples[0], 0.0);
+    EXPECT_DOUBLE_EQ(audio.samples[1], 127.0 / 128);
+    EXPECT_DOUBLE_EQ(audio.samples[2], -1.0);
+    EXPECT_DOUBLE_EQ(audio.samples[3], 0.5);
+
+    // a data size past the end of a file that is not streamed is still a cut file
+    EXPECT_FALSE(WavFile::Read(write("cut.wav", 16, 100, pcm16), audio, &why));
+}
+
+// A long recording is resampled whole: 50 s of a 1 kHz tone at 44.1 kHz become 50 s at 48 kHz
+// with the tone where it was.
+TEST(AeqSignalTest, ResamplesInputsOfAnyLength)
+{
+    const size_t n = 44100 * 50;
+    std::vector<double> x(n);
+    for (size_t i = 0; i < n; ++i)
+        x[i] = std::sin(2 * kPi * 1000 * double(i) / 44100);
+    const auto y = AeqSignal::Resample(x, 44100, 48000);
+    ASSERT_EQ(y.size(), size_t(48000) * 50);
+    double worst = 0;
+    for (size_t i = 48000 * 20; i < size_t(48000) * 20 + 4800; ++i)
+        worst = std::max(worst, std::fabs(y[i] - std::sin(2 * kPi * 1000 * double(i) / 48000)));
+    EXPECT_LT(worst, 1e-3);
+}

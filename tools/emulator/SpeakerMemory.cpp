@@ -5,6 +5,7 @@
 #include "control/speakers/SpeakerLayout.h"
 #include "tools/emulator/CommandHandlers.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Emulator::SpeakerMemory {
@@ -94,6 +95,22 @@ void PutActiveCalibration(AmpState& amp, int output, const std::vector<int32_t>&
 {
     if (output >= 0 && output < Outputs)
         amp.memory.Write(ActiveCalibrationAddress(output), TapBytes(taps, CalibrationTaps));
+}
+
+void PutDemoLibrary(AmpState& amp, int count)
+{
+    const auto peakAt = [](int at) {
+        std::vector<int32_t> taps(size_t(at + 1), 0);
+        taps.back() = UnitTap;
+        return taps;
+    };
+    count = std::min(count, Entries);
+    for (int n = 1; n <= count; ++n)
+        PutSpeaker(amp, n, "SPEAKER " + QByteArray::number(n), peakAt(24 * n));
+    if (count > 0) {
+        amp.memory[SpeakerIndexAddress] = 1;
+        PutActiveCalibration(amp, 0, peakAt(24));
+    }
 }
 
 } // namespace Emulator::SpeakerMemory

@@ -17,4 +17,8 @@ void PutSpeaker(AmpState& amp, int entry, const QByteArray& name, const std::vec
 // The active calibration of output 0..7 (up to 512 taps).
 void PutActiveCalibration(AmpState& amp, int output, const std::vector<int32_t>& taps);
 
+// A library of count (up to 64) speakers named "SPEAKER n", whose calibrations peak at 24 x n
+// samples; output 1 plays the first of them.
+void PutDemoLibrary(AmpState& amp, int count);
+
 } // namespace Emulator::SpeakerMemory

@@ -114,10 +114,15 @@ struct Scene {
     }
 };
 
+// Made on first use and destroyed by main while the application object still lives: the plot is
+// a widget.
+std::unique_ptr<Scene> scene;
+
 Scene& TheScene()
 {
-    static Scene scene;
-    return scene;
+    if (!scene)
+        scene = std::make_unique<Scene>();
+    return *scene;
 }
 
 void BM_CalcPlot_FullRedraw(benchmark::State& state)
@@ -210,5 +215,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    scene.reset();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/FilterMath.h"
 #include "platform/ResponseKernels.h"
 
+#include "BenchPaths.h"
 #include "PythonReference.h"
 
 #include <benchmark/benchmark.h>
@@ -183,7 +184,7 @@ int main(int argc, char** argv)
     FirPath path;
     WriteReferenceInputs(reference, path);
     std::string error;
-    if (!reference.Start(std::filesystem::path(__FILE__).parent_path() / "dsp_reference.py",
+    if (!reference.Start(BenchPaths::Script("dsp_reference.py"),
                          {reference.File("").string()}, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

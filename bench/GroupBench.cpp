@@ -2,15 +2,20 @@
 // process of its own (so only the control program's side is counted):
 //
 // 1. One group gain step pushed to a group of 64 member inputs on 16 amplifiers, against a bare
-//    loop that sends the same 64 gain frames through the same device transaction. Both sides run
-//    in one benchmark, interleaved step by step, the same frames each time. Goal: the group step
-//    within 1.2 x the bare loop (CPU and wall).
+//    loop that sends the same 64 gain frames on blocking sockets of its own (one per amplifier)
+//    and reads each reply, as the backup read's benchmark does. Both sides run in one benchmark,
+//    in turn step by step (the side that goes first changing), the same frames each time; the
+//    median step of each side is compared, wall time and the CPU time of the sending thread (the
+//    program's transport works on its calling thread only). Goal: the group step within 1.2 x
+//    the bare loop (CPU and wall).
 // 2. The group window with 256 member rows fed by the 100 ms tick's meter readers: one tick
 //    feeds all 256 meters (every level changes) and the window repaints what changed, drawing
 //    included. Goal: under 3 ms CPU per tick.
 #include "AmpEmulatorProcess.h"
+#include "BenchStats.h"
 
 #include "control/device/DeviceCommand.h"
+#include "control/device/DeviceFrame.h"
 #include "control/device/DeviceLink.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -27,8 +32,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <array>
 #include <chrono>
 #include <ctime>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -79,10 +91,72 @@ public:
             tcp_.Disconnect(d);
     }
 
+    QString Address(int16_t d) const { return emulator_.Address(d); }
+
 private:
     AmpEmulatorProcess emulator_;
     TcpTransport tcp_;
     SerialTransport serial_;
+};
+
+// The same gain frames on blocking sockets of its own, one per amplifier, each reply read whole:
+// the wire's cost with nothing of the program around it.
+class BareGainLoop {
+public:
+    explicit BareGainLoop(const Rig& rig)
+    {
+        for (int16_t d = 1; d <= Amplifiers; ++d) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            fds_[size_t(d - 1)] = fd;
+            int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            sockaddr_in to{};
+            to.sin_family = AF_INET;
+            to.sin_port = htons(uint16_t(DeviceLink::TcpPort()));
+            ::inet_pton(AF_INET, rig.Address(d).toLatin1().constData(), &to.sin_addr);
+            connected_ = connected_ && ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+        }
+        for (uint8_t code : {uint8_t(130), uint8_t(131)})
+            for (int c = 0; c < InputsUsed; ++c)
+                frames_[code - 130][size_t(c)] = DeviceFrame::Build(1, CmdGain, {4, uint8_t(c), code, 0, 0, 0, 0, 0});
+    }
+    ~BareGainLoop()
+    {
+        for (int fd : fds_)
+            if (fd >= 0)
+                ::close(fd);
+    }
+    bool Connected() const { return connected_; }
+
+    // Every member's gain frame with this code, each answered before the next is sent.
+    bool Send(uint8_t code)
+    {
+        const auto& frames = frames_[code - 130];
+        for (int fd : fds_)
+            for (const QByteArray& frame : frames)
+                if (::send(fd, frame.constData(), size_t(frame.size()), 0) != ssize_t(frame.size()) || !ReadReply(fd))
+                    return false;
+        return true;
+    }
+
+private:
+    bool ReadReply(int fd)
+    {
+        int got = 0;
+        while (got < ReplyLength) {
+            const ssize_t n = ::recv(fd, reply_.data() + got, size_t(ReplyLength - got), 0);
+            if (n <= 0)
+                return false;
+            got += int(n);
+        }
+        return true;
+    }
+
+    static constexpr int ReplyLength = DeviceReply(CmdGain).length;
+    std::array<int, Amplifiers> fds_{};
+    std::array<std::array<QByteArray, InputsUsed>, 2> frames_;
+    std::array<char, ReplyLength> reply_{};
+    bool connected_ = true;
 };
 
 void BM_GroupGainStep64Members(benchmark::State& state)
@@ -93,45 +167,52 @@ void BM_GroupGainStep64Members(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
+    BareGainLoop bare(rig);
+    if (!bare.Connected()) {
+        state.SkipWithError("the bare loop cannot connect");
+        return;
+    }
     GroupRecord& group = ModGroup::Groups[0];
     group.Used = -1;
     for (int16_t d = 1; d <= Amplifiers; ++d)
         for (int c = 0; c < InputsUsed; ++c)
             group.Member[size_t((d - 1) * 8 + c)] = -1;
 
-    double groupCpu = 0, groupWall = 0, bareCpu = 0, bareWall = 0;
-    int steps = 0;
+    // The group step: every member differs from the group by one code.
     uint8_t code = 130;
-    for (auto _ : state) {
-        // The group step: every member differs from the group by one code.
+    const auto groupStep = [&] {
         code = code == 130 ? 131 : 130;
         ModEditGroup::Editors[0].gainSlider = ModEditGroup::GainSliderMax - code;
-        double c0 = CpuMs(), w0 = WallMs();
         ModEditGroup::ApplyGroupGain(0);
-        groupCpu += CpuMs() - c0;
-        groupWall += WallMs() - w0;
-
-        // The same 64 frames, a bare loop over the device transaction (the group step back).
-        code = code == 130 ? 131 : 130;
-        c0 = CpuMs();
-        w0 = WallMs();
-        for (int16_t d = 1; d <= Amplifiers; ++d)
-            for (int c = 0; c < InputsUsed; ++c)
-                ModRxTx::RxTxCommand(d, CmdGain, 4, uint8_t(c), code);
-        bareCpu += CpuMs() - c0;
-        bareWall += WallMs() - w0;
-        // Keep the images as the group step expects to find them next time.
-        for (int16_t d = 1; d <= Amplifiers; ++d)
-            for (int c = 0; c < InputsUsed; ++c)
-                ModVar::InfoByte(d, InfoField::GroupGain, c) = code;
+        return true;
+    };
+    const auto bareStep = [&] { return bare.Send(code); };
+    const auto timed = [](SideTimes& side, const auto& step) {
+        const auto t = std::chrono::steady_clock::now();
+        const double c = ThreadCpuSeconds();
+        const bool ok = step();
+        side.cpu.push_back(ThreadCpuSeconds() - c);
+        side.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
+        return ok;
+    };
+    // First exchanges (connections warming up) not counted.
+    if (!groupStep() || !bareStep()) {
+        state.SkipWithError("a step failed");
+        return;
+    }
+    SideTimes program, loop;
+    int steps = 0;
+    for (auto _ : state) {
+        const bool ok = steps % 2 == 0 ? timed(program, groupStep) && timed(loop, bareStep)
+                                       : timed(loop, bareStep) && timed(program, groupStep);
+        if (!ok) {
+            state.SkipWithError("a step failed");
+            return;
+        }
         ++steps;
     }
-    state.counters["group_cpu_ms"] = groupCpu / steps;
-    state.counters["group_wall_ms"] = groupWall / steps;
-    state.counters["bare_cpu_ms"] = bareCpu / steps;
-    state.counters["bare_wall_ms"] = bareWall / steps;
-    state.counters["cpu_ratio"] = groupCpu / bareCpu;
-    state.counters["wall_ratio"] = groupWall / bareWall;
+    ReportSides(state, "group gain step, 64 members on 16 amplifiers (CPU: the sending thread's on both sides)",
+                "group", program, "bare", loop, "ratio", 1e3, "ms");
 }
 BENCHMARK(BM_GroupGainStep64Members)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -88,26 +88,70 @@ points = 32770
 mag = 1 + 0.5 * np.abs(rng.standard_normal(points))
 phase = np.cumsum(rng.standard_normal(points) * 0.01)
 k = np.arange(points, dtype=float)
-freqs = k * FS / 65536
+# The band 20 Hz .. 20 kHz is smoothed, the rest copied; per-point tables of k alone made once,
+# every other array made once and refilled through out= (as ours refills its work arrays), so
+# that the allocator does not set the time.
+band_first = int(np.ceil(20 / (FS / 65536)))
+band_last = int(np.floor(20000 / (FS / 65536))) + 1
+k_in = k[band_first:band_last]
+k_centre = k_in + 0.5
+k_room = points - 0.5 - k_in
+level = np.empty(points)
+level_sums = np.zeros(points + 1)
+phase_sums = np.zeros(points + 1)
+band_points = len(k_in)
+half_width = np.empty(band_points)
+ua, ub, fa, fb, s1, s2 = (np.empty(band_points) for _ in range(6))
+ia, ib = np.empty(band_points, np.intp), np.empty(band_points, np.intp)
+out_mag = np.empty(points)
+out_phase = np.empty(points)
+
+
+def band_mean(values, sums, out):
+    """The mean of values over each point's band: two running-sum look-ups and the partial bins."""
+    np.take(sums, ib, out=s1)
+    np.take(values, ib, out=s2)
+    np.multiply(s2, fb, out=s2)
+    np.add(s1, s2, out=s1)
+    np.take(sums, ia, out=s2)
+    np.subtract(s1, s2, out=s1)
+    np.take(values, ia, out=s2)
+    np.multiply(s2, fa, out=s2)
+    np.subtract(s1, s2, out=s1)
+    np.divide(s1, half_width, out=out)
+    np.multiply(out, 0.5, out=out)
+
+
+def lower_bin(u, index, fraction_out):
+    np.floor(u, out=fraction_out)
+    np.copyto(index, fraction_out, casting="unsafe")
+    np.minimum(index, points - 1, out=index)
+    np.subtract(u, index, out=fraction_out)
 
 
 def smooth(fraction=1 / 3):
-    level = mag * mag
-    sums = np.concatenate([[0.0], np.cumsum(level)])
-    psums = np.concatenate([[0.0], np.cumsum(phase)])
+    np.multiply(mag, mag, out=level)
+    np.cumsum(level, out=level_sums[1:])
+    np.cumsum(phase, out=phase_sums[1:])
     hw = (2 ** (fraction / 2) - 2 ** (-fraction / 2)) / 2
-    halfw = np.minimum(np.minimum(np.maximum(k * hw, 0.5), k + 0.5), points - 0.5 - k)
-    a, b = k - halfw, k + halfw
-
-    def integral(x, v, s):
-        u = x + 0.5
-        i = np.minimum(np.floor(u).astype(int), points - 1)
-        return s[i] + (u - i) * v[i]
-
-    m = np.sqrt((integral(b, level, sums) - integral(a, level, sums)) / (b - a))
-    p = (integral(b, phase, psums) - integral(a, phase, psums)) / (b - a)
-    inside = (freqs >= 20) & (freqs <= 20000)
-    return np.where(inside, m, mag), np.where(inside, p, phase)
+    np.multiply(k_in, hw, out=half_width)
+    np.maximum(half_width, 0.5, out=half_width)
+    np.minimum(half_width, k_centre, out=half_width)
+    np.minimum(half_width, k_room, out=half_width)
+    np.subtract(k_centre, half_width, out=ua)
+    np.add(k_centre, half_width, out=ub)
+    lower_bin(ua, ia, fa)
+    lower_bin(ub, ib, fb)
+    inside_mag = out_mag[band_first:band_last]
+    band_mean(level, level_sums, inside_mag)
+    np.maximum(inside_mag, 0, out=inside_mag)
+    np.sqrt(inside_mag, out=inside_mag)
+    band_mean(phase, phase_sums, out_phase[band_first:band_last])
+    out_mag[:band_first] = mag[:band_first]
+    out_mag[band_last:] = mag[band_last:]
+    out_phase[:band_first] = phase[:band_first]
+    out_phase[band_last:] = phase[band_last:]
+    return out_mag, out_phase
 
 
 cases["Smoothing32768"] = smooth

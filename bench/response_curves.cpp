@@ -10,6 +10,7 @@
 #include "control/response/ResponseCurves.h"
 #include "control/response/ResponseGrid.h"
 
+#include "BenchPaths.h"
 #include "PythonReference.h"
 
 #include <benchmark/benchmark.h>
@@ -30,25 +31,39 @@ void InitGrid()
     ResponseGrid::Init(f);
 }
 
-void Set(int16_t device, int offset, int value)
+void Set(int16_t device, ParamField field, int entry, int value, int j = 0)
 {
-    ModVar::ParamImages[device][offset] = static_cast<uint8_t>(value);
+    ModVar::ParamByte(device, field, entry, j) = static_cast<uint8_t>(value);
 }
 
+// One PEQ band through the block layout: channel 0..7 an input (bands 0..11), 8..15 an output
+// (bands 12..19).
 void SetBand(int16_t device, int16_t channel, int16_t band, int type, int hz, int qCode, int gainByte)
 {
+    using F = ParamField;
     const bool input = channel < 8;
-    const int i = input ? 12 * channel + band : 8 * (channel - 8) + band - 12;
-    Set(device, (input ? 133 : 970) + i, type);
-    Set(device, (input ? 229 : 1034) + i, hz >> 8);
-    Set(device, (input ? 325 : 1098) + i, hz & 0xff);
-    Set(device, (input ? 421 : 1162) + i, qCode);
-    Set(device, (input ? 517 : 1226) + i, gainByte);
+    const int entry = input ? channel : channel - 8;
+    const int j = input ? band : band - 12;
+    Set(device, input ? F::InputPeqType : F::OutputPeqType, entry, type, j);
+    Set(device, input ? F::InputPeqFreqHigh : F::OutputPeqFreqHigh, entry, hz >> 8, j);
+    Set(device, input ? F::InputPeqFreqLow : F::OutputPeqFreqLow, entry, hz & 0xff, j);
+    Set(device, input ? F::InputPeqQ : F::OutputPeqQ, entry, qCode, j);
+    Set(device, input ? F::InputPeqGain : F::OutputPeqGain, entry, gainByte, j);
+}
+
+// A channel's gain byte (0..7 inputs, 8..15 outputs).
+void SetChannelGain(int16_t device, int channel, int value)
+{
+    if (channel < 8)
+        Set(device, ParamField::InputGain, channel, value);
+    else
+        Set(device, ParamField::OutputGain, channel - 8, value);
 }
 
 // A realistic, busy program: every band active with its own settings, 48 dB/oct crossovers.
 void FillDevice(int16_t device)
 {
+    using F = ParamField;
     static const int types[] = {0, 0, 0, 1, 4, 2, 5, 3, 6, 9, 12, 13, 14, 16, 0, 0};
     for (int16_t ch = 0; ch < 16; ++ch) {
         const int bands = ch < 8 ? 12 : 8;
@@ -59,20 +74,20 @@ void FillDevice(int16_t device)
             const int gain = 30 + ((n * 5) % 37) - 18;  // -9 .. +9 dB
             SetBand(device, ch, static_cast<int16_t>(ch < 8 ? j : j + 12), type, hz, 10 + n % 40, gain);
         }
-        Set(device, ch < 8 ? 75 + ch : 936 + ch - 8, 110);
+        SetChannelGain(device, ch, 110);
     }
     for (int o = 0; o < 8; ++o) {
         const int hp = 60 + 10 * o + device;
         const int lp = 2000 + 500 * o + 10 * device;
-        Set(device, 1370 + o, hp >> 8);
-        Set(device, 1378 + o, hp & 0xff);
-        Set(device, 1362 + o, 12);  // -48dB/oct LR
-        Set(device, 1394 + o, lp >> 8);
-        Set(device, 1402 + o, lp & 0xff);
-        Set(device, 1386 + o, 11);  // -48dB/oct BW
+        Set(device, F::XoverHpFreqHigh, o, hp >> 8);
+        Set(device, F::XoverHpFreqLow, o, hp & 0xff);
+        Set(device, F::XoverHpSlope, o, 12);  // -48dB/oct LR
+        Set(device, F::XoverLpFreqHigh, o, lp >> 8);
+        Set(device, F::XoverLpFreqLow, o, lp & 0xff);
+        Set(device, F::XoverLpSlope, o, 11);  // -48dB/oct BW
     }
-    Set(device, 1894, 20);
-    Set(device, 1898, 10);
+    Set(device, F::DlfExtC, 0, 20);
+    Set(device, F::DlfExtD, 0, 10);
 }
 
 struct Setup {
@@ -97,7 +112,7 @@ void OutputChannelTotal()
 {
     static int flip = 0;
     flip ^= 1;
-    Set(Device, 936 + Output - 8, 110 + flip);
+    SetChannelGain(Device, Output, 110 + flip);
     ModGraph::UpdateChannelCurve(Device, Output);
 }
 
@@ -139,7 +154,7 @@ void BM_AllChannelTotalsRecomputed(benchmark::State& state)
         flip ^= 1;
         for (int16_t d = 1; d <= 32; ++d)
             for (int ch = 0; ch < 16; ++ch)
-                Set(d, ch < 8 ? 75 + ch : 936 + ch - 8, 110 + flip);
+                SetChannelGain(d, ch, 110 + flip);
         state.ResumeTiming();
         ModGraph::UpdateAllChannelCurves();
         benchmark::ClobberMemory();
@@ -162,7 +177,7 @@ void BM_AllChannelTotalsOneThread(benchmark::State& state)
         flip ^= 1;
         for (int16_t d = 1; d <= 32; ++d)
             for (int ch = 0; ch < 16; ++ch)
-                Set(d, ch < 8 ? 75 + ch : 936 + ch - 8, 110 + flip);
+                SetChannelGain(d, ch, 110 + flip);
         state.ResumeTiming();
         for (int16_t d = 1; d <= 32; ++d)
             for (int16_t ch = 0; ch < 16; ++ch)
@@ -236,7 +251,7 @@ void BM_OutputTotalAgainstNumpy(benchmark::State& state)
             f << static_cast<double>(hz) << '\n';
     }
     std::string error;
-    if (!reference.Start(std::filesystem::path(__FILE__).parent_path() / "response_reference.py",
+    if (!reference.Start(BenchPaths::Script("response_reference.py"),
                          {reference.File("sos.txt").string(), reference.File("f.txt").string()}, error)) {
         state.SkipWithError(error.c_str());
         return;

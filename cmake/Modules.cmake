@@ -55,6 +55,18 @@ function(qta_link_every_module target)
   endforeach()
 endfunction()
 
+# The tests' own sources are compiled for speed of building: their time goes to parsing and to
+# the optimiser working through test macros, while the code they test keeps the build type's
+# flags in its libraries. Empty keeps the build type's flags for the tests too.
+set(QTA_TEST_CODE_FLAGS "-Og" CACHE STRING "Extra compiler flags of the test programs' own sources")
+
+function(qta_test_code target)
+  if(QTA_TEST_CODE_FLAGS)
+    separate_arguments(flags UNIX_COMMAND "${QTA_TEST_CODE_FLAGS}")
+    target_compile_options(${target} PRIVATE ${flags})
+  endif()
+endfunction()
+
 # 0 picks a new order on every run.
 set(QTA_TEST_SEED 0 CACHE STRING "GoogleTest shuffle seed of the test programs (0: a new order each run)")
 
@@ -81,6 +93,7 @@ function(qta_add_test_dirs root)
     target_link_libraries(${exe} PRIVATE qta_test_support ${A_LINKS})
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     qta_precompile(${exe})
+    qta_test_code(${exe})
     qta_link_every_module(${exe})
     # One test entry per program, its tests run shuffled in one process: state one test leaves
     # behind shows up in another (the test main resets every module before each test). The

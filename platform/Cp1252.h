@@ -1,6 +1,6 @@
 // Texts kept in fixed-length fields and binary records (device names, program names, speaker
 // names, names inside records) are one byte per character in Windows-1252, the code page the
-// amplifiers and the files of the Windows program use. A character outside it becomes '?'.
+// amplifiers and the stored files use. A character outside it becomes '?'.
 #pragma once
 
 #include <QByteArray>

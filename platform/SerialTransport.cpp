@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/BlockingRead.h"
 #include "platform/LinkWait.h"
+#include "platform/TextLines.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -59,8 +60,7 @@ QString SerialTransport::DevicePathFor(const QString& comName)
     QFile config(AppPaths::Resolve(QStringLiteral("SerialPorts.cfg")));
     if (config.open(QIODevice::ReadOnly)) {
         // "COMn=path" per line; an entry with an empty path maps the port to nothing.
-        const QStringList lines = QString::fromUtf8(config.readAll()).split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
-        for (const QString& line : lines) {
+        for (const QString& line : TextLines::Split(QString::fromUtf8(config.readAll()))) {
             const QString trimmed = line.trimmed();
             if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
                 continue;

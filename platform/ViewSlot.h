@@ -1,7 +1,9 @@
 // Logic reaches a window only through that window's view interface: an abstract class in the
 // logic layer, implemented by the window. The window registers itself for its lifetime with a
-// ViewRegistration, which clears the slot again when the window goes; logic calls through the
-// slot, and a call while no window is registered does nothing (or answers the given fallback).
+// ViewRegistration, which takes its view off the slot again when the window goes; logic calls
+// through the slot, and a call while no window is registered does nothing (or answers the given
+// fallback). While several registrations share a slot, the newest one still alive is served,
+// whatever order the others end in.
 //
 //   // logic header                                   // window
 //   class DeviceWindowHost { virtual void ShowName(int16_t, const QString&) = 0; ... };
@@ -34,8 +36,29 @@ public:
     }
 
 protected:
+    // The registrations alive, oldest first; the slot serves the newest.
+    struct Entry {
+        const void* registration;
+        void* view;
+    };
+    void Add(const void* registration, void* view)
+    {
+        entries_.push_back({registration, view});
+        view_ = view;
+    }
+    // Takes a registration off by its identity: one that ends before a newer one leaves the
+    // newer one served, and one that ends last leaves the slot to the newest still alive.
+    void Remove(const void* registration)
+    {
+        std::erase_if(entries_, [registration](const Entry& e) { return e.registration == registration; });
+        view_ = entries_.empty() ? nullptr : entries_.back().view;
+    }
+
     const char* window_;
     void* view_ = nullptr;
+
+private:
+    std::vector<Entry> entries_;
 };
 
 template <typename View>
@@ -68,25 +91,18 @@ public:
 
 private:
     friend class ViewRegistration<View>;
-    void Set(View* view) { view_ = view; }
 };
 
-// Registers a view for the lifetime of this object (a member of the window); the slot gets its
-// previous view back when the object goes.
+// Registers a view for the lifetime of this object (a member of the window); when the object
+// goes, the slot serves the newest registration still alive (none: no view).
 template <typename View>
 class ViewRegistration {
 public:
-    ViewRegistration(ViewSlot<View>& slot, View* view) : slot_(slot), view_(view), previous_(slot.get()) { slot_.Set(view_); }
-    ~ViewRegistration()
-    {
-        if (slot_.get() == view_)
-            slot_.Set(previous_);
-    }
+    ViewRegistration(ViewSlot<View>& slot, View* view) : slot_(slot) { slot_.Add(this, view); }
+    ~ViewRegistration() { slot_.Remove(this); }
     ViewRegistration(const ViewRegistration&) = delete;
     ViewRegistration& operator=(const ViewRegistration&) = delete;
 
 private:
     ViewSlot<View>& slot_;
-    View* view_;
-    View* previous_;
 };

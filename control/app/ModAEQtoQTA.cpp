@@ -15,6 +15,7 @@
 #include "control/params/ModFuncPeq.h"
 #include "control/params/ModFuncXover.h"
 #include "control/params/ParamDeps.h"
+#include "control/params/ParamFields.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "control/response/ModGraph.h"
 #include "platform/Cp1252.h"
@@ -30,15 +31,6 @@ constexpr int AnalysisRate = 48000;
 constexpr uint8_t PeqTypeCount = 18;
 constexpr int GainSliderMax = 61;
 
-// Parameter bytes (image offsets) of the equalizer's fields.
-constexpr int InputEqBypass = 132, OutputEqBypass = 969;
-constexpr int InputFirEnable = 677, OutputFirEnable = 1410;
-constexpr int InputTapsHigh = 678, InputTapsLow = 686;
-constexpr int OutputTapsHigh = 1411, OutputTapsLow = 1419;
-constexpr int OutputFirType = 1555, OutputXoverMode = 1636;
-constexpr int InputPeakHigh = 1660, InputPeakLow = 1668, OutputPeakHigh = 1676, OutputPeakLow = 1684;
-constexpr int InputFirFlag = 1692, OutputFirFlag = 1693;
-
 // One side's FIR fields, so that inputs and outputs share the procedures.
 struct FirFields {
     int side;                // 0 inputs, 1 outputs: the side byte of command 16
@@ -46,8 +38,8 @@ struct FirFields {
     int tapsHigh, tapsLow, peakHigh, peakLow, flagByte;
     const char* defaultName;
 };
-constexpr FirFields InputFir{0, ParamField::InputFirName, InputTapsHigh, InputTapsLow, InputPeakHigh, InputPeakLow, InputFirFlag, FirNameInput};
-constexpr FirFields OutputFir{1, ParamField::OutputFirName, OutputTapsHigh, OutputTapsLow, OutputPeakHigh, OutputPeakLow, OutputFirFlag, FirNameOutput};
+constexpr FirFields InputFir{0, ParamField::InputFirName, PF::InputFirTapsHigh, PF::InputFirTapsLow, PF::InputFirPeakHigh, PF::InputFirPeakLow, PF::InputFirFlagBits, FirNameInput};
+constexpr FirFields OutputFir{1, ParamField::OutputFirName, PF::FirTapsHigh, PF::FirTapsLow, PF::LatencyHigh, PF::LatencyLow, PF::FirFlag, FirNameOutput};
 
 ModVar::ParamImage& Image(int device)
 {
@@ -61,7 +53,7 @@ DeviceStateRecord& State(int device)
 
 uint8_t OutputMode(int device, int channel)
 {
-    return channel >= 8 && channel <= 15 ? Image(device)[size_t(OutputXoverMode + channel - 8)] : 0;
+    return channel >= 8 && channel <= 15 ? Image(device)[size_t(PF::XoverMode + channel - 8)] : 0;
 }
 
 // The device is the one of a connected equalizer and its channel window is open.
@@ -174,8 +166,8 @@ bool ApplyFir(int16_t device, int16_t channel, const FirFields& fields, std::spa
     image[size_t(fields.tapsLow + index)] = uint8_t(n & 0xFF);
     WriteImageRun(device, fields.tapsHigh, 16);
     if (fields.side == 1) {
-        image[size_t(OutputFirType + index)] = 4;     // custom taps: the crossover designer leaves them alone
-        WriteImageRun(device, OutputFirType + index, 1);
+        image[size_t(PF::FirType + index)] = 4;     // custom taps: the crossover designer leaves them alone
+        WriteImageRun(device, PF::FirType + index, 1);
     }
 
     image[size_t(fields.peakHigh + index)] = uint8_t(peak >> 8);
@@ -210,8 +202,8 @@ void CopyFir(int16_t device, int16_t source, int16_t target, const FirFields& fi
     image[size_t(fields.tapsLow + t)] = image[size_t(fields.tapsLow + s)];
     WriteImageRun(device, fields.tapsHigh, 16);
     if (fields.side == 1) {
-        image[size_t(OutputFirType + t)] = image[size_t(OutputFirType + s)];
-        WriteImageRun(device, OutputFirType + t, 1);
+        image[size_t(PF::FirType + t)] = image[size_t(PF::FirType + s)];
+        WriteImageRun(device, PF::FirType + t, 1);
     }
 
     image[size_t(fields.peakHigh + t)] = image[size_t(fields.peakHigh + s)];
@@ -262,7 +254,7 @@ bool ApplyAeqChannelSetting(int32_t device, int16_t channel, uint8_t value)
 
 void ApplyAeqChannelSettingInput(int16_t device, int16_t channel, uint8_t value)
 {
-    ModCommon::SetByteBit(channel, value, Image(device)[InputEqBypass]);
+    ModCommon::SetByteBit(channel, value, Image(device)[PF::InputEqBypass]);
     ModFunc::SendEqBypass(device, 0, channel);
     ModFunc::SendEqBypassLinked(device, channel);
     ModGraph::RefreshChannelPlot(device, channel);
@@ -270,7 +262,7 @@ void ApplyAeqChannelSettingInput(int16_t device, int16_t channel, uint8_t value)
 
 void ApplyAeqChannelSettingOutput(int16_t device, int16_t channel, uint8_t value)
 {
-    ModCommon::SetByteBit(channel - 8, value, Image(device)[OutputEqBypass]);
+    ModCommon::SetByteBit(channel - 8, value, Image(device)[PF::OutputEqBypass]);
     ModFunc::SendEqBypass(device, 1, channel);
     ModFunc::SendEqBypassLinked(device, channel);
     ModGraph::RefreshChannelPlot(device, channel);
@@ -290,7 +282,7 @@ bool ApplyAeqChannelSwitch(int32_t device, int16_t channel, uint8_t value)
 
 void ApplyAeqChannelSwitchInput(int16_t device, int16_t channel, uint8_t value)
 {
-    ModCommon::SetByteBit(channel, value, Image(device)[InputFirEnable]);
+    ModCommon::SetByteBit(channel, value, Image(device)[PF::InputFirOff]);
     ModFunc::SendFirEnable(device, channel);
     ModFunc::SendFirEnableLinked(device, channel);
     ModGraph::RefreshChannelPlot(device, channel);
@@ -301,7 +293,7 @@ void ApplyAeqChannelSwitchOutput(int16_t device, int16_t channel, uint8_t value)
 {
     if (OutputMode(device, channel) != 1)
         return;
-    ModCommon::SetByteBit(channel - 8, value, Image(device)[OutputFirEnable]);
+    ModCommon::SetByteBit(channel - 8, value, Image(device)[PF::OutputFirOff]);
     ModFunc::SendFirEnable(device, channel);
     ModFunc::SendFirEnableLinked(device, channel);
     ModGraph::RefreshChannelPlot(device, channel);

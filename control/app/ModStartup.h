@@ -27,8 +27,8 @@ constexpr int DecIntFftLength = 32768;
 LoadResult MDIFormLoad();
 
 // The response grid (from the analysis object, which must exist) and the 96 kHz decimation and
-// interpolation filter every FIR and MIR response is heard through. Part of MDIFormLoad; also
-// for whoever hands the filter-math objects in itself (a test of the FIR procedures).
+// interpolation filter every FIR and MIR response is heard through. MDIFormLoad builds them;
+// also for whoever hands the filter-math objects in itself (a test of the FIR procedures).
 void BuildResponseTables();
 
 } // namespace ModStartup

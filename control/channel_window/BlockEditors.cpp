@@ -451,8 +451,10 @@ void LinkMonoClicked(int side, int k)
 {
     if (!Valid() || (side != 0 && side != 1) || k < 0 || k > 7)
         return;
+    // A two-channel side links only as a pair; a channel is not linked while it is paired.
+    const int count = side == 0 ? ModDevice::InputCounts[size_t(Device())] : ModDevice::OutputCounts[size_t(Device())];
     const int field = LinkField(side, k);
-    if (field == 2)
+    if (count <= 2 || k >= count || field == 2)
         return;
     SetLinkField(side, k, field == 0 ? 1 : 0);
     ShowAndSendLinks(side, k / 2);

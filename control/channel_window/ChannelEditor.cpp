@@ -329,13 +329,6 @@ void SpeakerClicked(int16_t output)
 
 // ---------------------------------------------------------------- texts
 
-QString WindowCaption(int16_t device)
-{
-    const auto s = S(device);
-    return ModVar::DeviceConn[s].DeviceName + QStringLiteral(" - ") + ModCommon::CaptionLinkText[s]
-        + ModCommon::CaptionProgramText[s];
-}
-
 void ShowCaption(int16_t device)
 {
     const auto s = S(device);
@@ -345,7 +338,7 @@ void ShowCaption(int16_t device)
                                                          : QString();
     ModCommon::CaptionProgramText[s] = QStringLiteral(" - P") + QString::number((I(device, 38) & 127) + 1)
         + QStringLiteral(": ") + ModVar::ProgramName(device);
-    CW::Window.Call(&CW::View::SetCaption, WindowCaption(device));
+    CW::ShowWindowCaption(device);
 }
 
 void ShowInputSourceCaptions(int16_t device)

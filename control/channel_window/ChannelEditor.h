@@ -78,8 +78,6 @@ void SpeakerClicked(int16_t output);              // UCBlockOut_SpeakerClick
 
 // ---- Texts -----------------------------------------------------------------------------
 
-// The window caption: device name, " - ", the interface text, the program text.
-QString WindowCaption(int16_t device);
 // Rebuilds the interface and program texts of the device and shows the caption.
 void ShowCaption(int16_t device);
 // Source captions of the inputs, or the noise type while the noise generator runs.

@@ -6,6 +6,7 @@
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncSpeaker.h"
+#include "control/params/ParamDeps.h"
 #include "control/params/ParamFields.h"
 #include "control/params/ParamLists.h"
 #include "control/speakers/ModCalibrate.h"
@@ -103,7 +104,7 @@ void ShowBlockScheme(int16_t d)
         for (int o = 0; o < nOut; ++o)
             for (int i = 0; i < nIn; ++i)
                 CW::Set(Ctl::ImgCheckRouting, 8 * o + i, Prop::Picture,
-                        Bit(P(d, 822 + 8 * i + o), 7) ? QStringLiteral("ImgRoutOn") : QStringLiteral("ImgRoutOff"));
+                        Bit(P(d, ParamDeps::RoutingOffset(i, o)), 7) ? QStringLiteral("ImgRoutOn") : QStringLiteral("ImgRoutOff"));
     for (int i = 0; i < 8; ++i) {
         if (i < nIn) {
             Place(Ctl::UCBlockInp, i, InputStripLeft, StripTop + StripPitch * i, InputStripWidth, StripHeight);

@@ -12,6 +12,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncLevels.h"
 #include "control/params/ModFuncPages.h"
+#include "control/params/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/programs/ProgramFile.h"
 #include "control/programs/ProgramToolbar.h"
@@ -140,8 +141,8 @@ void FactoryRecall(int16_t d)
             ModVar::ResetFirToUnity(d, c);
     }
     auto& info = ModVar::InfoImages[s];
-    if (ModCommon::TestByteBit(3, info[56]) == 1 && info[97] == 0) {
-        info[97] = 1;
+    if (ModCommon::TestByteBit(3, info[PF::RecallMode]) == 1 && info[PF::MasterMute] == 0) {
+        info[PF::MasterMute] = 1;
         ModFunc::SendMasterMute(d);
     }
     if (online)
@@ -228,9 +229,9 @@ bool CheckAeqFilters(int16_t d, int16_t channel)
         const auto& info = ModVar::InfoImages[size_t(d)];
         const int mask = (info[size_t(131 + channel)] << 8) | info[size_t(139 + channel)];
         firOut = lockedForUser(10);
-        peqOut = (mask & 0x0FFF) == 0x0FFF && ((info[147] >> channel) & 1);
+        peqOut = (mask & 0x0FFF) == 0x0FFF && ((info[PF::GroupInputMask] >> channel) & 1);
     } else if (channel >= 8 && channel <= 15) {
-        const int mode = ModVar::ParamImages[size_t(d)][size_t(1636 + channel - 8)];
+        const int mode = ModVar::ParamImages[size_t(d)][size_t(PF::XoverMode + channel - 8)];
         firOut = lockedForUser(7) || mode != 1;
         peqOut = lockedForUser(3);
     }

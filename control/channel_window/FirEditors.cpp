@@ -1,5 +1,6 @@
 #include "control/channel_window/FirEditors.h"
 
+#include "control/app/FlagScope.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -7,13 +8,13 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ModFuncXover.h"
+#include "control/params/ParamFields.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "control/programs/ProgramFile.h"
 #include "control/response/ModGraph.h"
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "platform/Dialogs.h"
-#include "control/app/FlagScope.h"
 #include "platform/ModuleState.h"
 
 #include <vector>
@@ -22,9 +23,6 @@ namespace FirEditors {
 
 namespace {
 
-constexpr int InputFirBypass = 677, OutputFirBypass = 1410, InputEqBypass = 132;
-constexpr int InputFirLengthHigh = 678, InputFirLengthLow = 686;
-constexpr int OutputFirLengthHigh = 1411, OutputFirLengthLow = 1419;
 constexpr int MaxTaps = 512;
 
 int16_t Device() { return ModDevice::EditorDevice; }
@@ -54,9 +52,9 @@ void FirPeqEnableClicked()
     if (ch < 0 || ch > 7)
         return;   // the switch and its bits belong to the inputs
     // A mixed state (one of the two on) counts as on, so it is first switched fully off.
-    const bool off = Bit(P(InputFirBypass), ch) && Bit(P(InputEqBypass), ch);
-    SetBit(P(InputFirBypass), ch, !off);
-    SetBit(P(InputEqBypass), ch, !off);
+    const bool off = Bit(P(PF::InputFirOff), ch) && Bit(P(PF::InputEqBypass), ch);
+    SetBit(P(PF::InputFirOff), ch, !off);
+    SetBit(P(PF::InputEqBypass), ch, !off);
     const int16_t d = Device();
     ModFunc::ShowFirPeqEnable(d, int16_t(ch));
     ModFunc::SendFirPeqEnable(d, int16_t(ch));
@@ -73,7 +71,7 @@ void FirEnableClicked(int index)
     const bool input = index == 0;
     if ((input && (ch < 0 || ch > 7)) || (!input && (ch < 8 || ch > 15)))
         return;
-    uint8_t& bits = P(input ? InputFirBypass : OutputFirBypass);
+    uint8_t& bits = P(input ? PF::InputFirOff : PF::OutputFirOff);
     const int n = input ? ch : ch - 8;
     SetBit(bits, n, !Bit(bits, n));
     const int16_t d = Device();
@@ -154,8 +152,8 @@ bool SaveInpFirToPC()
 
     const bool input = ch < 8;
     const int k = input ? ch : ch - 8;
-    const int taps = P((input ? InputFirLengthHigh : OutputFirLengthHigh) + k) * 256 +
-                     P((input ? InputFirLengthLow : OutputFirLengthLow) + k);
+    const int taps = P((input ? PF::InputFirTapsHigh : PF::FirTapsHigh) + k) * 256 +
+                     P((input ? PF::InputFirTapsLow : PF::FirTapsLow) + k);
     if (taps <= 0) {
         Refuse(QStringLiteral("Can't save file, wrong number of Taps"));
         return false;

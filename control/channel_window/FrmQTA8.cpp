@@ -28,12 +28,16 @@
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/FitText.h"
+#include "platform/widgets/Pictures.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
 #include <QPainter>
 #include <QSlider>
 
@@ -48,8 +52,6 @@ FrmQTA8* TheWindow = nullptr;
 constexpr uint32_t WindowBack = 0x141414;
 constexpr uint32_t FrameBorder = 0x836352;
 constexpr uint32_t Silver = 0xC0C0C0;
-// A label whose captions wrap and shrink to fit its box (FitText::ShowLines).
-constexpr const char* FitsLines = "fitsLines";
 
 // ---- Geometry of the window's design, in twips (left, top, width, height) ----------------
 
@@ -71,9 +73,14 @@ struct ToolButton {
 constexpr double ToolButtonWidth = 720;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
-constexpr double ToolButtonPitch = 780;
-constexpr double ToolLeft(int k) { return 120 + ToolButtonPitch * k; }
+// The left-hand row is closer: it ends before the page selector of the eight-channel model
+// (the widest) begins; its captions shrink to their buttons.
+constexpr double LeftButtonWidth = 630;
+constexpr double LeftButtonPitch = 660;
+constexpr double ToolLeft(int k) { return 120 + LeftButtonPitch * k; }
 constexpr double ToolRight(int k) { return ChannelLayout::SelectorAnchorLeft + (ToolButtonWidth + 45) * k; }
+static_assert(ToolLeft(12) + LeftButtonWidth < ChannelLayout::SelectorAnchorLeft - ChannelLayout::WidestSelector - 240,
+              "the tool bar's left row runs under the page selector");
 constexpr ToolButton ToolButtons[] = {
     {0, ToolLeft(0), "Load", "Load Program"},          {1, ToolLeft(1), "Save", "Save Program"},
     {2, ToolLeft(2), "Store", "Store Program"},       {3, ToolLeft(3), "Recall", "Recall Program"},
@@ -85,7 +92,8 @@ constexpr ToolButton ToolButtons[] = {
     {12, ToolRight(1), "FW Update", "Firmware Update"}, {13, ToolRight(2), "Settings", "Settings"},
 };
 constexpr Box IdentifyBox{17580, 120, 735, 615};
-constexpr Box AeqBox{18420, 300, 705, 255};
+constexpr Box AeqBox{18420, 180, 705, 255};
+constexpr Box StatusBox{18270, 495, 1005, 210};
 constexpr Box StandbyBox{19260, 150, 555, 555};
 
 // Editor frames of the channel page: caption and place, inputs and outputs.
@@ -101,7 +109,7 @@ constexpr EditorFrame InputFrames[] = {
 };
 constexpr EditorFrame OutputFrames[] = {
     {"GAIN", {120, 120, 1680, 3900}},       {"COMPRESSOR", {1920, 120, 5880, 3900}},
-    {"LIMITER", {7920, 120, 4380, 3900}},   {"HF LIMITER", {12420, 120, 2400, 3900}},
+    {"PEAK LIMITER", {7920, 120, 4380, 3900}},   {"HF LIMITER", {12420, 120, 2400, 3900}},
     {"DELAY", {14940, 120, 3360, 1860}},    {"CROSSOVER", {14940, 2100, 3360, 1920}},
     {"PEQ", {120, 4140, 18180, 4860}},
 };
@@ -125,7 +133,13 @@ constexpr double MixCellPitchY = 420;
 constexpr Box SourceFrame{7320, 4140, 4200, 4500};
 constexpr Box LatencyFrame{11760, 4140, 6480, 1380};
 constexpr Box NoiseFrame{11760, 6540, 3120, 2100};
-constexpr double LinkStripTop = 5610;
+// The link strips' frames, side by side under the latency frame, and the strips in them.
+constexpr double LinkFrameLeft = 11760;
+constexpr double LinkFrameTop = 5595;
+constexpr double LinkFrameHeight = 900;
+constexpr double LinkFrameGap = 120;
+constexpr double LinkStripInset = 120;
+constexpr double LinkStripTop = 255;
 // Channel captions ("InA", "Out1") beside the strips: inputs end at the strips' left (1860),
 // outputs start after their right (16740).
 constexpr double ChannelCaptionLeft = 1230;
@@ -358,6 +372,9 @@ FrmQTA8::FrmQTA8(QWidget* parent) : QWidget(parent)
     BuildRoutingPage();
     BuildEditors(Control(Ctl::FrameIn0), Control(Ctl::FrameOut), pages_[1]);
     BuildPeq(Control(Ctl::FrameIn0), Control(Ctl::FrameOut));
+    BuildCovers();
+    BuildLevelAdjust();
+    BuildReductionMeters(Control(Ctl::FrameIn0), Control(Ctl::FrameOut));
     ShowFrame(0);
     plot_->Inizialize(ModDevice::EditorDeviceToOpen);
     ChannelEditor::FormLoad();
@@ -386,9 +403,10 @@ int FrmQTA8::ShownFrame() const
     return -1;
 }
 
-QWidget* FrmQTA8::Bind(Ctl control, int index, QWidget* widget)
+QWidget* FrmQTA8::Bind(Ctl control, int index, QWidget* widget, bool named)
 {
-    widget->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(CW::Name(control))).arg(index));
+    if (named)
+        widget->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(CW::Name(control))).arg(index));
     bound_.emplace(Key{control, index}, widget);
     return widget;
 }
@@ -398,18 +416,21 @@ void FrmQTA8::BuildToolbar()
     toolbar_ = Frame(this, {0, 0, ChannelEditor::WindowWidth, ToolbarHeight}, WindowBack);
     for (const ToolButton& t : ToolButtons) {
         auto* button = new ClickLabel(toolbar_);
-        button->setGeometry(Twips::Rect(t.left, ToolButtonTop, ToolButtonWidth, ToolButtonHeight));
+        const double width = t.left < ChannelLayout::SelectorAnchorLeft ? LeftButtonWidth : ToolButtonWidth;
+        button->setGeometry(Twips::Rect(t.left, ToolButtonTop, width, ToolButtonHeight));
         button->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));
         button->setCursor(Qt::PointingHandCursor);
         ControlLook::SetPlainToolTip(button, QString::fromLatin1(t.tip));
         Bind(Ctl::ImageBtn, t.index, button);
-        QLabel* caption = Label(button, QString(), {0, 0, ToolButtonWidth, ToolButtonHeight});
+        QLabel* caption = Label(button, QString(), {0, 0, width, ToolButtonHeight});
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The buttons are narrow: captions wrap onto two lines and shrink rather than clip.
         caption->setContentsMargins(2, 0, 2, 0);
         caption->setProperty(FitsLines, true);
         FitText::ShowLines(caption, QString::fromLatin1(t.caption).trimmed());
         Bind(Ctl::LblBtn, t.index, caption);
+        // The tool bar's buttons go while the amplifier stands by.
+        Bind(Ctl::FrameBtnIcon, 0, button, false);
         const int index = t.index;
         connect(button, &ClickLabel::clicked, this, [index] { ChannelToolbar::ImageBtnClick(index); });
     }
@@ -435,13 +456,16 @@ void FrmQTA8::BuildToolbar()
     aeq->move(Twips::ToPixels(AeqBox.left), Twips::ToPixels(AeqBox.top));
     Bind(Ctl::UCBtnAEQ, 0, aeq);
     connect(aeq, &UCButton::Click, this, [] { ChannelToolbar::AeqClicked(); });
-    auto* standby = new Shape(toolbar_, StandbyBox, 0x00C000, 0x404040);
+    // The amplifier's on-line state under the AEQ button (the main tick writes it).
+    QLabel* status = Label(toolbar_, QString(), StatusBox, 0xE0E0E0, 7, true);
+    Bind(Ctl::LabelStatusEdit, 0, status);
+    // The standby switch, drawn as the device strips of the main window draw theirs.
+    auto* standby = new ClickLabel(toolbar_);
+    standby->setGeometry(Twips::Rect(StandbyBox.left, StandbyBox.top, StandbyBox.width, StandbyBox.height));
     standby->setCursor(Qt::PointingHandCursor);
-    ControlLook::SetPlainToolTip(standby, QStringLiteral("Standby"));
     Bind(Ctl::ImageStandBy, 0, standby);
-    auto* standbyClick = new ClickLabel(standby);
-    standbyClick->setGeometry(standby->rect());
-    connect(standbyClick, &ClickLabel::clicked, this, [] { RoutingEditors::StandbyClicked(); });
+    ShowStandby(false);
+    connect(standby, &ClickLabel::clicked, this, [] { RoutingEditors::StandbyClicked(); });
 }
 
 void FrmQTA8::BuildChannelPage()
@@ -462,6 +486,9 @@ void FrmQTA8::BuildChannelPage()
     auto* dlf = new UCDLF(in->findChild<QWidget*>(QStringLiteral("LOUDNESS")));
     dlf->move(Twips::ToPixels(60), Twips::ToPixels(180));
     Bind(Ctl::UCInpDLF, 0, dlf);
+    loudnessNote_ = Label(dlf->parentWidget(), QStringLiteral("Loudness filter on inputs A to D only"),
+                          {120, 1800, 4320, 300}, Silver, 8);
+    loudnessNote_->hide();
     connect(dlf, &UCDLF::UpdateDLF, this, [](int a, int b, int r, int t, int f, int g) {
         BlockEditors::LoudnessChanged(a, b, r, t, f, g);
     });
@@ -647,16 +674,20 @@ void FrmQTA8::BuildRoutingPage()
         Bind(a.label, 0, label);
         connect(label, &ClickLabel::clicked, this, a.click);
     }
+    // The link strips, each in its frame under the latency frame; PlaceLinkFrames sizes them by
+    // the channel counts.
     for (int side = 0; side < 2; ++side) {
-        auto* link = new UCLink(side, page);
-        // Under the latency frame, clear of the noise generator's frame below.
-        link->move(Twips::ToPixels(side == 0 ? 11760 : 15120), Twips::ToPixels(LinkStripTop));
+        linkFrames_[side] = new BlockFrame(page, side == 0 ? QStringLiteral("INP LINK") : QStringLiteral("OUT LINK"),
+                                           {LinkFrameLeft, LinkFrameTop, 3000, LinkFrameHeight});
+        auto* link = new UCLink(side, linkFrames_[side]);
+        link->move(Twips::ToPixels(LinkStripInset), Twips::ToPixels(LinkStripTop));
         // Buttons are keyed by channel (mono) and by pair (stereo): every index shows here.
         for (int k = 0; k < 8; ++k)
             Bind(side == 0 ? Ctl::UCLinkInp : Ctl::UCLinkOut, k, link);
         connect(link, &UCLink::ClickMn, this, [side](int k) { BlockEditors::LinkMonoClicked(side, k); });
         connect(link, &UCLink::ClickSt, this, [side](int p) { BlockEditors::LinkStereoClicked(side, p); });
     }
+    PlaceLinkFrames();
     QWidget* latency = Bind(Ctl::FrameParam, 28, new BlockFrame(page, QStringLiteral("LATENCY"), LatencyFrame));
     for (int k = 0; k < 2; ++k) {
         Bind(Ctl::LabelOutLatency, k, Label(latency, QString(), {120, 300 + 240.0 * k, 900, 210}, Silver, 7, true));
@@ -725,6 +756,17 @@ QWidget* FrmQTA8::LampButton(QWidget* parent, Ctl shape, Ctl label, int index, c
     return body;
 }
 
+void FrmQTA8::PlaceLinkFrames()
+{
+    double left = LinkFrameLeft;
+    for (QWidget* frame : linkFrames_) {
+        const auto* link = frame->findChild<UCLink*>();
+        const double width = Twips::FromPixels(link->width()) + 2 * LinkStripInset;
+        frame->setGeometry(Twips::Rect(left, LinkFrameTop, width, LinkFrameHeight));
+        left += width + LinkFrameGap;
+    }
+}
+
 void FrmQTA8::ShowFrame(int frame)
 {
     for (int k = 0; k < 3; ++k)
@@ -744,6 +786,8 @@ void FrmQTA8::ApplyStore()
         for (Prop p : Props)
             if (CW::Has(key.first, key.second, p))
                 Apply(key, p, CW::Get(key.first, key.second, p));
+    if (CW::Has(Ctl::FrameCmpPar, 16, Prop::Visible))
+        Changed({Ctl::FrameCmpPar, 16, Prop::Visible, CW::Get(Ctl::FrameCmpPar, 16, Prop::Visible)});
     if (CW::Has(Ctl::FramePage, 0, Prop::Value))
         ShowFrame(CW::Get(Ctl::FramePage, 0, Prop::Value).toInt());
     if (CW::Has(Ctl::PicRout, 0, Prop::Lines))
@@ -758,6 +802,10 @@ void FrmQTA8::Changed(const CW::Change& change)
         return;
     }
     Apply({change.control, change.index}, change.property, change.value);
+    // The other band's caption and unit stand under its column and come and go with it.
+    if (change.control == Ctl::FrameCmpPar && change.index == 16 && change.property == Prop::Visible)
+        for (int label : {18, 19})
+            Apply({Ctl::LabelCmpPar, label}, Prop::Visible, change.value);
 }
 
 void FrmQTA8::Invoked(const CW::Call& call)
@@ -889,20 +937,38 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
         const QVariantList v = value.toList();
         if (property == Prop::Upload && v.size() >= 6)
             dlf->Upload(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt());
-        else if (property == Prop::Enabled)
+        else if (property == Prop::Enabled) {
+            // The amplifier keeps loudness settings for the first inputs only: on the others
+            // the strip gives way to a note rather than taking clicks that change nothing.
             dlf->setEnabled(value.toBool());
+            dlf->setVisible(value.toBool());
+            if (loudnessNote_)
+                loudnessNote_->setVisible(!value.toBool());
+        }
         return;
     }
     if (auto* link = dynamic_cast<UCLink*>(w)) {
         const QVariantList v = value.toList();
-        if (property == Prop::Count)
+        if (property == Prop::Count) {
             link->Initialize(value.toInt());
+            PlaceLinkFrames();
+        }
         else if (property == Prop::Mono && v.size() >= 2)
             link->SetMono(key.second, v[0].toInt() != 0, v[1].toBool());
         else if (property == Prop::Stereo && v.size() >= 2)
             link->SetStereo(key.second, v[0].toInt() != 0, v[1].toBool());
         else if (property == Prop::Visible && key.second == 0)
-            link->setVisible(value.toBool());
+            link->parentWidget()->setVisible(value.toBool());
+        return;
+    }
+    if (key.first == Ctl::ImageLedLim && property == Prop::Picture) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, Twips::Bgr(value.toInt() == 0 ? ReductionIdle : ReductionActive));
+        w->setPalette(pal);
+        return;
+    }
+    if (key.first == Ctl::ImageStandBy && property == Prop::Picture) {
+        ShowStandby(value.toString() == QLatin1String("ImgStandbyOn"));
         return;
     }
     if (auto* check = dynamic_cast<RoutingCheck*>(w)) {
@@ -933,11 +999,18 @@ void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant&
         return;
     }
     switch (property) {
-    case Prop::Left:
-        w->move(Twips::ToPixels(value.toDouble()), g.y());
+    case Prop::Left: {
+        const double left = value.toDouble() + w->property(ShiftX).toDouble();
+        const QVariant centred = w->property(CentredOn);
+        w->move(centred.isValid() ? Twips::ToPixels(left + centred.toDouble() / 2) - g.width() / 2 : Twips::ToPixels(left),
+                g.y());
         break;
+    }
     case Prop::Top:
-        w->move(g.x(), Twips::ToPixels(value.toDouble()));
+        w->move(g.x(), Twips::ToPixels(value.toDouble() + w->property(ShiftY).toDouble()));
+        break;
+    case Prop::Front:
+        w->raise();
         break;
     case Prop::Width:
         w->resize(std::max(1, Twips::ToPixels(value.toDouble())), g.height());
@@ -1002,8 +1075,10 @@ void FrmQTA8::Close() { close(); }
 
 void FrmQTA8::ShowStandby(bool standbyOn)
 {
-    if (auto* s = dynamic_cast<Shape*>(Control(Ctl::ImageStandBy)))
-        s->SetFill(standbyOn ? 0x0000C0 : 0x00C000);
+    if (auto* s = qobject_cast<QLabel*>(Control(Ctl::ImageStandBy))) {
+        s->setPixmap(Pictures::StandbyButton(standbyOn, s->size()));
+        ControlLook::SetPlainToolTip(s, standbyOn ? QStringLiteral("Standby=ON") : QStringLiteral("Standby=OFF"));
+    }
 }
 
 void FrmQTA8::ShowEqualizerConnected(bool connected)
@@ -1032,6 +1107,45 @@ QPoint FrmQTA8::PromptPosition(int button)
     const int left = b ? b->mapToGlobal(QPoint(0, 0)).x() : mapToGlobal(QPoint(0, 0)).x();
     const int top = toolbar_->mapToGlobal(QPoint(0, toolbar_->height())).y();
     return {int(Twips::FromPixels(left)), int(Twips::FromPixels(top))};
+}
+
+QMdiArea* FrmQTA8::Area() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QMdiArea*>(w))
+            return area;
+    return nullptr;
+}
+
+void FrmQTA8::KeepReachable()
+{
+    // On a screen narrower than the window, its left side (the tool bar's first buttons, the
+    // first channels) stays in view; the rest is reached with the area's scroll bars. A window
+    // the user has scrolled is left where the scrolling put it.
+    QMdiArea* area = Area();
+    QWidget* sub = parentWidget();
+    if (!area || !sub || area->horizontalScrollBar()->value() != 0 || area->verticalScrollBar()->value() != 0)
+        return;
+    const QPoint at(std::max(0, sub->x()), std::max(0, sub->y()));
+    if (at != sub->pos())
+        sub->move(at);
+}
+
+bool FrmQTA8::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && Area() && watched == Area()->viewport())
+        QTimer::singleShot(0, this, [this] { KeepReachable(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmQTA8::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (QMdiArea* area = Area()) {
+        area->viewport()->removeEventFilter(this);
+        area->viewport()->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { KeepReachable(); });
+    }
 }
 
 void FrmQTA8::closeEvent(QCloseEvent* event)

@@ -14,6 +14,7 @@
 #include <utility>
 
 class QLabel;
+class QMdiArea;
 class UCBtnPage;
 class UCPlot;
 
@@ -49,9 +50,19 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Key = std::pair<ChannelWindow::Ctl, int>;
+    // Dynamic properties of a bound widget: twips added to the Left and Top the store gives
+    // (a block laid out in another frame's twips), and the width in twips of the column a
+    // caption is centred on (its Left is the column's).
+    static constexpr const char* ShiftX = "shiftX";
+    static constexpr const char* ShiftY = "shiftY";
+    static constexpr const char* CentredOn = "centredOn";
+    // A label whose captions wrap and shrink to fit its box (FitText::ShowLines).
+    static constexpr const char* FitsLines = "fitsLines";
 
     void BuildToolbar();
     void BuildChannelPage();
@@ -60,14 +71,24 @@ private:
     void BuildNoiseGenerator(QWidget* page);
     // Binds a widget to a control of the store; two widgets may show one control (the input
     // and output sides of the channel page).
-    QWidget* Bind(ChannelWindow::Ctl control, int index, QWidget* widget);
+    // The widget takes the control's name unless it keeps its own (a frame found by caption).
+    QWidget* Bind(ChannelWindow::Ctl control, int index, QWidget* widget, bool named = true);
     void Apply(const Key& key, ChannelWindow::Prop property, const QVariant& value);
     void ApplyTo(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
     // Editors (FrmQTA8Editors.cpp).
     void BuildEditors(QWidget* in, QWidget* out, QWidget* level);
-    void AddTriple(QWidget* frame, const QString& caption, ChannelWindow::Ctl text, ChannelWindow::Ctl slider, int index,
+    QLabel* AddTriple(QWidget* frame, const QString& caption, ChannelWindow::Ctl text, ChannelWindow::Ctl slider, int index,
                    double left, double top, double height, std::function<void(const QString&)> entered,
                    std::function<void()> moved);
+    // The peak limiter's value columns, captions and split frequency.
+    void BuildLimiterColumns(QWidget* limiter);
+    void BuildLevelAdjust();
+    void BuildReductionMeters(QWidget* in, QWidget* out);
+    // Colours of a dynamics block's activity lamp, idle and reducing.
+    static constexpr uint32_t ReductionIdle = 0x404040;
+    static constexpr uint32_t ReductionActive = 0x00C0FF;
+    // Lock covers, lock pictures and the standby panel (FrmQTA8Covers.cpp).
+    void BuildCovers();
     static void ApplyValue(QWidget* w, ChannelWindow::Prop property, const QVariant& value);
     // The PEQ frames and the channel plot (FrmQTA8Peq.cpp). ApplyPeq answers true when it took
     // the property.
@@ -77,6 +98,12 @@ private:
     // Every bound control takes what the store holds (the window opens on a filled store).
     void ApplyStore();
     void ShowFrame(int frame);
+    // The main window's area the window stands in (null when it stands alone), and the rule
+    // that keeps its left side in view there.
+    QMdiArea* Area() const;
+    void KeepReachable();
+    // The link strips' frames side by side, each as wide as its strip's channels need.
+    void PlaceLinkFrames();
     // A lamp with its caption over it, clicked through the caption: the lamp takes the shape's
     // fill and border colours, the caption the label's texts.
     QWidget* LampButton(QWidget* parent, ChannelWindow::Ctl shape, ChannelWindow::Ctl label, int index,
@@ -87,5 +114,7 @@ private:
     UCPlot* plot_ = nullptr;
     std::multimap<Key, QWidget*> bound_;
     QWidget* pages_[3] = {};
+    QWidget* linkFrames_[2] = {};
+    QWidget* loudnessNote_ = nullptr;   // shown in place of the loudness strip where it has no settings
     ViewRegistration<ChannelWindow::View> registration_{ChannelWindow::Window, this};
 };

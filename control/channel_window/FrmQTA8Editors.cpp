@@ -5,6 +5,9 @@
 
 #include "control/channel_window/BlockEditors.h"
 #include "control/channel_window/FirEditors.h"
+#include "control/app/ModLevelMeters.h"
+#include "control/channel_window/LevelAdjust.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModCommon.h"
 #include "control/strip/UCValueField.h"
 #include "platform/widgets/ControlLook.h"
@@ -20,6 +23,8 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
+#include <algorithm>
+#include <utility>
 
 namespace CW = ChannelWindow;
 using CW::Ctl;
@@ -69,8 +74,8 @@ UCButton* Switch(QWidget* parent, const QString& caption, const QString& tip, QR
 } // namespace
 
 // A value triple: caption over a field over a slider, in a column of the frame.
-void FrmQTA8::AddTriple(QWidget* frame, const QString& caption, Ctl text, Ctl slider, int index, double left, double top,
-                        double height, std::function<void(const QString&)> entered, std::function<void()> moved)
+QLabel* FrmQTA8::AddTriple(QWidget* frame, const QString& caption, Ctl text, Ctl slider, int index, double left, double top,
+                           double height, std::function<void(const QString&)> entered, std::function<void()> moved)
 {
     // Column heads may take two lines ("Ratio [In:Out]" over a 49-pixel column); a one-line
     // head sits on its field.
@@ -87,6 +92,104 @@ void FrmQTA8::AddTriple(QWidget* frame, const QString& caption, Ctl text, Ctl sl
     s->setProperty("ctl", int(slider));
     s->setProperty("index", index);
     Bind(slider, index, s);
+    return head;
+}
+
+namespace {
+
+// A limiter value column: its field on top, the slider under it down to the column's foot.
+// The mode's layout moves and resizes the column; the contents follow.
+class LimiterColumn : public QWidget {
+public:
+    using QWidget::QWidget;
+    QLineEdit* field = nullptr;
+    QSlider* slider = nullptr;
+
+    void Lay()
+    {
+        if (field)
+            field->setGeometry(0, 0, width(), 19);
+        if (slider)
+            slider->setGeometry(width() / 2 - 11, 23, 22, std::max(1, height() - 23));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { Lay(); }
+};
+
+} // namespace
+
+// The limiter's layout words are twips of the mode's own page; within the frame they stand
+// shifted by this much, under the frame's caption and the button row.
+constexpr double LimiterShiftX = 60;
+constexpr double LimiterShiftY = 285;
+
+void FrmQTA8::BuildLimiterColumns(QWidget* limiter)
+{
+    auto shifted = [](QWidget* w) {
+        w->setProperty(ShiftX, LimiterShiftX);
+        w->setProperty(ShiftY, -LimiterShiftY);
+        return w;
+    };
+    // Columns FrameCmpPar(12), (13), (14): threshold, attack, release; (16) the other band's
+    // threshold. Slider indexes: 0 threshold, 1 release, 2 attack, 3 the other band.
+    static constexpr struct {
+        int frame, value, caption;
+        const char* text;
+    } Columns[] = {{12, 0, 6, "Thr"}, {13, 2, 7, " Attack [ms]"}, {14, 1, 8, "Release [ms]"}, {16, 3, 19, "Thr L"}};
+    for (const auto& c : Columns) {
+        const double left = c.frame == 16 ? 90 : 90 + 1080.0 * (c.frame - 12);
+        auto* column = new LimiterColumn(limiter);
+        // The other band's column is only laid out for the dual band, at its height.
+        column->setGeometry(Twips::Rect(left + LimiterShiftX, 840 - LimiterShiftY, 675, c.frame == 16 ? 2205 : 2775));
+        shifted(Bind(Ctl::FrameCmpPar, c.frame, column));
+        if (c.frame != 16)
+            // The slider's background picture is the column's own: it follows the column's height.
+            Bind(Ctl::ImgLimBack, c.frame - 12, column);
+        else
+            column->hide();
+        const int i = c.value;
+        column->field = new NumericField(column, [i](const QString& t) { BlockEditors::LimiterTextEntered(i, t); });
+        Bind(Ctl::LimText, i, column->field);
+        column->slider = VerticalSlider(column, QRect(0, 0, 22, 10), [i] { BlockEditors::LimiterSliderChanged(i); });
+        column->slider->setProperty("ctl", int(Ctl::SliderLim));
+        column->slider->setProperty("index", i);
+        Bind(Ctl::SliderLim, i, column->slider);
+        column->Lay();
+        // Two lines where a caption is wider than the dual band's column pitch.
+        QLabel* caption = Caption(limiter, QString(), Twips::Rect(left + LimiterShiftX - 38, 3720 - LimiterShiftY, 750, 390));
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        caption->setProperty(FitsLines, true);
+        FitText::ShowLines(caption, QString::fromLatin1(c.text).trimmed());
+        shifted(Bind(Ctl::LabelCmpPar, c.caption, caption));
+        caption->setProperty(CentredOn, 675.0);
+        if (c.frame == 16)
+            caption->hide();
+    }
+    // The thresholds' units under their columns (the chosen output unit).
+    for (int k : {17, 18}) {
+        QLabel* unit = Caption(limiter, QStringLiteral("[dBu]"),
+                               Twips::Rect(LimiterShiftX + 30, (k == 17 ? 3930 : 3300) - LimiterShiftY, 795, 195));
+        shifted(Bind(Ctl::LabelCmpPar, k, unit));
+        unit->setProperty(CentredOn, 675.0);
+        if (k == 18)
+            unit->hide();
+    }
+    // The split frequency of the dual band: the field, and its caption centred on it.
+    constexpr double SplitTop = 3645, SplitHeight = 285, SplitLabelHeight = 210;
+    QLabel* splitCaption = Caption(limiter, QStringLiteral("Band Split Frequency [Hz]"),
+                                   Twips::Rect(90 + LimiterShiftX, SplitTop - LimiterShiftY, 2400, SplitLabelHeight));
+    splitCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    shifted(Bind(Ctl::LabelCmpPar, 20, splitCaption));
+    auto* split = new NumericField(limiter, [](const QString& t) { BlockEditors::SplitFrequencyEntered(t); });
+    split->setGeometry(Twips::Rect(2640, SplitTop - LimiterShiftY, 825, SplitHeight));
+    shifted(Bind(Ctl::UCTextSplitFreq, 0, split));
+    // The mode's layout centres the caption on the field by their places in the store.
+    CW::Set(Ctl::UCTextSplitFreq, 0, Prop::Top, SplitTop);
+    CW::Set(Ctl::UCTextSplitFreq, 0, Prop::Height, SplitHeight);
+    CW::Set(Ctl::LabelCmpPar, 20, Prop::Height, SplitLabelHeight);
+    splitCaption->hide();
+    split->hide();
 }
 
 void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
@@ -101,11 +204,22 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         UCButton* mute = Switch(gain, QStringLiteral("MUTE"), QStringLiteral("Mute"), Twips::Rect(1020, 750, 600, 255));
         Bind(Ctl::ImgMuteG, side == in ? 16 : 116, mute);
         connect(mute, &UCButton::Click, this, [] { ToggleChannelMute(16); });
+        // The gain a channel group adds, under the slider.
+        Bind(Ctl::LabelGainGroup, 18, Caption(gain, QString(), Twips::Rect(60, 3630, 1560, 195)));
     }
+    // The delay a channel group adds to the input.
+    Bind(Ctl::LabelDelayGrp, 0,
+         Caption(in->findChild<QWidget*>(QStringLiteral("DELAY")), QString(), Twips::Rect(240, 1530, 2400, 210)));
+    // Polarity of the shown channel: the inputs' own frame, the outputs' under the mute switch.
     QWidget* polarity = in->findChild<QWidget*>(QStringLiteral("POLARITY"));
-    UCButton* inv = Switch(polarity, QStringLiteral("INV"), QStringLiteral("Polarity"), Twips::Rect(240, 420, 705, 255));
-    Bind(Ctl::UCBtnPolarity, 16, inv);
-    connect(inv, &UCButton::Click, this, [] { PolarityClicked(); });
+    const std::pair<QWidget*, QRect> inverters[] = {
+        {polarity, Twips::Rect(240, 420, 705, 255)},
+        {out->findChild<QWidget*>(QStringLiteral("GAIN")), Twips::Rect(1020, 1125, 600, 255)}};
+    for (const auto& [frame, place] : inverters) {
+        UCButton* inv = Switch(frame, QStringLiteral("INV"), QStringLiteral("Polarity"), place);
+        Bind(Ctl::UCBtnPolarity, 16, inv);
+        connect(inv, &UCButton::Click, this, [] { PolarityClicked(); });
+    }
 
     // FIR: the switch, the menu (save as a file) of either side; FIR+PEQ of the inputs.
     for (int side = 0; side < 2; ++side) {
@@ -154,31 +268,33 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         connect(on, &UCButton::Click, this, [side] { CompressorEnableClicked(side); });
         for (int v = 0; v < 6; ++v) {
             const int i = v + 6 * side;
-            AddTriple(frame, side == 1 && v == 0 ? QStringLiteral("Thr") : QString::fromLatin1(CmpCaptions[v]), Ctl::CmpText,
-                      Ctl::SliderCmp, i, 150 + 810.0 * CmpColumn[v], 660, 3120,
-                      [i](const QString& t) { CompressorTextEntered(i, t); }, [i] { CompressorSliderChanged(i); });
+            // The output columns leave room under them for the threshold's unit.
+            QLabel* head = AddTriple(frame, side == 1 && v == 0 ? QStringLiteral("Thr") : QString::fromLatin1(CmpCaptions[v]),
+                                     Ctl::CmpText, Ctl::SliderCmp, i, 150 + 810.0 * CmpColumn[v], 660,
+                                     side == 0 ? 3120 : 2940, [i](const QString& t) { CompressorTextEntered(i, t); },
+                                     [i] { CompressorSliderChanged(i); });
+            if (side == 1 && v == 0)
+                Bind(Ctl::LabelCmpPar, 9, head);
         }
     }
 
-    // Peak limiter of the outputs: on/off, band mode, four values, split frequency.
-    QWidget* limiter = out->findChild<QWidget*>(QStringLiteral("LIMITER"));
-    UCButton* limOn = Switch(limiter, QStringLiteral("OFF"), QStringLiteral("Limiter"), Twips::Rect(150, 300, 705, 255));
+    // Peak limiter of the outputs: on/off, band mode, then the value columns and their captions
+    // where the mode's layout puts them (ModFunc::ShowLimiterMode), and the split frequency.
+    QWidget* limiter = out->findChild<QWidget*>(QStringLiteral("PEAK LIMITER"));
+    UCButton* limOn = Switch(limiter, QStringLiteral("OFF"), QStringLiteral("Limiter"), Twips::Rect(150, 270, 705, 255));
     Bind(Ctl::UCBtnLimEn, 0, limOn);
     connect(limOn, &UCButton::Click, this, [] { LimiterEnableClicked(); });
     for (int m = 0; m < 2; ++m) {
         UCButton* mode = Switch(limiter, m == 0 ? QStringLiteral("FULL BAND") : QStringLiteral("DUAL BAND"), QString(),
-                                Twips::Rect(1020 + 1380.0 * m, 300, 1305, 255));
+                                Twips::Rect(1020 + 1380.0 * m, 270, 1305, 255));
         Bind(Ctl::UCBtnLimMode, m, mode);
         connect(mode, &UCButton::Click, this, [m] { LimiterModeClicked(m); });
     }
-    static const char* LimCaptions[] = {"Thr", "Release [ms]", "Attack [ms]", "Thr H"};
-    for (int i = 0; i < 4; ++i)
-        AddTriple(limiter, QString::fromLatin1(LimCaptions[i]), Ctl::LimText, Ctl::SliderLim, i, 150 + 870.0 * i, 660, 2520,
-                  [i](const QString& t) { LimiterTextEntered(i, t); }, [i] { LimiterSliderChanged(i); });
-    Caption(limiter, QStringLiteral("Band Split Frequency [Hz]"), Twips::Rect(150, 3270, 2400, 210));
-    auto* split = new NumericField(limiter, [](const QString& t) { SplitFrequencyEntered(t); });
-    split->setGeometry(Twips::Rect(2640, 3240, 825, 285));
-    Bind(Ctl::UCTextSplitFreq, 0, split);
+    BuildLimiterColumns(limiter);
+
+    // Output compressor: the threshold's unit under its column.
+    QWidget* outCmp = out->findChild<QWidget*>(QStringLiteral("COMPRESSOR"));
+    Bind(Ctl::LabelCmpPar, 16, Caption(outCmp, QStringLiteral("[dBu]"), Twips::Rect(60, 3645, 915, 195)));
 
     // Crossover of the outputs: mode, the two filters' slopes and frequencies, low latency.
     QWidget* xover = out->findChild<QWidget*>(QStringLiteral("CROSSOVER"));
@@ -250,13 +366,89 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         UCButton* mute = Switch(column, QStringLiteral("MUTE"), QStringLiteral("Mute"), Twips::Rect(15, 4800, 705, 255));
         Bind(Ctl::ImgMuteG, ch, mute);
         connect(mute, &UCButton::Click, this, [ch] { ToggleChannelMute(ch); });
+        Bind(Ctl::LabelGainGroup, ch, Caption(column, QString(), Twips::Rect(0, 5160, 735, 390)))->setProperty(FitsLines, true);
     }
     QWidget* panel = Control(Ctl::FrameGain, 16);
+    // The amplifier's master mute (every output).
+    UCButton* master = Switch(panel, QStringLiteral("MASTER MUTE"), QStringLiteral("Master mute"), Twips::Rect(1800, 1200, 1560, 285));
+    Bind(Ctl::ImageMuteMaster, 0, master);
+    connect(master, &UCButton::Click, this, [] { MasterMuteClicked(); });
     AddTriple(panel, QStringLiteral("IN master"), Ctl::GainText, Ctl::Slider1, 16, 600, 3900, 4500,
               [](const QString& t) { GainTextEntered(16, t); }, [] { GainSliderChanged(16); });
     AddTriple(panel, QStringLiteral("OUT master"), Ctl::GainText, Ctl::Slider1, 17, 2100, 3900, 4500,
               [](const QString& t) { GainTextEntered(17, t); }, [] { GainSliderChanged(17); });
     (void)level;
+}
+
+// The gain reduction of each dynamics block, as the main tick reports it: an activity lamp,
+// a bar growing down from its top (the tick places it in the frame's twips) and the reduction
+// in dB under it. 0 the input compressor, 1 the output compressor, 2 the limiter.
+void FrmQTA8::BuildReductionMeters(QWidget* in, QWidget* out)
+{
+    const struct {
+        QWidget* frame;
+        double left;
+    } meters[] = {{in->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 5190},
+                  {out->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 5190},
+                  {out->findChild<QWidget*>(QStringLiteral("PEAK LIMITER")), 3690}};
+    auto coloured = [](QWidget* w, uint32_t bgr) {
+        w->setAutoFillBackground(true);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, Twips::Bgr(bgr));
+        w->setPalette(pal);
+        return w;
+    };
+    for (int i = 0; i < 3; ++i) {
+        QWidget* frame = meters[i].frame;
+        const double left = meters[i].left;
+        Caption(frame, QStringLiteral("GR"), Twips::Rect(left - 60, 1020, 480, 195));
+        auto* lamp = coloured(new QWidget(frame), ReductionIdle);
+        lamp->setGeometry(Twips::Rect(left + 60, 1260, 240, 150));
+        Bind(Ctl::ImageLedLim, i, lamp);
+        const double top = i == 0 ? ModLevelMeters::InputBarTop : ModLevelMeters::OutputBarTop;
+        coloured(new QWidget(frame), 0x0A0A0A)
+            ->setGeometry(Twips::Rect(left + 60, top, 240, ModLevelMeters::BarFullHeight));
+        auto* bar = coloured(new QWidget(frame), 0x1CA0FA);
+        bar->setGeometry(Twips::Rect(left + 60, top, 240, 15));
+        bar->hide();
+        Bind(Ctl::LabelCmpMeter, i, bar);
+        Bind(Ctl::LabelActivity, i,
+             Caption(frame, QStringLiteral("0"), Twips::Rect(left - 60, top + ModLevelMeters::BarFullHeight + 30, 480, 195)));
+    }
+}
+
+// The level-adjust frame: five rows of three service values, each row's sliders over its caption
+// (the values in hexadecimal), and "Load Default". Hidden unless the logic shows it.
+void FrmQTA8::BuildLevelAdjust()
+{
+    constexpr double RowWidth = 1260, SliderHeight = 2100;
+    auto* frame = new QWidget(this);
+    frame->setGeometry(Twips::Rect(6000, 2400, 120 + LevelAdjust::Rows * RowWidth + 120, 3600));
+    Bind(Ctl::FrameAdjust, 0, frame);
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("QWidget#FrameAdjust_0 { background: #1e1e1e; border: 1px solid #526383; "
+                                        "border-radius: 6px; }"));
+    QLabel* title = Caption(frame, QStringLiteral("LEVEL ADJUST"), Twips::Rect(120, 60, 3000, 240));
+    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    title->setFont(ControlLook::SansFont(8, true));
+    static constexpr Ctl Sliders[3] = {Ctl::Slider1Adj, Ctl::Slider2Adj, Ctl::Slider3Adj};
+    for (int row = 0; row < LevelAdjust::Rows; ++row) {
+        const double left = 120 + row * RowWidth;
+        for (int k = 0; k < 3; ++k) {
+            QSlider* s = VerticalSlider(frame, Twips::Rect(left + 60 + 390.0 * k, 420, 330, SliderHeight), [row] {
+                if (!CW::EventSuppressFlag)
+                    LevelAdjust::WriteRow(ModDevice::EditorDevice, row);
+            });
+            s->setRange(0, k == 0 ? 127 : 255);
+            s->setProperty("ctl", int(Sliders[k]));
+            s->setProperty("index", row);
+            Bind(Sliders[k], row, s);
+        }
+        Bind(Ctl::Label1Adj, row, Caption(frame, QString(), Twips::Rect(left, 2610, RowWidth - 60, 240)));
+    }
+    UCButton* defaults = Switch(frame, QStringLiteral("Load Default"), QString(), Twips::Rect(120, 3060, 1500, 285));
+    connect(defaults, &UCButton::Click, this, [] { LevelAdjust::LoadDefaultClicked(); });
+    frame->hide();
 }
 
 void FrmQTA8::ApplyValue(QWidget* w, Prop property, const QVariant& value)

@@ -3,6 +3,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ParamFields.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr Ctl Sliders[3] = {Ctl::Slider1Adj, Ctl::Slider2Adj, Ctl::Slider3Adj};
 constexpr int Tops[3] = {127, 255, 255};
-constexpr int FirstAddress = 661;
 
 } // namespace
 
@@ -38,7 +38,7 @@ void WriteRow(int16_t device, int row)
         values[size_t(k)] = uint8_t(Tops[k] - CW::Value(Sliders[k], row));
     }
     CW::SetCaption(Ctl::Label1Adj, row, RowCaption(values));
-    const int address = FirstAddress + row;
+    const int address = PF::DlfLowBoost + row;
     for (uint8_t dsp = 1; dsp <= 4; ++dsp)
         ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, 64, 12, uint8_t(address >> 8), uint8_t(address & 255),
                                                            values[0], values[1], values[2], dsp, 0);

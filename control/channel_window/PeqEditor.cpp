@@ -32,7 +32,6 @@ constexpr int KnobNormal = 0, KnobHighlighted = 1, KnobGreyed = 2;   // the knob
 constexpr int GainDecimals = 1;
 constexpr int QDecimals = 2;
 constexpr uint8_t BandOff = 0x80;
-constexpr int InputEqBypass = 132, OutputEqBypass = 969;
 
 int16_t Device() { return ModDevice::EditorDevice; }
 int16_t Channel() { return ModDevice::EditorChannel[size_t(Device())]; }
@@ -270,7 +269,7 @@ void EqBypassClicked(int side)
     const int16_t c = Channel();
     if (side == 0 ? (c < 0 || c > 7) : (c < 8 || c > 15))
         return;
-    uint8_t& bits = ParamDeps::P(Device(), side == 0 ? InputEqBypass : OutputEqBypass);
+    uint8_t& bits = ParamDeps::P(Device(), side == 0 ? PF::InputEqBypass : PF::OutputEqBypass);
     bits ^= uint8_t(1 << (c & 7));
     ModFunc::SendEqBypass(Device(), int16_t(side), c);
     ModFunc::SendEqBypassLinked(Device(), c);

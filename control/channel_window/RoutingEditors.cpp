@@ -157,13 +157,12 @@ void LatencyCellClicked(int k)
 {
     if (!Valid() || k < 0 || k > 7)
         return;
-    constexpr int InputLinks = 1760;
     const int side = ModPrograms::LatencySide[size_t(Device())] == 1 ? 1 : 0;
     auto& p = ModVar::ParamImages[size_t(Device())];
-    p[size_t(InputLinks + side)] ^= uint8_t(1 << k);
+    p[size_t(PF::InputAlignMask + side)] ^= uint8_t(1 << k);
     // Both link bytes go out together, at their place in the parameter block.
-    ModDevice::LastDeviceResult = ModVar::WriteBlockChunked(Device(), DeviceMemoryMap::ParamAddress + InputLinks, 2,
-                                                            p.data() + InputLinks) == -1 ? 0 : -1;
+    ModDevice::LastDeviceResult = ModVar::WriteBlockChunked(Device(), DeviceMemoryMap::ParamAddress + PF::InputAlignMask, 2,
+                                                            p.data() + PF::InputAlignMask) == -1 ? 0 : -1;
     ModFunc::AlignLinkedChannels(Device());
 }
 

@@ -8,6 +8,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ParamDeps.h"
+#include "control/params/ParamFields.h"
 #include "control/strip/AutoswitchEditor.h"
 #include "platform/ModuleState.h"
 
@@ -19,15 +20,12 @@ using CW::Prop;
 
 namespace {
 
-constexpr int MainSourceByte = 17;
-constexpr int DanteBoardByte = 61;
-constexpr int AutoswitchByte = 62;
 constexpr int None = 3;
 constexpr uint32_t EditorOpenColour = 0x1CA0FA;
 constexpr uint32_t ButtonFill = 0x646464;
 constexpr uint32_t ButtonBorder = 0x836352;
 
-int MainOf(int16_t d, int ch) { return ModVar::ParamImages[size_t(d)][size_t(MainSourceByte + ch)]; }
+int MainOf(int16_t d, int ch) { return ModVar::ParamImages[size_t(d)][size_t(PF::InputSource + ch)]; }
 
 // The priority byte of input ch for its present main source; null for a main source beyond the
 // table's three rows (a value only the amplifier could have sent).
@@ -57,7 +55,7 @@ PopupMenuItems OpenSourceMenu(int16_t d, int ch, Mode mode)
     ModMainMenus::SourceMenuOwner = 0;
     if (!ModDevice::ValidSlot(d) || ch < 0 || ch > 7)
         return menu;
-    const bool dante = ModVar::InfoImages[size_t(d)][DanteBoardByte] != 0;
+    const bool dante = ModVar::InfoImages[size_t(d)][PF::SourceOption] != 0;
     const bool digital = ModVar::DeviceConn[size_t(d)].ModelFlagA != 0;   // the digital-input flag
     const int m = MainOf(d, ch);
     auto& it = menu.items;
@@ -99,7 +97,7 @@ void SourceItemSelected(int item)
     case MainSource:
         if (item == MainOf(d, ch) || item == None)
             return;
-        ModVar::ParamImages[size_t(d)][size_t(MainSourceByte + ch)] = uint8_t(item);
+        ModVar::ParamImages[size_t(d)][size_t(PF::InputSource + ch)] = uint8_t(item);
         ModFunc::SendInputSource(d, ch);
         break;
     case SecondPriority:
@@ -127,7 +125,7 @@ void AutoswitchEnableClicked()
     const int16_t d = ModDevice::EditorDevice;
     if (!ModDevice::ValidSlot(d))
         return;
-    uint8_t& enable = ModVar::InfoImages[size_t(d)][AutoswitchByte];
+    uint8_t& enable = ModVar::InfoImages[size_t(d)][PF::AutoSwitch];
     enable = enable == 1 ? 0 : 1;
     ModFunc::SendAutoswitch(d);
 }

@@ -1,6 +1,7 @@
 #include "control/device/FactorySecrets.h"
 
 #include "platform/AppPaths.h"
+#include "platform/TextLines.h"
 
 #include <QFile>
 #include <QList>
@@ -83,9 +84,7 @@ Codes Load(const QString& path)
     const QByteArray data = ReadOwnerOnlyFile(path, usable);
     if (!usable)
         return codes;
-    for (QByteArray line : data.split('\n')) {
-        while (line.endsWith('\r'))
-            line.chop(1);
+    for (const QByteArray& line : TextLines::Split(data)) {
         const qsizetype eq = line.indexOf('=');
         if (eq <= 0)
             continue;

@@ -204,9 +204,7 @@ EntryResult ChangeAddress(int16_t d, int16_t linkKind, AddressBoxes& boxes)
     ModDevice::WindowHost.Call(&ModDevice::DeviceWindowHost::ShowIp, d, address);
     if (rec.EditorOpen != 0) {
         ModCommon::CaptionLinkText[size_t(d)] = CaptionLinkText(rec);
-        ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, rec.DeviceName + QStringLiteral(" - ")
-                                                                         + ModCommon::CaptionLinkText[size_t(d)]
-                                                                         + ModCommon::CaptionProgramText[size_t(d)]);
+        ChannelWindow::ShowWindowCaption(d);
     }
     if (ModMonitor::MeterWindowOpen != 0)
         ModMonitor::ShowDeviceLabels(d);

@@ -31,7 +31,6 @@ namespace ModAutoUpdate {
 
 namespace {
 
-using PF = ParamField;
 using IF = InfoField;
 
 constexpr int ChannelPages = 16;        // editor pages 0..15 show a channel
@@ -63,7 +62,7 @@ uint8_t& Param(int16_t d, int offset) { return ModVar::ParamImages[size_t(d)][si
 uint8_t& CParam(int offset) { return ModVar::ParamCompare[size_t(offset)]; }
 
 int InfoAt(IF field, int entry = 0, int j = 0) { return InfoBlock::Field(field).imagePos(entry, j); }
-int ParamAt(PF field, int entry = 0, int j = 0) { return ParamBlock::Field(field).imagePos(entry, j); }
+int ParamAt(ParamField field, int entry = 0, int j = 0) { return ParamBlock::Field(field).imagePos(entry, j); }
 
 // Copies the image bytes at the offsets from the compare copy; true when any differed.
 bool TakeParamBytes(int16_t d, std::initializer_list<int> offsets)
@@ -229,9 +228,7 @@ void EditorCaption(int16_t d)
     const int program = (Info(d, InfoAt(IF::CurrentProgram)) & 127) + 1;
     ModCommon::CaptionProgramText[size_t(d)] =
         QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") + ModVar::ProgramName(d);
-    ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, Cp1252::Shown(Conn(d).DeviceName) + QStringLiteral(" - ")
-                                                                     + ModCommon::CaptionLinkText[size_t(d)]
-                                                                     + ModCommon::CaptionProgramText[size_t(d)]);
+    ChannelWindow::ShowWindowCaption(d);
 }
 
 void ClearAeqFlags()
@@ -255,24 +252,24 @@ void EqualizerCheck(int16_t d)
     const auto channel = EqualizerChannelOf(d);
     if (!channel)
         return;
-    auto bitDiffers = [d](int bit, PF field) {
+    auto bitDiffers = [d](int bit, ParamField field) {
         const int at = ParamAt(field);
         return BitSet(bit, Param(d, at)) != BitSet(bit, CParam(at));
     };
     const int ch = *channel;
     if (ch >= 0 && ch < 8) {
-        if (bitDiffers(ch, PF::InputEqBypassBits) || bitDiffers(ch, PF::InputFirEnableBits)) {
+        if (bitDiffers(ch, ParamField::InputEqBypassBits) || bitDiffers(ch, ParamField::InputFirEnableBits)) {
             ModDevice::AeqNotifyPending = -1;
             ModDevice::AeqEnableChanged = -1;
         }
     } else if (ch >= 8 && ch < 16) {
         const int o = ch - 8;
-        const int mode = ParamAt(PF::OutputXoverMode, o);
+        const int mode = ParamAt(ParamField::OutputXoverMode, o);
         if (Param(d, mode) != CParam(mode)) {
             ModDevice::AeqEnableChanged = 0;
             ModDevice::AeqNotifyPending = -1;
             ModDevice::AeqModeChanged = -1;
-        } else if (bitDiffers(o, PF::OutputEqBypassBits) || bitDiffers(o, PF::OutputFirEnableBits)) {
+        } else if (bitDiffers(o, ParamField::OutputEqBypassBits) || bitDiffers(o, ParamField::OutputFirEnableBits)) {
             ModDevice::AeqModeChanged = 0;
             ModDevice::AeqNotifyPending = -1;
             ModDevice::AeqEnableChanged = -1;
@@ -352,7 +349,7 @@ void PassBlockByBlock(int16_t d, bool blocksRead)
     if (blocksRead) {
         // A new crossover mode is sent on: the amplifier expects its filters for that mode.
         for (int o = 0; o < Outputs(d); ++o) {
-            const int at = ParamAt(PF::OutputXoverMode, o);
+            const int at = ParamAt(ParamField::OutputXoverMode, o);
             if (Param(d, at) != CParam(at))
                 ModFunc::SyncXoverModeFromDevice(d, int16_t(8 + o), CParam(at));
         }
@@ -366,7 +363,7 @@ void PassBlockByBlock(int16_t d, bool blocksRead)
         }
         auto& marks = ModVar::DeviceStates[size_t(d)].OutputPresetChanged;
         for (int i = 0; i < PresetOutputs; ++i)
-            if (Param(d, ParamAt(PF::OutputPresetInfo, i, 0)) & PresetChangedBit)
+            if (Param(d, ParamAt(ParamField::OutputPresetInfo, i, 0)) & PresetChangedBit)
                 marks[size_t(i)] = 1;
         for (int i = 0; i < PresetOutputs; ++i)
             ModPresetChannel::ShowChannelPresetName(d, int16_t(8 + i));
@@ -576,15 +573,15 @@ void RefreshEditorChannels(int16_t& device)
     const int outputs = Outputs(d);
     DeviceStateRecord& state = ModVar::DeviceStates[size_t(d)];
 
-    const BlockField& programName = ParamBlock::Field(PF::ProgramName);
+    const BlockField& programName = ParamBlock::Field(ParamField::ProgramName);
     TakeParamRange(d, programName.offset, programName.offset + programName.size() - 1);
 
     // A per-channel text (labels, FIR names): its differing bytes taken, its state-record text
     // rebuilt; true when any byte differed.
-    auto takeTexts = [&](PF inputField, PF outputField, std::array<QString, 16>& texts,
+    auto takeTexts = [&](ParamField inputField, ParamField outputField, std::array<QString, 16>& texts,
                          QString (*text)(int16_t, int16_t)) {
         bool any = false;
-        auto take = [&](PF field, int entry, int16_t channel) {
+        auto take = [&](ParamField field, int entry, int16_t channel) {
             bool changed = false;
             for (int k = 0; k < ParamBlock::Field(field).width; ++k)
                 changed |= TakeParamBytes(d, {ParamAt(field, entry, k)});
@@ -598,12 +595,12 @@ void RefreshEditorChannels(int16_t& device)
             take(outputField, o, int16_t(8 + o));
         return any;
     };
-    const bool labels = takeTexts(PF::InputLabel, PF::OutputLabel, state.ChannelLabels, &ModVar::ChannelLabel);
+    const bool labels = takeTexts(ParamField::InputLabel, ParamField::OutputLabel, state.ChannelLabels, &ModVar::ChannelLabel);
     if (labels)
         ModFunc::ShowChannelNames(d);
 
     const bool wide = ModDevice::InputCount(d) != 4;
-    auto takeLinks = [&](PF field, std::array<int16_t, 8>& words, int count, void (*show)(int16_t, int16_t, int16_t)) {
+    auto takeLinks = [&](ParamField field, std::array<int16_t, 8>& words, int count, void (*show)(int16_t, int16_t, int16_t)) {
         const int first = ParamAt(field, 0, 0);
         const int second = ParamAt(field, 0, 1);
         if (!TakeParamBytes(d, {first, second}))
@@ -617,8 +614,8 @@ void RefreshEditorChannels(int16_t& device)
             show(d, 6, 7);
         }
     };
-    takeLinks(PF::InputLinks, state.InputLinkState, inputs, &ModFunc::ShowInputLinks);
-    takeLinks(PF::OutputLinks, state.OutputLinkState, outputs, &ModFunc::ShowOutputLinks);
+    takeLinks(ParamField::InputLinks, state.InputLinkState, inputs, &ModFunc::ShowInputLinks);
+    takeLinks(ParamField::OutputLinks, state.OutputLinkState, outputs, &ModFunc::ShowOutputLinks);
 
     for (int16_t o = 0; o < outputs; ++o)
         ModFunc::SyncSpeakerDriveFromDevice(d, o);
@@ -658,33 +655,33 @@ void RefreshEditorChannels(int16_t& device)
     for (int16_t ch = 0; ch < inputs; ++ch)
         ModFunc::SyncLoudnessFilterFromDevice(d, ch);
 
-    if (TakeParamBytes(d, {ParamAt(PF::AmpGain)}) && EditorPage(d) < InputPages && shows)
+    if (TakeParamBytes(d, {ParamAt(ParamField::AmpGain)}) && EditorPage(d) < InputPages && shows)
         ModFunc::SendNoiseGate(d, EditorPage(d));
-    if (TakeParamBytes(d, {ParamAt(PF::BridgeBits)}))
+    if (TakeParamBytes(d, {ParamAt(ParamField::BridgeBits)}))
         ModFunc::ShowBridgeMode(d);
 
     for (int o = 0; o < outputs; ++o) {
         const auto channel = int16_t(8 + o);
-        switch (Param(d, ParamAt(PF::OutputXoverMode, o))) {
+        switch (Param(d, ParamAt(ParamField::OutputXoverMode, o))) {
         case 0:
             ModFunc::SyncXoverFromDevice(d, 0, channel);
             ModFunc::SyncXoverFromDevice(d, 1, channel);
             break;
         case 1:
-            if (ParamBytesDiffer(d, {ParamAt(PF::OutputFirTapsHigh, o), ParamAt(PF::OutputFirTapsLow, o),
-                                     ParamAt(PF::OutputFirType, o), ParamAt(PF::OutputFirLpFreq, o, 0),
-                                     ParamAt(PF::OutputFirLpFreq, o, 1), ParamAt(PF::OutputFirHpFreq, o, 0),
-                                     ParamAt(PF::OutputFirHpFreq, o, 1), ParamAt(PF::OutputFirAttenuation, o),
-                                     ParamAt(PF::OutputFirWindow, o), ParamAt(PF::OutputFirPeakHigh, o),
-                                     ParamAt(PF::OutputFirPeakLow, o)}))
+            if (ParamBytesDiffer(d, {ParamAt(ParamField::OutputFirTapsHigh, o), ParamAt(ParamField::OutputFirTapsLow, o),
+                                     ParamAt(ParamField::OutputFirType, o), ParamAt(ParamField::OutputFirLpFreq, o, 0),
+                                     ParamAt(ParamField::OutputFirLpFreq, o, 1), ParamAt(ParamField::OutputFirHpFreq, o, 0),
+                                     ParamAt(ParamField::OutputFirHpFreq, o, 1), ParamAt(ParamField::OutputFirAttenuation, o),
+                                     ParamAt(ParamField::OutputFirWindow, o), ParamAt(ParamField::OutputFirPeakHigh, o),
+                                     ParamAt(ParamField::OutputFirPeakLow, o)}))
                 ModFunc::SyncXoverModeFromDevice(d, channel, 1);
             break;
         case 2: {
-            const int latency = ParamAt(PF::OutputLowLatencyBits);
+            const int latency = ParamAt(ParamField::OutputLowLatencyBits);
             if (BitSet(o, Param(d, latency)) != BitSet(o, CParam(latency))
-                || ParamBytesDiffer(d, {ParamAt(PF::XoverHpFreqHigh, o), ParamAt(PF::XoverHpFreqLow, o),
-                                        ParamAt(PF::XoverLpFreqHigh, o), ParamAt(PF::XoverLpFreqLow, o),
-                                        ParamAt(PF::XoverMirHpSlope, o), ParamAt(PF::XoverMirLpSlope, o)}))
+                || ParamBytesDiffer(d, {ParamAt(ParamField::XoverHpFreqHigh, o), ParamAt(ParamField::XoverHpFreqLow, o),
+                                        ParamAt(ParamField::XoverLpFreqHigh, o), ParamAt(ParamField::XoverLpFreqLow, o),
+                                        ParamAt(ParamField::XoverMirHpSlope, o), ParamAt(ParamField::XoverMirLpSlope, o)}))
                 ModFunc::SyncXoverModeFromDevice(d, channel, 2);
             break;
         }
@@ -694,31 +691,31 @@ void RefreshEditorChannels(int16_t& device)
     }
 
     for (int ch = 0; ch < inputs; ++ch)
-        TakeParamBytes(d, {ParamAt(PF::InputFirTapsHigh, ch), ParamAt(PF::InputFirTapsLow, ch)});
+        TakeParamBytes(d, {ParamAt(ParamField::InputFirTapsHigh, ch), ParamAt(ParamField::InputFirTapsLow, ch)});
     for (int16_t ch = 0; ch < inputs; ++ch)
         ModFunc::SyncFirEnableFromDevice(d, ch);
     for (int o = 0; o < outputs; ++o)
-        if (Param(d, ParamAt(PF::OutputXoverMode, o)) == 1)
+        if (Param(d, ParamAt(ParamField::OutputXoverMode, o)) == 1)
             ModFunc::SyncFirEnableFromDevice(d, int16_t(8 + o));
 
-    const bool firNames = takeTexts(PF::InputFirName, PF::OutputFirName, state.FirNames, &ModVar::FirNameOfChannel);
+    const bool firNames = takeTexts(ParamField::InputFirName, ParamField::OutputFirName, state.FirNames, &ModVar::FirNameOfChannel);
     if (firNames && EditorPage(d) < ChannelPages)
         ModVar::RefreshFirName(d, EditorPage(d));
 
-    TakeParamBytes(d, {ParamAt(PF::InputAlignMask), ParamAt(PF::OutputAlignMask), ParamAt(PF::ReservedByte)});
-    TakeParamRange(d, ParamBlock::Field(PF::InputAlignMs).offset,
-                   ParamBlock::Field(PF::OutputAlignSamples).offset + ParamBlock::Field(PF::OutputAlignSamples).size() - 1);
+    TakeParamBytes(d, {ParamAt(ParamField::InputAlignMask), ParamAt(ParamField::OutputAlignMask), ParamAt(ParamField::ReservedByte)});
+    TakeParamRange(d, ParamBlock::Field(ParamField::InputAlignMs).offset,
+                   ParamBlock::Field(ParamField::OutputAlignSamples).offset + ParamBlock::Field(ParamField::OutputAlignSamples).size() - 1);
 
     for (int o = 0; o < outputs; ++o)
-        TakeParamBytes(d, {ParamAt(PF::SpeakerIndex, o)});
+        TakeParamBytes(d, {ParamAt(ParamField::SpeakerIndex, o)});
     if (shows)
         for (int16_t o = 0; o < outputs; ++o)
             ModCalibrate::ShowChannelSpeaker(d, o);
 
-    if (TakeParamBytes(d, {ParamAt(PF::ProgramFlag)})) {
+    if (TakeParamBytes(d, {ParamAt(ParamField::ProgramFlag)})) {
         const int program = Info(d, InfoAt(IF::CurrentProgram)) & 127;
         if (program < DeviceMemoryMap::StoredPrograms)
-            state.StoredProgramFlags[size_t(program)] = Param(d, ParamAt(PF::ProgramFlag));
+            state.StoredProgramFlags[size_t(program)] = Param(d, ParamAt(ParamField::ProgramFlag));
     }
 }
 

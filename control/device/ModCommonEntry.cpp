@@ -14,7 +14,6 @@ namespace ModCommon {
 
 namespace {
 
-constexpr int AmpGainByte = 1771;     // parameter image: bits 0..2 select the amplifier gain
 
 // The step list v(0..n) is ascending. A step equal to x wins; otherwise the nearer of the two
 // steps around x, the lower one on a tie, step 0 below the list and fallback above it.
@@ -348,7 +347,7 @@ MeterMarks BuildMeterScale(int16_t slot)
     bool known = true;
     uint8_t ampGain = 0;
     if (ModDevice::ValidSlot(slot)) {
-        ampGain = ModVar::ParamImages[size_t(slot)][AmpGainByte];
+        ampGain = ModVar::ParamImages[size_t(slot)][ParamBlock::Field(ParamField::AmpGain).offset];
         switch (ModVar::DeviceConn[size_t(slot)].Model) {
         case 32: case 38: case 39: case 40: case 41:
             g1 = 26, g2 = 32, g3 = 38;

@@ -11,10 +11,6 @@ namespace ModCommon {
 
 namespace {
 
-constexpr int DeviceLockByte = 46;          // information image, two bytes (low word of the flags)
-constexpr int AdminPasswordByte = 39;       // information image, six bytes
-constexpr int ProgramPasswordByte = 1719;   // parameter image, six bytes; all zero: no password
-constexpr int ProgramLockByte = 1725;       // parameter image, two bytes
 
 bool AdminLoggedIn(int16_t slot)
 {
@@ -23,7 +19,7 @@ bool AdminLoggedIn(int16_t slot)
 
 const uint8_t* ProgramPassword(int16_t slot)
 {
-    return ModVar::ParamImages[size_t(slot)].data() + ProgramPasswordByte;
+    return ModVar::ParamImages[size_t(slot)].data() + ParamBlock::Field(ParamField::ProgramPassword).offset;
 }
 
 bool ProgramHasPassword(int16_t slot)
@@ -38,7 +34,8 @@ int16_t DeviceLockBit(int16_t slot, int function)
     if (!ModDevice::ValidSlot(slot))
         return 0;
     const auto& info = ModVar::InfoImages[size_t(slot)];
-    return TestFlagBit(function, 0, 0, info[DeviceLockByte], info[DeviceLockByte + 1]);
+    const int bits = InfoBlock::Field(InfoField::DeviceLockBits).offset;
+    return TestFlagBit(function, 0, 0, info[bits], info[bits + 1]);
 }
 
 int16_t ProgramLockBit(int16_t slot, int function)
@@ -46,7 +43,8 @@ int16_t ProgramLockBit(int16_t slot, int function)
     if (!ModDevice::ValidSlot(slot))
         return 0;
     const auto& param = ModVar::ParamImages[size_t(slot)];
-    return TestFlagBit(function, 0, 0, param[ProgramLockByte], param[ProgramLockByte + 1]);
+    const int bits = ParamBlock::Field(ParamField::ProgramLockBits).offset;
+    return TestFlagBit(function, 0, 0, param[bits], param[bits + 1]);
 }
 
 int16_t FunctionLocked(int16_t slot, int function)
@@ -58,7 +56,7 @@ int16_t ProgramPasswordIsAdmin(int16_t slot)
 {
     if (!ModDevice::ValidSlot(slot))
         return 0;
-    const uint8_t* admin = ModVar::InfoImages[size_t(slot)].data() + AdminPasswordByte;
+    const uint8_t* admin = ModVar::InfoImages[size_t(slot)].data() + InfoBlock::Field(InfoField::AdminPassword).offset;
     return std::equal(admin, admin + PasswordLength, ProgramPassword(slot)) ? -1 : 0;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
+#include "platform/TextLines.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
 
@@ -358,7 +359,7 @@ int16_t RestoreSession()
 
     ModCommon::LastFolder = AppPaths::AppFolder();
     if (const auto bytes = ReadWhole(SessionPath(SessionLastPathFile))) {
-        const QString folder = QString::fromUtf8(*bytes).section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+        const QString folder = TextLines::Split(QString::fromUtf8(*bytes)).value(0);
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             ModCommon::LastFolder = folder;
     }

@@ -1,29 +1,35 @@
-// The parameter-image bytes the FIR procedures read and write (image order: a field of k bytes
-// per channel holds byte j of channel c at offset + c + 8 j; c input 0..7, o output 0..7), and the
-// sizes of the FIR response arrays.
+// The parameter-image bytes the FIR procedures read and write, taken from the block layout
+// (image order: a field of k bytes per channel holds byte j of channel c at offset + c + 8 j;
+// c input 0..7, o output 0..7), and the sizes of the FIR response arrays.
 #pragma once
 
 #include "control/device/ModVar.h"
+#include "control/device/ParamBlockLayout.h"
 
 #include <cstdint>
 
 namespace FirParamBytes {
 
-constexpr int InputTapsHigh = 678, InputTapsLow = 686, InputName = 694;
-constexpr int XoverHpFreqHigh = 1370, XoverHpFreqLow = 1378;
-constexpr int XoverLpFreqHigh = 1394, XoverLpFreqLow = 1402;
-constexpr int OutputTapsHigh = 1411, OutputTapsLow = 1419, OutputName = 1427;
-constexpr int OutputFirType = 1555;
-constexpr int LpFreqHigh = 1563, LpFreqLow = 1571;   // low-pass cut-off, band-pass upper edge
-constexpr int HpFreqHigh = 1579, HpFreqLow = 1587;   // high-pass cut-off, band-pass lower edge
-constexpr int OutputAttenuation = 1595, OutputWindowType = 1603;
-constexpr int OutputXoverMode = 1636;
-constexpr int MirHpSlope = 1644, MirLpSlope = 1652;
-constexpr int InputLatencyHigh = 1660, InputLatencyLow = 1668;
-constexpr int OutputLatencyHigh = 1676, OutputLatencyLow = 1684;
-constexpr int InputModeBits = 1692, OutputModeBits = 1693;
-constexpr int LowLatencyBits = 1694;
-constexpr int NameBytes = 16;
+constexpr int Offset(ParamField f, int j = 0) { return ParamBlock::Field(f).imagePos(0, j); }
+
+constexpr int InputTapsHigh = Offset(ParamField::InputFirTapsHigh), InputTapsLow = Offset(ParamField::InputFirTapsLow);
+constexpr int InputName = Offset(ParamField::InputFirName);
+constexpr int XoverHpFreqHigh = Offset(ParamField::XoverHpFreqHigh), XoverHpFreqLow = Offset(ParamField::XoverHpFreqLow);
+constexpr int XoverLpFreqHigh = Offset(ParamField::XoverLpFreqHigh), XoverLpFreqLow = Offset(ParamField::XoverLpFreqLow);
+constexpr int OutputTapsHigh = Offset(ParamField::OutputFirTapsHigh), OutputTapsLow = Offset(ParamField::OutputFirTapsLow);
+constexpr int OutputName = Offset(ParamField::OutputFirName);
+constexpr int OutputFirType = Offset(ParamField::OutputFirType);
+// low-pass cut-off (band-pass upper edge) and high-pass cut-off (band-pass lower edge): high byte, low byte
+constexpr int LpFreqHigh = Offset(ParamField::OutputFirLpFreq), LpFreqLow = Offset(ParamField::OutputFirLpFreq, 1);
+constexpr int HpFreqHigh = Offset(ParamField::OutputFirHpFreq), HpFreqLow = Offset(ParamField::OutputFirHpFreq, 1);
+constexpr int OutputAttenuation = Offset(ParamField::OutputFirAttenuation), OutputWindowType = Offset(ParamField::OutputFirWindow);
+constexpr int OutputXoverMode = Offset(ParamField::OutputXoverMode);
+constexpr int MirHpSlope = Offset(ParamField::XoverMirHpSlope), MirLpSlope = Offset(ParamField::XoverMirLpSlope);
+constexpr int InputLatencyHigh = Offset(ParamField::InputFirPeakHigh), InputLatencyLow = Offset(ParamField::InputFirPeakLow);
+constexpr int OutputLatencyHigh = Offset(ParamField::OutputFirPeakHigh), OutputLatencyLow = Offset(ParamField::OutputFirPeakLow);
+constexpr int InputModeBits = Offset(ParamField::InputFirFlagBits), OutputModeBits = Offset(ParamField::OutputFirFlagBits);
+constexpr int LowLatencyBits = Offset(ParamField::OutputLowLatencyBits);
+constexpr int NameBytes = ParamBlock::Field(ParamField::OutputFirName).width;
 
 // The FIR and MIR responses: 32768 points 96000 / 32768 Hz apart (point k is grid point k).
 constexpr int ResponsePoints = 32768;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+GroupRecord::GroupRecord() = default;
+
 void GroupRecord::SetDefaultParams()
 {
     Mute = 0;

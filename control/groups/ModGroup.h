@@ -57,6 +57,10 @@ struct GroupRecord {
     std::array<int16_t, ChannelSlots> SyncFlag{};  // -1: the member differs from the group
     int16_t MeterTap = 2;                         // tap 0..2 of the member meters
 
+    // A blank group. Out of line, as Reset: the filled arrays above, made where a record is
+    // declared, cost the optimiser most of a minute in every file that declares one.
+    GroupRecord();
+
     // Back to the blank group, out of line: an assignment from GroupRecord{} is expanded
     // field by field at every place it is written and costs seconds of compile time each.
     void Reset();

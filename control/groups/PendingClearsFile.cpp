@@ -2,6 +2,7 @@
 
 #include "control/device/ModVar.h"
 #include "control/groups/ModGroup.h"
+#include "platform/TextLines.h"
 
 #include <QList>
 
@@ -36,7 +37,7 @@ QByteArray Text()
 
 void Take(const QByteArray& text)
 {
-    QList<QByteArray> lines = text.split('\n');
+    QList<QByteArray> lines = TextLines::Split(text);
     if (lines.isEmpty() || lines.takeFirst().trimmed() != PendingClearsHeading)
         return;
     for (const QByteArray& line : lines) {

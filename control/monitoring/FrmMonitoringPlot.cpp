@@ -9,8 +9,8 @@ FrmMonitoringPlot::FrmMonitoringPlot(QWidget* parent) : QDialog(parent), plot_(n
 {
     setWindowTitle(QStringLiteral("Log file viewer"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    // The smallest size that keeps the tool bar, the selectors and the axes apart: wider than
-    // the original's 12525 twips, as the selector panel is wider for our fonts.
+    // The smallest size that keeps the tool bar, the selectors and the axes apart; the selector
+    // panel sets most of its width.
     setMinimumSize(Twips::ToPixels(13800), Twips::ToPixels(9060));
     plot_->Initialize();
     resize(Twips::ToPixels(18540), Twips::ToPixels(9060));

@@ -39,7 +39,9 @@ QString LogFolder()
     return AppPaths::Resolve(QStringLiteral("\\Log"));
 }
 
-// At most limit bytes of a file; empty (and ok false) when it cannot be read.
+// At most limit bytes of a file; empty (and ok false) when it cannot be read. The bytes land in
+// one buffer of their final size: a buffer of the limit's size (tens of megabytes) would be fresh
+// memory from the system on every read, its pages faulted in one by one.
 QByteArray ReadCapped(const QString& path, int64_t limit, int64_t* length = nullptr, bool* ok = nullptr)
 {
     QFile file(path);
@@ -48,11 +50,21 @@ QByteArray ReadCapped(const QString& path, int64_t limit, int64_t* length = null
             *ok = false;
         return {};
     }
+    const int64_t size = file.size();
     if (length)
-        *length = file.size();
+        *length = size;
     if (ok)
         *ok = true;
-    return file.read(limit);
+    QByteArray bytes(qsizetype(std::clamp<int64_t>(size, 0, limit)), Qt::Uninitialized);
+    int64_t got = 0;
+    while (got < bytes.size()) {
+        const int64_t n = file.read(bytes.data() + got, bytes.size() - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(qsizetype(got));
+    return bytes;
 }
 
 int32_t WholeRecords(int64_t length)

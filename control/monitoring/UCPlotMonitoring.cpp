@@ -133,8 +133,8 @@ private:
 
 namespace {
 
-// The selectors are wider than the original's 4545 twips: our fonts are wider, and the name, the
-// unit and three read-outs such as "9999.99" must fit side by side.
+// The selectors' width: the name, the unit and three read-outs such as "9999.99" fit side by
+// side.
 constexpr int SelectorWidthTwips = 5160;
 constexpr int InfoLeft = 6;
 constexpr int InfoWidth = SelectorWidthTwips / 15 + 12;

@@ -2,7 +2,10 @@
 
 #include "platform/ModuleState.h"
 
+#include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModVar.h"
+#include "platform/Cp1252.h"
 #include "control/params/ParamDeps.h"
 
 #include <map>
@@ -83,6 +86,14 @@ QVariant Get(Ctl control, int index, Prop property)
     const auto& props = state().props;
     auto it = props.find(Key{control, index, property});
     return it == props.end() ? QVariant() : it->second;
+}
+
+std::vector<std::tuple<Ctl, int, Prop>> Keys()
+{
+    std::vector<std::tuple<Ctl, int, Prop>> keys;
+    for (const auto& entry : state().props)
+        keys.push_back(entry.first);
+    return keys;
 }
 
 bool Has(Ctl control, int index, Prop property)
@@ -182,6 +193,21 @@ void SetUpForDevice(int16_t device)
     SetMax(Ctl::SliderCmp, 10, attack);
     if (ParamDeps::ValidSlot(device))
         ModDevice::RefreshCounts(device);
+}
+
+QString WindowCaption(int16_t device)
+{
+    if (!ModDevice::ValidSlot(device))
+        return {};
+    const auto s = size_t(device);
+    return Cp1252::Shown(ModVar::DeviceConn[s].DeviceName) + QStringLiteral(" - ") + ModCommon::CaptionLinkText[s] +
+           ModCommon::CaptionProgramText[s];
+}
+
+void ShowWindowCaption(int16_t device)
+{
+    if (ModDevice::ValidSlot(device))
+        Window.Call(&View::SetCaption, WindowCaption(device));
 }
 
 void SetChnPresetChanged(int16_t device, int16_t code)

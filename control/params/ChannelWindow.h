@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace ChannelWindow {
@@ -81,6 +82,9 @@ void Set(Ctl control, int index, Prop property, const QVariant& value);
 QVariant Get(Ctl control, int index, Prop property);
 bool Has(Ctl control, int index, Prop property);
 
+// Every (control, index, property) the store holds a value for.
+std::vector<std::tuple<Ctl, int, Prop>> Keys();
+
 // Sliders and up-downs: the value stays within the control's range.
 void SetRange(Ctl control, int index, int min, int max);
 int Min(Ctl control, int index);
@@ -110,6 +114,13 @@ void ClearCalls();
 // The window's set-up for a device: its channel counts and the slider ranges that depend on
 // the model and the firmware (threshold sliders of the compressor and limiter, attack sliders).
 void SetUpForDevice(int16_t device);
+
+// The window's caption for the device: "<name> - <link><program>", the link and program texts
+// being the device's own (ModCommon::CaptionLinkText, CaptionProgramText). Every change of the
+// name, the link or the program shows it through ShowWindowCaption, so it reads the same after
+// each.
+QString WindowCaption(int16_t device);
+void ShowWindowCaption(int16_t device);
 
 // FrmQTA8.SetChnPresetChanged: an edit of output 1..4 (code 8..11, or 16 for the channel page)
 // marks that output's channel preset as changed; inputs and outputs 5..8 mark nothing.

@@ -399,7 +399,7 @@ void SendXoverMode(int16_t device, int16_t source, int16_t target)
         }
         copy(PF::FirType);
         WriteParamRange(device, PF::OutputFirOff, 17);
-        WriteBlock(device, PF::ParamBase + 1427 + 16 * t, name, 16);
+        WriteBlock(device, PF::ParamBase + PF::OutputFirName + 16 * t, name, 16);
         WriteParamRange(device, PF::FirType, 8);
         for (bool upper : {false, true})
             for (int byte = 0; byte < 2; ++byte)
@@ -417,7 +417,7 @@ void SendXoverMode(int16_t device, int16_t source, int16_t target)
             fields[32 + o] = P(device, PF::FirAttenuation + o);
             fields[40 + o] = P(device, PF::FirWindow + o);
         }
-        WriteBlock(device, PF::ParamBase + 1563, fields, 48);
+        WriteBlock(device, PF::ParamBase + PF::OutputFirLpFreq, fields, 48);
         copy(PF::LatencyHigh);
         copy(PF::LatencyLow);
         SetBit(P(device, PF::FirFlag), t, Bit(P(device, PF::FirFlag), s));

@@ -4,6 +4,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "control/params/ParamFields.h"
 #include "control/programs/ProgramFile.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
@@ -12,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
+#include "platform/TextLines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +29,6 @@ constexpr double kTwoPi = 6.28318530717958;
 constexpr double kDegPerRad = 57.2957795130823;
 constexpr int kImportFft = 65536, kImportRate = 48000;
 constexpr int kFirFft = 32768;
-constexpr int kFirInputFlags = 1692, kFirOutputFlags = 1693;
 // A line a little over 100 bytes a row at most: anything far larger is not a transfer function.
 constexpr qint64 kMaxFileBytes = qint64(MaxRows) * 128;
 
@@ -86,26 +87,12 @@ ExternalIrView ExternalIr(int16_t device, int16_t channel)
 
 std::optional<ImportColumns> ReadTransferText(const QByteArray& bytes)
 {
-    // Lines end in CR LF, CR or LF alike: files written here end them in LF alone.
-    std::vector<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines.push_back(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-        if (lines.size() > size_t(MaxRows) + 2)
-            return std::nullopt;
-    }
-    if (start < bytes.size())
-        lines.push_back(bytes.mid(start));
-    if (lines.size() < 3 || lines.size() > size_t(MaxRows) + 2)
+    // Two heading lines, then a row per line; a longer file is refused before it is split whole.
+    const QList<QByteArray> lines = TextLines::Split(bytes, MaxRows + 2);
+    if (lines.size() < 3 || lines.size() > MaxRows + 2)
         return std::nullopt;
 
-    const size_t rows = lines.size() - 2;
+    const size_t rows = size_t(lines.size()) - 2;
     ImportColumns columns;
     std::array<std::vector<double>*, 4> out = {&columns.Frequency, &columns.Magnitude, &columns.Phase, &columns.Fourth};
     for (auto* column : out)
@@ -113,7 +100,7 @@ std::optional<ImportColumns> ReadTransferText(const QByteArray& bytes)
     std::array<double, 4> previous = {1, 0, 0, 1};   // what a non-numeric cell of the first row reads as
     for (size_t r = 0; r < rows; ++r) {
         // Either separator reads as the decimal point.
-        QString line = QString::fromLatin1(lines[r + 2]);
+        QString line = QString::fromLatin1(lines[qsizetype(r) + 2]);
         line.replace(QLatin1Char(','), QLatin1Char('.'));
         std::array<QString, 4> cells;
         int column = 0;
@@ -277,7 +264,7 @@ void ComputeChannelFirResponse(int16_t device, int16_t channel)
     for (int k = 0; k < 512; ++k)
         taps[size_t(k)] = TapValue(ModVar::DeviceStates[d].Tap(channel, k));
     const int p = ModCommon::PeakIndex(taps);
-    const uint8_t flags = ModVar::ParamImages[d][size_t(channel < 8 ? kFirInputFlags : kFirOutputFlags)];
+    const uint8_t flags = ModVar::ParamImages[d][size_t(channel < 8 ? PF::InputFirFlagBits : PF::FirFlag)];
     const int flag = ModCommon::TestByteBit(channel < 8 ? channel : channel - 8, flags);
     const int decIntCount = int(ModGraph::DecIntTaps.size());
     const int decIntDelay = 2 * ModGraph::DecIntPeak;

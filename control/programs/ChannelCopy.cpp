@@ -11,6 +11,7 @@
 #include "control/params/ModFuncDynamics.h"
 #include "control/params/ModFuncSpeaker.h"
 #include "control/params/ParamDeps.h"
+#include "control/params/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/programs/ProgramRules.h"
 #include "control/response/ModGraph.h"
@@ -56,7 +57,7 @@ struct Copy {
     void WriteImage(int field, int count) const
     {
         ModDevice::LastDeviceResult = int16_t(
-            ModVar::WriteBlockChunked(device, 192 + field, count, &P(device, field)) == -1 ? 0 : -1);
+            ModVar::WriteBlockChunked(device, PF::ParamBase + field, count, &P(device, field)) == -1 ? 0 : -1);
     }
     void WriteBytes(int address, const uint8_t* bytes, int count) const
     {
@@ -71,7 +72,7 @@ struct Copy {
             at(field + 8 * k, d) = at(field + 8 * k, s);
             bytes[k] = at(field + 8 * k, d);
         }
-        WriteBytes(192 + field + 16 * d, bytes, 16);
+        WriteBytes(PF::ParamBase + field + 16 * d, bytes, 16);
     }
     void CopyTapsAndCurves(int from, int to) const
     {
@@ -110,7 +111,7 @@ void CopyCompressor(const Copy& c, int side, const int (&order)[6])
 {
     for (int f : order)
         c.Field(f);
-    P(c.device, 1612 + side * 8 + c.d) = P(c.device, 1612 + side * 8 + c.s);
+    P(c.device, PF::CmpExtra + side * 8 + c.d) = P(c.device, PF::CmpExtra + side * 8 + c.s);
     ModRxTx::TxDataBuffer[0] = uint8_t(side);
     ModRxTx::TxDataBuffer[1] = uint8_t(c.d);
     for (int i = 0; i < 6; ++i)
@@ -122,57 +123,57 @@ void CopyInputs(const Copy& c, const CopyBlockSelection& blocks)
 {
     const uint8_t d = uint8_t(c.d);
     if (blocks[0] == -1) {
-        c.Field(75);
-        c.Send(CmdGain, {0, d, c.at(75, c.d)});
+        c.Field(PF::InputGain);
+        c.Send(CmdGain, {0, d, c.at(PF::InputGain, c.d)});
     }
     if (blocks[1] == -1)
-        c.Send(CmdMute, {0, d, c.Bit(74)});
+        c.Send(CmdMute, {0, d, c.Bit(PF::InputMute)});
     if (blocks[2] == -1)
-        c.Send(CmdPolarity, {0, d, c.Bit(107)});
+        c.Send(CmdPolarity, {0, d, c.Bit(PF::InputPolarity)});
     if (blocks[3] == -1) {
-        c.Fields({108, 124, 116});
-        c.Send(CmdNoiseGate, {d, c.at(116, c.d), c.at(124, c.d), c.at(108, c.d)});
+        c.Fields({PF::GateThreshold, PF::GateRelease, PF::GateAttack});
+        c.Send(CmdNoiseGate, {d, c.at(PF::GateAttack, c.d), c.at(PF::GateRelease, c.d), c.at(PF::GateThreshold, c.d)});
     }
     if (blocks[4] == -1) {
-        c.Fields({661, 669});
+        c.Fields({PF::DlfLowBoost, PF::DlfHighBoost});
         if (c.FourEntryFields())
-            c.Fields({1890, 1886, 1894, 1898, 1902});
+            c.Fields({PF::DlfTime, PF::DlfTimeCopy, PF::DlfLowFreq, PF::DlfHighFreq, PF::DlfThreshold});
         SendLoudnessFilter(c.device, int16_t(c.d));
     }
     if (blocks[5] == -1) {
-        c.Send(CmdEqBypass, {0, d, c.Bit(132)});
-        CopyPeqBands(c, 0, 12, 0, {133, 229, 325, 421, 517});
+        c.Send(CmdEqBypass, {0, d, c.Bit(PF::InputEqBypass)});
+        CopyPeqBands(c, 0, 12, 0, {PF::InputPeqType, PF::InputPeqFreqHigh, PF::InputPeqFreqLow, PF::InputPeqQ, PF::InputPeqGain});
     }
     if (blocks[6] == -1)
-        CopyCompressor(c, 0, {621, 629, 613, 637, 645, 653});
+        CopyCompressor(c, 0, {PF::InputCmpAttack, PF::InputCmpRelease, PF::InputCmpThreshold, PF::InputCmpRatio, PF::InputCmpKnee, PF::InputCmpMakeup});
     if (blocks[7] == -1) {
-        c.Send(CmdFirEnable, {0, d, c.Bit(677)});
-        c.Fields({1660, 1668});
-        c.WriteImage(1660 + c.d, 1);
-        c.WriteImage(1668 + c.d, 1);
-        c.Bit(1692);
-        c.WriteImage(1692, 1);
-        c.CopyName(694);
-        c.Fields({678, 686});
-        c.WriteImage(678, 16);
+        c.Send(CmdFirEnable, {0, d, c.Bit(PF::InputFirOff)});
+        c.Fields({PF::InputFirPeakHigh, PF::InputFirPeakLow});
+        c.WriteImage(PF::InputFirPeakHigh + c.d, 1);
+        c.WriteImage(PF::InputFirPeakLow + c.d, 1);
+        c.Bit(PF::InputFirFlagBits);
+        c.WriteImage(PF::InputFirFlagBits, 1);
+        c.CopyName(PF::InputFirName);
+        c.Fields({PF::InputFirTapsHigh, PF::InputFirTapsLow});
+        c.WriteImage(PF::InputFirTapsHigh, 16);
         c.CopyTapsAndCurves(c.s, c.d);
         ModDevice::LastDeviceResult = int16_t(ModVar::WriteFir(c.device, int16_t(c.d)) == -1 ? 0 : -1);
         c.Send(CmdTakeOver, {0, d});
     }
     if (blocks[8] == -1) {
-        c.Fields({83, 91, 99});
+        c.Fields({PF::InputDelayHigh, PF::InputDelayLow, PF::InputDelaySteps});
         ProgramRules::LimitInputDelay(&P(c.device, 0), ModVar::InfoImages[size_t(c.device)].data(), c.d);
         RefreshGroupDelay(c.device, int16_t(c.d));
-        c.Send(CmdDelay, {0, d, c.at(83, c.d), c.at(91, c.d), c.at(99, c.d)});
+        c.Send(CmdDelay, {0, d, c.at(PF::InputDelayHigh, c.d), c.at(PF::InputDelayLow, c.d), c.at(PF::InputDelaySteps, c.d)});
     }
 }
 
 // The mode step of the output FIR and crossover copies: true when the mode changed.
 bool CopyMode(const Copy& c)
 {
-    if (c.at(1636, c.d) == c.at(1636, c.s))
+    if (c.at(PF::XoverMode, c.d) == c.at(PF::XoverMode, c.s))
         return false;
-    c.Field(1636);
+    c.Field(PF::XoverMode);
     return true;
 }
 
@@ -182,23 +183,23 @@ void CopyOutputs(const Copy& c, const CopyBlockSelection& blocks)
     const int16_t destination = int16_t(8 + c.d);
     auto mark = [&] { ParamDeps::MarkPresetChanged(c.device, c.d); };
     if (blocks[0] == -1) {
-        c.Field(936);
-        c.Send(CmdGain, {1, d, c.at(936, c.d)});
+        c.Field(PF::OutputGain);
+        c.Send(CmdGain, {1, d, c.at(PF::OutputGain, c.d)});
         mark();
     }
     if (blocks[1] == -1) {
-        c.Send(CmdMute, {1, d, c.Bit(935)});
+        c.Send(CmdMute, {1, d, c.Bit(PF::OutputMute)});
         mark();
     }
     if (blocks[2] == -1) {
-        c.Send(CmdPolarity, {1, d, c.Bit(968)});
+        c.Send(CmdPolarity, {1, d, c.Bit(PF::OutputPolarity)});
         mark();
     }
     if (blocks[3] == -1) {
-        c.Fields({1338, 1354, 1346});
+        c.Fields({PF::LimThreshold, PF::LimRelease, PF::LimAttack});
         if (c.FourEntryFields()) {
-            c.Bit(1988);
-            c.Fields({1989, 1993, 1997});
+            c.Bit(PF::DualBandBits);
+            c.Fields({PF::LowBandThreshold, PF::SplitFreqHigh, PF::SplitFreqLow});
             ProgramRules::RaiseHighBandThreshold(&P(c.device, 0), c.d);
             ProgramRules::MendSplitFrequency(&P(c.device, 0), c.d, {false, false, false});
         }
@@ -206,45 +207,45 @@ void CopyOutputs(const Copy& c, const CopyBlockSelection& blocks)
         mark();
     }
     if (blocks[5] == -1) {
-        c.Send(CmdEqBypass, {1, d, c.Bit(969)});
-        CopyPeqBands(c, 1, 8, 12, {970, 1034, 1098, 1162, 1226});
+        c.Send(CmdEqBypass, {1, d, c.Bit(PF::OutputEqBypass)});
+        CopyPeqBands(c, 1, 8, 12, {PF::OutputPeqType, PF::OutputPeqFreqHigh, PF::OutputPeqFreqLow, PF::OutputPeqQ, PF::OutputPeqGain});
         mark();
     }
     if (blocks[6] == -1) {
-        CopyCompressor(c, 1, {1298, 1306, 1290, 1314, 1322, 1330});
+        CopyCompressor(c, 1, {PF::OutputCmpAttack, PF::OutputCmpRelease, PF::OutputCmpThreshold, PF::OutputCmpRatio, PF::OutputCmpKnee, PF::OutputCmpMakeup});
         mark();
     }
     if (blocks[8] == -1) {
-        c.Fields({944, 952, 960});
-        c.Send(CmdDelay, {1, d, c.at(944, c.d), c.at(952, c.d), c.at(960, c.d)});
+        c.Fields({PF::OutputDelayHigh, PF::OutputDelayLow, PF::OutputDelaySteps});
+        c.Send(CmdDelay, {1, d, c.at(PF::OutputDelayHigh, c.d), c.at(PF::OutputDelayLow, c.d), c.at(PF::OutputDelaySteps, c.d)});
         mark();
     }
-    const uint8_t mode = c.at(1636, c.s);
+    const uint8_t mode = c.at(PF::XoverMode, c.s);
     if (blocks[7] == -1 && mode == 1) {
         const bool changed = CopyMode(c);
-        c.CopyName(1427);
-        c.Fields({1411, 1419});
-        c.WriteImage(1411, 16);
-        c.Field(1555);
-        c.WriteImage(1555 + c.d, 1);
-        for (int pair : {1563, 1579}) {
+        c.CopyName(PF::OutputFirName);
+        c.Fields({PF::FirTapsHigh, PF::FirTapsLow});
+        c.WriteImage(PF::FirTapsHigh, 16);
+        c.Field(PF::FirType);
+        c.WriteImage(PF::FirType + c.d, 1);
+        for (int pair : {PF::OutputFirLpFreq, PF::OutputFirHpFreq}) {
             c.Fields({pair, pair + 8});
             const uint8_t bytes[2] = {c.at(pair, c.d), c.at(pair + 8, c.d)};
-            c.WriteBytes(192 + pair + 2 * c.d, bytes, 2);
+            c.WriteBytes(PF::ParamBase + pair + 2 * c.d, bytes, 2);
         }
-        c.Field(1595);
-        c.WriteImage(1595 + c.d, 1);
-        c.Field(1603);
-        c.WriteImage(1603 + c.d, 1);
-        c.Fields({1676, 1684});
-        c.Bit(1693);
-        c.WriteImage(1676, 18);
+        c.Field(PF::FirAttenuation);
+        c.WriteImage(PF::FirAttenuation + c.d, 1);
+        c.Field(PF::FirWindow);
+        c.WriteImage(PF::FirWindow + c.d, 1);
+        c.Fields({PF::LatencyHigh, PF::LatencyLow});
+        c.Bit(PF::FirFlag);
+        c.WriteImage(PF::LatencyHigh, 18);
         c.CopyTapsAndCurves(8 + c.s, destination);
         ModDevice::LastDeviceResult = int16_t(ModVar::WriteFir(c.device, destination) == -1 ? 0 : -1);
-        const uint8_t bit = c.Bit(1410);
+        const uint8_t bit = c.Bit(PF::OutputFirOff);
         if (changed) {
-            c.WriteImage(1410, 1);
-            c.Send(CmdCrossoverMode, {d, c.at(1636, c.d)});
+            c.WriteImage(PF::OutputFirOff, 1);
+            c.Send(CmdCrossoverMode, {d, c.at(PF::XoverMode, c.d)});
         } else {
             c.Send(CmdFirEnable, {1, d, bit});
             c.Send(CmdTakeOver, {1, d});
@@ -254,25 +255,25 @@ void CopyOutputs(const Copy& c, const CopyBlockSelection& blocks)
     if ((blocks[4] == -1 || blocks[9] == -1) && (mode == 0 || mode == 2)) {
         const bool changed = CopyMode(c);
         if (mode == 0) {
-            c.Fields({1370, 1378, 1362});
+            c.Fields({PF::HpFreqHigh, PF::HpFreqLow, PF::HpSlope});
             ModGraph::ComputeXoverCurve(c.device, 0, destination);
-            c.Fields({1394, 1402, 1386});
+            c.Fields({PF::LpFreqHigh, PF::LpFreqLow, PF::LpSlope});
             ModGraph::ComputeXoverCurve(c.device, 1, destination);
             if (changed) {
-                c.WriteImage(1362, 48);
-                c.Send(CmdCrossoverMode, {d, c.at(1636, c.d)});
+                c.WriteImage(PF::HpSlope, 48);
+                c.Send(CmdCrossoverMode, {d, c.at(PF::XoverMode, c.d)});
             } else {
-                c.Send(CmdCrossover, {d, 0, c.at(1370, c.d), c.at(1378, c.d), c.at(1362, c.d)});
-                c.Send(CmdCrossover, {d, 1, c.at(1394, c.d), c.at(1402, c.d), c.at(1386, c.d)});
+                c.Send(CmdCrossover, {d, 0, c.at(PF::HpFreqHigh, c.d), c.at(PF::HpFreqLow, c.d), c.at(PF::HpSlope, c.d)});
+                c.Send(CmdCrossover, {d, 1, c.at(PF::LpFreqHigh, c.d), c.at(PF::LpFreqLow, c.d), c.at(PF::LpSlope, c.d)});
             }
         } else {
-            c.Fields({1370, 1378, 1644, 1394, 1402, 1652});
-            c.Bit(1694);
+            c.Fields({PF::HpFreqHigh, PF::HpFreqLow, PF::LlHpSlope, PF::LpFreqHigh, PF::LpFreqLow, PF::LlLpSlope});
+            c.Bit(PF::LowLatency);
             ModFirMir::ComputeChannelMirResponse(c.device, destination);
-            c.WriteImage(1370, 40);
-            c.WriteImage(1644, 16);
+            c.WriteImage(PF::HpFreqHigh, 40);
+            c.WriteImage(PF::LlHpSlope, 16);
             if (changed)
-                c.Send(CmdCrossoverMode, {d, c.at(1636, c.d)});
+                c.Send(CmdCrossoverMode, {d, c.at(PF::XoverMode, c.d)});
             else
                 c.Send(CmdTakeOver, {1, d});
         }

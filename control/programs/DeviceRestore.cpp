@@ -331,7 +331,7 @@ bool DeviceRestore::RestoreProgramsFrom()
 
     DeviceStateRecord& state = ModVar::DeviceStates[size_t(d)];
     auto restoreFir = [&](int c) {
-        const bool mir = c >= 8 && ModVar::ParamImages[size_t(d)][size_t(1636 + c - 8)] == 2;
+        const bool mir = c >= 8 && ModVar::ParamImages[size_t(d)][size_t(PF::XoverMode + c - 8)] == 2;
         for (int t = 0; t < Map::FirTaps; ++t)
             state.Tap(c, t) = !currentRestorable ? (t == 0 ? FirTapWord::One : 0)
                                                  : FirTapWord::FromBytes(image + Map::FirAddress(c) + 3 * t);
@@ -380,8 +380,8 @@ bool DeviceRestore::RestoreProgramsFrom()
         } else {
             QByteArray params(reinterpret_cast<const char*>(image) + a + Map::ParamAddress, ProgramParams);
             auto* p = reinterpret_cast<uint8_t*>(params.data());
-            if (std::any_of(p + 1920, p + 1924, [](uint8_t b) { return b == 255; }))
-                std::fill(p + 1920, p + 2304, 0);
+            if (std::any_of(p + ParamBlock::TailStart, p + ParamBlock::TailStart + 4, [](uint8_t b) { return b == 255; }))
+                std::fill(p + ParamBlock::TailStart, p + ParamBlock::Size, 0);
             for (int o = 0; o < 4; ++o) {
                 ProgramRules::MendSplitFrequency(p, o, {true, true, false});
                 if (!independent)
@@ -392,8 +392,8 @@ bool DeviceRestore::RestoreProgramsFrom()
             if (!Written(ModVar::WriteBlockChunked(d, a + Map::FirBase, FirArea, image + a + Map::FirBase)))
                 return false;
             name = Cp1252::Decode(p, 16);
-            flag = p[16];
-            std::copy_n(p + 1772, 8, speakers.begin());
+            flag = p[PF::ProgramFlag];
+            std::copy_n(p + PF::Speaker, 8, speakers.begin());
         }
         const uint8_t marker = 0x55;
         if (!Written(ModVar::WriteBlockChunked(d, a, 1, &marker)))

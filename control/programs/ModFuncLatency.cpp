@@ -11,6 +11,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncSpeaker.h"
 #include "control/params/ParamDeps.h"
+#include "control/params/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/speakers/ModCalibrate.h"
 #include "platform/Dialogs.h"
@@ -27,13 +28,6 @@ using ParamDeps::P;
 using ModPrograms::LatencyAlignment;
 namespace CW = ChannelWindow;
 
-constexpr int InputFirOff = 677, OutputFirOff = 1410;
-constexpr int InputFirLatencyHigh = 1660, InputFirLatencyLow = 1668;
-constexpr int OutputFirLatencyHigh = 1676, OutputFirLatencyLow = 1684;
-constexpr int XoverMode = 1636, LpSlope = 1386, MirHpSlope = 1644, MirLpSlope = 1652;
-constexpr int SpeakerIndex = 1772;
-constexpr int InputAlignMs = 1728, InputAlignRest = 1736, OutputAlignMs = 1744, OutputAlignRest = 1752;
-constexpr int InputLinkBits = 1760, OutputLinkBits = 1761;
 constexpr int InputLimit = 3840, OutputLimit = 1824;   // 40 ms and 19 ms
 
 int ChannelCount(int16_t device) { return ModDevice::InputCount(device); }
@@ -54,7 +48,7 @@ int BridgedPairs(int16_t device)
 
 uint8_t LinkMask(int16_t device, int side)
 {
-    uint8_t mask = P(device, side == 0 ? InputLinkBits : OutputLinkBits);
+    uint8_t mask = P(device, side == 0 ? PF::InputAlignMask : PF::OutputAlignMask);
     if (side == 1)
         for (int p = 0; p < BridgedPairs(device); ++p)
             if (IsOutputBridged(device, int16_t(2 * p)) == 1)
@@ -78,19 +72,19 @@ void ComputeChannelLatencies(int16_t device, int side)
     for (int c = 0; c < 8; ++c) {
         double latency = 0;
         if (c < n && side == 0) {
-            if (!Bit(P(device, InputFirOff), c))
-                latency = 2.0 * FirLatencyValue(device, InputFirLatencyHigh, InputFirLatencyLow, c) + 34;
+            if (!Bit(P(device, PF::InputFirOff), c))
+                latency = 2.0 * FirLatencyValue(device, PF::InputFirPeakHigh, PF::InputFirPeakLow, c) + 34;
         } else if (c < n) {
-            const int fir = FirLatencyValue(device, OutputFirLatencyHigh, OutputFirLatencyLow, c);
-            switch (P(device, XoverMode + c)) {
-            case 0: latency = P(device, LpSlope + c) >= 15 ? 5 : 0; break;
-            case 1: latency = Bit(P(device, OutputFirOff), c) ? 20 : 2.0 * fir + 54; break;
+            const int fir = FirLatencyValue(device, PF::LatencyHigh, PF::LatencyLow, c);
+            switch (P(device, PF::XoverMode + c)) {
+            case 0: latency = P(device, PF::LpSlope + c) >= 15 ? 5 : 0; break;
+            case 1: latency = Bit(P(device, PF::OutputFirOff), c) ? 20 : 2.0 * fir + 54; break;
             case 2:
-                latency = (P(device, MirHpSlope + c) != 0 || P(device, MirLpSlope + c) != 0) ? 2.0 * fir + 34 : 34;
+                latency = (P(device, PF::LlHpSlope + c) != 0 || P(device, PF::LlLpSlope + c) != 0) ? 2.0 * fir + 34 : 34;
                 break;
             default: break;
             }
-            latency += ModCalibrate::SpeakerDelaySamples(device, P(device, SpeakerIndex + c));
+            latency += ModCalibrate::SpeakerDelaySamples(device, P(device, PF::Speaker + c));
         }
         LatencyAlignment.latency[size_t(c)] = latency;
     }
@@ -131,9 +125,9 @@ void ApplyLatencyAlignment(int16_t device, int side)
                                       : QStringLiteral("It is not possible to align all linked channels, Maximum alignment delay 19 ms"),
                             Dialogs::Exclamation, QStringLiteral("Lantency Link"));
 
-    const int msByte = side == 0 ? InputAlignMs : OutputAlignMs;
-    const int restByte = side == 0 ? InputAlignRest : OutputAlignRest;
-    const uint8_t linkBits = P(device, side == 0 ? InputLinkBits : OutputLinkBits);
+    const int msByte = side == 0 ? PF::InputAlignMs : PF::OutputAlignMs;
+    const int restByte = side == 0 ? PF::InputAlignSamples : PF::OutputAlignSamples;
+    const uint8_t linkBits = P(device, side == 0 ? PF::InputAlignMask : PF::OutputAlignMask);
     for (int c = 0; c < n; ++c) {
         double& alignment = LatencyAlignment.alignment[size_t(c)];
         if (ModRxTx::SendSuppressFlag == 0) {

@@ -37,10 +37,7 @@ void RefreshChannelWindow(int16_t device)
 void SetProgramCaption(int16_t device, const QString& programText)
 {
     ModCommon::CaptionProgramText[size_t(device)] = programText;
-    ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, ModVar::DeviceConn[size_t(device)].DeviceName
-                                                                     + QStringLiteral(" - ")
-                                                                     + ModCommon::CaptionLinkText[size_t(device)]
-                                                                     + programText);
+    ChannelWindow::ShowWindowCaption(device);
 }
 
 QString StoredProgramCaption(int program, const QString& name)

@@ -13,6 +13,7 @@
 #include "control/params/ModFuncLevels.h"
 #include "control/params/ModFuncPages.h"
 #include "control/params/ParamDeps.h"
+#include "control/params/ParamFields.h"
 #include "control/programs/ProgramRules.h"
 #include "control/speakers/ModCalibrate.h"
 #include "platform/AppPaths.h"
@@ -33,9 +34,7 @@ using ModPrograms::LoadingFirTaps;
 using ModPrograms::ParamLoadCopy;
 
 const QString ProgramFilter = QStringLiteral("file program (*.hRN)|*.hrn");
-constexpr int AdminPassword = 39, UserPassword = 48, PasswordLength = 6;
-constexpr int ProgramPassword = 1719, ProgramLocks = 1725;
-constexpr int RecallMode = 56, MasterMute = 97;
+constexpr int PasswordLength = 6;
 
 // An encoded image is never much larger than the plain one; a header that says otherwise
 // comes from a damaged file.
@@ -111,24 +110,24 @@ QByteArray BuildImage(int16_t device, const QByteArray& programName, const ModPr
 
     ModVar::EncodeInfoBlock(device, 0);
     std::copy_n(ModVar::BlockBuffer.begin(), ModVar::InfoBlockSize, out);
-    std::fill_n(out + AdminPassword, PasswordLength, 0);
-    std::fill_n(out + UserPassword, PasswordLength, 0);
+    std::fill_n(out + PF::AdminPassword, PasswordLength, 0);
+    std::fill_n(out + PF::UserPassword, PasswordLength, 0);
 
     // The name and the exported locks go into the device's image only while it is encoded.
     uint8_t* param = Param(device);
     std::array<uint8_t, 16> keptName;
     std::array<uint8_t, 8> keptLocks;
     std::copy_n(param, 16, keptName.begin());
-    std::copy_n(param + ProgramPassword, 8, keptLocks.begin());
+    std::copy_n(param + PF::ProgramPassword, 8, keptLocks.begin());
     std::copy_n(reinterpret_cast<const uint8_t*>(programName.constData()), std::min<qsizetype>(16, programName.size()), param);
     if (exported) {
-        std::copy(exported->password.begin(), exported->password.end(), param + ProgramPassword);
-        param[ProgramLocks] = exported->lockHigh;
-        param[ProgramLocks + 1] = exported->lockLow;
+        std::copy(exported->password.begin(), exported->password.end(), param + PF::ProgramPassword);
+        param[PF::ProgramLockBits] = exported->lockHigh;
+        param[PF::ProgramLockBits + 1] = exported->lockLow;
     }
     ModVar::EncodeParamBlock(device, 0);
     std::copy(keptName.begin(), keptName.end(), param);
-    std::copy(keptLocks.begin(), keptLocks.end(), param + ProgramPassword);
+    std::copy(keptLocks.begin(), keptLocks.end(), param + PF::ProgramPassword);
     std::copy_n(ModVar::BlockBuffer.begin(), ModVar::ParamBlockSize, out + Map::ParamAddress);
 
     const DeviceStateRecord& state = ModVar::DeviceStates[size_t(device)];
@@ -203,7 +202,7 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
     for (int ch = 0; ch < inputs; ++ch)
         writeFir(ch);
     for (int ch = 8; ch < 8 + outputs; ++ch) {
-        const uint8_t mode = Param(device)[1636 + ch - 8];
+        const uint8_t mode = Param(device)[PF::XoverMode + ch - 8];
         if (mode == 1)
             writeFir(ch);
         else if (mode == 2)
@@ -212,8 +211,8 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
 
     // A speaker change is taken over with the amplifier muted, unless the recall mode leaves
     // it muted anyway.
-    uint8_t& mute = Info(device)[MasterMute];
-    const bool leaveMuted = ModCommon::TestByteBit(3, Info(device)[RecallMode]) == 1;
+    uint8_t& mute = Info(device)[PF::MasterMute];
+    const bool leaveMuted = ModCommon::TestByteBit(3, Info(device)[PF::RecallMode]) == 1;
     bool mutedHere = false;
     for (int o = 0; o < outputs && !mutedHere; ++o) {
         if (ModCalibrate::SpeakerWrittenFlags[size_t(o)] != 0 && !leaveMuted && mute == 0) {
@@ -330,7 +329,7 @@ void KeepRecallSettings(int16_t device)
 {
     if (!ParamDeps::ValidSlot(device))
         return;
-    const uint8_t mode = ModVar::InfoImages[size_t(device)][56];
+    const uint8_t mode = ModVar::InfoImages[size_t(device)][PF::RecallMode];
     const auto& live = ModVar::ParamImages[size_t(device)];
     auto& load = ModPrograms::ParamLoadCopy;
     auto keep = [&](int first, int count) { std::copy_n(live.begin() + first, count, load.begin() + first); };
@@ -347,7 +346,7 @@ void KeepRecallSettings(int16_t device)
         keep(1771, 1);
     if (bit(6)) {
         keep(1767, 4);
-        keep(1772, ModDevice::OutputCount(device));
+        keep(PF::Speaker, ModDevice::OutputCount(device));
     }
     if (bit(7))
         keep(1766, 1);

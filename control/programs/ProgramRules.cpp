@@ -1,6 +1,7 @@
 #include "control/programs/ProgramRules.h"
 
 #include "control/device/ModCommon.h"
+#include "control/params/ParamFields.h"
 
 #include <cmath>
 
@@ -8,17 +9,12 @@ namespace ProgramRules {
 
 namespace {
 
-constexpr int DelayHigh = 83, DelayLow = 91, DelaySteps = 99;
-constexpr int GroupHigh = 107, GroupLow = 115, GroupSteps = 123;
-constexpr int DualBandBits = 1988, HighThreshold = 1989, Threshold = 1338;
-constexpr int SplitHigh = 1993, SplitLow = 1997;
-constexpr int SpeakerDrive = 1767;
 
-int Drive(const uint8_t* param, int o) { return o % 2 == 0 ? param[SpeakerDrive + o / 2] & 15 : param[SpeakerDrive + o / 2] >> 4; }
+int Drive(const uint8_t* param, int o) { return o % 2 == 0 ? param[PF::SpeakerDrive + o / 2] & 15 : param[PF::SpeakerDrive + o / 2] >> 4; }
 
 void SetDrive(uint8_t* param, int o, int code)
 {
-    uint8_t& b = param[SpeakerDrive + o / 2];
+    uint8_t& b = param[PF::SpeakerDrive + o / 2];
     b = o % 2 == 0 ? uint8_t((b & 0xF0) | (code & 15)) : uint8_t((b & 0x0F) | ((code & 15) << 4));
 }
 
@@ -26,12 +22,12 @@ void SetDrive(uint8_t* param, int o, int code)
 
 int GroupDelaySamples(const uint8_t* info, int input)
 {
-    return (info[GroupHigh + input] * 256 + info[GroupLow + input]) * 96 + info[GroupSteps + input];
+    return (info[PF::GroupDelayHigh + input] * 256 + info[PF::GroupDelayLow + input]) * 96 + info[PF::GroupDelaySteps + input];
 }
 
 int InputDelaySamples(const uint8_t* param, int input)
 {
-    return (param[DelayHigh + input] * 256 + param[DelayLow + input]) * 96 + param[DelaySteps + input];
+    return (param[PF::InputDelayHigh + input] * 256 + param[PF::InputDelayLow + input]) * 96 + param[PF::InputDelaySteps + input];
 }
 
 bool LimitInputDelay(uint8_t* param, const uint8_t* info, int input)
@@ -43,15 +39,15 @@ bool LimitInputDelay(uint8_t* param, const uint8_t* info, int input)
     const double ms = std::floor(x);
     const int samples = int(ModCommon::RoundHalfEven((x - ms) / MsPerSample));
     const int whole = int(ms);
-    param[DelayHigh + input] = uint8_t((whole >> 8) & 0xFF);
-    param[DelayLow + input] = uint8_t(whole & 0xFF);
-    param[DelaySteps + input] = uint8_t(samples);
+    param[PF::InputDelayHigh + input] = uint8_t((whole >> 8) & 0xFF);
+    param[PF::InputDelayLow + input] = uint8_t(whole & 0xFF);
+    param[PF::InputDelaySteps + input] = uint8_t(samples);
     return true;
 }
 
 bool MendSplitFrequency(uint8_t* param, int o, const SplitRule& rule)
 {
-    int f = param[SplitHigh + o] * 256 + param[SplitLow + o];
+    int f = param[PF::SplitFreqHigh + o] * 256 + param[PF::SplitFreqLow + o];
     const int before = f;
     if (rule.zeroMeansDefault && (f == 0 || (rule.also65535 && f == 65535)))
         f = 1000;
@@ -62,16 +58,16 @@ bool MendSplitFrequency(uint8_t* param, int o, const SplitRule& rule)
     if (f == before)
         return false;
     if (rule.clearDualBand)
-        param[DualBandBits] = 0;
-    param[SplitHigh + o] = uint8_t(f >> 8);
-    param[SplitLow + o] = uint8_t(f & 0xFF);
+        param[PF::DualBandBits] = 0;
+    param[PF::SplitFreqHigh + o] = uint8_t(f >> 8);
+    param[PF::SplitFreqLow + o] = uint8_t(f & 0xFF);
     return true;
 }
 
 void RaiseHighBandThreshold(uint8_t* param, int o, bool also255)
 {
-    if (param[HighThreshold + o] < param[Threshold + o] || (also255 && param[HighThreshold + o] == 255))
-        param[HighThreshold + o] = param[Threshold + o];
+    if (param[PF::LowBandThreshold + o] < param[PF::LimThreshold + o] || (also255 && param[PF::LowBandThreshold + o] == 255))
+        param[PF::LowBandThreshold + o] = param[PF::LimThreshold + o];
 }
 
 void MendTwoOhm(uint8_t* param, bool twoOhmSupported, int model)

@@ -50,7 +50,7 @@ bool StoreAllowed(int16_t device)
 void AfterStore(int16_t device)
 {
     const auto& p = ModVar::ParamImages[size_t(device)];
-    const bool hasLocks = p[1725] != 0 || p[1726] != 0;
+    const bool hasLocks = p[PF::ProgramLockBits] != 0 || p[PF::ProgramLockBits + 1] != 0;
     if (!Admin(device) || !hasLocks || ModCommon::ProgramEditable(device) == 1)
         return;
     if (Dialogs::MsgBox(QStringLiteral("Please insert the program password\r\ndo you want to continue"), Dialogs::YesNo,

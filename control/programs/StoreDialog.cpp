@@ -18,10 +18,7 @@
 
 namespace {
 
-constexpr int NameAddress = 192, FlagAddress = 208;
-constexpr int ProgramPassword = 1719, LockHigh = 1725, LockLow = 1726;
-constexpr int PasswordAddress = 192 + ProgramPassword, LockAddress = 192 + LockHigh;
-constexpr int AdminPassword = 39, CurrentProgram = 38, SpeakerIndex = 1772;
+constexpr int LockHigh = PF::ProgramLockBits, LockLow = PF::ProgramLockBits + 1;   // bits 8..15, bits 0..7
 const QString StoreTitle = QStringLiteral("Store Program");
 
 uint8_t* Param(int16_t d) { return ModVar::ParamImages[size_t(d)].data(); }
@@ -40,7 +37,7 @@ bool Yes(const QString& text, const QString& title) { return Dialogs::MsgBox(tex
 StoreDialog::StoreDialog(int16_t device, Mode mode, View* view) : device_(device), mode_(mode), view_(view)
 {
     admin_ = ParamDeps::AdminLoggedIn(device) != 0;
-    const int current = Info(device)[CurrentProgram] & 127;
+    const int current = Info(device)[PF::CurrentProgram] & 127;
     Select(current < DeviceMemoryMap::StoredPrograms ? current : 0);
     CopyNameOf(selected_);
     if (mode_ == Mode::Store && admin_)
@@ -122,11 +119,11 @@ std::optional<std::array<int16_t, 6>> StoreDialog::CheckPassword(const QString& 
 void StoreDialog::OpenLockSection()
 {
     const uint8_t* p = Param(device_);
-    if (p[ProgramPassword] != 0 && ModCommon::ProgramPasswordIsAdmin(device_) == -1) {
+    if (p[PF::ProgramPassword] != 0 && ModCommon::ProgramPasswordIsAdmin(device_) == -1) {
         lockState_ = 2;
         programPassword.clear();
-        std::copy_n(p + ProgramPassword, 6, pendingPassword.begin());
-    } else if (p[ProgramPassword] != 0) {
+        std::copy_n(p + PF::ProgramPassword, 6, pendingPassword.begin());
+    } else if (p[PF::ProgramPassword] != 0) {
         lockState_ = 1;
         programPassword.clear();
     } else {
@@ -179,7 +176,7 @@ void StoreDialog::ProgramPasswordEntered()
         programPassword.clear();
         return;
     }
-    const uint8_t* p = Param(device_) + ProgramPassword;
+    const uint8_t* p = Param(device_) + PF::ProgramPassword;
     for (int i = 0; i < 6; ++i) {
         if ((*codes)[size_t(i)] != p[i]) {
             Dialogs::MsgBox(QStringLiteral("Wrong Password"), Dialogs::Information, QStringLiteral("Insert Password"));
@@ -216,7 +213,7 @@ bool StoreDialog::PrepareLocks()
         pendingPassword = *codes;
     } else if (lockState_ == 3) {
         if (newPassword.trimmed().isEmpty()) {
-            std::copy_n(Param(device_) + ProgramPassword, 6, pendingPassword.begin());
+            std::copy_n(Param(device_) + PF::ProgramPassword, 6, pendingPassword.begin());
         } else {
             const auto codes = CheckPassword(newPassword, true);
             if (!codes)
@@ -241,29 +238,29 @@ void StoreDialog::WriteLocks()
 
     auto setPassword = [&](const auto& codes) {
         for (int i = 0; i < 6; ++i)
-            p[ProgramPassword + i] = uint8_t(codes[size_t(i)]);
+            p[PF::ProgramPassword + i] = uint8_t(codes[size_t(i)]);
     };
     bool full = true;
     if (lockState_ == 0 && useAdminPassword == 0) {
         setPassword(pendingPassword);
     } else if (lockState_ == 0) {
-        if (ModCommon::ProgramPasswordIsAdmin(device_) == -1 || p[ProgramPassword] != 0)
+        if (ModCommon::ProgramPasswordIsAdmin(device_) == -1 || p[PF::ProgramPassword] != 0)
             full = false;
         else
-            std::copy_n(Info(device_) + AdminPassword, 6, p + ProgramPassword);
+            std::copy_n(Info(device_) + PF::AdminPassword, 6, p + PF::ProgramPassword);
     } else if (lockState_ == 2) {
         setPassword(pendingPassword);
         if (p[LockHigh] == 0 && p[LockLow] == 0) {
             pendingPassword.fill(0);
-            std::fill_n(p + ProgramPassword, 6, 0);
+            std::fill_n(p + PF::ProgramPassword, 6, 0);
         }
     } else {
         setPassword(pendingPassword);
     }
     if (full)
-        ModDevice::LastDeviceResult = int16_t(Write(device_, PasswordAddress, p + ProgramPassword, 8) ? 0 : -1);
+        ModDevice::LastDeviceResult = int16_t(Write(device_, PF::ParamBase + PF::ProgramPassword, p + PF::ProgramPassword, 8) ? 0 : -1);
     else
-        ModDevice::LastDeviceResult = int16_t(Write(device_, LockAddress, p + LockHigh, 2) ? 0 : -1);
+        ModDevice::LastDeviceResult = int16_t(Write(device_, PF::ParamBase + LockHigh, p + LockHigh, 2) ? 0 : -1);
 }
 
 // ---- The job -------------------------------------------------------------------------------------
@@ -324,7 +321,7 @@ StoreDialog::Outcome StoreDialog::ExecuteStore()
         return Outcome::Stay;
     // The overwrite flag travels with the program: the live byte is written before the store.
     const uint8_t flag = uint8_t(lockBox);
-    ModDevice::LastDeviceResult = int16_t(Write(device_, FlagAddress, &flag, 1) ? 0 : -1);
+    ModDevice::LastDeviceResult = int16_t(Write(device_, PF::ParamBase + PF::ProgramFlag, &flag, 1) ? 0 : -1);
     WriteLocks();
     const bool stored = StoreProgram(n, name, flag);
     ModFunc::ShowLockState(device_);
@@ -351,7 +348,7 @@ bool StoreDialog::StoreProgram(int n, const QString& text, std::optional<uint8_t
     const QByteArray bytes = ModCommon::StringToBytes(padded, 16);
     if (view_)
         view_->ShowProgress(0, 7);
-    if (!Write(device_, NameAddress, reinterpret_cast<const uint8_t*>(bytes.constData()), 16))
+    if (!Write(device_, PF::ParamBase + PF::ProgramName, reinterpret_cast<const uint8_t*>(bytes.constData()), 16))
         return false;
     if (view_)
         view_->ShowProgress(1, 7);
@@ -368,12 +365,12 @@ bool StoreDialog::StoreProgram(int n, const QString& text, std::optional<uint8_t
     std::copy_n(reinterpret_cast<const uint8_t*>(bytes.constData()), 16, p);
     if (overwriteFlag) {
         state.StoredProgramFlags[size_t(n)] = *overwriteFlag;
-        p[16] = *overwriteFlag;
+        p[PF::ProgramFlag] = *overwriteFlag;
     }
     auto& speakers = ModVar::StoredProgramRecords[size_t(device_)][size_t(n)];
     for (int o = 0; o < ModDevice::OutputCount(device_) && o < 8; ++o)
-        speakers[size_t(o)] = p[SpeakerIndex + o];
-    Info(device_)[CurrentProgram] = uint8_t(n);
+        speakers[size_t(o)] = p[PF::Speaker + o];
+    Info(device_)[PF::CurrentProgram] = uint8_t(n);
     ModPrograms::SetProgramCaption(device_, ModPrograms::StoredProgramCaption(n, padded));
     return true;
 }
@@ -403,7 +400,7 @@ bool StoreDialog::RecallProgram(int n)
     }
     ModPrograms::RefreshChannelWindow(device_);
     ModFunc::ShowLockState(device_);
-    Info(device_)[CurrentProgram] = uint8_t(n);
+    Info(device_)[PF::CurrentProgram] = uint8_t(n);
     ModPrograms::SetProgramCaption(device_, ModPrograms::StoredProgramCaption(n, ModVar::ProgramName(device_)));
     return true;
 }

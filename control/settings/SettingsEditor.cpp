@@ -16,6 +16,7 @@
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFunc.h"
+#include "control/params/ParamFields.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -24,27 +25,6 @@
 namespace {
 
 namespace P = SettingsPage;
-
-// Information block offsets (device address = offset) and parameter block offsets.
-constexpr int InfoLanMode = 25;
-constexpr int InfoIp = 26;
-constexpr int InfoMask = 30;
-constexpr int InfoGateway = 34;
-constexpr int InfoName = 3;
-constexpr int InfoAdminPassword = 39;
-constexpr int InfoLockHi = 46;
-constexpr int InfoLockLo = 47;
-constexpr int InfoUserPassword = 48;
-constexpr int InfoRecallMode = 56;
-constexpr int InfoPotEnable = 87;
-constexpr int InfoPotAssign = 89;
-constexpr int InfoGroupedChannels = 147;
-constexpr int InfoBoostOff = 173;
-constexpr int InfoBoostMode = 174;
-constexpr int InfoBoostApplied = 175;
-constexpr int InfoBoostFrequency = 188;
-constexpr int ParamBridgeBits = 1766;
-constexpr int ParamAmpGain = 1771;
 
 constexpr uint8_t BoostSmooth = 127;
 constexpr uint8_t BoostHard = 255;
@@ -255,7 +235,7 @@ void SettingsEditor::Timer1_Timer()
     case P::Lan: {
         changed[P::Lan] = 0;
         s_.lanChanged = 0;
-        bool differs = s_.lanMode != Info(InfoLanMode);
+        bool differs = s_.lanMode != Info(PF::LanMode);
         for (int i = 0; i < 4 && !differs; ++i) {
             for (int row = 0; row < 3 && !differs; ++row) {
                 const QString& text = s_.octetTexts[size_t(row)][size_t(i)];
@@ -278,18 +258,18 @@ void SettingsEditor::Timer1_Timer()
         mark(P::Label, differs);
         break;
     }
-    case P::RecallMode: mark(page, s_.recallModeByte != Info(InfoRecallMode)); break;
-    case P::AmpGain: mark(page, s_.ampGainByte != Param(ParamAmpGain)); break;
+    case P::RecallMode: mark(page, s_.recallModeByte != Info(PF::RecallMode)); break;
+    case P::AmpGain: mark(page, s_.ampGainByte != Param(PF::AmpGain)); break;
     case P::User:
-        mark(P::LockFunctions, s_.lockHi != Info(InfoLockHi) || s_.lockLo != Info(InfoLockLo));
+        mark(P::LockFunctions, s_.lockHi != Info(PF::DeviceLockBits) || s_.lockLo != Info(PF::DeviceLockBits + 1));
         mark(P::User, s_.userText != s_.storedUser || s_.userNewText != s_.storedUserNew);
         break;
     case P::Admin: mark(page, s_.adminText != s_.storedAdmin || s_.adminNewText != s_.storedAdminNew); break;
-    case P::BridgeMode: mark(page, s_.bridgeBits != Param(ParamBridgeBits)); break;
+    case P::BridgeMode: mark(page, s_.bridgeBits != Param(PF::BridgeBits)); break;
     case P::ExtPot: {
-        bool differs = s_.potEnableBits != Info(InfoPotEnable);
+        bool differs = s_.potEnableBits != Info(PF::PotBits);
         for (int k = 0; k < 8; ++k)
-            differs = differs || s_.potAssignment[size_t(k)] != Info(InfoPotAssign + k);
+            differs = differs || s_.potAssignment[size_t(k)] != Info(PF::PotAssign + k);
         mark(page, differs);
         break;
     }
@@ -397,9 +377,9 @@ void SettingsEditor::InitLANPar()
         for (int i = 0; i < 12; ++i)
             s_.currentLanAddress[size_t(i)] = ModRxTx::RxReplyBuffer[size_t(4 + i)];
     }
-    s_.lanMode = Info(InfoLanMode);
+    s_.lanMode = Info(PF::LanMode);
     for (int i = 0; i < 12; ++i)
-        s_.lanAddress[size_t(i)] = Info(InfoIp + i);
+        s_.lanAddress[size_t(i)] = Info(PF::IpAddress + i);
     for (int row = 0; row < 3; ++row) {
         for (int i = 0; i < 4; ++i) {
             s_.octetTexts[size_t(row)][size_t(i)] = QString::number(s_.lanAddress[size_t(row * 4 + i)]);
@@ -459,15 +439,15 @@ void SettingsEditor::ApplyLanSettings()
             s_.lanAddress[size_t(row * 4 + i)] = uint8_t(std::clamp(NumberText::IsNumber(text) ? ToInt(text) : 0, 0, 255));
         }
     for (int i = 0; i < 12; ++i)
-        Info(InfoIp + i) = s_.lanAddress[size_t(i)];
-    Info(InfoLanMode) = s_.lanMode;
+        Info(PF::IpAddress + i) = s_.lanAddress[size_t(i)];
+    Info(PF::LanMode) = s_.lanMode;
     auto send = [&](uint8_t code, int from, uint8_t fifth) {
         s_.lastResult = Result(ModRxTx::RxTxCommand(s_.device, code, Info(from), Info(from + 1), Info(from + 2),
                                                     Info(from + 3), fifth));
     };
-    send(CmdSetSubnetMask, InfoMask, 0);
-    send(CmdSetGateway, InfoGateway, 0);
-    send(CmdSetIpAddress, InfoIp, Info(InfoLanMode));
+    send(CmdSetSubnetMask, PF::SubnetMask, 0);
+    send(CmdSetGateway, PF::Gateway, 0);
+    send(CmdSetIpAddress, PF::IpAddress, Info(PF::LanMode));
 }
 
 // ---- LABEL -----------------------------------------------------------------------------------
@@ -506,14 +486,11 @@ void SettingsEditor::ApplyLabels()
     QString name = s_.nameText.trimmed();
     ModDevice::SetDeviceName(d, name);
     s_.storedName = name;
-    std::copy_n(&Info(InfoName), ModDevice::NameBytes, ModRxTx::TxDataBuffer.begin());
-    s_.lastResult = BlockFrame::WriteBlock(d, InfoName, &Info(InfoName), ModDevice::NameBytes);
+    std::copy_n(&Info(PF::DeviceName), ModDevice::NameBytes, ModRxTx::TxDataBuffer.begin());
+    s_.lastResult = BlockFrame::WriteBlock(d, PF::DeviceName, &Info(PF::DeviceName), ModDevice::NameBytes);
     ModDevice::ShowDeviceName(d);
-    if (ModVar::DeviceConn[size_t(d)].EditorOpen != 0 && ModDevice::EditorDevice == d) {
-        ChannelWindow::Window.Call(&ChannelWindow::View::SetCaption, ModVar::DeviceConn[size_t(d)].DeviceName +
-                                                                         ModCommon::CaptionLinkText[size_t(d)] +
-                                                                         ModCommon::CaptionProgramText[size_t(d)]);
-    }
+    if (ModVar::DeviceConn[size_t(d)].EditorOpen != 0 && ModDevice::EditorDevice == d)
+        ChannelWindow::ShowWindowCaption(d);
 
     for (int side = 0; side < 2; ++side) {
         const int count = side == 0 ? InputCount() : OutputCount();
@@ -584,16 +561,16 @@ void SettingsEditor::LabelReset_Click(int16_t input)
         }
     }
 
-    uint8_t& grouped = Info(InfoGroupedChannels);
+    uint8_t& grouped = Info(PF::GroupInputMask);
     grouped = uint8_t(grouped & ~(1u << input));
     ModGroup::GroupMemberLock[size_t((d - 1) * 8 + input)] = 0;
-    s_.lastResult = WriteBytes(d, InfoGroupedChannels, {grouped});
+    s_.lastResult = WriteBytes(d, PF::GroupInputMask, {grouped});
     Redraw();
 }
 
 void SettingsEditor::InitRecallMode()
 {
-    s_.recallModeByte = Info(InfoRecallMode);
+    s_.recallModeByte = Info(PF::RecallMode);
     if (BridgeModel(Model()))
         s_.bridgeRecallRowShown = true;
     else if (NoBridgeModel(Model()))
@@ -611,8 +588,8 @@ void SettingsEditor::LabelRecallMode_Click(int16_t bit)
 
 void SettingsEditor::ApplyRecallMode()
 {
-    Info(InfoRecallMode) = s_.recallModeByte;
-    s_.lastResult = WriteBytes(s_.device, InfoRecallMode, {s_.recallModeByte});
+    Info(PF::RecallMode) = s_.recallModeByte;
+    s_.lastResult = WriteBytes(s_.device, PF::RecallMode, {s_.recallModeByte});
 }
 
 // ---- AMP GAIN --------------------------------------------------------------------------------
@@ -635,7 +612,7 @@ void SettingsEditor::InitAmpGain()
         captions = other;
     for (int i = 0; i < 3; ++i)
         s_.gainCaptions[size_t(i)] = QString::fromLatin1(captions[i]);
-    s_.ampGainByte = Param(ParamAmpGain);
+    s_.ampGainByte = Param(PF::AmpGain);
     for (int k = 0; k < 3; ++k)
         s_.ampGainBits[size_t(k)] = ModCommon::TestByteBit(k, s_.ampGainByte);
     Redraw();
@@ -670,7 +647,7 @@ void SettingsEditor::LabelAmpGain_Click(int16_t index)
 void SettingsEditor::ApplyAmpGain()
 {
     const int16_t d = s_.device;
-    Param(ParamAmpGain) = s_.ampGainByte;
+    Param(PF::AmpGain) = s_.ampGainByte;
     s_.lastResult = Result(ModRxTx::RxTxCommand(d, CmdAmpGain, s_.ampGainByte));
     ModFunc::ShowMeterForAmpGain(d);
     const int16_t page = ModDevice::EditorPage[size_t(d)];
@@ -691,8 +668,8 @@ void SettingsEditor::ApplyAmpGain()
 
 void SettingsEditor::InitUser()
 {
-    s_.lockHi = Info(InfoLockHi);
-    s_.lockLo = Info(InfoLockLo);
+    s_.lockHi = Info(PF::DeviceLockBits);
+    s_.lockLo = Info(PF::DeviceLockBits + 1);
     Redraw();
 }
 
@@ -742,9 +719,9 @@ void SettingsEditor::LabelLockMode_Click(int16_t bit)
 
 void SettingsEditor::ApplyLockModes()
 {
-    Info(InfoLockHi) = s_.lockHi;
-    Info(InfoLockLo) = s_.lockLo;
-    s_.lastResult = WriteBytes(s_.device, InfoLockHi, {s_.lockHi, s_.lockLo});
+    Info(PF::DeviceLockBits) = s_.lockHi;
+    Info(PF::DeviceLockBits + 1) = s_.lockLo;
+    s_.lastResult = WriteBytes(s_.device, PF::DeviceLockBits, {s_.lockHi, s_.lockLo});
 }
 
 bool SettingsEditor::VerifyNewUserPassword(QString text)
@@ -769,7 +746,7 @@ void SettingsEditor::ApplyPasswordPage(bool admin)
 {
     QString& current = admin ? s_.adminText : s_.userText;
     QString& fresh = admin ? s_.adminNewText : s_.userNewText;
-    const uint8_t* stored = &Info(admin ? InfoAdminPassword : InfoUserPassword);
+    const uint8_t* stored = &Info(admin ? PF::AdminPassword : PF::UserPassword);
     if (!ModCommon::PasswordMatches(current, stored)) {
         Dialogs::MsgBox(admin ? QStringLiteral("Wrong Admin password") : QStringLiteral("Wrong User password"),
                         Dialogs::Exclamation, ApplyTitle);
@@ -791,7 +768,7 @@ void SettingsEditor::ApplyPasswordPage(bool admin)
 
 void SettingsEditor::ApplyPassword(bool admin)
 {
-    const int base = admin ? InfoAdminPassword : InfoUserPassword;
+    const int base = admin ? PF::AdminPassword : PF::UserPassword;
     QString& fresh = admin ? s_.adminNewText : s_.userNewText;
     const QByteArray bytes = ModCommon::StringToBytes(fresh, ModCommon::PasswordLength);
     for (int i = 0; i < ModCommon::PasswordLength; ++i)
@@ -807,7 +784,7 @@ void SettingsEditor::ApplyPassword(bool admin)
 
 void SettingsEditor::InitBridgePage()
 {
-    s_.bridgeBits = Param(ParamBridgeBits);
+    s_.bridgeBits = Param(PF::BridgeBits);
     if (!BridgeModel(Model()))
         return;
     for (int p = OutputCount() / 2; p < 4; ++p)
@@ -829,9 +806,9 @@ void SettingsEditor::ApplyBridgeMode()
     const int pairs = OutputCount() / 2;
     for (int p = 0; p < pairs; ++p) {
         const int fresh = ModCommon::TestByteBit(p, s_.bridgeBits);
-        if (fresh == ModCommon::TestByteBit(p, Param(ParamBridgeBits)))
+        if (fresh == ModCommon::TestByteBit(p, Param(PF::BridgeBits)))
             continue;
-        ModCommon::SetByteBit(p, fresh, Param(ParamBridgeBits));
+        ModCommon::SetByteBit(p, fresh, Param(PF::BridgeBits));
         s_.lastResult = Result(ModRxTx::RxTxCommand(d, CmdBridge, uint8_t(p), uint8_t(fresh)));
         ModFunc::ShowSpeakerDrive(d, int16_t(2 * p));
         ModFunc::ShowSpeakerDrive(d, int16_t(2 * p + 1));
@@ -839,7 +816,7 @@ void SettingsEditor::ApplyBridgeMode()
     ModFunc::ShowBridgeMode(d);
     // A bridged pair is edited through its first output.
     for (int p = 0; p < pairs; ++p) {
-        if (ModCommon::TestByteBit(p, Param(ParamBridgeBits)) == 1 && ModDevice::EditorPage[size_t(d)] == 9 + 2 * p) {
+        if (ModCommon::TestByteBit(p, Param(PF::BridgeBits)) == 1 && ModDevice::EditorPage[size_t(d)] == 9 + 2 * p) {
             ModDevice::EditorPage[size_t(d)] = int16_t(8 + 2 * p);
             if (ChannelEditor::WindowLoaded && ModDevice::EditorDevice == d)
                 ChannelEditor::SetPageTab(d, int16_t(8 + 2 * p));
@@ -852,9 +829,9 @@ void SettingsEditor::ApplyBridgeMode()
 
 void SettingsEditor::InitExtPot()
 {
-    s_.potEnableBits = Info(InfoPotEnable);
+    s_.potEnableBits = Info(PF::PotBits);
     for (int k = 0; k < 8; ++k) {
-        s_.potAssignment[size_t(k)] = Info(InfoPotAssign + k);
+        s_.potAssignment[size_t(k)] = Info(PF::PotAssign + k);
         if (k >= OutputCount())
             s_.potRowShown[size_t(k)] = false;
     }
@@ -882,12 +859,12 @@ void SettingsEditor::LabelPotConfig_Click(int16_t item)
 
 void SettingsEditor::ApplyExtPot()
 {
-    Info(InfoPotEnable) = s_.potEnableBits;
+    Info(PF::PotBits) = s_.potEnableBits;
     for (int k = 0; k < 8; ++k) {
-        Info(InfoPotAssign + k) = s_.potAssignment[size_t(k)];
+        Info(PF::PotAssign + k) = s_.potAssignment[size_t(k)];
         s_.lastResult = Result(ModRxTx::RxTxCommand(s_.device, CmdExternalPot, uint8_t(k),
-                                                    uint8_t(ModCommon::TestByteBit(k, Info(InfoPotEnable))), 0,
-                                                    Info(InfoPotAssign + k)));
+                                                    uint8_t(ModCommon::TestByteBit(k, Info(PF::PotBits))), 0,
+                                                    Info(PF::PotAssign + k)));
     }
 }
 
@@ -895,9 +872,9 @@ void SettingsEditor::ApplyExtPot()
 
 void SettingsEditor::InitAmpBoost()
 {
-    s_.boostOff = Info(InfoBoostOff);
-    s_.boostMode = Info(InfoBoostMode);
-    s_.boostFreqIndex = Info(InfoBoostFrequency);
+    s_.boostOff = Info(PF::BoostOff);
+    s_.boostMode = Info(PF::BoostAmount);
+    s_.boostFreqIndex = Info(PF::BoostFrequency);
     Redraw();
 }
 
@@ -954,12 +931,12 @@ void SettingsEditor::AmpFreqItemSelected(int16_t item)
 
 void SettingsEditor::SendAmpBoost()
 {
-    Info(InfoBoostOff) = s_.boostOff;
-    Info(InfoBoostFrequency) = s_.boostFreqIndex;
-    Info(InfoBoostMode) = s_.boostOff == 1 || s_.boostMode == BoostSmooth ? BoostSmooth : BoostHard;
-    Info(InfoBoostApplied) = 1;
-    s_.lastResult = Result(ModRxTx::RxTxCommand(s_.device, CmdAmpBoost, Info(InfoBoostOff), Info(InfoBoostMode),
-                                                Info(InfoBoostApplied), Info(InfoBoostFrequency)));
+    Info(PF::BoostOff) = s_.boostOff;
+    Info(PF::BoostFrequency) = s_.boostFreqIndex;
+    Info(PF::BoostAmount) = s_.boostOff == 1 || s_.boostMode == BoostSmooth ? BoostSmooth : BoostHard;
+    Info(PF::BoostApplied) = 1;
+    s_.lastResult = Result(ModRxTx::RxTxCommand(s_.device, CmdAmpBoost, Info(PF::BoostOff), Info(PF::BoostAmount),
+                                                Info(PF::BoostApplied), Info(PF::BoostFrequency)));
 }
 
 void SettingsEditor::Close()

@@ -80,7 +80,6 @@ MeterFrameWidget::MeterFrameWidget(int16_t device, QWidget* parent) : QWidget(pa
 {
     resize(Px(kFrameWidth), Px(kFrameHeight));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    lampArea_ = QRect(Px(510), Px(390), Px(2520 + 180 * 8 - 510), Px(1605));
     hide();
 }
 
@@ -148,18 +147,19 @@ void MeterFrameWidget::Rebuild()
     update();
 }
 
-bool MeterFrameWidget::DrawColumn(int c)
+QRect MeterFrameWidget::DrawColumn(int c)
 {
     if (picture_.isNull() || !ModMonitor::Frames[size_t(device_)].columns[size_t(c)])
-        return false;
-    bool drawn = false;
+        return {};
+    QRect drawn;
     const uint32_t* lamps = &ModMonitor::LampColours[size_t(ModMonitor::LampIndex(device_, c, 0))];
     uint32_t* shown = &lampsShown_[size_t(c * ModMonitor::LampsPerColumn)];
     for (int s = 0; s < ModMonitor::LampsPerColumn; ++s)
         if (shown[s] != lamps[s]) {
             shown[s] = lamps[s];
-            FillLamp(picture_, LampRect(c, s), lamps[s]);
-            drawn = true;
+            const QRect lamp = LampRect(c, s);
+            FillLamp(picture_, lamp, lamps[s]);
+            drawn |= lamp;
         }
     const int8_t muted = ModMonitor::MuteShown[size_t(ModMonitor::MuteIndex(device_, c))] == 1 ? 1 : 0;
     if (mutesShown_[size_t(c)] != muted) {
@@ -167,23 +167,28 @@ bool MeterFrameWidget::DrawColumn(int c)
         const QRect r = MuteRect(c);
         QPainter p(&picture_);
         p.drawImage(r.topLeft(), MutePicture(muted != 0, r.size()));
-        drawn = true;
+        drawn |= r;
     }
     return drawn;
 }
 
 void MeterFrameWidget::LampsChanged(int c)
 {
-    if (c < 0 || c >= 16 || !DrawColumn(c) || repaintAsked_)
+    if (c < 0 || c >= 16)
         return;
-    // One repaint of the lamp area serves every column that changes before it is painted.
-    repaintAsked_ = true;
-    update(lampArea_);
+    // One rectangle round the lamps that changed since the last paint: a tick that moves a few
+    // meters repaints those, not every frame's whole lamp area (and one rectangle, not a region
+    // of hundreds, when all of them move).
+    const QRect drawn = DrawColumn(c);
+    if (drawn.isEmpty() || dirty_.contains(drawn))
+        return;
+    dirty_ |= drawn;
+    update(dirty_);
 }
 
 void MeterFrameWidget::paintEvent(QPaintEvent* event)
 {
-    repaintAsked_ = false;
+    dirty_ = {};
     QPainter p(this);
     p.drawImage(event->rect(), picture_, event->rect());
 }

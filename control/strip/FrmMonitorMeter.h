@@ -41,17 +41,16 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Draws into the picture what differs between the column and what the picture shows; true
-    // when anything was drawn.
-    bool DrawColumn(int channel);
+    // Draws into the picture what differs between the column and what the picture shows; the
+    // area drawn (empty when nothing was).
+    QRect DrawColumn(int channel);
 
     int16_t device_;
     QImage picture_;
     // What the picture shows: lamp colours (0x00BBGGRR) by channel x 15 + lamp, mute states.
     std::array<uint32_t, ModMonitor::LampsPerDevice> lampsShown_{};
     std::array<int8_t, 16> mutesShown_{};
-    QRect lampArea_;
-    bool repaintAsked_ = false;   // the lamp area's repaint is asked for and not painted yet
+    QRect dirty_;   // drawn into the picture since the last paint
     bool dragging_ = false;
     QPoint pressAt_;
     int16_t startSlot_ = 255;

@@ -10,6 +10,7 @@
 #include "control/groups/ModEditGroup.h"
 #include "control/groups/ModGroup.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ParamFields.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -23,9 +24,6 @@ namespace {
 namespace CW = ChannelWindow;
 
 constexpr float kTopBase = 500, kLeftBase = 100, kColumnStep = 4155, kRowStep = 2225;
-constexpr int kInputMuteByte = 74, kOutputMuteByte = 935;
-constexpr int kInputLinkByte = 1762, kOutputLinkByte = 1764;
-constexpr int kMaxInputByte = 1771;
 constexpr uint8_t kCmdMute = 3;
 constexpr uint32_t kHeaderOnline = 0x0080FF, kHeaderOffline = 0x808080;
 
@@ -39,12 +37,12 @@ uint8_t& P(int16_t d, int offset) { return ModVar::ParamImages[size_t(d)][size_t
 
 int MuteState(int16_t d, int c)
 {
-    return c < 8 ? (P(d, kInputMuteByte) >> c & 1) : (P(d, kOutputMuteByte) >> (c - 8) & 1);
+    return c < 8 ? (P(d, PF::InputMute) >> c & 1) : (P(d, PF::OutputMute) >> (c - 8) & 1);
 }
 
 void SetMuteBit(int16_t d, int c, int state)
 {
-    uint8_t& byte = c < 8 ? P(d, kInputMuteByte) : P(d, kOutputMuteByte);
+    uint8_t& byte = c < 8 ? P(d, PF::InputMute) : P(d, PF::OutputMute);
     const int bit = c < 8 ? c : c - 8;
     byte = state ? uint8_t(byte | (1 << bit)) : uint8_t(byte & ~(1 << bit));
 }
@@ -52,7 +50,7 @@ void SetMuteBit(int16_t d, int c, int state)
 // The 2-bit link field of channel n (0..7) of a side.
 int LinkField(int16_t d, int side, int n)
 {
-    const int byte = (side == 0 ? kInputLinkByte : kOutputLinkByte) + n / 4;
+    const int byte = (side == 0 ? PF::InputLinks : PF::OutputLinks) + n / 4;
     return P(d, byte) >> (2 * (n % 4)) & 3;
 }
 
@@ -316,7 +314,7 @@ void SetLabelScaleInp(int16_t d)
                                                        "- 3", "- 6", "-12", "-18", "-24", "-30"};
     static const std::array<const char*, 13> kNormal = {"+12", "+ 9", "+ 6", "+ 3", "  0", "- 3", "- 6",
                                                         "- 9", "-12", "-18", "-24", "-30", "-36"};
-    const auto& captions = (P(d, kMaxInputByte) & 1) ? kMax21 : kNormal;
+    const auto& captions = (P(d, PF::AmpGain) & 1) ? kMax21 : kNormal;
     MeterFrame& f = Frames[size_t(d)];
     for (int i = 0; i < 13; ++i)
         f.inputScale[size_t(12 - i)] = QString::fromLatin1(captions[size_t(i)]);

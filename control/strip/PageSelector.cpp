@@ -4,6 +4,8 @@
 #include "control/device/ModVar.h"
 #include "control/params/ModFuncSpeaker.h"
 
+#include <algorithm>
+
 PageSelector::PageSelector()
 {
     for (int i = 0; i < 8; ++i) {
@@ -48,8 +50,11 @@ void PageSelector::RefreshGui(int16_t device)
     groups_[0].width = groupWidth;
     groups_[1].width = groupWidth;
     groups_[0].left = groups_[2].left + groups_[2].width + 60;
-    groups_[1].left = groups_[0].left + groups_[0].width + 150;
-    width_ = groups_[1].left + groups_[1].width;
+    // A group narrower than its caption ("Outputs") leaves the caption room on both sides.
+    constexpr double CaptionRoom = 900;
+    const double overhang = std::max(0.0, CaptionRoom - groupWidth);
+    groups_[1].left = groups_[0].left + groups_[0].width + 150 + overhang;
+    width_ = groups_[1].left + groups_[1].width + overhang;
 }
 
 void PageSelector::SetPage(int16_t device, int16_t page)

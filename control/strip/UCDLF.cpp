@@ -2,6 +2,7 @@
 
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "control/params/ParamFields.h"
 #include "control/response/ModGraph.h"
 #include "control/strip/UCValueField.h"
 #include "platform/Dialogs.h"
@@ -22,7 +23,6 @@ constexpr uint32_t Grey = 0xC0C0C0;
 constexpr double FaderLeft[2] = {840, 1950};
 constexpr double LineX[2] = {1590, 2700};
 constexpr double FaderTop = 630;
-constexpr int AmpGainByte = 1771;
 
 QLabel* Caption(QWidget* parent, const QString& text, const QRect& rect, Qt::Alignment align = Qt::AlignCenter)
 {
@@ -121,7 +121,7 @@ int UCDLF::Input()
 bool UCDLF::RaisedGain() const
 {
     const int16_t d = Device();
-    return ModDevice::ValidSlot(d) && (ModVar::ParamImages[size_t(d)][AmpGainByte] & 1) != 0;
+    return ModDevice::ValidSlot(d) && (ModVar::ParamImages[size_t(d)][PF::AmpGain] & 1) != 0;
 }
 
 void UCDLF::Inizialize(int, int language)

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int Pitch = 22;        // pixels per channel
 constexpr int ButtonHeight = 16;
-constexpr int CaptionHeight = 14;
+constexpr int RowGap = 4;
+constexpr int LabelWidth = 50;   // the row captions "MONO" and "STEREO"
 constexpr uint32_t Lit = 0x1CA0FA;
 constexpr uint32_t Unlit = 0x646464;
 
@@ -24,7 +24,9 @@ UCLink::UCLink(int side, QWidget* parent) : PaintedControl(parent), side_(side)
 void UCLink::Initialize(int count)
 {
     count_ = count == 2 || count == 4 || count == 8 ? count : 8;
-    resize(count_ * Pitch + 72, CaptionHeight + 2 * ButtonHeight + 8);
+    // Eight channels' buttons narrower, so that both sides' strips stand side by side.
+    pitch_ = count_ == 8 ? 17 : 22;
+    resize(LabelWidth + count_ * pitch_, 2 * ButtonHeight + RowGap);
     Invalidate();
 }
 
@@ -44,23 +46,23 @@ void UCLink::SetStereo(int pair, bool pressed, bool enabled)
     }
 }
 
-QRect UCLink::MonoRect(int channel) const { return QRect(70 + channel * Pitch, CaptionHeight + 2, Pitch - 4, ButtonHeight); }
+QRect UCLink::MonoRect(int channel) const { return QRect(LabelWidth + channel * pitch_, 0, pitch_ - 3, ButtonHeight); }
 
 QRect UCLink::StereoRect(int pair) const
 {
-    return QRect(70 + 2 * pair * Pitch, CaptionHeight + ButtonHeight + 6, 2 * Pitch - 4, ButtonHeight);
+    return QRect(LabelWidth + 2 * pair * pitch_, ButtonHeight + RowGap, 2 * pitch_ - 3, ButtonHeight);
 }
 
 void UCLink::Render(QPainter& p)
 {
-    p.fillRect(rect(), Twips::Bgr(0x141414));
+    p.fillRect(rect(), Twips::Bgr(0x1E1E1E));   // the frame's own fill
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(ControlLook::SansFont(7, true));
     p.setPen(Twips::Bgr(0xC0C0C0));
-    p.drawText(QRect(0, 0, width(), CaptionHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               side_ == 0 ? QStringLiteral("INP LINK") : QStringLiteral("OUT LINK"));
-    p.drawText(QRect(0, CaptionHeight + 2, 66, ButtonHeight), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MONO"));
-    p.drawText(QRect(0, CaptionHeight + ButtonHeight + 6, 66, ButtonHeight), Qt::AlignLeft | Qt::AlignVCenter,
+    // The side is the caption of the frame the strip stands in.
+    if (MonoShown())
+        p.drawText(QRect(0, 0, LabelWidth, ButtonHeight), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MONO"));
+    p.drawText(QRect(0, ButtonHeight + RowGap, LabelWidth, ButtonHeight), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("STEREO"));
     auto button = [&](QRect r, const State& s, const QString& caption) {
         ControlLook::PaintRoundedBody(p, QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), s.pressed ? Lit : 0x000000,
@@ -68,7 +70,7 @@ void UCLink::Render(QPainter& p)
         p.setPen(Twips::Bgr(s.pressed ? 0x000000 : s.enabled ? 0xC0C0C0 : 0x404040));
         p.drawText(r, Qt::AlignCenter, caption);
     };
-    for (int k = 0; k < count_; ++k)
+    for (int k = 0; MonoShown() && k < count_; ++k)
         button(MonoRect(k), mono_[size_t(k)], side_ == 0 ? QString(QChar('A' + k)) : QString::number(k + 1));
     for (int pair = 0; pair < count_ / 2; ++pair)
         button(StereoRect(pair), stereo_[size_t(pair)],
@@ -81,7 +83,7 @@ void UCLink::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint at = event->position().toPoint();
-    for (int k = 0; k < count_; ++k)
+    for (int k = 0; MonoShown() && k < count_; ++k)
         if (MonoRect(k).contains(at) && mono_[size_t(k)].enabled)
             emit ClickMn(k);
     for (int pair = 0; pair < count_ / 2; ++pair)

@@ -1,5 +1,6 @@
 // The link strip of one side of the channel window: a mono link button per channel (in or out
-// of the side's link group) and a stereo button per pair. It paints the states the link
+// of the side's link group) and a stereo button per pair; a two-channel side has only its pair
+// button. It paints the states the link
 // procedures write (pressed, enabled) and reports clicks; the window turns them into edits.
 #pragma once
 
@@ -17,6 +18,8 @@ public:
     void SetMono(int channel, bool pressed, bool enabled);
     void SetStereo(int pair, bool pressed, bool enabled);
     int Count() const { return count_; }
+    // A two-channel side links only as a pair: it has no channel buttons.
+    bool MonoShown() const { return count_ > 2; }
     QRect MonoRect(int channel) const;
     QRect StereoRect(int pair) const;
 
@@ -35,6 +38,7 @@ private:
     };
     int side_;
     int count_ = 8;
+    int pitch_ = 17;   // pixels per channel
     std::array<State, 8> mono_{};
     std::array<State, 4> stereo_{};
 };

@@ -1,6 +1,7 @@
 #include "equalizer/app/ChannelStages.h"
 
 #include "control/device/ModCommon.h"
+#include "control/device/ParamBlockLayout.h"
 #include "equalizer/app/BridgeLink.h"
 #include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/app/ModMain.h"
@@ -18,16 +19,12 @@ namespace {
 
 namespace RxTx = Eqorra::ModRxTx;
 
-// Enable bytes of the parameter image (bit c of an input, bit c - 8 of an output).
-constexpr int InputIirByte = 132, OutputIirByte = 969;
-constexpr int InputFirByte = 677, OutputFirByte = 1410;
-constexpr int OutputModeByte = 1636;
 constexpr uint8_t FirOutputMode = 1;
 constexpr int LockedBoth = 3;
 
 uint8_t OutputMode(int16_t channel)
 {
-    return channel >= 8 && channel <= 15 ? ModMain::AeqParamImage[size_t(OutputModeByte + channel - 8)] : 0;
+    return channel >= 8 && channel <= 15 ? ModMain::AeqParamImage[size_t(ParamBlock::Field(ParamField::OutputXoverMode).offset + channel - 8)] : 0;
 }
 
 QString StageCaption(Stage stage)
@@ -89,17 +86,19 @@ ChannelCaps CapsOf(int16_t channel)
     return ChannelCaps::For(channel, OutputMode(channel));
 }
 
+// The enable byte of a stage in the parameter image and the channel's bit in it (bit c of an
+// input, bit c - 8 of an output).
 bool StageBit(Stage stage, int16_t channel, int& offset, int& bit)
 {
     if (channel >= 0 && channel <= 7) {
-        offset = stage == Iir ? InputIirByte : InputFirByte;
+        offset = stage == Iir ? ParamBlock::Field(ParamField::InputEqBypassBits).offset : ParamBlock::Field(ParamField::InputFirEnableBits).offset;
         bit = channel;
         return true;
     }
     if (channel >= 8 && channel <= 15) {
         if (stage == Fir && OutputMode(channel) != FirOutputMode)
             return false;
-        offset = stage == Iir ? OutputIirByte : OutputFirByte;
+        offset = stage == Iir ? ParamBlock::Field(ParamField::OutputEqBypassBits).offset : ParamBlock::Field(ParamField::OutputFirEnableBits).offset;
         bit = channel - 8;
         return true;
     }

@@ -15,6 +15,8 @@
 #include "equalizer/measure/FrmIrPage.h"
 #include "equalizer/app/frmImages.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/FrmDesignPage.h"
+#include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/support/ModAEQWheelMouse.h"
 #include "platform/FilterMath.h"
@@ -361,6 +363,7 @@ void FrmWizTunora::BuildPanelContents()
     connect(imageBypBtnLink_, &ClickLabel::clicked, this, [] { ChannelStages::ImageBypBtnLink_Click(); });
     CaptionLabel(CaptionTarget::LabelInfosFix5, listen, 1965, 4350, 435)->setAlignment(Qt::AlignHCenter);
     ShowLinkPicture(ChannelStages::StageLinkFlag);
+    designPage_ = new FrmDesignPage(*this);
 }
 
 void FrmWizTunora::BuildPlots()
@@ -372,7 +375,8 @@ void FrmWizTunora::BuildPlots()
                     {PlotFamily::Verify, "VERIFY"}};
     for (const auto& f : families)
         for (int k = 0; k < 3; ++k)
-            Place(FirstPlot(f.family) + k, new PlotPlace(QString::fromLatin1(f.name), k, this));
+            if (f.family != PlotFamily::Design)   // the design page places its own plots
+                Place(FirstPlot(f.family) + k, new PlotPlace(QString::fromLatin1(f.name), k, this));
 }
 
 bool FrmWizTunora::Form_Load(QString* why)
@@ -587,16 +591,22 @@ void FrmWizTunora::ShowLinkPicture(bool linked)
 
 void FrmWizTunora::HidePlotReadout(PlotFamily family, int n)
 {
-    if (auto* plot = qobject_cast<PlotPlace*>(items_[size_t(FirstPlot(family) + n)]))
+    QWidget* item = items_[size_t(FirstPlot(family) + n)];
+    if (auto* plot = qobject_cast<PlotPlace*>(item))
         plot->hideLabelShowAxis();
+    else if (auto* design = dynamic_cast<UCPlotCalcolate*>(item))
+        design->hideLabelShowAxis();
 }
 
 void FrmWizTunora::MenuPlotType(PlotFamily family, int n, int plotType)
 {
     if (n < 0 || n > 2)
         return;
-    if (auto* plot = qobject_cast<PlotPlace*>(items_[size_t(FirstPlot(family) + n)]))
+    QWidget* item = items_[size_t(FirstPlot(family) + n)];
+    if (auto* plot = qobject_cast<PlotPlace*>(item))
         plot->MenuPlotType(plotType);
+    else if (auto* design = dynamic_cast<UCPlotCalcolate*>(item))
+        design->MenuPlotType(plotType);
 }
 
 void FrmWizTunora::ScrollGrid(WizItem grid, int step)

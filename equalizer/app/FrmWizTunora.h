@@ -20,6 +20,7 @@
 
 class ClickLabel;
 class FilterMath;
+class FrmDesignPage;
 class GridTabFile;
 class QLabel;
 class UCVerticalPic;
@@ -52,6 +53,8 @@ public:
     enum class Menu { MenuPopUp, FileListMenu, FileListMenuPost, SmothingOctMenu, BWCorrMenu, GenericMenu,
                       SessionMenu, MenuODM, MenuAsio };
     int PopupMenu(Menu menu, QPoint globalPos);
+    // A page's control takes its place among the window's laid-out items.
+    QWidget* PlaceItem(WizItem item, QWidget* widget) { return Place(item, widget); }
     // A page's control puts itself under the window's caption table.
     void RegisterCaption(CaptionTarget target, QWidget* widget) { captions_[size_t(target)] = widget; }
 
@@ -112,6 +115,7 @@ private:
     QLabel* imageProcessing_ = nullptr;
     GridTabFile* gridTabSession_ = nullptr;
     QTimer timerProcessing_;
+    FrmDesignPage* designPage_ = nullptr;        // the AEQ page's controls (a child)
     std::unique_ptr<FilterMath> filterMath_;    // the import of impulse-response text files
     std::unique_ptr<ModAEQAsio::SoundCardList> soundCards_;
     QString shownSession_;                      // the session whose entries the file list shows

@@ -3,9 +3,9 @@
 #include "equalizer/app/ModMain.h"
 #include "platform/AppPaths.h"
 #include "platform/ModuleState.h"
+#include "platform/TextLines.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace ModLanguage {
 
@@ -48,8 +48,7 @@ bool ParseLanguageText(const QByteArray& utf8, LanguageTable& table, QString* wh
     QString text = QString::fromUtf8(utf8);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(lineEnd);
+    QStringList lines = TextLines::Split(text);
     for (QString& line : lines)
         line = line.trimmed();
     LanguageTable read;

@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Calcirra.h"
 #include "platform/FilterMath.h"
+#include "platform/TextLines.h"
 #include "platform/aeq/AeqEngine.h"
 
 #include <QFile>
@@ -22,17 +23,6 @@ namespace {
 
 constexpr int MaxLines = 32767;
 constexpr int MaxIrwIndex = 32767;
-
-// Lines end in CR LF or CR; a text without CR is split at LF.
-QList<QByteArray> Lines(const QByteArray& bytes)
-{
-    QByteArray text = bytes;
-    if (text.contains('\r')) {
-        text.replace("\r\n", "\r");
-        return text.split('\r');
-    }
-    return text.split('\n');
-}
 
 std::optional<double> Number(QByteArray field)
 {
@@ -59,7 +49,7 @@ bool HandOver(const QString& name, const Spectrum& s)
 
 bool IsSampleText(const QByteArray& bytes)
 {
-    const QByteArray first = Lines(bytes.left(4096)).value(0);
+    const QByteArray first = TextLines::Split(bytes.left(4096), 0).value(0);
     return first.toUpper().contains("FREQUENCY,VALUES");
 }
 
@@ -67,14 +57,11 @@ std::optional<Spectrum> ReadSpectrumText(const QByteArray& bytes)
 {
     if (bytes.size() < 2)
         return std::nullopt;
-    const QList<QByteArray> lines = Lines(bytes);
+    const QList<QByteArray> lines = TextLines::Split(bytes, MaxLines);
     Spectrum s;
     std::array<double, 4> last{1, 0, 0, 1};
     const qsizetype end = std::min<qsizetype>(lines.size(), MaxLines);
     for (qsizetype i = 2; i < end; ++i) {
-        // the last line break ends the file, it does not start another point
-        if (i == lines.size() - 1 && lines[i].isEmpty())
-            break;
         const QList<QByteArray> fields = lines[i].split('\t');
         for (size_t k = 0; k < 4; ++k)
             if (const auto v = Number(fields.value(qsizetype(k))))
@@ -93,7 +80,7 @@ std::optional<Samples> ReadSampleText(const QByteArray& bytes)
     if (bytes.size() < 2)
         return std::nullopt;
     std::vector<double> times, values;
-    const QList<QByteArray> lines = Lines(bytes);
+    const QList<QByteArray> lines = TextLines::Split(bytes, MaxLines);
     for (qsizetype i = 1; i < lines.size() && i < MaxLines; ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;

@@ -118,8 +118,21 @@ bool PlotTraceModel::LoaPlotTraces(int index)
 
 bool PlotTraceModel::LoaPlotPosTraces(int index)
 {
-    if (!ReadValues(PosTracesPath(index), loadedPos_))
+    std::array<std::vector<int16_t>, Types> read;
+    if (!ReadValues(PosTracesPath(index), read))
         return false;
+    // a file's ranks are taken only as an order: distinct places within the ranks the plot uses
+    // (the defaults reach 9); anything else counts as no file
+    for (int t = 0; t < Types; ++t) {
+        const int highest = std::max(counts_[size_t(t)], 9);
+        std::vector<bool> taken(size_t(highest) + 1, false);
+        for (int16_t rank : read[size_t(t)]) {
+            if (rank < 0 || rank > highest || taken[size_t(rank)])
+                return false;
+            taken[size_t(rank)] = true;
+        }
+    }
+    loadedPos_ = std::move(read);
     posLoaded_ = true;
     return true;
 }

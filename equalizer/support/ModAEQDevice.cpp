@@ -22,7 +22,6 @@ namespace {
 
 namespace RxTx = Eqorra::ModRxTx;
 
-constexpr int OutputModeByte = 1636;
 constexpr int FirPayloadTaps = 512;
 constexpr int FirPayloadBytes = FirPayloadTaps * 3;
 constexpr int NoStage = 255;
@@ -32,7 +31,7 @@ constexpr double TapOne = 2097152.0;   // 2^21
 
 uint8_t OutputMode(int16_t channel)
 {
-    return channel >= 8 && channel <= 15 ? ModMain::AeqParamImage[size_t(OutputModeByte + channel - 8)] : 0;
+    return channel >= 8 && channel <= 15 ? ModMain::AeqParamImage[size_t(ParamBlock::Field(ParamField::OutputXoverMode).offset + channel - 8)] : 0;
 }
 
 QString Text(const char* key)

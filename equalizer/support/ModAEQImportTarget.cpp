@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
+#include "platform/TextLines.h"
 #include "platform/controls/GridTabModel.h"
 
 #include <QDir>
@@ -112,17 +113,6 @@ struct ReadResult {
     std::vector<Point> points;
 };
 
-// The lines of a file; a last line ended by its line end leaves no extra empty line.
-QStringList Lines(const QByteArray& bytes)
-{
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    const QString text = QString::fromLatin1(bytes);
-    QStringList lines = text.split(lineEnd);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 // Reads a target (post = false) or post-EQ target file by the reader rules; false when it is
 // rejected. baseKind receives the base-kind lines of a target file.
 bool ReadCurveFile(const QByteArray& bytes, bool post, ReadResult& result, int16_t& baseKind)
@@ -131,7 +121,7 @@ bool ReadCurveFile(const QByteArray& bytes, bool post, ReadResult& result, int16
     Section section = Section::None;
     bool skip = false;
     const QChar separator = NumberText::Separator();
-    for (const QString& raw : Lines(bytes)) {
+    for (const QString& raw : TextLines::Split(QString::fromLatin1(bytes))) {
         if (section == Section::None) {
             const QString head = TrimSpaces(raw).toUpper();
             if (head == QLatin1String("TC"))
@@ -445,6 +435,7 @@ void Reset()
     TargetSegmentArrays = SavedTargetSegmentArrays = WorkspaceRecords::SegmentArrays{{-1}, {0}, {0}};
     TraceLevelMax.fill(-20);
     TraceLevelMin.fill(20);
+    PageGrids = Grids{};
 }
 
 } // namespace ModAEQImportTarget

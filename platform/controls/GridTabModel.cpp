@@ -44,9 +44,9 @@ void GridTabModel::InitGrid(int16_t nItemMax, const QString& TitleCol1, const QS
     }
 
     face_.buttonCaptions = {ControlTexts::Texts.AddCaption, ControlTexts::Texts.RemoveCaption, QStringLiteral("AUTO")};
-    // ADD and REMOVE on every grid; AUTO where the page asks for three buttons (the
-    // correction band grids, whose AUTO state the page keeps).
-    face_.buttonVisible = {true, true, nbtns >= 3};
+    // ADD and REMOVE on every grid that asks for buttons (a result list asks for none); AUTO
+    // where the page asks for three (the correction band grids, whose AUTO state the page keeps).
+    face_.buttonVisible = {nbtns > 0, nbtns > 0, nbtns >= 3};
 
     for (auto& r : face_.rows) {
         for (size_t c = 0; c < 3; ++c) {

@@ -52,6 +52,10 @@ public:
     void SetMenuPresenter(MenuPresenter presenter) { presenter_ = std::move(presenter); }
 
     const GridTabModel& Model() const { return model_; }
+    // For an owner that keeps the rows itself: it drives the model (its events included) and
+    // shows the result with ShowModel.
+    GridTabModel& EditableModel() { return model_; }
+    void ShowModel() { ApplyFace(); }
     QLineEdit* Cell(int row, int column) const;
     UCvScroll* ScrollBar() const { return vScroll1_; }
     QRect ButtonRect(int index) const;   // 0 ADD, 1 REMOVE, 2 AUTO, in the grid's pixels

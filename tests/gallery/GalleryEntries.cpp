@@ -286,6 +286,8 @@ QImage Viewer(GalleryScene& s, const std::function<void(UCPlotMonitoring&)>& ins
     });
 }
 
+} // namespace
+
 // The open channel window on a page, chosen on its page selector.
 QImage ChannelWindowPage(int page)
 {
@@ -309,6 +311,8 @@ QImage ChannelWindowPage(int page)
         throw GalleryError("the page selector did not show its page");
     return Shot(*window);
 }
+
+namespace {
 
 // The settings window of the amplifier at address, on a page (its button clicked as the user
 // does); prepare runs once the window is open.
@@ -793,10 +797,12 @@ const std::vector<GalleryEntry>& GalleryEntries()
         std::vector<GalleryEntry> entries = Entries;
         entries.insert(entries.end(), ProgramEntries().begin(), ProgramEntries().end());
         entries.insert(entries.end(), GroupEntries().begin(), GroupEntries().end());
+        entries.insert(entries.end(), ChannelWindowEntries().begin(), ChannelWindowEntries().end());
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
         entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());
         entries.insert(entries.end(), StripEntries().begin(), StripEntries().end());
         entries.insert(entries.end(), MeasureEntries().begin(), MeasureEntries().end());
+        entries.insert(entries.end(), DesignEntries().begin(), DesignEntries().end());
         return entries;
     }();
     return all;

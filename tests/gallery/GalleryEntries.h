@@ -24,6 +24,8 @@ const std::vector<GalleryEntry>& StripEntries();
 const std::vector<GalleryEntry>& ProgramEntries();
 // The channel groups' windows (GroupEntries.cpp), run after the programs subsystem's.
 const std::vector<GalleryEntry>& GroupEntries();
+// The correction design page's states (DesignEntries.cpp).
+const std::vector<GalleryEntry>& DesignEntries();
 // The impulse-response page's windows, measuring through a sound server (MeasureEntries.cpp).
 const std::vector<GalleryEntry>& MeasureEntries();
 
@@ -32,3 +34,8 @@ FrmWizTunora& Equalizer(GalleryScene& s);
 extern std::unique_ptr<FrmWizTunora> EqualizerWindow;
 // The small windows, lock prompts and the programs' look on plain widgets (LookEntries.cpp).
 const std::vector<GalleryEntry>& LookEntries();
+// The channel window's states on the eight-channel models (ChannelWindowEntries.cpp), after the
+// groups' windows.
+const std::vector<GalleryEntry>& ChannelWindowEntries();
+// The open channel window on a page, chosen on its page selector (GalleryEntries.cpp).
+QImage ChannelWindowPage(int page);

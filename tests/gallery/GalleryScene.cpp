@@ -195,6 +195,14 @@ GalleryScene::Amp GalleryScene::ServeLan(uint8_t model, const QByteArray& name, 
     return {};
 }
 
+GalleryScene::Amp GalleryScene::ServeMoreLan(uint8_t model, const QByteArray& name, int k)
+{
+    Amp amp = ServeLan(model, name, 4 + k, rangePrefix_ + QString::number(rangeLow_ + 3 + k));
+    if (!amp.amp)
+        throw GalleryError("cannot serve one more LAN amplifier");
+    return amp;
+}
+
 void GalleryScene::Start()
 {
     if (!splash_)

@@ -56,6 +56,9 @@ public:
     const Amp& LanB() const { return lanB_; }    // model 38 (front panel without a display)
     const Amp& Usb() const { return usb_; }      // model 32, on a pseudo-terminal
     QString OfflineAddress() const { return offlineAddress_; }
+    // One more LAN amplifier, served beyond the search range (k = 0, 1, ... for each one more);
+    // the program does not know it until it is added. Throws GalleryError.
+    Amp ServeMoreLan(uint8_t model, const QByteArray& name, int k);
     // The LAN range that holds both LAN amplifiers and nothing else of ours.
     QString RangeFirst() const;
     QString RangeLast() const;

@@ -8,6 +8,7 @@
 // read-block reply carries the data from byte 4, the status reply bytes 4..103.
 #pragma once
 
+#include "control/app/DeviceStatusReply.h"
 #include "control/device/DeviceFrame.h"
 
 #include <QByteArray>
@@ -75,7 +76,18 @@ struct AmpState {
     std::array<uint8_t, 6> uniqueId{};
     uint8_t model = 37;
     AmpMemory memory;
-    std::array<uint8_t, 100> status{};         // status reply bytes 4..103
+    std::array<uint8_t, 100> status = IdleStatus();   // status reply bytes 4..103
+
+    // An idle amplifier's status: its compressors and limiters reduce nothing.
+    static std::array<uint8_t, 100> IdleStatus()
+    {
+        std::array<uint8_t, 100> s{};
+        for (int c = 0; c < 8; ++c)
+            for (int at : {DeviceStatusReply::InputCompressorState(c), DeviceStatusReply::OutputCompressorState(c),
+                           DeviceStatusReply::OutputLimiterState(c)})
+                s[size_t(at)] = DeviceStatusReply::NoReduction;
+        return s;
+    }
     int sessionsEnded = 0;                     // end-of-session commands received
     std::map<QString, QByteArray> extra;       // state of handlers added in other files
     // The amplifier runs its firmware loader: it answers loader frames only and announces the

@@ -5,20 +5,16 @@
 #include "tools/emulator/CommandHandlers.h"
 
 #include "control/device/DeviceMemoryMap.h"
+#include "control/device/InfoBlockLayout.h"
+#include "control/device/ParamBlockLayout.h"
 
 namespace Emulator {
 
 namespace {
 
-constexpr int LanFirst = 26;            // IP, mask, gateway: information bytes 26..37
-constexpr int LanMode = 25;
-constexpr int Mask = 30;
-constexpr int Gateway = 34;
-constexpr int PotEnable = 87;
-constexpr int PotAssign = 89;
-constexpr int BoostOff = 173, BoostMode = 174, BoostApplied = 175, BoostFrequency = 188;
-constexpr int BridgeBits = DeviceMemoryMap::ParamAddress + 1766;
-constexpr int AmpGain = DeviceMemoryMap::ParamAddress + 1771;
+// Where a field of the information block lies (its device address), and a parameter field's.
+constexpr int Info(InfoField f) { return InfoBlock::Field(f).offset; }
+constexpr int ParamAddress(ParamField f) { return DeviceMemoryMap::ParamAddress + ParamBlock::Field(f).offset; }
 
 constexpr uint8_t CmdBridge = 17, CmdExternalPot = 19, CmdAmpGain = 39, CmdAmpBoost = 54;
 
@@ -33,7 +29,7 @@ void SetBit(AmpState& amp, int address, int bit, bool on)
 std::optional<QByteArray> ReadLan(AmpState& amp, const Frame&)
 {
     QByteArray reply = Ack(amp, CmdReadLanParams);
-    reply.replace(4, 12, amp.memory.Read(LanFirst, 12));
+    reply.replace(4, 12, amp.memory.Read(Info(InfoField::IpAddress), 12));
     return reply;
 }
 
@@ -43,7 +39,7 @@ Handler StoreFour(uint8_t code, int at)
         for (int i = 0; i < 4; ++i)
             amp.memory[at + i] = frame.param(1 + i);
         if (code == CmdSetIpAddress)
-            amp.memory[LanMode] = frame.param(5);
+            amp.memory[Info(InfoField::LanMode)] = frame.param(5);
         return Ack(amp, code);
     };
 }
@@ -51,7 +47,7 @@ Handler StoreFour(uint8_t code, int at)
 std::optional<QByteArray> Bridge(AmpState& amp, const Frame& frame)
 {
     if (frame.param(1) < 4)
-        SetBit(amp, BridgeBits, frame.param(1), frame.param(2) == 1);
+        SetBit(amp, ParamAddress(ParamField::BridgeBits), frame.param(1), frame.param(2) == 1);
     return Ack(amp, CmdBridge);
 }
 
@@ -59,31 +55,31 @@ std::optional<QByteArray> ExternalPot(AmpState& amp, const Frame& frame)
 {
     const int pot = frame.param(1);
     if (pot < 8) {
-        SetBit(amp, PotEnable, pot, frame.param(2) == 1);
-        amp.memory[PotAssign + pot] = frame.param(4);
+        SetBit(amp, Info(InfoField::ExtPotEnable), pot, frame.param(2) == 1);
+        amp.memory[Info(InfoField::ExtPotAssign) + pot] = frame.param(4);
     }
     return Ack(amp, CmdExternalPot);
 }
 
 std::optional<QByteArray> Gain(AmpState& amp, const Frame& frame)
 {
-    amp.memory[AmpGain] = frame.param(1);
+    amp.memory[ParamAddress(ParamField::AmpGain)] = frame.param(1);
     return Ack(amp, CmdAmpGain);
 }
 
 std::optional<QByteArray> Boost(AmpState& amp, const Frame& frame)
 {
-    amp.memory[BoostOff] = frame.param(1);
-    amp.memory[BoostMode] = frame.param(2);
-    amp.memory[BoostApplied] = frame.param(3);
-    amp.memory[BoostFrequency] = frame.param(4);
+    amp.memory[Info(InfoField::BoostOff)] = frame.param(1);
+    amp.memory[Info(InfoField::BoostAmount)] = frame.param(2);
+    amp.memory[Info(InfoField::BoostApplied)] = frame.param(3);
+    amp.memory[Info(InfoField::BoostFrequency)] = frame.param(4);
     return Ack(amp, CmdAmpBoost);
 }
 
 const HandlerRegistration readLan(CmdReadLanParams, &ReadLan);
-const HandlerRegistration setIp(CmdSetIpAddress, StoreFour(CmdSetIpAddress, LanFirst));
-const HandlerRegistration setMask(CmdSetSubnetMask, StoreFour(CmdSetSubnetMask, Mask));
-const HandlerRegistration setGateway(CmdSetGateway, StoreFour(CmdSetGateway, Gateway));
+const HandlerRegistration setIp(CmdSetIpAddress, StoreFour(CmdSetIpAddress, Info(InfoField::IpAddress)));
+const HandlerRegistration setMask(CmdSetSubnetMask, StoreFour(CmdSetSubnetMask, Info(InfoField::SubnetMask)));
+const HandlerRegistration setGateway(CmdSetGateway, StoreFour(CmdSetGateway, Info(InfoField::Gateway)));
 const HandlerRegistration bridge(CmdBridge, &Bridge);
 const HandlerRegistration pot(CmdExternalPot, &ExternalPot);
 const HandlerRegistration gain(CmdAmpGain, &Gain);

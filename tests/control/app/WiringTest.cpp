@@ -43,9 +43,7 @@ bool IsViewRow(const QString& window)
 }
 
 // The subsystems not built yet, each with its folder.
-const std::map<int, QString> Unbuilt = {{5, "plots"},   {6, "strip"},       {7, "channel_window"}, {8, "programs"},
-                                        {19, "groups"}, {20, "fir"},        {21, "monitoring"},    {22, "speakers"},
-                                        {23, "settings"}};
+const std::map<int, QString> Unbuilt = {{22, "speakers"}};
 
 // Every header below control/<folder>, as one text.
 QString HeadersOf(const QString& folder)

@@ -41,6 +41,18 @@ TEST_F(FactorySecretsTest, OwnerOnlyFileReplacesValidEntries)
     EXPECT_EQ(codes.spareCode, builtIn.spareCode);
 }
 
+TEST_F(FactorySecretsTest, EveryLineEndReadsAlike)
+{
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().constData());
+        WriteRaw(QByteArray("AdminPassword=adm123") + end + "UserPassword=usr456" + end + "SpareCode=spa789", 0600);
+        const FactorySecrets::Codes codes = FactorySecrets::Load(path());
+        EXPECT_EQ(codes.adminPassword, QByteArray("adm123"));
+        EXPECT_EQ(codes.userPassword, QByteArray("usr456"));
+        EXPECT_EQ(codes.spareCode, QByteArray("spa789"));
+    }
+}
+
 TEST_F(FactorySecretsTest, FileOthersMayReadIsIgnored)
 {
     const FactorySecrets::Codes builtIn = FactorySecrets::Load(path());

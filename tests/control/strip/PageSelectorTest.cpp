@@ -24,7 +24,7 @@ TEST(PageSelectorTest, GroupsAndControlWidthFollowTheChannelCount)
     struct Case {
         int model, groupWidth, width, lastVisible;
     };
-    for (const Case c : {Case{41, 615, 2355, 1}, Case{33, 1275, 3675, 3}, Case{35, 2595, 6315, 7}}) {
+    for (const Case c : {Case{41, 615, 2925, 1}, Case{33, 1275, 3675, 3}, Case{35, 2595, 6315, 7}}) {
         SCOPED_TRACE(c.model);
         const PageSelector s = Laid(c.model);
         EXPECT_EQ(s.GroupAt(0).width, c.groupWidth);

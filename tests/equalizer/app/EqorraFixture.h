@@ -7,12 +7,14 @@
 #include "control/app/AeqSnapshot.h"
 #include "control/device/InfoBlockLayout.h"
 #include "control/device/ParamBlockLayout.h"
+#include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WizStartup.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "support/TestBridgeClient.h"
+#include "support/TestPaths.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -22,6 +24,7 @@
 #include <QThread>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -186,4 +189,29 @@ protected:
 private:
     QString previousFolder_;
     QString previousCurrent_;
+};
+
+// The auto-equalizer's window for output 2 of device 3 (running a FIR), loaded from the
+// snapshot with the program's language file, and shown.
+class EqorraWindowFixture : public EqorraFixture {
+protected:
+    void SetUp() override
+    {
+        EqorraFixture::SetUp();
+        ASSERT_TRUE(QFile::copy(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini"),
+                                root.path() + "/TavoLanguagesAeq.ini"));
+        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ModVar::ParamImage& p) { p[1637] = 1; })));
+        ASSERT_TRUE(ModMain::ReadAeqSnapshot());
+        window = std::make_unique<FrmWizTunora>();
+        QString why;
+        ASSERT_TRUE(window->Form_Load(&why)) << why.toStdString();
+        window->show();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        EqorraFixture::TearDown();
+    }
+
+    std::unique_ptr<FrmWizTunora> window;
 };

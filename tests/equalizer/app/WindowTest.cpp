@@ -21,26 +21,8 @@
 
 namespace {
 
-class WindowTest : public EqorraFixture {
+class WindowTest : public EqorraWindowFixture {
 protected:
-    void SetUp() override
-    {
-        EqorraFixture::SetUp();
-        ASSERT_TRUE(QFile::copy(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini"),
-                                root.path() + "/TavoLanguagesAeq.ini"));
-        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ModVar::ParamImage& p) { p[1637] = 1; })));
-        ASSERT_TRUE(ModMain::ReadAeqSnapshot());
-        window = std::make_unique<FrmWizTunora>();
-        QString why;
-        ASSERT_TRUE(window->Form_Load(&why)) << why.toStdString();
-        window->show();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        EqorraFixture::TearDown();
-    }
-
     UCButton* PageButton(int k) const
     {
         return qobject_cast<UCButton*>(window->SetupWidget(SetupControl(int(SetupControl::UCBtnSelPage0) + k)));
@@ -50,8 +32,6 @@ protected:
         const WizBox& b = Geometry()[item];
         return Twips::Rect(b.left, b.top, b.width, b.height);
     }
-
-    std::unique_ptr<FrmWizTunora> window;
 };
 
 TEST_F(WindowTest, LoadOpensTheInfoPageWithTitleTextsAndButtons)

@@ -226,9 +226,20 @@ TEST_F(WorkspaceSaveTest, SavedWorkspaceComesBackIntoTheSettingsObjectsAndTables
         EXPECT_TRUE(QFile::exists(root.path() + "/AEQ/Tmp/" + name + ".tmp")) << name;
     EXPECT_EQ(QFileInfo(root.path() + "/AEQ/Tmp/Device.tmp").size(), 16);
 
-    const auto savedTable = ModAEQTabGrid::EqTargetTable;
+    // the page restores rows in use without their selection marks, and only for a listed base
+    auto savedTable = ModAEQTabGrid::EqTargetTable;
+    auto savedSmooth = Table(30, 1);
+    for (auto* t : {&savedTable, &savedSmooth}) {
+        for (auto& row : t->rows)
+            row.Selected = 0;
+        t->SelectedRow = -1;
+    }
     ResetAllModules();
     ModMain::SetAppRoot(root.path());
+    ASSERT_TRUE(ModAEQImportTarget::EnsureFolder(ModAEQImportTarget::TargetFolder()));
+    QFile warm(ModAEQImportTarget::TargetFolder() + "/Warm.txt");
+    ASSERT_TRUE(warm.open(QIODevice::WriteOnly));
+    warm.close();
     DP::LoadWorkspace();
     EXPECT_EQ(DP::MainSettings.CorrectionType(), 1);
     EXPECT_EQ(DP::CorrectionType, 1);
@@ -248,7 +259,7 @@ TEST_F(WorkspaceSaveTest, SavedWorkspaceComesBackIntoTheSettingsObjectsAndTables
     EXPECT_EQ(DP::PhaseBands[2].Amount(), 55);
     EXPECT_EQ(DP::MagnSmoothing.SegmentWidths(), (std::vector<double>{0.333, 0.166}));
     EXPECT_EQ(ModAEQTabGrid::EqTargetTable, savedTable);
-    EXPECT_EQ(ModAEQTabGrid::SmoothPhaseTable, Table(30, 1));
+    EXPECT_EQ(ModAEQTabGrid::SmoothPhaseTable, savedSmooth);
     EXPECT_EQ(ModAEQImportTarget::TargetFileIndex, 2);
     EXPECT_EQ(DP::Target.SegmentSlopes(), std::vector<double>{-3});
     EXPECT_EQ(ModAEQProject::DeviceView.Channel, 9);

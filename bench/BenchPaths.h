@@ -1,0 +1,14 @@
+// Where the benchmarks find the scripts kept beside their sources (the numpy references). The
+// folder is compiled into BenchPaths.cpp alone, so that a benchmark runs from any folder and the
+// other benchmark sources stay the same in every checkout.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace BenchPaths {
+
+// The script of that name in the benchmarks' source folder (QTA_BENCH_SCRIPTS names another).
+std::filesystem::path Script(const std::string& name);
+
+} // namespace BenchPaths

@@ -1,0 +1,243 @@
+// Speed of the correction design page, started for real (workspace, engine hand-over, grids,
+// three 1300 x 330 design plots) with a measured response, FIR+IIR, 512 taps and 12 IIR filters:
+//  - a grid edit: a band row edited in the grid, handed to the engine, the band cursors moved and
+//    the three plots painted again (the engine's recompute runs on afterwards and is waited for
+//    outside the timing);
+//  - a full recompute: the same edit until the engine's results are in the three plots and
+//    painted.
+// The reference makes the same engine calls without the page: a second engine with the same
+// settings and response, its band changed the same way, the edit handed over (first case) or
+// handed over and waited for until its results are delivered (second case). Both sides run in
+// turn in the same loop; CPU time is the user-interface thread's (the engine computes on its
+// own thread), wall time is the whole. Goals: grid edit under 16 ms, full recompute under 150 ms.
+#include "BenchStats.h"
+
+#include "equalizer/app/ModMain.h"
+#include "equalizer/design/DesignEngine.h"
+#include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/MeasurePage.h"
+#include "equalizer/plot/UCPlotCalcolate.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "equalizer/support/ModAEQProject.h"
+#include "equalizer/support/ModAEQTabGrid.h"
+#include "platform/aeq/AeqEngine.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+namespace DP = DesignPage;
+
+// A room-like response on the engine's grid (Hz, dB, degrees).
+void Response(std::vector<double>& f, std::vector<double>& db, std::vector<double>& deg)
+{
+    const int n = 4097;
+    f.resize(n);
+    db.resize(n);
+    deg.resize(n);
+    for (int i = 0; i < n; ++i) {
+        f[size_t(i)] = 24000.0 * i / (n - 1);
+        const double oct = std::log2(std::max(f[size_t(i)], 1.0) / 1000);
+        db[size_t(i)] = 7 * std::exp(-std::pow(oct + 3.6, 2) / 0.4) - 5 * std::exp(-std::pow(oct - 1.6, 2) / 0.2)
+                        + 2 * std::sin(oct * 9);
+        deg[size_t(i)] = std::remainder(-360 * f[size_t(i)] * 0.0004, 360.0);
+    }
+}
+
+// Runs the event loop (sleeping between events) until engine has delivered a result after
+// 'after' and is idle.
+void AwaitResults(AeqEngine& engine, const int& delivered, int after)
+{
+    if (delivered > after && !engine.Busy())
+        return;
+    QEventLoop loop;
+    const auto check = [&] {
+        if (delivered > after && !engine.Busy())
+            loop.quit();
+    };
+    QTimer tick;   // Busy() may end without a signal of its own
+    QObject::connect(&tick, &QTimer::timeout, &loop, check);
+    QObject::connect(&engine, &AeqEngine::DataAvailable, &loop, check, Qt::QueuedConnection);
+    QObject::connect(&engine, &AeqEngine::EndProcessing, &loop, check, Qt::QueuedConnection);
+    tick.start(1);
+    QTimer::singleShot(20000, &loop, [&] { loop.exit(1); });
+    if (loop.exec() != 0)
+        throw std::runtime_error("the engine delivered nothing");
+}
+
+// The page's window as far as the timing needs it: the three design plots.
+struct PlotsWindow : DesignPage::View {
+    std::array<std::unique_ptr<UCPlotCalcolate>, 3> plots;
+    CalcPlotControl* PlotLogic(int k) override { return &plots[size_t(k)]->Logic(); }
+    ViewRegistration<DesignPage::View> registration{DesignPage::Window, this};
+};
+
+struct Scene {
+    QTemporaryDir root;
+    PlotsWindow window;
+    std::array<std::unique_ptr<UCPlotCalcolate>, 3>& plots = window.plots;
+    int pageResults = 0, referenceResults = 0;
+    // the reference: the same settings and response on an engine of its own
+    AeqEngine reference;
+    AeqMainSettings refMain;
+    CorrectionSettings refMagn;
+    std::array<CorrectionBandSettings, 10> refBands;
+    int step = 0;
+
+    Scene()
+    {
+        ModMain::SetAppRoot(root.path());
+        QDir().mkpath(ModAEQProject::TmpPath(QString()));
+        std::vector<double> f, db, deg;
+        Response(f, db, deg);
+        ModAEQProject::SaveIrTmp(QStringLiteral("Bench"), f, db, deg);
+        ModAEQPlotCalcolate::InitTraceTables();
+        for (int k = 0; k < 3; ++k) {
+            plots[size_t(k)] = std::make_unique<UCPlotCalcolate>();
+            plots[size_t(k)]->resize(1300 + 45, 330 + 45);
+            plots[size_t(k)]->show();
+        }
+        QCoreApplication::processEvents();
+        DP::LoadWorkspace();
+        QObject::connect(&DesignEngine::Engine(), &AeqEngine::DataAvailable, [this] { ++pageResults; });
+        QObject::connect(&reference, &AeqEngine::DataAvailable, [this] { ++referenceResults; });
+        // FIR and IIR, 512 taps, 12 filters (an input's limit), the magnitude correction shown
+        DP::MainSettings.SetCorrectionType(2);
+        DesignEngine::SetCorrectionType(2);
+        DP::Fir.SetTaps(512);
+        DesignEngine::SetFir(DP::Fir);
+        DP::Iir.SetFilterCount(12);
+        DesignEngine::SetIir(DP::Iir);
+        DP::UCLabelShow_Click(0);
+        MeasurePage::ReloadWorkspaceIr();
+        AwaitResults(DesignEngine::Engine(), pageResults, 0);
+
+        refMain.SetCorrectionType(2);
+        refMain.SetMaxBoost(DP::MainSettings.MaxBoost());
+        FirSettings fir = DP::Fir.Clone();
+        IirSettings iir = DP::Iir.Clone();
+        refMagn = DP::MagnCorrection.Clone();
+        for (size_t i = 0; i < refBands.size(); ++i)
+            refBands[i] = refMagn.Band(int(i));
+        refMain.AttachMagnitudeCorrection(refMagn);
+        refMain.AttachPhaseCorrection(DP::PhaseCorrection.Clone());
+        refMain.AttachFir(fir);
+        refMain.AttachIir(iir);
+        refMain.AttachTarget(DP::Target.Clone());
+        refMain.AttachPostTarget(DP::PostTarget.Clone());
+        refMain.AttachIrWindow(DP::IrWindow.Clone());
+        refMain.AttachMagnitudeSmoothing(DP::MagnSmoothing.Clone());
+        refMain.AttachPhaseSmoothing(DP::PhaseSmoothing.Clone());
+        reference.SetMainSettings(refMain, 0);
+        reference.SetIr(f, db, deg);
+        AwaitResults(reference, referenceResults, 0);
+    }
+
+    // The frequency of the next edit: back and forth, never the same twice in a row.
+    double NextFrequency() { return (step++ % 2) ? 1000 : 1250; }
+
+    void PageEdit(double hz)
+    {
+        DP::BandCurveChanged(false, 0, QString::number(hz), QStringLiteral("1/3"), QStringLiteral("80"));
+        for (auto& plot : plots)
+            benchmark::DoNotOptimize(plot->Snapshot().constBits());
+    }
+    void ReferenceEdit(double hz)
+    {
+        refBands[0].SetFrequency(hz);
+        refBands[0].SetBandwidth(0.333);
+        refBands[0].SetAmount(0.8);
+        reference.SetMagnitudeCorrection(refMagn);
+    }
+};
+
+Scene& TheScene()
+{
+    static Scene scene;
+    return scene;
+}
+
+template <class Fn>
+void Time(SideTimes& side, Fn&& fn)
+{
+    QElapsedTimer wall;
+    const double cpu0 = ThreadCpuSeconds();
+    wall.start();
+    fn();
+    side.wall.push_back(double(wall.nsecsElapsed()) * 1e-9);
+    side.cpu.push_back(ThreadCpuSeconds() - cpu0);
+}
+
+void BM_DesignPage_GridEdit(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    SideTimes page, reference;
+    for (auto _ : state) {
+        const double hz = s.NextFrequency();
+        int before = s.pageResults;
+        Time(page, [&] { s.PageEdit(hz); });
+        AwaitResults(DesignEngine::Engine(), s.pageResults, before);   // not timed: the recompute
+        before = s.referenceResults;
+        Time(reference, [&] { s.ReferenceEdit(hz); });
+        AwaitResults(s.reference, s.referenceResults, before);
+    }
+    ReportSides(state, "grid edit to painted plots", "page", page, "engine_call", reference, "page_over_engine_call", 1e3,
+                "ms");
+}
+
+void BM_DesignPage_FullRecompute(benchmark::State& state)
+{
+    Scene& s = TheScene();
+    SideTimes page, reference;
+    const int pageBefore = s.pageResults, referenceBefore = s.referenceResults;
+    for (auto _ : state) {
+        const double hz = s.NextFrequency();
+        Time(page, [&] {
+            const int before = s.pageResults;
+            s.PageEdit(hz);
+            AwaitResults(DesignEngine::Engine(), s.pageResults, before);
+            for (auto& plot : s.plots)
+                benchmark::DoNotOptimize(plot->Snapshot().constBits());
+        });
+        Time(reference, [&] {
+            const int before = s.referenceResults;
+            s.ReferenceEdit(hz);
+            AwaitResults(s.reference, s.referenceResults, before);
+        });
+    }
+    // deliveries per edit: 1.0 when each edit was computed once on each side
+    state.counters["page_results_per_edit"] = double(s.pageResults - pageBefore) / double(state.iterations());
+    state.counters["engine_results_per_edit"] = double(s.referenceResults - referenceBefore) / double(state.iterations());
+    ReportSides(state, "edit to recomputed results in the plots", "page", page, "engine", reference, "page_over_engine",
+                1e3, "ms");
+}
+
+BENCHMARK(BM_DesignPage_GridEdit)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
+BENCHMARK(BM_DesignPage_FullRecompute)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DesignEngine::Reset();
+    return 0;
+}

@@ -1,0 +1,627 @@
+// The target panel (segments, level, EQ-target points, file choice) and the post-EQ panel.
+#include "equalizer/design/DesignPage.h"
+
+#include "equalizer/app/ModLanguage.h"
+#include "equalizer/app/ModLanguageStrings.h"
+#include "equalizer/app/PopupRouting.h"
+#include "equalizer/design/DesignEngine.h"
+#include "equalizer/plot/CalcPlotControl.h"
+#include "equalizer/plot/CalcPlotShared.h"
+#include "equalizer/support/ModAEQCommon.h"
+#include "equalizer/support/ModAEQImportTarget.h"
+#include "equalizer/support/ModAEQTabGrid.h"
+#include "platform/Dialogs.h"
+#include "platform/controls/GridTabModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace DesignPage {
+
+namespace {
+
+namespace TG = ModAEQTabGrid;
+namespace IT = ModAEQImportTarget;
+
+constexpr std::array<double, 10> DefaultPeqFrequencies{31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+
+QString Lang(const char* key)
+{
+    return ModLanguage::LangText(QString::fromLatin1(key));
+}
+
+bool On(int16_t flag)
+{
+    return flag != 0;
+}
+
+void Changed()
+{
+    Window.Call(&View::ShowFace);
+}
+
+void ForPlots(const std::function<void(CalcPlotControl&)>& f, int except = -1)
+{
+    if (!PlotsMade())
+        return;
+    for (int k = 0; k < 3; ++k)
+        if (k != except)
+            f(Plot(k));
+}
+
+// Yes/No without icon: "StrMsgBox_5" with a row selected, "StrMsgBox_4" without.
+bool AskRemove(bool rowSelected)
+{
+    return Dialogs::MsgBox(Lang(rowSelected ? "StrMsgBox_5" : "StrMsgBox_4"), Dialogs::YesNo, Lang("StrRemoveuc"))
+           == Dialogs::Yes;
+}
+
+int16_t FirstSelected(const TG::GridRowTable& table)
+{
+    for (int16_t i = 0; i <= table.MaxRow && i < int16_t(table.rows.size()); ++i)
+        if (On(table.rows[size_t(i)].Used) && On(table.rows[size_t(i)].Selected))
+            return i;
+    return -1;
+}
+
+void ClearTable(TG::GridRowTable& table)
+{
+    for (TG::GridRow& row : table.rows)
+        row = TG::GridRow{};
+    table.LastUsedRow = -1;
+}
+
+struct PointSide {
+    TG::GridRowTable& table;
+    std::array<PeqPointSettings, 10>& points;
+    Grid grid;
+    int16_t& current;
+};
+
+PointSide Side(bool post)
+{
+    if (post)
+        return {TG::EqPostTargetTable, PostTargetPeqPoints, Grid::EQpostTarget, CurrentPostPeqPoint};
+    return {TG::EqTargetTable, TargetPeqPoints, Grid::EQTarget, CurrentPeqPoint};
+}
+
+// The target file reader fills the grids the page shows now.
+void ShowGridsToReader()
+{
+    IT::PageGrids = {&PageGrid(Grid::TargetSeg), &PageGrid(Grid::EQTarget), &PageGrid(Grid::EQpostTarget)};
+}
+
+void MarkPostChanged()
+{
+    PageFace.postFileCaption = IT::PostTargetFileList.value(IT::PostTargetFileIndex) + QStringLiteral(" *");
+    IT::PostTargetModified = -1;
+}
+
+void MarkChanged(bool post)
+{
+    post ? MarkPostChanged() : MarkTargetChanged();
+}
+
+void LostFocusPoints(bool post)
+{
+    ForPlots([post](CalcPlotControl& p) { post ? p.LostFocusPEQPost() : p.LostFocusPEQ(); });
+}
+
+} // namespace
+
+// ---- target segments ---------------------------------------------------------------------
+
+void SendTargetPoint()
+{
+    std::vector<double> starts, stops, slopes;
+    for (int i = 0; i <= TG::SegmentMaxRow && i < int(TG::TargetSegTable.rows.size()); ++i) {
+        const TG::GridRow& row = TG::TargetSegTable.rows[size_t(i)];
+        if (!On(row.Enabled) || !On(row.Used))
+            continue;
+        starts.push_back(TextNumber(row.Text1));
+        stops.push_back(TextNumber(row.Text2));
+        slopes.push_back(TextNumber(row.Text3));
+    }
+    if (starts.empty()) {   // the engine's form of "no segment"
+        starts = {-1};
+        stops = {0};
+        slopes = {0};
+    }
+    IT::TargetSegmentArrays = {starts, stops, slopes};
+    Target.SetEnabled(true);
+    Target.SetKind(IT::TargetFileIndex <= 1 ? IT::TargetFileIndex : IT::TargetBaseKind);
+    Target.SetSegmentStarts(starts);
+    Target.SetSegmentStops(stops);
+    Target.SetSegmentSlopes(slopes);
+    DesignEngine::SetTarget(Target);
+}
+
+static void StoreSegRow(int16_t row, const QString& s, const QString& e, const QString& k)
+{
+    TG::GridRow& r = TG::TargetSegTable.rows[size_t(row)];
+    r.Text1 = s;
+    r.Text2 = e;
+    r.Text3 = k;
+    r.Selected = r.Used = r.Enabled = -1;
+    if (TG::TargetSegTable.LastUsedRow == -1)
+        TG::TargetSegTable.LastUsedRow = 0;
+    TG::TargetSegTable.LastUsedRow = std::max(TG::TargetSegTable.LastUsedRow, row);
+}
+
+void GridTargetSeg_CurveChanged(int16_t row, const QString& t1, const QString& t2, const QString& t3)
+{
+    if (row < 0 || row > TG::SegmentMaxRow)
+        return;
+    StoreSegRow(row, t1, t2, t3);
+    MarkTargetChanged();
+    // the grid shows whole hertz and tenths of a dB; the engine gets the values as typed
+    PageGrid(Grid::TargetSeg).RefreshRow(row, NumberText(Round(TextNumber(t1), 0)), NumberText(Round(TextNumber(t2), 0)),
+                                         NumberText(Round(TextNumber(t3), 1)));
+    ShowSegCursors(row);
+    SendTargetPoint();
+    Changed();
+}
+
+void UCPlot1_CursorSegChanged(int plot, int16_t row, const QString& s, const QString& e, const QString& k)
+{
+    if (row < 0 || row > TG::SegmentMaxRow)
+        return;
+    StoreSegRow(row, s, e, k);
+    MarkTargetChanged();
+    PageGrid(Grid::TargetSeg).RefreshRow(row, s, e, k);
+    ForPlots([row](CalcPlotControl& p) { p.SetCursorSeg(row); }, plot);
+    SendTargetPoint();
+    Changed();
+}
+
+void UCPlot1_SendFocusToGridSeg(int, int16_t) {}
+
+void GridTargetSeg_SendItemSelect(int16_t row)
+{
+    if (row < 0 || row > TG::SegmentMaxRow)
+        return;
+    TG::ClearRowsUsed(TG::TargetSegTable);
+    TG::TargetSegTable.SelectedRow = row;
+    TG::TargetSegTable.rows[size_t(row)].Selected = -1;
+    ShowSegCursors(row);
+}
+
+void GridTargetSeg_LostFocus()
+{
+    if (CalcPlotShared::SegCursorDragging != 0)   // the press on a handle took the focus
+        return;
+    HideSegCursors();
+    TG::ClearRowsUsed(TG::TargetSegTable);
+    PageGrid(Grid::TargetSeg).setSelection(-1);
+}
+
+void GridTargetSeg_SendAddRow()
+{
+    TG::AddRowTargetSeg(TG::TargetSegTable, &PageGrid(Grid::TargetSeg));
+    PageGrid(Grid::TargetSeg).setSelection(-1);
+    HideSegCursors();
+}
+
+void GridTargetSeg_SendRemoveRow()
+{
+    TG::GridRowTable& table = TG::TargetSegTable;
+    table.SelectedRow = SelectedSegRow();
+    const int16_t row = table.SelectedRow;
+    if (!AskRemove(row >= 0))
+        return;
+    if (row < 0) {
+        ClearTable(table);
+        PageGrid(Grid::TargetSeg).RemoveRow(true, 0);
+    } else {
+        table.rows[size_t(row)] = TG::GridRow{};
+        TG::RefillTargetSeg(table, row, &PageGrid(Grid::TargetSeg));
+    }
+    HideSegCursors();
+    SendTargetPoint();
+    PageGrid(Grid::TargetSeg).setSelection(-1);
+    MarkTargetChanged();
+    Changed();
+}
+
+void ShowSegCursors(int16_t row)
+{
+    if (row < 0 || row > TG::SegmentMaxRow)
+        return;
+    const TG::GridRow& r = TG::TargetSegTable.rows[size_t(row)];
+    if (On(r.Used) && On(r.Enabled) && On(r.Selected))
+        ForPlots([row](CalcPlotControl& p) { p.SetCursorSeg(row); });
+}
+
+void HideSegCursors()
+{
+    ForPlots([](CalcPlotControl& p) { p.HideCursorSeg(); });
+}
+
+int16_t SelectedSegRow()
+{
+    return FirstSelected(TG::TargetSegTable);
+}
+
+// ---- level -------------------------------------------------------------------------------
+
+static int LevelToIndex(double level)
+{
+    if (level > 50)
+        return 200;
+    if (level < -50)
+        return 0;
+    // the nearest 0.5 dB point; halfway goes down
+    return int(std::ceil((level + 50) * 2 - 0.5));
+}
+
+void UCUpDownTargetLevel_UpDownClick(int value)
+{
+    if (SpinnerSyncFlag)
+        return;
+    PageFace.textTargetLevel = NumberText(value / 2.0 - 50);
+    LoadTargetLevel();
+}
+
+void LoadTargetLevel()
+{
+    PageFace.levelSpinner = LevelToIndex(TextNumber(PageFace.textTargetLevel));
+    const double level = PageFace.levelSpinner / 2.0 - 50;
+    PageFace.textTargetLevel = NumberText(level);
+    Target.SetLevel(level);
+    DesignEngine::SetTarget(Target);
+    Changed();
+}
+
+void TextTargetLevel_Enter(const QString& text)
+{
+    bool ok = false;
+    const double value = TextNumber(text, &ok);
+    if (!ok) {
+        Dialogs::MsgBox(Lang("StrWrongValue"), Dialogs::Exclamation, Lang("StrTargetLevel"));
+        PageFace.textTargetLevel = NumberText(Target.Level());
+        Changed();
+        return;
+    }
+    PageFace.textTargetLevel = NumberText(std::clamp(value, -50.0, 50.0));
+    LoadTargetLevel();
+}
+
+void MarkTargetChanged()
+{
+    PageFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + QStringLiteral(" *");
+    IT::TargetModified = -1;
+}
+
+// The target panel: file choice and level at the top, then the segment grid, the EQ-target
+// grid and the save button, each under the one before (twips).
+void LayoutTargetPanel()
+{
+    const double segTop = PanelLayout::SegCaptionTop + PanelLayout::CaptionHeight + 40;
+    const double segHeight = PlaceGrid(Grid::TargetSeg, WizItem::GridTargetSeg, segTop);
+    const double eqTop = segTop + segHeight + 100 + PanelLayout::CaptionHeight + 40;
+    const double eqHeight = PlaceGrid(Grid::EQTarget, WizItem::GridEQTarget, eqTop);
+    PageFace.saveTargetTop = eqTop + eqHeight + 100;
+    RegisterPanel(3, PageFace.saveTargetTop + PanelLayout::ButtonHeight + 100, Lang("StrTARGET"));
+}
+
+void LayoutPostEqPanel()
+{
+    const double top = PanelLayout::FileListTop + PanelLayout::ButtonHeight + 60 + PanelLayout::CaptionHeight + 40;
+    const double height = PlaceGrid(Grid::EQpostTarget, WizItem::GridEQpostTarget, top);
+    PageFace.savePostTop = top + height + 100;
+    RegisterPanel(5, PageFace.savePostTop + PanelLayout::ButtonHeight + 100, Lang("StrIRTitleFrame_6"));
+}
+
+// ---- EQ-target and post-EQ points -----------------------------------------------------------
+
+static void SendPoints(bool post, int plot, int16_t point)
+{
+    const PointSide side = Side(post);
+    if (point < 0 || point > 9 || !side.points[size_t(point)].Enabled())
+        return;
+    // every plot places its markers again, the one that moved them too: a grid edit passes 0
+    ForPlots([post](CalcPlotControl& p) { post ? p.setUcShowCursorPost(true) : p.setUcShowCursor(true); }, plot);
+    post ? DesignEngine::SetPostTarget(PostTarget) : DesignEngine::SetTarget(Target);
+}
+
+void SendTargetPeq(int plot, int16_t point)
+{
+    SendPoints(false, plot, point);
+}
+
+void SendPostPeq(int plot, int16_t point)
+{
+    SendPoints(true, plot, point);
+}
+
+void LoadPEQRemove()
+{
+    DesignEngine::SetTarget(Target);
+    ForPlots([](CalcPlotControl& p) { p.setUcShowCursor(true); });
+}
+
+void LoadPEQPostRemove()
+{
+    DesignEngine::SetPostTarget(PostTarget);
+    ForPlots([](CalcPlotControl& p) { p.setUcShowCursorPost(true); });
+}
+
+int16_t SelectedEQTargetRow()
+{
+    return FirstSelected(TG::EqTargetTable);
+}
+
+int16_t SelectedEQpostRow()
+{
+    return FirstSelected(TG::EqPostTargetTable);
+}
+
+void PointCurveChanged(bool post, int16_t row, const QString& f, const QString& g, const QString& q)
+{
+    if (row < 0 || row > 9)
+        return;
+    const PointSide side = Side(post);
+    TG::GridRow& r = side.table.rows[size_t(row)];
+    r.Text1 = f;
+    r.Text2 = g;
+    r.Text3 = q;
+    r.Selected = r.Used = r.Enabled = -1;
+    side.table.LastUsedRow = std::max(side.table.LastUsedRow, row);
+    side.current = row;
+    PeqPointSettings& p = side.points[size_t(row)];
+    p.SetGain(TextNumber(g));
+    p.SetQ(TextNumber(q));
+    p.SetFrequency(TextNumber(f));
+    p.SetEnabled(true);
+    PageGrid(side.grid).RefreshRow(row, f, g, q);
+    // all three plots follow a grid edit (none of them moved the marker)
+    SendPoints(post, -1, row);
+    MarkChanged(post);
+    Changed();
+}
+
+void PointItemSelect(bool post, int16_t row)
+{
+    if (row < 0 || row > 9)
+        return;
+    const PointSide side = Side(post);
+    TG::ClearRowsUsed(side.table);
+    side.table.SelectedRow = row;
+    side.table.rows[size_t(row)].Selected = -1;
+    LostFocusPoints(post);
+    if (On(side.table.rows[size_t(row)].Enabled))
+        ForPlots([post, row](CalcPlotControl& p) { post ? p.SetFocusPEQPost(row) : p.SetFocusPEQ(row); });
+}
+
+void PointLostFocus(bool post)
+{
+    const PointSide side = Side(post);
+    TG::ClearRowsUsed(side.table);
+    PageGrid(side.grid).setSelection(-1);
+    LostFocusPoints(post);
+}
+
+void PointAddRow(bool post)
+{
+    const PointSide side = Side(post);
+    post ? TG::AddRowEQpostTarget(side.table, &PageGrid(side.grid)) : TG::AddRowEQTarget(side.table, &PageGrid(side.grid));
+    PageGrid(side.grid).setSelection(-1);
+    LostFocusPoints(post);
+}
+
+void PointRemoveRow(bool post)
+{
+    const PointSide side = Side(post);
+    side.table.SelectedRow = FirstSelected(side.table);
+    const int16_t row = side.table.SelectedRow;
+    if (!AskRemove(row >= 0))
+        return;
+    if (row < 0) {
+        ClearTable(side.table);
+        for (PeqPointSettings& p : side.points) {
+            p.SetGain(0);
+            p.SetEnabled(true);
+        }
+        PageGrid(side.grid).RemoveRow(true, 0);
+    } else {
+        side.table.rows[size_t(row)] = TG::GridRow{};
+        side.points[size_t(row)].SetGain(0);
+        post ? TG::RefillEQpostTarget(side.table, row, side.points, &PageGrid(side.grid))
+             : TG::RefillEQTarget(side.table, row, side.points, &PageGrid(side.grid));
+    }
+    post ? LoadPEQPostRemove() : LoadPEQRemove();
+    PageGrid(side.grid).setSelection(-1);
+    MarkChanged(post);
+    Changed();
+}
+
+void PointMarkerDragged(bool post, int plot, int16_t point, double frequency, double gain)
+{
+    if (point < 0 || point > 9)
+        return;
+    const PointSide side = Side(post);
+    const QString f = NumberText(Round(frequency, 0)), g = NumberText(Round(gain, 1));
+    TG::GridRow& r = side.table.rows[size_t(point)];
+    if (g != r.Text2 || f != r.Text1) {
+        PeqPointSettings& p = side.points[size_t(point)];
+        r.Text1 = f;
+        r.Text2 = g;
+        r.Text3 = NumberText(p.Q());
+        r.Enabled = -1;
+        side.current = point;
+        p.SetGain(gain);
+        p.SetFrequency(frequency);
+        p.SetEnabled(true);
+        PageGrid(side.grid).RefreshRow(point, NumberText(Round(p.Frequency(), 0)), NumberText(Round(p.Gain(), 1)),
+                                       NumberText(p.Q()));
+        SendPoints(post, plot, point);
+        MarkChanged(post);
+    }
+    // raises SendItemSelect for the row before it returns: the marker is highlighted everywhere
+    PageGrid(side.grid).setSelection(side.current);
+    Changed();
+}
+
+void PointMarkerPressed(bool post, int plot, int16_t point)
+{
+    if (point < 0 || point > 9)
+        return;
+    Side(post).current = point;
+    ForPlots([post](CalcPlotControl& p) { post ? p.setUcShowCursorPost(true) : p.setUcShowCursor(true); }, plot);
+}
+
+void PointMarkerReleased(bool, int16_t) {}
+
+// ---- target files ----------------------------------------------------------------------------
+
+void SetFileTarget(int index)
+{
+    if (index < 0 || index >= IT::TargetFileList.size())
+        return;
+    if (index >= 2) {
+        // a file that cannot be read leaves the choice, caption, mark and tables as they were
+        const TG::GridRowTable segBefore = TG::TargetSegTable, eqBefore = TG::EqTargetTable;
+        ShowGridsToReader();
+        if (!IT::ImportTargetFile(IT::TargetFileList[index])) {
+            TG::TargetSegTable = segBefore;
+            TG::EqTargetTable = eqBefore;
+            return;
+        }
+        IT::TargetFileIndex = int16_t(index);
+        PageFace.fileCaption = IT::TargetFileList[index];
+        IT::TargetModified = 0;
+        HideSegCursors();
+        const auto& arrays = IT::TargetSegmentArrays;
+        Target.SetEnabled(true);
+        Target.SetKind(IT::TargetBaseKind);
+        Target.SetSegmentStarts(arrays.starts);
+        Target.SetSegmentStops(arrays.stops);
+        Target.SetSegmentSlopes(arrays.values);
+        DesignEngine::SetTarget(Target);
+        LayoutTargetPanel();
+        ForPlots([](CalcPlotControl& p) { p.setUcShowCursor(true); });
+        PageGrid(Grid::EQTarget).refreshGrid();
+        Changed();
+        return;
+    }
+    IT::TargetFileIndex = int16_t(index);
+    PageFace.fileCaption = IT::TargetFileList[index];
+    IT::TargetModified = 0;
+    HideSegCursors();
+    ClearTable(TG::TargetSegTable);
+    PageGrid(Grid::TargetSeg).RemoveRow(true, 0);
+    SendTargetPoint();
+    PageGrid(Grid::TargetSeg).setSelection(-1);
+    ClearTable(TG::EqTargetTable);
+    for (PeqPointSettings& p : TargetPeqPoints) {
+        p.SetGain(0);
+        p.SetEnabled(true);
+    }
+    PageGrid(Grid::EQTarget).RemoveRow(true, 0);
+    LoadPEQRemove();
+    PageGrid(Grid::EQTarget).setSelection(-1);
+    LayoutTargetPanel();
+    Changed();
+}
+
+void SetFileTargetPost(int index)
+{
+    if (index < 0 || index >= IT::PostTargetFileList.size())
+        return;
+    if (index >= 1) {
+        const TG::GridRowTable before = TG::EqPostTargetTable;
+        ShowGridsToReader();
+        if (!IT::ImportPostTargetFile(IT::PostTargetFileList[index])) {
+            TG::EqPostTargetTable = before;
+            return;
+        }
+        IT::PostTargetFileIndex = int16_t(index);
+        PageFace.postFileCaption = IT::PostTargetFileList[index];
+        IT::PostTargetModified = 0;
+        DesignEngine::SetPostTarget(PostTarget);
+        LayoutPostEqPanel();
+        ForPlots([](CalcPlotControl& p) { p.setUcShowCursorPost(true); });
+        PageGrid(Grid::EQpostTarget).refreshGrid();
+        Changed();
+        return;
+    }
+    IT::PostTargetFileIndex = 0;
+    PageFace.postFileCaption = IT::PostTargetFileList[0];
+    IT::PostTargetModified = 0;
+    ClearTable(TG::EqPostTargetTable);
+    for (size_t k = 0; k < PostTargetPeqPoints.size(); ++k) {
+        PeqPointSettings& p = PostTargetPeqPoints[k];
+        p.SetKind(0);
+        p.SetFrequency(DefaultPeqFrequencies[k]);
+        p.SetQ(1.0);
+        p.SetGain(0);
+        p.SetEnabled(true);
+    }
+    PageGrid(Grid::EQpostTarget).RemoveRow(true, 0);
+    LoadPEQPostRemove();
+    PageGrid(Grid::EQpostTarget).setSelection(-1);
+    LayoutPostEqPanel();
+    Changed();
+}
+
+void FillFileMenu(bool post)
+{
+    const QStringList& names = post ? IT::PostTargetFileList : IT::TargetFileList;
+    PopupMenuItems& menu = post ? PopupRouting::FileListMenuPost : PopupRouting::FileListMenu;
+    menu = PopupMenuItems(int(names.size()));
+    for (qsizetype i = 0; i < names.size(); ++i)
+        menu.items[size_t(i)].caption = names[i];
+    menu.checkOnly(post ? IT::PostTargetFileIndex : IT::TargetFileIndex);
+}
+
+// A name the target lists can hold as a file of their folder: one plain component, not a
+// list entry of its own and no device name.
+static bool SaveName(const QString& name)
+{
+    static const QStringList reserved = {"FLAT", "AUTO", "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4",
+                                         "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
+                                         "LPT6", "LPT7", "LPT8", "LPT9"};
+    return !name.trimmed().isEmpty() && IT::IsPlainName(name) && !reserved.contains(name.trimmed(), Qt::CaseInsensitive);
+}
+
+void SaveCurve(int mode)
+{
+    SaveDialogMode = int16_t(mode);
+    const bool post = mode == 1;
+    const QString folder = post ? IT::PostTargetFolder() : IT::TargetFolder();
+    if (!IT::EnsureFolder(folder))
+        return;
+    Dialogs::FileRequest request;
+    request.save = true;   // the dialog asks before it replaces a file
+    request.title = Lang(post ? "StrCaptionSave_1" : "StrCaptionSave_0");
+    request.initialFolder = folder;
+    request.filter = QStringLiteral("Text (*.txt)|*.txt");
+    const auto choice = Dialogs::FileDialog(request);
+    if (!choice)
+        return;
+    const QFileInfo info(choice->fullPath);
+    QString name = info.fileName();
+    if (name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
+        name.chop(4);
+    // the file stays in its folder, under a name of one plain component
+    if (QDir(info.absolutePath()).canonicalPath() != QDir(folder).canonicalPath() || !SaveName(name)) {
+        Dialogs::MsgBox(Lang("StrWrongValue") + QStringLiteral(": ") + choice->fileName, Dialogs::Exclamation,
+                        request.title);
+        return;
+    }
+    if (post) {
+        IT::SelectPostTargetFile(name);
+        if (IT::PostTargetFileList.value(IT::PostTargetFileIndex) == name)
+            PageFace.postFileCaption = name;
+    } else {
+        IT::SelectTargetFile(name);
+        if (IT::TargetFileList.value(IT::TargetFileIndex) == name)
+            PageFace.fileCaption = name;
+    }
+    Changed();
+}
+
+} // namespace DesignPage

@@ -1,0 +1,331 @@
+#include "equalizer/design/FrmDesignPage.h"
+
+#include "equalizer/app/ControlSetup.h"
+#include "equalizer/app/FrmWizTunora.h"
+#include "equalizer/app/ModLanguage.h"
+#include "equalizer/app/WizGeometry.h"
+#include "equalizer/app/frmImages.h"
+#include "equalizer/plot/UCPlotCalcolate.h"
+#include "equalizer/support/ModAEQTabGrid.h"
+#include "equalizer/widgets/UCUpDown.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/GridTab.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/UCButton.h"
+#include "platform/widgets/UCCombo.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+namespace DP = DesignPage;
+namespace L = DesignPage::PanelLayout;
+using C = SetupControl;
+using I = WizItem;
+
+constexpr uint32_t CaptionColor = 0xC8C8C8;
+constexpr uint32_t BoxBack = 0x303030;
+
+QString Lang(const char* key)
+{
+    return ModLanguage::LangText(QString::fromLatin1(key));
+}
+
+QString Css(uint32_t bgr)
+{
+    return Twips::Bgr(bgr).name();
+}
+
+// Moves a control only when its place changes (a move repaints).
+void Move(QWidget* w, double left, double top)
+{
+    const QPoint at(Twips::ToPixels(left), Twips::ToPixels(top));
+    if (w && w->pos() != at)
+        w->move(at);
+}
+
+} // namespace
+
+FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(window)
+{
+    QWidget* smooth = window.Item(I::FrameParam2);
+    QWidget* target = window.Item(I::FrameParam3);
+    QWidget* correction = window.Item(I::FrameParam4);
+    QWidget* post = window.Item(I::FrameParam5);
+    QWidget* magn = window.Item(I::FrameMagn);
+    QWidget* phase = window.Item(I::FramePhase);
+    QWidget* iir = window.Item(I::FrameIir);
+
+    // grids: the window places them as items; the page drives their models
+    const struct {
+        DP::Grid grid;
+        I item;
+        QWidget* parent;
+    } grids[] = {{DP::Grid::TargetSeg, I::GridTargetSeg, target},   {DP::Grid::EQTarget, I::GridEQTarget, target},
+                 {DP::Grid::EQpostTarget, I::GridEQpostTarget, post}, {DP::Grid::SmoothMagn, I::GridSmoothMagn, smooth},
+                 {DP::Grid::SmoothPhase, I::GridSmoothPhase, smooth}, {DP::Grid::AEQMagn, I::GridAEQMagn, magn},
+                 {DP::Grid::AEQPhase, I::GridAEQPhase, phase},      {DP::Grid::IIRAeq, I::GridIIRAeq, iir}};
+    for (const auto& g : grids) {
+        auto* grid = new GridTab(g.parent);
+        grids_[size_t(g.grid)] = grid;
+        window.PlaceItem(g.item, grid);
+        const DP::Grid which = g.grid;
+        connect(grid, &GridTab::LostFocus, this, [which] {
+            switch (which) {
+            case DP::Grid::TargetSeg: DP::GridTargetSeg_LostFocus(); break;
+            case DP::Grid::EQTarget: DP::PointLostFocus(false); break;
+            case DP::Grid::EQpostTarget: DP::PointLostFocus(true); break;
+            case DP::Grid::SmoothMagn: DP::SmoothLostFocus(false); break;
+            case DP::Grid::SmoothPhase: DP::SmoothLostFocus(true); break;
+            case DP::Grid::AEQMagn: DP::BandLostFocus(false); break;
+            case DP::Grid::AEQPhase: DP::BandLostFocus(true); break;
+            default: break;
+            }
+        });
+    }
+    for (int k = 0; k < 3; ++k) {
+        auto* plot = new UCPlotCalcolate(&window);
+        plots_[size_t(k)] = plot;
+        window.PlaceItem(FirstPlot(PlotFamily::Design) + k, plot);
+    }
+
+    // AEQ mode and loudspeaker geometry (INFO page)
+    if (auto* mode = qobject_cast<ComboFieldBase*>(window.SetupWidget(C::UCComboAEQMode)))
+        connect(mode, &ComboFieldBase::Click, this, [this, mode] {
+            DP::FillModeMenu();
+            const int index = window_.PopupMenu(FrmWizTunora::Menu::GenericMenu, mode->mapToGlobal(QPoint(0, mode->height())));
+            if (index >= 0)
+                DP::GenericMenuItem_Click(index);
+        });
+    for (int g = 0; g < 3; ++g)
+        if (QWidget* label = window.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g))) {
+            label->installEventFilter(this);
+            label->setCursor(Qt::PointingHandCursor);
+        }
+
+    // smoothing
+    Caption(smooth, Lang("StrMAGNuc"), 120, L::SmoothCaptionTop, 3000);
+    smoothPhaseCaption_ = Caption(smooth, Lang("StrPHASE"), 120, 0, 3000);
+
+    // target and post-EQ points
+    Caption(target, Lang("StrTargetLevel"), 120, L::LevelTop, 1400);
+    level_ = NumberBox(target, QStringLiteral("TextTargetLevel"), 1560, L::LevelTop, DP::TextTargetLevel_Enter);
+    segCaption_ = Caption(target, Lang("StrLabelTarget_0"), 120, L::SegCaptionTop, 3000);
+    eqCaption_ = Caption(target, QStringLiteral("EQ ") + Lang("StrTARGET"), 120, 0, 3000);
+    postCaption_ = Caption(post, Lang("StrIRTitleFrame_6"), 120, L::FileListTop + L::ButtonHeight + 60, 3000);
+    if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownTargetLevel)))
+        connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { DP::UCUpDownTargetLevel_UpDownClick(v); });
+    for (bool isPost : {false, true}) {
+        if (auto* combo = qobject_cast<ComboFieldBase*>(window.SetupWidget(isPost ? C::UCLabelFileListPPeq : C::UCLabelFileList)))
+            connect(combo, &ComboFieldBase::Click, this, [this, combo, isPost] {
+                DP::FillFileMenu(isPost);
+                window_.PopupMenu(isPost ? FrmWizTunora::Menu::FileListMenuPost : FrmWizTunora::Menu::FileListMenu,
+                                  combo->mapToGlobal(QPoint(0, combo->height())));
+                Refresh();
+            });
+        if (auto* save = qobject_cast<UCButton*>(window.SetupWidget(isPost ? C::UCLabelSavePost : C::UCLabelSaveTarget)))
+            connect(save, &UCButton::Click, this, [isPost] { DP::SaveCurve(isPost ? 1 : 0); });
+    }
+
+    // correction type, boost and switches
+    const char* typeNames[] = {"FIR", "IIR", "FIR+IIR"};
+    for (int k = 0; k < 3; ++k) {
+        auto* label = new ClickLabel(correction);
+        label->setText(QString::fromLatin1(typeNames[k]));
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(Twips::Rect(120 + k * 1185, L::TypeTop, 1095, 285));
+        label->setCursor(Qt::PointingHandCursor);
+        types_[size_t(k)] = label;
+        connect(label, &ClickLabel::clicked, this, [k] { DP::LabelSelCorr_Click(k); });
+    }
+    Caption(correction, Lang("StrMaxBoostlc"), 120, L::BoostTop, 1400);
+    boost_ = NumberBox(correction, QStringLiteral("TextBoost"), 1560, L::BoostTop, DP::TextBoost_Enter);
+    if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownBoost))) {
+        Move(spinner, 2520, L::BoostTop);
+        connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { DP::UCUpDownBoost_UpDownClick(v); });
+    }
+    Option(correction, DP::MagnCorr, Lang("StrMAGNuc"), 120, L::SwitchTop, [] { DP::ToggleCorrection(0); });
+    Option(correction, DP::PhaseCorr, Lang("StrPHASE"), 1800, L::SwitchTop, [] { DP::ToggleCorrection(1); });
+
+    // the band frames: show and range buttons, range boxes, grid
+    for (int kind = 0; kind < 2; ++kind) {
+        QWidget* frame = kind == 0 ? magn : phase;
+        if (auto* show = qobject_cast<UCButton*>(window.SetupWidget(kind == 0 ? C::UCLabelShow0 : C::UCLabelShow1)))
+            connect(show, &UCButton::Click, this, [kind] { DP::UCLabelShow_Click(kind); });
+        if (auto* autoRange = qobject_cast<UCButton*>(window.SetupWidget(kind == 0 ? C::UCLabelAutoFreq0 : C::UCLabelAutoFreq1)))
+            connect(autoRange, &UCButton::Click, this, [kind] { DP::UCLabelAutoFreq_Click(kind); });
+        Caption(frame, Lang("StrLabelMagnAEQ_0"), 120, L::RangeTop, 900);
+        Caption(frame, Lang("StrLabelMagnAEQ_1"), 1860, L::RangeTop, 900);
+        for (int end = 0; end < 2; ++end) {
+            const int box = kind * 2 + end;
+            range_[size_t(box)] = NumberBox(frame, QStringLiteral("TextFreqMinMax(%1)").arg(box), end == 0 ? 1020 : 2760,
+                                            L::RangeTop, [box](const QString& t) { DP::TextFreqMinMax_Enter(box, t); });
+            range_[size_t(box)]->resize(Twips::Rect(0, 0, 720, 285).size());
+        }
+    }
+
+    // FIR options
+    frameFir_ = new QWidget(correction);
+    frameFir_->setObjectName(QStringLiteral("FrameFir"));
+    frameFir_->resize(Twips::Rect(0, 0, L::ColumnWidth - 60, L::FirFrameHeight).size());
+    Caption(frameFir_, Lang("StrTapslc"), 120, 60, 1400);
+    taps_ = NumberBox(frameFir_, QStringLiteral("TextTaps"), 1560, 60, DP::TextTaps_Enter);
+    Caption(frameFir_, Lang("StrLatencylc"), 120, 420, 1400);
+    latency_ = NumberBox(frameFir_, QStringLiteral("TextLatency"), 1560, 420, DP::TextLatency_Enter);
+    Option(frameFir_, DP::AutoLatency, Lang("StrLabelFIRAEQ_2"), 120, 780, DP::LabelAutoLatency_Click);
+    Option(frameFir_, DP::MinPhase, Lang("StrLabelFIRAEQ_0"), 120, 1140, DP::ToggleMinimumPhase);
+    Option(frameFir_, DP::LinearPhase, Lang("StrLabelFIRAEQ_1"), 120, 1440, DP::ToggleLinearPhase);
+    Option(frameFir_, DP::MinLatency, Lang("StrLabelFIRAEQ_3"), 120, 1740, DP::ToggleMinimizeLatency);
+    Option(frameFir_, DP::MinError, Lang("StrLabelFIRAEQ_4"), 120, 2040, DP::ToggleMinimizeError);
+
+    // IIR options
+    Caption(iir, Lang("StrLabelFIRAEQ_5"), 120, 120, 1400);
+    iirCount_ = NumberBox(iir, QStringLiteral("TextnFilterIIR"), 1560, 120, DP::TextnFilterIIR_Enter);
+    if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownnFilterIIR)))
+        connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { DP::UCUpDownnFilterIIR_UpDownClick(v); });
+    Option(iir, DP::IirReset, Lang("StrLabelFIRAEQ_6"), 120, 480, DP::ImgOptionIIR_Click);
+}
+
+FrmDesignPage::~FrmDesignPage() = default;
+
+GridTabModel* FrmDesignPage::GridModel(DesignPage::Grid grid)
+{
+    GridTab* widget = grids_[size_t(grid)];
+    return widget ? &widget->EditableModel() : nullptr;
+}
+
+CalcPlotControl* FrmDesignPage::PlotLogic(int k)
+{
+    UCPlotCalcolate* plot = k >= 0 && k < 3 ? plots_[size_t(k)] : nullptr;
+    return plot ? &plot->Logic() : nullptr;
+}
+
+QLabel* FrmDesignPage::Caption(QWidget* parent, const QString& text, double left, double top, double width)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setGeometry(Twips::Rect(left, top, width, L::CaptionHeight));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Css(CaptionColor)));
+    return label;
+}
+
+QLineEdit* FrmDesignPage::NumberBox(QWidget* parent, const QString& name, double left, double top,
+                                    std::function<void(const QString&)> enter)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setGeometry(Twips::Rect(left, top, 900, 285));
+    box->setAlignment(Qt::AlignRight);
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; }")
+                           .arg(Css(BoxBack), Css(CaptionColor), Css(0x505050)));
+    connect(box, &QLineEdit::returnPressed, this, [box, enter] { enter(box->text()); });
+    return box;
+}
+
+QLabel* FrmDesignPage::Option(QWidget* parent, DesignPage::Option option, const QString& text, double left, double top,
+                              std::function<void()> click)
+{
+    auto* label = new ClickLabel(parent);
+    label->setObjectName(QStringLiteral("Option%1").arg(int(option)));
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setGeometry(Twips::Rect(left, top, 3300, 285));
+    label->setCursor(Qt::PointingHandCursor);
+    options_[size_t(option)] = label;
+    connect(label, &ClickLabel::clicked, this, [click] { click(); });
+    return label;
+}
+
+void FrmDesignPage::ShowOption(QLabel* label, const DesignPage::OptionFace& face)
+{
+    if (!label)
+        return;
+    const QString mark = face.checked ? QStringLiteral("\u25A0 ") : QStringLiteral("\u25A1 ");
+    QString text = label->text();
+    if (text.startsWith(QChar(0x25A0)) || text.startsWith(QChar(0x25A1)))
+        text = text.mid(2);
+    label->setText(mark + text);
+    label->setEnabled(face.enabled);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Css(face.color)));
+}
+
+bool FrmDesignPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        for (int g = 0; g < 3; ++g)
+            if (watched == window_.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g)))
+                DP::ShowGeometryImages(g);
+    return QObject::eventFilter(watched, event);
+}
+
+QLineEdit* FrmDesignPage::Box(const QString& name) const
+{
+    for (QLineEdit* box : {level_, boost_, taps_, latency_, iirCount_, range_[0], range_[1], range_[2], range_[3]})
+        if (box && box->objectName() == name)
+            return box;
+    return nullptr;
+}
+
+void FrmDesignPage::Refresh()
+{
+    const DP::Face& f = DP::PageFace;
+    for (GridTab* grid : grids_)
+        grid->ShowModel();
+    if (auto* mode = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCComboAEQMode)))
+        mode->cCaption(f.modeCaption);
+    for (CaptionTarget t : {CaptionTarget::LabelPage0_1, CaptionTarget::Label2_1, CaptionTarget::Label2_2})
+        if (QWidget* label = window_.CaptionWidget(t))
+            label->setVisible(f.geometryShown);
+    for (int g = 0; g < 3; ++g)
+        if (QWidget* label = window_.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g))) {
+            label->setVisible(f.geometryShown);
+            label->setStyleSheet(QStringLiteral("color: %1;").arg(Css(f.geometryColors[size_t(g)])));
+        }
+    if (auto* combo = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCLabelFileList)))
+        combo->cCaption(f.fileCaption);
+    if (auto* combo = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCLabelFileListPPeq)))
+        combo->cCaption(f.postFileCaption);
+    level_->setText(f.textTargetLevel);
+    boost_->setText(f.textBoost);
+    taps_->setText(f.textTaps);
+    latency_->setText(f.textLatency);
+    iirCount_->setText(f.textIirCount);
+    for (size_t b = 0; b < range_.size(); ++b)
+        range_[b]->setText(DP::TextFreqMinMax[b]);
+    if (auto* spinner = qobject_cast<UCUpDown*>(window_.SetupWidget(C::UCUpDownTargetLevel)))
+        spinner->SetValues(int16_t(f.levelSpinner));
+    if (auto* spinner = qobject_cast<UCUpDown*>(window_.SetupWidget(C::UCUpDownBoost)))
+        spinner->SetValues(int16_t(f.boostSpinner));
+    if (auto* spinner = qobject_cast<UCUpDown*>(window_.SetupWidget(C::UCUpDownnFilterIIR)))
+        spinner->SetValues(int16_t(f.iirSpinner));
+    for (int k = 0; k < 2; ++k) {
+        if (auto* show = qobject_cast<UCButton*>(window_.SetupWidget(k == 0 ? C::UCLabelShow0 : C::UCLabelShow1)))
+            show->eStatus(f.showPressed[size_t(k)] ? 1 : 0, Lang("StrMainBtn_5"));
+        if (auto* autoRange = qobject_cast<UCButton*>(window_.SetupWidget(k == 0 ? C::UCLabelAutoFreq0 : C::UCLabelAutoFreq1)))
+            autoRange->eStatus(f.autoRangePressed[size_t(k)] ? 1 : 0, Lang("StrENABLE"));
+    }
+    for (int k = 0; k < 3; ++k) {
+        const bool on = k == f.selectedType;
+        types_[size_t(k)]->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3;")
+                                             .arg(Css(on ? 0x000000 : CaptionColor), Css(on ? DP::ColorOn : 0x646464),
+                                                  Css(on ? DP::ColorOn : 0x836352)));
+    }
+    for (int o = 0; o < DP::OptionCount; ++o)
+        ShowOption(options_[size_t(o)], f.options[size_t(o)]);
+    options_[DP::IirReset]->setVisible(f.iirResetShown);
+
+    // the places the layout found for the controls that are no window items
+    const WizGeometry& g = Geometry();
+    Move(segCaption_, 120, L::SegCaptionTop);
+    Move(eqCaption_, 120, g[I::GridEQTarget].top - L::CaptionHeight - 40);
+    Move(smoothPhaseCaption_, 120, f.smoothPhaseCaptionTop);
+    Move(window_.SetupWidget(C::UCLabelSaveTarget), 120, f.saveTargetTop);
+    Move(window_.SetupWidget(C::UCLabelSavePost), 120, f.savePostTop);
+    frameFir_->setVisible(f.frameFir);
+    Move(frameFir_, 30, f.firTop);
+    window_.ApplyGeometry();
+}

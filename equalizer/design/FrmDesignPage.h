@@ -1,0 +1,59 @@
+// The design page's controls in the AEQ page's panels of the main window: the eight grids, the
+// number boxes, the option switches and the type selector, and the three design plots. The
+// controls hand the user's work to DesignPage and show DesignPage::PageFace after every change;
+// the grids show the models the page drives.
+#pragma once
+
+#include "equalizer/design/DesignPage.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+class FrmWizTunora;
+class GridTab;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class UCPlotCalcolate;
+
+class FrmDesignPage : public QObject, public DesignPage::View {
+    Q_OBJECT
+public:
+    // Builds the controls into the window's AEQ panels and its three design plot places.
+    explicit FrmDesignPage(FrmWizTunora& window);
+    ~FrmDesignPage() override;
+
+    // DesignPage::View
+    GridTabModel* GridModel(DesignPage::Grid grid) override;
+    CalcPlotControl* PlotLogic(int k) override;
+    void ShowFace() override { Refresh(); }
+    void Refresh();
+
+    GridTab* Grid(DesignPage::Grid grid) const { return grids_[size_t(grid)]; }
+    UCPlotCalcolate* Plot(int k) const { return plots_[size_t(k)]; }
+    QLineEdit* Box(const QString& name) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;   // the geometry labels' clicks
+
+private:
+    QLabel* Caption(QWidget* parent, const QString& text, double left, double top, double width);
+    QLineEdit* NumberBox(QWidget* parent, const QString& name, double left, double top,
+                         std::function<void(const QString&)> enter);
+    QLabel* Option(QWidget* parent, DesignPage::Option option, const QString& text, double left, double top,
+                   std::function<void()> click);
+    void ShowOption(QLabel* label, const DesignPage::OptionFace& face);
+
+    FrmWizTunora& window_;
+    std::array<GridTab*, DesignPage::GridCount> grids_{};
+    std::array<UCPlotCalcolate*, 3> plots_{};
+    std::array<QLabel*, DesignPage::OptionCount> options_{};
+    std::array<QLabel*, 3> types_{};
+    QWidget* frameFir_ = nullptr;
+    QLabel *segCaption_ = nullptr, *eqCaption_ = nullptr, *postCaption_ = nullptr, *smoothPhaseCaption_ = nullptr;
+    QLineEdit *level_ = nullptr, *boost_ = nullptr, *taps_ = nullptr, *latency_ = nullptr, *iirCount_ = nullptr;
+    std::array<QLineEdit*, 4> range_{};
+    ViewRegistration<DesignPage::View> registration_{DesignPage::Window, this};
+};

@@ -1,0 +1,299 @@
+// The channel window over an emulated amplifier, as a user meets it: every name the logic
+// writes into the store has a control that shows it, the output side has its polarity switch,
+// the limiter stands in its mode's layout with the output unit, a two-channel side links only as
+// a pair, and the caption reads the same after every change.
+#include "control/app/ModMainTick.h"
+#include "control/channel_window/BlockEditors.h"
+#include "control/channel_window/ChannelEditor.h"
+#include "control/channel_window/FrmQTA8.h"
+#include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
+#include "control/device/ModVar.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncPages.h"
+#include "control/strip/UCBtnPage.h"
+#include "control/strip/UCLink.h"
+#include "platform/widgets/UCButton.h"
+#include "support/EmulatorHarness.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QPointer>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace CW = ChannelWindow;
+using CW::Ctl;
+using CW::Prop;
+
+namespace {
+
+constexpr int16_t Dev = 1;
+
+class ChannelWindowBinding : public ::testing::Test {
+public:
+    void Open(uint8_t model, int16_t page)
+    {
+        amp = harness.AddLan(Dev, model).amp;
+        ModVar::ReadInfoBlock(Dev, 0);
+        ModVar::ReadParamBlock(Dev, 0);
+        ModDevice::EditorPage[Dev] = page;
+        ModDevice::EditorDeviceToOpen = Dev;
+        window = new FrmQTA8;
+        window->resize(window->size());
+        window->show();
+        amp->Recorder().Clear();
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete window.data();
+    }
+    std::vector<QByteArray> Commands(int code)
+    {
+        std::vector<QByteArray> out;
+        for (const QByteArray& f : amp->Frames())
+            if (uint8_t(f[3]) == code)
+                out.push_back(f.mid(4, 8));
+        return out;
+    }
+    // The bound widget's left edge in window pixels.
+    int LeftOf(Ctl c, int i) { return window->Control(c, i)->mapTo(window, QPoint(0, 0)).x(); }
+
+    EmulatorHarness harness;
+    std::shared_ptr<Emulator::Amplifier> amp;
+    QPointer<FrmQTA8> window;
+};
+
+} // namespace
+
+// Every key the block procedures, the page refreshes, the lock and standby procedures and the
+// main tick write must reach a control of the window: a name written and shown nowhere is a
+// state the user never sees. A new name the logic writes fails here until the window binds it
+// (or it is listed below with the reason it needs no control).
+TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
+{
+    Open(35, 0);
+    for (int16_t page : {0, 8, 9, 16, 17, 3, 12})
+        ChannelEditor::SetPageTab(Dev, page);
+    ModMainTick::TimerVuMeterTimer();
+    ModVar::DeviceConn[Dev].OnLine = 0;
+    ModMainTick::TimerVuMeterTimer();
+    ModVar::DeviceConn[Dev].OnLine = -1;
+    ModFunc::ShowLockState(Dev);
+    ModFunc::ShowParamPageLocks(Dev);
+    ModFunc::ShowGainPageLocks(Dev);
+
+    // Names the logic keeps for itself (read back by the procedures, never drawn).
+    const std::set<Ctl> ownUse = {
+        Ctl::FramePage,   // the page in front: the window shows it through its page frames
+        Ctl::TextFocus,   // where the keyboard focus goes: no control of its own
+        Ctl::LimSl,       // knob positions of the sliders the window draws itself
+        Ctl::CmpSl, Ctl::GainSl, Ctl::NGSl, Ctl::SlNoiseLev,
+        // Drawn by another control of the window.
+        Ctl::SliderMix,   // a mix cell's level: its text field (TextMix)
+        Ctl::Slider2,     // a PEQ band's gain: its knob (ImgEQGain)
+        Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut, Ctl::LineBridge,   // the routing lines (PicRout)
+    };
+    // Known gaps: written by the logic, not shown yet (the external pots, the level page's
+    // channel panels, the channel preset label, the progress bar and other frames of the
+    // original layout). Each is a state the user does not see; bind it and strike it here.
+    const std::set<Ctl> notShownYet = {
+        Ctl::ShapePot,     Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::LabelChPreset, Ctl::ProgressBar1, Ctl::Frame1,
+        Ctl::FrameHLim,    Ctl::FrameImpedence, Ctl::FrameNGen, Ctl::Label9, Ctl::Label11, Ctl::Label12, Ctl::Label13,
+    };
+    const std::set<std::pair<Ctl, int>> notShownYetItems = {
+        {Ctl::FrameParam, 0}, {Ctl::FrameParam, 1}, {Ctl::FrameParam, 2}, {Ctl::FrameParam, 3}, {Ctl::FrameParam, 4},
+        {Ctl::FrameParam, 5}, {Ctl::FrameParam, 6}, {Ctl::FrameParam, 7}, {Ctl::FrameParam, 9}, {Ctl::FrameParam, 10},
+        {Ctl::FrameParam, 61}, {Ctl::LblBtn, 9},
+    };
+    std::set<std::string> unbound;
+    for (const auto& [control, index, property] : CW::Keys()) {
+        if (ownUse.count(control) || notShownYet.count(control) || notShownYetItems.count({control, index}) ||
+            (control == Ctl::FrameParam && index >= 150 && index <= 165) || window->Control(control, index))
+            continue;
+        unbound.insert(std::string(CW::Name(control)) + "(" + std::to_string(index) + ")." + CW::Name(property));
+    }
+    std::string list;
+    for (const std::string& k : unbound)
+        list += k + "\n";
+    EXPECT_TRUE(unbound.empty()) << "written by the logic, shown by no control:\n" << list;
+}
+
+// Outputs have polarity too: the output page's INV switch inverts the shown output.
+TEST_F(ChannelWindowBinding, TheOutputPageHasItsPolaritySwitch)
+{
+    Open(35, 9);   // output 2
+    UCButton* inv = nullptr;
+    for (auto* b : window->Control(Ctl::FrameOut)->findChildren<UCButton*>())
+        if (b->CaptionText() == QLatin1String("INV"))
+            inv = b;
+    ASSERT_NE(inv, nullptr);
+    EXPECT_TRUE(inv->isVisible());
+    const uint8_t before = ModVar::ParamImages[Dev][968];
+    emit inv->Click();
+    EXPECT_EQ(ModVar::ParamImages[Dev][968] ^ before, 0x02);
+    const auto sent = Commands(5);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(uint8_t(sent[0][0]), 1);   // the output side
+    EXPECT_EQ(uint8_t(sent[0][1]), 1);   // output 2
+    EXPECT_EQ(inv->myStatus, (ModVar::ParamImages[Dev][968] >> 1) & 1);
+}
+
+// Full band: three columns threshold, attack, release, no split frequency; dual band: the other
+// band's threshold in front, the split frequency under them. The thresholds carry the unit the
+// Output Units menu chose, in the compressor as in the limiter.
+TEST_F(ChannelWindowBinding, TheLimiterStandsInItsModesLayoutWithTheOutputUnit)
+{
+    ModDevice::OutputUnit = ModCommon::UnitVolt;
+    Open(35, 8);
+    ModDevice::FwDualBandLimiter[Dev] = -1;
+    ModVar::ParamImages[Dev][1988] = 0;
+    ChannelEditor::SetPageTab(Dev, 9);
+    ChannelEditor::SetPageTab(Dev, 8);
+    auto shown = [&](Ctl c, int i) { return window->Control(c, i)->isVisible(); };
+    auto text = [&](Ctl c, int i) { return qobject_cast<QLabel*>(window->Control(c, i))->text().remove('\n'); };
+    EXPECT_FALSE(shown(Ctl::FrameCmpPar, 16));
+    EXPECT_FALSE(shown(Ctl::UCTextSplitFreq, 0));
+    EXPECT_FALSE(shown(Ctl::LabelCmpPar, 20));
+    EXPECT_LT(LeftOf(Ctl::SliderLim, 0), LeftOf(Ctl::SliderLim, 2));   // threshold, attack, release
+    EXPECT_LT(LeftOf(Ctl::SliderLim, 2), LeftOf(Ctl::SliderLim, 1));
+    EXPECT_EQ(text(Ctl::LabelCmpPar, 6), "Thr");
+    EXPECT_EQ(text(Ctl::LabelCmpPar, 17), "[Vrms]");
+    EXPECT_EQ(text(Ctl::LabelCmpPar, 16), "[Vrms]");   // the compressor's threshold
+    EXPECT_EQ(window->Control(Ctl::FrameLim)->objectName(), "PEAK LIMITER");
+
+    BlockEditors::LimiterModeClicked(1);
+    EXPECT_TRUE(shown(Ctl::FrameCmpPar, 16));
+    EXPECT_TRUE(shown(Ctl::UCTextSplitFreq, 0));
+    EXPECT_TRUE(shown(Ctl::LabelCmpPar, 20));
+    EXPECT_LT(LeftOf(Ctl::SliderLim, 3), LeftOf(Ctl::SliderLim, 0));
+    EXPECT_LT(LeftOf(Ctl::SliderLim, 0), LeftOf(Ctl::SliderLim, 2));
+    EXPECT_EQ(text(Ctl::LabelCmpPar, 6), "Thr H");
+    EXPECT_EQ(text(Ctl::LabelCmpPar, 19), "Thr L");
+    // The split frequency's caption stands beside its field, on its line.
+    const QRect field = window->Control(Ctl::UCTextSplitFreq)->geometry();
+    const QRect caption = window->Control(Ctl::LabelCmpPar, 20)->geometry();
+    EXPECT_LE(std::abs(field.center().y() - caption.center().y()), 2);
+    EXPECT_LT(caption.left(), field.left());
+
+    BlockEditors::LimiterModeClicked(0);
+    EXPECT_FALSE(shown(Ctl::FrameCmpPar, 16));
+    EXPECT_FALSE(shown(Ctl::UCTextSplitFreq, 0));
+}
+
+// A two-channel side links only as a pair: no channel buttons, and a channel click (were one to
+// come) puts nothing into the link group.
+TEST_F(ChannelWindowBinding, ATwoChannelSideLinksOnlyAsAPair)
+{
+    Open(32, 17);
+    for (Ctl side : {Ctl::UCLinkInp, Ctl::UCLinkOut}) {
+        auto* link = dynamic_cast<UCLink*>(window->Control(side));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->Count(), 2);
+        EXPECT_FALSE(link->MonoShown());
+        int clicks = 0;
+        QObject::connect(link, &UCLink::ClickMn, link, [&] { ++clicks; });
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->MonoRect(0).center());
+        EXPECT_EQ(clicks, 0);
+    }
+    const QByteArray links(reinterpret_cast<const char*>(&ModVar::ParamImages[Dev][1762]), 4);
+    BlockEditors::LinkMonoClicked(1, 0);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&ModVar::ParamImages[Dev][1762]), 4), links);
+    EXPECT_TRUE(amp->Frames().empty());
+    // The pair button links both outputs.
+    auto* out = dynamic_cast<UCLink*>(window->Control(Ctl::UCLinkOut));
+    QTest::mouseClick(out, Qt::LeftButton, {}, out->StereoRect(0).center());
+    EXPECT_FALSE(amp->Frames().empty());
+}
+
+// The link strips of the eight-channel model stand side by side without covering each other.
+TEST_F(ChannelWindowBinding, TheEightChannelLinkStripsDoNotOverlap)
+{
+    Open(35, 17);
+    auto* in = dynamic_cast<UCLink*>(window->Control(Ctl::UCLinkInp));
+    auto* out = dynamic_cast<UCLink*>(window->Control(Ctl::UCLinkOut));
+    const QRect a(in->mapTo(window, QPoint(0, 0)), in->size());
+    const QRect b(out->mapTo(window, QPoint(0, 0)), out->size());
+    EXPECT_EQ(in->Count(), 8);
+    EXPECT_FALSE(a.intersects(b));
+    EXPECT_TRUE(window->rect().contains(b));
+    // Input H is reachable: a click on it reaches the link procedure.
+    int clicked = -1;
+    QObject::connect(in, &UCLink::ClickMn, in, [&](int k) { clicked = k; });
+    QTest::mouseClick(in, Qt::LeftButton, {}, in->MonoRect(7).center());
+    EXPECT_EQ(clicked, 7);
+}
+
+// The caption reads "<name> - <link> - P<n>: <program>" after every change: the name set on the
+// settings window's label page included.
+TEST_F(ChannelWindowBinding, TheCaptionKeepsItsSeparatorsAfterARename)
+{
+    Open(33, 0);
+    ChannelEditor::ShowCaption(Dev);
+    const QString link = ModCommon::CaptionLinkText[Dev];
+    ASSERT_TRUE(link.startsWith("IP:"));
+    ModVar::DeviceConn[Dev].DeviceName = QStringLiteral("HALL-X");
+    CW::ShowWindowCaption(Dev);
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("HALL-X - ") + link + QStringLiteral(" - P")))
+        << window->windowTitle().toStdString();
+}
+
+// The standby switch is drawn as the device strips draw it; standby on puts the panel over the
+// pages and takes the tool bar's buttons away, and its click reaches the amplifier.
+TEST_F(ChannelWindowBinding, StandbyShowsItsPictureAndPanel)
+{
+    Open(33, 0);   // the emulated amplifier starts in standby
+    auto* standby = qobject_cast<QLabel*>(window->Control(Ctl::ImageStandBy));
+    QWidget* panel = window->Control(Ctl::FrameStandByON);
+    ASSERT_NE(standby, nullptr);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(standby->pixmap().isNull());
+    const auto expectStandby = [&](bool on) {
+        EXPECT_EQ(standby->toolTip(), on ? QStringLiteral("Standby=ON") : QStringLiteral("Standby=OFF"));
+        EXPECT_EQ(panel->isVisible(), on);
+        EXPECT_EQ(window->Control(Ctl::ImageBtn, 0)->isVisible(), !on);
+        EXPECT_EQ(window->PageButtons()->isVisible(), !on);
+    };
+    expectStandby(true);
+    QTest::mouseClick(standby, Qt::LeftButton);
+    EXPECT_FALSE(Commands(1).empty());
+    expectStandby(false);
+    QTest::mouseClick(standby, Qt::LeftButton);
+    expectStandby(true);
+}
+
+// In a main window narrower than the channel window, the window's left side stays in view
+// (the rest is reached with the scroll bars), unless the user has scrolled.
+TEST_F(ChannelWindowBinding, TheWindowsLeftSideStaysInViewInANarrowArea)
+{
+    QMdiArea area;
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area.resize(1200, 700);
+    area.show();
+    amp = harness.AddLan(Dev, 33).amp;
+    ModVar::ReadInfoBlock(Dev, 0);
+    ModVar::ReadParamBlock(Dev, 0);
+    ModDevice::EditorDeviceToOpen = Dev;
+    window = new FrmQTA8;
+    QMdiSubWindow* sub = area.addSubWindow(window);
+    sub->show();
+    QCoreApplication::processEvents();
+    sub->move(-65, 0);
+    area.resize(1180, 700);   // the main window narrowed
+    QTest::qWait(20);
+    EXPECT_GE(sub->x(), 0);
+    EXPECT_GT(area.horizontalScrollBar()->maximum(), 0);   // the right side through the scroll bar
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

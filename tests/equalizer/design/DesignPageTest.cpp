@@ -1,0 +1,516 @@
+// The design page through the real start-up of the auto-equalizer from a snapshot: what
+// reaches the engine for each edit and in which order, the re-entrant selection events, the
+// held flags, the proposal take-over, the workspace round trip and damaged files, number texts.
+#include "equalizer/app/EqorraFixture.h"
+#include "equalizer/app/FrmWizTunora.h"
+#include "equalizer/app/PageSelection.h"
+#include "equalizer/app/PopupRouting.h"
+#include "equalizer/app/WizGeometry.h"
+#include "equalizer/design/DesignEngine.h"
+#include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/MeasurePage.h"
+#include "equalizer/design/FrmDesignPage.h"
+#include "equalizer/plot/CalcPlotControl.h"
+#include "equalizer/plot/CalcPlotShared.h"
+#include "equalizer/support/ModAEQImportTarget.h"
+#include "equalizer/support/ModAEQProject.h"
+#include "equalizer/support/ModAEQTabGrid.h"
+#include "platform/ModuleState.h"
+#include "platform/NumberText.h"
+#include "platform/controls/GridTabModel.h"
+#include "platform/aeq/AeqEngine.h"
+#include "support/TestPaths.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <functional>
+#include <vector>
+
+namespace {
+
+namespace DP = DesignPage;
+namespace TG = ModAEQTabGrid;
+using Call = DesignEngine::Call;
+
+class DesignPageTest : public EqorraFixture {
+protected:
+    void SetUp() override
+    {
+        EqorraFixture::SetUp();
+        QDir(root.path()).mkpath(QStringLiteral("AEQ/Tmp"));   // the installed workspace folder
+        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));   // an input channel: FIR and IIR
+        QString why;
+        ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why)) << why.toStdString();
+    }
+    void Start()
+    {
+        WizStartup::PrepareObjects();
+        WizStartup::PrepareTablesAndMenus();
+        DesignEngine::Observer = [this](Call c) { calls.push_back(c); };
+        WizStartup::StartAEQ();
+    }
+    std::vector<Call> Take()
+    {
+        auto c = calls;
+        calls.clear();
+        return c;
+    }
+    RecordingView view;
+    std::vector<Call> calls;
+};
+
+TEST_F(DesignPageTest, EmptyWorkspaceGivesTheEngineOneCompleteSetAndThePageItsDefaults)
+{
+    Start();
+    EXPECT_EQ(Take(), std::vector<Call>{Call::SetMainSettings});
+    for (const PeqPointSettings& p : DP::TargetPeqPoints)
+        EXPECT_FALSE(p.Enabled());
+    EXPECT_EQ(DP::TargetPeqPoints[9].Frequency(), 16000);
+    EXPECT_EQ(DP::Target.SegmentStarts(), std::vector<double>{-1});
+    EXPECT_EQ(DP::Fir.UpperFrequency(), 18000);
+    EXPECT_EQ(TG::SmoothMagnTable.LastUsedRow, 0);
+    EXPECT_EQ(TG::SmoothMagnTable.rows[0].Text2, "24000");
+    EXPECT_EQ(TG::AeqMagnTable.rows[0].Text1, "1000");
+    EXPECT_EQ(TG::EqTargetTable.LastUsedRow, -1);
+    EXPECT_EQ(DP::PageFace.fileCaption, "FLAT");
+    EXPECT_EQ(DP::PageFace.textTaps, "512");
+    EXPECT_EQ(DP::MaxLatency, 9.7);
+    EXPECT_EQ(DP::PageFace.levelSpinner, 100);
+    ASSERT_TRUE(DP::PlotsMade());
+    EXPECT_EQ(DP::Plot(2).ucPlotType(), 2);
+    EXPECT_FALSE(DP::Plot(1).ucShowCursor());
+}
+
+// One row per control: the edit, then exactly the hand-overs it makes, in order.
+TEST_F(DesignPageTest, EveryControlHandsItsSettingsObjectOverAtOnce)
+{
+    Start();
+    Take();
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+        std::vector<Call> expected;
+        std::function<bool()> check;
+    } cases[] = {
+        {"segment row", [] { DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
+                             DP::GridTargetSeg_CurveChanged(0, "100", "1000.4", "-3"); },
+         {Call::SetTarget}, [] { return DP::Target.SegmentStops() == std::vector<double>{1000.4} && DP::PageFace.fileCaption == "FLAT *"; }},
+        {"level spinner", [] { DP::UCUpDownTargetLevel_UpDownClick(121); }, {Call::SetTarget},
+         [] { return DP::Target.Level() == 10.5; }},
+        {"level text halfway goes down", [] { DP::TextTargetLevel_Enter("10.25"); }, {Call::SetTarget},
+         [] { return DP::Target.Level() == 10; }},
+        {"level text not a number", [] { DP::TextTargetLevel_Enter("x"); }, {}, [] { return DP::PageFace.textTargetLevel == "10"; }},
+        {"EQ-target point", [] { DP::PointCurveChanged(false, 0, "1000", "3", "2"); }, {Call::SetTarget},
+         [] { return DP::TargetPeqPoints[0].Enabled() && DP::TargetPeqPoints[0].Gain() == 3; }},
+        {"post-EQ point", [] { DP::PointCurveChanged(true, 0, "500", "-2", "1"); }, {Call::SetPostTarget},
+         [] { return DP::PageFace.postFileCaption == "FLAT *"; }},
+        {"smoothing width", [] { DP::SmoothCurveChanged(false, 0, "0", "24000", "1/3"); }, {Call::SetMagnitudeSmoothing},
+         [] { return DP::MagnSmoothing.SegmentWidths() == std::vector<double>{0.333}; }},
+        {"phase smoothing", [] { DP::SmoothCurveChanged(true, 0, "20", "20000", "1/6"); }, {Call::SetPhaseSmoothing},
+         [] { return DP::PhaseSmoothing.SegmentStarts() == std::vector<double>{20}; }},
+        {"mode", [] { DP::AEQModeItemSelected(1); }, {Call::AeqMode}, [] { return DP::PageFace.geometryShown; }},
+        {"same mode", [] { DP::AEQModeItemSelected(1); }, {}, [] { return true; }},
+        {"type IIR", [] { DP::LabelSelCorr_Click(1); }, {Call::CorrectionType},
+         [] { return !DP::PageFace.options[DP::PhaseCorr].enabled && DP::PhaseCorrection.Enabled(); }},
+        {"type FIR+IIR", [] { DP::LabelSelCorr_Click(2); }, {Call::CorrectionType}, [] { return DP::PageFace.frameIir; }},
+        {"same type", [] { DP::LabelSelCorr_Click(2); }, {}, [] { return true; }},
+        {"phase correction off", [] { DP::ToggleCorrection(1); }, {Call::SetPhaseCorrection},
+         [] { return !DP::PhaseCorrection.Enabled() && DP::PageFace.options[DP::MinPhase].enabled; }},
+        {"minimum phase", [] { DP::ToggleMinimumPhase(); }, {Call::SetFir},
+         [] { return DP::Fir.MinimumPhase() && !DP::Fir.AutoLatency(); }},
+        {"auto latency", [] { DP::LabelAutoLatency_Click(); }, {Call::SetFir},
+         [] { return DP::Fir.AutoLatency() && !DP::Fir.MinimumPhase(); }},
+        {"latency typed", [] { DP::TextLatency_Enter("20"); }, {Call::SetFir},
+         [] { return DP::Fir.Latency() == 9.7 && !DP::Fir.AutoLatency(); }},
+        {"taps", [] { DP::TextTaps_Enter("256"); }, {Call::SetFir},
+         [] { return DP::Fir.Taps() == 256 && DP::Fir.Latency() == 4.3; }},
+        {"boost", [] { DP::TextBoost_Enter("45"); }, {Call::MaxBoost},
+         [] { return DP::MainSettings.MaxBoost() == 30 && DP::PageFace.boostSpinner == 30; }},
+        {"range box", [] { DP::TextFreqMinMax_Enter(0, "10"); }, {Call::SetMagnitudeCorrection},
+         [] { return DP::TextFreqMinMax[0] == "20" && !DP::MagnCorrection.AutoRange(); }},
+        {"auto range", [] { DP::UCLabelAutoFreq_Click(0); }, {Call::SetMagnitudeCorrection},
+         [] { return DP::MagnCorrection.AutoRange(); }},
+        {"range lines", [] { DP::UCPlot1_SendCorrVal(1, 1, 5000, 1000); }, {Call::SetPhaseCorrection},
+         [] { return DP::PhaseCorrection.MinFrequency() == 1000 && DP::PhaseCorrection.MaxFrequency() == 1000; }},
+        {"IIR count", [] { DP::TextnFilterIIR_Enter("13"); }, {Call::SetIir},
+         [] { return DP::Iir.FilterCount() == 12 && DP::PageFace.iirSpinner == 12; }},
+        {"IIR spinner while synced", [] { DP::SpinnerSyncFlag = true; DP::UCUpDownnFilterIIR_UpDownClick(5);
+                                          DP::SpinnerSyncFlag = false; }, {}, [] { return DP::Iir.FilterCount() == 12; }},
+        {"band edit", [] { DP::BandCurveChanged(false, 0, "500", "1/2", "50"); }, {Call::SetMagnitudeCorrection},
+         [] { return DP::MagnBands[0].Amount() == 0.5 && DP::MagnBands[0].Bandwidth() == 0.5; }},
+        {"band add", [] { DP::BandAddRow(false); }, {Call::SetMagnitudeCorrection},
+         [] { return TG::AeqMagnTable.LastUsedRow == 1 && DP::MagnBands[1].Amount() == 1.0; }},
+        {"reset option", [] { DP::ImgOptionIIR_Click(); }, {}, [] { return DP::ResetUnusedFilters == 1; }},
+    };
+    for (const auto& c : cases) {
+        c.edit();
+        EXPECT_EQ(Take(), c.expected) << c.name;
+        EXPECT_TRUE(c.check()) << c.name;
+    }
+}
+
+TEST_F(DesignPageTest, RefusedTypesTellWhyAndChangeNothing)
+{
+    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ModVar::ParamImage&) {})));   // an output
+    QString why;
+    ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
+    Start();
+    Take();
+    const int before = DP::MainSettings.CorrectionType();
+    for (int type : {0, 1, 2})
+        if (type != before)
+            DP::LabelSelCorr_Click(type);
+    // whatever the output allows, a refusal leaves no trace at the engine
+    for (Call c : Take())
+        EXPECT_EQ(c, Call::CorrectionType);
+}
+
+TEST_F(DesignPageTest, MarkerDragSelectsItsRowThroughTheGridsOwnEvent)
+{
+    Start();
+    DP::PageGrid(DP::Grid::EQTarget).AddRow(0, "", "", "", -1, 0, 0);
+    DP::PointCurveChanged(false, 0, "1000", "0", "1");
+    Take();
+    DP::Plot(1).setUcPlotType(1);
+    DP::OnPlotEvent(1, PlotEventArgs{PlotEvent::SendPEQ, 0, 1000.4, 2.04});
+    // setSelection raised SendItemSelect before it returned: the row is the selected one
+    EXPECT_EQ(TG::EqTargetTable.SelectedRow, 0);
+    EXPECT_EQ(TG::EqTargetTable.rows[0].Selected, -1);
+    EXPECT_EQ(TG::EqTargetTable.rows[0].Text1, "1000");
+    EXPECT_EQ(DP::TargetPeqPoints[0].Frequency(), 1000.4);   // the engine gets the unrounded place
+    EXPECT_EQ(Take(), std::vector<Call>{Call::SetTarget});
+    // a drag that changes neither rounded text sends nothing and still reselects the row
+    TG::ClearRowsUsed(TG::EqTargetTable);
+    DP::OnPlotEvent(1, PlotEventArgs{PlotEvent::SendPEQ, 0, 1000.2, 2.01});
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(TG::EqTargetTable.rows[0].Selected, -1);
+}
+
+TEST_F(DesignPageTest, HeldMarkersKeepTheirSelectionWhenTheGridLosesFocus)
+{
+    Start();
+    DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
+    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    DP::GridTargetSeg_SendItemSelect(0);
+    // pressing a segment handle on a plot takes the focus from the grid: the selection stays
+    DP::Plot(1).LabelSeg_MouseDown(0, 1, 0, 2, 2);
+    DP::GridTargetSeg_LostFocus();
+    EXPECT_EQ(TG::TargetSegTable.rows[0].Selected, -1);
+    DP::Plot(1).LabelSeg_MouseUp(0, 1, 0, 2, 2);
+    DP::GridTargetSeg_LostFocus();
+    EXPECT_EQ(TG::TargetSegTable.rows[0].Selected, 0);
+    EXPECT_EQ(TG::TargetSegTable.SelectedRow, 0);   // the index stays
+
+    DP::SmoothItemSelect(false, 0);
+    DP::Plot(1).SmoothLine_mMouseDown(false, 0, 1, 0, 2, 2);
+    DP::SmoothLostFocus(false);
+    EXPECT_EQ(TG::SmoothMagnTable.SelectedRow, 0);
+    DP::Plot(1).SmoothLine_mMouseUp(false, 0, 1, 0, 2, 2);
+    DP::SmoothLostFocus(false);
+    EXPECT_EQ(TG::SmoothMagnTable.SelectedRow, -1);
+
+    DP::BandItemSelect(false, 0);
+    DP::Plot(1).CorrCur_CursorDown(false, 0, 1, 0, 2, 2);
+    DP::BandLostFocus(false);
+    EXPECT_EQ(TG::AeqMagnTable.SelectedRow, 0);
+}
+
+TEST_F(DesignPageTest, ProposalsAreClampedShownAndTakenOverByTheFirstEdit)
+{
+    Start();
+    DP::BandAutoCorr(false);
+    ASSERT_TRUE(DP::MagnCorrection.AutoBands());
+    CorrectionSettings result;
+    for (int i = 0; i < 12; ++i) {   // more than the table holds
+        CorrectionBandSettings band;
+        band.SetFrequency(100 * (i + 1));
+        band.SetAmount(0.5);
+        band.SetBandwidth(i == 1 ? 0.33 : 0.333);
+        result.AddBand(band);
+    }
+    DP::TakeProposals(false, result);
+    EXPECT_EQ(DP::ProposedBandsMagn.frequency.size(), 10u);
+    EXPECT_EQ(TG::AeqMagnAutoTable.LastUsedRow, 9);
+    EXPECT_EQ(TG::AeqMagnAutoTable.rows[0].Text2, "1/3");
+    EXPECT_EQ(TG::AeqMagnAutoTable.rows[0].Text3, "50");
+    Take();
+    DP::BandCurveChanged(false, 2, "350", "1/6", "80");
+    EXPECT_FALSE(DP::MagnCorrection.AutoBands());
+    EXPECT_FALSE(DP::PageFace.autoBandsPressed[0]);
+    EXPECT_EQ(TG::AeqMagnTable.rows[0].Text1, "100");    // the proposals became the user's bands
+    EXPECT_EQ(DP::MagnBands[3].Frequency(), 400);
+    EXPECT_EQ(DP::MagnBands[2].Amount(), 0.8);
+    EXPECT_EQ(Take(), std::vector<Call>{Call::SetMagnitudeCorrection});
+}
+
+TEST_F(DesignPageTest, WorkspaceComesBackAsSaved)
+{
+    Start();
+    DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
+    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    DP::SmoothCurveChanged(false, 0, "0", "24000", "1/3");
+    DP::ToggleCorrection(1);
+    ModAEQProject::SaveWorkspace();
+    ResetAllModules();
+    ModMain::SetAppRoot(root.path());
+    QString why;
+    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
+    ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
+    Start();
+    EXPECT_EQ(TG::TargetSegTable.rows[0].Text2, "1000");
+    EXPECT_EQ(DP::Target.SegmentSlopes(), std::vector<double>{-3});
+    EXPECT_EQ(DP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333});
+    EXPECT_FALSE(DP::PhaseCorrection.Enabled());
+    EXPECT_EQ(DP::PageFace.fileCaption, "FLAT *");
+}
+
+// Damaged workspace files: each counts as missing (its group takes the defaults), the user is
+// told the file's name, and every other step of the start-up still runs. A file of another
+// version gives the defaults without a word.
+TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
+{
+    Start();
+    DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
+    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    DP::SmoothCurveChanged(false, 0, "0", "24000", "1/3");
+    DP::BandCurveChanged(false, 0, "500", "1/2", "50");
+    DP::TextTaps_Enter("300");
+    ModAEQProject::SaveWorkspace();
+    // damages one file and gives back its good bytes
+    const auto damage = [](const char* name, const std::function<void(QByteArray&)>& edit) {
+        QFile file(ModAEQProject::TmpPath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        file.close();
+        QByteArray bytes = good;
+        edit(bytes);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return good;
+    };
+    const auto restore = [](const char* name, const QByteArray& good) {
+        QFile file(ModAEQProject::TmpPath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(good);
+    };
+    const auto counts = [](QByteArray& b) {   // the table's last, selected and highest row indexes
+        for (qsizetype i = b.size() - 6; i < b.size(); ++i)
+            b[i] = char(0x7F);
+    };
+    const struct {
+        const char* file;
+        std::function<void(QByteArray&)> edit;
+        bool told;
+        std::function<bool()> defaults;
+    } cases[] = {
+        {"SmoothMagn.tmp", counts, true, [] { return DP::MagnSmoothing.SegmentWidths() == std::vector<double>{0}; }},
+        {"MagnCorr.tmp", [](QByteArray& b) { b.truncate(b.size() / 2); }, true,
+         [] { return TG::AeqMagnTable.rows[0].Text1 == "1000" && DP::MagnBands[0].Frequency() == 1000; }},
+        {"Peq.tmp", [](QByteArray& b) { b.truncate(40); }, true,
+         [] { return DP::Target.SegmentStarts() == std::vector<double>{-1} && TG::TargetSegTable.LastUsedRow == -1; }},
+        {"AeqFir.tmp", [](QByteArray& b) { b[0] = char(99); }, false, [] { return DP::Fir.Taps() == 512; }},
+    };
+    for (const auto& c : cases) {
+        const QByteArray good = damage(c.file, c.edit);
+        ResetAllModules();
+        calls.clear();
+        boxes.shown.clear();
+        ModMain::SetAppRoot(root.path());
+        QString why;
+        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
+        ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
+        Start();
+        EXPECT_TRUE(c.defaults()) << c.file;
+        const bool told = !boxes.shown.empty() && boxes.shown.back().text.contains(c.file);
+        EXPECT_EQ(told, c.told) << c.file;
+        EXPECT_EQ(Take(), std::vector<Call>{Call::SetMainSettings}) << c.file;   // the hand-over still ran
+        EXPECT_TRUE(DP::PlotsMade()) << c.file;
+        // the untouched groups came back
+        if (std::string(c.file) != "AeqFir.tmp")
+            EXPECT_EQ(DP::Fir.Taps(), 300) << c.file;
+        if (std::string(c.file) != "SmoothMagn.tmp")
+            EXPECT_EQ(DP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333}) << c.file;
+        restore(c.file, good);
+    }
+}
+
+TEST_F(DesignPageTest, IirStartWithPhaseOnTellsTheEngineWhatTheSwitchesShow)
+{
+    Start();
+    DP::LabelSelCorr_Click(1);
+    ASSERT_TRUE(DP::PhaseCorrection.Enabled());
+    ModAEQProject::SaveWorkspace();
+    ResetAllModules();
+    calls.clear();
+    ModMain::SetAppRoot(root.path());
+    QString why;
+    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
+    ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
+    Start();
+    EXPECT_FALSE(DP::PhaseCorrection.Enabled());
+    const auto c = Take();
+    EXPECT_EQ(c, (std::vector<Call>{Call::SetMainSettings, Call::SetPhaseCorrection, Call::SetMagnitudeCorrection}));
+}
+
+TEST_F(DesignPageTest, UnreadableTargetFileKeepsChoiceCaptionAndTables)
+{
+    ASSERT_TRUE(ModAEQImportTarget::EnsureFolder(ModAEQImportTarget::TargetFolder()));
+    QFile bad(ModAEQImportTarget::TargetFolder() + "/Broken.txt");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a target\r\n");
+    bad.close();
+    Start();
+    DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
+    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    Take();
+    const auto table = TG::TargetSegTable;
+    boxes.answers.push_back(Dialogs::Ok);
+    DP::SetFileTarget(int(ModAEQImportTarget::TargetFileList.indexOf("Broken")));
+    EXPECT_EQ(ModAEQImportTarget::TargetFileIndex, 0);
+    EXPECT_EQ(DP::PageFace.fileCaption, "FLAT *");
+    EXPECT_EQ(ModAEQImportTarget::TargetModified, -1);
+    EXPECT_EQ(TG::TargetSegTable, table);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(boxes.shown.empty());
+    // FLAT again empties the tables and clears the mark
+    DP::SetFileTarget(0);
+    EXPECT_EQ(DP::PageFace.fileCaption, "FLAT");
+    EXPECT_EQ(TG::TargetSegTable.LastUsedRow, -1);
+    EXPECT_EQ(Take(), (std::vector<Call>{Call::SetTarget, Call::SetTarget}));
+}
+
+TEST_F(DesignPageTest, NumberTextsAreWrittenOneWayAndReadBothWays)
+{
+    Start();
+    NumberText::DecimalCommaFlag = 1;
+    EXPECT_EQ(DP::NumberText(0.5), "0,5");
+    EXPECT_EQ(DP::TextNumber("0.5"), 0.5);
+    EXPECT_EQ(DP::TextNumber("0,5"), 0.5);
+    DP::TextTargetLevel_Enter("-3,5");
+    EXPECT_EQ(DP::Target.Level(), -3.5);
+    EXPECT_EQ(DP::PageFace.textTargetLevel, "-3,5");
+    DP::SmoothCurveChanged(false, 0, "20,5", "1000.5", "1/2");
+    EXPECT_EQ(DP::MagnSmoothing.SegmentStarts(), std::vector<double>{20.5});
+    EXPECT_EQ(DP::MagnSmoothing.SegmentStops(), std::vector<double>{1000.5});
+    const struct {
+        double x;
+        int n;
+        double rounded;
+    } rounds[] = {{10.25, 1, 10.2}, {0.5, 0, 0}, {1.5, 0, 2}, {1000.5, 0, 1000}, {3.14159, 2, 3.14}, {9.7, 1, 9.7}};
+    for (const auto& r : rounds)
+        EXPECT_EQ(DP::Round(r.x, r.n), r.rounded) << r.x;
+}
+
+} // namespace
+
+namespace {
+
+// The save button keeps the file in its folder under one plain name, and makes it the choice.
+TEST_F(DesignPageTest, SavedTargetStaysInItsFolderUnderAPlainName)
+{
+    Start();
+    DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
+    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    const QString folder = ModAEQImportTarget::TargetFolder();
+    const struct {
+        QString path;
+        bool saved;
+    } cases[] = {{folder + "/../Escape.txt", false}, {folder + "/FLAT.txt", false}, {folder + "/nul.txt", false},
+                 {root.path() + "/Elsewhere.txt", false}, {folder + "/Warm room.txt", true}};
+    for (const auto& c : cases) {
+        boxes.shown.clear();
+        boxes.files.push_back(Dialogs::FileChoice{c.path, QFileInfo(c.path).fileName()});
+        DP::SaveCurve(0);
+        EXPECT_EQ(QFile::exists(c.path), c.saved) << c.path.toStdString();
+        EXPECT_EQ(boxes.shown.empty(), c.saved) << c.path.toStdString();   // a refusal is told
+    }
+    ASSERT_FALSE(boxes.fileRequests.empty());
+    EXPECT_TRUE(boxes.fileRequests.back().save);
+    EXPECT_EQ(DP::PageFace.fileCaption, "Warm room");
+    EXPECT_EQ(ModAEQImportTarget::TargetModified, 0);
+    EXPECT_EQ(ModAEQImportTarget::TargetFileList.value(ModAEQImportTarget::TargetFileIndex), "Warm room");
+}
+
+// A trace order file is taken only as an order: distinct ranks within the plot's range.
+TEST_F(DesignPageTest, TraceOrderFilesAreTakenOnlyAsAnOrder)
+{
+    QDir().mkpath(ModAEQProject::TmpPath(QString()));
+    const struct {
+        const char* name;
+        int16_t rank0, rank1;
+        bool taken;
+    } cases[] = {{"swapped", 2, 3, true}, {"repeated", 3, 3, false}, {"beyond", 4, 30000, false}, {"negative", -1, 3, false}};
+    for (const auto& c : cases) {
+        PlotTraceModel written;
+        written.BuildTraceList(0);
+        written.TracePos(0)[0] = c.rank0;
+        written.TracePos(0)[1] = c.rank1;
+        ASSERT_TRUE(written.SavePlotPosTraces(0));
+        PlotTraceModel read;
+        EXPECT_EQ(read.LoaPlotPosTraces(0), c.taken) << c.name;
+        read.BuildTraceList(0);
+        EXPECT_EQ(read.TracePos(0)[1], c.taken ? c.rank1 : PlotTraceModel::DefaultRanks(0, 4)[1]) << c.name;
+    }
+}
+
+using DesignWindowTest = EqorraWindowFixture;
+
+// The window hosts the page: its boxes reach the page, and the engine's results for the
+// workspace response reach the three plots.
+TEST_F(DesignWindowTest, WindowShowsThePageAndTheEnginesResults)
+{
+    PageSelection::SelectPage(2);
+    PageSelection::PanelImageClicked(2, 4);
+    auto* page = window->findChild<FrmDesignPage*>();
+    ASSERT_TRUE(page);
+    QLineEdit* taps = page->Box("TextTaps");
+    ASSERT_TRUE(taps);
+    taps->setText("300");
+    QTest::keyClick(taps, Qt::Key_Return);
+    EXPECT_EQ(DP::Fir.Taps(), 300);
+    EXPECT_EQ(taps->text(), "300");
+    // the band grid lies inside its frame, below the range boxes
+    const WizBox& grid = Geometry()[WizItem::GridAEQMagn];
+    EXPECT_TRUE(Geometry()[WizItem::FrameMagn].visible);
+    EXPECT_GE(grid.top, DP::PanelLayout::RangeTop + DP::PanelLayout::CaptionHeight);
+    EXPECT_LE(grid.top + grid.height, Geometry()[WizItem::FrameMagn].height);
+
+    std::vector<double> f, db, deg;
+    for (int i = 0; i <= 2048; ++i) {
+        f.push_back(24000.0 * i / 2048);
+        db.push_back(i % 64 == 0 ? 3 : 0);
+        deg.push_back(0);
+    }
+    QDir().mkpath(ModAEQProject::TmpPath(QString()));
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", f, db, deg));
+    ASSERT_TRUE(MeasurePage::ReloadWorkspaceIr());
+    QDeadlineTimer deadline(15000);
+    while (!deadline.hasExpired() && !DP::Plot(1).Traces().curves[1][0].Present())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(DP::Plot(k).ucPlotEnabled()) << k;
+        EXPECT_TRUE(DP::Plot(k).Traces().curves[1][0].Present()) << k;   // the measured response
+    }
+    EXPECT_TRUE(DP::Plot(1).Traces().curves[1][4].Present());               // the target
+
+    // the mode shows the geometry labels on the INFO page; a geometry label highlights itself
+    QWidget* geometry = window->CaptionWidget(CaptionTarget::LabelGeo0);
+    ASSERT_TRUE(geometry);
+    EXPECT_TRUE(geometry->isHidden());
+    DP::FillModeMenu();
+    EXPECT_TRUE(PopupRouting::GenericMenu.items[0].checked);
+    EXPECT_FALSE(PopupRouting::GenericMenu.items[2].visible);
+    DP::GenericMenuItem_Click(1);
+    EXPECT_EQ(DP::MainSettings.Mode(), 1);
+    EXPECT_FALSE(geometry->isHidden());
+    QTest::mouseClick(window->CaptionWidget(CaptionTarget::LabelGeo2), Qt::LeftButton);
+    EXPECT_EQ(DP::PageFace.geometryType, 2);
+    EXPECT_EQ(DP::PageFace.geometryColors[0], DP::ColorUnavailable);
+}
+} // namespace

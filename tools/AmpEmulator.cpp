@@ -6,7 +6,8 @@
 // or the port QTA_DEVICE_PORT names: the programs read the same variable); each --usb serves one
 // on a new pseudo-terminal whose device path is printed (map it to a COM name in
 // SerialPorts.cfg). Options per amplifier: model=<code>, name=<text>, address=<byte>, and
-// loader=1 to start it in its firmware loader (it then takes a firmware update only).
+// loader=1 to start it in its firmware loader (it then takes a firmware update only), and
+// speakers=<n> to give its speaker library n calibrated speakers (output 1 plays the first).
 // --paced runs the pseudo-terminals at the speed the program sets on them, as serial lines do.
 // --announce makes every LAN amplifier announce itself, from its own address, to the program's
 // announce port on this machine once a second (an amplifier in its loader with model 255).
@@ -18,6 +19,7 @@
 #include "tools/emulator/ChangeReports.h"
 #include "tools/emulator/EmulatorHost.h"
 #include "tools/emulator/FirmwareLoaderMode.h"
+#include "tools/emulator/SpeakerMemory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,6 +34,7 @@ struct AmpSpec {
     QString where;      // address[:port] for LAN, empty for USB
     Emulator::Amplifier::Options options;
     bool loader = false;
+    int speakers = 0;
 };
 
 bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QString& error)
@@ -58,6 +61,8 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QStrin
             wanted.options.name = value.toLatin1().left(Emulator::NameLength);
         else if (key == QLatin1String("loader"))
             wanted.loader = value.toUInt(&ok) != 0;
+        else if (key == QLatin1String("speakers"))
+            wanted.speakers = int(std::min(value.toUInt(&ok), 64u));
         else
             ok = false;
         if (!ok) {
@@ -77,9 +82,9 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Plays amplifiers on loopback TCP addresses and pseudo-terminals."));
     parser.addHelpOption();
     const QCommandLineOption lanOption(QStringLiteral("lan"), QStringLiteral("Amplifier on a TCP address."),
-                                       QStringLiteral("address[:port][,model=N][,name=T][,address=N]"));
+                                       QStringLiteral("address[:port][,model=N][,name=T][,address=N][,speakers=N]"));
     const QCommandLineOption usbOption(QStringLiteral("usb"), QStringLiteral("Amplifier on a pseudo-terminal."),
-                                       QStringLiteral("[model=N][,name=T][,address=N][,loader=1]"));
+                                       QStringLiteral("[model=N][,name=T][,address=N][,loader=1][,speakers=N]"));
     const QCommandLineOption pacedOption(QStringLiteral("paced"),
                                          QStringLiteral("Pseudo-terminals run at the speed the program sets."));
     const QCommandLineOption announceOption(QStringLiteral("announce"),
@@ -131,6 +136,8 @@ int main(int argc, char** argv)
         amp->Recorder().SetRecording(false);    // nobody reads it here
         if (wanted.loader)
             Emulator::FirmwareLoaderMode::Enter(*amp);
+        if (wanted.speakers > 0)
+            amp->With([&](Emulator::AmpState& s) { Emulator::SpeakerMemory::PutDemoLibrary(s, wanted.speakers); });
         if (lan) {
             const QString address = wanted.where.section(QLatin1Char(':'), 0, 0);
             const QString portText = wanted.where.section(QLatin1Char(':'), 1);

@@ -20,31 +20,16 @@
 // a view interface whose window is not built yet.
 #define QTA_PLACEHOLDERS(X, V)                                                                                       \
     /* 22: speaker library, calibration and channel presets */                                                       \
-    X(ResetDeviceSpeakers, "ModCalibrate::ResetDeviceSpeakers", 22)                                                \
-    X(ResetSpeakerLists, "ModCalibrate::ResetSpeakerLists", 22)                                                    \
-    X(ResetSpeakerDelays, "ModCalibrate::ResetSpeakerDelays", 22)                                                  \
-    X(PackSpeakerData, "ModCalibrate::PackSpeakerData", 22)                                                        \
-    X(UnpackSpeakerData, "ModCalibrate::UnpackSpeakerData", 22)                                                    \
-    X(ReadSpeakerLibrary, "ModCalibrate::ReadSpeakerLibrary", 22)                                                  \
-    X(ReadSpeakerDelays, "ModCalibrate::ReadSpeakerDelays", 22)                                                    \
-    X(ValidateSpeakerLibrary, "ModCalibrate::ValidateSpeakerLibrary", 22)                                          \
-    X(ReadChannelCalibration, "ModCalibrate::ReadChannelCalibration", 22)                                          \
-    X(WriteSpeakerDataToDevice, "ModCalibrate::WriteSpeakerDataToDevice", 22)                                      \
-    X(ShowChannelSpeaker, "ModCalibrate::ShowChannelSpeaker", 22)                                                  \
     X(ShowSpeakerLibrary, "ModCalibrate::ShowSpeakerLibrary", 22)                                                  \
-    X(SpeakerName, "ModCalibrate::SpeakerName", 22)                                                                \
-    X(SpeakerDelayText, "ModCalibrate::SpeakerDelayText", 22)                                                      \
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
     X(EnableCalibrationWindows, "ModCalibrate::EnableCalibrationWindows", 22)                                      \
     X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
     X(CheckChannelPresetFile, "ModPresetChannel::CheckChannelPresetFile", 22)                                      \
     X(LoadChannelPreset, "ModPresetChannel::LoadChannelPreset", 22)                                                \
     X(SaveChannelPreset, "ModPresetChannel::SaveChannelPreset", 22)                                                \
-    X(SpeakerDelaySamples, "ModCalibrate::SpeakerDelaySamples", 22)                                                \
     X(PackChannelSpeakerData, "ModCalibrate::PackChannelSpeakerData", 22)                                          \
     X(UnpackChannelSpeakerData, "ModCalibrate::UnpackChannelSpeakerData", 22)                                      \
-    X(SetLibraryRecord, "ModCalibrate::SetLibraryRecord", 22)                                                      \
-    X(BuildSpeakerNameList, "ModCalibrate::BuildSpeakerNameList", 22)
+    X(StoreProgramSpeakers, "ModCalibrate::StoreProgramSpeakers", 22)
 
 namespace Placeholders {
 

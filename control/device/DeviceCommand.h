@@ -45,6 +45,9 @@ enum DeviceCommand : uint8_t {
     CmdSweepPlayback = 48,
     CmdUploadData = 49,             // carries only its data, no parameters
     CmdDownloadData = 50,
+    CmdAssignSpeaker = 51,          // output o gets library speaker s (0 = GENERIC)
+    CmdDeleteSpeaker = 52,
+    CmdRenameSpeaker = 53,          // the entry's directory record was rewritten
     CmdHfLimiter = 55,
     CmdFactoryTest = 64,
     CmdMonitoringPage = 80,

@@ -482,7 +482,7 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
     ModCalibrate::ResetSpeakerDelays(slot);
     ModCalibrate::ReadSpeakerLibrary(slot);
     for (int16_t i = 1; i <= SpeakerLibraryEntries && Online(slot); ++i)
-        ModCalibrate::ReadSpeakerDelays(slot, i);
+        ModCalibrate::ReadSpeakerDelay(slot, i);
     for (int16_t p = 0; p < DeviceMemoryMap::StoredPrograms && Online(slot); ++p)
         ModDevice::LastDeviceResult = ModVar::ReadProgramEntry(slot, p);
     if (!Online(slot))

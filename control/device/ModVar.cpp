@@ -201,7 +201,7 @@ void InitDeviceDefaults(int16_t slot)
     ParamImages[s] = ParamWork;
     for (int16_t c = 0; c < DeviceStateRecord::Channels; ++c)
         ResetFirToUnity(slot, c);
-    ModCalibrate::ResetDeviceSpeakers(slot);
+    ModCalibrate::ResetSpeakerData(slot);
     for (auto& record : StoredProgramRecords[s])
         record.fill(0);
     ModImportFdt::ClearDevice(slot);

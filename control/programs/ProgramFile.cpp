@@ -173,7 +173,7 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
     }
 
     ModCalibrate::SpeakerWrittenFlags.fill(0);
-    const int16_t missing = ModCalibrate::WriteSpeakerDataToDevice(device);
+    const int16_t missing = ModCalibrate::StoreProgramSpeakers(device);
     if (missing > 0) {
         Dialogs::MsgBox(QStringLiteral("The file speaker(s) model are not available in the speaker library\r\nPlease remove ")
                             + QString::number(missing) + QStringLiteral(" speaker(s) from the device and try again"),

@@ -1,61 +1,138 @@
-// The speaker library and amplifier calibration (not built yet beyond what their neighbours
-// use): the functions that connecting, the resynchronisation, the session and project files,
-// the shutdown and the block procedures call. Until the speaker library is built, the session's
-// speaker block is carried as it was read and written back unchanged.
+// The speaker library each amplifier keeps: its mirror per device slot (directory records,
+// names, delays, active output calibrations), the reads at connect and resynchronisation, the
+// maintenance that keeps it consistent with the programs (validate, assign, delete, rename,
+// store), and the speaker block of the session and project files. The windows (library,
+// calibration, verification) and the speaker section of programs are not built yet: their
+// functions below do the least their callers rely on.
+//
+// Reads keep the previous copy when a transaction fails or the amplifier is off-line: the
+// transaction answers an off-line device without sending, and its reply buffer then holds
+// another exchange's bytes, which must never reach the library or the files.
 #pragma once
+
+#include "control/device/ModVar.h"
+#include "control/speakers/SpeakerLayout.h"
 
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace ModCalibrate {
+
+using SpeakerRecord = std::array<uint8_t, SpeakerLayout::RecordBytes>;
+using Calibration = std::array<int32_t, SpeakerLayout::CalibrationTaps>;   // raw 24-bit patterns
+
+// The speaker a session or project file gave an output: its name and check bytes.
+struct OutputSpeakerTag {
+    std::array<uint8_t, SpeakerLayout::NameBytes> name{};
+    std::array<uint8_t, 4> check{};
+};
+
+struct SpeakerLibrary {
+    static constexpr int Size = SpeakerLayout::Entries + 1;   // entry 0 is GENERIC
+    std::array<SpeakerRecord, Size> Records{};
+    std::array<QString, Size> Names{};
+    std::array<int16_t, Size> Delays{};                       // samples, 96 per millisecond
+    std::array<Calibration, SpeakerLayout::Outputs> Calibrations{};
+    std::array<OutputSpeakerTag, SpeakerLayout::Outputs> Tags{};
+
+    // The program-start state: records zero, "GENERIC" and 64 "EMPTY", delays 0, calibrations 0.
+    void Reset();
+};
+
+// One per device slot; large, so defined in the .cpp.
+extern std::array<SpeakerLibrary, ModVar::DeviceSlots> Libraries;
 
 // -1 while the speaker library window is open.
 inline int16_t SpeakerWindowOpen = 0;
 
-// The speaker block of the session and project files, kept as read until this module holds it.
-inline QByteArray CarriedSpeakerBlock;
+// ---- Records and device storage ----------------------------------------------------------
 
-void ResetDeviceSpeakers(int16_t device);         // library entries and output calibrations blank
+// The range read in pieces into out; false, out untouched, when a piece failed or the
+// amplifier could not be asked at all.
+bool ReadAmplifier(int16_t device, int32_t address, int32_t length, QByteArray& out);
+bool RecordValid(const SpeakerRecord& record);
+bool RecordEmpty(const SpeakerRecord& record);
+// The reset state of a slot: unit-impulse calibrations, template records, delays 0, names
+// rebuilt. The tags stay.
+void ResetSpeakerData(int16_t device);
 void ResetSpeakerLists(int16_t device);           // names "GENERIC" / "EMPTY", delays 0
 void ResetSpeakerDelays(int16_t device);          // the 65 delays 0
-QByteArray PackSpeakerData();                     // the 405,504-byte speaker block
-void UnpackSpeakerData(const QByteArray& block);
+// The directory (four reads); on success records 1..64 taken and the names rebuilt.
 void ReadSpeakerLibrary(int16_t device);
-void ReadSpeakerDelays(int16_t device, int16_t speaker);
-void ValidateSpeakerLibrary(int16_t device);
+void ParseSpeakerLibrary(int16_t device, std::span<const uint8_t, SpeakerLayout::DirectoryBytes> directory);
+void BuildSpeakerNameList(int16_t device);
+// A library speaker's name ("GENERIC" for 0) and the text of 16 name bytes, spaces trimmed.
+QString SpeakerName(int16_t device, int16_t speaker);
+QString BytesToName(std::span<const uint8_t> bytes);
+// The delay of a valid entry from its library calibration (0 when off-line or not valid).
+void ReadSpeakerDelay(int16_t device, int16_t speaker);
+// Index of the largest magnitude (a positive peak wins a tie with a negative one; the first of
+// equal peaks wins; all zeros give 0).
+int16_t CalibrationPeakIndex(const int32_t* tapWords, int count);
+// d / 96 ms rounded to two decimals, halves to even, shortest form, " ms" after; "" for 0.
+QString SpeakerDelayText(int16_t device, int16_t speaker);
+QString DelayText(int delaySamples);
+// Delay in samples at 96 kHz of a library speaker (0 for the built-in speaker 0).
+int16_t SpeakerDelaySamples(int16_t device, int speaker);
+// The active calibration of every output with a speaker, with the delays; stops at the first
+// failed read.
 void ReadChannelCalibration(int16_t device);
-// 0 when the program's speakers are in (or could be stored in) the device's library; else the
-// number that do not fit.
-int16_t WriteSpeakerDataToDevice(int16_t device);
+// Record 1..64 of the device's library (24 bytes) and its delay, as a restore rebuilds them.
+void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16_t delay);
+
+// ---- Maintenance ---------------------------------------------------------------------------
+
+// Removes invalid entries at connect and gives their outputs GENERIC in every program.
+void ValidateSpeakerLibrary(int16_t device);
+// Parameter byte and amplifier byte of the output's speaker index (command 21); the result.
+int16_t SetOutputSpeaker(int16_t device, int16_t output, int16_t speaker);
+// Parameter byte, caption and the assign command; the result.
+int16_t AssignSpeaker(int16_t device, int16_t speaker, int16_t output);
+void DeleteSpeaker(int16_t device, int16_t entry);
+// -1 when renamed with the amplifier still on-line, else 0.
+int16_t RenameSpeaker(int16_t device, int16_t entry, const QString& name);
+// The entry 1..64 a new speaker takes (may ask to overwrite an unused one), 255 for none.
+int16_t FindSpeakerSlot(int16_t device);
+void RewriteProgramSpeakers(int16_t device, int16_t program);
 // The output's speaker name and delay on the channel editor.
 void ShowChannelSpeaker(int16_t device, int16_t output);
+// 0 when the program's speakers are in (or could be stored in) the device's library; else the
+// number that do not fit, with nothing written.
+int16_t WriteSpeakerDataToDevice(int16_t device);
+void WriteLibraryRecord(int16_t device, int16_t output, int16_t entry);
+std::array<uint8_t, 4> ComputeCheckBytes(const Calibration& taps, std::span<const uint8_t, 16> nameBytes);
+int16_t CountFreeSpeakerSlots(int16_t device);
+int16_t FirstFreeSpeakerSlot(int16_t device);
+
+// ---- Session and project files -------------------------------------------------------------
+
+QByteArray PackSpeakerData();                     // the 405,504-byte speaker block
+// Refills the tables of the outputs that have a speaker; a block of another size is ignored.
+void UnpackSpeakerData(const QByteArray& block);
+
+// ---- Not built yet (windows, program speaker section) ----------------------------------------
+
 // The speaker library window, modal, choosing the speaker of the device's output 0..7.
 void ShowSpeakerLibrary(int16_t device, int16_t output);
-// A library speaker's name ("GENERIC" for the built-in speaker 0) and its delay text.
-QString SpeakerName(int16_t device, int16_t speaker);
-QString SpeakerDelayText(int16_t device, int16_t speaker);
 // The speaker library window refilled; the calibration, verification and library windows of a
 // device enabled or disabled.
 void RefreshListLibrary(int16_t device);
 void EnableCalibrationWindows(int16_t device, bool enabled);
 
-// What the program files, the restore and the latency alignment need of the library.
+// What the program files need of the library.
 constexpr int ChannelSpeakerSectionSize = 16384;
 // Per output: its active calibration was written by the last program load (-1 / 0).
 inline std::array<int16_t, 8> SpeakerWrittenFlags{};
-// Delay in samples at 96 kHz of a library speaker (0 for the built-in speaker 0).
-int16_t SpeakerDelaySamples(int16_t device, int speaker);
-// The outputs' speaker section a program file carries; until the library is built, the
-// section last unpacked for the device is carried unchanged (zeros at first).
+// The outputs' speaker section a program file carries; until it is built, the section last
+// unpacked for the device is carried unchanged (zeros at first).
 QByteArray PackChannelSpeakerData(int16_t device);
 void UnpackChannelSpeakerData(int16_t device, const QByteArray& section);
-// Record 1..64 of the device's library (24 bytes) and its delay, as a restore rebuilds them.
-void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16_t delay);
-void BuildSpeakerNameList(int16_t device);
-// Index of the tap of largest magnitude; words above 8388607 are negative 24-bit values.
-int16_t CalibrationPeakIndex(const int32_t* tapWords, int count);
+// Stores the speakers a loaded program file needs into the device's library: 0, or the number
+// that do not fit.
+int16_t StoreProgramSpeakers(int16_t device);
 
 void Reset();
 

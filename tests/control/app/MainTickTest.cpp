@@ -135,9 +135,12 @@ TEST_F(MainTick, ChangeBitsHandTheDeviceToTheResynchronisationOnce)
 {
     auto& dev = harness->AddLan(3, 35);
     ModDevice::RefreshCounts(3);   // eight channels a side, as its connect left them
-    using Placeholders::Id;
+    // Output 1 plays library speaker 2, so a calibration read shows as a read of its block.
+    dev.amp->WriteMemory(192 + 1772, QByteArray(1, '\x02'));
+    ModVar::ParamByte(3, ParamField::SpeakerIndex, 0) = 2;
+    constexpr int Directory = 0x1FC000, Calibration = 0x1FD000;
     // What a resynchronisation pass read: the blocks, the FIR taps of the channels in the masks,
-    // the speaker library and the calibrations (reached through the speaker module).
+    // the speaker directory and the active calibrations.
     auto passReads = [&] {
         std::vector<std::pair<int, int>> reads;   // (address, length) of each block read
         for (const QByteArray& f : TakeFrames(dev))
@@ -158,19 +161,20 @@ TEST_F(MainTick, ChangeBitsHandTheDeviceToTheResynchronisationOnce)
     EXPECT_TRUE(read(reads, 8192 + 2 * 1536));                   // input 3's
     EXPECT_FALSE(read(reads, 8192 + 1 * 1536));
     EXPECT_TRUE(read(reads, 8192 + 15 * 1536));                  // output 8's
-    EXPECT_EQ(Placeholders::ArgsOf(Id::ReadChannelCalibration), std::vector<std::vector<int>>{{3}});   // 0x10
-    EXPECT_EQ(Placeholders::Count(Id::ReadSpeakerLibrary), 1);
+    EXPECT_TRUE(read(reads, Calibration));                       // 0x10
+    EXPECT_TRUE(read(reads, Directory));
 
     ModMainTick::TimerVuMeterTimer();   // reported once
-    EXPECT_FALSE(read(passReads(), 0));
-    EXPECT_EQ(Placeholders::Count(Id::ReadSpeakerLibrary), 1);
+    reads = passReads();
+    EXPECT_FALSE(read(reads, 0));
+    EXPECT_FALSE(read(reads, Directory));
 
     dev.amp->With([](auto& s) { Emulator::ReportChanges(s, 0x04); });
     ModMainTick::TimerVuMeterTimer();
     reads = passReads();
     EXPECT_FALSE(read(reads, 0));                                // programs only: no block read
-    EXPECT_EQ(Placeholders::Count(Id::ReadSpeakerLibrary), 2);
-    EXPECT_EQ(Placeholders::Count(Id::ReadChannelCalibration), 1);
+    EXPECT_TRUE(read(reads, Directory));
+    EXPECT_FALSE(read(reads, Calibration));
 
     // Other bits alone start nothing, whatever the FIR masks say.
     dev.amp->With([](auto& s) { Emulator::ReportChanges(s, 0x08 | 0x01 | 0x20, 0xFF, 0xFF); });
@@ -178,7 +182,7 @@ TEST_F(MainTick, ChangeBitsHandTheDeviceToTheResynchronisationOnce)
     reads = passReads();
     EXPECT_FALSE(read(reads, 0));
     EXPECT_FALSE(read(reads, 8192));
-    EXPECT_EQ(Placeholders::Count(Id::ReadSpeakerLibrary), 2);
+    EXPECT_FALSE(read(reads, Directory));
 }
 
 TEST_F(MainTick, HoldFlagsKeepAPassFromPollingOrDrawing)

@@ -9,6 +9,7 @@
 
 #include "control/app/ModShutdown.h"
 #include "control/app/ModToolbar.h"
+#include "control/speakers/ModCalibrate.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModRxTx.h"
@@ -170,6 +171,11 @@ TEST_F(ToolbarTest, ShutdownYesEndsSessionsClosesLinksAndSaves)
 {
     auto& lan = h.AddLan(1, 35);
     h.AddLan(2, 36, true);
+    // Output 1 of both plays a library speaker; the on-line one holds a calibration.
+    lan.amp->WriteMemory(0x1FD000 + 15, QByteArray("\x12\x34\x56", 3));
+    ModVar::ParamByte(1, ParamField::SpeakerIndex, 0) = 1;
+    ModVar::ParamByte(2, ParamField::SpeakerIndex, 0) = 1;
+    ModCalibrate::Libraries[2].Calibrations[0][0] = 0x200000;
     ModVar::DeviceConn[2].OnLine = 0;   // off-line but still connected: disconnected, sent nothing
     AnnounceListener listener;   // LAN discovery, running until the shutdown
     listener.SetBindAddress(QHostAddress::LocalHost);
@@ -184,7 +190,8 @@ TEST_F(ToolbarTest, ShutdownYesEndsSessionsClosesLinksAndSaves)
     EXPECT_FALSE(listener.IsListening());
     // The on-line device's calibrations were read, then the session saved with the monitoring
     // choices as they were and the open log written out.
-    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::ReadChannelCalibration), std::vector<std::vector<int>>{{1}});
+    EXPECT_EQ(ModCalibrate::Libraries[1].Calibrations[0][5], 0x123456);
+    EXPECT_EQ(ModCalibrate::Libraries[2].Calibrations[0][0], 0x200000);   // off-line: kept
     QFile session(h.AppFolder() + "/tmpMonPrj.prj");
     ASSERT_TRUE(session.open(QIODevice::ReadOnly));
     std::array<ModMonitoring::MonitoringStateRecord, 33> saved{};

@@ -11,6 +11,30 @@
 
 namespace {
 
+// Output 1 of slot 1 with library speaker 3, its record and calibration: the speaker block
+// the files must carry back.
+QByteArray GiveSpeaker()
+{
+    ModVar::ParamByte(1, ParamField::SpeakerIndex, 1) = 3;
+    auto& lib = ModCalibrate::Libraries[1];
+    lib.Records[3] = {1, 'W', 'O', 'O', 'F', 'E', 'R', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', 0, 0, 9, 8, 7, 6, 1};
+    lib.Calibrations[1][12] = 0x200000;
+    lib.Calibrations[1][40] = 0xF00000;
+    const QByteArray block = ModCalibrate::PackSpeakerData();
+    EXPECT_NE(block, QByteArray(DeviceListFile::SpeakerBlockSize, '\0'));
+    return block;
+}
+
+// Restored: the record, the tag and the calibration of the output.
+void ExpectSpeaker(const QByteArray& block)
+{
+    EXPECT_EQ(ModCalibrate::PackSpeakerData(), block);
+    const auto& lib = ModCalibrate::Libraries[1];
+    EXPECT_EQ(lib.Names[3], QStringLiteral("WOOFER"));
+    EXPECT_EQ(ModCalibrate::BytesToName(lib.Tags[1].name), QStringLiteral("WOOFER"));
+    EXPECT_EQ(lib.Tags[1].check, (std::array<uint8_t, 4>{9, 8, 7, 6}));
+}
+
 class SessionFiles : public DeviceFlow {
 protected:
     QString AppFile(const QString& name) const { return QDir(h.AppFolder()).filePath(name); }
@@ -82,7 +106,7 @@ protected:
 TEST_F(SessionFiles, SavedSessionRestoresTheWholePicture)
 {
     FillPicture();
-    ModCalibrate::CarriedSpeakerBlock = QByteArray(DeviceListFile::SpeakerBlockSize, '\x5A');
+    const QByteArray speakers = GiveSpeaker();
     ASSERT_EQ(ModDevice::SaveSession(), -1);
     EXPECT_TRUE(dialogs.shown.empty());
     for (const QString& name : {QStringLiteral("tmpPrj.prj"), QStringLiteral("tmpScalePrj.prj"), QStringLiteral("View.tmp"),
@@ -102,7 +126,7 @@ TEST_F(SessionFiles, SavedSessionRestoresTheWholePicture)
     EXPECT_EQ(ModVar::ViewSelections[4][10], 2);
     EXPECT_EQ(ModMonitoring::MonitoringTraceSelection.Position[5], 6);
     EXPECT_EQ(ModDevice::OutputUnit, 3);
-    EXPECT_EQ(ModCalibrate::CarriedSpeakerBlock, QByteArray(DeviceListFile::SpeakerBlockSize, '\x5A'));
+    ExpectSpeaker(speakers);
     EXPECT_EQ(ModCommon::LastFolder, h.AppFolder());
 }
 
@@ -185,10 +209,10 @@ protected:
 TEST_F(ProjectFiles, SavedProjectOpensWithTheSameImagesByteForByte)
 {
     FillPicture();
+    const QByteArray speakers = GiveSpeaker();
     const auto info1 = ModVar::InfoImages[1];
     const auto params1 = ModVar::ParamImages[1];
     const auto params4 = ModVar::ParamImages[4];
-    ModCalibrate::CarriedSpeakerBlock = QByteArray(DeviceListFile::SpeakerBlockSize, '\x33');
     Choose(ProjectPath());
     ASSERT_EQ(ModDevice::SaveProject(), -1);
     EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("file project (*.prj)|*.prj"));
@@ -207,7 +231,7 @@ TEST_F(ProjectFiles, SavedProjectOpensWithTheSameImagesByteForByte)
     EXPECT_EQ(ModVar::InfoImages[1], expectedInfo);
     EXPECT_EQ(ModVar::ParamImages[1], params1);
     EXPECT_EQ(ModVar::ParamImages[4], params4);
-    EXPECT_EQ(ModCalibrate::CarriedSpeakerBlock, QByteArray(DeviceListFile::SpeakerBlockSize, '\x33'));
+    ExpectSpeaker(speakers);
     EXPECT_EQ(ModVar::ViewSelections[7][0], 0);
     EXPECT_EQ(ModVar::ViewSelections[4][10], 0);
     EXPECT_EQ(ModCommon::LastFolder, h.AppFolder());

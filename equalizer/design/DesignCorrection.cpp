@@ -1,6 +1,7 @@
 // The smoothing panel, the AEQ mode, and the correction panel: type, switches, FIR and IIR
 // options, frequency range, result toggles and correction bands.
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/DesignPanels.h"
 
 #include "equalizer/app/ChannelStages.h"
 #include "equalizer/app/ModLanguage.h"
@@ -25,45 +26,8 @@ namespace DesignPage {
 
 namespace {
 
+using namespace Panels;
 namespace TG = ModAEQTabGrid;
-
-QString Lang(const char* key)
-{
-    return ModLanguage::LangText(QString::fromLatin1(key));
-}
-
-bool On(int16_t flag)
-{
-    return flag != 0;
-}
-
-void Changed()
-{
-    Window.Call(&View::ShowFace);
-}
-
-void ForPlots(const std::function<void(CalcPlotControl&)>& f, int except = -1)
-{
-    if (!PlotsMade())
-        return;
-    for (int k = 0; k < 3; ++k)
-        if (k != except)
-            f(Plot(k));
-}
-
-bool AskRemove(bool rowSelected)
-{
-    return Dialogs::MsgBox(Lang(rowSelected ? "StrMsgBox_5" : "StrMsgBox_4"), Dialogs::YesNo, Lang("StrRemoveuc"))
-           == Dialogs::Yes;
-}
-
-int16_t FirstSelected(const TG::GridRowTable& table)
-{
-    for (int16_t i = 0; i <= table.MaxRow && i < int16_t(table.rows.size()); ++i)
-        if (On(table.rows[size_t(i)].Used) && On(table.rows[size_t(i)].Selected))
-            return i;
-    return -1;
-}
 
 OptionFace Shown(bool on, bool available = true)
 {

@@ -1,5 +1,6 @@
 // The target panel (segments, level, EQ-target points, file choice) and the post-EQ panel.
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/DesignPanels.h"
 
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModLanguageStrings.h"
@@ -23,49 +24,11 @@ namespace DesignPage {
 
 namespace {
 
+using namespace Panels;
 namespace TG = ModAEQTabGrid;
 namespace IT = ModAEQImportTarget;
 
 constexpr std::array<double, 10> DefaultPeqFrequencies{31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
-
-QString Lang(const char* key)
-{
-    return ModLanguage::LangText(QString::fromLatin1(key));
-}
-
-bool On(int16_t flag)
-{
-    return flag != 0;
-}
-
-void Changed()
-{
-    Window.Call(&View::ShowFace);
-}
-
-void ForPlots(const std::function<void(CalcPlotControl&)>& f, int except = -1)
-{
-    if (!PlotsMade())
-        return;
-    for (int k = 0; k < 3; ++k)
-        if (k != except)
-            f(Plot(k));
-}
-
-// Yes/No without icon: "StrMsgBox_5" with a row selected, "StrMsgBox_4" without.
-bool AskRemove(bool rowSelected)
-{
-    return Dialogs::MsgBox(Lang(rowSelected ? "StrMsgBox_5" : "StrMsgBox_4"), Dialogs::YesNo, Lang("StrRemoveuc"))
-           == Dialogs::Yes;
-}
-
-int16_t FirstSelected(const TG::GridRowTable& table)
-{
-    for (int16_t i = 0; i <= table.MaxRow && i < int16_t(table.rows.size()); ++i)
-        if (On(table.rows[size_t(i)].Used) && On(table.rows[size_t(i)].Selected))
-            return i;
-    return -1;
-}
 
 void ClearTable(TG::GridRowTable& table)
 {

@@ -44,7 +44,7 @@ int FindIrPeakIndex(std::span<const double> x);
 // highest index, the phase referred to the peak. math's rate is put back afterwards.
 std::optional<Spectrum> SampleTextSpectrum(const Samples& text, FilterMath& math);
 
-// The whole import of the file at path (kind by its extension), written as the workspace
+// Imports the whole file at path (kind by its extension), written as the workspace
 // response under name and handed to the engine; filterIndex gets the kind (1 tab text, 2 comma
 // text, 3 .irw, 4 .air). False (nothing changed) when the file is refused.
 bool ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex);

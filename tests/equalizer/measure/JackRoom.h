@@ -110,7 +110,7 @@ private:
         return QString::fromLocal8Bit(lsp.readAllStandardOutput()).split('\n').contains(port);
     }
 
-    // Waits for a port of the server this room started (false when that server has gone).
+    // Waits until the server this room started shows the port (false when that server has gone).
     bool WaitForPort(const QString& port)
     {
         const QDeadlineTimer deadline(20000);

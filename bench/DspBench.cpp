@@ -161,20 +161,6 @@ void PrintDesigns(const PythonReference& reference)
     }
 }
 
-// One case against the reference: 15 batches of each side in turn.
-void Compare(benchmark::State& state, PythonReference* reference, const std::string& name, int callsPerBatch,
-             const std::function<void()>& ours)
-{
-    SideBySide sides;
-    for (auto _ : state) {
-        if (!sides.Run(*reference, name, 15, callsPerBatch, ours)) {
-            state.SkipWithError("the reference stopped answering");
-            return;
-        }
-    }
-    sides.Report(state, name);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -193,7 +179,7 @@ int main(int argc, char** argv)
     const auto taps = KaiserLowPass512();
     FilterMath analysis;
     auto add = [&](const std::string& name, int callsPerBatch, std::function<void()> ours) {
-        benchmark::RegisterBenchmark(("BM_" + name).c_str(), Compare, &reference, name, callsPerBatch, std::move(ours))
+        benchmark::RegisterBenchmark(("BM_" + name).c_str(), CompareWithReference, &reference, name, callsPerBatch, std::move(ours))
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMicrosecond);

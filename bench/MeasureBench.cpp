@@ -68,19 +68,6 @@ std::vector<double> Load(const std::filesystem::path& path)
     return v;
 }
 
-void Compare(benchmark::State& state, PythonReference* reference, const std::string& name, int callsPerBatch,
-             const std::function<void()>& ours)
-{
-    SideBySide sides;
-    for (auto _ : state) {
-        if (!sides.Run(*reference, name, 15, callsPerBatch, ours)) {
-            state.SkipWithError("the reference stopped answering");
-            return;
-        }
-    }
-    sides.Report(state, name);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,7 +95,7 @@ int main(int argc, char** argv)
     std::printf("impulse response: %zu samples ours, %zu numpy, largest difference %.3g; latency %d samples\n",
                 ours.size(), theirs.size(), worst, latency);
 
-    benchmark::RegisterBenchmark("BM_Deconvolve10sSweep", Compare, &reference, std::string("deconvolve"), 3,
+    benchmark::RegisterBenchmark("BM_Deconvolve10sSweep", CompareWithReference, &reference, std::string("deconvolve"), 3,
                                  std::function<void()>([&] {
                                      auto ir = MeasureEngine::ImpulseFromRecording(recording, inverse, int(sweep.size()),
                                                                                    kIrLengthMs);

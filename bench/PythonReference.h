@@ -111,3 +111,17 @@ struct SideBySide {
         ReportSides(state, name + " (per call)", "ref", reference, "ours", ours, "speedup", 1e6, "us");
     }
 };
+
+// One case against the reference: 15 batches of each side in turn, for every benchmark iteration.
+inline void CompareWithReference(benchmark::State& state, PythonReference* reference, const std::string& name,
+                                 int callsPerBatch, const std::function<void()>& ours)
+{
+    SideBySide sides;
+    for (auto _ : state) {
+        if (!sides.Run(*reference, name, 15, callsPerBatch, ours)) {
+            state.SkipWithError("the reference stopped answering");
+            return;
+        }
+    }
+    sides.Report(state, name);
+}

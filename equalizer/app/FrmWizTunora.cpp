@@ -375,7 +375,8 @@ void FrmWizTunora::BuildPlots()
                     {PlotFamily::Verify, "VERIFY"}};
     for (const auto& f : families)
         for (int k = 0; k < 3; ++k)
-            if (f.family != PlotFamily::Design)   // the design page places its own plots
+            // the design and IR pages place their own plots
+            if (f.family != PlotFamily::Design && f.family != PlotFamily::Measure)
                 Place(FirstPlot(f.family) + k, new PlotPlace(QString::fromLatin1(f.name), k, this));
 }
 

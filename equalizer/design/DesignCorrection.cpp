@@ -10,6 +10,7 @@
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
+#include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/support/ModAEQCommon.h"
@@ -337,6 +338,7 @@ void AEQModeItemSelected(int index)
     PageFace.modeCaption = Lang(index == 0 ? "strCorrectionMode_0" : "strCorrectionMode_1");
     ShowModeOptions();
     DesignEngine::SetAeqMode(index);
+    IrCutPanel::RefreshIrCutWindow();   // the new mode's window
     Changed();
 }
 

@@ -8,6 +8,8 @@
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PlotView.h"
 #include "equalizer/design/DesignEngine.h"
+#include "equalizer/measure/IrCutPanel.h"
+#include "equalizer/measure/MeasureResults.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotTraces.h"
@@ -304,7 +306,7 @@ bool PlotsMade()
 void OnPlotEvent(int p, const PlotEventArgs& a)
 {
     switch (a.event) {
-    case PlotEvent::UpdateIrCutWindow: break;   // the IR page's
+    case PlotEvent::UpdateIrCutWindow: IrCutPanel::UCPlot1_UpdateIrCutWindow(a.a, a.b); break;
     case PlotEvent::SendPEQ: PointMarkerDragged(false, p, a.index, a.a, a.b); break;
     case PlotEvent::SendPEQPost: PointMarkerDragged(true, p, a.index, a.a, a.b); break;
     case PlotEvent::SendPEQSelected: PointMarkerPressed(false, p, a.index); break;
@@ -496,9 +498,12 @@ void LoadWorkspace()
     // step 8: the one hand-over of start-up; the results come back through DataAvailable
     AeqEngine& engine = DesignEngine::Engine();
     ModMeasure::UseAeq(&engine);   // one engine for the window: the IR page hands its responses to it
-    static QMetaObject::Connection results;
-    QObject::disconnect(results);
+    static QMetaObject::Connection results, started, ended;
+    for (auto* c : {&results, &started, &ended})
+        QObject::disconnect(*c);
     results = QObject::connect(&engine, &AeqEngine::DataAvailable, &engine, [] { gAeq_DataAvailable(); });
+    started = QObject::connect(&engine, &AeqEngine::StartProcessing, &engine, [] { MeasureResults::gAeq_StartProcessing(); });
+    ended = QObject::connect(&engine, &AeqEngine::EndProcessing, &engine, [] { MeasureResults::gAeq_EndProcessing(); });
     DesignEngine::SetMainSettings(start.main);
 
     // steps 9 - 11
@@ -525,14 +530,8 @@ void LoadWorkspace()
 void gAeq_DataAvailable()
 {
     const AeqEngine& e = DesignEngine::Engine();
-    CalcPlotTraces traces;
-    traces.TakeEngineResults(e);
-    for (int k = 0; k < 3 && PlotsMade(); ++k) {
-        CalcPlotControl& plot = Plot(k);
-        plot.SetTraces(traces);
-        plot.AddHandedCurves();
-        plot.setUcPlotEnabled(true);
-    }
+    // the traces go to the trace data; the plots and the IIR list follow in the deferred update
+    MeasureResults::DataAvailable(e);
     for (int kind = 0; kind < 2; ++kind) {
         CorrectionSettings& s = kind == 0 ? MagnCorrection : PhaseCorrection;
         const CorrectionSettings result = kind == 0 ? e.MagnCorrectionResult() : e.PhaseCorrectionResult();
@@ -547,18 +546,6 @@ void gAeq_DataAvailable()
             TakeProposals(kind == 1, result);
     }
     AeqFirTaps = e.FirTaps();
-    AeqIirFrequencies.assign(e.IirFreq().begin(), e.IirFreq().end());
-    AeqIirGains.assign(e.IirGain().begin(), e.IirGain().end());
-    AeqIirQs.assign(e.IirQ().begin(), e.IirQ().end());
-    // the IIR result list: frequency, gain (codes in half dB from -15) and Q of each filter used
-    GridTabModel& iir = PageGrid(Grid::IIRAeq);
-    iir.RemoveRow(true, 0);
-    const size_t n = std::min({AeqIirFrequencies.size(), AeqIirGains.size(), AeqIirQs.size(), size_t(50)});
-    for (size_t i = 0; i < n && AeqIirFrequencies[i] > 0; ++i) {
-        const int q = std::clamp(int(AeqIirQs[i]), 0, 100);
-        iir.AddRow(int16_t(i), QString::number(AeqIirFrequencies[i]), NumberText(AeqIirGains[i] * 0.5 - 15),
-                   NumberText(ModAEQPlotCalcolate::QValueTable[size_t(q)]), -1, -1, 0);
-    }
     LayoutCorrectionPanel();
     Window.Call(&View::ShowFace);
 }

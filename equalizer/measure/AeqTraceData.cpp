@@ -4,8 +4,10 @@
 #include "equalizer/measure/PlotRangeChecks.h"
 #include "equalizer/plot/PlotAxisState.h"
 #include "platform/ModuleState.h"
+#include "platform/NumberText.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AeqProcess.h"
+#include "platform/plot/PlotScale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -250,10 +252,11 @@ IntakeOutcome TakeIn(const AeqEngine& engine, const IntakeSettings& settings, co
 std::optional<QString> LatencyTextFor(const QString& current, double latencyMs)
 {
     bool ok = false;
-    const double shown = current.trimmed().toDouble(&ok);
+    const double shown = NumberText::Parse(current, &ok);
     if (ok && shown == latencyMs)
         return std::nullopt;
-    return QString::number(std::nearbyint(latencyMs * 100) / 100, 'f', 2);
+    // the box's own number format, as the page writes it elsewhere ("5", not "5.00")
+    return NumberText::Format(PlotScale::RoundDecimals(latencyMs, 2));
 }
 
 std::vector<IirRow> IirResultRows()

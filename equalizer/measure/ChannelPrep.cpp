@@ -1,6 +1,7 @@
 #include "equalizer/measure/ChannelPrep.h"
 
 #include "control/device/ModDevice.h"
+#include "control/params/ParamFields.h"
 #include "equalizer/app/ModRxTx.h"
 #include "platform/ModuleState.h"
 
@@ -94,7 +95,9 @@ QStringList Prepare(const Options& options, int channel, int mode, bool restore,
         for (int i = 0; i < count && i < 8; ++i) {
             const QString input = QStringLiteral("input %1").arg(QChar('A' + i));
             send(13, {uint8_t(i), P(116 + i), T(124 + i), P(108 + i)}, "noise gate of " + input);
-            send(34, {uint8_t(i), restore ? P(661 + i) : LoudnessMeasuring, P(669 + i)}, "loudness filter of " + input);
+            // the loudness filter exists on inputs A to D only (the bytes after belong to other fields)
+            if (i < PF::DlfChannels)
+                send(34, {uint8_t(i), restore ? P(661 + i) : LoudnessMeasuring, P(669 + i)}, "loudness filter of " + input);
             send(10, {0, uint8_t(i), P(621 + i), T(629 + i), P(613 + i), P(637 + i), P(645 + i), P(653 + i)},
                  "compressor of " + input);
         }

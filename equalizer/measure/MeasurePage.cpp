@@ -5,6 +5,7 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/measure/IrImport.h"
 #include "equalizer/app/PageSelection.h"
+#include "equalizer/app/PopupRouting.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
 #include "equalizer/support/ModAEQProject.h"
@@ -144,6 +145,51 @@ bool ImageBtnIr_Click(int index)
         PageSelection::ShowPageButtons();
     ShowCurrentIrName();
     return true;
+}
+
+bool UCComboAsio_Click(int index)
+{
+    namespace A = ModAEQAsio;
+    if (index < 0 || index > 5)
+        return false;
+    const int kind = index % 3;
+    const QStringList& names = kind == 0 ? A::AsioDriverNames : kind == 1 ? A::AsioInputNames : A::AsioOutputNames;
+    const int count = kind == 0 ? A::AsioDriverCount : kind == 1 ? A::AsioInputCount : A::AsioOutputCount;
+    const int chosen = kind == 0 ? A::AsioDriverIndex : kind == 1 ? A::AsioInputIndex : A::AsioOutputIndex;
+    // a disabled combo (its driver offers no such channel) keeps an old list: nothing to show
+    if (count < 1 || !A::Combos[size_t(index)].enabled)
+        return false;
+    PopupMenuItems& menu = PopupRouting::MenuAsio;
+    menu.items.assign(size_t(std::min<qsizetype>(count, names.size())), PopupMenuItem{});
+    for (size_t i = 0; i < menu.items.size(); ++i)
+        menu.items[i].caption = QString(names[qsizetype(i)]).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    menu.checkOnly(chosen);
+    AsioMenuOwner = int16_t(index);
+    return !menu.items.empty();
+}
+
+void MenuAsioItem_Click(int index)
+{
+    namespace A = ModAEQAsio;
+    const int kind = AsioMenuOwner % 3;
+    if (kind == 0) {
+        if (index == A::AsioDriverIndex || index < 0 || index >= A::AsioDriverCount)
+            return;
+        A::AsioDriverIndex = int16_t(index);
+        A::AsioInputIndex = A::AsioOutputIndex = -1;
+        A::LoadAsioInputs();
+        A::LoadAsioOutputs();
+        for (int k : {0, 3})
+            A::ShowComboCaption(k, A::AsioDriverNames.value(index));
+        return;
+    }
+    int16_t& choice = kind == 1 ? A::AsioInputIndex : A::AsioOutputIndex;
+    const QStringList& names = kind == 1 ? A::AsioInputNames : A::AsioOutputNames;
+    if (index == choice || index < 0 || index >= names.size())
+        return;
+    choice = int16_t(index);
+    for (int k : {kind, kind + 3})
+        A::ShowComboCaption(k, names[index]);
 }
 
 void UCBtnAsio_Click(int index)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+class CalcPlotControl;
+
 class MeasurePageView {
 public:
     virtual ~MeasurePageView() = default;
@@ -22,6 +24,12 @@ public:
     virtual void RunMicTestWindow() = 0;
     // The window laid out again for the verify plots' visibility (ModMeasure::VerifyPlotShown).
     virtual void LayoutVerifyPlots() = 0;
+    // The logic of measurement plot k (0..2); nullptr while the page has none.
+    virtual CalcPlotControl* MeasurePlotLogic(int) { return nullptr; }
+    // The busy picture: 0 idle, 1..8 the animation's frames.
+    virtual void ShowProcessingFrame(int) {}
+    // The cut window's controls show IrCutPanel::PanelFace.
+    virtual void ShowCutWindowPanel() {}
 };
 inline ViewSlot<MeasurePageView> MeasurePageSlot{"FrmWizTunora IR page"};
 
@@ -46,6 +54,12 @@ bool ImageBtnIr_Click(int index);
 
 // The sound-card buttons.
 void UCBtnAsio_Click(int index);
+// Combo index (0..2 IR page, 3..5 LISTEN page: driver, input, output) fills the window's
+// sound-card menu (PopupRouting::MenuAsio) with its list, the choice checked; false (nothing
+// to pop up) when the list is empty. The item chosen goes to MenuAsioItem_Click.
+inline int16_t AsioMenuOwner = 0;
+bool UCComboAsio_Click(int index);
+void MenuAsioItem_Click(int index);
 // Why no measurement can run on this machine ("" when a sound card with channels is listed).
 QString SoundCardProblem();
 

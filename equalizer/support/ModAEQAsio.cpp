@@ -29,19 +29,15 @@ void Show(int k, const QString& caption, bool enabled)
         view->ShowAsioCombo(k, caption, enabled);
 }
 
-void Caption(int k, const QString& caption)
-{
-    Show(k, caption, Combos[size_t(k)].enabled);
-}
 
 void ResetChoice()
 {
     AsioDriverIndex = AsioInputIndex = AsioOutputIndex = -1;
     const QString none = NoSoundCardText();
     for (int k : {0, 3})
-        Caption(k, none.isEmpty() ? Prompt() : none);
+        ShowComboCaption(k, none.isEmpty() ? Prompt() : none);
     for (int k : {1, 2, 4, 5})
-        Caption(k, QString());
+        ShowComboCaption(k, QString());
 }
 
 // One channel list (input: combos 1 and 4, output: 2 and 5) of the chosen driver.
@@ -72,6 +68,11 @@ void LoadChannels(bool input)
 }
 
 } // namespace
+
+void ShowComboCaption(int k, const QString& caption)
+{
+    Show(k, caption, Combos[size_t(k)].enabled);
+}
 
 std::unique_ptr<SoundCardList> MakeAsioSoundCards()
 {

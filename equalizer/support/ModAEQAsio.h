@@ -42,6 +42,8 @@ struct ComboState {
     bool enabled = false;
 };
 inline std::array<ComboState, 6> Combos{};
+// Combo k shows caption (its enabled state stays).
+void ShowComboCaption(int k, const QString& caption);
 
 // The window's sound-card list (made by its load), or nullptr: no sound card listed.
 void UseDeviceList(SoundCardList* list);

@@ -1,7 +1,8 @@
 // The impulse-response page's windows in the gallery, measuring as a user does: a private JACK
 // server with a convolver as the room (tests/equalizer/measure/JackRoom.h), the equalizer's
-// window on it, the IR page before and after a measurement, the measurement window ready and
-// while recording, and the microphone test while it plays. The window has no bridge here, so a
+// window on it, the IR page before and after a measurement (its three measurement plots drawn
+// from the engine's results), the measurement window ready and while recording, the cut window's
+// panel with a window set by hand, and the microphone test while it plays. The window has no bridge here, so a
 // stand-in takes the amplifier commands the windows send.
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
@@ -18,9 +19,12 @@
 #include "equalizer/measure/ChannelPrep.h"
 #include "equalizer/measure/FrmMeasure.h"
 #include "equalizer/measure/FrmTestMic.h"
+#include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/measure/MeasurePage.h"
+#include "equalizer/measure/MeasureResults.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQCommon.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/Sweep.h"
 #include "platform/aeq/WavFile.h"
@@ -138,6 +142,32 @@ QImage IrPage(GalleryScene& s)
     return Shot(window);
 }
 
+// The AEQ page after the measurement with the cut window's panel open, a window set by hand
+// and its curve over the response in the time plot.
+QImage CutWindow(GalleryScene& s)
+{
+    FrmWizTunora& window = WindowOnRoom(s);
+    window.resize(1500, 1040);
+    S::Settle();
+    auto& button = dynamic_cast<UCButton&>(S::Named(window, QStringLiteral("UCBtnSelPage(2)")));
+    S::Click(*button.Overlay());
+    S::Settle();
+    for (int i = 0; i < 6; ++i)
+        if ((ModAEQCommon::Column(2).panels[size_t(i)].isOpen != 0) != (i == 1))
+            PageSelection::PanelImageClicked(2, i);
+    IrCutPanel::SetIrCutWindow(-0.003, 0.012);
+    if (AeqEngine* engine = ModMeasure::Aeq())
+        WaitFor([engine] { return !engine->Busy(); }, 30000, "the engine");
+    WaitFor([] { return !MeasureResults::UpdatePending(); }, 5000, "the plot update");
+    S::Settle(100);
+    const QImage picture = Shot(window);
+    // back to the IR page for the next entries
+    auto& ir = dynamic_cast<UCButton&>(S::Named(window, QStringLiteral("UCBtnSelPage(1)")));
+    S::Click(*ir.Overlay());
+    S::Settle();
+    return picture;
+}
+
 QImage MicTesting(GalleryScene& s)
 {
     FrmWizTunora& window = WindowOnRoom(s);
@@ -168,6 +198,7 @@ const std::vector<GalleryEntry>& MeasureEntries()
         {"FrmMeasure-ready", MeasureReady},
         {"FrmMeasure-recording", MeasureRecording},
         {"FrmWizTunora-ir-measured", IrPage},
+        {"FrmWizTunora-cut-window", CutWindow},
         {"FrmTestMic-testing", MicTesting},
     };
     return entries;

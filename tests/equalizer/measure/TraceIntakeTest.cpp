@@ -228,8 +228,9 @@ TEST_F(TraceIntakeTest, LatencyTextChangesOnlyWhenTheNumberDiffers)
         double latency;
         const char* expected;  // nullptr: left as typed
     } cases[] = {
-        {"3.5", 3.5, nullptr}, {"3.50", 3.5, nullptr}, {"1", 3.5, "3.50"},
-        {"abc", 3.5, "3.50"},  {"", 0, "0.00"},        {"2.675", 2.6751, "2.68"},
+        {"3.5", 3.5, nullptr}, {"3.50", 3.5, nullptr}, {"1", 3.5, "3.5"},
+        {"abc", 3.5, "3.5"},   {"", 0, "0"},           {"2.675", 2.6751, "2.68"},
+        {"3,5", 3.5, nullptr}, {"1", 0.125, "0.12"},   // either decimal sign; halves to even
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

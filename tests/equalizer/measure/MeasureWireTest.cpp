@@ -1,0 +1,260 @@
+// The measurement window's logic through the real bridge: the equalizer's blocking bridge
+// client on a thread of its own, the control program's bridge server and an emulated amplifier
+// on the test's thread. Every way out of a run (time-out, engine failure, close button) puts the
+// channel back: the amplifier receives every preparation frame and then every putting-back
+// frame, byte for byte as the parameter image gives them, and a link that stops answering
+// during the putting back is told in one warning.
+#include "control/app/BridgeFixture.h"
+#include "control/device/ModDevice.h"
+#include "equalizer/app/BridgeLink.h"
+#include "equalizer/app/EqorraFixture.h"
+#include "equalizer/app/ModMain.h"
+#include "equalizer/measure/MeasureRun.h"
+#include "equalizer/measure/ModMeasure.h"
+#include "equalizer/support/ModAEQAsio.h"
+
+#include <QDir>
+
+namespace {
+
+class ScriptedEngine : public ModMeasure::MeasureSource {
+public:
+    QString StartMeasure(int, int, int, int& rate, int, const QString&, const QString&) override
+    {
+        rate = 48000;
+        running = true;
+        return {};
+    }
+    QString StartMicTest(int, int, int, int& rate, const QString&) override
+    {
+        rate = 48000;
+        return {};
+    }
+    int State() const override { return state; }
+    float Peak() const override { return 0.5f; }
+    int Progress() const override { return 0; }
+    int Running() const override { return running ? 1 : 0; }
+    std::vector<double> ResultIr() const override { return {0}; }
+    QString LastError() const override { return {}; }
+    void Abort() override
+    {
+        ++aborts;
+        running = false;
+    }
+    int state = 1, aborts = 0;
+    bool running = false;
+};
+
+class QuietView : public MeasureRunView {
+public:
+    void ShowOptions(const ChannelPrep::Options&) override {}
+    void ShowStartButton(int, bool) override {}
+    void ShowPeak(bool, const QString&) override {}
+    void ShowMessage(bool, const QString&) override {}
+    void ShowProgress(bool, int) override {}
+    void ShowWait(bool) override {}
+    void RunTimers(bool) override {}
+    void CloseWindow() override {}
+};
+
+// One relayed device command as the amplifier receives it: code and the first parameters.
+struct Wire {
+    int code;
+    std::vector<int> p;
+    bool operator==(const Wire&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Wire& w)
+{
+    os << w.code << ":";
+    for (int v : w.p)
+        os << ' ' << v;
+    return os;
+}
+
+constexpr uint8_t T = 133;   // dynamics byte while measuring
+
+class MeasureWireTest : public BridgeFixture {
+protected:
+    void SetUp() override
+    {
+        BridgeFixture::SetUp();
+        current_ = QDir::currentPath();
+        auto& P = ModVar::ParamImages[Dev];
+        // output 2 runs a FIR; its EQ was bypassed and its FIR off; every dynamics byte told apart
+        P[1637] = 1;
+        P[969] = 0x02;
+        P[1410] = 0x00;
+        for (int i = 0; i < 8; ++i) {
+            for (int base : {108, 116, 124, 613, 621, 629, 637, 645, 653, 1290, 1298, 1306, 1314, 1322, 1330, 1338, 1346, 1354})
+                P[size_t(base + i)] = uint8_t(base / 10 + i);
+            if (i < 4)
+                P[size_t(661 + i)] = uint8_t(200 + i), P[size_t(669 + i)] = uint8_t(210 + i);
+        }
+        image_ = P;
+        LaunchAndConnect();
+    }
+    void TearDown() override
+    {
+        eq.Run([] {
+            ModMeasure::UseMeasure(nullptr);
+            BridgeLink::ReleaseClient();
+        });
+        QDir::setCurrent(current_);
+        BridgeFixture::TearDown();
+    }
+    void LaunchAndConnect()
+    {
+        ASSERT_EQ(ModInterproc::LaunchEqualizer(Dev, OutputChannel), 0);
+        const QString folder = harness.AppFolder();
+        bool ready = false;
+        eq.Run([&] {
+            ModMain::SetAppRoot(folder);
+            ready = ModMain::ReadAeqSnapshot();
+            BridgeLink::CreateClient();
+            ready = ready && BridgeLink::ConnectToServer(ModMain::BridgePort);
+            ModMeasure::UseMeasure(&engine);
+            ModAEQAsio::AsioDriverIndex = ModAEQAsio::AsioInputIndex = ModAEQAsio::AsioOutputIndex = 0;
+            QDir(folder).mkpath("AEQ/Tmp");
+        });
+        ASSERT_TRUE(ready);
+        ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFor(Dev); }, 2000));
+    }
+
+    // The relayed commands the amplifier received (the main tick's polls left out).
+    std::vector<Wire> Relayed()
+    {
+        std::vector<Wire> wires;
+        for (const QByteArray& f : harness[Dev].amp->Frames()) {
+            const int code = f.size() > 3 ? uint8_t(f[3]) : -1;
+            if (code != 8 && code != 10 && code != 11 && code != 13 && code != 33 && code != 34)
+                continue;
+            const int n = code == 8 || code == 33 ? 3 : code == 34 ? 3 : code == 10 ? 8 : 4;
+            Wire w{code, {}};
+            for (int i = 0; i < n && 4 + i < f.size(); ++i)
+                w.p.push_back(uint8_t(f[4 + i]));
+            wires.push_back(w);
+        }
+        return wires;
+    }
+
+    // What the channel's preparation (restore false) or putting back sends, written from the
+    // amplifier's parameter layout: 4 inputs and 4 outputs, loudness on inputs A..D.
+    std::vector<Wire> Expected(bool restore) const
+    {
+        const auto P = [this](int o) { return int(image_[size_t(o)]); };
+        const auto t = [&](int o) { return restore ? P(o) : int(T); };
+        std::vector<Wire> w;
+        for (int i = 0; i < 4; ++i) {
+            w.push_back({13, {i, P(116 + i), t(124 + i), P(108 + i)}});
+            w.push_back({34, {i, restore ? P(661 + i) : 228, P(669 + i)}});
+            w.push_back({10, {0, i, P(621 + i), t(629 + i), P(613 + i), P(637 + i), P(645 + i), P(653 + i)}});
+        }
+        for (int o = 0; o < 4; ++o) {
+            w.push_back({11, {o, P(1346 + o), t(1354 + o), P(1338 + o)}});
+            w.push_back({10, {1, o, P(1298 + o), t(1306 + o), P(1290 + o), P(1314 + o), P(1322 + o), P(1330 + o)}});
+        }
+        w.push_back({8, {1, 1, restore ? 1 : 1}});    // bypassed while measuring; bit 1 of 0x02 back
+        w.push_back({33, {1, 1, restore ? 0 : 0}});   // FIR off while measuring; its bit (off) back
+        return w;
+    }
+
+    EqorraThread eq;
+    RecordingView view;
+    ScriptedEngine engine;
+    ModVar::ParamImage image_{};
+
+private:
+    QString current_;
+};
+
+} // namespace
+
+TEST_F(MeasureWireTest, EveryWayOutPutsTheChannelBackFrameByFrame)
+{
+    ASSERT_EQ(ModDevice::ModelChannelCount(37), 4);
+    const struct {
+        const char* way;
+        std::function<void(MeasureRun&, ScriptedEngine&)> act;
+        QString box;
+    } ways[] = {
+        {"time-out", [](MeasureRun& r, ScriptedEngine&) { r.TimerTimeOut_Timer(); }, "timeout"},
+        {"engine failure", [](MeasureRun& r, ScriptedEngine& e) { e.state = 0; e.running = false; r.MeasureTimer_Timer(); },
+         "timeout, error:0"},
+        {"close button", [](MeasureRun& r, ScriptedEngine&) { r.Form_QueryUnload(); }, {}},
+    };
+    std::vector<Wire> both = Expected(false);
+    const std::vector<Wire> back = Expected(true);
+    both.insert(both.end(), back.begin(), back.end());
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        harness[Dev].amp->Recorder().Clear();
+        boxes.shown.clear();
+        QuietView quiet;
+        std::unique_ptr<MeasureRun> run;
+        int aborts = 0;
+        eq.Run([&] {
+            engine = ScriptedEngine{};
+            ModMeasure::MeasureMode = 0;
+            run = std::make_unique<MeasureRun>(quiet);
+            run->Form_Load();
+            run->UCBtnStart_Click();
+        });
+        EXPECT_EQ(Relayed(), Expected(false));
+        eq.Run([&] {
+            way.act(*run, engine);
+            aborts = engine.aborts;
+            run->Form_QueryUnload();   // once back, the window's going sends nothing more
+            run.reset();
+        });
+        EXPECT_GE(aborts, 1);
+        EXPECT_EQ(Relayed(), both);
+        EXPECT_EQ(boxes.texts(), way.box.isEmpty() ? QStringList() : QStringList{way.box});
+    }
+}
+
+TEST_F(MeasureWireTest, AnAmplifierThatStopsAnsweringIsToldInOneWarning)
+{
+    QuietView quiet;
+    std::unique_ptr<MeasureRun> run;
+    eq.Run([&] {
+        run = std::make_unique<MeasureRun>(quiet);
+        run->Form_Load();
+        run->UCBtnStart_Click();
+    });
+    ASSERT_EQ(Relayed().size(), Expected(false).size());
+    harness[Dev].amp->SetFaults({.silent = true});
+    eq.Run([&] {
+        run->Form_QueryUnload();
+        run.reset();
+    }, 60000);
+    // the control program tells of the lost amplifier in its own box; the equalizer says once
+    // what was not put back
+    const QStringList texts = boxes.texts();
+    ASSERT_EQ(texts.filter("did not take").size(), 1) << texts.join(" || ").toStdString();
+    const QString warning = texts.filter("did not take").front();
+    EXPECT_TRUE(warning.contains("did not take back these settings"));
+    EXPECT_TRUE(warning.contains("FIR switch of the channel"));
+}
+
+TEST(ChannelPrepLoudness, OnlyInputsAToDHaveALoudnessFilter)
+{
+    // an eight-input amplifier: gates and compressors on all eight, loudness on A..D only
+    std::array<uint8_t, 2304> image{};
+    std::vector<std::pair<int, int>> sent;   // (code, first parameter)
+    const ChannelPrep::Relay record = [&](uint8_t code, const std::array<uint8_t, 8>& p) {
+        sent.emplace_back(code, p[0]);
+        return true;
+    };
+    const ChannelPrep::Options options = ChannelPrep::SetupOptions(0, 9, image);
+    EXPECT_TRUE(ChannelPrep::Prepare(options, 9, 0, false, image, 35, record).isEmpty());
+    std::vector<int> loudness, gates;
+    for (const auto& [code, first] : sent) {
+        if (code == 34)
+            loudness.push_back(first);
+        if (code == 13)
+            gates.push_back(first);
+    }
+    EXPECT_EQ(loudness, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(gates.size(), 8u);
+}

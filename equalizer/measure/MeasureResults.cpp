@@ -73,7 +73,10 @@ void AddWindowCurve(CalcPlotTraces& traces)
 void FillIirList()
 {
     GridTabModel& grid = DesignPage::PageGrid(DesignPage::Grid::IIRAeq);
-    grid.RemoveRow(true, 0);
+    // the list is dimensioned by the page's set-up; before it only the arrays are brought in line
+    const bool listed = !grid.Rows().empty();
+    if (listed)
+        grid.RemoveRow(true, 0);
     const std::vector<AeqTraceData::IirRow> rows = AeqTraceData::IirResultRows();
     // what is sent and stored is what the list shows
     DesignPage::AeqIirFrequencies.clear();
@@ -84,8 +87,9 @@ void FillIirList()
         DesignPage::AeqIirFrequencies.push_back(r.freq);
         DesignPage::AeqIirGains.push_back(r.gain);
         DesignPage::AeqIirQs.push_back(r.q);
-        grid.AddRow(int16_t(i), QString::number(r.freq), NumberText::Format(r.gain * 0.5 - 15),
-                    NumberText::Format(ModAEQPlotCalcolate::QValueTable[size_t(r.q)]), -1, -1, 0);
+        if (listed)
+            grid.AddRow(int16_t(i), QString::number(r.freq), NumberText::Format(r.gain * 0.5 - 15),
+                        NumberText::Format(ModAEQPlotCalcolate::QValueTable[size_t(r.q)]), -1, -1, 0);
     }
 }
 

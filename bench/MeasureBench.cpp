@@ -172,12 +172,6 @@ public:
         }
         QCoreApplication::processEvents();
     }
-    void ShowAsioButton(int, int) override {}
-    void EnableAsioButton(int, bool) override {}
-    void ShowIrName(const QString&) override {}
-    void RunMeasureWindow() override {}
-    void RunMicTestWindow() override {}
-    void LayoutVerifyPlots() override {}
     CalcPlotControl* MeasurePlotLogic(int k) override { return &plots[size_t(k)]->Logic(); }
     ViewRegistration<MeasurePageView> registration{MeasurePageSlot, this};
 };

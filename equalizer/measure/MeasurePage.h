@@ -15,15 +15,15 @@ class MeasurePageView {
 public:
     virtual ~MeasurePageView() = default;
     // Sound-card button k (0 measure, 1 microphone test, 2 verify, 3 verify plots): 1 pressed.
-    virtual void ShowAsioButton(int k, int status) = 0;
-    virtual void EnableAsioButton(int k, bool enabled) = 0;
+    virtual void ShowAsioButton(int /*k*/, int /*status*/) {}
+    virtual void EnableAsioButton(int /*k*/, bool /*enabled*/) {}
     // The name of the response in use, as caption and tool tip of its label.
-    virtual void ShowIrName(const QString& name) = 0;
+    virtual void ShowIrName(const QString& /*name*/) {}
     // The measurement window (mode in ModMeasure::MeasureMode) and the microphone test, modal.
-    virtual void RunMeasureWindow() = 0;
-    virtual void RunMicTestWindow() = 0;
+    virtual void RunMeasureWindow() {}
+    virtual void RunMicTestWindow() {}
     // The window laid out again for the verify plots' visibility (ModMeasure::VerifyPlotShown).
-    virtual void LayoutVerifyPlots() = 0;
+    virtual void LayoutVerifyPlots() {}
     // The logic of measurement plot k (0..2); nullptr while the page has none.
     virtual CalcPlotControl* MeasurePlotLogic(int) { return nullptr; }
     // The busy picture: 0 idle, 1..8 the animation's frames.

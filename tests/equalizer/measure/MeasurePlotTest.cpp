@@ -151,12 +151,6 @@ class PlotsPage : public MeasurePageView {
 public:
     std::array<std::unique_ptr<CalcPlotControl>, 3> plots;
     std::vector<int> frames;
-    void ShowAsioButton(int, int) override {}
-    void EnableAsioButton(int, bool) override {}
-    void ShowIrName(const QString&) override {}
-    void RunMeasureWindow() override {}
-    void RunMicTestWindow() override {}
-    void LayoutVerifyPlots() override {}
     CalcPlotControl* MeasurePlotLogic(int k) override { return plots[size_t(k)].get(); }
     void ShowProcessingFrame(int frame) override { frames.push_back(frame); }
     ViewRegistration<MeasurePageView> registration{MeasurePageSlot, this};

@@ -4,11 +4,8 @@
 // channel back: the amplifier receives every preparation frame and then every putting-back
 // frame, byte for byte as the parameter image gives them, and a link that stops answering
 // during the putting back is told in one warning.
-#include "control/app/BridgeFixture.h"
 #include "control/device/ModDevice.h"
-#include "equalizer/app/BridgeLink.h"
-#include "equalizer/app/EqorraFixture.h"
-#include "equalizer/app/ModMain.h"
+#include "equalizer/app/EqorraOnBridge.h"
 #include "equalizer/measure/MeasureRun.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
@@ -74,11 +71,11 @@ std::ostream& operator<<(std::ostream& os, const Wire& w)
 
 constexpr uint8_t T = 133;   // dynamics byte while measuring
 
-class MeasureWireTest : public BridgeFixture {
+class MeasureWireTest : public EqorraOnBridge {
 protected:
     void SetUp() override
     {
-        BridgeFixture::SetUp();
+        EqorraOnBridge::SetUp();
         current_ = QDir::currentPath();
         auto& P = ModVar::ParamImages[Dev];
         // output 2 runs a FIR; its EQ was bypassed and its FIR off; every dynamics byte told apart
@@ -96,29 +93,18 @@ protected:
     }
     void TearDown() override
     {
-        eq.Run([] {
-            ModMeasure::UseMeasure(nullptr);
-            BridgeLink::ReleaseClient();
-        });
+        eq.Run([] { ModMeasure::UseMeasure(nullptr); });
         QDir::setCurrent(current_);
-        BridgeFixture::TearDown();
+        EqorraOnBridge::TearDown();
     }
     void LaunchAndConnect()
     {
-        ASSERT_EQ(ModInterproc::LaunchEqualizer(Dev, OutputChannel), 0);
         const QString folder = harness.AppFolder();
-        bool ready = false;
-        eq.Run([&] {
-            ModMain::SetAppRoot(folder);
-            ready = ModMain::ReadAeqSnapshot();
-            BridgeLink::CreateClient();
-            ready = ready && BridgeLink::ConnectToServer(ModMain::BridgePort);
+        EqorraOnBridge::LaunchAndConnect(OutputChannel, [this, folder] {
             ModMeasure::UseMeasure(&engine);
             ModAEQAsio::AsioDriverIndex = ModAEQAsio::AsioInputIndex = ModAEQAsio::AsioOutputIndex = 0;
             QDir(folder).mkpath("AEQ/Tmp");
         });
-        ASSERT_TRUE(ready);
-        ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFor(Dev); }, 2000));
     }
 
     // The relayed commands the amplifier received (the main tick's polls left out).
@@ -159,7 +145,6 @@ protected:
         return w;
     }
 
-    EqorraThread eq;
     RecordingView view;
     ScriptedEngine engine;
     ModVar::ParamImage image_{};

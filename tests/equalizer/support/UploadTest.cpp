@@ -1,9 +1,7 @@
 // The upload of a correction to the amplifier channel against the control program's real bridge
 // server in this process, with an emulated amplifier: the FIR and IIR payloads byte for byte,
 // the lock refusals, and a failed query or send reported with no success message.
-#include "control/app/BridgeFixture.h"
-#include "equalizer/app/BridgeLink.h"
-#include "equalizer/app/EqorraFixture.h"
+#include "equalizer/app/EqorraOnBridge.h"
 #include "equalizer/app/ModRxTx.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/WarningDialog.h"
@@ -39,40 +37,24 @@ TEST(UploadPayloads, TapWordsAreScaledToAPeakOfFourAndRoundedHalfToEven)
     EXPECT_EQ(D::TapWord(3.5 / 2097152, 1), 4);
 }
 
-class UploadTest : public BridgeFixture {
+class UploadTest : public EqorraOnBridge {
 protected:
     void SetUp() override
     {
-        BridgeFixture::SetUp();
+        EqorraOnBridge::SetUp();
         current_ = QDir::currentPath();
         ModVar::ParamImages[Dev][1637] = 1;     // output 2 runs a FIR
     }
     void TearDown() override
     {
-        eq.Run([] { BridgeLink::ReleaseClient(); });
         QDir::setCurrent(current_);
-        BridgeFixture::TearDown();
-    }
-    void LaunchAndConnect(int16_t channel = OutputChannel)
-    {
-        ASSERT_EQ(ModInterproc::LaunchEqualizer(Dev, channel), 0);
-        const QString folder = harness.AppFolder();
-        bool ready = false;
-        eq.Run([&] {
-            ModMain::SetAppRoot(folder);
-            ready = ModMain::ReadAeqSnapshot();
-            BridgeLink::CreateClient();
-            ready = ready && BridgeLink::ConnectToServer(ModMain::BridgePort);
-        });
-        ASSERT_TRUE(ready);
-        ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFor(Dev); }, 2000));
+        EqorraOnBridge::TearDown();
     }
     void Upload(int16_t channel, int16_t selector)
     {
         eq.Run([=] { D::UploadAeq(ModMain::AeqDeviceIndex, channel, selector); });
     }
 
-    EqorraThread eq;
     RecordingView view;
 
 private:

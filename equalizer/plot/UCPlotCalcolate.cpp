@@ -124,7 +124,8 @@ UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotFamilyRules rules, std::un
 
     for (int i = 0; i < 2; ++i) {
         auto* box = new QLineEdit(this);
-        box->setGeometry(BoxLeft[size_t(i)] + rules.toolbarOffset + 2, 3, 47, 20);
+        // wide enough for seven characters ("1023.98"), clear of the next picture button
+        box->setGeometry(BoxLeft[size_t(i)] + rules.toolbarOffset + 1, 3, 50, 20);
         box->setFont(PixelFont(11));
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);

@@ -149,7 +149,7 @@ void FactoryRecall(int16_t d)
         ModCalibrate::ReadChannelCalibration(d);
     ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
     {
-        const FlagScope quiet(ModRxTx::SendSuppressFlag);
+        const ModRxTx::SendScope quiet;
         ModFunc::ShowDevicePage(d);
         const int16_t page = ModDevice::EditorPage[s];
         if (page >= 0 && page < 16)

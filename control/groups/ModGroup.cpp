@@ -65,10 +65,8 @@ bool PageShows(int16_t device, int channel)
 
 void RedrawChannelPage(int16_t device)
 {
-    const int16_t previous = ModRxTx::SendSuppressFlag;
-    ModRxTx::SendSuppressFlag = -1;
+    const ModRxTx::SendScope quiet;
     ModFunc::ShowChannelPage(device);
-    ModRxTx::SendSuppressFlag = previous;
 }
 
 // The input's group band mask and group bit cleared on its amplifier.

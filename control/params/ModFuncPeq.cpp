@@ -373,10 +373,8 @@ void ResetBands(int16_t device, int c, bool redraw)
             ComputeBandCurve(device, b, c);
         SendBand(device, r);
         if (shown) {
-            const int16_t previous = ModRxTx::SendSuppressFlag;
-            ModRxTx::SendSuppressFlag = -1;
+            const ModRxTx::SendScope quiet;
             SendPeqBand(device, int16_t(b), int16_t(c));
-            ModRxTx::SendSuppressFlag = previous;
         }
     }
     if (shown)

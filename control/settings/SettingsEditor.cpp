@@ -555,9 +555,8 @@ void SettingsEditor::LabelReset_Click(int16_t input)
 
     if (ModVar::DeviceConn[size_t(d)].EditorOpen != 0 && ModDevice::EditorPage[size_t(d)] == input) {
         for (int16_t band = 0; band < 12; ++band) {
-            ModRxTx::SendSuppressFlag = -1;
+            const ModRxTx::SendScope quiet;
             ModFunc::SendPeqBand(d, band, input);
-            ModRxTx::SendSuppressFlag = 0;
         }
     }
 

@@ -19,9 +19,10 @@ public:
     void RefreshPage(int16_t channel)
     {
         OpenEditor(channel);
-        ModRxTx::SendSuppressFlag = -1;
-        ShowChannelPage(Dev);
-        ModRxTx::SendSuppressFlag = 0;
+        {
+            const ModRxTx::SendScope quiet;
+            ShowChannelPage(Dev);
+        }
         EXPECT_TRUE(Received().empty());
     }
 };

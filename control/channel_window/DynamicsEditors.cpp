@@ -11,6 +11,7 @@
 #include "control/params/ModFuncSpeaker.h"
 #include "control/params/ParamDeps.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/params/ParamFields.h"
 
 #include <algorithm>

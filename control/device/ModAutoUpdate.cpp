@@ -11,6 +11,7 @@
 #include "control/groups/ModGroup.h"
 #include "control/strip/ModMonitor.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/app/MainWindowView.h"
 #include "control/params/ChannelWindow.h"

@@ -16,6 +16,7 @@
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/params/ModFuncLevels.h"

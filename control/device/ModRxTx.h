@@ -62,26 +62,7 @@ inline std::array<uint8_t, 401> TxDataBuffer{};
 inline std::array<uint8_t, 31> ValueBytes{};
 inline std::array<std::array<uint8_t, 100>, DeviceLink::Slots> StatusReplies{};   // (device, i) = status reply byte i + 4
 
-// -1 while parameter sends are held back (a resynchronisation, a refresh from the amplifier's
-// own image); written outside this module only through SendScope.
 inline int16_t SendSuppressFlag = 0;
-
-// Holds SendSuppressFlag for a scope: raised (sends held back) or cleared (sends go out even
-// inside a caller's hold), then back to what it was on every way out.
-class SendScope {
-public:
-    enum Mode { Suppress, Allow };
-    explicit SendScope(Mode mode = Suppress) : previous_(SendSuppressFlag) { SendSuppressFlag = mode == Suppress ? -1 : 0; }
-    ~SendScope() { SendSuppressFlag = previous_; }
-    SendScope(const SendScope&) = delete;
-    SendScope& operator=(const SendScope&) = delete;
-
-private:
-    int16_t previous_;
-};
-// Ends any hold left over (a connect, a search or an update starting afresh).
-inline void ClearSendSuppress() { SendSuppressFlag = 0; }
-
 inline int16_t LinkBusyFlag = 0;
 inline int16_t ErrorBoxSuppressFlag = 0;
 inline TextPairList ReportedDevices(1);

@@ -7,6 +7,7 @@
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
 #include "platform/SerialTransport.h"

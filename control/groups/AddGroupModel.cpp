@@ -3,6 +3,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/groups/GroupWindowModel.h"
 #include "control/groups/ModEditGroup.h"

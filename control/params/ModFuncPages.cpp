@@ -2,6 +2,7 @@
 
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
 #include "control/channel_window/ChannelEditor.h"

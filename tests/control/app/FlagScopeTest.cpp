@@ -1,9 +1,11 @@
-// A flag held by a scope goes back to what it was on every way out: nested scopes, scopes ended
-// by an exception, and a flag its caller had raised by hand.
+// A flag held by a scope goes back to what it was on every way out: nested scopes, scopes that
+// end out of order (a nested event loop), scopes ended by an exception, and a flag its caller had
+// raised by hand.
 #include "control/app/FlagScope.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 TEST(FlagScopeTest, RestoresThePreviousValue)
@@ -50,4 +52,18 @@ TEST(FlagScopeTest, AnExceptionReleasesIt)
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(flag, -1);
+}
+
+TEST(FlagScopeTest, ScopesEndingOutOfOrderKeepTheFlagUntilTheLast)
+{
+    // A scope opened inside a nested event loop can outlive the scope around it.
+    for (const int16_t before : {int16_t(0), int16_t(-1)}) {
+        int16_t flag = before;
+        auto outer = std::make_unique<FlagScope>(flag);
+        auto inner = std::make_unique<FlagScope>(flag);
+        outer.reset();
+        EXPECT_EQ(flag, -1) << "the inner scope still holds it";
+        inner.reset();
+        EXPECT_EQ(flag, before);
+    }
 }

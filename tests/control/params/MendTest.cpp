@@ -4,6 +4,7 @@
 
 #include "control/response/ResponseCurves.h"
 #include "control/response/ResponseGrid.h"
+#include "control/device/SendScope.h"
 
 namespace {
 

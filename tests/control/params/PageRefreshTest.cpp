@@ -1,6 +1,7 @@
 // The channel page refresh corrects what the model or firmware cannot hold, without sending;
 // the displays that depend on model, firmware and unit.
 #include "ParamsFixture.h"
+#include "control/device/SendScope.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // Values changed on the amplifier are stored and redrawn with sending suppressed: no frame
 // goes back, whatever block it is.
 #include "ParamsFixture.h"
+#include "control/device/SendScope.h"
 
 #include <functional>
 

@@ -4,6 +4,7 @@
 
 #include "control/programs/ModFuncPrograms.h"
 #include "control/programs/ModPrograms.h"
+#include "control/device/SendScope.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "control/settings/ModSettings.h"
 #include "control/settings/SettingsEditor.h"
 #include "platform/ModuleState.h"
+#include "control/device/SendScope.h"
 
 #include <functional>
 

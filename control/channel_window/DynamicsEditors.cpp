@@ -49,10 +49,9 @@ void SendCompressorOfChannel() { SendShownChannel(ModFunc::SendCompressor, ModFu
 
 void SetCode(int index, int code) { CW::SetValue(Ctl::SliderCmp, index, CW::Max(Ctl::SliderCmp, index) - code); }
 
-
-} // namespace
-
-void OutThresholdToSlider(double x, Ctl text, Ctl slider, int index, double topDbu)
+// An output threshold typed in the output unit (compressor and limiter): held to the model's grid
+// (its top limit may be given), then its nearest point, into the slider.
+void OutThresholdToSlider(double x, Ctl text, Ctl slider, int index, double topDbu = -1000)
 {
     const int o = Channel() - 8;
     const int unit = ModDevice::OutputUnit;
@@ -78,6 +77,8 @@ void OutThresholdToSlider(double x, Ctl text, Ctl slider, int index, double topD
     }
     CW::SetValue(slider, index, max - ModCommon::OutputLevelIndex(x, shown));
 }
+
+} // namespace
 
 void CompressorEnableClicked(int side)
 {

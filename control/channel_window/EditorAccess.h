@@ -55,8 +55,4 @@ void SendShownChannel(Send send, SendLinked sendLinked)
     CW::SetChnPresetChanged(Device(), ch);
 }
 
-// An output threshold typed in the output unit: held to the model's grid (its top limit may be
-// given), then its nearest point, into the slider (compressor and limiter).
-void OutThresholdToSlider(double x, Ctl text, Ctl slider, int index, double topDbu = -1000);
-
 } // namespace BlockEditors

@@ -89,5 +89,4 @@ void GainKnobMove(int index, double y)
     CW::SetChnPresetChanged(Device(), int16_t(index));
 }
 
-
 } // namespace BlockEditors

@@ -35,7 +35,6 @@ QString Canonical(const QString& path)
 
 } // namespace
 
-
 bool ImportLogFile(Model& plot)
 {
     const auto choice = PickLogFile();

@@ -140,7 +140,8 @@ const char* TypeName(int type)
     return type == Aeq::FirOnly ? "FIR" : type == Aeq::IirOnly ? "IIR" : "FIR+IIR";
 }
 
-// FNV-1a over the bytes of every result the correction stage writes: any change of a bit shows.
+// FNV-1a over every result the correction stage writes, each number rounded to single precision:
+// a change of the computation shows, the last bits of another machine's vector maths do not.
 class OutputHash {
 public:
     void Add(const void* data, size_t size)
@@ -154,10 +155,14 @@ public:
     {
         const uint64_t n = v.size();
         Add(&n, sizeof n);
-        if (!v.empty())
-            Add(v.data(), v.size() * sizeof(T));
+        for (const T x : v)
+            Add(double(x));
     }
-    void Add(double v) { Add(&v, sizeof v); }
+    void Add(double v)
+    {
+        const float single = float(v);
+        Add(&single, sizeof single);
+    }
     void Add(const Aeq::FreqTrace& t)
     {
         Add(t.magnitude);
@@ -343,10 +348,10 @@ TEST(AeqSignalTest, ResamplesInputsOfAnyLength)
     EXPECT_LT(worst, 1e-3);
 }
 
-// The correction stage's every output, bit for bit, on settings that take each of its paths
+// The correction stage's every output, to single precision, on settings that take each of its paths
 // (types, room and loudspeaker, FIR phase shapes with and without phase correction, fixed and
 // automatic ranges and bands, boost limits, band counts): a rearrangement of the stage must not
-// change one bit.
+// change one of them.
 TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
 {
     const std::vector<double> ir = Room(60, {Peak(180, 8, -12), Peak(2500, 2, 5)}, 7);
@@ -362,22 +367,22 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         uint64_t hash;
     };
     const Case cases[] = {
-        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 7082842776700057807ull},
-        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 2310030415192697330ull},
-        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 11487549815658308617ull},
-        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 4552452736749141878ull},
-        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 10760872762567575504ull},
-        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 10058201657563351653ull},
-        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 18421233923492790124ull},
-        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 10086026412052038554ull},
-        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 8664872889679339985ull},
-        {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 12959096121621308341ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 391090943277225689ull},
-        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 4736474366984081935ull},
-        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 4415979174853899007ull},
-        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 2481156855546023250ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 12515732331031129370ull},
-        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 8329899668648698268ull},
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 14524248512056148327ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 14250475024180030567ull},
+        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 14543424445685640121ull},
+        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 3015140167605608487ull},
+        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 3040326288015506516ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 12931858324871877209ull},
+        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 15548566743089156401ull},
+        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 9352421191816149450ull},
+        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 6756140661971705363ull},
+        {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 5049782634107265109ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 6586396845691515529ull},
+        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 9756523577543620613ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 4773566545906583671ull},
+        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 8899945502236994702ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 13325282546085871999ull},
+        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 11458294457146038849ull},
     };
     for (const Case& c : cases) {
         Aeq::AeqParams p;

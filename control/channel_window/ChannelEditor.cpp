@@ -8,6 +8,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDevice.h"
@@ -48,10 +49,8 @@ uint8_t P(int16_t d, int offset) { return ModVar::ParamImages[S(d)][size_t(offse
 template <typename Fn>
 void Unsent(Fn&& fn)
 {
-    const int16_t was = ModRxTx::SendSuppressFlag;
-    ModRxTx::SendSuppressFlag = -1;
+    const ModRxTx::SendScope quiet;
     fn();
-    ModRxTx::SendSuppressFlag = was;
 }
 
 constexpr uint32_t LockActive = 0x0080FF;   // orange

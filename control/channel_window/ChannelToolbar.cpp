@@ -8,6 +8,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncLevels.h"
@@ -149,7 +150,7 @@ void FactoryRecall(int16_t d)
         ModCalibrate::ReadChannelCalibration(d);
     ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
     {
-        const FlagScope quiet(ModRxTx::SendSuppressFlag);
+        const ModRxTx::SendScope quiet;
         ModFunc::ShowDevicePage(d);
         const int16_t page = ModDevice::EditorPage[s];
         if (page >= 0 && page < 16)

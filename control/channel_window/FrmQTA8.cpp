@@ -392,7 +392,7 @@ FrmQTA8* FrmQTA8::Instance() { return TheWindow; }
 QWidget* FrmQTA8::Control(Ctl control, int index) const
 {
     auto it = bound_.find({control, index});
-    return it == bound_.end() ? nullptr : it->second;
+    return it == bound_.end() ? nullptr : it->second.widget;
 }
 
 int FrmQTA8::ShownFrame() const
@@ -407,7 +407,8 @@ QWidget* FrmQTA8::Bind(Ctl control, int index, QWidget* widget, bool named)
 {
     if (named)
         widget->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(CW::Name(control))).arg(index));
-    bound_.emplace(Key{control, index}, widget);
+    const Key key{control, index};
+    bound_.emplace(key, Bound{widget, ApplierFor(key, widget)});
     return widget;
 }
 
@@ -782,7 +783,7 @@ void FrmQTA8::ApplyStore()
                                      Prop::Mono,      Prop::Stereo,      Prop::LabelScale, Prop::Mute,
                                      Prop::BlockCaption1, Prop::SpeakerDrive, Prop::SpeakerCaption, Prop::Upload,
                                      Prop::Bridge,    Prop::ShowLock,    Prop::Locked,  Prop::LabelCursor};
-    for (const auto& [key, widget] : bound_)
+    for (const auto& [key, bound] : bound_)
         for (Prop p : Props)
             if (CW::Has(key.first, key.second, p))
                 Apply(key, p, CW::Get(key.first, key.second, p));
@@ -817,27 +818,27 @@ void FrmQTA8::Invoked(const CW::Call& call)
     const QVariantList& a = call.args;
     auto arg = [&](int k) { return k < a.size() ? a[k].toInt() : 0; };
     for (auto [it, last] = bound_.equal_range({call.control, call.index}); it != last; ++it) {
-        if (auto* level = dynamic_cast<UCMeterLabel*>(it->second)) {
+        if (auto* level = dynamic_cast<UCMeterLabel*>(it->second.widget)) {
             if (call.method == CW::Method::GestVuMeterLev)
                 level->GestVuMeterLev(int16_t(arg(0)), arg(1), arg(2), arg(3), arg(4));
             else if (call.method == CW::Method::SetLabelScale)
                 level->SetLabelScale(arg(0), int16_t(arg(1)), arg(2));
             else if (call.method == CW::Method::NoLoadInfoMeter)
                 level->NoLoadInfoMeter(arg(0) != 0);
-        } else if (auto* latency = dynamic_cast<UCLatencyShow*>(it->second)) {
+        } else if (auto* latency = dynamic_cast<UCLatencyShow*>(it->second.widget)) {
             if (call.method == CW::Method::SetLatency && a.size() >= 3)
                 latency->SetLatency(arg(0), a[1].toString(), arg(2));
             else if (call.method == CW::Method::showSingleLatency)
                 latency->showSingleLatency(arg(0), a.value(1).toBool());
-        } else if (auto* hf = dynamic_cast<UCHLimiter*>(it->second)) {
+        } else if (auto* hf = dynamic_cast<UCHLimiter*>(it->second.widget)) {
             if (call.method == CW::Method::VuMeter)
                 hf->VuMeter(arg(0));
-        } else if (auto* dlf = dynamic_cast<UCDLF*>(it->second)) {
+        } else if (auto* dlf = dynamic_cast<UCDLF*>(it->second.widget)) {
             if (call.method == CW::Method::printMeter)
                 dlf->printMeter(arg(0), arg(1));
             else if (call.method == CW::Method::printShow)
                 dlf->printShow();
-        } else if (auto* channel = dynamic_cast<UCMeterChn*>(it->second)) {
+        } else if (auto* channel = dynamic_cast<UCMeterChn*>(it->second.widget)) {
             if (call.method == CW::Method::GestVuMeterLev)
                 channel->GestVuMeterLev(int16_t(arg(0)), arg(1), arg(2), arg(3), arg(4), arg(5));
             else if (call.method == CW::Method::SetLabelScale)
@@ -854,128 +855,179 @@ void FrmQTA8::Apply(const Key& key, Prop property, const QVariant& value)
 {
     const auto [first, last] = bound_.equal_range(key);
     for (auto it = first; it != last; ++it)
-        ApplyTo(it->second, key, property, value);
+        (this->*it->second.apply)(it->second.widget, key, property, value);
 }
 
-void FrmQTA8::ApplyTo(QWidget* w, const Key& key, Prop property, const QVariant& value)
+FrmQTA8::Applier FrmQTA8::ApplierFor(const Key& key, QWidget* w) const
 {
-    if (ApplyPeq(w, property, value))
+    // In the order a widget could match two: PEQ pieces first, controls known by their name
+    // before the strips known by their type.
+    if (const Applier peq = PeqApplierFor(w))
+        return peq;
+    if (key.first == Ctl::UCBtnPage1)
+        return &FrmQTA8::ApplyPageSelector;
+    if (dynamic_cast<UCMeterLabel*>(w))
+        return &FrmQTA8::ApplyInputMeter;
+    if (dynamic_cast<UCBlockStrip*>(w))
+        return &FrmQTA8::ApplyBlockStrip;
+    if (dynamic_cast<UCLatencyShow*>(w))
+        return &FrmQTA8::ApplyLatency;
+    if (dynamic_cast<UCHLimiter*>(w))
+        return &FrmQTA8::ApplyHfLimiter;
+    if (dynamic_cast<UCDLF*>(w))
+        return &FrmQTA8::ApplyLoudness;
+    if (dynamic_cast<UCLink*>(w))
+        return &FrmQTA8::ApplyLink;
+    if (key.first == Ctl::ImageLedLim)
+        return &FrmQTA8::ApplyReductionLamp;
+    if (key.first == Ctl::ImageStandBy)
+        return &FrmQTA8::ApplyStandbyPicture;
+    if (dynamic_cast<RoutingCheck*>(w))
+        return &FrmQTA8::ApplyRoutingCheck;
+    return &FrmQTA8::ApplyPlain;
+}
+
+void FrmQTA8::ApplyPageSelector(QWidget* w, const Key&, Prop property, const QVariant& value)
+{
+    // The selector paints its own state; only its place comes from the store.
+    if (property == Prop::Left)
+        w->move(Twips::ToPixels(value.toDouble()), w->y());
+    else if (property == Prop::Visible)
+        w->setVisible(value.toBool());
+    pageButtons_->Refresh();
+}
+
+void FrmQTA8::ApplyInputMeter(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    auto* meter = static_cast<UCMeterLabel*>(w);
+    // The input meters' scale comes as a property: 1 for the raised input scale.
+    if (property == Prop::LabelScale)
+        meter->SetLabelScale(value.toInt(), ModDevice::EditorDevice, key.second);
+    else if (property == Prop::Visible)
+        meter->setVisible(value.toBool());
+    else if (property == Prop::Left)
+        meter->move(Twips::ToPixels(value.toDouble()), meter->y());
+}
+
+void FrmQTA8::ApplyBlockStrip(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    auto* strip = static_cast<UCBlockStrip*>(w);
+    auto* out = dynamic_cast<UCBlockOutput*>(w);
+    const QVariantList v = value.toList();
+    switch (property) {
+    case Prop::Mute:
+        strip->UploadMute(value.toInt());
         return;
-    if (key.first == Ctl::UCBtnPage1) {
-        // The selector paints its own state; only its place comes from the store.
-        if (property == Prop::Left)
-            w->move(Twips::ToPixels(value.toDouble()), w->y());
-        else if (property == Prop::Visible)
-            w->setVisible(value.toBool());
-        pageButtons_->Refresh();
+    case Prop::BlockCaption1:
+        if (out)
+            out->UploadBlockCaption(1, value.toString());
+        return;
+    case Prop::SpeakerDrive:
+        if (out)
+            out->UploadSpeakerDrive(value.toString());
+        return;
+    case Prop::SpeakerCaption:
+        if (out && v.size() >= 2)
+            out->UploadSpeakerCaption(v[0].toString(), v[1].toString());
+        return;
+    case Prop::Upload:
+        if (out && v.size() >= 4)
+            out->BlockUpload(v[0].toInt(), v[1].toInt(), v[2].toBool(), v[3].toBool());
+        return;
+    case Prop::Bridge:
+        if (out)
+            out->RefreshBridge(value.toInt());
+        return;
+    case Prop::ShowLock:
+        if (out && v.size() >= 2)
+            out->ShowLock(v[0].toBool(), v[1].toBool());
+        return;
+    default:
+        ApplyPlain(w, key, property, value);   // placement
+    }
+}
+
+void FrmQTA8::ApplyLatency(QWidget* w, const Key&, Prop property, const QVariant& value)
+{
+    auto* latency = static_cast<UCLatencyShow*>(w);
+    const QVariantList v = value.toList();
+    if (property == Prop::Count && v.size() >= 2)
+        latency->Inizialize(v[0].toInt(), v[1].toInt());
+    else if (property == Prop::Left)
+        latency->move(Twips::ToPixels(value.toDouble()), latency->y());
+    else if (property == Prop::Visible)
+        latency->setVisible(value.toBool());
+}
+
+void FrmQTA8::ApplyHfLimiter(QWidget* w, const Key&, Prop property, const QVariant& value)
+{
+    auto* hf = static_cast<UCHLimiter*>(w);
+    const QVariantList v = value.toList();
+    if (property == Prop::Upload && v.size() >= 3)
+        hf->Upload(v[0].toInt(), v[1].toInt(), int16_t(v[2].toInt()));
+    else if (property == Prop::Locked && v.size() >= 2)
+        hf->Locked(v[0].toBool(), v[1].toBool());
+}
+
+void FrmQTA8::ApplyLoudness(QWidget* w, const Key&, Prop property, const QVariant& value)
+{
+    auto* dlf = static_cast<UCDLF*>(w);
+    const QVariantList v = value.toList();
+    if (property == Prop::Upload && v.size() >= 6)
+        dlf->Upload(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt());
+    else if (property == Prop::Enabled) {
+        // The amplifier keeps loudness settings for the first inputs only: on the others
+        // the strip gives way to a note rather than taking clicks that change nothing.
+        dlf->setEnabled(value.toBool());
+        dlf->setVisible(value.toBool());
+        if (loudnessNote_)
+            loudnessNote_->setVisible(!value.toBool());
+    }
+}
+
+void FrmQTA8::ApplyLink(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    auto* link = static_cast<UCLink*>(w);
+    const QVariantList v = value.toList();
+    if (property == Prop::Count) {
+        link->Initialize(value.toInt());
+        PlaceLinkFrames();
+    }
+    else if (property == Prop::Mono && v.size() >= 2)
+        link->SetMono(key.second, v[0].toInt() != 0, v[1].toBool());
+    else if (property == Prop::Stereo && v.size() >= 2)
+        link->SetStereo(key.second, v[0].toInt() != 0, v[1].toBool());
+    else if (property == Prop::Visible && key.second == 0)
+        link->parentWidget()->setVisible(value.toBool());
+}
+
+void FrmQTA8::ApplyReductionLamp(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    if (property != Prop::Picture) {
+        ApplyPlain(w, key, property, value);
         return;
     }
-    if (auto* meter = dynamic_cast<UCMeterLabel*>(w)) {
-        // The input meters' scale comes as a property: 1 for the raised input scale.
-        if (property == Prop::LabelScale)
-            meter->SetLabelScale(value.toInt(), ModDevice::EditorDevice, key.second);
-        else if (property == Prop::Visible)
-            meter->setVisible(value.toBool());
-        else if (property == Prop::Left)
-            meter->move(Twips::ToPixels(value.toDouble()), meter->y());
-        return;
-    }
-    if (auto* strip = dynamic_cast<UCBlockStrip*>(w)) {
-        auto* out = dynamic_cast<UCBlockOutput*>(w);
-        const QVariantList v = value.toList();
-        switch (property) {
-        case Prop::Mute:
-            strip->UploadMute(value.toInt());
-            return;
-        case Prop::BlockCaption1:
-            if (out)
-                out->UploadBlockCaption(1, value.toString());
-            return;
-        case Prop::SpeakerDrive:
-            if (out)
-                out->UploadSpeakerDrive(value.toString());
-            return;
-        case Prop::SpeakerCaption:
-            if (out && v.size() >= 2)
-                out->UploadSpeakerCaption(v[0].toString(), v[1].toString());
-            return;
-        case Prop::Upload:
-            if (out && v.size() >= 4)
-                out->BlockUpload(v[0].toInt(), v[1].toInt(), v[2].toBool(), v[3].toBool());
-            return;
-        case Prop::Bridge:
-            if (out)
-                out->RefreshBridge(value.toInt());
-            return;
-        case Prop::ShowLock:
-            if (out && v.size() >= 2)
-                out->ShowLock(v[0].toBool(), v[1].toBool());
-            return;
-        default:
-            break;   // placement below
-        }
-    }
-    if (auto* latency = dynamic_cast<UCLatencyShow*>(w)) {
-        const QVariantList v = value.toList();
-        if (property == Prop::Count && v.size() >= 2)
-            latency->Inizialize(v[0].toInt(), v[1].toInt());
-        else if (property == Prop::Left)
-            latency->move(Twips::ToPixels(value.toDouble()), latency->y());
-        else if (property == Prop::Visible)
-            latency->setVisible(value.toBool());
-        return;
-    }
-    if (auto* hf = dynamic_cast<UCHLimiter*>(w)) {
-        const QVariantList v = value.toList();
-        if (property == Prop::Upload && v.size() >= 3)
-            hf->Upload(v[0].toInt(), v[1].toInt(), int16_t(v[2].toInt()));
-        else if (property == Prop::Locked && v.size() >= 2)
-            hf->Locked(v[0].toBool(), v[1].toBool());
-        return;
-    }
-    if (auto* dlf = dynamic_cast<UCDLF*>(w)) {
-        const QVariantList v = value.toList();
-        if (property == Prop::Upload && v.size() >= 6)
-            dlf->Upload(v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toInt());
-        else if (property == Prop::Enabled) {
-            // The amplifier keeps loudness settings for the first inputs only: on the others
-            // the strip gives way to a note rather than taking clicks that change nothing.
-            dlf->setEnabled(value.toBool());
-            dlf->setVisible(value.toBool());
-            if (loudnessNote_)
-                loudnessNote_->setVisible(!value.toBool());
-        }
-        return;
-    }
-    if (auto* link = dynamic_cast<UCLink*>(w)) {
-        const QVariantList v = value.toList();
-        if (property == Prop::Count) {
-            link->Initialize(value.toInt());
-            PlaceLinkFrames();
-        }
-        else if (property == Prop::Mono && v.size() >= 2)
-            link->SetMono(key.second, v[0].toInt() != 0, v[1].toBool());
-        else if (property == Prop::Stereo && v.size() >= 2)
-            link->SetStereo(key.second, v[0].toInt() != 0, v[1].toBool());
-        else if (property == Prop::Visible && key.second == 0)
-            link->parentWidget()->setVisible(value.toBool());
-        return;
-    }
-    if (key.first == Ctl::ImageLedLim && property == Prop::Picture) {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, Twips::Bgr(value.toInt() == 0 ? ReductionIdle : ReductionActive));
-        w->setPalette(pal);
-        return;
-    }
-    if (key.first == Ctl::ImageStandBy && property == Prop::Picture) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Twips::Bgr(value.toInt() == 0 ? ReductionIdle : ReductionActive));
+    w->setPalette(pal);
+}
+
+void FrmQTA8::ApplyStandbyPicture(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    if (property == Prop::Picture)
         ShowStandby(value.toString() == QLatin1String("ImgStandbyOn"));
-        return;
-    }
-    if (auto* check = dynamic_cast<RoutingCheck*>(w)) {
-        if (property == Prop::Picture)
-            check->SetOn(value.toString() == QLatin1String("ImgRoutOn"));
-        return;
-    }
+    else
+        ApplyPlain(w, key, property, value);
+}
+
+void FrmQTA8::ApplyRoutingCheck(QWidget* w, const Key&, Prop property, const QVariant& value)
+{
+    if (property == Prop::Picture)
+        static_cast<RoutingCheck*>(w)->SetOn(value.toString() == QLatin1String("ImgRoutOn"));
+}
+
+void FrmQTA8::ApplyPlain(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
     switch (property) {
     case Prop::Min:
     case Prop::Max:

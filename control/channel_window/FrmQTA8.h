@@ -74,7 +74,25 @@ private:
     // The widget takes the control's name unless it keeps its own (a frame found by caption).
     QWidget* Bind(ChannelWindow::Ctl control, int index, QWidget* widget, bool named = true);
     void Apply(const Key& key, ChannelWindow::Prop property, const QVariant& value);
-    void ApplyTo(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    // How a bound widget takes a property: one apply per kind of widget, chosen when it is bound.
+    using Applier = void (FrmQTA8::*)(QWidget*, const Key&, ChannelWindow::Prop, const QVariant&);
+    struct Bound {
+        QWidget* widget;
+        Applier apply;
+    };
+    Applier ApplierFor(const Key& key, QWidget* w) const;
+    void ApplyPageSelector(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyInputMeter(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyBlockStrip(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyLatency(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyHfLimiter(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyLoudness(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyLink(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyReductionLamp(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyStandbyPicture(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyRoutingCheck(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    // Any other widget: values, texts, colours and placement.
+    void ApplyPlain(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
     // Editors (FrmQTA8Editors.cpp).
     void BuildEditors(QWidget* in, QWidget* out, QWidget* level);
     QLabel* AddTriple(QWidget* frame, const QString& caption, ChannelWindow::Ctl text, ChannelWindow::Ctl slider, int index,
@@ -90,10 +108,13 @@ private:
     // Lock covers, lock pictures and the standby panel (FrmQTA8Covers.cpp).
     void BuildCovers();
     static void ApplyValue(QWidget* w, ChannelWindow::Prop property, const QVariant& value);
-    // The PEQ frames and the channel plot (FrmQTA8Peq.cpp). ApplyPeq answers true when it took
-    // the property.
+    // The PEQ frames and the channel plot (FrmQTA8Peq.cpp) with their applies (null: not a PEQ
+    // piece).
     void BuildPeq(QWidget* in, QWidget* out);
-    bool ApplyPeq(QWidget* w, ChannelWindow::Prop property, const QVariant& value);
+    Applier PeqApplierFor(QWidget* w) const;
+    void ApplyPeqKnob(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyArrows(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ApplyChannelPlot(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
     void InvokePlot(const ChannelWindow::Call& call);
     // Every bound control takes what the store holds (the window opens on a filled store).
     void ApplyStore();
@@ -112,7 +133,7 @@ private:
     QWidget* toolbar_ = nullptr;
     UCBtnPage* pageButtons_ = nullptr;
     UCPlot* plot_ = nullptr;
-    std::multimap<Key, QWidget*> bound_;
+    std::multimap<Key, Bound> bound_;
     QWidget* pages_[3] = {};
     QWidget* linkFrames_[2] = {};
     QWidget* loudnessNote_ = nullptr;   // shown in place of the loudness strip where it has no settings

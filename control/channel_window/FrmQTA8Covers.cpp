@@ -115,7 +115,7 @@ void FrmQTA8::BuildCovers()
     // Polarity: the outputs' switch in their gain frame, the inputs' polarity row.
     QWidget* outGain = Block(out, "GAIN");
     for (auto [it, last] = bound_.equal_range({Ctl::UCBtnPolarity, 16}); it != last; ++it) {
-        QWidget* inv = it->second;
+        QWidget* inv = it->second.widget;
         Bind(Ctl::FrameParam, 20, inv, false);
         if (inv->parentWidget() == outGain)
             cover(55, outGain, Inside(outGain, inv->geometry().adjusted(-2, -2, 2, 2)));

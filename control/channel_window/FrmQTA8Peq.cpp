@@ -286,23 +286,36 @@ void FrmQTA8::BuildPeq(QWidget* in, QWidget* out)
     });
 }
 
-bool FrmQTA8::ApplyPeq(QWidget* w, Prop property, const QVariant& value)
+FrmQTA8::Applier FrmQTA8::PeqApplierFor(QWidget* w) const
 {
-    if (auto* knob = dynamic_cast<PeqKnob*>(w)) {
-        if (property == Prop::Picture) {
-            knob->SetPicture(value.toInt());
-            return true;
-        }
-        return false;   // place and enabled state below
-    }
+    if (dynamic_cast<PeqKnob*>(w))
+        return &FrmQTA8::ApplyPeqKnob;
     if (dynamic_cast<QArrows*>(w))
-        return property != Prop::Enabled && property != Prop::Visible;   // the value lives in the store
-    if (w == plot_) {
-        if (property == Prop::LabelCursor)
-            plot_->SetLabelCursor(int16_t(value.toInt()));
-        return true;
-    }
-    return false;
+        return &FrmQTA8::ApplyArrows;
+    if (w == plot_)
+        return &FrmQTA8::ApplyChannelPlot;
+    return nullptr;
+}
+
+void FrmQTA8::ApplyPeqKnob(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    if (property == Prop::Picture)
+        static_cast<PeqKnob*>(w)->SetPicture(value.toInt());
+    else
+        ApplyPlain(w, key, property, value);   // place and enabled state
+}
+
+void FrmQTA8::ApplyArrows(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    // The value lives in the store.
+    if (property == Prop::Enabled || property == Prop::Visible)
+        ApplyPlain(w, key, property, value);
+}
+
+void FrmQTA8::ApplyChannelPlot(QWidget*, const Key&, Prop property, const QVariant& value)
+{
+    if (property == Prop::LabelCursor)
+        plot_->SetLabelCursor(int16_t(value.toInt()));
 }
 
 void FrmQTA8::InvokePlot(const CW::Call& call)

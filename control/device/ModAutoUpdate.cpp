@@ -11,6 +11,7 @@
 #include "control/groups/ModGroup.h"
 #include "control/strip/ModMonitor.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/app/MainWindowView.h"
 #include "control/params/ChannelWindow.h"
@@ -40,15 +41,6 @@ constexpr uint8_t PresetChangedBit = 0x02;
 
 // -1 while a pass runs: its transactions' failure boxes let the tick run meanwhile.
 int16_t passRunning = 0;
-
-// Sending allowed for one transaction inside a suppressed stretch.
-struct Unsuppressed {
-    Unsuppressed() : saved(ModRxTx::SendSuppressFlag) { ModRxTx::SendSuppressFlag = 0; }
-    ~Unsuppressed() { ModRxTx::SendSuppressFlag = saved; }
-    Unsuppressed(const Unsuppressed&) = delete;
-    Unsuppressed& operator=(const Unsuppressed&) = delete;
-    int16_t saved;
-};
 
 DeviceConnRecord& Conn(int16_t d) { return ModVar::DeviceConn[size_t(d)]; }
 bool EditorShows(int16_t d) { return Conn(d).EditorOpen != 0; }
@@ -296,7 +288,7 @@ void CommonTail(int16_t d)
     if (ModCommon::AutoswitchEditorOpen != 0)
         AutoswitchEditor::RefreshFormAutoSwitch(d);
     if (Conn(d).EditorOpen == -1) {
-        FlagScope suppressed(ModRxTx::SendSuppressFlag);
+        const ModRxTx::SendScope suppressed;
         ModFunc::AlignLinkedChannels(d);
     }
     EqualizerNotification(d);
@@ -327,7 +319,7 @@ void PassAfterProgramChange(int16_t d)
     ReadChangedOutputFirs(d);
     ShowDeviceWindow(d);
     {
-        FlagScope suppressed(ModRxTx::SendSuppressFlag);
+        const ModRxTx::SendScope suppressed;
         ModFunc::ShowDevicePage(d);
         if (EditorPage(d) < ChannelPages) {
             ModFunc::ShowChannelPage(d);
@@ -356,7 +348,7 @@ void PassBlockByBlock(int16_t d, bool blocksRead)
     }
     ReadChangedOutputFirs(d);
     {
-        FlagScope suppressed(ModRxTx::SendSuppressFlag);
+        const ModRxTx::SendScope suppressed;
         if (blocksRead) {
             RefreshLockState(d);
             RefreshEditorChannels(d);
@@ -431,7 +423,7 @@ void SyncChangedDevice()
         PassBlockByBlock(d, blocksRead);
 
     ModCommon::SyncInputFirMask = ModCommon::SyncOutputFirMask = 0;
-    ModRxTx::SendSuppressFlag = 0;
+    ModRxTx::ClearSendSuppress();
     MainWindow::Window.Call(&MainWindow::View::ShowGuiUpdating, false);
 }
 
@@ -527,7 +519,8 @@ void RefreshLockState(int16_t& device)
                 continue;
             bool written = false;
             {
-                Unsuppressed send;
+                // sending allowed for one transaction inside the suppressed stretch
+                const ModRxTx::SendScope send(ModRxTx::SendScope::Allow);
                 written = RestoreBandMask(d, ch, group, true);
             }
             if (written && EditorPage(d) == ch)
@@ -552,7 +545,8 @@ void RefreshLockState(int16_t& device)
             MarkMemberOutOfStep(group, slot);
             grouped = uint8_t(grouped | mask);
             CInfo(groupedAt) = uint8_t(CInfo(groupedAt) | mask);
-            Unsuppressed send;
+            // sending allowed for one transaction inside the suppressed stretch
+            const ModRxTx::SendScope send(ModRxTx::SendScope::Allow);
             WriteInfoBytes(d, IF::GroupedChannels, 0, {grouped});
             break;
         }

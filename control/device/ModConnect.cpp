@@ -16,6 +16,7 @@
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/params/ModFuncLevels.h"
@@ -426,7 +427,7 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
     DeviceConnRecord& conn = Conn(slot);
     if (conn.Listed != -1 || conn.OnLine != 0)
         return -1;
-    ModRxTx::SendSuppressFlag = 0;
+    ModRxTx::ClearSendSuppress();
     // Called while another exchange waits (from its event loop), the identify would be refused
     // untouched and look like a device that does not answer.
     if (ModRxTx::TransactionActive()) {

@@ -7,6 +7,7 @@
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
 #include "platform/SerialTransport.h"
@@ -250,7 +251,7 @@ int16_t SearchSession::TakeReply(uint8_t code, const QByteArray& reply)
 
 bool SearchSession::ConnectCheckTcpIp(const QString& address, int slot)
 {
-    ModRxTx::SendSuppressFlag = 0;
+    ModRxTx::ClearSendSuppress();
     if (tcp_->IsConnected(slot))
         tcp_->Disconnect(slot);
     {
@@ -296,7 +297,7 @@ bool SearchSession::Record(const QString& address, int16_t linkKind)
 bool SearchSession::SearchNumCom()
 {
     SerialTransport& serial = ModRxTx::Serial();
-    ModRxTx::SendSuppressFlag = 0;
+    ModRxTx::ClearSendSuppress();
     for (int port = 1; port <= Times.lastComPort; ++port) {
         if (serial.IsOpen())
             serial.Close();

@@ -3,6 +3,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/groups/GroupWindowModel.h"
 #include "control/groups/ModEditGroup.h"
@@ -438,11 +439,9 @@ void AddGroupModel::SyncGroup(int16_t g)
         r.SyncFlag[size_t(slot)] = 0;
 
         if (ModVar::DeviceConn[size_t(d)].EditorOpen != 0 && ModDevice::EditorChannel[size_t(d)] == ch) {
-            const int16_t previous = ModRxTx::SendSuppressFlag;
-            ModRxTx::SendSuppressFlag = -1;
+            const ModRxTx::SendScope quiet;
             ModFunc::ShowChannelPage(d);
             ModGraph::RefreshChannelPlot(d, int16_t(ch));
-            ModRxTx::SendSuppressFlag = previous;
         }
     }
 }

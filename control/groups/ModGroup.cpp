@@ -3,6 +3,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/groups/GroupWindowModel.h"
 #include "control/groups/ModEditGroup.h"
@@ -65,10 +66,8 @@ bool PageShows(int16_t device, int channel)
 
 void RedrawChannelPage(int16_t device)
 {
-    const int16_t previous = ModRxTx::SendSuppressFlag;
-    ModRxTx::SendSuppressFlag = -1;
+    const ModRxTx::SendScope quiet;
     ModFunc::ShowChannelPage(device);
-    ModRxTx::SendSuppressFlag = previous;
 }
 
 // The input's group band mask and group bit cleared on its amplifier.

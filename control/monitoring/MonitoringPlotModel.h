@@ -2,8 +2,9 @@
 // value scales with their home ranges, time-zoom presets and view history, the axis label
 // values, the traces and the standby and protection bands reduced to one or two points per
 // pixel column, the value read-outs, the zoom, shift and undo tools and the drag captions.
-// UCPlotMonitoring owns one and paints what it computes; the loaded log and the view state are
-// the monitoring module's (ModMonitoring::LogTimes ..., ViewXMin ...), the sessions and the time
+// UCPlotMonitoring owns one and paints what it computes. The reduction rules are in
+// MonitoringPlotReducers.h (with the model's drawing), the log-file commands in
+// MonitoringLogCommands.h. The loaded log and the view state are the monitoring module's (ModMonitoring::LogTimes ..., ViewXMin ...), the sessions and the time
 // origin ModFileLog's.
 //
 // Pixels: x from the plot's left edge, y from its top, as the plot picture counts them. Times
@@ -233,14 +234,7 @@ public:
     int32_t ShiftTimeDelta(float x, float anchor) const;
     std::array<float, Traces> ShiftValueDeltas(float y, float anchor) const;
 
-    // ---- Log files (true when a log was loaded: the caller redraws) ----------------------------
-    // A log chosen with the file dialog; "Can't import log file" for an empty or foreign file.
-    bool ImportLogFile();
-    // The logs of the device selected in the monitoring window; "Reload" when it has none.
-    bool ReloadLogFile();
-    // Deletes a chosen log after Yes: only a log (format byte 2) of the "Log" folder, never one
-    // a device is writing.
-    void DeleteLogFile();
+    // ---- Log files (MonitoringLogCommands loads them) -------------------------------------------
     // After a load: default scales, the model's trace set, a new history.
     void AfterLoad();
 

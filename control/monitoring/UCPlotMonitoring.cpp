@@ -1,6 +1,7 @@
 #include "control/monitoring/UCPlotMonitoring.h"
 
 #include "control/monitoring/ModFileLog.h"
+#include "control/monitoring/MonitoringLogCommands.h"
 #include "control/monitoring/UCSelectCurve.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/Twips.h"
@@ -577,14 +578,14 @@ void UCPlotMonitoring::Press(Button button)
 {
     switch (button) {
     case BtnLoad:
-        if (model_.ImportLogFile())
+        if (MonitoringLogCommands::ImportLogFile(model_))
             AfterLoad();
         break;
     case BtnReload:
-        if (model_.ReloadLogFile())
+        if (MonitoringLogCommands::ReloadLogFile(model_))
             AfterLoad();
         break;
-    case BtnDelete: model_.DeleteLogFile(); break;
+    case BtnDelete: MonitoringLogCommands::DeleteLogFile(); break;
     case BtnTime: OpenZoomMenu(); break;
     case BtnZoomArea: case BtnZoomAreaX: case BtnZoomAreaY: case BtnShiftX: case BtnShiftY: {
         const int tool = button == BtnZoomArea ? ToolZoomArea : button == BtnZoomAreaX ? ToolZoomAreaX

@@ -2,6 +2,7 @@
 
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
 #include "control/channel_window/ChannelEditor.h"
@@ -180,9 +181,8 @@ void ShowDevicePage(int16_t d)
     }
     // The one step that sends whatever the caller's flag: input thresholds the amplifier
     // cannot hold are corrected on the amplifier too.
-    const int16_t suppressed = ModRxTx::SendSuppressFlag;
-    ModRxTx::SendSuppressFlag = 0;
     if (model >= 32 && model <= 41 && model != 35) {
+        const ModRxTx::SendScope sending(ModRxTx::SendScope::Allow);
         for (int ch = 0; ch < InputCount(d); ++ch) {
             uint8_t& t = P(d, PF::InputCmpThreshold + ch);
             if (t > 195 || t < 15) {
@@ -191,7 +191,6 @@ void ShowDevicePage(int16_t d)
             }
         }
     }
-    ModRxTx::SendSuppressFlag = suppressed;
     for (int o = 0; o < OutputCount(d); ++o) {
         const int mode = P(d, PF::XoverMode + o);
         if (mode == 0) {

@@ -5,6 +5,7 @@
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDelay.h"
@@ -373,10 +374,8 @@ void ResetBands(int16_t device, int c, bool redraw)
             ComputeBandCurve(device, b, c);
         SendBand(device, r);
         if (shown) {
-            const int16_t previous = ModRxTx::SendSuppressFlag;
-            ModRxTx::SendSuppressFlag = -1;
+            const ModRxTx::SendScope quiet;
             SendPeqBand(device, int16_t(b), int16_t(c));
-            ModRxTx::SendSuppressFlag = previous;
         }
     }
     if (shown)

@@ -3,11 +3,11 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPages.h"
 #include "control/response/ModGraph.h"
-#include "control/app/FlagScope.h"
 #include "platform/ModuleState.h"
 
 namespace ModPrograms {
@@ -26,7 +26,7 @@ void Reset()
 
 void RefreshChannelWindow(int16_t device)
 {
-    const FlagScope suppress(ModRxTx::SendSuppressFlag);
+    const ModRxTx::SendScope suppress;
     ModFunc::ShowDevicePage(device);
     if (ModDevice::EditorPage[size_t(device)] < 16) {
         ModFunc::ShowChannelPage(device);

@@ -11,6 +11,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/groups/ModGroup.h"
 #include "control/params/BlockFrame.h"
@@ -555,9 +556,8 @@ void SettingsEditor::LabelReset_Click(int16_t input)
 
     if (ModVar::DeviceConn[size_t(d)].EditorOpen != 0 && ModDevice::EditorPage[size_t(d)] == input) {
         for (int16_t band = 0; band < 12; ++band) {
-            ModRxTx::SendSuppressFlag = -1;
+            const ModRxTx::SendScope quiet;
             ModFunc::SendPeqBand(d, band, input);
-            ModRxTx::SendSuppressFlag = 0;
         }
     }
 

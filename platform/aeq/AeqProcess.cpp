@@ -730,79 +730,124 @@ std::vector<double> Processor::ResidualExcessPhase(double low, double high) cons
     return excess;
 }
 
+// The correction's ranges: the automatic ones (reported), or the user's where set.
+struct Processor::CorrectionRanges {
+    double magnLow = 0, magnHigh = 0, phaseLow = 0, phaseHigh = 0;
+};
+
+// What is asked of the correction: which filters, the weights over frequency, the ceiling of the
+// boost and the response it should have.
+struct Processor::CorrectionPlan {
+    double maxBoost = 0;
+    bool useIir = false, useFir = false, correctsPhase = false, room = false;
+    std::vector<double> residual, weight, phaseWeight, ceiling, desired;
+};
+
+struct Processor::IirPart {
+    std::vector<AeqIir::Band> bands;
+    std::vector<double> db;
+    double offset = 0;
+};
+
+struct Processor::FirPart {
+    std::vector<double> taps = {1.0};
+    int latency = 0;
+};
+
 void Processor::RunCorrection(const AeqParams& p, Results& out)
 {
-    const size_t n = grid_.size();
-    const double maxBoost = std::isfinite(p.maxBoost) ? std::max(p.maxBoost, 0.0) : 0.0;
+    const CorrectionRanges ranges = CorrectionRangesFor(p, out);
+    const CorrectionPlan plan = PlanCorrection(p, ranges, out);
+    const IirPart iir = FitIirBands(p, ranges, plan, out);
+    const FirPart fir = DesignFirTaps(p, plan, iir, out);
+    CorrectionResponses(plan, iir, fir, out);
+    out.aeqValid = true;
+}
 
-    // Ranges and bands of both corrections.
-    double magnLow = 0, magnHigh = 0;
-    AutoRange(grid_, responseDb_, p.mode, magnLow, magnHigh);
-    double phaseLow = std::max(magnLow, 20.0), phaseHigh = std::min(magnHigh, p.mode == 0 ? 1000.0 : 8000.0);
-    if (!(phaseHigh > phaseLow))
-        phaseHigh = std::min(20000.0, phaseLow * 4);
-    out.magnitudeCorrection.autoMinFrequency = magnLow;
-    out.magnitudeCorrection.autoMaxFrequency = magnHigh;
-    out.phaseCorrection.autoMinFrequency = std::nearbyint(phaseLow);
-    out.phaseCorrection.autoMaxFrequency = std::nearbyint(phaseHigh);
+Processor::CorrectionRanges Processor::CorrectionRangesFor(const AeqParams& p, Results& out) const
+{
+    CorrectionRanges r;
+    AutoRange(grid_, responseDb_, p.mode, r.magnLow, r.magnHigh);
+    r.phaseLow = std::max(r.magnLow, 20.0);
+    r.phaseHigh = std::min(r.magnHigh, p.mode == 0 ? 1000.0 : 8000.0);
+    if (!(r.phaseHigh > r.phaseLow))
+        r.phaseHigh = std::min(20000.0, r.phaseLow * 4);
+    out.magnitudeCorrection.autoMinFrequency = r.magnLow;
+    out.magnitudeCorrection.autoMaxFrequency = r.magnHigh;
+    out.phaseCorrection.autoMinFrequency = std::nearbyint(r.phaseLow);
+    out.phaseCorrection.autoMaxFrequency = std::nearbyint(r.phaseHigh);
     if (!p.magnitude.autoRange && p.magnitude.maxFrequency > p.magnitude.minFrequency) {
-        magnLow = p.magnitude.minFrequency;
-        magnHigh = p.magnitude.maxFrequency;
+        r.magnLow = p.magnitude.minFrequency;
+        r.magnHigh = p.magnitude.maxFrequency;
     }
     if (!p.phase.autoRange && p.phase.maxFrequency > p.phase.minFrequency) {
-        phaseLow = p.phase.minFrequency;
-        phaseHigh = p.phase.maxFrequency;
+        r.phaseLow = p.phase.minFrequency;
+        r.phaseHigh = p.phase.maxFrequency;
     }
+    return r;
+}
+
+Processor::CorrectionPlan Processor::PlanCorrection(const AeqParams& p, const CorrectionRanges& r, Results& out) const
+{
+    const size_t n = grid_.size();
+    CorrectionPlan plan;
+    plan.maxBoost = std::isfinite(p.maxBoost) ? std::max(p.maxBoost, 0.0) : 0.0;
 
     // What the target asks of the correction, and the proposals where it should not all be given.
     std::vector<double> wanted(n);
     for (size_t i = 0; i < n; ++i)
         wanted[i] = targetDb_[i] - responseDb_[i];
-    out.magnitudeCorrection.bands = ProposeBands(grid_, wanted, magnLow, magnHigh, maxBoost);
+    out.magnitudeCorrection.bands = ProposeBands(grid_, wanted, r.magnLow, r.magnHigh, plan.maxBoost);
 
-    const bool useIir = p.correctionType == IirOnly || p.correctionType == FirAndIir;
-    const bool useFir = p.correctionType == FirOnly || p.correctionType == FirAndIir;
+    plan.useIir = p.correctionType == IirOnly || p.correctionType == FirAndIir;
+    plan.useFir = p.correctionType == FirOnly || p.correctionType == FirAndIir;
     // Only a mixed-phase FIR takes phase out; the other shapes leave no phase to propose bands for.
-    const bool correctsPhase = useFir && p.phase.enabled && !p.fir.minimumPhase && !p.fir.linearPhase;
-    const std::vector<double> residual = correctsPhase ? ResidualExcessPhase(phaseLow, phaseHigh) : std::vector<double>{};
-    out.phaseCorrection.bands = correctsPhase ? ProposePhaseBands(grid_, residual, phaseLow, phaseHigh)
-                                              : std::vector<CorrectionBandParams>{CorrectionBandParams{}};
+    plan.correctsPhase = plan.useFir && p.phase.enabled && !p.fir.minimumPhase && !p.fir.linearPhase;
+    if (plan.correctsPhase)
+        plan.residual = ResidualExcessPhase(r.phaseLow, r.phaseHigh);
+    out.phaseCorrection.bands = plan.correctsPhase ? ProposePhaseBands(grid_, plan.residual, r.phaseLow, r.phaseHigh)
+                                                   : std::vector<CorrectionBandParams>{CorrectionBandParams{}};
     const auto& magnBands = p.magnitude.autoBands ? out.magnitudeCorrection.bands : p.magnitude.bands;
     const auto& phaseBands = p.phase.autoBands ? out.phaseCorrection.bands : p.phase.bands;
-    std::vector<double> weight = p.magnitude.enabled ? CorrectionWeight(grid_, magnLow, magnHigh, magnBands)
-                                                     : std::vector<double>(n, 0.0);
-    std::vector<double> phaseWeight = p.phase.enabled ? CorrectionWeight(grid_, phaseLow, phaseHigh, phaseBands)
-                                                      : std::vector<double>(n, 0.0);
-    out.aeqScaleMagn = weight;
-    out.aeqScalePhase = phaseWeight;
+    plan.weight = p.magnitude.enabled ? CorrectionWeight(grid_, r.magnLow, r.magnHigh, magnBands)
+                                      : std::vector<double>(n, 0.0);
+    plan.phaseWeight = p.phase.enabled ? CorrectionWeight(grid_, r.phaseLow, r.phaseHigh, phaseBands)
+                                       : std::vector<double>(n, 0.0);
+    out.aeqScaleMagn = plan.weight;
+    out.aeqScalePhase = plan.phaseWeight;
     out.aeqScaleMagnValid = out.aeqScalePhaseValid = true;
 
     // What is designed: no boost beyond the loudspeaker's roll-offs, and in a room boosts only
     // where they are broad, so that the correction holds a step away from the microphone too (a
     // loudspeaker's own response keeps its narrow features wherever it is heard).
-    const bool room = p.mode == 0;
-    const std::vector<double> ceiling = BoostCeiling(grid_, responseDb_, maxBoost);
-    std::vector<double> desired(n);
+    plan.room = p.mode == 0;
+    plan.ceiling = BoostCeiling(grid_, responseDb_, plan.maxBoost);
+    plan.desired.resize(n);
     for (size_t i = 0; i < n; ++i)
-        desired[i] = weight[i] * wanted[i] + postDb_[i];
-    if (room)
-        desired = BroadBoosts(grid_, desired);
+        plan.desired[i] = plan.weight[i] * wanted[i] + postDb_[i];
+    if (plan.room)
+        plan.desired = BroadBoosts(grid_, plan.desired);
     for (size_t i = 0; i < n; ++i)
-        desired[i] = std::min(desired[i], ceiling[i]);
+        plan.desired[i] = std::min(plan.desired[i], plan.ceiling[i]);
+    return plan;
+}
 
-    // IIR: bands fitted where the correction works; elsewhere they should stay near 0 dB.
-    std::vector<AeqIir::Band> bands;
-    std::vector<double> iirDb(n, 0.0);
-    double iirOffset = 0;
-    if (useIir) {
+// IIR: bands fitted where the correction works; elsewhere they should stay near 0 dB.
+Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRanges& r, const CorrectionPlan& plan,
+                                          Results& out) const
+{
+    const size_t n = grid_.size();
+    IirPart iir;
+    iir.db.assign(n, 0.0);
+    if (plan.useIir) {
         std::vector<double> fitF, fitD, fitW, fitC;
         for (size_t i = 0; i < n; i += 3) {  // about 1/28 octave apart
             if (grid_[i] < 20 || grid_[i] > 20000)
                 continue;
             fitF.push_back(grid_[i]);
-            fitD.push_back(desired[i]);
-            fitW.push_back(weight[i] > 0.01 ? weight[i] : 0.05);
-            fitC.push_back(ceiling[i]);
+            fitD.push_back(plan.desired[i]);
+            fitW.push_back(plan.weight[i] > 0.01 ? plan.weight[i] : 0.05);
+            fitC.push_back(plan.ceiling[i]);
         }
         AeqIir::FitInput in;
         in.frequency = fitF;
@@ -811,20 +856,20 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
         in.bandCount = std::clamp(p.iir.filterCount, 1, 50);
         in.minGain = std::min(p.iir.minGain, p.iir.maxGain);
         in.maxGain = std::max(p.iir.minGain, p.iir.maxGain);
-        in.maxBoost = maxBoost;
+        in.maxBoost = plan.maxBoost;
         in.ceiling = fitC;
-        in.maxBoostQ = room ? 3 : PeqMath::BellQTable.back();
-        in.lowHz = std::max(20.0, magnLow / 1.3);
-        in.highHz = std::min(20000.0, magnHigh * 1.3);
+        in.maxBoostQ = plan.room ? 3 : PeqMath::BellQTable.back();
+        in.lowHz = std::max(20.0, r.magnLow / 1.3);
+        in.highHz = std::min(20000.0, r.magnHigh * 1.3);
         const auto fit = AeqIir::Fit(in);
-        bands = fit.bands;
-        iirOffset = fit.offset;
-        iirDb = AeqIir::CurveDb(bands, grid_);
+        iir.bands = fit.bands;
+        iir.offset = fit.offset;
+        iir.db = AeqIir::CurveDb(iir.bands, grid_);
     }
     out.iirFreq.clear();
     out.iirGain.clear();
     out.iirQ.clear();
-    for (const auto& b : bands) {
+    for (const auto& b : iir.bands) {
         out.iirFreq.push_back(b.frequency);
         out.iirGain.push_back(b.gainCode);
         out.iirQ.push_back(b.qCode);
@@ -834,17 +879,22 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
         out.iirGain = {30};
         out.iirQ = {16};
     }
+    return iir;
+}
 
-    // FIR: the rest of the correction, faded out above its upper frequency.
-    std::vector<double> firTaps = {1.0};
-    int latency = 0;
-    if (useFir) {
+// FIR: the rest of the correction, faded out above its upper frequency.
+Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const CorrectionPlan& plan, const IirPart& iir,
+                                            Results& out) const
+{
+    const size_t n = grid_.size();
+    FirPart result;
+    if (plan.useFir) {
         std::vector<double> firDb(n);
         const double upper = std::isfinite(p.fir.upperFrequency) && p.fir.upperFrequency > 0 ? p.fir.upperFrequency : 24000;
         for (size_t i = 0; i < n; ++i) {
-            const double rest = desired[i] - iirOffset - iirDb[i];
+            const double rest = plan.desired[i] - iir.offset - iir.db[i];
             const double fade = grid_[i] <= upper ? 1.0 : Ramp(1 - std::log2(grid_[i] / upper) / 0.5);
-            firDb[i] = std::min(rest, ceiling[i] - iirDb[i]) * fade;
+            firDb[i] = std::min(rest, plan.ceiling[i] - iir.db[i]) * fade;
         }
         std::vector<double> excess;
         AeqFir::Phase shape = AeqFir::Phase::Mixed;
@@ -852,10 +902,10 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
             shape = AeqFir::Phase::Minimum;
         else if (p.fir.linearPhase)
             shape = AeqFir::Phase::Linear;
-        else if (correctsPhase) {
+        else if (plan.correctsPhase) {
             excess.resize(n);
             for (size_t i = 0; i < n; ++i)
-                excess[i] = -phaseWeight[i] * residual[i];
+                excess[i] = -plan.phaseWeight[i] * plan.residual[i];
         }
         AeqFir::Input fin;
         fin.frequency = grid_;
@@ -868,28 +918,34 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
         fin.minimizeLatency = p.fir.minimizeLatency;
         fin.minimizeError = p.fir.minimizeError;
         const auto fir = AeqFir::Design(fin);
-        firTaps = fir.taps;
-        latency = fir.latencySamples;
+        result.taps = fir.taps;
+        result.latency = fir.latencySamples;
         // The limit holds on every frequency: what the taps' truncation overshoots is taken off
         // their level (with a margin for between the bins checked).
-        const double over = CorrectionExcess(firTaps, bands, grid_, ceiling);
+        const double over = CorrectionExcess(result.taps, iir.bands, grid_, plan.ceiling);
         if (over > -0.005) {
             const double scale = std::pow(10.0, -(over + 0.005) / 20);
-            for (double& t : firTaps)
+            for (double& t : result.taps)
                 t *= scale;
         }
     }
-    out.firTaps = useFir ? firTaps : std::vector<double>{1.0};
-    out.firValue = latency;
-    out.firLatencyMs = latency / 48.0;
+    out.firTaps = plan.useFir ? result.taps : std::vector<double>{1.0};
+    out.firValue = result.latency;
+    out.firLatencyMs = result.latency / 48.0;
+    return result;
+}
 
-    // The correction's response: FIR taps and IIR bands on the cut's circle.
+// The correction's response (FIR taps and IIR bands on the cut's circle), alone and applied to
+// the cut response and to the smoothed one.
+void Processor::CorrectionResponses(const CorrectionPlan& plan, const IirPart& iir, const FirPart& fir, Results& out) const
+{
+    const size_t n = grid_.size();
     const int fft = cutLength_;
     const double binHz = double(kRate) / fft;
-    auto correction = AeqSignal::SpectrumOf(firTaps, 0, fft);
-    if (useIir) {
+    auto correction = AeqSignal::SpectrumOf(fir.taps, 0, fft);
+    if (plan.useIir) {
         std::vector<PeqMath::Biquad> sections;
-        for (const auto& b : bands)
+        for (const auto& b : iir.bands)
             if (b.gainCode != 30)
                 sections.push_back(PeqMath::DesignCodedPeaking(b.frequency, b.qCode, b.gainCode));
         // z^-1 and z^-2 once per bin, for every section
@@ -935,8 +991,8 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
         out.irCsEqFreq.phase[i] = AeqSignal::WrapPhase(out.irCsEqFreq.unwrapped[i]);
         out.irCsEqFreq.groupDelay[i] = (i < cs.groupDelay.size() ? cs.groupDelay[i] : 0.0) + out.aeqFreq.groupDelay[i];
     }
-    out.aeqValid = true;
 }
+
 
 // ---------------------------------------------------------------------------------------------
 

@@ -92,7 +92,18 @@ private:
     void RunWindow(const AeqParams& p, Results& out);
     void RunSmooth(const AeqParams& p, Results& out);
     void RunTarget(const AeqParams& p, Results& out);
+    // The correction in its stages: ranges, plan (weights, ceiling, desired response), IIR bands,
+    // FIR taps, and the responses with the correction applied.
     void RunCorrection(const AeqParams& p, Results& out);
+    struct CorrectionRanges;
+    struct CorrectionPlan;
+    struct IirPart;
+    struct FirPart;
+    CorrectionRanges CorrectionRangesFor(const AeqParams& p, Results& out) const;
+    CorrectionPlan PlanCorrection(const AeqParams& p, const CorrectionRanges& r, Results& out) const;
+    IirPart FitIirBands(const AeqParams& p, const CorrectionRanges& r, const CorrectionPlan& plan, Results& out) const;
+    FirPart DesignFirTaps(const AeqParams& p, const CorrectionPlan& plan, const IirPart& iir, Results& out) const;
+    void CorrectionResponses(const CorrectionPlan& plan, const IirPart& iir, const FirPart& fir, Results& out) const;
     // The smoothed response's phase less its minimum phase and its delay (rad on the grid).
     std::vector<double> ResidualExcessPhase(double low, double high) const;
 

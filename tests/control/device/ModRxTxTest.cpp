@@ -5,6 +5,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
@@ -156,12 +157,13 @@ TEST_P(OneDevice, EveryCodeCompletesWithItsReplyLength)
 TEST_P(OneDevice, SuppressedOrOffLineSendsNothing)
 {
     ModRxTx::RxReplyBuffer.fill(0x33);
-    ModRxTx::SendSuppressFlag = -1;
-    EXPECT_EQ(ModRxTx::RxTxCommand(Slot, 27), 0);
-    EXPECT_EQ(ModRxTx::RxTxCommand(Slot, 200), 0);
-    Conn(Slot).OnLine = 0;
-    EXPECT_EQ(ModRxTx::RxTxCommand(Slot, 27), 0);
-    ModRxTx::SendSuppressFlag = 0;
+    {
+        const ModRxTx::SendScope quiet;
+        EXPECT_EQ(ModRxTx::RxTxCommand(Slot, 27), 0);
+        EXPECT_EQ(ModRxTx::RxTxCommand(Slot, 200), 0);
+        Conn(Slot).OnLine = 0;
+        EXPECT_EQ(ModRxTx::RxTxCommand(Slot, 27), 0);
+    }
     EXPECT_EQ(ModRxTx::RxTxCommand(Slot, 27), 0);
     EXPECT_TRUE(device->amp->Frames().empty());
     EXPECT_EQ(ModRxTx::RxReplyBuffer[0], 0x33);

@@ -1,6 +1,9 @@
+#include "LogBytes.h"
 #include "control/monitoring/ModFileLog.h"
 #include "control/monitoring/ModMonitoring.h"
+#include "control/monitoring/MonitoringLogCommands.h"
 #include "control/monitoring/MonitoringPlotModel.h"
+#include "control/device/ModVar.h"
 #include "platform/Dialogs.h"
 #include "support/TempAppFolder.h"
 
@@ -442,25 +445,73 @@ TEST(PlotFiles, DeleteRefusesForeignFilesAndLogsInUse)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(16, '\2'));
     }
-    Model m;
     Dialogs::Scripted boxes;
     boxes.files = {Dialogs::FileChoice{other, "b.log"}};
-    m.DeleteLogFile();
+    MonitoringLogCommands::DeleteLogFile();
     EXPECT_TRUE(QFile::exists(other));
     ModMonitoring::LogFilePath[3] = folder.path() + "/Log/../Log/a.log";
     ModMonitoring::MonitoringState[3].LogOpen = -1;
     boxes.files = {Dialogs::FileChoice{log, "a.log"}};
-    m.DeleteLogFile();
+    MonitoringLogCommands::DeleteLogFile();
     EXPECT_TRUE(QFile::exists(log));
     EXPECT_TRUE(boxes.shown.back().text.endsWith("The selected file is in use"));
     ModMonitoring::MonitoringState[3].LogOpen = 0;
     boxes.files = {Dialogs::FileChoice{log, "a.log"}, Dialogs::FileChoice{log, "a.log"}};
     boxes.answers = {Dialogs::No, Dialogs::Yes};
-    m.DeleteLogFile();
+    MonitoringLogCommands::DeleteLogFile();
     EXPECT_TRUE(QFile::exists(log));
-    m.DeleteLogFile();
+    MonitoringLogCommands::DeleteLogFile();
     EXPECT_FALSE(QFile::exists(log));
     EXPECT_EQ(boxes.shown.back().text, "Delete file: a.log\r\nAre you sure?");
 }
 
 } // namespace
+
+// Import and reload load through the log reader and hand the model the new log: default scales,
+// one view in a new history; a refused file or a device without logs leaves the model as it was.
+TEST(PlotFiles, ImportAndReloadHandTheModelANewLog)
+{
+    TempAppFolder folder;
+    QDir().mkpath(folder.path() + "/Log");
+    LogBytes log;
+    for (int r = 0; r < 3; ++r)
+        log.AddRecord(2025, 3, 1, 0, 0, 0, uint32_t(480 * r));
+    const QString logPath = folder.path() + "/Log/a.log";
+    ASSERT_TRUE(log.Write(logPath));
+    const QString emptyPath = folder.path() + "/empty.log";
+    ASSERT_TRUE(LogBytes().Write(emptyPath));
+
+    Model m;
+    m.Initialize();
+    Dialogs::Scripted boxes;
+    EXPECT_FALSE(MonitoringLogCommands::ImportLogFile(m)) << "cancelled";
+    EXPECT_TRUE(boxes.shown.empty());
+    boxes.files = {Dialogs::FileChoice{emptyPath, "empty.log"}};
+    EXPECT_FALSE(MonitoringLogCommands::ImportLogFile(m));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.back().title, "Can't import log file");
+
+    m.PushUndoState();
+    boxes.files = {Dialogs::FileChoice{logPath, "a.log"}};
+    ASSERT_TRUE(MonitoringLogCommands::ImportLogFile(m));
+    EXPECT_EQ(ModMonitoring::LogTimes.size(), 12u);
+    EXPECT_EQ(ModFileLog::PlotSourceLive, 0);
+    EXPECT_EQ(m.History.Top(), 0) << "a new history with the loaded view";
+
+    // Reload: the logs of the device selected in the monitoring window; a whole-log view of an
+    // imported file becomes the last session.
+    ModMonitoring::MonitorDevice = 1;
+    ModVar::DeviceConn[1].Model = 35;
+    ModVar::DeviceConn[1].UniqueId = "001A60E00001";
+    m.TimeZoomIndex = MonitoringPlot::ZoomAll;
+    ASSERT_TRUE(MonitoringLogCommands::ReloadLogFile(m));
+    EXPECT_EQ(ModFileLog::PlotSourceLive, 1);
+    EXPECT_EQ(m.TimeZoomIndex, MonitoringPlot::ZoomLastSession);
+    EXPECT_EQ(ModMonitoring::LogTimes.size(), 12u);
+
+    ModVar::DeviceConn[1].UniqueId = "FFFFFFFFFFFF";
+    const size_t before = boxes.shown.size();
+    EXPECT_FALSE(MonitoringLogCommands::ReloadLogFile(m));
+    ASSERT_EQ(boxes.shown.size(), before + 1);
+    EXPECT_EQ(boxes.shown.back().title, "Reload");
+}

@@ -4,6 +4,7 @@
 
 #include "control/response/ResponseCurves.h"
 #include "control/response/ResponseGrid.h"
+#include "control/device/SendScope.h"
 
 namespace {
 
@@ -52,9 +53,10 @@ TEST_F(ParamsTest, UnknownCrossoverModeAndFirFieldsShowDashes)
     P(1636) = 7;
     ShowXoverMode(1, 8, 7);
     EXPECT_FALSE(CW::Has(Ctl::UCComboXoverMode, 0, Prop::Caption));
-    ModRxTx::SendSuppressFlag = -1;
-    ShowDevicePage(1);
-    ModRxTx::SendSuppressFlag = 0;
+    {
+        const ModRxTx::SendScope quiet;
+        ShowDevicePage(1);
+    }
     EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 0, Prop::BlockCaption1).toString(), "--");
 
     P(1556) = 9;    // FIR type of output 2
@@ -88,9 +90,10 @@ TEST_F(ParamsTest, LimiterPastOutputFourTouchesNoDualBandField)
     ModVar::ParamCompare = ModVar::ParamImages[1];
     ModVar::ParamCompare[1342 + 1] = 50;
     OpenEditor(13);
-    ModRxTx::SendSuppressFlag = -1;
-    SyncLimiterFromDevice(1, 13);
-    ModRxTx::SendSuppressFlag = 0;
+    {
+        const ModRxTx::SendScope quiet;
+        SyncLimiterFromDevice(1, 13);
+    }
     for (int k = 1988; k < 2001; ++k)
         EXPECT_EQ(P(k), before[size_t(k)]) << "byte " << k;
 }
@@ -161,9 +164,10 @@ TEST_F(ParamsTest, DelayLeftNoRoomByTheGroupDelayBecomesZero)
 
     P(83) = 1;
     OpenEditor(0);
-    ModRxTx::SendSuppressFlag = -1;
-    ShowChannelPage(1);
-    ModRxTx::SendSuppressFlag = 0;
+    {
+        const ModRxTx::SendScope quiet;
+        ShowChannelPage(1);
+    }
     EXPECT_EQ(P(83), 0);
     EXPECT_EQ(P(91), 0);
 }
@@ -194,9 +198,10 @@ TEST_F(ParamsTest, DevicePageComputesCrossoverCurvesAsDeviceSideChannel)
         P(1378 + o) = 80;
     }
     P(1637) = 1;               // output 2 in FIR mode: no crossover curve
-    ModRxTx::SendSuppressFlag = -1;
-    ShowDevicePage(1);
-    ModRxTx::SendSuppressFlag = 0;
+    {
+        const ModRxTx::SendScope quiet;
+        ShowDevicePage(1);
+    }
     const auto& curves = ResponseCurves::XoverMagnitude[Dev];
     EXPECT_FALSE(curves[2].Allocated());
     ASSERT_TRUE(curves[4].Allocated());
@@ -214,10 +219,11 @@ TEST_F(ParamsTest, DevicePageCorrectsInputThresholdsOnTheAmplifierOnly)
     ModVar::ParamImages[2][613 + 2] = 200;
     for (int c : {0, 3})
         ModVar::ParamImages[2][size_t(613 + c)] = 100;
-    ModRxTx::SendSuppressFlag = -1;
-    ShowDevicePage(2);
-    EXPECT_EQ(ModRxTx::SendSuppressFlag, -1);
-    ModRxTx::SendSuppressFlag = 0;
+    {
+        const ModRxTx::SendScope quiet;
+        ShowDevicePage(2);
+        EXPECT_EQ(ModRxTx::SendSuppressFlag, -1);
+    }
     EXPECT_EQ(ModVar::ParamImages[2][614], 15);
     EXPECT_EQ(ModVar::ParamImages[2][615], 195);
     std::vector<Bytes> frames;

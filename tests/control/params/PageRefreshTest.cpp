@@ -1,6 +1,7 @@
 // The channel page refresh corrects what the model or firmware cannot hold, without sending;
 // the displays that depend on model, firmware and unit.
 #include "ParamsFixture.h"
+#include "control/device/SendScope.h"
 
 #include <algorithm>
 
@@ -19,9 +20,10 @@ public:
     void RefreshPage(int16_t channel)
     {
         OpenEditor(channel);
-        ModRxTx::SendSuppressFlag = -1;
-        ShowChannelPage(Dev);
-        ModRxTx::SendSuppressFlag = 0;
+        {
+            const ModRxTx::SendScope quiet;
+            ShowChannelPage(Dev);
+        }
         EXPECT_TRUE(Received().empty());
     }
 };

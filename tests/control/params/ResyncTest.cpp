@@ -1,6 +1,7 @@
 // Values changed on the amplifier are stored and redrawn with sending suppressed: no frame
 // goes back, whatever block it is.
 #include "ParamsFixture.h"
+#include "control/device/SendScope.h"
 
 #include <functional>
 
@@ -30,9 +31,10 @@ TEST_P(ResyncTest, StoresAndRedrawsWithoutEcho)
 {
     const SyncCase& c = GetParam();
     OpenEditor(c.page);
-    ModRxTx::SendSuppressFlag = -1;
-    c.act(*this);
-    ModRxTx::SendSuppressFlag = 0;
+    {
+        const ModRxTx::SendScope quiet;
+        c.act(*this);
+    }
     EXPECT_TRUE(Received().empty());
     for (auto [offset, value] : c.param)
         EXPECT_EQ(P(offset), value) << "parameter byte " << offset;
@@ -124,12 +126,13 @@ TEST_F(ParamsTest, ResyncOfEqualBytesRedrawsNothing)
     } window;
     ViewRegistration<CW::View> shown(CW::Window, &window);
     int& redraws = window.redraws;
-    ModRxTx::SendSuppressFlag = -1;
-    SyncGainFromDevice(1, 3);
-    SyncChannelMuteFromDevice(1, 3);
-    SyncDelayFromDevice(1, 3);
-    SyncPeqFromDevice(1, 0, 3);
-    ModRxTx::SendSuppressFlag = 0;
+    {
+        const ModRxTx::SendScope quiet;
+        SyncGainFromDevice(1, 3);
+        SyncChannelMuteFromDevice(1, 3);
+        SyncDelayFromDevice(1, 3);
+        SyncPeqFromDevice(1, 0, 3);
+    }
     EXPECT_EQ(redraws, 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "control/programs/ModFuncPrograms.h"
 #include "control/programs/ModPrograms.h"
+#include "control/device/SendScope.h"
 
 namespace {
 
@@ -93,9 +94,10 @@ TEST_F(LatencyAlignment, WhileSendingIsSuppressedOnlyTheDisplayChanges)
     P(1760) = 0x03;
     P(677) = 0xFE;
     P(1668) = 100;
-    ModRxTx::SendSuppressFlag = -1;
-    ModFunc::AlignLinkedChannels(Dev);
-    ModRxTx::SendSuppressFlag = 0;
+    {
+        const ModRxTx::SendScope quiet;
+        ModFunc::AlignLinkedChannels(Dev);
+    }
     EXPECT_EQ(P(1729), 0);
     EXPECT_TRUE(Received().empty());
     EXPECT_EQ(Cells().size(), 8u);

@@ -7,6 +7,7 @@
 #include "control/settings/ModSettings.h"
 #include "control/settings/SettingsEditor.h"
 #include "platform/ModuleState.h"
+#include "control/device/SendScope.h"
 
 #include <functional>
 
@@ -98,9 +99,10 @@ TEST_F(SettingsEditorTest, LanPageKeepsTheAddressesInUseWhenNoReplyComes)
 {
     amp->WriteMemory(26, QByteArray("\x0A\x00\x00\x07", 4));
     Open();
-    ModRxTx::SendSuppressFlag = -1;              // a refresh from the resynchronisation
-    e.RefreshFormSettings(Dev);
-    ModRxTx::SendSuppressFlag = 0;
+    {
+        const ModRxTx::SendScope quiet;              // a refresh from the resynchronisation
+        e.RefreshFormSettings(Dev);
+    }
     EXPECT_EQ(s.octetTexts[0][7], "7");
     amp->SetFaults({.silent = true});
     e.InitLANPar();

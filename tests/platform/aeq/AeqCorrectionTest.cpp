@@ -140,6 +140,79 @@ const char* TypeName(int type)
     return type == Aeq::FirOnly ? "FIR" : type == Aeq::IirOnly ? "IIR" : "FIR+IIR";
 }
 
+// FNV-1a over every result the correction stage writes, each number rounded to single precision:
+// a change of the computation shows, the last bits of another machine's vector maths do not.
+class OutputHash {
+public:
+    void Add(const void* data, size_t size)
+    {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void Add(const std::vector<T>& v)
+    {
+        const uint64_t n = v.size();
+        Add(&n, sizeof n);
+        for (const T x : v)
+            Add(double(x));
+    }
+    void Add(double v)
+    {
+        const float single = float(v);
+        Add(&single, sizeof single);
+    }
+    void Add(const Aeq::FreqTrace& t)
+    {
+        Add(t.magnitude);
+        Add(t.phase);
+        Add(t.unwrapped);
+        Add(t.groupDelay);
+    }
+    void Add(const Aeq::TimeTrace& t)
+    {
+        Add(t.time);
+        Add(t.linear);
+        Add(t.db);
+    }
+    void Add(const Aeq::CorrectionResult& c)
+    {
+        Add(c.autoMinFrequency);
+        Add(c.autoMaxFrequency);
+        for (const auto& b : c.bands) {
+            Add(b.frequency);
+            Add(b.amount);
+            Add(b.bandwidth);
+        }
+    }
+    uint64_t Value() const { return h_; }
+
+private:
+    uint64_t h_ = 1469598103934665603ull;
+};
+
+uint64_t CorrectionHash(const Aeq::Results& r)
+{
+    OutputHash h;
+    h.Add(r.magnitudeCorrection);
+    h.Add(r.phaseCorrection);
+    h.Add(r.aeqScaleMagn);
+    h.Add(r.aeqScalePhase);
+    h.Add(r.iirFreq);
+    h.Add(r.iirGain);
+    h.Add(r.iirQ);
+    h.Add(r.firTaps);
+    h.Add(double(r.firValue));
+    h.Add(r.firLatencyMs);
+    h.Add(r.aeqFreq);
+    h.Add(r.aeq);
+    h.Add(r.irCEq);
+    h.Add(r.irCEqFreq);
+    h.Add(r.irCsEqFreq);
+    return h.Value();
+}
+
 } // namespace
 
 // The boost limit holds on every frequency of what the amplifier runs, not only where the fit
@@ -273,4 +346,67 @@ TEST(AeqSignalTest, ResamplesInputsOfAnyLength)
     for (size_t i = 48000 * 20; i < size_t(48000) * 20 + 4800; ++i)
         worst = std::max(worst, std::fabs(y[i] - std::sin(2 * kPi * 1000 * double(i) / 48000)));
     EXPECT_LT(worst, 1e-3);
+}
+
+// The correction stage's every output, to single precision, on settings that take each of its paths
+// (types, room and loudspeaker, FIR phase shapes with and without phase correction, fixed and
+// automatic ranges and bands, boost limits, band counts): a rearrangement of the stage must not
+// change one of them.
+TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
+{
+    const std::vector<double> ir = Room(60, {Peak(180, 8, -12), Peak(2500, 2, 5)}, 7);
+    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
+    Aeq::Processor processor;
+    processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    struct Case {
+        int type, mode;
+        double maxBoost;
+        int firShape;   // 0 mixed, 1 minimum, 2 linear
+        bool phase, autoRange, autoBands;
+        int taps, bands;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 14524248512056148327ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 14250475024180030567ull},
+        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 14543424445685640121ull},
+        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 3015140167605608487ull},
+        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 3040326288015506516ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 12931858324871877209ull},
+        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 15548566743089156401ull},
+        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 9352421191816149450ull},
+        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 6756140661971705363ull},
+        {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 5049782634107265109ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 6586396845691515529ull},
+        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 9756523577543620613ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 4773566545906583671ull},
+        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 8899945502236994702ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 13325282546085871999ull},
+        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 11458294457146038849ull},
+    };
+    for (const Case& c : cases) {
+        Aeq::AeqParams p;
+        p.correctionType = c.type;
+        p.mode = c.mode;
+        p.maxBoost = c.maxBoost;
+        p.smoothMagnitude.widths = {1.0 / 6};
+        p.smoothPhase.widths = {1.0 / 6};
+        p.fir.minimumPhase = c.firShape == 1;
+        p.fir.linearPhase = c.firShape == 2;
+        p.fir.taps = c.taps;
+        p.phase.enabled = c.phase;
+        p.magnitude.autoRange = p.phase.autoRange = c.autoRange;
+        p.magnitude.autoBands = p.phase.autoBands = c.autoBands;
+        p.magnitude.minFrequency = 40;
+        p.magnitude.maxFrequency = 12000;
+        p.magnitude.bands = {{180, 0.5, 0.5}, {2500, 1.0, 1.0}};
+        p.phase.minFrequency = 50;
+        p.phase.maxFrequency = 600;
+        p.iir.filterCount = c.bands;
+        p.postPoints = {{true, 0, 100, 2, 1}, {true, 0, 8000, -3, 1}};
+        Aeq::Results r;
+        processor.Run(p, Aeq::AllStages, r);
+        EXPECT_EQ(CorrectionHash(r), c.hash) << TypeName(c.type) << " mode " << c.mode << " boost " << c.maxBoost
+                                            << " shape " << c.firShape << " taps " << c.taps;
+    }
 }

@@ -233,7 +233,7 @@ bool MeasureSweep(Kind kind, int16_t device, int16_t output, int16_t speakerKind
 
 // ---- The engine ------------------------------------------------------------------------------------
 
-void ConfigureEngine(CalibrationEngine& engine)
+AeqMainSettings CalibrationSettings()
 {
     SmoothSettings smoothMagnitude, smoothPhase;
     for (SmoothSettings* s : {&smoothMagnitude, &smoothPhase}) {
@@ -311,7 +311,13 @@ void ConfigureEngine(CalibrationEngine& engine)
     main.AttachPhaseCorrection(phase);
     main.AttachFir(fir);
     main.AttachIir(iir);
-    engine.ApplySettings(main);
+    return main;
+}
+
+void ConfigureEngine(CalibrationEngine& engine)
+{
+    AeqMainSettings settings = CalibrationSettings();
+    engine.ApplySettings(settings);
 }
 
 bool LoadLastIr(CalibrationEngine& engine)

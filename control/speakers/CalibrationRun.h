@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+class AeqMainSettings;
 class CalibrationEngine;
 
 namespace CalibrationRun {
@@ -98,6 +99,10 @@ bool RecordingClipped(const QByteArray& recording, int byteCount);
 
 // ---- The engine ------------------------------------------------------------------------------------
 
+// The calibration's settings: flat target, magnitude and phase corrected over 2 .. 42 kHz with at
+// most 6 dB of boost, the response cut from -10 to +50 ms, 480 mixed-phase taps, 1 ms latency.
+AeqMainSettings CalibrationSettings();
+// The settings handed to the engine.
 void ConfigureEngine(CalibrationEngine& engine);
 // The recording (or, with the marker, the sweep itself) and the inverse sweep to the engine.
 bool LoadLastIr(CalibrationEngine& engine);

@@ -115,15 +115,8 @@ void ShowIdleMeters(int16_t device)
         for (int16_t c = 8; c < 8 + outputs; ++c)
             ModLevelMeters::PrintMeterMonitorOut(device, c);
     }
-    if (ModVar::DeviceConn[size_t(device)].EditorOpen == -1) {
-        const int16_t page = ModDevice::EditorPage[size_t(device)];
-        if (page >= 0 && page <= 7)
-            ModLevelMeters::PrintMeterInput(device, page);
-        else if (page >= 8 && page <= 15)
-            ModLevelMeters::PrintMeterOutput(device, page);
-        else if (page == 16)
-            ModLevelMeters::PrintMeterLevels(device);
-    }
+    if (ModVar::DeviceConn[size_t(device)].EditorOpen == -1)
+        ModLevelMeters::PrintEditorPageMeters(device);
 }
 
 } // namespace ModCalibrate

@@ -40,6 +40,20 @@ int CalibrationEngine::SetIr(const std::vector<double>& recording, const std::ve
     return AeqEngine::SetIr(spectrum.frequency, spectrum.magnitudeDb, spectrum.phaseDeg);
 }
 
+std::vector<double> CalibrationEngine::ComputeCorrection(std::span<const double> recording, std::span<const double> inverse,
+                                                        const AeqMainSettings& settings)
+{
+    const auto ir = ImpulseResponse(recording, inverse);
+    const auto spectrum = AeqSignal::ImpulseToSpectrum(ir);
+    Aeq::Processor processor;
+    processor.SetIr(spectrum.frequency, spectrum.magnitudeDb, spectrum.phaseDeg);
+    Aeq::Results results;
+    processor.Run(AeqRate::ToCore(settings.Params(), AeqRate::FactorOf(SampleRate)), Aeq::AllStages, results);
+    if (results.firTaps.size() > 512)
+        results.firTaps.resize(512);
+    return results.firTaps;
+}
+
 bool CalibrationEngine::HasCorrection() const
 {
     const auto& taps = FirTaps();

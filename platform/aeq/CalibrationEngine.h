@@ -40,6 +40,11 @@ public:
     // PostSamples after it.
     static std::vector<double> ImpulseResponse(std::span<const double> recording, std::span<const double> inverse);
 
+    // The whole computation at once on the calling thread, as SetIr and the worker do it: the
+    // correction's taps for a recording, the inverse sweep and the settings.
+    static std::vector<double> ComputeCorrection(std::span<const double> recording, std::span<const double> inverse,
+                                                 const AeqMainSettings& settings);
+
 private:
     bool recordingGiven_ = false;
 };

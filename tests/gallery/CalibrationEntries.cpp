@@ -3,6 +3,7 @@
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
+#include "control/app/MDIFrmMain.h"
 #include "control/speakers/FrmCalibration.h"
 #include "control/speakers/FrmVerify.h"
 #include "platform/widgets/UCButton.h"

@@ -49,6 +49,18 @@ void Store(AmpState& amp, const Seen& seen)
     amp.extra[SeenKey] = bytes;
 }
 
+// The last sweep command's values (without the uploaded bytes).
+Seen CommandOf(AmpState& amp)
+{
+    Seen seen;
+    const auto it = amp.extra.find(SeenKey);
+    if (it != amp.extra.end()) {
+        QDataStream in(it->second);
+        in >> seen.samples >> seen.output >> seen.level >> seen.mode;
+    }
+    return seen;
+}
+
 int ReadOffset(AmpState& amp) { return amp.extra[ReadKey].toInt(); }
 
 std::optional<QByteArray> Playback(AmpState& amp, const Frame& frame)
@@ -81,7 +93,7 @@ std::optional<QByteArray> Upload(AmpState& amp, const Frame& frame)
 {
     QByteArray& uploaded = amp.extra[UploadKey];
     uploaded += frame.data();
-    const Seen seen = LastSweep(amp);
+    const Seen seen = CommandOf(amp);
     const int want = 2 * seen.samples;
     if (seen.samples > 0 && uploaded.size() >= want && !amp.extra.count(RecordingKey)) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(uploaded.constData());
@@ -98,9 +110,9 @@ std::optional<QByteArray> Upload(AmpState& amp, const Frame& frame)
 std::optional<QByteArray> Download(AmpState& amp, const Frame&)
 {
     QByteArray reply = amp.Reply(CmdDownloadData, DeviceReply(CmdDownloadData).length);
-    const QByteArray& recording = amp.extra[RecordingKey];
+    const auto it = amp.extra.find(RecordingKey);
     const int from = ReadOffset(amp);
-    const QByteArray piece = recording.mid(from, Piece);
+    const QByteArray piece = it != amp.extra.end() ? it->second.mid(from, Piece) : QByteArray();
     reply.replace(4, piece.size(), piece);
     amp.extra[ReadKey] = QByteArray::number(from + Piece);
     return reply;
@@ -154,12 +166,7 @@ std::vector<double> Record(const std::vector<double>& sweep, int level, const Se
 
 Seen LastSweep(AmpState& amp)
 {
-    Seen seen;
-    const auto it = amp.extra.find(SeenKey);
-    if (it != amp.extra.end()) {
-        QDataStream in(it->second);
-        in >> seen.samples >> seen.output >> seen.level >> seen.mode;
-    }
+    Seen seen = CommandOf(amp);
     seen.uploaded = amp.extra[UploadKey];
     return seen;
 }

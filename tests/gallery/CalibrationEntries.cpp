@@ -6,6 +6,7 @@
 #include "control/app/MDIFrmMain.h"
 #include "control/speakers/FrmCalibration.h"
 #include "control/speakers/FrmVerify.h"
+#include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCButton.h"
 
 #include <type_traits>
@@ -26,10 +27,11 @@ template <class Window>
 QImage Shown(S& s, bool measuring, int kind = -1)
 {
     Window w(&s.Main());
+    w.show();
+    S::Settle();
     if constexpr (std::is_same_v<Window, FrmVerify>)
         if (kind >= 0)
-            S::Click(*w.KindButton(kind));
-    w.show();
+            S::Click(*w.KindButton(kind)->Overlay());
     if (measuring) {
         w.ShowBusy(true);
         w.ShowPhase(QStringLiteral("Playing ..."));

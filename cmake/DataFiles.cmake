@@ -14,17 +14,24 @@ install(FILES ${QTA_SYSDATA_FILE} DESTINATION data)
 add_dependencies(qta_platform sysdata)
 
 # The measurement sweep and its inverse, written at build time by the same code the measurement
-# engine deconvolves with, and installed to TS/.
-add_executable(MakeSweeps tools/MakeSweeps.cpp platform/aeq/Sweep.cpp platform/aeq/WavFile.cpp platform/aeq/AeqSignal.cpp
-               platform/FftPlans.cpp platform/Calcirra.cpp platform/ResponseKernels.cpp)
+# engine deconvolves with, and installed to TS/; the amplifier calibration's sweeps, inverses and
+# markers, installed to Sweep/.
+add_executable(MakeSweeps tools/MakeSweeps.cpp platform/aeq/Sweep.cpp platform/aeq/SweepFile.cpp platform/aeq/WavFile.cpp
+               platform/aeq/AeqSignal.cpp platform/FftPlans.cpp platform/Calcirra.cpp platform/ResponseKernels.cpp)
 target_link_libraries(MakeSweeps PRIVATE PkgConfig::FFTW3)
 set(QTA_SWEEP_FILES ${CMAKE_BINARY_DIR}/TS/SW.wav ${CMAKE_BINARY_DIR}/TS/ISW.wav)
-add_custom_command(OUTPUT ${QTA_SWEEP_FILES}
-  COMMAND MakeSweeps ${QTA_SWEEP_FILES}
+set(QTA_CALIBRATION_SWEEP_DIR ${CMAKE_BINARY_DIR}/Sweep)
+set(QTA_CALIBRATION_SWEEP_FILES)
+foreach(name Sweep.swp SweepFr.swp InvSweep.isw InvSweepFr.isw Sweep.bin SweepFr.bin)
+  list(APPEND QTA_CALIBRATION_SWEEP_FILES ${QTA_CALIBRATION_SWEEP_DIR}/${name})
+endforeach()
+add_custom_command(OUTPUT ${QTA_SWEEP_FILES} ${QTA_CALIBRATION_SWEEP_FILES}
+  COMMAND MakeSweeps ${QTA_SWEEP_FILES} ${QTA_CALIBRATION_SWEEP_DIR}
   DEPENDS MakeSweeps
-  COMMENT "Writing the measurement sweep files")
-add_custom_target(sweeps ALL DEPENDS ${QTA_SWEEP_FILES})
+  COMMENT "Writing the measurement and calibration sweep files")
+add_custom_target(sweeps ALL DEPENDS ${QTA_SWEEP_FILES} ${QTA_CALIBRATION_SWEEP_FILES})
 install(FILES ${QTA_SWEEP_FILES} DESTINATION TS)
+install(FILES ${QTA_CALIBRATION_SWEEP_FILES} DESTINATION Sweep)
 add_dependencies(qta_platform sweeps)
 
 # The auto-equalizer's language file (UTF-8, English and Chinese texts by key) beside QTAZuvada:

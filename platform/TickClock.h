@@ -7,6 +7,8 @@
 namespace TickClock {
 
 uint32_t Now();
+// Waits ms milliseconds without handling events; under a Manual clock the clock moves instead.
+void Sleep(uint32_t ms);
 
 class Manual {
 public:

@@ -154,6 +154,17 @@ void PrepareValueOffline(int16_t device)
     std::copy(s.begin(), s.end(), ModRxTx::RxReplyBuffer.begin() + R::FirstKeptByte);
 }
 
+void PrintEditorPageMeters(int16_t device)
+{
+    const int16_t page = ModDevice::EditorPage[size_t(device)];
+    if (page >= 0 && page <= 7)
+        PrintMeterInput(device, page);
+    else if (page >= 8 && page <= 15)
+        PrintMeterOutput(device, page);
+    else if (page == 16)
+        PrintMeterLevels(device);
+}
+
 void PrintMeterLevels(int16_t device)
 {
     if (!ValidDevice(device))

@@ -68,6 +68,8 @@ void PrintMeterOutput(int16_t device, int16_t channel);    // output page, chann
 void PrintMeterMonitorInp(int16_t device, int16_t channel);
 void PrintMeterMonitorOut(int16_t device, int16_t channel);
 void PrintMeterInputGroup(int16_t device, int16_t channel);
+// The meters of the page the channel window shows for the device (input, output or gain page).
+void PrintEditorPageMeters(int16_t device);
 
 // The first group (0..15) in use that has the channel slot as a member, or -1.
 int FirstGroupOf(int channelSlot);

@@ -121,17 +121,6 @@ void WritePresetMarks(int16_t d)
     }
 }
 
-void ShowPageMeters(int16_t d)
-{
-    const int16_t page = ModDevice::EditorPage[size_t(d)];
-    if (page >= 0 && page <= 7)
-        ModLevelMeters::PrintMeterInput(d, page);
-    else if (page >= 8 && page <= 15)
-        ModLevelMeters::PrintMeterOutput(d, page);
-    else if (page == 16)
-        ModLevelMeters::PrintMeterLevels(d);
-}
-
 // LabelStatusEdit and LabelNGenFix(c) of the channel window, which shows the device.
 void ShowChannelWindowStatus(int16_t d)
 {
@@ -225,7 +214,7 @@ void PollDevice(int16_t d)
 
     if (!EditorOpenFor(d))
         return;
-    ShowPageMeters(d);
+    ModLevelMeters::PrintEditorPageMeters(d);
     ShowChannelWindowStatus(d);
     ModNoLoadWarning::SuperviseNoLoad(d);
 }

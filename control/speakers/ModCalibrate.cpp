@@ -261,9 +261,9 @@ void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16
 void ShowSpeakerLibrary(int16_t device, int16_t output) { Reached(Id::ShowSpeakerLibrary, {device, output}); }
 void RefreshListLibrary(int16_t device) { Reached(Id::RefreshListLibrary, {device}); }
 
-void EnableCalibrationWindows(int16_t device, bool enabled)
+void ShowVerificationResult(int16_t device, int16_t channel, int16_t speakerKind, const QString& speakerName)
 {
-    Reached(Id::EnableCalibrationWindows, {device, enabled ? 1 : 0});
+    Reached(Id::ShowVerificationResult, {device, channel, speakerKind}, speakerName);
 }
 
 namespace {

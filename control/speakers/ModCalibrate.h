@@ -117,10 +117,21 @@ void UnpackSpeakerData(const QByteArray& block);
 
 // The speaker library window, modal, choosing the speaker of the device's output 0..7.
 void ShowSpeakerLibrary(int16_t device, int16_t output);
-// The speaker library window refilled; the calibration, verification and library windows of a
-// device enabled or disabled.
+// The speaker library window refilled.
 void RefreshListLibrary(int16_t device);
+
+// ---- Calibration and verification (CalibrationRun.cpp) ------------------------------------------
+
+// The calibration window (modal): a new speaker 'name' measured on the device's output 0..7 and
+// stored into library entry 1..64.
+void ShowCalibrationWindow(int16_t device, int16_t output, int16_t entry, const QString& name);
+// The verification window (modal) for the library speaker 'name' on the device's output 0..7.
+void ShowVerificationWindow(int16_t device, int16_t output, const QString& name);
+// The calibration and verification windows open for the device enabled or disabled.
 void EnableCalibrationWindows(int16_t device, bool enabled);
+// After a good verification measurement: the equalizer window's verification variant (modal) on
+// the device's channel 8..15 for the speaker kind (0 FULL-RANGE .. 3 MID-RANGE) and name.
+void ShowVerificationResult(int16_t device, int16_t channel, int16_t speakerKind, const QString& speakerName);
 
 // What the program files need of the library.
 constexpr int ChannelSpeakerSectionSize = 16384;

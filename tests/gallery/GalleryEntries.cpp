@@ -797,6 +797,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
         std::vector<GalleryEntry> entries = Entries;
         entries.insert(entries.end(), ProgramEntries().begin(), ProgramEntries().end());
         entries.insert(entries.end(), GroupEntries().begin(), GroupEntries().end());
+        entries.insert(entries.end(), CalibrationEntries().begin(), CalibrationEntries().end());
         entries.insert(entries.end(), ChannelWindowEntries().begin(), ChannelWindowEntries().end());
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
         entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());

@@ -300,6 +300,11 @@ void Reset()
     CarriedSections().clear();
     SpeakerWrittenFlags.fill(0);
     SpeakerWindowOpen = 0;
+    VerifySpeakerKind = 0;
+    CalibrationVerifyFlag = 0;
+    CalibrationSpeakerName.clear();
+    AeqDeviceIndex = AeqChannelIndex = AeqFirState = 0;
+    AeqIirState = 8;
 }
 
 } // namespace ModCalibrate

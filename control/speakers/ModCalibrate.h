@@ -134,6 +134,20 @@ void UnpackChannelSpeakerData(int16_t device, const QByteArray& section);
 // that do not fit.
 int16_t StoreProgramSpeakers(int16_t device);
 
+// ---- Verification of a stored speaker ---------------------------------------------------------
+
+// Written by the verification window before it opens the equalizer window's calibration build:
+// the speaker kind (0 "FULL-RANGE", 1 "WOOFER", 2 "TWEETER", 3 "MID-RANGE"), -1 while a stored
+// speaker is verified, the speaker's name, and the device, channel (0..7 inputs, 8..15
+// outputs) and FIR / IIR states the window derives the channel's capabilities from.
+inline int16_t VerifySpeakerKind = 0;
+inline int16_t CalibrationVerifyFlag = 0;
+inline QString CalibrationSpeakerName;
+inline int16_t AeqDeviceIndex = 0;
+inline int16_t AeqChannelIndex = 0;
+inline int16_t AeqFirState = 0;
+inline int16_t AeqIirState = 8;
+
 void Reset();
 
 } // namespace ModCalibrate

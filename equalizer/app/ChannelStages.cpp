@@ -7,6 +7,7 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/ModRxTx.h"
 #include "equalizer/app/PageSelection.h"
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
@@ -83,6 +84,8 @@ bool SwitchStage(Stage stage, int newBit)
 
 ChannelCaps CapsOf(int16_t channel)
 {
+    if (WizBuild::Reduced())
+        return WizBuild::Current.caps;
     return ChannelCaps::For(channel, OutputMode(channel));
 }
 

@@ -3,6 +3,7 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/DesignPanels.h"
 
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/ChannelStages.h"
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
@@ -485,6 +486,8 @@ void SetLimitFIRTap()
         taps = limit;
     if (taps < 256)
         taps = 256;
+    if (WizBuild::Current.exactTaps)
+        taps = limit;
     PageFace.textTaps = QString::number(int(std::nearbyint(taps)));
     Fir.SetTaps(int(std::nearbyint(taps)));
     MaxLatency = Round((Fir.Taps() - 48) * 0.0208333333333333, 1);
@@ -710,8 +713,9 @@ void TextFreqMinMax_Enter(int box, const QString& text)
     } else {
         if (TextNumber(TextFreqMinMax[lo]) > TextNumber(TextFreqMinMax[hi]))
             TextFreqMinMax[hi] = TextFreqMinMax[lo];
-        if (TextNumber(TextFreqMinMax[hi]) > 20000)
-            TextFreqMinMax[hi] = QStringLiteral("20000");
+        const double top = WizBuild::Current.rangeTop;
+        if (top > 0 && TextNumber(TextFreqMinMax[hi]) > top)
+            TextFreqMinMax[hi] = QString::number(top);
     }
     s.SetMinFrequency(TextNumber(TextFreqMinMax[lo]));
     s.SetMaxFrequency(TextNumber(TextFreqMinMax[hi]));

@@ -39,7 +39,7 @@ CalcPlotLayout LayoutCalcPlot(int controlWidth, int controlHeight)
 CalcPlotControl::CalcPlotControl(PlotRangeTables tables, std::unique_ptr<RepeatTimer> timer)
     : state_(tables), timer_(timer ? std::move(timer) : MakeQtRepeatTimer())
 {
-    state_.SetFreqRange(10, 22000);
+    state_.SetFreqRange(variant_->DefaultFreqRange().first, variant_->DefaultFreqRange().second);
     SetToolbarTips();
 }
 
@@ -103,7 +103,7 @@ void CalcPlotControl::setUcShowCursorSmooth(bool value)
 void CalcPlotControl::InitPlot(int plotIdx, int plotType, bool enabled)
 {
     SmoothKindByType = {255, 0, 1, 1, 1};
-    state_.SetFreqRange(10, 22000);
+    state_.SetFreqRange(variant_->DefaultFreqRange().first, variant_->DefaultFreqRange().second);
     state_.ucPlotType = plotType;
     enabled_ = enabled;
     state_.ucPlotIdx = plotIdx;
@@ -138,7 +138,7 @@ void CalcPlotControl::InitCurve(const PlotTraceModel::Counts& counts)
         TraceCurves[size_t(t)].resize(size_t(std::max(0, counts[size_t(t)] + 1)));
     TraceModel().SetDefaultTraceOrder(counts);
     TraceModel().BuildTraceList(state_.ucPlotIdx);
-    state_.SetFreqRange(10, 22000);
+    state_.SetFreqRange(variant_->DefaultFreqRange().first, variant_->DefaultFreqRange().second);
     RedrawPlot();
 }
 
@@ -207,8 +207,10 @@ void CalcPlotControl::RedrawPlot()
             view_->OverlayChanged();
         return;
     }
-    axes_ = LayoutCalcPlotAxes(state_, int(W_), int(H_));
     const int type = state_.ucPlotType;
+    if (type == 1)
+        FollowTraceWindow();
+    axes_ = LayoutCalcPlotAxes(state_, int(W_), int(H_), FrequencyAxisOptions{.variant = variant_});
     switch (type) {
     case 0: {
         bool drawn = false;
@@ -250,7 +252,7 @@ void CalcPlotControl::RedrawPlot()
         FrameScaleInternalVisible = false;
         ShowCursor(false);
         ShowCursorPost(false);
-        FrameScaleAEQVisible = DesignPage::ShowPhaseBands;
+        FrameScaleAEQVisible = DesignPage::ShowPhaseBands && variant_->ScaleFramesShown();
         UCLabelCorrPhase[0].Visible = UCLabelCorrPhase[1].Visible = DesignPage::ShowPhaseBands;
         for (int i = 0; i < 10; ++i)
             DesignPage::ShowPhaseBands ? ShowCorrCursorPhase(i) : HideCorrCursorPhase(i);
@@ -261,6 +263,35 @@ void CalcPlotControl::RedrawPlot()
     ++redraws_;
     if (view_)
         view_->PlotRedrawn();
+}
+
+bool CalcPlotControl::CurveWindow(int plotType, const CalcPlotCurve& curve, size_t& first, size_t& last) const
+{
+    const bool hertz = state_.LinLog[size_t(plotType)] != 0;
+    const std::vector<double>* x = hertz && curve.xLinear ? curve.xLinear.get() : curve.x.get();
+    first = 0;
+    last = x ? std::min(x->size(), curve.y.size()) : 0;
+    if (plotType < 1 || !x || !variant_->TraceWindow(std::span<const double>(x->data(), last), hertz, first, last))
+        return last > 0;
+    return last > first;
+}
+
+void CalcPlotControl::FollowTraceWindow()
+{
+    // the magnitude axis takes the window of the last trace drawn (the front one)
+    PlotAxisRanges* r = state_.Record(1);
+    if (!r)
+        return;
+    for (int slot : TraceModel().DrawOrder(1)) {
+        if (slot >= CalcPlotTraces::MaxSlots || slot == 2 || !CurveReady(1, slot))
+            continue;
+        const CalcPlotCurve& curve = traces_.curves[1][size_t(slot)];
+        size_t first = 0, last = 0;
+        if (!curve.xLinear || !CurveWindow(1, curve, first, last) || (first == 0 && last == curve.y.size()))
+            continue;
+        r->XMin = (*curve.xLinear)[first];
+        r->XMax = (*curve.xLinear)[last];
+    }
 }
 
 uint32_t CalcPlotControl::DimColor(uint32_t c)
@@ -302,6 +333,8 @@ void CalcPlotControl::ShowScales()
     FrameScaleAEQVisible = DesignPage::ShowMagnBands;
     if (DesignPage::ShowMagnBands)
         FrameScaleAEQLeft = internal ? 2 + 26 + 4 : 2;
+    if (!variant_->ScaleFramesShown())
+        FrameScaleInternalVisible = FrameScaleAEQVisible = false;
 }
 
 void CalcPlotControl::SetScaleColors(int kind)
@@ -492,8 +525,8 @@ void CalcPlotControl::AdaptRange(bool toOriginal)
         break;
     case 1:
         if (toOriginal) {
-            min = -15;
-            max = 15;
+            min = -variant_->OriginalLevel();
+            max = variant_->OriginalLevel();
         } else {
             const auto levels = ModAEQImportTarget::TargetLevelRange();
             min = std::nearbyint(levels.lowest - 1);    // halves to even
@@ -613,6 +646,8 @@ void CalcPlotControl::Text1_LostFocus(int)
 
 int CalcPlotControl::LabelPlotType_Click()
 {
+    if (!variant_->TypePickerEnabled(state_.ucPlotIdx))
+        return -1;
     ModAEQPlotCalcolate::PopupOwner = 0;
     ModAEQPlotCalcolate::PopupPlotIndex = int16_t(state_.ucPlotIdx);
     return state_.ucPlotType;
@@ -620,7 +655,7 @@ int CalcPlotControl::LabelPlotType_Click()
 
 void CalcPlotControl::MenuPlotType(int t)
 {
-    if (t == state_.ucPlotType || t < 0 || t > 4)
+    if (t == state_.ucPlotType || !variant_->MenuOffers(t))
         return;
     state_.ucPlotType = t;
     ShowLinLogState();

@@ -18,6 +18,7 @@
 
 #include "equalizer/plot/CalcPlotAxes.h"
 #include "equalizer/plot/CalcPlotTraces.h"
+#include "equalizer/plot/CalcPlotVariant.h"
 #include "equalizer/plot/PlotAxisState.h"
 #include "equalizer/plot/PlotEvents.h"
 #include "equalizer/plot/PlotTraceModel.h"
@@ -115,6 +116,9 @@ public:
     CalcPlotControl& operator=(const CalcPlotControl&) = delete;
 
     void SetView(CalcPlotView* view) { view_ = view; }
+    // The build's differences from the family (kept by the caller for the plot's life).
+    void SetVariant(const CalcPlotVariant& variant) { variant_ = &variant; }
+    const CalcPlotVariant& Variant() const { return *variant_; }
     void SetSink(PlotEventSink* sink) { sink_ = sink; }
 
     // ---- properties and set-up ------------------------------------------------------------
@@ -148,6 +152,9 @@ public:
     // The engine's curves handed over (all of them at once); redraws. A slot is drawn once it
     // has also been announced with AddCurve.
     void SetTraces(CalcPlotTraces traces);
+    // The window [first, last) of a frequency curve that is drawn (the whole curve when the
+    // build draws it whole); false when nothing of it is drawn.
+    bool CurveWindow(int plotType, const CalcPlotCurve& curve, size_t& first, size_t& last) const;
     // Drawing colour and present flag of every slot of every plot type, sized by InitCurve.
     struct TraceCurveState {
         uint32_t Color = 0;   // 0x00BBGGRR
@@ -336,6 +343,7 @@ private:
     double SegFreqOfColumn(double x) const;
     void PlaceSegLine();
     void AdaptRange(bool toOriginal);
+    void FollowTraceWindow();
     void SetShiftPicture();
 
     PlotAxisState state_;
@@ -345,6 +353,7 @@ private:
     PlotToolbar toolbar_;
     std::unique_ptr<RepeatTimer> timer_;
     CalcPlotView* view_ = nullptr;
+    const CalcPlotVariant* variant_ = &CalcPlotVariant::Family();
     PlotEventSink* sink_ = nullptr;
     bool enabled_ = false;
     bool showCursor_ = false, showCursorPost_ = false, showCursorSmooth_ = false;

@@ -1,0 +1,162 @@
+#include "control/speakers/FrmWizTunoraCal.h"
+
+#include "control/speakers/ModCalibrate.h"
+#include "control/speakers/UCPlotCalcolate48k.h"
+#include "control/speakers/VerifyRecording.h"
+#include "equalizer/app/FrmWizTunora.h"
+#include "equalizer/app/ModMain.h"
+#include "equalizer/app/PageSelection.h"
+#include "equalizer/app/WindowLifecycle.h"
+#include "equalizer/app/WizBuild.h"
+#include "equalizer/app/WizGeometry.h"
+#include "equalizer/app/WizStartup.h"
+#include "equalizer/design/DesignEngine.h"
+#include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/ModMeasure.h"
+#include "equalizer/plot/CalcPlotControl.h"
+#include "equalizer/support/ModAEQCommon.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+#include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/Sweep.h"
+
+#include <QEventLoop>
+
+namespace CalibrationView {
+
+namespace {
+
+using I = WizItem;
+namespace MC = ModCalibrate;
+
+// The engine takes the recording and the inverse sweep; it finds the response itself.
+bool HandToEngine(const std::vector<double>& recording, const std::vector<double>& inverse)
+{
+    if (recording.empty() || inverse.empty())
+        return false;
+    AeqEngine& engine = DesignEngine::Engine();
+    constexpr int Pre = 480, Length = 24000;   // 10 ms before the peak, 500 ms after
+    const std::vector<double> ir = Sweep::Deconvolve(recording, inverse, int(inverse.size()), Pre, Length);
+    if (ir.empty())
+        return false;
+    std::vector<double> f(1), m(1), p(1);
+    engine.StoreIr(ir, f, m, p, Sweep::kRate);
+    if (f.empty() || m.size() != f.size() || p.size() != f.size())
+        return false;
+    engine.SetIr(f, m, p);
+    return true;
+}
+
+// The IR cut windows of a verification: short for a tweeter or mid-range, longer otherwise.
+void SetCutWindowDefaults()
+{
+    const bool high = MC::VerifySpeakerKind >= 2;
+    const double start = high ? -0.01 : -0.05, end = high ? 0.05 : 0.15;
+    IrWindowSettings& w = DesignPage::IrWindow;
+    w.SetAutoWindow(false);
+    w.SetStartMode0(start);
+    w.SetEndMode0(end);
+    w.SetStartMode1(start);
+    w.SetEndMode1(end);
+    w.SetTaperPercent(100);
+    DesignEngine::SetIrWindow(w);
+}
+
+} // namespace
+
+bool LoadLastIr()
+{
+    MC::CalibrationVerifyFlag = -1;
+    const auto arrays = VerifyRecording::ReadArrays(AppPaths::AppFolder(), MC::VerifySpeakerKind);
+    if (!arrays)
+        return false;
+    ModMeasure::CurrentIrName = QStringLiteral("Default");
+    return HandToEngine(arrays->first, arrays->inverse);
+}
+
+void LoadEdit()
+{
+    DesignPage::IrWindow.SetAutoWindow(AutoIrWindowFlag != 0);
+    DesignEngine::SetIrWindow(DesignPage::IrWindow);
+}
+
+std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, QWidget* parent)
+{
+    WizBuild::Current = WizBuild::ControlBuild(
+        VerifyRecording::Capabilities(MC::AeqChannelIndex, MC::AeqFirState, MC::AeqIirState));
+    const auto [low, high] = VerifyRecording::PlotFrequencyRange(MC::CalibrationVerifyFlag != 0, MC::VerifySpeakerKind);
+    Plot48k::PlotFreqMin = low;
+    Plot48k::PlotFreqMax = high;
+    // the build's workspace files lie in the application folder's "Cal" folder
+    ModMain::AppRoot = AppPaths::AppFolder();
+    ModMain::AeqFolder = AppPaths::ResolveFrom(ModMain::AppRoot, QStringLiteral("\\Cal"));
+    ModMain::AeqDeviceIndex = MC::AeqDeviceIndex;
+    ModMain::AeqChannel = MC::AeqChannelIndex;
+
+    auto window = std::make_unique<FrmWizTunora>(parent);
+    window->setWindowFlag(Qt::Window);
+    DesignEngine::Use(std::make_unique<AeqEngine>());
+    if (!ModAEQCommon::PointMapper)
+        ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
+    QString why;
+    WizStartup::LoadTexts(&why);   // the English texts of the installed language file
+    window->ApplyWindowTexts();
+    WizStartup::PrepareTablesAndMenus();
+    window->InitWizAeqOcx();
+    WizGeometry& g = Geometry();
+    g.SetLeft(I::FrameToolBar, 0);
+    g.SetTop(I::FrameToolBar, 0);
+    for (int k = 0; k < 4; ++k) {
+        g.SetLeft(I::FramePages0 + k, 0);
+        g.SetTop(I::FramePages0 + k, g[I::FrameToolBar].height + g[I::FrameToolBar].top + 4);
+    }
+    g.frame = window->ReadFrame();
+    for (int k = 0; k < 3; ++k)
+        DesignPage::Plot(k).SetVariant(Plot48k::Verification());
+    DesignPage::LoadWorkspace();
+    SetCutWindowDefaults();
+    for (I hidden : {I::GridAEQMagn, I::GridAEQPhase})
+        g.SetVisible(hidden, false);
+
+    PageSelection::ShowPageButtons();
+    PageSelection::SelectPage(0);
+    if (!LoadLastIr()) {
+        Dialogs::MsgBox(QStringLiteral("Sweep or Rec file not found"), Dialogs::Exclamation, QStringLiteral("Close AEQ Cal"));
+        window.reset();
+        Unload();
+        return nullptr;
+    }
+    WindowLifecycle::StartMouseTimer();
+    window->SetTitle(VerifyRecording::WindowCaption(MC::CalibrationSpeakerName, MC::VerifySpeakerKind, outputName));
+    PageSelection::SelectPage(2);
+    for (I hidden : {I::FrameToolBar, I::FrameVertical, I::FrameParamFix})
+        g.SetVisible(hidden, false);
+    g.SetTop(I::UCPlot1_0, 100);
+    g.SetLeft(I::UCPlot1_0, 100);
+    window->ApplyGeometry();
+    return window;
+}
+
+void ShowVerificationResult(const QString& outputName, QWidget* parent)
+{
+    std::unique_ptr<FrmWizTunora> window = LoadVerificationWindow(outputName, parent);
+    if (!window)
+        return;
+    QEventLoop loop;
+    QObject::connect(window.get(), &FrmWizTunora::Ended, &loop, &QEventLoop::quit);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    loop.exec();
+    window.reset();
+    Unload();
+}
+
+void Unload()
+{
+    WindowLifecycle::Reset();
+    DesignEngine::Release();
+    ModMeasure::UseAeq(nullptr);
+    WizBuild::Current = WizBuild::Policy{};
+}
+
+} // namespace CalibrationView

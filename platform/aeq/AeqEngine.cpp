@@ -1,12 +1,16 @@
 #include "platform/aeq/AeqEngine.h"
 
+#include "platform/aeq/AeqRate.h"
 #include "platform/aeq/AeqSignal.h"
 
 #include <QMetaObject>
 
 #include <algorithm>
 
-AeqEngine::AeqEngine(QObject* parent) : QObject(parent)
+AeqEngine::AeqEngine(QObject* parent) : AeqEngine(AeqRate::CoreRate, parent) {}
+
+AeqEngine::AeqEngine(int rate, QObject* parent)
+    : QObject(parent), rate_(rate > 0 ? rate : AeqRate::CoreRate), factor_(AeqRate::FactorOf(rate_))
 {
     worker_ = std::thread([this] { Work(); });
 }
@@ -73,9 +77,12 @@ void AeqEngine::Work()
             QMetaObject::invokeMethod(this, [this] { emit StartProcessing(); }, Qt::QueuedConnection);
             announced = true;
         }
-        if (newIr)
+        if (newIr) {
+            for (double& hz : f)
+                hz /= factor_;
             processor.SetIr(f, m, p);
-        processor.Run(params, stages, results);
+        }
+        processor.Run(AeqRate::ToCore(params, factor_), stages, results);
         carried.irValid |= results.irValid;
         carried.irCValid |= results.irCValid;
         carried.irCsValid |= results.irCsValid;
@@ -91,6 +98,7 @@ void AeqEngine::Work()
             continue;  // newer settings came: the run for them delivers
         lock.unlock();
         Aeq::Results delivery = results;
+        AeqRate::FromCore(delivery, factor_);
         delivery.irValid = carried.irValid;
         delivery.irCValid = carried.irCValid;
         delivery.irCsValid = carried.irCsValid;
@@ -293,8 +301,9 @@ int AeqEngine::SetIr(const std::vector<double>& frequency, const std::vector<dou
 int AeqEngine::StoreIr(const std::vector<double>& samples, std::vector<double>& frequency, std::vector<double>& magnitudeDb,
                        std::vector<double>& phaseDeg, int rate)
 {
-    const auto at48k = AeqSignal::Resample(samples, rate > 0 ? rate : AeqSignal::kRate, AeqSignal::kRate);
-    auto s = AeqSignal::ImpulseToSpectrum(at48k);
+    const auto atRate = AeqSignal::Resample(samples, rate > 0 ? rate : rate_, rate_);
+    auto s = AeqSignal::ImpulseToSpectrum(atRate);
+    AeqRate::ScaleFrequencies(s.frequency, factor_);
     frequency = std::move(s.frequency);
     magnitudeDb = std::move(s.magnitudeDb);
     phaseDeg = std::move(s.phaseDeg);
@@ -308,9 +317,15 @@ int AeqEngine::ComputeVerify(const std::vector<double>& samples, int& mode, IrWi
                              std::vector<double>& irCGroupDly, std::vector<double>& irCsMagn, std::vector<double>& irCsPhase,
                              std::vector<double>& irCsPhaseUnWr, std::vector<double>& irCsGroupDly, int rate)
 {
-    const auto at48k = AeqSignal::Resample(samples, rate > 0 ? rate : AeqSignal::kRate, AeqSignal::kRate);
-    auto v = Aeq::ComputeVerify(at48k.empty() ? std::vector<double>{0.0} : at48k, mode, window.Params(),
-                                smoothMagnitude.Params(), smoothPhase.Params());
+    const auto atRate = AeqSignal::Resample(samples, rate > 0 ? rate : rate_, rate_);
+    Aeq::AeqParams core;
+    core.window = window.Params();
+    core.smoothMagnitude = smoothMagnitude.Params();
+    core.smoothPhase = smoothPhase.Params();
+    core = AeqRate::ToCore(core, factor_);
+    auto v = Aeq::ComputeVerify(atRate.empty() ? std::vector<double>{0.0} : atRate, mode, core.window,
+                                core.smoothMagnitude, core.smoothPhase);
+    AeqRate::FromCore(v, factor_);
     irCTimeLin = std::move(v.irC.linear);
     irCTimeDb = std::move(v.irC.db);
     freqLin = std::move(v.freqLin);
@@ -342,7 +357,8 @@ int AeqEngine::ComputeTimeAxis(std::vector<double>& out, double& firstTime)
 {
     if (out.empty())
         out.resize(1);
-    AeqSignal::TimeAxis(out, firstTime);
+    AeqSignal::TimeAxis(out, firstTime * factor_);
+    AeqRate::ScaleTimes(out, factor_);
     return 0;
 }
 
@@ -352,6 +368,8 @@ int AeqEngine::ComputeFrequencyAxes(std::vector<double>& linear, std::vector<dou
         linear.resize(1);
     logarithmic.resize(linear.size());
     AeqSignal::FrequencyAxes(linear, logarithmic);
+    AeqRate::ScaleFrequencies(linear, factor_);
+    AeqRate::ScaleLogFrequencies(logarithmic, factor_);
     return 0;
 }
 

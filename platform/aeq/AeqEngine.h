@@ -30,6 +30,9 @@ class AeqEngine : public QObject {
 public:
     explicit AeqEngine(QObject* parent = nullptr);
     ~AeqEngine() override;
+    // The rate the engine's responses are sampled at: settings, results and the helpers below
+    // are in real Hz, s and ms at this rate (48000 here; the calibration engine's 96000).
+    int Rate() const { return rate_; }
 
     // ----- inputs (each returns 0) -----
     int SetMainSettings(AeqMainSettings& settings, int reserved = 0);
@@ -140,8 +143,8 @@ public:
     const std::vector<int>& IirFreq() const { return r_.iirFreq; }                 // Hz
     const std::vector<int>& IirGain() const { return r_.iirGain; }                 // gain codes 0 .. 60
     const std::vector<int>& IirQ() const { return r_.iirQ; }                       // Q codes 0 .. 100
-    int IrPeakIndex() const { return r_.irPeakIndex; }  // samples at 48 kHz on the IR time axis
-    int FirValue() const { return r_.firValue; }        // FIR latency, samples at 48 kHz
+    int IrPeakIndex() const { return r_.irPeakIndex; }  // samples at Rate() on the IR time axis
+    int FirValue() const { return r_.firValue; }        // FIR latency, samples at Rate()
     double FirLatency() const { return r_.firLatencyMs; }
     // The window in force with the automatic windows of both modes.
     IrWindowSettings IrWindowResult() const;
@@ -162,10 +165,17 @@ signals:
     void DataAvailable();
     void EndProcessing();
 
+protected:
+    // An engine for responses sampled at 'rate' on the same core (AeqRate.h).
+    AeqEngine(int rate, QObject* parent);
+
 private:
     void Submit(unsigned stages, const std::function<void(Aeq::AeqParams&)>& change);
     void Work();
     static CorrectionSettings CorrectionResultOf(const Aeq::CorrectionResult& result);
+
+    const int rate_;
+    const double factor_;   // rate_ / the core's rate
 
     // worker side, under mutex_
     mutable std::mutex mutex_;

@@ -14,27 +14,29 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 }
 
-std::vector<double> MakeSweep()
+std::vector<double> MakeSweep(const Plan& plan)
 {
-    const int n = int(kSeconds * kRate);
-    const double k = std::log(kEndHz / kStartHz);
-    const double l = kSeconds / k;
+    const int rate = plan.rate;
+    const int n = int(plan.seconds * rate);
+    const double k = std::log(plan.endHz / plan.startHz);
+    const double l = plan.seconds / k;
     std::vector<double> s(static_cast<size_t>(n));
-    const int fadeIn = kRate / 20, fadeOut = kRate / 200;
+    const int fadeIn = rate / 20, fadeOut = rate / 200;
     for (int i = 0; i < n; ++i) {
-        const double t = double(i) / kRate;
-        double v = std::sin(2 * kPi * kStartHz * l * (std::exp(t / l) - 1));
+        const double t = double(i) / rate;
+        double v = std::sin(2 * kPi * plan.startHz * l * (std::exp(t / l) - 1));
         if (i < fadeIn)
             v *= 0.5 - 0.5 * std::cos(kPi * i / fadeIn);
         if (i >= n - fadeOut)
             v *= 0.5 - 0.5 * std::cos(kPi * (n - 1 - i) / fadeOut);
-        s[size_t(i)] = kLevel * v;
+        s[size_t(i)] = plan.level * v;
     }
     return s;
 }
 
-std::vector<double> MakeInverse(std::span<const double> sweep)
+std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan)
 {
+    const double startHz = plan.startHz, endHz = plan.endHz, topHz = plan.inverseTopHz;
     const int length = int(sweep.size());
     const int n = AeqSignal::NextPow2(2 * length);
     RealFft& fft = RealFft::Get(n);
@@ -46,14 +48,14 @@ std::vector<double> MakeInverse(std::span<const double> sweep)
     for (int k = 0; k < bins; ++k)
         peak = std::max(peak, std::norm(fft.Spectrum()[k]));
     // 1 / S inside the sweep's band, faded out beyond it; delayed by the sweep's length
-    const double binHz = double(kRate) / n;
+    const double binHz = double(plan.rate) / n;
     for (int k = 0; k < bins; ++k) {
         const double f = k * binHz;
         double band = 1;
-        if (f < kStartHz * 2)
-            band = f <= kStartHz ? 0.0 : 0.5 - 0.5 * std::cos(kPi * (f - kStartHz) / kStartHz);
-        if (f > kEndHz)
-            band = f >= 23500 ? 0.0 : 0.5 + 0.5 * std::cos(kPi * (f - kEndHz) / (23500 - kEndHz));
+        if (f < startHz * 2)
+            band = f <= startHz ? 0.0 : 0.5 - 0.5 * std::cos(kPi * (f - startHz) / startHz);
+        if (f > endHz)
+            band = f >= topHz ? 0.0 : 0.5 + 0.5 * std::cos(kPi * (f - endHz) / (topHz - endHz));
         const std::complex<double> s = fft.Spectrum()[k];
         const std::complex<double> inverse = std::conj(s) / (std::norm(s) + peak * 1e-8) * band;
         fft.Spectrum()[k] = inverse * std::polar(1.0, -2 * kPi * double(k) * length / n);

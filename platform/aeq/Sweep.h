@@ -14,10 +14,18 @@ constexpr double kEndHz = 22000.0;
 constexpr double kSeconds = 5.0;
 constexpr double kLevel = 0.5;  // -6 dB full scale
 
+// A sweep's shape: sample rate, start and end frequency, length, level (full scale 1.0), and
+// where its inverse filter has faded out above the end frequency.
+struct Plan {
+    int rate = kRate;
+    double startHz = kStartHz, endHz = kEndHz, seconds = kSeconds, level = kLevel;
+    double inverseTopHz = 23500.0;
+};
+
 // The sweep, with short fades at both ends.
-std::vector<double> MakeSweep();
+std::vector<double> MakeSweep(const Plan& plan = Plan{});
 // Its inverse filter: sweep (x) inverse is a band-limited unit impulse at sample sweep.size().
-std::vector<double> MakeInverse(std::span<const double> sweep);
+std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan = Plan{});
 
 // The impulse response of a recording: recording (x) inverse, cut from 'preSamples' before the
 // response's peak (looked for from sample sweepLength on) to 'lengthSamples' after it. delay, when

@@ -1,0 +1,103 @@
+#include "platform/aeq/SweepFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace SweepFile {
+
+namespace {
+
+int32_t BigEndian32(std::span<const uint8_t> b)
+{
+    return int32_t((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]));
+}
+
+void PutBigEndian32(std::vector<uint8_t>& out, int32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(uint32_t(v) >> shift));
+}
+
+} // namespace
+
+bool ReadHeader(std::span<const uint8_t> file, Header& header)
+{
+    if (file.size() < size_t(HeaderBytes))
+        return false;
+    Header h;
+    h.rate = BigEndian32(file.subspan(0, 4));
+    h.dataBytes = BigEndian32(file.subspan(4, 4));
+    if (h.dataBytes < 0)
+        return false;
+    h.samples = h.dataBytes / 2;
+    if (h.dataBytes % 2 == 1 && h.samples % 2 == 1)
+        ++h.samples;   // n + 0.5 rounds to the even neighbour
+    if (file.size() - size_t(HeaderBytes) < size_t(h.samples) * 2)
+        return false;
+    header = h;
+    return true;
+}
+
+double SampleValue(uint8_t high, uint8_t low)
+{
+    const int w = (int(high) << 8) | int(low);
+    return w < 32768 ? w / 32767.0 : -(65536 - w) / 32767.0;
+}
+
+std::vector<double> Samples(std::span<const uint8_t> bytes, int count)
+{
+    count = std::clamp<int>(count, 0, int(bytes.size() / 2));
+    std::vector<double> out(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        out[size_t(i)] = SampleValue(bytes[size_t(2 * i)], bytes[size_t(2 * i + 1)]);
+    return out;
+}
+
+std::vector<double> Read(std::span<const uint8_t> file, Header* header)
+{
+    Header h;
+    if (!ReadHeader(file, h))
+        return {};
+    if (header)
+        *header = h;
+    return Samples(file.subspan(HeaderBytes), h.samples);
+}
+
+std::vector<uint8_t> HeaderBytesOf(int32_t rate, int32_t dataBytes)
+{
+    std::vector<uint8_t> out;
+    PutBigEndian32(out, rate);
+    PutBigEndian32(out, dataBytes);
+    return out;
+}
+
+std::vector<uint8_t> Encode(int32_t rate, std::span<const double> samples)
+{
+    std::vector<uint8_t> out = HeaderBytesOf(rate, int32_t(samples.size() * 2));
+    out.reserve(out.size() + samples.size() * 2);
+    for (double v : samples) {
+        const long w = std::clamp<long>(std::lround(v * 32767.0), -32768, 32767);
+        const uint16_t word = uint16_t(w);
+        out.push_back(uint8_t(word >> 8));
+        out.push_back(uint8_t(word));
+    }
+    return out;
+}
+
+} // namespace SweepFile
+
+namespace CalibrationSweeps {
+
+std::vector<double> StoredInverse(std::span<const double> sweep, const Sweep::Plan& plan)
+{
+    auto inverse = Sweep::MakeInverse(sweep, plan);
+    double peak = 0;
+    for (double v : inverse)
+        peak = std::max(peak, std::abs(v));
+    if (peak > 0)
+        for (double& v : inverse)
+            v *= 0.9 / peak;
+    return inverse;
+}
+
+} // namespace CalibrationSweeps

@@ -1,0 +1,59 @@
+// The files of the application's "Sweep" folder: the calibration sweeps the amplifier plays,
+// their inverse filters, the marker files and the last recording. Each is a SweepFile: the
+// sample rate and the number of data bytes as 32-bit big-endian integers, then 16-bit
+// big-endian two's complement samples, a word w reading as w / 32767 (32768 as -32768 / 32767).
+// The sweeps are made at build time (MakeSweeps) from the plans below.
+#pragma once
+
+#include "platform/aeq/Sweep.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace SweepFile {
+
+constexpr int HeaderBytes = 8;
+
+struct Header {
+    int32_t rate = 0;
+    int32_t dataBytes = 0;
+    int samples = 0;   // data bytes x 0.5, rounded half to even
+};
+
+// The header of a file; false when the file is shorter than its header or than the samples the
+// header announces (nothing past the file is ever read).
+bool ReadHeader(std::span<const uint8_t> file, Header& header);
+// The value of one big-endian sample word.
+double SampleValue(uint8_t high, uint8_t low);
+// count samples from bytes (2 per sample, as many as bytes holds).
+std::vector<double> Samples(std::span<const uint8_t> bytes, int count);
+// The samples of a whole file (empty when its header is refused).
+std::vector<double> Read(std::span<const uint8_t> file, Header* header = nullptr);
+// The 8-byte header, then the samples rounded to words (clamped to full scale).
+std::vector<uint8_t> HeaderBytesOf(int32_t rate, int32_t dataBytes);
+std::vector<uint8_t> Encode(int32_t rate, std::span<const double> samples);
+
+} // namespace SweepFile
+
+// The calibration sweeps at the amplifier's 96 kHz: one from 500 Hz for the calibration and the
+// tweeter and mid-range verification, one from 20 Hz for the full-range and woofer verification.
+namespace CalibrationSweeps {
+
+constexpr int Rate = 96000;
+inline Sweep::Plan Plan() { return {Rate, 500.0, 45000.0, 1.0, 0.5, 47000.0}; }
+inline Sweep::Plan FullRangePlan() { return {Rate, 20.0, 45000.0, 2.0, 0.5, 47000.0}; }
+
+// File names in the "Sweep" folder.
+constexpr const char* SweepName = "Sweep.swp";
+constexpr const char* FullRangeSweepName = "SweepFr.swp";
+constexpr const char* InverseName = "InvSweep.isw";
+constexpr const char* FullRangeInverseName = "InvSweepFr.isw";
+constexpr const char* MarkerName = "Sweep.bin";
+constexpr const char* FullRangeMarkerName = "SweepFr.bin";
+constexpr const char* RecordingName = "Rec.bin";
+
+// The inverse filter as stored: scaled so that its largest sample is 0.9 of full scale.
+std::vector<double> StoredInverse(std::span<const double> sweep, const Sweep::Plan& plan);
+
+} // namespace CalibrationSweeps

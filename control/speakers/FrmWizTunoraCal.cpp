@@ -17,8 +17,7 @@
 #include "equalizer/support/ModAEQCommon.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
-#include "platform/aeq/AeqEngine.h"
-#include "platform/aeq/Sweep.h"
+#include "platform/aeq/CalibrationEngine.h"
 
 #include <QEventLoop>
 
@@ -29,23 +28,8 @@ namespace {
 using I = WizItem;
 namespace MC = ModCalibrate;
 
-// The engine takes the recording and the inverse sweep; it finds the response itself.
-bool HandToEngine(const std::vector<double>& recording, const std::vector<double>& inverse)
-{
-    if (recording.empty() || inverse.empty())
-        return false;
-    AeqEngine& engine = DesignEngine::Engine();
-    constexpr int Pre = 480, Length = 24000;   // 10 ms before the peak, 500 ms after
-    const std::vector<double> ir = Sweep::Deconvolve(recording, inverse, int(inverse.size()), Pre, Length);
-    if (ir.empty())
-        return false;
-    std::vector<double> f(1), m(1), p(1);
-    engine.StoreIr(ir, f, m, p, Sweep::kRate);
-    if (f.empty() || m.size() != f.size() || p.size() != f.size())
-        return false;
-    engine.SetIr(f, m, p);
-    return true;
-}
+// The window's own engine while it is loaded.
+CalibrationEngine* gAeq = nullptr;
 
 // The IR cut windows of a verification: short for a tweeter or mid-range, longer otherwise.
 void SetCutWindowDefaults()
@@ -71,7 +55,10 @@ bool LoadLastIr()
     if (!arrays)
         return false;
     ModMeasure::CurrentIrName = QStringLiteral("Default");
-    return HandToEngine(arrays->first, arrays->inverse);
+    if (!gAeq)
+        return false;
+    gAeq->SetIr(arrays->first, arrays->inverse);   // its result is not ours to judge
+    return true;
 }
 
 void LoadEdit()
@@ -83,7 +70,7 @@ void LoadEdit()
 std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, QWidget* parent)
 {
     WizBuild::Current = WizBuild::ControlBuild(
-        VerifyRecording::Capabilities(MC::AeqChannelIndex, MC::AeqFirState, MC::AeqIirState));
+        VerifyRecording::Capabilities(MC::AeqChannelIndex, MC::AeqFirState, MC::AeqIirState), &Plot48k::Rules);
     const auto [low, high] = VerifyRecording::PlotFrequencyRange(MC::CalibrationVerifyFlag != 0, MC::VerifySpeakerKind);
     Plot48k::PlotFreqMin = low;
     Plot48k::PlotFreqMax = high;
@@ -95,7 +82,9 @@ std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, 
 
     auto window = std::make_unique<FrmWizTunora>(parent);
     window->setWindowFlag(Qt::Window);
-    DesignEngine::Use(std::make_unique<AeqEngine>());
+    auto engine = std::make_unique<CalibrationEngine>();
+    gAeq = engine.get();
+    DesignEngine::Use(std::move(engine));
     if (!ModAEQCommon::PointMapper)
         ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
     QString why;
@@ -111,8 +100,6 @@ std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, 
         g.SetTop(I::FramePages0 + k, g[I::FrameToolBar].height + g[I::FrameToolBar].top + 4);
     }
     g.frame = window->ReadFrame();
-    for (int k = 0; k < 3; ++k)
-        DesignPage::Plot(k).SetVariant(Plot48k::Verification());
     DesignPage::LoadWorkspace();
     SetCutWindowDefaults();
     for (I hidden : {I::GridAEQMagn, I::GridAEQPhase})
@@ -154,6 +141,9 @@ void ShowVerificationResult(const QString& outputName, QWidget* parent)
 void Unload()
 {
     WindowLifecycle::Reset();
+    if (gAeq)
+        gAeq->Close();
+    gAeq = nullptr;
     DesignEngine::Release();
     ModMeasure::UseAeq(nullptr);
     WizBuild::Current = WizBuild::Policy{};

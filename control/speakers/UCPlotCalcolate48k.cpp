@@ -124,6 +124,21 @@ const Variant& Verification()
     return variant;
 }
 
+PlotFamilyRules Rules()
+{
+    PlotFamilyRules rules = DesignPlot::Rules();
+    rules.variant = &Verification();
+    rules.adapt = [](CalcPlotControl& plot, int type, bool toOriginal, double& min, double& max) {
+        if (type == 1 && toOriginal) {
+            min = -20;
+            max = 20;
+            return true;
+        }
+        return DesignPlot::Adapt(plot, type, toOriginal, min, max);
+    };
+    return rules;
+}
+
 void Reset()
 {
     PlotFreqMin = 10;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "equalizer/plot/CalcPlotVariant.h"
+#include "equalizer/plot/PlotFamily.h"
 
 #include <array>
 #include <span>
@@ -33,7 +34,6 @@ double LowerEdge();
 class Variant : public CalcPlotVariant {
 public:
     std::pair<double, double> DefaultFreqRange() const override { return {PlotFreqMin, PlotFreqMax}; }
-    double OriginalLevel() const override { return 20; }
     bool FrequencyTicks(CalcPlotAxes& a, const PlotAxisState& s, bool linear) const override;
     bool TraceWindow(std::span<const double> x, bool hertz, size_t& first, size_t& last) const override;
     bool MenuOffers(int plotType) const override { return plotType == 2 || plotType == 3; }
@@ -44,6 +44,8 @@ public:
     bool ScaleCurveDrawn() const override { return false; }
 };
 const Variant& Verification();
+// The design family with this variant, back to original at +-20 dB on the magnitude plot.
+PlotFamilyRules Rules();
 
 void Reset();
 

@@ -1,6 +1,7 @@
 #include "control/speakers/VerifyRecording.h"
 
 #include "platform/AppPaths.h"
+#include "platform/aeq/SweepFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,12 +32,6 @@ bool Exists(const QString& path)
     return QFileInfo(path).isFile();
 }
 
-uint32_t BigEndian32(const QByteArray& bytes, int at)
-{
-    const auto b = [&](int i) { return uint32_t(uint8_t(bytes[at + i])); };
-    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
-}
-
 } // namespace
 
 std::optional<std::vector<double>> ReadSweepFile(const QString& path)
@@ -46,34 +41,28 @@ std::optional<std::vector<double>> ReadSweepFile(const QString& path)
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     file.close();
-    if (bytes.size() < 8)
+    const auto data = std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    SweepFile::Header header;
+    if (!SweepFile::ReadHeader(data, header) || header.rate < 0)
         return std::nullopt;
-    const uint32_t rate = BigEndian32(bytes, 0);
-    const uint32_t n = BigEndian32(bytes, 4);
-    if (rate >= 0x80000000u || n >= 0x80000000u || qint64(n) > bytes.size() - 8)
-        return std::nullopt;
-    std::vector<double> samples(n / 2);
-    for (uint32_t i = 0; i + 1 < n; i += 2) {
-        const int s = int(uint8_t(bytes[8 + int(i)])) * 256 + int(uint8_t(bytes[9 + int(i)]));
-        samples[i / 2] = s <= 32767 ? s / 32767.0 : -(65536 - s) / 32767.0;
-    }
-    return samples;
+    return SweepFile::Samples(data.subspan(SweepFile::HeaderBytes), header.samples);
 }
 
 std::optional<Files> ChooseFiles(const QString& appFolder, int speakerKind)
 {
     const QString folder = QStringLiteral("Sweep");
     const bool fullRange = speakerKind <= 1;
-    const QString stem = fullRange ? QStringLiteral("SweepFr") : QStringLiteral("Sweep");
+    using namespace CalibrationSweeps;
+    const auto name = [](const char* n) { return QString::fromLatin1(n); };
     Files files;
-    const QString recording = Below(appFolder, folder, QStringLiteral("Rec.bin"));
+    const QString recording = Below(appFolder, folder, name(RecordingName));
     if (Exists(recording))
         files.first = recording;
-    else if (Exists(Below(appFolder, folder, stem + QStringLiteral(".bin"))))
-        files.first = Below(appFolder, folder, stem + QStringLiteral(".swp"));
+    else if (Exists(Below(appFolder, folder, name(fullRange ? FullRangeMarkerName : MarkerName))))
+        files.first = Below(appFolder, folder, name(fullRange ? FullRangeSweepName : SweepName));
     else
         return std::nullopt;
-    files.inverse = Below(appFolder, folder, fullRange ? QStringLiteral("InvSweepFr.isw") : QStringLiteral("InvSweep.isw"));
+    files.inverse = Below(appFolder, folder, name(fullRange ? FullRangeInverseName : InverseName));
     if (!Exists(files.inverse))
         return std::nullopt;
     return files;

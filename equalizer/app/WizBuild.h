@@ -7,6 +7,8 @@
 
 #include "control/app/ChannelCaps.h"
 
+struct PlotFamilyRules;
+
 namespace WizBuild {
 
 struct Policy {
@@ -16,6 +18,8 @@ struct Policy {
     double extremesHigh = 22000;
     double rangeTop = 20000;       // the correction range boxes' upper bound (0: none)
     bool exactTaps = false;        // the taps box always takes the channel's maximum
+    // The rules of the AEQ page's plots (nullptr: the design family's own).
+    PlotFamilyRules (*designPlots)() = nullptr;
 };
 
 inline Policy Current;
@@ -25,10 +29,11 @@ inline bool Reduced()
     return Current.reduced;
 }
 
-// The control program's build for a channel of these capabilities.
-inline Policy ControlBuild(const ChannelCaps& caps)
+// The control program's build for a channel of these capabilities, its plots of these rules.
+inline Policy ControlBuild(const ChannelCaps& caps, PlotFamilyRules (*plots)())
 {
-    return Policy{.reduced = true, .caps = caps, .extremesLow = 15, .extremesHigh = 41000, .rangeTop = 0, .exactTaps = true};
+    return Policy{.reduced = true, .caps = caps, .extremesLow = 15, .extremesHigh = 41000, .rangeTop = 0,
+                  .exactTaps = true, .designPlots = plots};
 }
 
 void Reset();

@@ -18,9 +18,9 @@
 
 #include "equalizer/plot/CalcPlotAxes.h"
 #include "equalizer/plot/CalcPlotTraces.h"
-#include "equalizer/plot/CalcPlotVariant.h"
 #include "equalizer/plot/PlotAxisState.h"
 #include "equalizer/plot/PlotEvents.h"
+#include "equalizer/plot/PlotFamily.h"
 #include "equalizer/plot/PlotTraceModel.h"
 #include "platform/PressRepeat.h"
 
@@ -110,15 +110,15 @@ public:
     static constexpr double CorrCurOffset = 4;
     static constexpr int DragDelayMs = 10;
 
-    explicit CalcPlotControl(PlotRangeTables tables = PlotRanges::Design(), std::unique_ptr<RepeatTimer> timer = {});
+    // A plot of the family the rules describe (PlotFamily.h); the design page's by default.
+    explicit CalcPlotControl(PlotFamilyRules rules = DesignPlot::Rules(), std::unique_ptr<RepeatTimer> timer = {});
     ~CalcPlotControl();
     CalcPlotControl(const CalcPlotControl&) = delete;
     CalcPlotControl& operator=(const CalcPlotControl&) = delete;
 
     void SetView(CalcPlotView* view) { view_ = view; }
-    // The build's differences from the family (kept by the caller for the plot's life).
-    void SetVariant(const CalcPlotVariant& variant) { variant_ = &variant; }
-    const CalcPlotVariant& Variant() const { return *variant_; }
+    // The build's differences from the family (PlotFamilyRules::variant).
+    const CalcPlotVariant& Variant() const { return *rules_.variant; }
     void SetSink(PlotEventSink* sink) { sink_ = sink; }
 
     // ---- properties and set-up ------------------------------------------------------------
@@ -146,8 +146,11 @@ public:
     PlotAxisState& Axes() { return state_; }
     const PlotAxisState& Axes() const { return state_; }
     const CalcPlotAxes& Mapping() const { return axes_; }
+    const PlotFamilyRules& Rules() const { return rules_; }
     PlotTraceModel& TraceModel();
     const PlotTraceModel& TraceModel() const;
+    // The slots of a type drawn, in drawing order (the front one last).
+    std::vector<int> DrawnSlots(int type) const;
     const CalcPlotTraces& Traces() const { return traces_; }
     // The engine's curves handed over (all of them at once); redraws. A slot is drawn once it
     // has also been announced with AddCurve.
@@ -346,6 +349,7 @@ private:
     void FollowTraceWindow();
     void SetShiftPicture();
 
+    PlotFamilyRules rules_;
     PlotAxisState state_;
     CalcPlotAxes axes_;
     CalcPlotTraces traces_;
@@ -353,7 +357,6 @@ private:
     PlotToolbar toolbar_;
     std::unique_ptr<RepeatTimer> timer_;
     CalcPlotView* view_ = nullptr;
-    const CalcPlotVariant* variant_ = &CalcPlotVariant::Family();
     PlotEventSink* sink_ = nullptr;
     bool enabled_ = false;
     bool showCursor_ = false, showCursorPost_ = false, showCursorSmooth_ = false;

@@ -373,7 +373,7 @@ void CalcPlotControl::Pic_MouseUp(int, int, double, double)
 
 void CalcPlotControl::UCLabelDragWindow_mMouseDown(int index, int, int, double x, double)
 {
-    if (state_.ucPlotType != 0 || index < 0 || index > 1 || !variant_->IrWindowDraggable())
+    if (state_.ucPlotType != 0 || index < 0 || index > 1 || !rules_.variant->IrWindowDraggable())
         return;
     const PlotAxisRanges* r = state_.Record(0);
     if (!r || r->XMax == r->XMin)
@@ -408,7 +408,7 @@ void CalcPlotControl::UCLabelDragWindow_mMouseDown(int index, int, int, double x
 
 void CalcPlotControl::UCLabelDragWindow_mMouseMove(int index, int button, int shift, double x, double y)
 {
-    if (!variant_->IrWindowDraggable())
+    if (!rules_.variant->IrWindowDraggable())
         return;
     Arm(PendingDragKind::IrWindow, index, button, shift, x, y);
 }
@@ -451,7 +451,7 @@ void CalcPlotControl::DragIrWindow(int index, double x)
 
 void CalcPlotControl::UCLabelDragWindow_mMouseUp(int, int, int, double, double)
 {
-    if (!variant_->IrWindowDraggable())
+    if (!rules_.variant->IrWindowDraggable())
         return;
     HideReadOut();
     DragActive = false;
@@ -462,7 +462,7 @@ void CalcPlotControl::UCLabelDragWindow_mMouseUp(int, int, int, double, double)
 
 void CalcPlotControl::ShowCursorSmooth(bool fmode, int tipeGrid)
 {
-    const int type = state_.ucPlotType;
+    const int type = rules_.designItems ? state_.ucPlotType : -1;   // other families have no smoothing lines
     auto setBoth = [](std::array<PlotMark, 2>& lines, bool v) { lines[0].Visible = lines[1].Visible = v; };
     if (type == 1) {
         if (tipeGrid != 0 || ModAEQTabGrid::SmoothMagnTable.SelectedRow < 0) {
@@ -684,7 +684,7 @@ void CalcPlotControl::DragSegCursor(int h, double x, double y)
     if (h == 0 || h == 1) {
         // A: the held handle follows the mouse, within 10 Hz .. 22 kHz and never past the other
         // (the build's default range: the equalizer's 10 Hz .. 22 kHz)
-        const auto [lowest, highest] = variant_->DefaultFreqRange();
+        const auto [lowest, highest] = rules_.variant->DefaultFreqRange();
         PlotMark& held = LabelSeg[size_t(h)];
         held.Left += x - AnchorX_;
         if (held.Left + r >= FreqToX(highest))
@@ -790,7 +790,7 @@ void CalcPlotControl::ShowMarkers(bool post, bool fmode)
         for (PlotMark& m : marks)
             m.Visible = false;
     };
-    if (state_.ucPlotType != 1) {
+    if (state_.ucPlotType != 1 || !rules_.designItems) {
         hideAll();
         Overlay();
         return;
@@ -1060,7 +1060,7 @@ void CalcPlotControl::ShowAeqCorrCursors(bool phase)
     auto& fill = phase ? CorrCurPhaseFill : CorrCurFill;
     const int type = state_.ucPlotType;
     const bool onType = phase ? type >= 2 && type <= 4 : type == 1;
-    const bool shown = phase ? DesignPage::ShowPhaseBands : DesignPage::ShowMagnBands;
+    const bool shown = rules_.designItems && (phase ? DesignPage::ShowPhaseBands : DesignPage::ShowMagnBands);
     if (!onType || !shown) {
         for (PlotMark& c : cursors)
             c.Visible = false;

@@ -1,9 +1,9 @@
-// The points in which a build of the calculation plot may differ from the equalizer's family:
-// the default frequency range, the level range of "to original", the frequency grid and its
-// labels, the part of a frequency trace drawn, the plot types the type menu offers, and which
-// helpers (type picker, trace selector, scale frames, window lines) take part. Every default
-// here is the equalizer's own; a build hands its variant to each plot (CalcPlotControl::
-// SetVariant) and overrides what differs. The control program's verification plots are one.
+// The points in which a build of a plot family draws differently from the family: the default
+// frequency range, the frequency grid and its labels, the part of a frequency trace drawn, the
+// plot types the type menu offers, and which helpers (type picker, trace selector, scale
+// frames, window lines, scale curve) take part. Every default here is the family's own; a build
+// puts its variant into its PlotFamilyRules and overrides what differs. The control program's
+// verification plots are one (Plot48k).
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,6 @@ public:
 
     // The range (Hz) every initialisation and the segment cursor's drag keep to.
     virtual std::pair<double, double> DefaultFreqRange() const { return {10, 22000}; }
-    // The magnitude range (+- dB) of the "to original" button.
-    virtual double OriginalLevel() const { return 15; }
     // The frequency grid lines and labels of the type shown (a.XScale and a.XOrigin set); false
     // leaves them to the family's table.
     virtual bool FrequencyTicks(CalcPlotAxes&, const PlotAxisState&, bool /*linear*/) const { return false; }

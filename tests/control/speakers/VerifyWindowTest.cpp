@@ -192,6 +192,7 @@ TEST_F(VerifyWindow, LoadsTheRecordingAndShowsItsTraces)
     EXPECT_GE(row->XMin, 20.0);
     EXPECT_LT(row->XMin, 25.0);
     EXPECT_LE(row->XMax, 40000.01);
+    EXPECT_GT(row->XMax, 39000.0);
 }
 
 TEST_F(VerifyWindow, WithoutTheRecordingTheSweepTakesItsPlace)
@@ -275,6 +276,31 @@ TEST(Verify48kAxes, TheLastLineStandsOnePixelLeftButPastTheTableEnd)
     Labels(true, 0, 4, true, &last);
     EXPECT_EQ(last, std::nearbyint((48000 - 10) * 1000 / (48000.0 - 10)));
     MC::Reset();
+}
+
+TEST(Verify48kPlot, PhaseMenuOnTheMiddlePlotAndTwentyDecibelsBack)
+{
+    CalcPlotControl plot(Plot48k::Rules());
+    plot.InitPlot(0, 1, true);
+    EXPECT_EQ(plot.LabelPlotType_Click(), -1) << "no type menu on plot 0";
+    plot.setUcPlotIdx(1);
+    EXPECT_EQ(plot.LabelPlotType_Click(), 1);
+    plot.MenuPlotType(4);
+    EXPECT_EQ(plot.ucPlotType(), 1) << "group delay is not offered";
+    plot.MenuPlotType(3);
+    EXPECT_EQ(plot.ucPlotType(), 3);
+    plot.MenuPlotType(1);
+    EXPECT_EQ(plot.ucPlotType(), 3) << "magnitude is not offered either";
+
+    CalcPlotControl magnitude(Plot48k::Rules());
+    magnitude.InitPlot(1, 1, true);
+    magnitude.ImageToOriginal_Click();
+    EXPECT_EQ(magnitude.Axes().ShownRange(1), (std::pair<double, double>{-20, 20}));
+    Plot48k::PlotFreqMin = 20.5;
+    Plot48k::PlotFreqMax = 39999.02;
+    magnitude.InitPlot(1, 1, true);
+    EXPECT_DOUBLE_EQ(magnitude.Axes().FreqLinMin, 20.5);
+    Plot48k::Reset();
 }
 
 TEST(Verify48kTraces, TheDrawnBandOfTheVerifiedSpeaker)

@@ -298,8 +298,9 @@ TEST(Verify48kPlot, PhaseMenuOnTheMiddlePlotAndTwentyDecibelsBack)
     EXPECT_EQ(magnitude.Axes().ShownRange(1), (std::pair<double, double>{-20, 20}));
     Plot48k::PlotFreqMin = 20.5;
     Plot48k::PlotFreqMax = 39999.02;
-    magnitude.InitPlot(1, 1, true);
-    EXPECT_DOUBLE_EQ(magnitude.Axes().FreqLinMin, 20.5);
+    CalcPlotControl phase(Plot48k::Rules());   // (the magnitude axis takes its row's range)
+    phase.InitPlot(1, 2, true);
+    EXPECT_DOUBLE_EQ(phase.Axes().FreqLinMin, 20.5);
     Plot48k::Reset();
 }
 

@@ -1,5 +1,6 @@
 #include "control/speakers/FrmWizTunoraCal.h"
 
+#include "control/device/ModVar.h"
 #include "control/speakers/ModCalibrate.h"
 #include "control/speakers/UCPlotCalcolate48k.h"
 #include "control/speakers/VerifyRecording.h"
@@ -136,6 +137,23 @@ void ShowVerificationResult(const QString& outputName, QWidget* parent)
     loop.exec();
     window.reset();
     Unload();
+}
+
+void ShowVerificationResult(int16_t device, int16_t channel, int16_t speakerKind, const QString& speakerName,
+                            QWidget* parent)
+{
+    MC::AeqDeviceIndex = device;
+    MC::AeqChannelIndex = channel;
+    MC::AeqFirState = 0;
+    MC::AeqIirState = 8;
+    MC::VerifySpeakerKind = speakerKind;
+    MC::CalibrationSpeakerName = speakerName;
+    MC::CalibrationVerifyFlag = -1;
+    QString name;
+    if (device >= 0 && device < int(ModVar::DeviceStates.size()) && channel >= 0
+        && channel < int(ModVar::DeviceStates[size_t(device)].ChannelLabels.size()))
+        name = ModVar::DeviceStates[size_t(device)].ChannelLabels[size_t(channel)];
+    ShowVerificationResult(name, parent);
 }
 
 void Unload()

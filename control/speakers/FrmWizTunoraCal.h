@@ -26,6 +26,11 @@ std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, 
 // The verification's entry point: the window loaded and shown modally; returns when it closes
 // (the workspace saved, the engine released, the control program going on).
 void ShowVerificationResult(const QString& outputName, QWidget* parent = nullptr);
+// The same for output channel 8..15 of the device, the speaker kind and name the verification
+// window chose (its FIR and IIR states 0 and 8); the output's name from the device's channel
+// labels.
+void ShowVerificationResult(int16_t device, int16_t channel, int16_t speakerKind, const QString& speakerName,
+                            QWidget* parent = nullptr);
 
 // The verification data read and handed to the window's engine; true when both arrays went.
 // Sets ModCalibrate::CalibrationVerifyFlag whatever the outcome.

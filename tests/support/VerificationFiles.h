@@ -38,12 +38,13 @@ inline bool WriteFullRange(const QString& appFolder, bool withRecording)
     QDir().mkpath(folder);
     const Sweep::Plan plan = CalibrationSweeps::FullRangePlan();
     const std::vector<double> sweep = Sweep::MakeSweep(plan);
-    // a 1 ms late output at -3 dB with a gentle low-pass
+    // a 1 ms late output with a gentle low-pass, at the level that the calibration engine's
+    // deconvolution with the stored inverse (scaled to 0.9 of full scale) shows near 0 dB
     std::vector<double> recording(sweep.size() + plan.rate / 10, 0.0);
     double state = 0;
     for (size_t i = 0; i < sweep.size(); ++i) {
         state += 0.6 * (sweep[i] - state);
-        recording[i + 96] = 0.7 * state;
+        recording[i + 96] = 0.0213 * state;
     }
     const QString name = QString::fromLatin1(CalibrationSweeps::FullRangeSweepName);
     bool ok = WriteFile(folder + QString::fromLatin1(CalibrationSweeps::FullRangeMarkerName), SweepBytes({0.0}))

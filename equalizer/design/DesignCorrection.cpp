@@ -360,20 +360,35 @@ void ShowGeometryImages(int index)
 
 // ---- correction type, switches, FIR -----------------------------------------------------------
 
+namespace {
+
+// Why a correction type is refused (0 FIR, 1 IIR, 2 both): the control program's build has
+// fixed texts of its own.
+QString Refusal(int index)
+{
+    static const char* const control[] = {"Can't select FIR or FIR+IIR option, the device has no FIR filters",
+                                          "Can't select IIR or FIR+IIR option, the device has no IIR filters",
+                                          "Can't select FIR+IIR option, the device has no FIR or IIR filters"};
+    static const char* const keys[] = {"StrMsgBox_8", "StrMsgBox_9", "StrMsgBox_10"};
+    return WizBuild::Reduced() ? QString::fromLatin1(control[index]) : Lang(keys[index]);
+}
+
+} // namespace
+
 void LabelSelCorr_Click(int index)
 {
     const int32_t allowed = ChannelStages::AllowedCorrection(ModMain::AeqDeviceIndex, ModMain::AeqChannel);
     // FIR alone stays possible on a channel that allows nothing: the channel change falls back to it
     if (index == 0 && allowed == 1) {
-        Dialogs::MsgBox(Lang("StrMsgBox_8"), Dialogs::Exclamation, QStringLiteral("FIR"));
+        Dialogs::MsgBox(Refusal(0), Dialogs::Exclamation, QStringLiteral("FIR"));
         return;
     }
     if (index == 1 && allowed == 0) {
-        Dialogs::MsgBox(Lang("StrMsgBox_9"), Dialogs::Exclamation, QStringLiteral("IIR"));
+        Dialogs::MsgBox(Refusal(1), Dialogs::Exclamation, QStringLiteral("IIR"));
         return;
     }
     if (index == 2 && allowed != 2) {
-        Dialogs::MsgBox(Lang("StrMsgBox_10"), Dialogs::Exclamation, QStringLiteral("FIR"));
+        Dialogs::MsgBox(Refusal(2), Dialogs::Exclamation, QStringLiteral("FIR"));
         return;
     }
     if (index < 0 || index > 2 || index == MainSettings.CorrectionType())

@@ -195,6 +195,24 @@ TEST_F(VerifyWindow, LoadsTheRecordingAndShowsItsTraces)
     EXPECT_GT(row->XMax, 39000.0);
 }
 
+TEST_F(VerifyWindow, AnOutputTakesNoCorrectionTypeAndItsFullTaps)
+{
+    WriteVerification(true);
+    Verifying(1);
+    auto window = CalibrationView::LoadVerificationWindow(QStringLiteral("SUB L"));
+    ASSERT_TRUE(window);
+    DesignPage::LabelSelCorr_Click(1);
+    DesignPage::LabelSelCorr_Click(2);
+    EXPECT_EQ(boxes.texts(), QStringList({"Can't select IIR or FIR+IIR option, the device has no IIR filters",
+                                          "Can't select FIR+IIR option, the device has no FIR or IIR filters"}));
+    // no lower bound of 256: the taps box takes the channel's 480 whatever is typed
+    DesignPage::TextTaps_Enter(QStringLiteral("300"));
+    EXPECT_EQ(DesignPage::PageFace.textTaps, QStringLiteral("480"));
+    // no upper bound of 20 kHz on the correction range
+    DesignPage::TextFreqMinMax_Enter(1, QStringLiteral("30000"));
+    EXPECT_EQ(DesignPage::TextFreqMinMax[1], QStringLiteral("30000"));
+}
+
 TEST_F(VerifyWindow, WithoutTheRecordingTheSweepTakesItsPlace)
 {
     WriteVerification(false);

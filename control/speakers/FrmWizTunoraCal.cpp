@@ -16,6 +16,7 @@
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/support/ModAEQCommon.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/aeq/CalibrationEngine.h"
@@ -92,6 +93,9 @@ std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, 
     WizStartup::LoadTexts(&why);   // the English texts of the installed language file
     window->ApplyWindowTexts();
     WizStartup::PrepareTablesAndMenus();
+    // the channel name table's entry of the verified output
+    if (MC::AeqChannelIndex >= 0 && MC::AeqChannelIndex < int(ModAEQPlotCalcolate::ChannelLabels.size()))
+        ModAEQPlotCalcolate::ChannelLabels[size_t(MC::AeqChannelIndex)] = outputName;
     window->InitWizAeqOcx();
     WizGeometry& g = Geometry();
     g.SetLeft(I::FrameToolBar, 0);

@@ -5,6 +5,7 @@
 #include "control/speakers/ModCalibrate.h"
 #include "control/speakers/UCPlotCalcolate48k.h"
 #include "control/speakers/VerifyRecording.h"
+#include "equalizer/app/ChannelStages.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/WizBuild.h"
 #include "equalizer/design/DesignEngine.h"
@@ -15,6 +16,7 @@
 #include "platform/Dialogs.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/Sweep.h"
+#include "platform/widgets/UCCombo.h"
 #include "tests/support/VerificationFiles.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +203,11 @@ TEST_F(VerifyWindow, AnOutputTakesNoCorrectionTypeAndItsFullTaps)
     Verifying(1);
     auto window = CalibrationView::LoadVerificationWindow(QStringLiteral("SUB L"));
     ASSERT_TRUE(window);
+    ChannelStages::ShowChannelCapabilities(MC::AeqDeviceIndex, MC::AeqChannelIndex);
+    const auto caption = [&](SetupControl c) { return qobject_cast<ComboFieldBase*>(window->SetupWidget(c))->CaptionText(); };
+    EXPECT_EQ(caption(SetupControl::UCComboLabelChannel), QStringLiteral("Out CH-SUB L"));
+    EXPECT_EQ(caption(SetupControl::UCComboLabelIIRMax), QStringLiteral("Not Available"));
+    EXPECT_EQ(caption(SetupControl::UCComboLabelFIRMax), QStringLiteral("Max 480 Taps"));
     DesignPage::LabelSelCorr_Click(1);
     DesignPage::LabelSelCorr_Click(2);
     EXPECT_EQ(boxes.texts(), QStringList({"Can't select IIR or FIR+IIR option, the device has no IIR filters",

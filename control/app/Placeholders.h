@@ -22,7 +22,6 @@
     /* 22: speaker library, calibration and channel presets */                                                       \
     X(ShowSpeakerLibrary, "ModCalibrate::ShowSpeakerLibrary", 22)                                                  \
     X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
-    X(ShowVerificationResult, "ModCalibrate::ShowVerificationResult", 22)                                          \
     X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
     X(CheckChannelPresetFile, "ModPresetChannel::CheckChannelPresetFile", 22)                                      \
     X(LoadChannelPreset, "ModPresetChannel::LoadChannelPreset", 22)                                                \

@@ -520,7 +520,8 @@ void VerifyFlow::VerifyClicked()
     AeqDeviceIndex = SelectedDevice;
     AeqChannelIndex = int16_t(LibraryOutput + 8);
     CalibrationVerifyFlag = -1;
-    ModCalibrate::ShowVerificationResult(AeqDeviceIndex, AeqChannelIndex, VerifySpeakerKind, CalibrationSpeakerName);
+    Windows.Call(&WindowHost::ShowVerificationResult, AeqDeviceIndex, AeqChannelIndex, VerifySpeakerKind,
+                 CalibrationSpeakerName);
 }
 
 } // namespace CalibrationRun

@@ -72,6 +72,10 @@ public:
     virtual ~WindowHost() = default;
     virtual void ShowCalibration() {}
     virtual void ShowVerification() {}
+    // After a good verification measurement: the equalizer window's calibration build, modal, on
+    // the recording of device's channel (8..15 outputs).
+    virtual void ShowVerificationResult(int16_t /*device*/, int16_t /*channel*/, int16_t /*speakerKind*/,
+                                        const QString& /*speakerName*/) {}
 };
 inline ViewSlot<WindowHost> Windows{"CalibrationWindows"};
 

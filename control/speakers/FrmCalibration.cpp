@@ -1,6 +1,7 @@
 #include "control/speakers/FrmCalibration.h"
 
 #include "control/speakers/FrmVerify.h"
+#include "control/speakers/FrmWizTunoraCal.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
@@ -141,4 +142,11 @@ void CalibrationWindows::ShowVerification()
     QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner_;
     FrmVerify window(parent);
     window.exec();
+}
+
+void CalibrationWindows::ShowVerificationResult(int16_t device, int16_t channel, int16_t speakerKind,
+                                                const QString& speakerName)
+{
+    QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : owner_;
+    CalibrationView::ShowVerificationResult(device, channel, speakerKind, speakerName, parent);
 }

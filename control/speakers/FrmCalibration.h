@@ -73,6 +73,8 @@ public:
     explicit CalibrationWindows(QWidget* owner) : owner_(owner) {}
     void ShowCalibration() override;
     void ShowVerification() override;
+    void ShowVerificationResult(int16_t device, int16_t channel, int16_t speakerKind,
+                                const QString& speakerName) override;
 
 private:
     QWidget* owner_;

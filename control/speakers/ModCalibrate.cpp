@@ -261,11 +261,6 @@ void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16
 void ShowSpeakerLibrary(int16_t device, int16_t output) { Reached(Id::ShowSpeakerLibrary, {device, output}); }
 void RefreshListLibrary(int16_t device) { Reached(Id::RefreshListLibrary, {device}); }
 
-void ShowVerificationResult(int16_t device, int16_t channel, int16_t speakerKind, const QString& speakerName)
-{
-    Reached(Id::ShowVerificationResult, {device, channel, speakerKind}, speakerName);
-}
-
 namespace {
 std::map<int16_t, QByteArray>& CarriedSections()
 {

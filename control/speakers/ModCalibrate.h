@@ -129,10 +129,6 @@ void ShowCalibrationWindow(int16_t device, int16_t output, int16_t entry, const 
 void ShowVerificationWindow(int16_t device, int16_t output, const QString& name);
 // The calibration and verification windows open for the device enabled or disabled.
 void EnableCalibrationWindows(int16_t device, bool enabled);
-// After a good verification measurement: the equalizer window's verification variant (modal) on
-// the device's channel 8..15 for the speaker kind (0 FULL-RANGE .. 3 MID-RANGE) and name.
-void ShowVerificationResult(int16_t device, int16_t channel, int16_t speakerKind, const QString& speakerName);
-
 // What the program files need of the library.
 constexpr int ChannelSpeakerSectionSize = 16384;
 // Per output: its active calibration was written by the last program load (-1 / 0).

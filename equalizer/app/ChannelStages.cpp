@@ -7,6 +7,7 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/ModRxTx.h"
 #include "equalizer/app/PageSelection.h"
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
@@ -83,6 +84,8 @@ bool SwitchStage(Stage stage, int newBit)
 
 ChannelCaps CapsOf(int16_t channel)
 {
+    if (WizBuild::Reduced())
+        return WizBuild::Current.caps;
     return ChannelCaps::For(channel, OutputMode(channel));
 }
 
@@ -124,10 +127,12 @@ QString ChannelCaption(int16_t channel)
 void ShowChannelCapabilities(int16_t, int16_t channel)
 {
     const ChannelCaps caps = CapsOf(channel);
-    const QString taps = caps.firTaps > 0 ? QStringLiteral("Max %1 Taps").arg(caps.firTaps)
-                                          : ModLanguageStrings::StrNotAvailable;
+    // the control program's build shows fixed English texts
+    const QString none = WizBuild::Reduced() ? QStringLiteral("Not Available") : ModLanguageStrings::StrNotAvailable;
+    const QString taps = caps.firTaps > 0 ? QStringLiteral("Max %1 Taps").arg(caps.firTaps) : none;
+    const QString peq = caps.peqBands > 0 || !WizBuild::Reduced() ? QStringLiteral("Max %1 PEQ").arg(caps.peqBands) : none;
     if (WizTunoraView* view = View())
-        view->ShowChannelCaptions(ChannelCaption(channel), QStringLiteral("Max %1 PEQ").arg(caps.peqBands), taps);
+        view->ShowChannelCaptions(ChannelCaption(channel), peq, taps);
 }
 
 int32_t AllowedCorrection(int16_t, int16_t channel)

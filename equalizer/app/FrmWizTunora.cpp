@@ -11,6 +11,7 @@
 #include "equalizer/app/UCPlotPlace.h"
 #include "equalizer/widgets/UCUpDown.h"
 #include "equalizer/app/WindowLifecycle.h"
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/WizStartup.h"
 #include "equalizer/measure/FrmIrPage.h"
 #include "equalizer/app/frmImages.h"
@@ -101,7 +102,8 @@ FrmWizTunora::FrmWizTunora(QWidget* parent) : QWidget(parent)
     for (int page = 1; page <= 3; ++page)
         BuildPlotPage(page);
     BuildPanelContents();
-    new FrmIrPage(*this);   // the IR page's buttons and windows; owned by this window
+    if (!WizBuild::Reduced())
+        new FrmIrPage(*this);   // the IR page's buttons and windows; owned by this window
     timerProcessing_.setInterval(150);
     ListenPage::ListenPanelContentHeight = ListenPanelBottom;
     // The wheel is seen once per step on the window itself, before a control gets it.

@@ -6,6 +6,7 @@
 #include "equalizer/app/MouseTracking.h"
 #include "equalizer/app/PlotView.h"
 #include "equalizer/app/WizGeometry.h"
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/ModAEQSession.h"
@@ -82,9 +83,41 @@ void EnterListen()
 
 } // namespace
 
+namespace {
+
+// The control program's build: the AEQ page alone has steps of its own (no sessions).
+void SelectReducedPage(int page)
+{
+    WizGeometry& g = Geometry();
+    if (page == 2) {
+        ShowPlotTools(false);
+        g.SetVisible(I::ImageBtn7, false);
+        PlotView::LoadnPlot(PlotView::PlotViewMode);
+        ShowSessionTools(false);
+        ChannelStages::LoadInfoDevice();
+        ShowPageButtons();
+    }
+    static const QString captions[4] = {QStringLiteral("INFO"), QStringLiteral("IR"), QStringLiteral("AEQ"),
+                                        QStringLiteral("LISTEN")};
+    if (WizTunoraView* view = View())
+        for (int k = 0; k < 4; ++k)
+            view->ShowPageButton(k, k == page ? 1 : 0, captions[k]);
+    // the AEQ page's panel frame stays hidden: its plots are shown alone
+    for (int k = 0; k < 4; ++k)
+        g.SetVisible(I::FramePages0 + k, k == page && k != 2);
+    if (WizTunoraView* view = View())
+        view->ApplyGeometry();
+}
+
+} // namespace
+
 void SelectPage(int page)
 {
     CurrentPage = int16_t(page);
+    if (WizBuild::Reduced()) {
+        SelectReducedPage(page);
+        return;
+    }
     WizGeometry& g = Geometry();
     switch (page) {
     case 0:
@@ -204,6 +237,16 @@ void PanelImageClicked(int page, int index)
     if (index < 0 || index >= column.count)
         return;
     ModAEQCommon::PanelRecord& panel = column.panels[size_t(index)];
+    if (WizBuild::Reduced()) {
+        // the calibration build shows the verification's plots: a panel click closes it
+        panel.isOpen = 0;
+        if (WizTunoraView* view = View())
+            view->ShowPanelOpen(page, index, false);
+        ModAEQCommon::Arrange(page);
+        if (WizTunoraView* view = View())
+            view->ApplyGeometry();
+        return;
+    }
     if (panel.isOpen == 0 && page == 2) {
         MouseTracking::ToggleParamPanel(index);
         return;

@@ -1,6 +1,7 @@
 #include "equalizer/app/PlotView.h"
 
 #include "equalizer/app/PageSelection.h"
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignPage.h"
@@ -76,6 +77,11 @@ void LayoutPlotPage(WizGeometry& g, int page)
     } else {
         shown = page == 1 ? PlotFamily::Measure : PlotFamily::Design;
         g.SetLeft(FirstPlot(shown), leadLeft);
+        if (WizBuild::Reduced() && !g[items.panel].visible) {
+            // the calibration build's verification shows its plots alone
+            g.SetLeft(FirstPlot(shown), 100);
+            g.SetTop(FirstPlot(shown), 100);
+        }
     }
     for (PlotFamily family : Families)
         if (family != shown)

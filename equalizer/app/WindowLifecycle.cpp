@@ -5,6 +5,7 @@
 #include "equalizer/app/MouseTracking.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PlotView.h"
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/sessions/ListenPage.h"
@@ -48,7 +49,7 @@ void TimerMouseDisplay_Timer()
     if (LinkWait::Active())
         return;
     MouseTracking::TrackMouseOver();
-    if (PageSelection::CurrentPage == 3) {
+    if (PageSelection::CurrentPage == 3 && !WizBuild::Reduced()) {
         if (++ListenTickCount > ListenStatusTicks) {
             ListenTickCount = 0;
             ListenPage::ShowListenStatus();
@@ -57,7 +58,7 @@ void TimerMouseDisplay_Timer()
             if (WizTunoraView* view = View())
                 view->ShowVerifyButtonPointer();
     }
-    if (BridgeLink::NoticePending()) {
+    if (!WizBuild::Reduced() && BridgeLink::NoticePending()) {
         ChannelStages::OnDeviceChanged();
         BridgeLink::ClearNotice();
     }
@@ -93,7 +94,8 @@ void Form_QueryUnload()
 {
     ModAEQWheelMouse::UnhookWheel();
     ModAEQProject::SaveWorkspace();
-    BridgeLink::ReleaseClient();
+    if (!WizBuild::Reduced())
+        BridgeLink::ReleaseClient();
     if (MouseTimer)
         MouseTimer->stop();
 }

@@ -3,6 +3,7 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/DesignPanels.h"
 
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/ChannelStages.h"
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
@@ -361,20 +362,35 @@ void ShowGeometryImages(int index)
 
 // ---- correction type, switches, FIR -----------------------------------------------------------
 
+namespace {
+
+// Why a correction type is refused (0 FIR, 1 IIR, 2 both): the control program's build has
+// fixed texts of its own.
+QString Refusal(int index)
+{
+    static const char* const control[] = {"Can't select FIR or FIR+IIR option, the device has no FIR filters",
+                                          "Can't select IIR or FIR+IIR option, the device has no IIR filters",
+                                          "Can't select FIR+IIR option, the device has no FIR or IIR filters"};
+    static const char* const keys[] = {"StrMsgBox_8", "StrMsgBox_9", "StrMsgBox_10"};
+    return WizBuild::Reduced() ? QString::fromLatin1(control[index]) : Lang(keys[index]);
+}
+
+} // namespace
+
 void LabelSelCorr_Click(int index)
 {
     const int32_t allowed = ChannelStages::AllowedCorrection(ModMain::AeqDeviceIndex, ModMain::AeqChannel);
     // FIR alone stays possible on a channel that allows nothing: the channel change falls back to it
     if (index == 0 && allowed == 1) {
-        Dialogs::MsgBox(Lang("StrMsgBox_8"), Dialogs::Exclamation, QStringLiteral("FIR"));
+        Dialogs::MsgBox(Refusal(0), Dialogs::Exclamation, QStringLiteral("FIR"));
         return;
     }
     if (index == 1 && allowed == 0) {
-        Dialogs::MsgBox(Lang("StrMsgBox_9"), Dialogs::Exclamation, QStringLiteral("IIR"));
+        Dialogs::MsgBox(Refusal(1), Dialogs::Exclamation, QStringLiteral("IIR"));
         return;
     }
     if (index == 2 && allowed != 2) {
-        Dialogs::MsgBox(Lang("StrMsgBox_10"), Dialogs::Exclamation, QStringLiteral("FIR"));
+        Dialogs::MsgBox(Refusal(2), Dialogs::Exclamation, QStringLiteral("FIR"));
         return;
     }
     if (index < 0 || index > 2 || index == MainSettings.CorrectionType())
@@ -487,6 +503,8 @@ void SetLimitFIRTap()
         taps = limit;
     if (taps < 256)
         taps = 256;
+    if (WizBuild::Current.exactTaps)
+        taps = limit;
     PageFace.textTaps = QString::number(int(std::nearbyint(taps)));
     Fir.SetTaps(int(std::nearbyint(taps)));
     MaxLatency = Round((Fir.Taps() - 48) * 0.0208333333333333, 1);
@@ -712,8 +730,9 @@ void TextFreqMinMax_Enter(int box, const QString& text)
     } else {
         if (TextNumber(TextFreqMinMax[lo]) > TextNumber(TextFreqMinMax[hi]))
             TextFreqMinMax[hi] = TextFreqMinMax[lo];
-        if (TextNumber(TextFreqMinMax[hi]) > 20000)
-            TextFreqMinMax[hi] = QStringLiteral("20000");
+        const double top = WizBuild::Current.rangeTop;
+        if (top > 0 && TextNumber(TextFreqMinMax[hi]) > top)
+            TextFreqMinMax[hi] = QString::number(top);
     }
     s.SetMinFrequency(TextNumber(TextFreqMinMax[lo]));
     s.SetMaxFrequency(TextNumber(TextFreqMinMax[hi]));

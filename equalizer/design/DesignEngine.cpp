@@ -36,6 +36,18 @@ bool Exists()
     return Holder() != nullptr;
 }
 
+void Use(std::unique_ptr<AeqEngine> engine)
+{
+    Holder() = std::move(engine);
+}
+
+void Release()
+{
+    if (Holder())
+        Holder()->Shutdown();
+    Holder().reset();
+}
+
 void SetMainSettings(AeqMainSettings& settings)
 {
     Engine().SetMainSettings(settings, 0);

@@ -7,6 +7,7 @@
 #include "platform/aeq/AeqSettings.h"
 
 #include <functional>
+#include <memory>
 
 class AeqEngine;
 
@@ -23,6 +24,10 @@ inline std::function<void(Call)> Observer;
 AeqEngine& Engine();
 // True once the engine exists.
 bool Exists();
+// The window's engine from now on: a build that makes its own (the control program's
+// calibration engine) hands it over before the page loads. Release ends it and drops it.
+void Use(std::unique_ptr<AeqEngine> engine);
+void Release();
 
 void SetMainSettings(AeqMainSettings& settings);
 void SetIrWindow(IrWindowSettings& settings);

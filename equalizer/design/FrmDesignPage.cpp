@@ -1,5 +1,6 @@
 #include "equalizer/design/FrmDesignPage.h"
 
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/ControlSetup.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/ModLanguage.h"
@@ -87,7 +88,9 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
         });
     }
     for (int k = 0; k < 3; ++k) {
-        auto* plot = new UCPlotCalcolate(&window);
+        // the build's family of design plots (the control program's verification variant)
+        auto* plot = new UCPlotCalcolate(&window, WizBuild::Current.designPlots ? WizBuild::Current.designPlots()
+                                                                                 : DesignPlot::Rules());
         plots_[size_t(k)] = plot;
         window.PlaceItem(FirstPlot(PlotFamily::Design) + k, plot);
     }

@@ -1,5 +1,6 @@
 #include "equalizer/measure/AeqTraceData.h"
 
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/measure/IrCutWindow.h"
 #include "equalizer/measure/PlotRangeChecks.h"
 #include "equalizer/plot/PlotAxisState.h"
@@ -32,7 +33,8 @@ void Copy(Trace& to, const std::vector<double>& from, double scale = 1.0)
         to[i] = from[i] * scale;
 }
 
-// Copies with the slot's extremes over the points whose frequency lies in 10..22000 Hz; points
+// Copies with the slot's extremes over the points whose frequency lies in the build's band
+// (10..22000 Hz in Eqorra); points
 // beyond the frequency array take no part.
 void CopyRanged(Trace& to, const std::vector<double>& from, const Trace& freq, double& max, double& min,
                 double startMax, double startMin, double scale = 1.0)
@@ -42,7 +44,7 @@ void CopyRanged(Trace& to, const std::vector<double>& from, const Trace& freq, d
     Copy(to, from, scale);
     const size_t n = std::min(from.size(), freq.size());
     for (size_t i = 0; i < n; ++i) {
-        if (freq[i] < 10 || freq[i] > 22000)
+        if (freq[i] < WizBuild::Current.extremesLow || freq[i] > WizBuild::Current.extremesHigh)
             continue;
         max = std::max(max, to[i]);
         min = std::min(min, to[i]);

@@ -1,5 +1,7 @@
 #include "equalizer/plot/CalcPlotAxes.h"
 
+#include "equalizer/plot/CalcPlotVariant.h"
+
 #include "platform/plot/PlotScale.h"
 #include "platform/plot/PlotTicks.h"
 
@@ -50,6 +52,8 @@ void FrequencyAxis(CalcPlotAxes& a, const PlotAxisState& s, int width, const Fre
     const bool linear = s.LinLog[size_t(s.ucPlotType)] == 1;
     a.XScale = width * (linear ? s.FreqLinScale : s.FreqLogScale);
     a.XOrigin = linear ? s.FreqLinMin : s.FreqLogMin;
+    if (options.variant && options.variant->FrequencyTicks(a, s, linear))
+        return;
     int slot = 0;
     for (const GridFrequency& f : FrequencyGrid()) {
         const bool labelled = f.label != nullptr;

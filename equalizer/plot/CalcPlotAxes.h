@@ -14,6 +14,8 @@
 #include <QString>
 #include <vector>
 
+class CalcPlotVariant;
+
 struct CalcPlotAxes {
     double XScale = 0;      // time: pixels per ms; frequency: pixels per decade (log) or per Hz (lin)
     double XOrigin = 0;     // x value at column 0: seconds (time), log10 Hz (log) or Hz (lin)
@@ -37,6 +39,8 @@ struct FrequencyAxisOptions {
     // The 20 kHz line stands one pixel left of its column, so that it stays inside a picture
     // whose right edge is 20 kHz.
     int topLineOffset = -1;
+    // A build's own grid and labels (nullptr: the family's table).
+    const CalcPlotVariant* variant = nullptr;
 };
 
 // The axes of the plot type shown (the magnitude plot stores its frequency range in state first) on a picture of width x height pixels.

@@ -39,7 +39,7 @@ CalcPlotControl::CalcPlotControl(PlotFamilyRules rules, std::unique_ptr<RepeatTi
     : rules_(rules), state_(rules.tables), ownModel_(rules.traces, rules.counts),
       timer_(timer ? std::move(timer) : MakeQtRepeatTimer())
 {
-    state_.SetFreqRange(10, 22000);
+    state_.SetFreqRange(rules_.variant->DefaultFreqRange().first, rules_.variant->DefaultFreqRange().second);
     SetToolbarTips();
 }
 
@@ -115,7 +115,7 @@ void CalcPlotControl::setUcShowCursorSmooth(bool value)
 void CalcPlotControl::InitPlot(int plotIdx, int plotType, bool enabled)
 {
     SmoothKindByType = {255, 0, 1, 1, 1};
-    state_.SetFreqRange(10, 22000);
+    state_.SetFreqRange(rules_.variant->DefaultFreqRange().first, rules_.variant->DefaultFreqRange().second);
     state_.ucPlotType = plotType;
     enabled_ = enabled;
     state_.ucPlotIdx = plotIdx;
@@ -152,7 +152,7 @@ void CalcPlotControl::InitCurve(const PlotTraceModel::Counts& counts)
         TraceModel().SetDefaultTraceOrder(counts);
         TraceModel().BuildTraceList(state_.ucPlotIdx);
     }
-    state_.SetFreqRange(10, 22000);
+    state_.SetFreqRange(rules_.variant->DefaultFreqRange().first, rules_.variant->DefaultFreqRange().second);
     RedrawPlot();
 }
 
@@ -221,8 +221,10 @@ void CalcPlotControl::RedrawPlot()
             view_->OverlayChanged();
         return;
     }
-    axes_ = LayoutCalcPlotAxes(state_, int(W_), int(H_));
     const int type = state_.ucPlotType;
+    if (type == 1)
+        FollowTraceWindow();
+    axes_ = LayoutCalcPlotAxes(state_, int(W_), int(H_), FrequencyAxisOptions{.variant = rules_.variant});
     switch (rules_.designItems ? type : -1) {
     case 0: {
         bool drawn = false;
@@ -264,7 +266,7 @@ void CalcPlotControl::RedrawPlot()
         FrameScaleInternalVisible = false;
         ShowCursor(false);
         ShowCursorPost(false);
-        FrameScaleAEQVisible = DesignPage::ShowPhaseBands;
+        FrameScaleAEQVisible = DesignPage::ShowPhaseBands && rules_.variant->ScaleFramesShown();
         UCLabelCorrPhase[0].Visible = UCLabelCorrPhase[1].Visible = DesignPage::ShowPhaseBands;
         for (int i = 0; i < 10; ++i)
             DesignPage::ShowPhaseBands ? ShowCorrCursorPhase(i) : HideCorrCursorPhase(i);
@@ -275,6 +277,35 @@ void CalcPlotControl::RedrawPlot()
     ++redraws_;
     if (view_)
         view_->PlotRedrawn();
+}
+
+bool CalcPlotControl::CurveWindow(int plotType, const CalcPlotCurve& curve, size_t& first, size_t& last) const
+{
+    const bool hertz = state_.LinLog[size_t(plotType)] != 0;
+    const std::vector<double>* x = hertz && curve.xLinear ? curve.xLinear.get() : curve.x.get();
+    first = 0;
+    last = x ? std::min(x->size(), curve.y.size()) : 0;
+    if (plotType < 1 || !x || !rules_.variant->TraceWindow(std::span<const double>(x->data(), last), hertz, first, last))
+        return last > 0;
+    return last > first;
+}
+
+void CalcPlotControl::FollowTraceWindow()
+{
+    // the magnitude axis takes the window of the last trace drawn (the front one)
+    PlotAxisRanges* r = state_.Record(1);
+    if (!r)
+        return;
+    for (int slot : DrawnSlots(1)) {
+        if (slot >= CalcPlotTraces::MaxSlots || slot == 2 || !CurveReady(1, slot))
+            continue;
+        const CalcPlotCurve& curve = traces_.curves[1][size_t(slot)];
+        size_t first = 0, last = 0;
+        if (!curve.xLinear || !CurveWindow(1, curve, first, last) || (first == 0 && last == curve.y.size()))
+            continue;
+        r->XMin = (*curve.xLinear)[first];
+        r->XMax = (*curve.xLinear)[last];
+    }
 }
 
 uint32_t CalcPlotControl::DimColor(uint32_t c)
@@ -320,6 +351,8 @@ void CalcPlotControl::ShowScales()
     FrameScaleAEQVisible = DesignPage::ShowMagnBands;
     if (DesignPage::ShowMagnBands)
         FrameScaleAEQLeft = internal ? 2 + 26 + 4 : 2;
+    if (!rules_.variant->ScaleFramesShown())
+        FrameScaleInternalVisible = FrameScaleAEQVisible = false;
 }
 
 void CalcPlotControl::SetScaleColors(int kind)
@@ -581,6 +614,8 @@ void CalcPlotControl::Text1_LostFocus(int)
 
 int CalcPlotControl::LabelPlotType_Click()
 {
+    if (!rules_.variant->TypePickerEnabled(state_.ucPlotIdx))
+        return -1;
     namespace MP = ModAEQPlotCalcolate;
     MP::PopupOwner = rules_.popupOwner;
     const auto index = int16_t(state_.ucPlotIdx);
@@ -590,7 +625,7 @@ int CalcPlotControl::LabelPlotType_Click()
 
 void CalcPlotControl::MenuPlotType(int t)
 {
-    if (t == state_.ucPlotType || t < 0 || t > 4)
+    if (t == state_.ucPlotType || !rules_.variant->MenuOffers(t))
         return;
     state_.ucPlotType = t;
     ShowLinLogState();

@@ -117,6 +117,8 @@ public:
     CalcPlotControl& operator=(const CalcPlotControl&) = delete;
 
     void SetView(CalcPlotView* view) { view_ = view; }
+    // The build's differences from the family (PlotFamilyRules::variant).
+    const CalcPlotVariant& Variant() const { return *rules_.variant; }
     void SetSink(PlotEventSink* sink) { sink_ = sink; }
 
     // ---- properties and set-up ------------------------------------------------------------
@@ -153,6 +155,9 @@ public:
     // The engine's curves handed over (all of them at once); redraws. A slot is drawn once it
     // has also been announced with AddCurve.
     void SetTraces(CalcPlotTraces traces);
+    // The window [first, last) of a frequency curve that is drawn (the whole curve when the
+    // build draws it whole); false when nothing of it is drawn.
+    bool CurveWindow(int plotType, const CalcPlotCurve& curve, size_t& first, size_t& last) const;
     // Drawing colour and present flag of every slot of every plot type, sized by InitCurve.
     struct TraceCurveState {
         uint32_t Color = 0;   // 0x00BBGGRR
@@ -341,6 +346,7 @@ private:
     double SegFreqOfColumn(double x) const;
     void PlaceSegLine();
     void AdaptRange(bool toOriginal);
+    void FollowTraceWindow();
     void SetShiftPicture();
 
     PlotFamilyRules rules_;

@@ -373,7 +373,7 @@ void CalcPlotControl::Pic_MouseUp(int, int, double, double)
 
 void CalcPlotControl::UCLabelDragWindow_mMouseDown(int index, int, int, double x, double)
 {
-    if (state_.ucPlotType != 0 || index < 0 || index > 1)
+    if (state_.ucPlotType != 0 || index < 0 || index > 1 || !rules_.variant->IrWindowDraggable())
         return;
     const PlotAxisRanges* r = state_.Record(0);
     if (!r || r->XMax == r->XMin)
@@ -408,6 +408,8 @@ void CalcPlotControl::UCLabelDragWindow_mMouseDown(int index, int, int, double x
 
 void CalcPlotControl::UCLabelDragWindow_mMouseMove(int index, int button, int shift, double x, double y)
 {
+    if (!rules_.variant->IrWindowDraggable())
+        return;
     Arm(PendingDragKind::IrWindow, index, button, shift, x, y);
 }
 
@@ -449,6 +451,8 @@ void CalcPlotControl::DragIrWindow(int index, double x)
 
 void CalcPlotControl::UCLabelDragWindow_mMouseUp(int, int, int, double, double)
 {
+    if (!rules_.variant->IrWindowDraggable())
+        return;
     HideReadOut();
     DragActive = false;
     Raise(PlotEvent::UpdateIrCutWindow, 0, double(float(DragValue0)), double(float(DragValue1)));
@@ -679,12 +683,14 @@ void CalcPlotControl::DragSegCursor(int h, double x, double y)
     const auto centre = [&](int i) { return std::pair{LabelSeg[size_t(i)].Left + r, LabelSeg[size_t(i)].Top + r}; };
     if (h == 0 || h == 1) {
         // A: the held handle follows the mouse, within 10 Hz .. 22 kHz and never past the other
+        // (the build's default range: the equalizer's 10 Hz .. 22 kHz)
+        const auto [lowest, highest] = rules_.variant->DefaultFreqRange();
         PlotMark& held = LabelSeg[size_t(h)];
         held.Left += x - AnchorX_;
-        if (held.Left + r >= FreqToX(22000))
-            held.Left = FreqToX(22000) - r;
-        if (held.Left + r <= FreqToX(10))
-            held.Left = FreqToX(10) - r;
+        if (held.Left + r >= FreqToX(highest))
+            held.Left = FreqToX(highest) - r;
+        if (held.Left + r <= FreqToX(lowest))
+            held.Left = FreqToX(lowest) - r;
         if (h == 0 && LabelSeg[0].Left > LabelSeg[1].Left)
             LabelSeg[0].Left = LabelSeg[1].Left;
         if (h == 1 && LabelSeg[1].Left < LabelSeg[0].Left)
@@ -719,11 +725,11 @@ void CalcPlotControl::DragSegCursor(int h, double x, double y)
                 // The correction moves a frequency; it is held within 10 Hz .. 22 kHz like a
                 // dragged handle, so the target file can always be read back.
                 if (h == 0) {
-                    const double newStart = std::clamp(std::floor(stop / std::pow(2.0, d / slope)), 10.0, 22000.0);
+                    const double newStart = std::clamp(std::floor(stop / std::pow(2.0, d / slope)), lowest, highest);
                     LabelSeg[0].Left = FreqToX(newStart) - r;
                     LabelSeg[0].Top = LevelToY(level) - r;
                 } else {
-                    const double newStop = std::clamp(std::floor(start * std::pow(2.0, d / slope)), 10.0, 22000.0);
+                    const double newStop = std::clamp(std::floor(start * std::pow(2.0, d / slope)), lowest, highest);
                     const double newOctaves = Log2Safe(newStop / start);
                     const double rise = std::trunc(slope * newOctaves);
                     LabelSeg[1].Left = FreqToX(newStop) - r;

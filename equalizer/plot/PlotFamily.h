@@ -11,6 +11,7 @@
 // calls the plot's public interface.
 #pragma once
 
+#include "equalizer/plot/CalcPlotVariant.h"
 #include "equalizer/plot/PlotAxisState.h"
 #include "equalizer/plot/PlotTraceModel.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
@@ -48,6 +49,9 @@ struct PlotFamilyRules {
     // family's tables; the base then shows the range and restarts the type's history.
     using AdaptRule = bool (*)(CalcPlotControl& plot, int type, bool toOriginal, double& min, double& max);
     AdaptRule adapt = nullptr;
+    // What a build of the family draws differently (frequency grid, drawn band of the traces,
+    // type menu, helpers shown); the default is the family's own drawing.
+    const CalcPlotVariant* variant = &CalcPlotVariant::Family();
 };
 
 // The design page's calculation plots (PlotRanges tables, the design trace lists and files).

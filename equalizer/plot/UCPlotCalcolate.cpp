@@ -175,7 +175,7 @@ QWidget* UCPlotCalcolate::ToolButton(PlotTool tool) const
 
 void UCPlotCalcolate::PlotRedrawn()
 {
-    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace);
+    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace && logic_.Variant().TraceSelectorShown());
     BackdropKey key{logic_.Mapping(), logic_.ucPlotType(), logic_.ucPlotEnabled(), size()};
     if (key == painted_) {
         InvalidateTraces();
@@ -187,7 +187,7 @@ void UCPlotCalcolate::PlotRedrawn()
 
 void UCPlotCalcolate::OverlayChanged()
 {
-    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace);
+    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace && logic_.Variant().TraceSelectorShown());
     UpdateOverlay();
 }
 
@@ -336,22 +336,31 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
                     windowDb[i] = 20 * Log10Safe(std::fabs(curve.y[i]));
                 y = &windowDb;
             }
-        } else {
+        }
+        if (type != 0 && linear && curve.xLinear)
+            x = curve.xLinear.get();
+        size_t first = 0, n = std::min(x->size(), y->size());
+        if (type != 0) {
             frame.xScale = axes.XScale;
             frame.xMin = axes.XOrigin;
-            if (linear && curve.xLinear)
-                x = curve.xLinear.get();
+            size_t last = 0;
+            if (!logic_.CurveWindow(type, curve, first, last))
+                continue;
+            if (first != 0 || last != n) {
+                // a windowed trace starts at the picture's left edge
+                frame.xMin = (*x)[first];
+                n = last;
+            }
         }
-        const size_t n = std::min(x->size(), y->size());
-        const std::vector<PlotPoint> points =
-            PlotTrace::Polyline(std::span<const double>(x->data(), n), std::span<const double>(y->data(), n), frame);
+        const std::vector<PlotPoint> points = PlotTrace::Polyline(std::span<const double>(x->data() + first, n - first),
+                                                                  std::span<const double>(y->data() + first, n - first), frame);
         const uint32_t colour = logic_.TraceCurves[size_t(type)][size_t(slot)].Color;
         const bool front = k + 1 == order.size();
         DrawPolyline(p, points, Twips::Bgr(front ? colour : CalcPlotControl::DimColor(colour)),
                      front ? logic_.Rules().frontTraceWidth : 1, pic.topLeft());
     }
     // the correction curve over its plots, on its own scale: 0 at three quarters, 1 at a quarter
-    const bool correction = logic_.Rules().designItems &&
+    const bool correction = logic_.Rules().designItems && logic_.Variant().ScaleCurveDrawn() &&
                             (type == 1 ? DesignPage::ShowMagnBands : type >= 2 && DesignPage::ShowPhaseBands);
     const CalcPlotCurve& curve = logic_.CorrectionCurve(type);
     if (correction && curve.Present()) {
@@ -706,8 +715,12 @@ void UCPlotCalcolate::leaveEvent(QEvent* event)
 void UCPlotCalcolate::OpenPlotTypeMenu()
 {
     const int shown = logic_.LabelPlotType_Click();
+    if (shown < 0)
+        return;   // this plot's type is fixed in this build
     QMenu menu(this);
     for (int t = 0; t < 5; ++t) {
+        if (!logic_.Variant().MenuOffers(t))
+            continue;
         QAction* item = menu.addAction(ModLanguageStrings::StrUcMenu[size_t(t)]);
         item->setCheckable(logic_.Rules().menuChecksShown);
         item->setChecked(logic_.Rules().menuChecksShown && t == shown);

@@ -2,6 +2,7 @@
 
 #include "control/app/BridgeFrame.h"
 #include "control/device/ParamBlockLayout.h"
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/ModRxTx.h"
@@ -61,11 +62,15 @@ void SendFailed()
 
 int32_t MaxPeqCount(int16_t, int16_t channel)
 {
+    if (WizBuild::Reduced())
+        return WizBuild::Current.caps.peqBands;
     return channel >= 0 && channel <= 7 ? 12 : 8;
 }
 
 int32_t MaxFirTaps(int16_t, int16_t)
 {
+    if (WizBuild::Reduced())
+        return WizBuild::Current.caps.firTaps;
     return FirPayloadTaps;
 }
 

@@ -30,6 +30,8 @@ const std::vector<GalleryEntry>& DesignEntries();
 const std::vector<GalleryEntry>& CalibrationEntries();
 // The impulse-response page's windows, measuring through a sound server (MeasureEntries.cpp).
 const std::vector<GalleryEntry>& MeasureEntries();
+// The control program's build of the equalizer window on a verification (CalibrationViewEntries.cpp).
+const std::vector<GalleryEntry>& CalibrationViewEntries();
 
 // The auto-equalizer's main window (made at first use) and its holder (reset to close it).
 FrmWizTunora& Equalizer(GalleryScene& s);

@@ -4,7 +4,6 @@
 // clipped recording, the files refused, and the verification's hand-over.
 #include "support/EmulatorHarness.h"
 
-#include "control/app/Placeholders.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -353,9 +352,22 @@ TEST_F(Calibration, TapsBecomeWordsWithTheLargestAtFourAndPlusFourHeldAtTheTop)
     EXPECT_EQ(word(b, 1), 0x800000);
 }
 
+// Stands in for the main window's opener of the calibration windows: records each hand-over.
+struct SeenWindowHost : WindowHost {
+    std::vector<std::vector<int>> results;
+    QString speakerName;
+    void ShowVerificationResult(int16_t device, int16_t channel, int16_t speakerKind, const QString& name) override
+    {
+        results.push_back({device, channel, speakerKind});
+        speakerName = name;
+    }
+    ViewRegistration<WindowHost> registration{Windows, this};
+};
+
 TEST_F(Calibration, AVerificationPlaysTheKindsSweepAndHandsAGoodOneToTheEqualizerWindow)
 {
     SeenWindow window(VerifyWindow);
+    SeenWindowHost host;
     SelectedDevice = Slot;
     LibraryOutput = Output;
     CalibrationSpeakerName = QStringLiteral("SUB 18");
@@ -365,8 +377,8 @@ TEST_F(Calibration, AVerificationPlaysTheKindsSweepAndHandsAGoodOneToTheEqualize
     flow.VerifyClicked();   // FULL-RANGE: the full-range sweep
     EXPECT_EQ(LastSweep().samples, 9600);
     EXPECT_EQ(LastSweep().mode, 1);
-    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::ShowVerificationResult),
-              (std::vector<std::vector<int>>{{Slot, 8 + Output, 0}}));
+    EXPECT_EQ(host.results, (std::vector<std::vector<int>>{{Slot, 8 + Output, 0}}));
+    EXPECT_EQ(host.speakerName, "SUB 18");
     EXPECT_EQ(CalibrationVerifyFlag, -1);
     EXPECT_EQ(AeqChannelIndex, 8 + Output);
 
@@ -374,6 +386,6 @@ TEST_F(Calibration, AVerificationPlaysTheKindsSweepAndHandsAGoodOneToTheEqualize
     amp().SetFaults({.silent = true, .onlyCode = CmdDownloadData});
     flow.VerifyClicked();
     EXPECT_EQ(LastSweep().samples, 4800);
-    EXPECT_EQ(Placeholders::Count(Placeholders::Id::ShowVerificationResult), 1);   // a failure opens nothing
+    EXPECT_EQ(host.results.size(), 1u);   // a failure opens nothing
     EXPECT_EQ(window.busyStates, (std::vector<bool>{true, false, true, false}));
 }

@@ -1,6 +1,7 @@
 #include "equalizer/listen_plot/ListenPlotFamily.h"
 
 #include "equalizer/measure/PlotRangeChecks.h"
+#include "equalizer/plot/CalcPlotControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,3 +128,46 @@ std::pair<double, double> OriginalRange(int type, const PlotAxisRanges& row)
 }
 
 } // namespace ListenPlotFamily
+
+namespace ListenPlot {
+
+namespace {
+
+PlotTraceModel* ListenLists(int plotIdx)
+{
+    return plotIdx >= 0 && plotIdx < 3 ? &PlotTraceLists::Listen[size_t(plotIdx)] : nullptr;
+}
+
+} // namespace
+
+PlotFamilyRules Rules()
+{
+    PlotFamilyRules r;
+    r.tables = ListenAxisRanges::Tables();
+    r.traces = ModAEQPlotCalcolate::Family::Listen;
+    r.counts = ListenPlotFamily::Counts;
+    r.sharedTraceLists = ListenLists;
+    r.popupOwner = 2;
+    r.menuChecksShown = false;
+    r.adapt = Adapt;
+    r.selectorShowsEveryRow = true;
+    r.plainWrongValue = true;
+    r.timeAxis = TimeAxisOptions{0.005, 200, false};
+    return r;
+}
+
+bool Adapt(CalcPlotControl& plot, int type, bool toOriginal, double& min, double& max)
+{
+    const PlotAxisRanges* row = plot.Axes().Record(type);
+    if (!row)
+        return false;
+    const auto range = toOriginal ? ListenPlotFamily::OriginalRange(type, *row)
+                                  : ListenPlotFamily::AdaptRange(type, ListenTraceData);
+    if (!(range.second > range.first))
+        return false;
+    min = range.first;
+    max = range.second;
+    return true;
+}
+
+} // namespace ListenPlot

@@ -6,6 +6,7 @@
 
 #include "equalizer/listen_plot/ListenTraceData.h"
 #include "equalizer/plot/CalcPlotTraces.h"
+#include "equalizer/plot/PlotFamily.h"
 #include "equalizer/plot/PlotTraceModel.h"
 
 #include <cstdint>
@@ -33,3 +34,12 @@ std::pair<double, double> AdaptRange(int type, const ListenPlotData::ListenTrace
 std::pair<double, double> OriginalRange(int type, const PlotAxisRanges& row);
 
 } // namespace ListenPlotFamily
+
+// The listen plots on the plot base: the listen tables and trace lists (PlotTraceLists::Listen,
+// stored in the "Listen" trace files), the listen catalogue, the plot-type menu as owner 2 with
+// no check mark, every selector row shown, the plain wrong-value message, a time axis of 200 dB,
+// and the zoom ranges above.
+namespace ListenPlot {
+PlotFamilyRules Rules();
+bool Adapt(CalcPlotControl& plot, int type, bool toOriginal, double& min, double& max);
+} // namespace ListenPlot

@@ -221,7 +221,7 @@ void CalcPlotControl::RedrawPlot()
             view_->OverlayChanged();
         return;
     }
-    axes_ = LayoutCalcPlotAxes(state_, int(W_), int(H_));
+    axes_ = LayoutCalcPlotAxes(state_, int(W_), int(H_), {}, rules_.timeAxis);
     const int type = state_.ucPlotType;
     switch (rules_.designItems ? type : -1) {
     case 0: {
@@ -362,7 +362,9 @@ void CalcPlotControl::ShowLinLogState()
 
 void CalcPlotControl::UpdateTraceOrder()
 {
-    ModAEQProject::SavePlotTraceLists();
+    // a family whose lists live only in its plots (the verify plots) stores nothing
+    if (rules_.sharedTraceLists)
+        ModAEQProject::SavePlotTraceLists();
     RedrawPlot();
 }
 
@@ -566,8 +568,11 @@ int CalcPlotControl::Text1_KeyPress(int index, int keyAscii, const QString& box0
             return 0;
         }
     }
-    Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongValue")), Dialogs::Exclamation,
-                    ModLanguage::LangText(QStringLiteral("StrPLOT")));
+    if (rules_.plainWrongValue)
+        Dialogs::MsgBox(QStringLiteral(" Wrong value"), Dialogs::OkOnly, QStringLiteral("PLOT"));
+    else
+        Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongValue")), Dialogs::Exclamation,
+                        ModLanguage::LangText(QStringLiteral("StrPLOT")));
     ShowRangeText();
     return 0;
 }

@@ -135,7 +135,10 @@ UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotFamilyRules rules, std::un
     }
 
     selector_ = new UCSelTrace(this);
-    selector_->Bind(&exchange_, [this](int16_t) { return int16_t(logic_.ucPlotType()); });
+    // a selector that hides no row is told the time type, on which no row is hidden
+    selector_->Bind(&exchange_, [this](int16_t) {
+        return int16_t(logic_.Rules().selectorShowsEveryRow ? 0 : logic_.ucPlotType());
+    });
     connect(selector_, &UCSelTrace::UpdateTraceList, this, [this](int16_t, int16_t) {
         // the selector's rows come back in its order: shown flags by slot, ranks by position
         const int type = logic_.ucPlotType();

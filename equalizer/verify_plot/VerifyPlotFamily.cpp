@@ -2,6 +2,7 @@
 
 #include "equalizer/measure/PlotRangeChecks.h"
 #include "equalizer/measure/VerifyTraces.h"
+#include "equalizer/plot/CalcPlotControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,3 +160,37 @@ bool ValidRange(double min, double max)
 }
 
 } // namespace VerifyPlotFamily
+
+namespace VerifyPlot {
+
+PlotFamilyRules Rules()
+{
+    PlotFamilyRules r;
+    r.tables = {&VerifyPlotRanges::RangeTime, &VerifyPlotRanges::RangeMod, &VerifyPlotRanges::RangePhaseUnWr,
+                &VerifyPlotRanges::RangeGroupDly};
+    r.traces = ModAEQPlotCalcolate::Family::Verify;
+    r.counts = VerifyPlotFamily::Counts;
+    r.popupOwner = 3;
+    r.menuChecksShown = false;
+    r.adapt = Adapt;
+    r.selectorShowsEveryRow = true;
+    r.plainWrongValue = true;
+    r.timeAxis = TimeAxisOptions{0.005, 200, true};
+    return r;
+}
+
+bool Adapt(CalcPlotControl& plot, int type, bool toOriginal, double& min, double& max)
+{
+    const PlotAxisRanges* row = plot.Axes().Record(type);
+    if (!row)
+        return false;
+    const auto range = toOriginal ? VerifyPlotFamily::OriginalRange(type, *row, ListenTraceData)
+                                  : VerifyPlotFamily::AdaptRange(type, ListenTraceData);
+    if (!VerifyPlotFamily::ValidRange(range.first, range.second))
+        return false;
+    min = range.first;
+    max = range.second;
+    return true;
+}
+
+} // namespace VerifyPlot

@@ -7,6 +7,7 @@
 
 #include "equalizer/listen_plot/ListenTraceData.h"
 #include "equalizer/plot/CalcPlotTraces.h"
+#include "equalizer/plot/PlotFamily.h"
 #include "equalizer/plot/PlotTraceModel.h"
 
 #include <cstdint>
@@ -33,3 +34,12 @@ std::pair<double, double> OriginalRange(int type, const PlotAxisRanges& row,
 bool ValidRange(double min, double max);
 
 } // namespace VerifyPlotFamily
+
+// The verify plots on the plot base: VerifyPlotRanges, the verify trace names and colours, lists
+// of their own (nothing stored), the plot-type menu as owner 3 with no check mark, every
+// selector row shown, the plain wrong-value message, a time axis of 200 dB whose grid starts at
+// the first step inside it, and the zoom ranges above (never one without width).
+namespace VerifyPlot {
+PlotFamilyRules Rules();
+bool Adapt(CalcPlotControl& plot, int type, bool toOriginal, double& min, double& max);
+} // namespace VerifyPlot

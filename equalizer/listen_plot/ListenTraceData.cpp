@@ -31,10 +31,10 @@ PlotRangeTables Tables()
 
 void Reset()
 {
-    RangeTime.fill(PlotAxisRanges{-0.1, 0.1, 0, 0, 0, 0, 0});
-    RangeMod.fill(PlotAxisRanges{10, 22000, -15, 15, -15, 15, 0});
-    RangePhaseUnWr.fill(PlotAxisRanges{10, 22000, -180, 180, -180, 180, 0});
-    RangeGroupDly.fill(PlotAxisRanges{10, 22000, -180, 180, -180, 180, 0});
+    RangeTime.fill(TimeStart);
+    RangeMod.fill(MagnitudeStart);
+    RangePhaseUnWr.fill(PhaseStart);
+    RangeGroupDly.fill(PhaseStart);
 }
 
 } // namespace ListenAxisRanges

@@ -51,10 +51,13 @@ inline ListenPlotData::ListenTraces ListenTraceData;
 // The listen plots' range tables, one record per plot index. Start: time -0.1..+0.1 s, 10 Hz ..
 // 22 kHz with -15..+15 dB, unwrapped phase and group delay -180..+180 (automatic and shown).
 namespace ListenAxisRanges {
-inline PlotRangeTable RangeTime{};
-inline PlotRangeTable RangeMod{};
-inline PlotRangeTable RangePhaseUnWr{};
-inline PlotRangeTable RangeGroupDly{};
+constexpr PlotAxisRanges TimeStart{-0.1, 0.1, 0, 0, 0, 0, 0};
+constexpr PlotAxisRanges MagnitudeStart{10, 22000, -15, 15, -15, 15, 0};
+constexpr PlotAxisRanges PhaseStart{10, 22000, -180, 180, -180, 180, 0};
+inline PlotRangeTable RangeTime{TimeStart, TimeStart, TimeStart};
+inline PlotRangeTable RangeMod{MagnitudeStart, MagnitudeStart, MagnitudeStart};
+inline PlotRangeTable RangePhaseUnWr{PhaseStart, PhaseStart, PhaseStart};
+inline PlotRangeTable RangeGroupDly{PhaseStart, PhaseStart, PhaseStart};
 PlotRangeTables Tables();
 void Reset();
 } // namespace ListenAxisRanges

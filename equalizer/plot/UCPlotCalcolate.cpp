@@ -309,10 +309,11 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
     const std::vector<int> order = logic_.DrawnSlots(type);
     const bool linear = state.LinLog[size_t(type)] == 1;
     std::vector<double> windowDb;
+    // the design plots' slot 2: IR-S (no curve of its own) off the time plot, the cut window on it
+    const bool design = logic_.Rules().designItems;
     for (size_t k = 0; k < order.size(); ++k) {
         const int slot = order[k];
-        // IR-S has no curve of its own on the frequency plots
-        if (slot >= CalcPlotTraces::MaxSlots || (type >= 1 && slot == 2))
+        if (slot >= CalcPlotTraces::MaxSlots || (design && type >= 1 && slot == 2))
             continue;
         if (!logic_.CurveReady(type, slot))
             continue;
@@ -331,7 +332,7 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
             frame.yShift = 0;
             if (state.LinLog[0] == 1 && !curve.yAlt.empty())
                 y = &curve.yAlt;
-            if (state.LinLog[0] != 1 && slot == 2) {
+            if (design && state.LinLog[0] != 1 && slot == 2) {
                 // the window's weights on the dB axis (a weight of 0 at -200 dB)
                 windowDb.resize(curve.y.size());
                 for (size_t i = 0; i < curve.y.size(); ++i)

@@ -26,6 +26,8 @@ const std::vector<GalleryEntry>& ProgramEntries();
 const std::vector<GalleryEntry>& GroupEntries();
 // The correction design page's states (DesignEntries.cpp).
 const std::vector<GalleryEntry>& DesignEntries();
+// The listen and verify plots and the plot settings window (ListenEntries.cpp).
+const std::vector<GalleryEntry>& ListenEntries();
 // The impulse-response page's windows, measuring through a sound server (MeasureEntries.cpp).
 const std::vector<GalleryEntry>& MeasureEntries();
 

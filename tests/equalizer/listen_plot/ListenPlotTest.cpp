@@ -7,12 +7,14 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
+#include "platform/widgets/Twips.h"
 #include "support/FakeRepeatClock.h"
 #include "support/TempAppFolder.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,6 +121,31 @@ TEST_F(ListenPlotTest, RegisteredWithDrawingOffThenOneRedraw)
     ListenTraceData.Clear();
     Register();
     EXPECT_FALSE(plot->Logic().CurveReady(1, 7));
+}
+
+TEST_F(ListenPlotTest, EverySlotIsATraceOfItsOwn)
+{
+    // slot 2 is the design plots' cut window (time) and IR-S (no curve); here Target and IR-C Equalized
+    ListenTraceData.FreqBLin = {10, 22000};
+    ListenTraceData.FreqBLog = {1, 4.342422680822206};
+    ListenTraceData.Magn[2] = {0, 0};
+    ListenTraceData.TimeAxis[2] = {-0.1, 0.1};
+    ListenTraceData.TimeDb[2] = {-100, -100};
+    ListenTraceData.TimeLin[2] = {0, 0};
+    for (int type : {1, 0}) {
+        Make(0, type);
+        auto& list = plot->TraceModel().TraceList(type);
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i].Visible = i == 2 ? -1 : 0;
+        Register();
+        const uint32_t colour = ModAEQPlotCalcolate::TracesOf(ModAEQPlotCalcolate::Family::Listen).Colors(type)[2];
+        const QImage image = plot->Snapshot();
+        const QRect pic = plot->Layout().pic;
+        int hits = 0;
+        for (int y = pic.top(); y <= pic.bottom(); ++y)
+            hits += image.pixelColor(pic.center().x(), y) == Twips::Bgr(colour);
+        EXPECT_GT(hits, 0) << "plot type " << type;
+    }
 }
 
 TEST_F(ListenPlotTest, ZoomAllAndToOriginalOnTheListenTables)

@@ -15,6 +15,7 @@
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/verify_plot/UCPlotVerify.h"
 #include "platform/widgets/Twips.h"
+#include "OffscreenBenchMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -33,21 +34,6 @@ namespace {
 
 constexpr int Points = 8193;
 constexpr int PictureWidth = 1600, PictureHeight = 600;
-
-// A timer the benchmark fires itself: the drag step runs when the 10 ms would have passed.
-class ManualTimer : public RepeatTimer {
-public:
-    void Arm(int, std::function<void()> fire) override { fire_ = std::move(fire); }
-    void Disarm() override {}
-    void Fire()
-    {
-        if (auto f = std::exchange(fire_, nullptr))
-            f();
-    }
-
-private:
-    std::function<void()> fire_;
-};
 
 // Eight magnitude responses on the engine's grid (8193 points, 0 .. 24 kHz), the verify
 // capture's two on the same grid.
@@ -75,13 +61,13 @@ void FillResponses()
 
 struct Scene {
     std::unique_ptr<UCPlotCalcolate> plot;
-    ManualTimer* timer = nullptr;
+    ManualRepeatTimer* timer = nullptr;
 
     template <typename Plot>
     static Scene Make()
     {
         Scene s;
-        auto manual = std::make_unique<ManualTimer>();
+        auto manual = std::make_unique<ManualRepeatTimer>();
         s.timer = manual.get();
         auto plot = std::make_unique<Plot>(nullptr, std::move(manual));
         plot->resize(PictureWidth + 45, PictureHeight + 45);
@@ -224,17 +210,8 @@ BENCHMARK(BM_VerifyReference_QPainter)->Unit(benchmark::kMillisecond)->Repetitio
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    // every case interleaved in one run
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    listenScene.reset();
-    verifyScene.reset();
-    return 0;
+    return RunInterleavedOffscreenBenchmarks(argc, argv, [] {
+        listenScene.reset();
+        verifyScene.reset();
+    });
 }

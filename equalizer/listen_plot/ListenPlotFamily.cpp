@@ -127,6 +127,15 @@ std::pair<double, double> OriginalRange(int type, const PlotAxisRanges& row)
     }
 }
 
+bool TakeRange(std::pair<double, double> range, double& min, double& max)
+{
+    if (!std::isfinite(range.first) || !std::isfinite(range.second) || !(range.second > range.first))
+        return false;
+    min = range.first;
+    max = range.second;
+    return true;
+}
+
 } // namespace ListenPlotFamily
 
 namespace ListenPlot {
@@ -161,13 +170,9 @@ bool Adapt(CalcPlotControl& plot, int type, bool toOriginal, double& min, double
     const PlotAxisRanges* row = plot.Axes().Record(type);
     if (!row)
         return false;
-    const auto range = toOriginal ? ListenPlotFamily::OriginalRange(type, *row)
-                                  : ListenPlotFamily::AdaptRange(type, ListenTraceData);
-    if (!(range.second > range.first))
-        return false;
-    min = range.first;
-    max = range.second;
-    return true;
+    return ListenPlotFamily::TakeRange(toOriginal ? ListenPlotFamily::OriginalRange(type, *row)
+                                                  : ListenPlotFamily::AdaptRange(type, ListenTraceData),
+                                       min, max);
 }
 
 } // namespace ListenPlot

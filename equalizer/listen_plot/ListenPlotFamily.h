@@ -33,6 +33,10 @@ std::pair<double, double> AdaptRange(int type, const ListenPlotData::ListenTrace
 // the row's automatic range.
 std::pair<double, double> OriginalRange(int type, const PlotAxisRanges& row);
 
+// A family rule's range handed to the plot base: true (min and max written) when both ends are
+// finite and the maximum lies above the minimum.
+bool TakeRange(std::pair<double, double> range, double& min, double& max);
+
 } // namespace ListenPlotFamily
 
 // The listen plots on the plot base: the listen tables and trace lists (PlotTraceLists::Listen,

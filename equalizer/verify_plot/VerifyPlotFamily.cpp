@@ -1,5 +1,6 @@
 #include "equalizer/verify_plot/VerifyPlotFamily.h"
 
+#include "equalizer/listen_plot/ListenPlotFamily.h"
 #include "equalizer/measure/PlotRangeChecks.h"
 #include "equalizer/measure/VerifyTraces.h"
 #include "equalizer/plot/CalcPlotControl.h"
@@ -184,13 +185,9 @@ bool Adapt(CalcPlotControl& plot, int type, bool toOriginal, double& min, double
     const PlotAxisRanges* row = plot.Axes().Record(type);
     if (!row)
         return false;
-    const auto range = toOriginal ? VerifyPlotFamily::OriginalRange(type, *row, ListenTraceData)
-                                  : VerifyPlotFamily::AdaptRange(type, ListenTraceData);
-    if (!VerifyPlotFamily::ValidRange(range.first, range.second))
-        return false;
-    min = range.first;
-    max = range.second;
-    return true;
+    return ListenPlotFamily::TakeRange(toOriginal ? VerifyPlotFamily::OriginalRange(type, *row, ListenTraceData)
+                                                  : VerifyPlotFamily::AdaptRange(type, ListenTraceData),
+                                       min, max);
 }
 
 } // namespace VerifyPlot

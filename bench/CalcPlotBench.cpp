@@ -11,6 +11,7 @@
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/widgets/Twips.h"
+#include "OffscreenBenchMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -50,21 +51,6 @@ CalcPlotTraces SyntheticTraces()
     return t;
 }
 
-// A timer the benchmark fires itself: the drag step runs when the 10 ms would have passed.
-class ManualTimer : public RepeatTimer {
-public:
-    void Arm(int, std::function<void()> fire) override { fire_ = std::move(fire); }
-    void Disarm() override {}
-    void Fire()
-    {
-        if (auto f = std::exchange(fire_, nullptr))
-            f();
-    }
-
-private:
-    std::function<void()> fire_;
-};
-
 // The design page's side of a marker drag: the engine's results for the moved point handed to
 // the plot.
 struct Page : PlotEventSink {
@@ -81,7 +67,7 @@ struct Page : PlotEventSink {
 
 struct Scene {
     std::unique_ptr<UCPlotCalcolate> plot;
-    ManualTimer* timer = nullptr;
+    ManualRepeatTimer* timer = nullptr;
     Page page;
     CalcPlotTraces traces = SyntheticTraces();
     Scene()
@@ -89,7 +75,7 @@ struct Scene {
         ModAEQPlotCalcolate::InitTraceTables();
         ModAEQTabGrid::DimensionTables();
         PlotRanges::Reset();
-        auto manual = std::make_unique<ManualTimer>();
+        auto manual = std::make_unique<ManualRepeatTimer>();
         timer = manual.get();
         plot = std::make_unique<UCPlotCalcolate>(nullptr, DesignPlot::Rules(), std::move(manual));
         plot->resize(PictureWidth + 45, PictureHeight + 45);   // the picture: 1600 x 600
@@ -205,16 +191,5 @@ BENCHMARK(BM_Reference_QPainterAllPoints)->Unit(benchmark::kMillisecond)->Repeti
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    // both sides interleaved in one run
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.push_back(interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    scene.reset();
-    return 0;
+    return RunInterleavedOffscreenBenchmarks(argc, argv, [] { scene.reset(); });
 }

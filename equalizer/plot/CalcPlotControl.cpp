@@ -224,7 +224,7 @@ void CalcPlotControl::RedrawPlot()
     const int type = state_.ucPlotType;
     if (type == 1)
         FollowTraceWindow();
-    axes_ = LayoutCalcPlotAxes(state_, int(W_), int(H_), FrequencyAxisOptions{.variant = rules_.variant});
+    axes_ = LayoutCalcPlotAxes(state_, int(W_), int(H_), FrequencyAxisOptions{.variant = rules_.variant}, rules_.timeAxis);
     switch (rules_.designItems ? type : -1) {
     case 0: {
         bool drawn = false;
@@ -395,7 +395,9 @@ void CalcPlotControl::ShowLinLogState()
 
 void CalcPlotControl::UpdateTraceOrder()
 {
-    ModAEQProject::SavePlotTraceLists();
+    // a family whose lists live only in its plots (the verify plots) stores nothing
+    if (rules_.sharedTraceLists)
+        ModAEQProject::SavePlotTraceLists();
     RedrawPlot();
 }
 
@@ -599,8 +601,11 @@ int CalcPlotControl::Text1_KeyPress(int index, int keyAscii, const QString& box0
             return 0;
         }
     }
-    Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongValue")), Dialogs::Exclamation,
-                    ModLanguage::LangText(QStringLiteral("StrPLOT")));
+    if (rules_.plainWrongValue)
+        Dialogs::MsgBox(QStringLiteral(" Wrong value"), Dialogs::OkOnly, QStringLiteral("PLOT"));
+    else
+        Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongValue")), Dialogs::Exclamation,
+                        ModLanguage::LangText(QStringLiteral("StrPLOT")));
     ShowRangeText();
     return 0;
 }

@@ -11,6 +11,7 @@
 // calls the plot's public interface.
 #pragma once
 
+#include "equalizer/plot/CalcPlotAxes.h"
 #include "equalizer/plot/CalcPlotVariant.h"
 #include "equalizer/plot/PlotAxisState.h"
 #include "equalizer/plot/PlotTraceModel.h"
@@ -52,6 +53,13 @@ struct PlotFamilyRules {
     // What a build of the family draws differently (frequency grid, drawn band of the traces,
     // type menu, helpers shown); the default is the family's own drawing.
     const CalcPlotVariant* variant = &CalcPlotVariant::Family();
+    // The trace selector shows every row (the design plots hide IR-S, row 2, off the time plot).
+    bool selectorShowsEveryRow = false;
+    // A refused range-box entry says " Wrong value" under "PLOT" with no icon, in every language,
+    // rather than the language file's texts with the exclamation icon.
+    bool plainWrongValue = false;
+    // The time axis: its dB scale and where its grid starts.
+    TimeAxisOptions timeAxis;
 };
 
 // The design page's calculation plots (PlotRanges tables, the design trace lists and files).

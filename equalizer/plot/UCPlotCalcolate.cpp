@@ -136,7 +136,10 @@ UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotFamilyRules rules, std::un
     }
 
     selector_ = new UCSelTrace(this);
-    selector_->Bind(&exchange_, [this](int16_t) { return int16_t(logic_.ucPlotType()); });
+    // a selector that hides no row is told the time type, on which no row is hidden
+    selector_->Bind(&exchange_, [this](int16_t) {
+        return int16_t(logic_.Rules().selectorShowsEveryRow ? 0 : logic_.ucPlotType());
+    });
     connect(selector_, &UCSelTrace::UpdateTraceList, this, [this](int16_t, int16_t) {
         // the selector's rows come back in its order: shown flags by slot, ranks by position
         const int type = logic_.ucPlotType();
@@ -307,10 +310,11 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
     const std::vector<int> order = logic_.DrawnSlots(type);
     const bool linear = state.LinLog[size_t(type)] == 1;
     std::vector<double> windowDb;
+    // the design plots' slot 2: IR-S (no curve of its own) off the time plot, the cut window on it
+    const bool design = logic_.Rules().designItems;
     for (size_t k = 0; k < order.size(); ++k) {
         const int slot = order[k];
-        // IR-S has no curve of its own on the frequency plots
-        if (slot >= CalcPlotTraces::MaxSlots || (type >= 1 && slot == 2))
+        if (slot >= CalcPlotTraces::MaxSlots || (design && type >= 1 && slot == 2))
             continue;
         if (!logic_.CurveReady(type, slot))
             continue;
@@ -329,7 +333,7 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
             frame.yShift = 0;
             if (state.LinLog[0] == 1 && !curve.yAlt.empty())
                 y = &curve.yAlt;
-            if (state.LinLog[0] != 1 && slot == 2) {
+            if (design && state.LinLog[0] != 1 && slot == 2) {
                 // the window's weights on the dB axis (a weight of 0 at -200 dB)
                 windowDb.resize(curve.y.size());
                 for (size_t i = 0; i < curve.y.size(); ++i)

@@ -802,6 +802,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
         entries.insert(entries.end(), ControlEntries().begin(), ControlEntries().end());
         entries.insert(entries.end(), PlotEntries().begin(), PlotEntries().end());
         entries.insert(entries.end(), StripEntries().begin(), StripEntries().end());
+        entries.insert(entries.end(), ListenEntries().begin(), ListenEntries().end());
         entries.insert(entries.end(), MeasureEntries().begin(), MeasureEntries().end());
         entries.insert(entries.end(), DesignEntries().begin(), DesignEntries().end());
         entries.insert(entries.end(), CalibrationViewEntries().begin(), CalibrationViewEntries().end());

@@ -28,6 +28,8 @@ const std::vector<GalleryEntry>& GroupEntries();
 const std::vector<GalleryEntry>& DesignEntries();
 // The amplifier calibration and verification windows (CalibrationEntries.cpp).
 const std::vector<GalleryEntry>& CalibrationEntries();
+// The listen and verify plots and the plot settings window (ListenEntries.cpp).
+const std::vector<GalleryEntry>& ListenEntries();
 // The impulse-response page's windows, measuring through a sound server (MeasureEntries.cpp).
 const std::vector<GalleryEntry>& MeasureEntries();
 // The control program's build of the equalizer window on a verification (CalibrationViewEntries.cpp).

@@ -25,6 +25,7 @@
 #include "control/monitoring/FrmExportLogFile.h"
 #include "control/monitoring/FrmMonitoringPlot.h"
 #include "control/settings/FrmSettings.h"
+#include "control/speakers/FrmSpeakerPreset.h"
 #include "control/settings/ModSettings.h"
 #include "control/strip/FrmEditAutoswitch.h"
 #include "control/strip/FrmMonitorMeter.h"
@@ -91,6 +92,7 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     new GroupWindows(area_);
     new GroupEditors(area_);
     settingsWindows_ = std::make_unique<SettingsWindows>(this);
+    speakerWindows_ = std::make_unique<SpeakerWindowsHost>(this);
 
     timerVuMeter_.setSingleShot(true);
     connect(&timerVuMeter_, &QTimer::timeout, this, &MDIFrmMain::TimerVuMeter_Timer);

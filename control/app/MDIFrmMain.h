@@ -18,6 +18,7 @@ class QLabel;
 class QMdiArea;
 class DeviceWindows;
 class SettingsWindows;
+class SpeakerWindowsHost;
 
 class MDIFrmMain : public QMainWindow, public MainWindow::View {
     Q_OBJECT
@@ -88,6 +89,7 @@ private:
     bool closing_ = false;
     std::unique_ptr<DeviceWindows> deviceWindows_;
     std::unique_ptr<SettingsWindows> settingsWindows_;     // the settings and firmware windows
+    std::unique_ptr<SpeakerWindowsHost> speakerWindows_;   // the speaker library and preset windows
     // Last, so that it is dropped first: no call reaches a half-destroyed window.
     ViewRegistration<MainWindow::View> registration_{MainWindow::Window, this};
 };

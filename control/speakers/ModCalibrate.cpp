@@ -1,13 +1,14 @@
 #include "control/speakers/ModCalibrate.h"
 
+#include "control/app/FlagScope.h"
 #include "control/app/Placeholders.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
+#include "control/speakers/SpeakerWindows.h"
 #include "platform/Cp1252.h"
 #include "platform/ModuleState.h"
 
 #include <algorithm>
-#include <map>
 
 namespace ModCalibrate {
 
@@ -256,50 +257,44 @@ void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16
     lib.Delays[size_t(record)] = delay;
 }
 
-// ---- Not built yet -------------------------------------------------------------------------
+// ---- Windows ---------------------------------------------------------------------------------
 
-void ShowSpeakerLibrary(int16_t device, int16_t output) { Reached(Id::ShowSpeakerLibrary, {device, output}); }
-void RefreshListLibrary(int16_t device) { Reached(Id::RefreshListLibrary, {device}); }
+void ShowSpeakerLibrary(int16_t device, int16_t output)
+{
+    if (!ValidSlot(device) || output < 0 || output >= Outputs)
+        return;
+    SharedDialogMode = 0;
+    LibraryOutput = output;
+    const FlagScope open(LibraryWindowOpen);
+    SpeakerWindows::Windows.Call(&SpeakerWindows::Host::ShowSpeakerLibrary, device);
+}
+
+void RefreshListLibrary(int16_t device)
+{
+    if (LibraryWindowOpen != 0)
+        SpeakerWindows::Windows.Call(&SpeakerWindows::Host::RefreshListLibrary, device);
+}
+
+// ---- Not built yet (the calibration subsystem's windows) ----------------------------------------
 
 void EnableCalibrationWindows(int16_t device, bool enabled)
 {
     Reached(Id::EnableCalibrationWindows, {device, enabled ? 1 : 0});
 }
 
-namespace {
-std::map<int16_t, QByteArray>& CarriedSections()
-{
-    static std::map<int16_t, QByteArray> sections;
-    return sections;
-}
-} // namespace
-
-QByteArray PackChannelSpeakerData(int16_t device)
-{
-    Reached(Id::PackChannelSpeakerData, {device});
-    const auto it = CarriedSections().find(device);
-    return it != CarriedSections().end() ? it->second : QByteArray(ChannelSpeakerSectionSize, '\0');
-}
-
-void UnpackChannelSpeakerData(int16_t device, const QByteArray& section)
-{
-    Reached(Id::UnpackChannelSpeakerData, {device, int(section.size())});
-    CarriedSections()[device] = section.leftJustified(ChannelSpeakerSectionSize, '\0', true);
-}
-
-int16_t StoreProgramSpeakers(int16_t device)
-{
-    Reached(Id::StoreProgramSpeakers, {device});
-    return 0;
-}
+void ShowCalibrationWindow(int16_t device) { Reached(Id::ShowCalibrationWindow, {device}); }
+void ShowVerifyWindow(int16_t device) { Reached(Id::ShowVerifyWindow, {device}); }
 
 void Reset()
 {
     for (auto& lib : Libraries)
         lib.Reset();
-    CarriedSections().clear();
-    SpeakerWrittenFlags.fill(0);
-    SpeakerWindowOpen = 0;
+    for (auto& record : SpeakerStaging)
+        record.fill(0);
+    OutputCalibrationWritten.fill(0);
+    SharedDialogMode = LibraryOutput = LibraryWindowOpen = CalibrationWindowOpen = VerifyWindowOpen = 0;
+    CalibrationSpeakerName.clear();
+    CalibrationSpeakerSlot = CalibrationVerifyFlag = VerifySpeakerKind = 0;
 }
 
 } // namespace ModCalibrate

@@ -4,6 +4,7 @@
 #include "control/app/Placeholders.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
 #include "control/speakers/SpeakerWindows.h"
 #include "platform/Cp1252.h"
 #include "platform/ModuleState.h"
@@ -265,6 +266,9 @@ void ShowSpeakerLibrary(int16_t device, int16_t output)
         return;
     SharedDialogMode = 0;
     LibraryOutput = output;
+    // Announces wait while the window is open; the main tick keeps polling and a re-read
+    // library refreshes the window.
+    const FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     const FlagScope open(LibraryWindowOpen);
     SpeakerWindows::Windows.Call(&SpeakerWindows::Host::ShowSpeakerLibrary, device);
 }

@@ -206,6 +206,7 @@ TEST_F(PresetFiles, LoadGivesTheTargetOutputThePresetsSettingsSpeakerAndDriveOnl
     ModVar::DeviceConn[2].EditorOpen = -1;
     ModDevice::EditorPage[2] = 8;
     const auto before = ModVar::ParamImages[2];
+    ModVar::InfoImages[2][PF::MasterMute] = 0;
     Dialogs::Scripted boxes;
     LoadChannelPreset(2, 8, path);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join('|').toStdString();

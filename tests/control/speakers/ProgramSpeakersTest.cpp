@@ -67,10 +67,13 @@ TEST_F(ProgramSpeakers, FoundSpeakersResolveNewOnesAreStoredOnceEach)
     EXPECT_EQ(load[PF::Speaker + 3], 2);
     EXPECT_EQ(ModCalibrate::OutputCalibrationWritten, (std::array<int16_t, 8>{0, -1, 0, 0, 0, 0, 0, 0}));
     // One directory record (entry 2) and output 2's calibration, nothing else.
-    std::vector<int> writes;
-    for (const auto& [code, address] : Codes(*amp))
-        if (code == 21 && (writes.empty() || address != writes.back() + 384))
+    std::vector<int> writes;   // the first piece of each write
+    int next = -1;
+    for (const auto& [code, address] : Codes(*amp)) {
+        if (code == 21 && address != next)
             writes.push_back(address);
+        next = address + 384;
+    }
     EXPECT_EQ(writes, (std::vector<int>{Directory + 24, Active + 1536}));
     EXPECT_EQ(amp->ReadMemory(Directory + 24 + 1, 16), QByteArray("WOOFER 15       "));
     EXPECT_EQ(amp->ReadMemory(Directory + 24 + 19, 4), QByteArray(reinterpret_cast<const char*>(SpeakerStaging[1].data()) + 1531, 4));

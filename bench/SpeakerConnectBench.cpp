@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int Amplifiers = 32;
-constexpr int Model = 33;
+constexpr int Model = 35;   // eight outputs: the most calibrations to read
 constexpr int Speakers = 8;
 constexpr int Batches = 7;
 

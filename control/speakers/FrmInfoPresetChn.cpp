@@ -81,6 +81,7 @@ FrmInfoPresetChn::FrmInfoPresetChn(QWidget* parent) : QDialog(parent)
     for (int k = 0; k < 2; ++k) {
         buttons_[size_t(k)] = new UCButton(this);
         buttons_[size_t(k)]->Initialize(buttonTexts[k], 10, QString(), 0, 0x141414, 0, true, 495, 1605);
+        buttons_[size_t(k)]->setFixedSize(buttons_[size_t(k)]->size());
         buttonRow->addWidget(buttons_[size_t(k)]);
     }
     connect(buttons_[0], &UCButton::Click, this, [this] {

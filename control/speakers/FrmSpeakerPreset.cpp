@@ -26,6 +26,7 @@ UCButton* MakeButton(QWidget* parent, const QString& caption, double width = 150
 {
     auto* b = new UCButton(parent);
     b->Initialize(caption, 8, QString(), 0, ButtonBack, 0, true, ButtonHeight, width);
+    b->setFixedSize(b->size());   // laid out at the size it was made
     return b;
 }
 
@@ -71,7 +72,7 @@ FrmSpeakerPreset::FrmSpeakerPreset(int16_t device, QWidget* parent) : QDialog(pa
     left->addLayout(outs);
     list_ = new QListWidget(library);
     LayOutInColumns(list_, ListColumns, SpeakerLibraryWindow::Lines,
-                    QStringLiteral("00: ") + QString(16, QLatin1Char('W')) + QStringLiteral(" - 00.00 ms"));
+                    QStringLiteral("00: ") + QString(16, QLatin1Char('X')) + QStringLiteral(" - 00.00 ms"));
     left->addWidget(list_);
     auto* actions = new QHBoxLayout;
     assign_ = MakeButton(library, QStringLiteral("ASSIGN"));

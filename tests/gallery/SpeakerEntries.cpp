@@ -55,9 +55,9 @@ QImage Shown(Window& window)
 const std::vector<GalleryEntry> Entries = {
     {"FrmSpeakerPreset", [](S& s) {
          FrmSpeakerPreset window(WithLibrary(s), &s.Main());
-         window.logic().Select(4);   // another speaker: ASSIGN offered
-         window.Tick();
          window.RefreshList();
+         window.list()->setCurrentRow(4);   // another speaker: ASSIGN offered and blinking
+         window.Tick();
          return Shown(window);
      }},
     {"FrmSaveSpeakerName", [](S& s) {

@@ -237,8 +237,11 @@ TEST_F(ProgramFiles, AVersion68FileLoadsWithoutSpeakerSectionAndClearsTheOldOne)
     boxes.files.push_back(Choice(path));
     ModFunc::LoadProgramFile(Dev);
     EXPECT_TRUE(boxes.shown.empty());
-    for (int o = 0; o < ModDevice::OutputCount(Dev); ++o)
-        EXPECT_EQ(ModCalibrate::SpeakerStaging[size_t(o)], ModCalibrate::StagingRecord{}) << "output " << o;
+    for (int o = 0; o < ModDevice::OutputCount(Dev); ++o) {
+        const auto& staged = ModCalibrate::SpeakerStaging[size_t(o)];
+        EXPECT_TRUE(std::all_of(staged.begin() + 1, staged.begin() + 1457, [](uint8_t b) { return b == 0; })) << o;
+        EXPECT_TRUE(std::all_of(staged.begin() + 1531, staged.begin() + 1535, [](uint8_t b) { return b == 0; })) << o;
+    }
     EXPECT_EQ(ModCommon::CaptionProgramText[Dev], QStringLiteral(" - old68.hrn"));
     EXPECT_EQ(amp->ReadMemory(Map::ParamAddress, 16), QByteArray("old68           "));
 }

@@ -12,6 +12,8 @@
 #include "control/speakers/FrmSaveSpeakerName.h"
 #include "control/speakers/FrmSpeakerPreset.h"
 #include "control/speakers/ModCalibrate.h"
+#include "control/speakers/ModPresetChannel.h"
+#include "control/device/ModDevice.h"
 #include "platform/widgets/QtDialogs.h"
 #include "tools/emulator/SpeakerMemory.h"
 
@@ -53,6 +55,22 @@ QImage Shown(Window& window)
 }
 
 const std::vector<GalleryEntry> Entries = {
+    {"FrmQTA8-preset-name", [](S&) {
+         // Output 2 carries a preset that was changed since: the name under the preset buttons.
+         ChannelWindowPage(9);
+         const int16_t d = ModDevice::EditorDevice;
+         // The scene's earlier device switches leave the editor's open flag clear for this device.
+         ModVar::DeviceConn[size_t(d)].EditorOpen = -1;
+         const QByteArray name("STAGE LEFT MAIN ");
+         ModVar::ParamByte(d, ParamField::OutputPresetInfo, 1, 0) = 0x03;
+         for (int k = 0; k < 16; ++k)
+             ModVar::ParamByte(d, ParamField::OutputPresetInfo, 1, k + 1) = uint8_t(name[k]);
+         ModPresetChannel::ShowChannelPresetName(d, 9);
+         const QImage picture = ChannelWindowPage(9);
+         ModVar::ParamByte(d, ParamField::OutputPresetInfo, 1, 0) = 0;
+         ModPresetChannel::ShowChannelPresetName(d, 9);
+         return picture;
+     }},
     {"FrmSpeakerPreset", [](S& s) {
          FrmSpeakerPreset window(WithLibrary(s), &s.Main());
          window.RefreshList();

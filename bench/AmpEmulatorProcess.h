@@ -22,7 +22,8 @@ public:
 
     // Serves count amplifiers of the model; false (and why) when they are not all served. Another
     // program may hold an address of the network picked: then another network is tried.
-    bool Start(int count, int model, std::string& error, const QStringList& more = {})
+    // lanOptions go after each LAN amplifier's model (",speakers=8").
+    bool Start(int count, int model, std::string& error, const QStringList& more = {}, const QString& lanOptions = {})
     {
         for (int attempt = 0; attempt < 5; ++attempt) {
             if (attempt > 0) {
@@ -31,7 +32,7 @@ public:
             }
             QStringList args;
             for (int d = 1; d <= count; ++d)
-                args << QStringLiteral("--lan") << QStringLiteral("%1,model=%2").arg(Address(d)).arg(model);
+                args << QStringLiteral("--lan") << QStringLiteral("%1,model=%2%3").arg(Address(d)).arg(model).arg(lanOptions);
             if (StartWith(args + more, count + int(more.count(QStringLiteral("--usb"))), error))
                 return true;
         }

@@ -81,7 +81,8 @@ public:
         ModConnect::ConnectOk(ModConnect::ReadFromDevice);
         for (int d = 1; d <= amplifiers; ++d)
             if (ModVar::DeviceConn[size_t(d)].OnLine == 0) {
-                error = "amplifier " + std::to_string(d) + " did not connect";
+                error = "amplifier " + std::to_string(d) + " did not connect (connect result " +
+                        std::to_string(ModConnect::ConnectResult) + ")";
                 return false;
             }
         DeliverEvents();

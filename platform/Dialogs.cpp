@@ -38,6 +38,20 @@ std::optional<FileChoice> FileDialog(const FileRequest& request)
     return installed->file(request);
 }
 
+int CustomMsgBox(const QString& text, const QString& title, const QString& caption1, const QString& caption2,
+                 const QString& caption3, int style, int closeAnswer)
+{
+    CustomRequest request{text, title, {caption1}, style & ~7, closeAnswer};
+    if (!caption3.isEmpty())
+        request.captions << caption2 << caption3;
+    else if (!caption2.isEmpty())
+        request.captions << caption2;
+    if (!installed)
+        return closeAnswer;
+    const int answer = installed->custom(request);
+    return answer >= 1 && answer <= request.captions.size() ? answer : closeAnswer;
+}
+
 Scripted::Scripted() : previous_(installed)
 {
     installed = this;
@@ -69,6 +83,17 @@ std::optional<FileChoice> Scripted::file(const FileRequest& request)
     if (!chosen)
         return std::nullopt;
     return choice;
+}
+
+int Scripted::custom(const CustomRequest& request)
+{
+    customShown.push_back(request);
+    shown.push_back(MessageRequest{request.text, request.style, request.title});
+    if (answers.empty())
+        return request.closeAnswer;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
 }
 
 QStringList Scripted::texts() const

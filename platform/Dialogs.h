@@ -29,6 +29,17 @@ struct MessageRequest {
     QString title;
 };
 
+// A box whose one, two or three buttons carry the caller's captions, left to right; the
+// answer is the number of the button pressed (1..3). A caption left empty after a given one
+// still makes its button. Closing the box any other way answers closeAnswer.
+struct CustomRequest {
+    QString text;
+    QString title;
+    QStringList captions;       // 1 to 3
+    int style = OkOnly;         // icon bits only
+    int closeAnswer = 1;
+};
+
 struct FileRequest {
     bool save = false;          // save dialog (with overwrite prompt) or open dialog
     QString title;
@@ -48,6 +59,8 @@ public:
     virtual ~Provider() = default;
     virtual int message(const MessageRequest& request) = 0;
     virtual std::optional<FileChoice> file(const FileRequest& request) = 0;
+    // Without a box of its own a provider answers as if it was closed.
+    virtual int custom(const CustomRequest& request) { return request.closeAnswer; }
 };
 
 // The provider in force; the programs install the widget one at start, tests a Scripted one.
@@ -57,6 +70,9 @@ Provider* CurrentProvider();
 
 int MsgBox(const QString& text, int style = OkOnly, const QString& title = QString());
 std::optional<FileChoice> FileDialog(const FileRequest& request);
+// The custom-caption box: caption 3 given makes three buttons, else caption 2 two, else one.
+int CustomMsgBox(const QString& text, const QString& title, const QString& caption1, const QString& caption2,
+                 const QString& caption3, int style = OkOnly, int closeAnswer = 1);
 
 // Answers boxes and file dialogs from queues and records every request, for tests.
 // Installs itself for its lifetime and restores the previous provider afterwards.
@@ -68,12 +84,15 @@ public:
     Scripted& operator=(const Scripted&) = delete;
 
     std::deque<int> answers;                         // next message answers; empty: OK / No
+                                                     // (custom boxes: their close answer)
     std::deque<std::optional<FileChoice>> files;     // next file answers; empty: cancelled
     std::vector<MessageRequest> shown;
     std::vector<FileRequest> fileRequests;
+    std::vector<CustomRequest> customShown;
 
     int message(const MessageRequest& request) override;
     std::optional<FileChoice> file(const FileRequest& request) override;
+    int custom(const CustomRequest& request) override;
 
     QStringList texts() const;                       // the texts shown, in order
 

@@ -26,6 +26,7 @@
 #include "control/monitoring/FrmMonitoringPlot.h"
 #include "control/settings/FrmSettings.h"
 #include "control/speakers/FrmCalibration.h"
+#include "control/speakers/FrmSpeakerPreset.h"
 #include "control/settings/ModSettings.h"
 #include "control/strip/FrmEditAutoswitch.h"
 #include "control/strip/FrmMonitorMeter.h"
@@ -93,6 +94,7 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     new GroupEditors(area_);
     settingsWindows_ = std::make_unique<SettingsWindows>(this);
     calibrationWindows_ = std::make_unique<CalibrationWindows>(this);
+    speakerWindows_ = std::make_unique<SpeakerWindowsHost>(this);
 
     timerVuMeter_.setSingleShot(true);
     connect(&timerVuMeter_, &QTimer::timeout, this, &MDIFrmMain::TimerVuMeter_Timer);

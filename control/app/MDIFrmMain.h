@@ -19,6 +19,7 @@ class QMdiArea;
 class DeviceWindows;
 class SettingsWindows;
 class CalibrationWindows;
+class SpeakerWindowsHost;
 
 class MDIFrmMain : public QMainWindow, public MainWindow::View {
     Q_OBJECT
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<DeviceWindows> deviceWindows_;
     std::unique_ptr<SettingsWindows> settingsWindows_;     // the settings and firmware windows
     std::unique_ptr<CalibrationWindows> calibrationWindows_;   // amplifier calibration and verification
+    std::unique_ptr<SpeakerWindowsHost> speakerWindows_;   // the speaker library and preset windows
     // Last, so that it is dropped first: no call reaches a half-destroyed window.
     ViewRegistration<MainWindow::View> registration_{MainWindow::Window, this};
 };

@@ -3,6 +3,7 @@
 #include "platform/ModuleState.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace Placeholders {
@@ -11,9 +12,13 @@ namespace {
 
 #define QTA_PLACEHOLDER_ROW(id, function, subsystem) Row{Id::id, function, subsystem, Kind::Function},
 #define QTA_PLACEHOLDER_VIEW_ROW(id, window, subsystem) Row{Id::id, window, subsystem, Kind::View},
-constexpr Row Rows[] = {QTA_PLACEHOLDERS(QTA_PLACEHOLDER_ROW, QTA_PLACEHOLDER_VIEW_ROW)};
+#define QTA_PLACEHOLDER_COUNT(id, name, subsystem) +1
+// A std::array, so that the table may be empty once every subsystem is built.
+constexpr size_t RowCount = 0 QTA_PLACEHOLDERS(QTA_PLACEHOLDER_COUNT, QTA_PLACEHOLDER_COUNT);
+constexpr std::array<Row, RowCount> Rows{{QTA_PLACEHOLDERS(QTA_PLACEHOLDER_ROW, QTA_PLACEHOLDER_VIEW_ROW)}};
 #undef QTA_PLACEHOLDER_ROW
 #undef QTA_PLACEHOLDER_VIEW_ROW
+#undef QTA_PLACEHOLDER_COUNT
 
 std::vector<Reach>& Calls()
 {

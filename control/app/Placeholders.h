@@ -18,17 +18,8 @@
 
 // X(id, "Module::Function", subsystem) for a placeholder function, V(id, "window", subsystem) for
 // a view interface whose window is not built yet.
-#define QTA_PLACEHOLDERS(X, V)                                                                                       \
-    /* 22: speaker library, calibration and channel presets */                                                       \
-    X(ShowSpeakerLibrary, "ModCalibrate::ShowSpeakerLibrary", 22)                                                  \
-    X(RefreshListLibrary, "ModCalibrate::RefreshListLibrary", 22)                                                  \
-    X(ShowChannelPresetName, "ModPresetChannel::ShowChannelPresetName", 22)                                        \
-    X(CheckChannelPresetFile, "ModPresetChannel::CheckChannelPresetFile", 22)                                      \
-    X(LoadChannelPreset, "ModPresetChannel::LoadChannelPreset", 22)                                                \
-    X(SaveChannelPreset, "ModPresetChannel::SaveChannelPreset", 22)                                                \
-    X(PackChannelSpeakerData, "ModCalibrate::PackChannelSpeakerData", 22)                                          \
-    X(UnpackChannelSpeakerData, "ModCalibrate::UnpackChannelSpeakerData", 22)                                      \
-    X(StoreProgramSpeakers, "ModCalibrate::StoreProgramSpeakers", 22)
+// Every subsystem is built: the table is empty.
+#define QTA_PLACEHOLDERS(X, V)
 
 namespace Placeholders {
 

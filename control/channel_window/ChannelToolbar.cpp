@@ -119,6 +119,11 @@ void FactoryRecall(int16_t d)
     if (Dialogs::MsgBox(QStringLiteral("The system will overwrite the current settings. Do you want to continue?"),
                         Dialogs::YesNo, title) != Dialogs::Yes)
         return;
+    RecallFactoryProgram(d);
+}
+
+void RecallFactoryProgram(int16_t d)
+{
     const FlagScope modal(ModCommon::ModalBusy);
     const size_t s = size_t(d);
     const bool online = ModVar::DeviceConn[s].OnLine != 0;

@@ -16,6 +16,9 @@ void ImageBtnClick(int index);
 // Button 14, after its lock check and question: the amplifier (or, off-line, its image) back
 // to the factory program, the window redrawn without sending.
 void FactoryRecall(int16_t device);
+// The live program back to factory settings without asking (on-line by the amplifier, off-line
+// built here with the recall-mode keeps), the mute of the recall mode, and the window.
+void RecallFactoryProgram(int16_t device);
 
 // Identify: pressing sends command 35 once; releasing sends nothing.
 void IdentifyDown();

@@ -92,6 +92,8 @@ constexpr ToolButton ToolButtons[] = {
     {12, ToolRight(1), "FW Update", "Firmware Update"}, {13, ToolRight(2), "Settings", "Settings"},
 };
 constexpr Box IdentifyBox{17580, 120, 735, 615};
+// From the preset buttons rightwards: room for 16 characters and " (*)".
+constexpr Box PresetNameBox{ToolLeft(4), ToolButtonTop + ToolButtonHeight, ToolLeft(8) - ToolLeft(4), 135};
 constexpr Box AeqBox{18420, 180, 705, 255};
 constexpr Box StatusBox{18270, 495, 1005, 210};
 constexpr Box StandbyBox{19260, 150, 555, 555};
@@ -435,6 +437,9 @@ void FrmQTA8::BuildToolbar()
         const int index = t.index;
         connect(button, &ClickLabel::clicked, this, [index] { ChannelToolbar::ImageBtnClick(index); });
     }
+    // The output's channel preset name under the two preset buttons (ModPresetChannel).
+    Bind(Ctl::LabelChPreset, 0,
+         Label(toolbar_, QString(), PresetNameBox, 0x1CA0FA, 6.5, false, Qt::AlignLeft | Qt::AlignVCenter));
     auto* identify = new ClickLabel(toolbar_);
     identify->setGeometry(Twips::Rect(IdentifyBox.left, IdentifyBox.top, IdentifyBox.width, IdentifyBox.height));
     identify->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));

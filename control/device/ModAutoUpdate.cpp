@@ -406,7 +406,7 @@ void SyncChangedDevice()
             ModDevice::LastDeviceResult = ModVar::ReadProgramEntry(d, n);
         if (ModCommon::SyncSpeakersFlag == 1)
             ModCalibrate::ReadChannelCalibration(d);
-        if (EditorShows(d) && ModCalibrate::SpeakerWindowOpen != 0)
+        if (EditorShows(d) && ModCalibrate::LibraryWindowOpen != 0)
             ModCalibrate::RefreshListLibrary(d);
         ModCommon::SyncSpeakersFlag = ModCommon::SyncProgramsFlag = 0;
     }

@@ -1,6 +1,7 @@
 #include "control/programs/FrmStore.h"
 
 #include "control/params/ParamDeps.h"
+#include "platform/widgets/ListColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,27 +33,9 @@ void Colour(QCheckBox* box)
     box->setStyleSheet(box->isChecked() ? QStringLiteral("color: rgb(250,160,28);") : QStringLiteral("color: rgb(192,192,192);"));
 }
 
-// The 50 memories in four columns of 13, all in view: entries run down each column, every column
-// as wide as a two-digit number and a full 16-character name.
+// The 50 memories in four columns of 13, all in view, each as wide as a full 16-character name.
 constexpr int ListColumns = 4;
 constexpr int MemoryCount = 50;
-constexpr int ListRows = (MemoryCount + ListColumns - 1) / ListColumns;
-
-void LayOutInColumns(QListWidget* list)
-{
-    list->setFlow(QListView::TopToBottom);
-    list->setWrapping(true);
-    list->setResizeMode(QListView::Adjust);
-    list->setUniformItemSizes(true);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const QFontMetrics metrics(list->font());
-    const QSize cell(metrics.horizontalAdvance(QStringLiteral("00: ") + QString(16, QLatin1Char('X'))) + 12,
-                     metrics.height() + 4);
-    list->setGridSize(cell);
-    const int frame = 2 * list->frameWidth() + 4;
-    list->setFixedSize(cell.width() * ListColumns + frame, cell.height() * ListRows + frame);
-}
 
 QLineEdit* PasswordField(QWidget* parent)
 {
@@ -77,7 +60,7 @@ FrmStore::FrmStore(int16_t device, StoreDialog::Mode mode, QWidget* parent)
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("Memory Program"), this));
     list_ = new QListWidget(this);
-    LayOutInColumns(list_);
+    LayOutInColumns(list_, ListColumns, MemoryCount, QStringLiteral("00: ") + QString(16, QLatin1Char('X')));
     if (store)
         list_->setToolTip(QStringLiteral("Double click to copy name"));
     left->addWidget(list_);

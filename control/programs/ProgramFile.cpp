@@ -141,11 +141,11 @@ QByteArray BuildImage(int16_t device, const QByteArray& programName, const ModPr
     return image;
 }
 
-bool Apply(int16_t device, const Contents& contents, const QString& name, const QString& fileName)
+void DecodeToLoadingCopies(int16_t device, const QByteArray& plain)
 {
-    const QByteArray& plain = contents.image;
+    if (plain.size() < SpeakerSectionOffset)
+        return;
     const auto* in = reinterpret_cast<const uint8_t*>(plain.constData());
-
     // The file's information block goes to the compare copy only: nothing of it is applied.
     std::copy_n(in, ModVar::InfoBlockSize, ModVar::BlockBuffer.begin());
     ModVar::DecodeInfoBlock(device, 1);
@@ -155,6 +155,12 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
     for (int c = 0; c < Map::FirChannels; ++c)
         for (int t = 0; t < Map::FirTaps; ++t)
             LoadingFirTaps[size_t(t * 16 + c)] = FirTapWord::FromBytes(in + Map::FirAddress(c) + FirTapWord::BytesPerTap * t);
+}
+
+bool Apply(int16_t device, const Contents& contents, const QString& name, const QString& fileName)
+{
+    const QByteArray& plain = contents.image;
+    DecodeToLoadingCopies(device, plain);
     // A version-68 file has no speaker section: its speakers are taken as none rather than
     // whatever an earlier load left unpacked.
     ModCalibrate::UnpackChannelSpeakerData(device, contents.version == Version
@@ -172,7 +178,7 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
         ModFunc::RefreshGroupDelay(device, int16_t(ch));
     }
 
-    ModCalibrate::SpeakerWrittenFlags.fill(0);
+    ModCalibrate::OutputCalibrationWritten.fill(0);
     const int16_t missing = ModCalibrate::StoreProgramSpeakers(device);
     if (missing > 0) {
         Dialogs::MsgBox(QStringLiteral("The file speaker(s) model are not available in the speaker library\r\nPlease remove ")
@@ -215,7 +221,7 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
     const bool leaveMuted = ModCommon::TestByteBit(3, Info(device)[PF::RecallMode]) == 1;
     bool mutedHere = false;
     for (int o = 0; o < outputs && !mutedHere; ++o) {
-        if (ModCalibrate::SpeakerWrittenFlags[size_t(o)] != 0 && !leaveMuted && mute == 0) {
+        if (ModCalibrate::OutputCalibrationWritten[size_t(o)] != 0 && !leaveMuted && mute == 0) {
             mute = 1;
             ModFunc::SendMasterMute(device);
             mutedHere = true;
@@ -226,7 +232,7 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
         ModFunc::SendMasterMute(device);
     }
     for (int o = 0; o < outputs; ++o)
-        if (ModCalibrate::SpeakerWrittenFlags[size_t(o)] != 0)
+        if (ModCalibrate::OutputCalibrationWritten[size_t(o)] != 0)
             ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdTakeOver, 2, uint8_t(o));
     ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdApplyParams);
     if (mutedHere) {

@@ -55,6 +55,11 @@ QByteArray BuildImage(int16_t device, const QByteArray& programName,
 // The file name without its last four characters as the 16-byte program name field.
 QByteArray ProgramNameField(const QString& name);
 
+// A decoded image's blocks into the loading copies: information block into the compare copy
+// (never applied), parameter block into the compare copy and ParamLoadCopy, FIR taps into
+// LoadingFirTaps.
+void DecodeToLoadingCopies(int16_t device, const QByteArray& plain);
+
 // Loads a decoded file into the device (steps after the file checks): parameter block with
 // the recall-mode keeps and the corrections, FIR taps, speakers and mute, then the refresh
 // and the caption. False when the library had no room for the file's speakers (its message

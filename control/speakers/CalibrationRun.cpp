@@ -105,13 +105,6 @@ void SetFrequencyLists()
 void Reset()
 {
     SelectedDevice = 0;
-    LibraryOutput = 0;
-    CalibrationSpeakerName.clear();
-    CalibrationSpeakerSlot = 0;
-    CalibrationVerifyFlag = 0;
-    VerifySpeakerKind = 0;
-    CalibrationWindowOpen = 0;
-    VerifyWindowOpen = 0;
     AeqDeviceIndex = 0;
     AeqChannelIndex = 8;
     AeqFirState = 0;

@@ -8,6 +8,7 @@
 // the progress as it goes, so a slow or lost link is seen, and every failure ends in a message.
 #pragma once
 
+#include "control/speakers/ModCalibrate.h"
 #include "control/speakers/ModCalibrateSweep.h"
 #include "platform/ViewSlot.h"
 
@@ -25,13 +26,16 @@ namespace CalibrationRun {
 // ---- The speaker windows' shared variables ---------------------------------------------------
 
 inline int16_t SelectedDevice = 0;        // the amplifier calibrated or verified
-inline int16_t LibraryOutput = 0;         // output 0..7
-inline QString CalibrationSpeakerName;
-inline int16_t CalibrationSpeakerSlot = 0;   // library entry 1..64 a calibration stores into
-inline int16_t CalibrationVerifyFlag = 0;    // -1 while a stored speaker is verified
-inline int16_t VerifySpeakerKind = 0;        // 0 FULL-RANGE, 1 WOOFER, 2 TWEETER, 3 MID-RANGE
-inline int16_t CalibrationWindowOpen = 0;
-inline int16_t VerifyWindowOpen = 0;
+// The output (0..7), the speaker and library entry (1..64), the verification flag, the speaker
+// kind (0 FULL-RANGE, 1 WOOFER, 2 TWEETER, 3 MID-RANGE) and the open flags are the speaker
+// windows' own, kept by ModCalibrate.
+using ModCalibrate::LibraryOutput;
+using ModCalibrate::CalibrationSpeakerName;
+using ModCalibrate::CalibrationSpeakerSlot;
+using ModCalibrate::CalibrationVerifyFlag;
+using ModCalibrate::VerifySpeakerKind;
+using ModCalibrate::CalibrationWindowOpen;
+using ModCalibrate::VerifyWindowOpen;
 // What the equalizer window's control-program build works on after a verification.
 inline int16_t AeqDeviceIndex = 0;
 inline int16_t AeqChannelIndex = 8;

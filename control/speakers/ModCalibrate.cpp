@@ -1,13 +1,14 @@
 #include "control/speakers/ModCalibrate.h"
 
-#include "control/app/Placeholders.h"
+#include "control/app/FlagScope.h"
 #include "control/device/ModCountry.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/speakers/SpeakerWindows.h"
 #include "platform/Cp1252.h"
 #include "platform/ModuleState.h"
 
 #include <algorithm>
-#include <map>
 
 namespace ModCalibrate {
 
@@ -16,8 +17,6 @@ std::array<SpeakerLibrary, ModVar::DeviceSlots> Libraries{};
 namespace {
 
 using namespace SpeakerLayout;
-using Placeholders::Id;
-using Placeholders::Reached;
 
 bool ValidSlot(int16_t device) { return device >= 0 && device < ModVar::DeviceSlots; }
 bool LibraryEntry(int entry) { return entry >= 1 && entry <= Entries; }
@@ -256,45 +255,40 @@ void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16
     lib.Delays[size_t(record)] = delay;
 }
 
-// ---- Not built yet -------------------------------------------------------------------------
+// ---- Windows ---------------------------------------------------------------------------------
 
-void ShowSpeakerLibrary(int16_t device, int16_t output) { Reached(Id::ShowSpeakerLibrary, {device, output}); }
-void RefreshListLibrary(int16_t device) { Reached(Id::RefreshListLibrary, {device}); }
-
-namespace {
-std::map<int16_t, QByteArray>& CarriedSections()
+void ShowSpeakerLibrary(int16_t device, int16_t output)
 {
-    static std::map<int16_t, QByteArray> sections;
-    return sections;
-}
-} // namespace
-
-QByteArray PackChannelSpeakerData(int16_t device)
-{
-    Reached(Id::PackChannelSpeakerData, {device});
-    const auto it = CarriedSections().find(device);
-    return it != CarriedSections().end() ? it->second : QByteArray(ChannelSpeakerSectionSize, '\0');
+    if (!ValidSlot(device) || output < 0 || output >= Outputs)
+        return;
+    SharedDialogMode = 0;
+    LibraryOutput = output;
+    // Announces wait while the window is open; the main tick keeps polling and a re-read
+    // library refreshes the window.
+    const FlagScope linkBusy(ModRxTx::LinkBusyFlag);
+    const FlagScope open(LibraryWindowOpen);
+    SpeakerWindows::Windows.Call(&SpeakerWindows::Host::ShowSpeakerLibrary, device);
 }
 
-void UnpackChannelSpeakerData(int16_t device, const QByteArray& section)
+void RefreshListLibrary(int16_t device)
 {
-    Reached(Id::UnpackChannelSpeakerData, {device, int(section.size())});
-    CarriedSections()[device] = section.leftJustified(ChannelSpeakerSectionSize, '\0', true);
+    if (LibraryWindowOpen != 0)
+        SpeakerWindows::Windows.Call(&SpeakerWindows::Host::RefreshListLibrary, device);
 }
 
-int16_t StoreProgramSpeakers(int16_t device)
-{
-    Reached(Id::StoreProgramSpeakers, {device});
-    return 0;
-}
+// ---- Not built yet (the calibration subsystem's windows) ----------------------------------------
+
 
 void Reset()
 {
     for (auto& lib : Libraries)
         lib.Reset();
-    CarriedSections().clear();
-    SpeakerWrittenFlags.fill(0);
-    SpeakerWindowOpen = 0;
+    for (auto& record : SpeakerStaging)
+        record.fill(0);
+    OutputCalibrationWritten.fill(0);
+    SharedDialogMode = LibraryOutput = LibraryWindowOpen = CalibrationWindowOpen = VerifyWindowOpen = 0;
+    CalibrationSpeakerName.clear();
+    CalibrationSpeakerSlot = CalibrationVerifyFlag = VerifySpeakerKind = 0;
 }
 
 } // namespace ModCalibrate

@@ -1,9 +1,9 @@
 // The speaker library each amplifier keeps: its mirror per device slot (directory records,
 // names, delays, active output calibrations), the reads at connect and resynchronisation, the
 // maintenance that keeps it consistent with the programs (validate, assign, delete, rename,
-// store), and the speaker block of the session and project files. The windows (library,
-// calibration, verification) and the speaker section of programs are not built yet: their
-// functions below do the least their callers rely on.
+// store), the speaker block of the session and project files, and the speaker section that
+// program files and channel presets carry. The library window opens through the window host
+// (SpeakerWindows.h); the calibration and verification windows are not built yet.
 //
 // Reads keep the previous copy when a transaction fails or the amplifier is off-line: the
 // transaction answers an off-line device without sending, and its reply buffer then holds
@@ -45,8 +45,19 @@ struct SpeakerLibrary {
 // One per device slot; large, so defined in the .cpp.
 extern std::array<SpeakerLibrary, ModVar::DeviceSlots> Libraries;
 
-// -1 while the speaker library window is open.
-inline int16_t SpeakerWindowOpen = 0;
+// The speaker windows' shared state: the output the library window works on, the open
+// windows (-1 while shown), the speaker and entry a calibration or verification works on,
+// -1 while a stored speaker is verified (0 for a new calibration), and the speaker kind.
+inline int16_t LibraryOutput = 0;
+inline int16_t LibraryWindowOpen = 0;
+inline int16_t CalibrationWindowOpen = 0;
+inline int16_t VerifyWindowOpen = 0;
+inline QString CalibrationSpeakerName;
+inline int16_t CalibrationSpeakerSlot = 0;
+inline int16_t CalibrationVerifyFlag = 0;
+inline int16_t VerifySpeakerKind = 0;
+// The name dialog's mode (0 rename).
+inline int16_t SharedDialogMode = 0;
 
 // ---- Records and device storage ----------------------------------------------------------
 
@@ -113,9 +124,10 @@ QByteArray PackSpeakerData();                     // the 405,504-byte speaker bl
 // Refills the tables of the outputs that have a speaker; a block of another size is ignored.
 void UnpackSpeakerData(const QByteArray& block);
 
-// ---- Not built yet (windows, program speaker section) ----------------------------------------
+// ---- Windows -------------------------------------------------------------------------------
 
-// The speaker library window, modal, choosing the speaker of the device's output 0..7.
+// The speaker library window, modal, for the device's output 0..7 (the channel window's speaker
+// area); returns when it has closed.
 void ShowSpeakerLibrary(int16_t device, int16_t output);
 // The speaker library window refilled.
 void RefreshListLibrary(int16_t device);
@@ -129,17 +141,29 @@ void ShowCalibrationWindow(int16_t device, int16_t output, int16_t entry, const 
 void ShowVerificationWindow(int16_t device, int16_t output, const QString& name);
 // The calibration and verification windows open for the device enabled or disabled.
 void EnableCalibrationWindows(int16_t device, bool enabled);
-// What the program files need of the library.
-constexpr int ChannelSpeakerSectionSize = 16384;
-// Per output: its active calibration was written by the last program load (-1 / 0).
-inline std::array<int16_t, 8> SpeakerWrittenFlags{};
-// The outputs' speaker section a program file carries; until it is built, the section last
-// unpacked for the device is carried unchanged (zeros at first).
+
+// ---- Speaker section of programs and channel presets ------------------------------------------
+
+constexpr int ChannelSpeakerSectionSize = SpeakerLayout::SpeakerSection::Bytes;
+using StagingRecord = std::array<uint8_t, SpeakerLayout::Staging::Bytes>;
+// The speakers of the program file or preset being loaded, record o for output o; kept until
+// the next load overwrites them.
+inline std::array<StagingRecord, SpeakerLayout::Outputs> SpeakerStaging{};
+// Per output: the current load wrote a new active calibration for it (-1 / 0).
+inline std::array<int16_t, SpeakerLayout::Outputs> OutputCalibrationWritten{};
+
+// The device's section (the active calibrations read first when it is on-line).
 QByteArray PackChannelSpeakerData(int16_t device);
+// Outputs 0..count-1 of a section into the staging records of the same number.
 void UnpackChannelSpeakerData(int16_t device, const QByteArray& section);
-// Stores the speakers a loaded program file needs into the device's library: 0, or the number
-// that do not fit.
+// One output of a preset's section into the staging record of the target output.
+void UnpackPresetSpeaker(int16_t device, int16_t source, int16_t target, const QByteArray& section);
+// The loaded program's speakers found or stored in the library and their indexes set in the
+// loading copy: 0, or the number of new speakers that do not fit (nothing stored then).
 int16_t StoreProgramSpeakers(int16_t device);
+// The preset's speaker of output source, staged for output target: 0 found or stored, 1 when
+// the library has no free entry.
+int16_t StorePresetSpeaker(int16_t device, int16_t source, int16_t target);
 
 void Reset();
 

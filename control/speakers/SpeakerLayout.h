@@ -89,6 +89,25 @@ constexpr int SessionSlotBytes = Outputs * BlockBytes;
 constexpr int SessionBlockBytes = SessionSlots * SessionSlotBytes;   // 405,504
 constexpr int SessionPartOffset(int slot, int output) { return slot * SessionSlotBytes + output * BlockBytes; }
 
+// The speaker section of a program image (program files and channel presets): per output its
+// active calibration (512 taps), the name bytes and check bytes of its library speaker.
+namespace SpeakerSection {
+constexpr int Bytes = 16384;
+constexpr int TapsOffset(int output) { return output * BlockBytes; }
+constexpr int NameOffset(int output) { return 12288 + output * NameBytes; }
+constexpr int CheckOffset(int output) { return 12416 + output * 4; }
+static_assert(CheckOffset(Outputs) == 12448 && NameOffset(Outputs) == CheckOffset(0));
+} // namespace SpeakerSection
+
+// A staging record of a loaded file's speaker: name, taps 0..479 and check bytes, at the
+// places the session part keeps them.
+namespace Staging {
+constexpr int Bytes = BlockBytes;
+constexpr int Name = 1;
+constexpr int Taps = 17;
+constexpr int Check = 1531;
+} // namespace Staging
+
 template <class Table, class Field>
 constexpr const BlockField& Of(const Table& table, Field field)
 {

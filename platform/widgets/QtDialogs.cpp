@@ -3,7 +3,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <memory>
 
 namespace Dialogs {
 
@@ -65,6 +67,33 @@ int QtDialogs::message(const MessageRequest& request)
     case QMessageBox::Cancel: return Cancel;
     default: return Ok;
     }
+}
+
+QMessageBox* QtDialogs::MakeCustomBox(const CustomRequest& request, QWidget* parent, std::vector<QAbstractButton*>& buttons)
+{
+    auto* box = new QMessageBox(IconFor(request.style), request.title, request.text, QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    buttons.clear();
+    for (const QString& caption : request.captions)
+        buttons.push_back(box->addButton(caption, QMessageBox::ActionRole));
+    // Escape and the close box press a hidden button of their own, never one of the caller's.
+    QAbstractButton* closer = box->addButton(QMessageBox::Cancel);
+    closer->hide();
+    box->setEscapeButton(closer);
+    if (!buttons.empty())
+        box->setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+    return box;
+}
+
+int QtDialogs::custom(const CustomRequest& request)
+{
+    std::vector<QAbstractButton*> buttons;
+    const std::unique_ptr<QMessageBox> box(MakeCustomBox(request, parent_, buttons));
+    box->exec();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (box->clickedButton() == buttons[i])
+            return int(i) + 1;
+    return request.closeAnswer;
 }
 
 std::optional<FileChoice> QtDialogs::file(const FileRequest& request)

@@ -3,6 +3,10 @@
 
 #include "platform/Dialogs.h"
 
+#include <vector>
+
+class QAbstractButton;
+class QMessageBox;
 class QWidget;
 
 namespace Dialogs {
@@ -13,10 +17,13 @@ public:
 
     int message(const MessageRequest& request) override;
     std::optional<FileChoice> file(const FileRequest& request) override;
+    int custom(const CustomRequest& request) override;
 
     // "desc (*.x)|*.x|desc2|*.y;*.z" -> "desc (*.x *.X);;desc2 (*.y *.Y *.z *.Z)": the programs
     // write their filters in pairs; the matching of extensions stays case-insensitive.
     static QString ConvertFilter(const QString& filter);
+    // The custom-caption box, not shown; buttons receives the caller's buttons in order.
+    static QMessageBox* MakeCustomBox(const CustomRequest& request, QWidget* parent, std::vector<QAbstractButton*>& buttons);
 
 private:
     QWidget* parent_;

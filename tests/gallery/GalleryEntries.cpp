@@ -796,6 +796,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
     static const std::vector<GalleryEntry> all = [] {
         std::vector<GalleryEntry> entries = Entries;
         entries.insert(entries.end(), ProgramEntries().begin(), ProgramEntries().end());
+        entries.insert(entries.end(), SpeakerEntries().begin(), SpeakerEntries().end());
         entries.insert(entries.end(), GroupEntries().begin(), GroupEntries().end());
         entries.insert(entries.end(), CalibrationEntries().begin(), CalibrationEntries().end());
         entries.insert(entries.end(), ChannelWindowEntries().begin(), ChannelWindowEntries().end());

@@ -22,6 +22,8 @@ const std::vector<GalleryEntry>& PlotEntries();
 const std::vector<GalleryEntry>& StripEntries();
 // The programs subsystem's windows (ProgramEntries.cpp), run after the other windows.
 const std::vector<GalleryEntry>& ProgramEntries();
+// The speaker library and channel preset windows (SpeakerEntries.cpp).
+const std::vector<GalleryEntry>& SpeakerEntries();
 // The channel groups' windows (GroupEntries.cpp), run after the programs subsystem's.
 const std::vector<GalleryEntry>& GroupEntries();
 // The correction design page's states (DesignEntries.cpp).

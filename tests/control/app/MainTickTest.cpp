@@ -234,12 +234,9 @@ TEST_F(MainTick, PresetMarkIsWrittenOnceAndTheWordClearedEitherWay)
     auto& dev = harness->AddLan(1, 37);
     ModVar::DeviceConn[1].EditorOpen = -1;
     ModDevice::EditorPage[1] = 9;
-    auto presetNames = [] {
-        std::vector<int> channels;
-        for (const auto& args : Placeholders::ArgsOf(Placeholders::Id::ShowChannelPresetName))
-            channels.push_back(args[1]);
-        return channels;
-    };
+    auto presetLabel = [] { return ChannelWindow::Get(ChannelWindow::Ctl::LabelChPreset, 0, ChannelWindow::Prop::ToolTip).toString(); };
+    for (int k = 0; k < 3; ++k)
+        ModVar::ParamByte(1, ParamField::OutputPresetInfo, 1, 1 + k) = uint8_t("PA2"[k]);
     ModVar::ParamByte(1, ParamField::OutputPresetInfo, 1, 0) = 0x01;
     ModVar::DeviceStates[1].OutputPresetChanged[1] = 1;
 
@@ -251,7 +248,7 @@ TEST_F(MainTick, PresetMarkIsWrittenOnceAndTheWordClearedEitherWay)
     EXPECT_EQ(dev.amp->ReadMemory(2013, 1), QByteArray(1, char(3)));
     EXPECT_EQ(ModVar::ParamByte(1, ParamField::OutputPresetInfo, 1, 0), 3);
     EXPECT_EQ(ModVar::DeviceStates[1].OutputPresetChanged[1], 0);
-    EXPECT_EQ(presetNames(), std::vector<int>{9});
+    EXPECT_EQ(presetLabel(), QStringLiteral("Channel preset name = PA2 (*)"));
 
     ModVar::DeviceStates[1].OutputPresetChanged[1] = 1;   // already marked: nothing written
     ModMainTick::TimerVuMeterTimer();

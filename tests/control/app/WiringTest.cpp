@@ -43,7 +43,7 @@ bool IsViewRow(const QString& window)
 }
 
 // The subsystems not built yet, each with its folder.
-const std::map<int, QString> Unbuilt = {{22, "speakers"}};
+const std::map<int, QString> Unbuilt = {};
 
 // Every header below control/<folder>, as one text.
 QString HeadersOf(const QString& folder)

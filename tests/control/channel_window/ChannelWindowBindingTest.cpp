@@ -106,10 +106,10 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
         Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut, Ctl::LineBridge,   // the routing lines (PicRout)
     };
     // Known gaps: written by the logic, not shown yet (the external pots, the level page's
-    // channel panels, the channel preset label, the progress bar and other frames of the
+    // channel panels, the progress bar and other frames of the
     // original layout). Each is a state the user does not see; bind it and strike it here.
     const std::set<Ctl> notShownYet = {
-        Ctl::ShapePot,     Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::LabelChPreset, Ctl::ProgressBar1, Ctl::Frame1,
+        Ctl::ShapePot,     Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::ProgressBar1, Ctl::Frame1,
         Ctl::FrameHLim,    Ctl::FrameImpedence, Ctl::FrameNGen, Ctl::Label9, Ctl::Label11, Ctl::Label12, Ctl::Label13,
     };
     const std::set<std::pair<Ctl, int>> notShownYetItems = {

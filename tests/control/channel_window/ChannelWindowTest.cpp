@@ -18,6 +18,9 @@
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
+#include "control/speakers/ModCalibrate.h"
+#include "control/speakers/ModPresetChannel.h"
+#include "control/speakers/SpeakerWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "support/EmulatorHarness.h"
@@ -153,12 +156,22 @@ TEST_P(ChannelWindowTest, TheSpeakerChoiceNeedsASpeakerDrive)
 {
     Open();
     P(1767) = 0x50;   // output 1: no load; output 0: 8 ohm
+    // The library window as it is opened: device, output and the open flag.
+    struct SeenLibrary : SpeakerWindows::Host {
+        std::vector<std::vector<int>> shown;
+        void ShowSpeakerLibrary(int16_t d) override
+        {
+            shown.push_back({d, ModCalibrate::LibraryOutput, ModCalibrate::LibraryWindowOpen});
+        }
+        ViewRegistration<SpeakerWindows::Host> registration{SpeakerWindows::Windows, this};
+    } library;
     Dialogs::Scripted boxes;
     ChannelEditor::SpeakerClicked(1);
     EXPECT_EQ(boxes.texts(), QStringList{"Please select a speaker drive impedance first"});
-    EXPECT_EQ(Placeholders::Count(Placeholders::Id::ShowSpeakerLibrary), 0);
+    EXPECT_TRUE(library.shown.empty());
     ChannelEditor::SpeakerClicked(0);
-    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::ShowSpeakerLibrary), (std::vector<std::vector<int>>{{Dev, 0}}));
+    EXPECT_EQ(library.shown, (std::vector<std::vector<int>>{{Dev, 0, -1}}));
+    EXPECT_EQ(ModCalibrate::LibraryWindowOpen, 0);
 }
 
 TEST_P(ChannelWindowTest, ClosingMarksTheDeviceWindowByWhoClosed)
@@ -264,7 +277,6 @@ TEST_P(ChannelWindowTest, PresetSaveAndFactoryRecallKeepTheLockRule)
         ChannelToolbar::ImageBtnClick(14);
         EXPECT_EQ(boxes.texts(), QStringList({"The current channel preset can't be exported", "Function locked"}));
     }
-    EXPECT_EQ(Placeholders::Count(Placeholders::Id::SaveChannelPreset), 0);
     EXPECT_TRUE(amp->Frames().empty());
 
     ModVar::DeviceStates[Dev].AdminLoggedIn = 1;
@@ -275,8 +287,11 @@ TEST_P(ChannelWindowTest, PresetSaveAndFactoryRecallKeepTheLockRule)
         ChannelToolbar::ImageBtnClick(8);
         ChannelToolbar::ImageBtnClick(14);
         EXPECT_EQ(no.texts(), QStringList({"The system will overwrite the current settings. Do you want to continue?"}));
+        // The save reached its file dialog (cancelled here).
+        ASSERT_EQ(no.fileRequests.size(), 1u);
+        EXPECT_TRUE(no.fileRequests[0].save);
+        EXPECT_EQ(no.fileRequests[0].filter, ModPresetChannel::Filter);
     }
-    EXPECT_EQ(Placeholders::ArgsOf(Placeholders::Id::SaveChannelPreset), (std::vector<std::vector<int>>{{Dev, 9}}));
     EXPECT_TRUE(amp->Frames().empty());
     EXPECT_EQ(ModDevice::DeviceBusy, 0);
 }

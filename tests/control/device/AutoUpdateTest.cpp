@@ -178,10 +178,8 @@ TEST_F(AutoUpdate, EditorShowingTheDeviceTakesChangesBlockByBlockWithoutEcho)
     EXPECT_EQ(ModVar::ParamByte(1, ParamField::InputPeqGain, 1, 5), 40);
     EXPECT_EQ(ModVar::DeviceStates[1].ChannelLabels[1], QStringLiteral("VOX"));
     EXPECT_EQ(ModVar::DeviceStates[1].OutputPresetChanged[2], 1);
-    std::vector<int16_t> presetNames;
-    for (const auto& args : Placeholders::ArgsOf(Placeholders::Id::ShowChannelPresetName))
-        presetNames.push_back(int16_t(args[1]));
-    EXPECT_EQ(presetNames, (std::vector<int16_t>{8, 9, 10, 11}));
+    // The editor shows input 1: the outputs' preset label is left alone.
+    EXPECT_EQ(ChannelWindow::Get(Ctl::LabelChPreset, 0, ChannelWindow::Prop::ToolTip).toString(), QString());
     EXPECT_EQ(EncodedInfo(1), InfoBlockOf(*dev.amp));
     // The changed blocks were taken one by one and redrawn: input 1's gain, output 2's mute, the
     // PEQ page of input 1 (the editor shows it), the channel names; not the whole device page.

@@ -19,14 +19,6 @@ namespace {
 
 namespace Map = DeviceMemoryMap;
 
-QByteArray Pattern(int length, int seed)
-{
-    QByteArray bytes(length, '\0');
-    for (int i = 0; i < length; ++i)
-        bytes[i] = char((i * 13 + seed) & 0xFF);
-    return bytes;
-}
-
 class ProgramFiles : public ProgramsTest {
 public:
     // A program unlike the factory one in fields of every kind, FIR taps in all 16 channels
@@ -51,7 +43,6 @@ public:
         for (int c = 0; c < 16; ++c)
             for (int t = 0; t < 512; ++t)
                 state.Tap(c, t) = (c * 7919 + t * 104729) & 0xFFFFFF;
-        ModCalibrate::UnpackChannelSpeakerData(Dev, Pattern(ModCalibrate::ChannelSpeakerSectionSize, 5));
     }
 
     QString Save(const QString& name)
@@ -87,7 +78,6 @@ TEST_F(ProgramFiles, ASavedProgramLoadsIntoAnotherAmplifierByteForByteWithoutThe
     const int16_t second = 2;
     auto other = AddSecond(second);
     ModVar::InfoImages[second][56] = 0;
-    ModCalibrate::UnpackChannelSpeakerData(second, QByteArray(ModCalibrate::ChannelSpeakerSectionSize, '\x77'));
     Dialogs::Scripted boxes;
     boxes.files.push_back(Choice(path));
     ModFunc::LoadProgramFile(second);
@@ -101,7 +91,7 @@ TEST_F(ProgramFiles, ASavedProgramLoadsIntoAnotherAmplifierByteForByteWithoutThe
             ASSERT_EQ(FirTapWord::Pattern(ModVar::DeviceStates[second].Tap(c, t)),
                       FirTapWord::Pattern(ModVar::DeviceStates[Dev].Tap(c, t)))
                 << "channel " << c << " tap " << t;
-    EXPECT_EQ(ModCalibrate::PackChannelSpeakerData(second), Pattern(ModCalibrate::ChannelSpeakerSectionSize, 5));
+    EXPECT_EQ(file.image.mid(32768), ModCalibrate::PackChannelSpeakerData(Dev)) << "the outputs' speaker section";
     EXPECT_EQ(other->ReadMemory(Map::ParamAddress, 2304), file.image.mid(192, 2304).replace(0, 16, "LIVE SET        "));
     EXPECT_EQ(other->ReadMemory(Map::FirBase, 16 * 1536), file.image.mid(Map::FirBase, 16 * 1536));
     const auto frames = other->Frames();
@@ -241,12 +231,17 @@ TEST_F(ProgramFiles, AVersion68FileLoadsWithoutSpeakerSectionAndClearsTheOldOne)
     out.write(file);
     out.close();
 
-    ModCalibrate::UnpackChannelSpeakerData(Dev, QByteArray(ModCalibrate::ChannelSpeakerSectionSize, '\x33'));
+    for (auto& record : ModCalibrate::SpeakerStaging)
+        record.fill(0x33);
     Dialogs::Scripted boxes;
     boxes.files.push_back(Choice(path));
     ModFunc::LoadProgramFile(Dev);
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(ModCalibrate::PackChannelSpeakerData(Dev), QByteArray(ModCalibrate::ChannelSpeakerSectionSize, '\0'));
+    for (int o = 0; o < ModDevice::OutputCount(Dev); ++o) {
+        const auto& staged = ModCalibrate::SpeakerStaging[size_t(o)];
+        EXPECT_TRUE(std::all_of(staged.begin() + 1, staged.begin() + 1457, [](uint8_t b) { return b == 0; })) << o;
+        EXPECT_TRUE(std::all_of(staged.begin() + 1531, staged.begin() + 1535, [](uint8_t b) { return b == 0; })) << o;
+    }
     EXPECT_EQ(ModCommon::CaptionProgramText[Dev], QStringLiteral(" - old68.hrn"));
     EXPECT_EQ(amp->ReadMemory(Map::ParamAddress, 16), QByteArray("old68           "));
 }

@@ -1,0 +1,96 @@
+// The connect of 32 amplifiers whose speaker libraries hold speakers (directory, the delay of
+// every valid entry and the active calibrations read) against the same connect of amplifiers
+// with empty libraries (the directory still read): the real program (RealProgram.h), the
+// amplifiers played by the AmpEmulator program in processes of their own, one per side. The
+// two sides are connected in turn, batch after batch, each round from off-line with its links
+// closed. Reported: medians of wall and CPU time (the program's thread) per connect of all 32,
+// and the ratio library / empty. Goal: within 1.2x.
+#include "BenchStats.h"
+#include "OffscreenBenchMain.h"
+#include "RealProgram.h"
+
+#include "control/device/ModRxTx.h"
+#include "control/speakers/ModCalibrate.h"
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+constexpr int Amplifiers = 32;
+constexpr int Model = 35;   // eight outputs: the most calibrations to read
+constexpr int Speakers = 8;
+constexpr int Batches = 7;
+
+// Connects the 32 slots to these amplifiers from off-line; wall and CPU seconds, or a negative
+// wall time when one did not connect.
+std::pair<double, double> ConnectAll(const std::vector<QString>& addresses)
+{
+    for (int16_t d = 1; d <= Amplifiers; ++d) {
+        ModRxTx::Tcp().Disconnect(d);
+        ModVar::DeviceConn[size_t(d)].OnLine = 0;
+        ModVar::DeviceConn[size_t(d)].IpAddress = addresses[size_t(d)];
+    }
+    DeliverEvents();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu = ThreadCpuSeconds();
+    ModDevice::ConnectFromWindow = 0;
+    ModConnect::ConnectOk(ModConnect::ReadFromDevice);
+    const double cpuSeconds = ThreadCpuSeconds() - cpu;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int16_t d = 1; d <= Amplifiers; ++d)
+        if (ModVar::DeviceConn[size_t(d)].OnLine == 0)
+            return {-1, 0};
+    DeliverEvents();
+    return {wall, cpuSeconds};
+}
+
+void BM_ConnectWithSpeakerLibraryAgainstEmptyLibraries(benchmark::State& state)
+{
+    for (auto _ : state) {
+        RealProgram program;
+        std::string error;
+        if (!program.Start(Amplifiers, Model, {}, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::vector<QString> empty(Amplifiers + 1), library(Amplifiers + 1);
+        for (int d = 1; d <= Amplifiers; ++d)
+            empty[size_t(d)] = ModVar::DeviceConn[size_t(d)].IpAddress;
+        AmpEmulatorProcess withSpeakers;
+        if (!withSpeakers.Start(Amplifiers, Model, error, {}, QStringLiteral(",speakers=%1").arg(Speakers))) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        for (int d = 1; d <= Amplifiers; ++d)
+            library[size_t(d)] = withSpeakers.Address(d);
+
+        SideTimes a, b;
+        for (int batch = 0; batch < Batches; ++batch) {
+            for (int k = 0; k < 2; ++k) {
+                const bool libraryTurn = (batch + k) % 2 == 0;
+                const auto [wall, cpu] = ConnectAll(libraryTurn ? library : empty);
+                if (wall < 0) {
+                    state.SkipWithError("an amplifier did not connect");
+                    return;
+                }
+                SideTimes& side = libraryTurn ? a : b;
+                side.wall.push_back(wall);
+                side.cpu.push_back(cpu);
+                if (libraryTurn && ModCalibrate::Libraries[1].Names[Speakers] == QLatin1String("EMPTY")) {
+                    state.SkipWithError("the library was not read");
+                    return;
+                }
+            }
+        }
+        ReportSides(state, "connect of 32 amplifiers", "library", a, "empty", b, "library_over_empty", 1e3, "ms");
+    }
+}
+BENCHMARK(BM_ConnectWithSpeakerLibraryAgainstEmptyLibraries)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunOffscreenBenchmarks(argc, argv);
+}

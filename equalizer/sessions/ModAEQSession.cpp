@@ -10,6 +10,7 @@
 #include "equalizer/sessions/StoredAeq.h"
 #include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQProject.h"
+#include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/AtomicFile.h"
 #include "platform/BlockCodec.h"
 #include "platform/Dialogs.h"
@@ -101,6 +102,16 @@ AeqFile::Responses CurrentResponses()
     return r;
 }
 
+// A table as the file must hold it: the editor's rows, its indexes inside them (a table not
+// yet dimensioned would make a file no reader takes).
+void Fit(ModAEQTabGrid::GridRowTable& t, int16_t maxRow)
+{
+    t.rows.resize(size_t(maxRow) + 1);
+    t.MaxRow = maxRow;
+    t.LastUsedRow = std::clamp<int16_t>(t.LastUsedRow, -1, maxRow);
+    t.SelectedRow = std::clamp<int16_t>(t.SelectedRow, -1, maxRow);
+}
+
 AeqFile::Settings CurrentSettings()
 {
     namespace P = ModAEQProject;
@@ -109,6 +120,14 @@ AeqFile::Settings CurrentSettings()
                         P::PostPeq,    P::MagnCorr, P::PhaseCorr, P::SmoothMagn, P::SmoothPhase};
     s.view.ProjectTag = int16_t(std::lround(AeqTraceData::FirLatencyMs * 48.0));   // samples at 48 kHz
     s.view.Channel = ModMain::AeqChannel;
+    using namespace ModAEQTabGrid;
+    Fit(s.target.eqTable, PeqMaxRow);
+    Fit(s.target.segTable, SegmentMaxRow);
+    Fit(s.postTarget.table, PeqMaxRow);
+    Fit(s.magn.table, BandMaxRow);
+    Fit(s.phase.table, BandMaxRow);
+    Fit(s.smoothMagn.table, SmoothMaxRow);
+    Fit(s.smoothPhase.table, SmoothMaxRow);
     return s;
 }
 

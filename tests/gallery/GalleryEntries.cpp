@@ -803,6 +803,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
         entries.insert(entries.end(), StripEntries().begin(), StripEntries().end());
         entries.insert(entries.end(), MeasureEntries().begin(), MeasureEntries().end());
         entries.insert(entries.end(), DesignEntries().begin(), DesignEntries().end());
+        entries.insert(entries.end(), SessionEntries().begin(), SessionEntries().end());
         return entries;
     }();
     return all;

@@ -11,6 +11,7 @@
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotTraces.h"
+#include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQCommon.h"
@@ -655,6 +656,7 @@ void ApplyStoredCorrection(const AeqFile::Settings& s)
 
 void gAeq_DataAvailable()
 {
+    ListenPage::CurrentAeqSent = false;   // the design in the amplifier is no longer the one shown
     const AeqEngine& e = DesignEngine::Engine();
     CalcPlotTraces traces;
     traces.TakeEngineResults(e);

@@ -63,6 +63,16 @@ FrmListenPage::FrmListenPage(FrmWizTunora& window) : QObject(&window), window_(w
         });
     }
 
+    // the tool bar's session buttons and selector
+    const std::pair<int, CaptionTarget> toolButtons[] = {
+        {1, CaptionTarget::ImageBtn1}, {2, CaptionTarget::ImageBtn2}, {3, CaptionTarget::ImageBtn3},
+        {4, CaptionTarget::ImageBtn4}, {6, CaptionTarget::ImageBtn6}, {7, CaptionTarget::ImageBtn7}};
+    for (auto [k, target] : toolButtons)
+        if (auto* button = qobject_cast<ClickLabel*>(window.CaptionWidget(target)))
+            connect(button, &ClickLabel::clicked, this, [k] { SessionToolBar::ImageBtn_Click(k); });
+    if (auto* selector = qobject_cast<UCComboLabel*>(window.SetupWidget(C::UCComboLabelSession)))
+        connect(selector, &UCComboLabel::Click, this, [] { SessionToolBar::UCComboLabelSession_Click(); });
+
     // the information frame: captions from the language file, values from the page
     QWidget* panel = window.Item(WizItem::FrameParamListen1);
     frame_ = new QWidget(panel);
@@ -187,17 +197,44 @@ void FrmListenPage::RedrawPlots()
     // the listen plots are plain places until the listen plot control is hosted here
 }
 
-void FrmListenPage::PopupSessionMenu()
+int FrmListenPage::SessionMenuAt(QWidget* below)
 {
     PopupMenuItems& menu = PopupRouting::SessionMenu;
     menu.items.clear();
     for (const QString& name : ModAEQSession::SessionNames)
         menu.items.push_back(PopupMenuItem{name, true, false, true});
     menu.checkOnly(ModAEQSession::CurrentSession);
-    const QPoint below = combo_ ? combo_->mapToGlobal(QPoint(0, combo_->height())) : QPoint();
-    const int index = window_.PopupMenu(FrmWizTunora::Menu::SessionMenu, below);
+    const QPoint at = below ? below->mapToGlobal(QPoint(0, below->height())) : QPoint();
+    return window_.PopupMenu(FrmWizTunora::Menu::SessionMenu, at);
+}
+
+void FrmListenPage::PopupListenSessionMenu()
+{
+    SessionToolBar::SessionMenuOwner = 1;
+    const int index = SessionMenuAt(combo_);
     if (index >= 0)
-        LP::SessionMenuItemSelectListen(index);
+        SessionToolBar::SessionMenuItem_Click(index);
+}
+
+int FrmListenPage::PopupSessionMenu()
+{
+    return SessionMenuAt(window_.SetupWidget(C::UCComboLabelSession));
+}
+
+int FrmListenPage::PopupProjectMenu(const QStringList& projects)
+{
+    PopupMenuItems& menu = PopupRouting::MenuODM;
+    menu.items.clear();
+    for (const QString& name : projects)
+        menu.items.push_back(PopupMenuItem{name, true, false, true});
+    QWidget* button = window_.CaptionWidget(CaptionTarget::ImageBtn7);
+    const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QPoint();
+    return window_.PopupMenu(FrmWizTunora::Menu::MenuODM, at);
+}
+
+void FrmListenPage::SetTitle(const QString& title)
+{
+    window_.SetTitle(title);
 }
 
 void FrmListenPage::ShowSaveDialog(int mode)

@@ -1,11 +1,13 @@
 // The LISTEN page's controls in the main window's LISTEN panel: the session combo and the six
 // session buttons, the file list, the information frame with its error display, and the
 // verification buttons; it shows ListenPage::PageFace and hands the clicks back to ListenPage.
-// It also hosts the name dialog (FrmAEQSaveFile) for every page that asks for it.
+// It also hosts the name dialog (FrmAEQSaveFile) for every page that asks for it, and wires the
+// tool bar's session buttons, selector and menus (SessionToolBar).
 #pragma once
 
 #include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/sessions/ListenPage.h"
+#include "equalizer/sessions/SessionToolBar.h"
 
 #include <QObject>
 #include <array>
@@ -17,7 +19,7 @@ class QWidget;
 class UCButton;
 class UCCombo;
 
-class FrmListenPage : public QObject, public ListenPage::View, public AeqSaveDialog::Host {
+class FrmListenPage : public QObject, public ListenPage::View, public AeqSaveDialog::Host, public SessionToolBar::View {
     Q_OBJECT
 public:
     explicit FrmListenPage(FrmWizTunora& window);
@@ -29,8 +31,12 @@ public:
     void ShowRowName(int row, const QString& name) override;
     void FocusRow(int row) override;
     void RedrawPlots() override;
-    void PopupSessionMenu() override;
+    void PopupListenSessionMenu() override;
     void ShowSaveDialog(int mode) override;
+    // SessionToolBar::View
+    int PopupSessionMenu() override;
+    int PopupProjectMenu(const QStringList& projects) override;
+    void SetTitle(const QString& title) override;
 
     QWidget* InfoFrame() const { return frame_; }
 
@@ -48,4 +54,6 @@ private:
     bool filling_ = false;
     ViewRegistration<ListenPage::View> registration_{ListenPage::Window, this};
     ViewRegistration<AeqSaveDialog::Host> dialogHost_{AeqSaveDialog::Window, this};
+    ViewRegistration<SessionToolBar::View> toolBar_{SessionToolBar::Window, this};
+    int SessionMenuAt(QWidget* below);
 };

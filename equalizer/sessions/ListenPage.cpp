@@ -371,7 +371,7 @@ void StoreFile(int row)
 void ComboSessionClick()
 {
     if (ModAEQSession::LastSession() >= 0)
-        Window.Call(&View::PopupSessionMenu);
+        Window.Call(&View::PopupListenSessionMenu);
 }
 
 void SessionMenuItemSelectListen(int index)

@@ -73,7 +73,7 @@ public:
     // The listen plots redraw from ListenTraceData.
     virtual void RedrawPlots() = 0;
     // The session menu below the combo; the choice comes back through SessionMenuItemSelectListen.
-    virtual void PopupSessionMenu() = 0;
+    virtual void PopupListenSessionMenu() = 0;
     // The name dialog in the given mode, modal.
     virtual void ShowSaveDialog(int mode) = 0;
 };

@@ -12,6 +12,7 @@
 #include "equalizer/sessions/ListenTraceData.h"
 #include "equalizer/sessions/LoadEdit.h"
 #include "equalizer/sessions/ModAEQSession.h"
+#include "equalizer/sessions/SessionToolBar.h"
 #include "equalizer/sessions/StoredAeq.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQProject.h"
@@ -291,6 +292,59 @@ TEST_F(LoadEditTest, RecordsThatDoNotFitTheEditorAreRefusedWithNothingChanged)
     EXPECT_TRUE(LoadEdit::Validate(wide, StoredAeq::StoredIr).isEmpty());
     wide.smoothPhase.table.Dimension(40);
     EXPECT_FALSE(LoadEdit::Validate(wide, StoredAeq::StoredIr).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+using ToolBarTest = ListenPageTest;
+
+// A window stand-in for the tool bar's menus: answers with a fixed index and records the lists.
+struct ToolBarView : SessionToolBar::View {
+    int answer = -1;
+    QStringList projects;
+    QString title;
+    int PopupSessionMenu() override { return answer; }
+    int PopupProjectMenu(const QStringList& p) override
+    {
+        projects = p;
+        return answer;
+    }
+    void SetTitle(const QString& t) override { title = t; }
+    ViewRegistration<SessionToolBar::View> registration{SessionToolBar::Window, this};
+};
+
+TEST_F(ToolBarTest, SessionChoiceFillsTheListenTableAndProjectsOpenIntoTheEditor)
+{
+    ToolBarView bar;
+    WriteEntry("A", "One", Block(1, 0, 2));
+    WriteEntry("B", "Two", Block(1, 0, 2));
+    S::LoadSessionList();
+    LP::ReInitfileListen();
+    ASSERT_EQ(LP::Rows[0].name, "One");
+    bar.answer = 1;
+    SessionToolBar::UCComboLabelSession_Click();
+    EXPECT_EQ(S::CurrentSessionName(), "B");
+    ASSERT_EQ(LP::Rows.size(), 1u);
+    EXPECT_EQ(LP::Rows[0].name, "Two");     // the table a row click reads, not only the list
+
+    // no project yet: told so, no menu
+    SessionToolBar::ImageBtn_Click(7);
+    EXPECT_EQ(boxes.texts(), QStringList{Lang("StrMsgBox_6")});
+    EXPECT_TRUE(bar.projects.isEmpty());
+
+    // a project opens into the editor and sets its colours
+    DesignPage::MainSettings.SetMaxBoost(12);
+    QString name = "Hall";
+    ASSERT_TRUE(AeqSaveDialog::Perform(AeqSaveDialog::SaveProject, name));
+    DesignPage::MainSettings.SetMaxBoost(3);
+    ModMeasure::CurrentIrName = "Room";
+    bar.answer = 0;
+    SessionToolBar::ImageBtn_Click(7);
+    EXPECT_EQ(bar.projects, QStringList{"Hall"});
+    EXPECT_EQ(DesignPage::MainSettings.MaxBoost(), 12);
+    EXPECT_TRUE(bar.title.endsWith(" - Hall"));
 }
 
 } // namespace

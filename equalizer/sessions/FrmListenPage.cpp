@@ -155,7 +155,7 @@ void FrmListenPage::ShowFace()
         MoveTop(window_.SetupWidget(C::UCBtnByp1), l.bypTop);
         MoveTop(window_.CaptionWidget(CaptionTarget::LabelInfosFix6), l.bypTop);
         MoveTop(window_.LinkPicture(), l.linkTop);
-        MoveTop(window_.CaptionWidget(CaptionTarget::LabelInfosFix5), l.linkTop);
+        MoveTop(window_.CaptionWidget(CaptionTarget::LabelInfosFix5), l.linkTop + ListenPage::LinkHeight);
     }
     verifyLabel_->setVisible(l.verifyShown);
     for (UCButton* b : verify_)

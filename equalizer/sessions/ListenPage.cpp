@@ -148,7 +148,7 @@ void ShowNoEntries()
 void UpdateListenControls()
 {
     Layout l;
-    l.comboTop = 480;
+    l.comboTop = ComboTop;
     l.sessionButtonsTop = l.comboTop + ComboHeight + 120;
     const double buttonsBottom = l.sessionButtonsTop + ButtonHeight;
     l.listShown = ListenFilesPresent == -1;
@@ -162,10 +162,10 @@ void UpdateListenControls()
         l.sendTop = l.frameTop + FrameHeight + 90;
         l.bypTop = l.sendTop + ButtonHeight + 150;
         l.linkTop = l.bypTop + BypHeight + 60;
-        l.openHeight = l.linkTop + LinkHeight + 240;
+        l.openHeight = l.linkTop + LinkHeight + LinkCaptionHeight + 240;   // the link's caption below it
         l.verifyShown = ModAEQPlotCalcolate::IsLoadedAeq(ListenSelection.session, ListenSelection.entry);
         if (l.verifyShown) {
-            l.verifyLabelTop = l.bypTop + BypHeight + 360;
+            l.verifyLabelTop = l.linkTop + LinkHeight + LinkCaptionHeight + 120;
             l.verifyButtonsTop = l.verifyLabelTop + VerifyLabelHeight + 120;
             l.openHeight = l.verifyButtonsTop + ButtonHeight + 240;
         }

@@ -45,7 +45,7 @@ constexpr uint32_t NormalColor = 0xA0A0A0, MismatchColor = 0x8080FF;
 
 // The controls' tops (twips) inside the LISTEN panel.
 struct Layout {
-    double comboTop = 480, sessionButtonsTop = 0, gridTop = 0, entryButtonsTop = 0, frameTop = 0, sendTop = 0,
+    double comboTop = 600, sessionButtonsTop = 0, gridTop = 0, entryButtonsTop = 0, frameTop = 0, sendTop = 0,
            bypTop = 0, linkTop = 0, verifyLabelTop = 0, verifyButtonsTop = 0, openHeight = 0;
     bool listShown = false, verifyShown = false;
 };
@@ -80,8 +80,10 @@ public:
 inline ViewSlot<View> Window{"FrmListenPage"};
 
 // Heights (twips) the placing reads.
-constexpr double ComboHeight = 315, ButtonHeight = 315, FrameHeight = 1560, BypHeight = 285, LinkHeight = 240,
-                 VerifyLabelHeight = 285;
+constexpr double ComboHeight = 315, ButtonHeight = 315, FrameHeight = 2130, BypHeight = 285, LinkHeight = 240,
+                 LinkCaptionHeight = 285, VerifyLabelHeight = 285;
+// The session combo's top: its caption stands above it.
+constexpr double ComboTop = 600;
 
 // Entering the page: the current session's entries, the auto-saved one chosen and read.
 void LoadSessionFiles();

@@ -5,8 +5,12 @@
 
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/PageSelection.h"
+#include "equalizer/app/PlotView.h"
+#include "equalizer/app/WindowLifecycle.h"
+#include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/MeasurePage.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/sessions/FrmAEQSaveFile.h"
 #include "equalizer/sessions/ModAEQSession.h"
@@ -34,7 +38,14 @@ void AwaitEngine()
 
 const std::vector<GalleryEntry> Entries = {
     {"FrmWizTunora-listen-entry", [](S& s) {
+         // a window of its own, started as the program's one window is
+         EqualizerWindow.reset();
+         PageSelection::Reset();
+         WizGeometry::Reset();
+         PlotView::Reset();
+         WindowLifecycle::Reset();
          FrmWizTunora& window = Equalizer(s);
+         MeasurePage::ReloadWorkspaceIr();
          window.resize(1500, 1040);
          AwaitEngine();
          QDir().mkpath(ModAEQSession::SessionsFolder() + QStringLiteral("/Living room"));
@@ -58,10 +69,16 @@ const std::vector<GalleryEntry> Entries = {
          return S::Picture(dialog);
      }},
     {"FrmAEQSaveFile-rename-session", [](S& s) {
-         FrmAEQSaveFile dialog(AeqSaveDialog::RenameSession, &Equalizer(s));
-         dialog.show();
-         S::Settle();
-         return S::Picture(dialog);
+         QImage picture;
+         {
+             FrmAEQSaveFile dialog(AeqSaveDialog::RenameSession, &Equalizer(s));
+             dialog.show();
+             S::Settle();
+             picture = S::Picture(dialog);
+         }
+         AwaitEngine();              // no result may arrive for a window that is gone
+         EqualizerWindow.reset();   // the window goes while the application still runs
+         return picture;
      }},
 };
 

@@ -1,0 +1,96 @@
+// Speed of choosing a stored correction on the LISTEN page: the entry's .aeq file read and
+// decoded whole (block through the codec, 26 responses, every settings section) and its listen
+// traces derived (dB time responses, axes, unwrapped phases, group delays), as
+// ListenPage::ReadFileListen does it. The listen plots' drawing is not part of this program
+// yet (the plots are hosted later), so this is the read alone. Responses of the sizes the engine
+// delivers: 4097 frequency points, 9600 time samples (0.2 s at 48 kHz). Goal for read and
+// drawing together: under 30 ms. CPU time is the process's, wall time is the whole.
+#include "equalizer/app/ModMain.h"
+#include "equalizer/design/DesignEngine.h"
+#include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/AeqTraceData.h"
+#include "equalizer/sessions/ListenPage.h"
+#include "equalizer/sessions/ModAEQSession.h"
+#include "equalizer/sessions/StoredAeq.h"
+#include "equalizer/support/ModAEQProject.h"
+#include "equalizer/support/ModAEQTabGrid.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+namespace T = AeqTraceData;
+
+std::vector<double> Wave(size_t n, double a, double b)
+{
+    std::vector<double> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = a * std::sin(b * double(i)) * std::exp(-double(i) / double(n));
+    return v;
+}
+
+struct Fixture {
+    QTemporaryDir root;
+    Fixture()
+    {
+        ModMain::SetAppRoot(root.path());
+        QDir().mkpath(ModAEQSession::SessionsFolder() + "/Bench");
+        QDir().mkpath(ModAEQProject::TmpPath(QString()));
+        const size_t nf = 4097, nt = 9600;
+        std::vector<double> f(nf);
+        for (size_t i = 0; i < nf; ++i)
+            f[i] = 24000.0 * double(i) / double(nf - 1);
+        if (!ModAEQProject::SaveIrTmp("Bench", f, Wave(nf, 6, 0.01), Wave(nf, 3, 0.02)))
+            throw std::runtime_error("no workspace response");
+        for (T::Trace* t : {&T::IrCTimeLin, &T::AeqTimeLin, &T::IrCEqTimeLin})
+            *t = Wave(nt, 1, 0.3);
+        for (T::Trace* t : {&T::IrCTime, &T::AeqTime, &T::IrCEqTime}) {
+            t->resize(nt);
+            for (size_t i = 0; i < nt; ++i)
+                (*t)[i] = -0.05 + double(i) / 48000.0;
+        }
+        for (T::Trace* t : {&T::IrCMagn, &T::IrCsMagn, &T::TargetMagn, &T::PostEqMagn, &T::AeqMagn, &T::IrCEqMagn,
+                            &T::IrCsEqMagn, &T::IrCPhaseRad, &T::IrCsPhaseRad, &T::AeqPhaseRad, &T::IrCEqPhaseRad,
+                            &T::IrCsEqPhaseRad, &T::IrCEqGroupDly, &T::IrCsEqGroupDly})
+            *t = Wave(nf, 3, 0.005);
+        ModAEQTabGrid::DimensionTables();
+        DesignPage::MainSettings.SetCorrectionType(2);
+        DesignPage::AeqFirTaps = Wave(512, 0.8, 0.7);
+        DesignPage::AeqIirFrequencies = {100, 250, 1000, 4000};
+        DesignPage::AeqIirGains = {20, 34, 28, 40};
+        DesignPage::AeqIirQs = {10, 20, 30, 40};
+        if (!ModAEQSession::BuildAeqRecord(ModAEQSession::EntryPath("Bench", "Entry")))
+            throw std::runtime_error(ModAEQSession::LastError.toStdString());
+        DesignEngine::Engine();
+    }
+};
+
+void BM_ListenEntry_Read(benchmark::State& state)
+{
+    static Fixture fixture;
+    for (auto _ : state) {
+        const bool read = ListenPage::ReadFileListen("Bench", "Entry");
+        if (!read || !StoredAeq::Valid)
+            state.SkipWithError("entry not read");
+        benchmark::DoNotOptimize(StoredAeq::Taps.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ListenEntry_Read)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime()->MeasureProcessCPUTime();
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

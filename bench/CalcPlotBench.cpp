@@ -91,7 +91,7 @@ struct Scene {
         PlotRanges::Reset();
         auto manual = std::make_unique<ManualTimer>();
         timer = manual.get();
-        plot = std::make_unique<UCPlotCalcolate>(nullptr, PlotRanges::Design(), std::move(manual));
+        plot = std::make_unique<UCPlotCalcolate>(nullptr, DesignPlot::Rules(), std::move(manual));
         plot->resize(PictureWidth + 45, PictureHeight + 45);   // the picture: 1600 x 600
         plot->show();                                            // lays it out at that size
         QCoreApplication::processEvents();

@@ -69,11 +69,11 @@ void FrequencyAxis(CalcPlotAxes& a, const PlotAxisState& s, int width, const Fre
     }
 }
 
-void TimeAxis(CalcPlotAxes& a, const PlotAxisState& s, const PlotAxisRanges& r, int width)
+void TimeAxis(CalcPlotAxes& a, const PlotAxisState& s, const PlotAxisRanges& r, int width, bool fromAxisStart)
 {
     const double span = (r.XMax - r.XMin) * 1000;
     a.XOrigin = r.XMin;
-    if (span == 0) {
+    if (!(span > 0)) {
         a.complete = false;
         return;
     }
@@ -85,12 +85,16 @@ void TimeAxis(CalcPlotAxes& a, const PlotAxisState& s, const PlotAxisRanges& r, 
         a.columns.push_back(x);
         a.xLabels.push_back({slot, Text(RoundDecimals((t - s.ShiftTime * 0.001) * 1000, 3), 3), x});
     };
+    // the first step at or above the start (its multiple of the step, rounding noise aside)
+    const double start = fromAxisStart ? std::ceil(r.XMin / step - 1e-9) : 0;
     for (; slot <= 20; ++slot) {
-        const double t = slot * step;
+        const double t = (start + slot) * step;
         if (t > r.XMax)
             break;
         line(t);
     }
+    if (fromAxisStart)
+        return;
     for (int first = slot; slot <= 20; ++slot) {
         const double t = -(slot - first + 1) * step;
         if (t >= r.XMin)
@@ -125,7 +129,8 @@ double GroupDelayStep(double spanMs)
     return step < 1 ? 1 : step;
 }
 
-CalcPlotAxes LayoutCalcPlotAxes(PlotAxisState& s, int width, int height, const FrequencyAxisOptions& options)
+CalcPlotAxes LayoutCalcPlotAxes(PlotAxisState& s, int width, int height, const FrequencyAxisOptions& options,
+                                const TimeAxisOptions& time)
 {
     CalcPlotAxes a;
     const int type = s.ucPlotType;
@@ -133,14 +138,15 @@ CalcPlotAxes LayoutCalcPlotAxes(PlotAxisState& s, int width, int height, const F
     switch (type) {
     case 0: {
         const bool linear = s.LinLog[0] == 1;
-        a.YScale = height * (linear ? 0.005 : 0.0083);
+        a.YScale = height * (linear ? 0.005 : time.dbScale);
         a.YZero = linear ? a.YScale * 100 : 0;
         std::array<QString, 7> labels;
         for (int k = 0; k <= 6; ++k)
-            labels[size_t(k)] = linear ? Text(RoundDecimals(k / 3.0 - 1, 2), 2) : Text(RoundDecimals(k / 5.0 * 100 - 120, 0), 0);
+            labels[size_t(k)] = linear ? Text(RoundDecimals(k / 3.0 - 1, 2), 2)
+                                       : Text(RoundDecimals(k / 6.0 * time.dbSpan - time.dbSpan, 0), 0);
         TwelveSteps(a, height, labels);
         if (r)
-            TimeAxis(a, s, *r, width);
+            TimeAxis(a, s, *r, width, time.fromAxisStart);
         return a;
     }
     case 1: {

@@ -4,8 +4,9 @@
 // axis (a fixed table of grid frequencies, five of them labelled) and differ in their Y axis.
 //
 // Pixel and label arithmetic comes from platform/plot (half-to-even pixels, labels rounded in
-// decimal before they are written). A zero span (equal minimum and maximum) stops the drawing
-// where the plot always stopped it, but as a plain result, never a division by zero.
+// decimal before they are written). A time range without width (equal or crossed ends) or a
+// zero Y span stops the drawing where the plot always stopped it, as a plain result, never a
+// division by zero.
 #pragma once
 
 #include "equalizer/plot/PlotAxisState.h"
@@ -39,9 +40,20 @@ struct FrequencyAxisOptions {
     int topLineOffset = -1;
 };
 
+// Options of the family's time axis.
+struct TimeAxisOptions {
+    // The dB scale of the amplitude: pixels per dB per pixel of height, and the span the labels
+    // cover down from 0 dB.
+    double dbScale = 0.0083;
+    double dbSpan = 120;
+    // The grid starts at the first step at or above the axis start; false: at 0, then the steps
+    // below 0 (the steps between 0 and a positive start fall left of the picture).
+    bool fromAxisStart = false;
+};
+
 // The axes of the plot type shown (the magnitude plot stores its frequency range in state first) on a picture of width x height pixels.
 CalcPlotAxes LayoutCalcPlotAxes(PlotAxisState& state, int width, int height,
-                                const FrequencyAxisOptions& options = {});
+                                const FrequencyAxisOptions& options = {}, const TimeAxisOptions& time = {});
 
 // The grid step of the time axis for a span in ms, of the unwrapped phase for a span in
 // degrees, of the group delay for a span in ms.

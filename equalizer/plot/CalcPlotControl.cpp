@@ -5,7 +5,6 @@
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/plot/CalcPlotShared.h"
-#include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
@@ -36,8 +35,9 @@ CalcPlotLayout LayoutCalcPlot(int controlWidth, int controlHeight)
     return l;
 }
 
-CalcPlotControl::CalcPlotControl(PlotRangeTables tables, std::unique_ptr<RepeatTimer> timer)
-    : state_(tables), timer_(timer ? std::move(timer) : MakeQtRepeatTimer())
+CalcPlotControl::CalcPlotControl(PlotFamilyRules rules, std::unique_ptr<RepeatTimer> timer)
+    : rules_(rules), state_(rules.tables), ownModel_(rules.traces, rules.counts),
+      timer_(timer ? std::move(timer) : MakeQtRepeatTimer())
 {
     state_.SetFreqRange(10, 22000);
     SetToolbarTips();
@@ -52,14 +52,24 @@ PlotTraceModel& CalcPlotControl::TraceModel()
 
 const PlotTraceModel& CalcPlotControl::TraceModel() const
 {
-    // the design plots keep their lists where the workspace files reach them
-    const int i = state_.ucPlotIdx;
-    const bool design = state_.Tables().magnitude == PlotRanges::Design().magnitude;
-    return design && i >= 0 && i < 3 ? PlotTraceLists::Design[size_t(i)] : ownModel_;
+    // a family may keep its lists where its files reach them
+    if (rules_.sharedTraceLists)
+        if (PlotTraceModel* shared = rules_.sharedTraceLists(state_.ucPlotIdx))
+            return *shared;
+    return ownModel_;
+}
+
+std::vector<int> CalcPlotControl::DrawnSlots(int type) const
+{
+    if (rules_.singleTrace)
+        return {0};
+    return TraceModel().DrawOrder(type);
 }
 
 bool CalcPlotControl::TraceVisible(int type, int slot) const
 {
+    if (rules_.singleTrace)
+        return slot == 0;
     const auto& list = TraceModel().TraceList(type);
     return slot >= 0 && size_t(slot) < list.size() && list[size_t(slot)].Visible != 0;
 }
@@ -70,6 +80,8 @@ void CalcPlotControl::setUcPlotType(int type)
 {
     state_.ucPlotType = type;
     ShowLinLogState();
+    if (!rules_.designItems)
+        return;
     const bool magnitude = type == 1;
     ShowCursor(magnitude && showCursor_);
     ShowCursorPost(magnitude && showCursorPost_);
@@ -136,8 +148,10 @@ void CalcPlotControl::InitCurve(const PlotTraceModel::Counts& counts)
     // existing slots keep their colour and present flag; new ones start absent
     for (int t = 0; t < CalcPlotTraces::Types; ++t)
         TraceCurves[size_t(t)].resize(size_t(std::max(0, counts[size_t(t)] + 1)));
-    TraceModel().SetDefaultTraceOrder(counts);
-    TraceModel().BuildTraceList(state_.ucPlotIdx);
+    if (!rules_.singleTrace) {
+        TraceModel().SetDefaultTraceOrder(counts);
+        TraceModel().BuildTraceList(state_.ucPlotIdx);
+    }
     state_.SetFreqRange(10, 22000);
     RedrawPlot();
 }
@@ -173,7 +187,7 @@ void CalcPlotControl::AddHandedCurves()
     const bool enabled = enabled_;
     if (enabled)
         setUcPlotEnabled(false);
-    const auto& tables = ModAEQPlotCalcolate::TracesOf(TraceModel().family());
+    const auto& tables = ModAEQPlotCalcolate::TracesOf(rules_.traces);
     for (int t = 0; t < CalcPlotTraces::Types; ++t) {
         const std::vector<uint32_t>& colors = tables.Colors(t);
         for (int slot = 0; slot < CalcPlotTraces::MaxSlots && size_t(slot) < colors.size(); ++slot)
@@ -207,12 +221,12 @@ void CalcPlotControl::RedrawPlot()
             view_->OverlayChanged();
         return;
     }
-    axes_ = LayoutCalcPlotAxes(state_, int(W_), int(H_));
+    axes_ = LayoutCalcPlotAxes(state_, int(W_), int(H_), {}, rules_.timeAxis);
     const int type = state_.ucPlotType;
-    switch (type) {
+    switch (rules_.designItems ? type : -1) {
     case 0: {
         bool drawn = false;
-        for (int slot : TraceModel().DrawOrder(0))
+        for (int slot : DrawnSlots(0))
             drawn = drawn || CurveReady(0, slot);
         if (drawn && axes_.complete) {
             // the window lines stand at the cut window, over the shifted time axis
@@ -290,6 +304,10 @@ bool ScaleFor(const GridRowTable& table)
 
 void CalcPlotControl::ShowScales()
 {
+    if (!rules_.designItems) {
+        FrameScaleInternalVisible = FrameScaleAEQVisible = false;
+        return;
+    }
     bool internal = false;
     if (TraceVisible(1, 4) && ScaleFor(ModAEQTabGrid::EqTargetTable)) {
         internal = true;
@@ -318,7 +336,7 @@ void CalcPlotControl::RefreshColorCurve()
 {
     TraceModel().RefreshColors();
     // every slot the colour tables have, whether or not its data has arrived
-    const auto& tables = ModAEQPlotCalcolate::TracesOf(TraceModel().family());
+    const auto& tables = ModAEQPlotCalcolate::TracesOf(rules_.traces);
     for (int t = 0; t < CalcPlotTraces::Types; ++t) {
         const std::vector<uint32_t>& colors = tables.Colors(t);
         auto& curves = TraceCurves[size_t(t)];
@@ -337,14 +355,16 @@ void CalcPlotControl::ShowLinLogState()
     toolbar_[PlotTool::Log].picture = m == 0 ? 1 : 0;
     toolbar_[PlotTool::Lin].picture = m == 0 ? 0 : 1;
     SetToolbarTips();
-    if (view_)
+    if (view_ && !rules_.singleTrace)
         view_->FillTraceSelector();
     RedrawPlot();
 }
 
 void CalcPlotControl::UpdateTraceOrder()
 {
-    ModAEQProject::SavePlotTraceLists();
+    // a family whose lists live only in its plots (the verify plots) stores nothing
+    if (rules_.sharedTraceLists)
+        ModAEQProject::SavePlotTraceLists();
     RedrawPlot();
 }
 
@@ -483,63 +503,8 @@ void CalcPlotControl::ImageToOriginal_Click()
 
 void CalcPlotControl::AdaptRange(bool toOriginal)
 {
-    const int type = state_.ucPlotType;
     double min = 0, max = 0;
-    switch (type) {
-    case 0:
-        min = CalcPlotShared::IrTimeStart;
-        max = CalcPlotShared::IrTimeEnd;
-        break;
-    case 1:
-        if (toOriginal) {
-            min = -15;
-            max = 15;
-        } else {
-            const auto levels = ModAEQImportTarget::TargetLevelRange();
-            min = std::nearbyint(levels.lowest - 1);    // halves to even
-            max = std::nearbyint(levels.highest + 1);
-        }
-        break;
-    case 3:
-    case 4: {
-        PlotAxisRanges* r = state_.Record(type);
-        if (!r)
-            return;
-        if (toOriginal) {
-            min = r->YAutoMin;
-            max = r->YAutoMax;
-            break;
-        }
-        // the extremes of the shown traces within 10 Hz .. 22 kHz, for the three plots alike
-        double low = INFINITY, high = -INFINITY;
-        for (int slot : TraceModel().DrawOrder(type)) {
-            if (!CurveReady(type, slot))
-                continue;
-            const CalcPlotCurve& c = traces_.curves[size_t(type)][size_t(slot)];
-            if (!c.xLinear)
-                continue;
-            for (size_t i = 0; i < c.y.size() && i < c.xLinear->size(); ++i) {
-                const double f = (*c.xLinear)[i];
-                if (f >= 10 && f <= 22000 && std::isfinite(c.y[i])) {
-                    low = std::min(low, c.y[i]);
-                    high = std::max(high, c.y[i]);
-                }
-            }
-        }
-        if (!(low <= high))
-            return;
-        min = std::floor(low);
-        max = std::ceil(high);
-        if (max == min)
-            max = min + 1;
-        PlotRangeTable* table = type == 3 ? state_.Tables().unwrapped : state_.Tables().groupDelay;
-        for (PlotAxisRanges& row : *table) {
-            row.YMin = min;
-            row.YMax = max;
-        }
-        break;
-    }
-    default:
+    if (!rules_.adapt || !rules_.adapt(*this, state_.ucPlotType, toOriginal, min, max)) {
         ShowRangeText();
         return;
     }
@@ -557,6 +522,11 @@ void CalcPlotControl::ImageLinLog_Click(int index)
     toolbar_[PlotTool::Log].picture = index == 0 ? 1 : 0;
     toolbar_[PlotTool::Lin].picture = index == 0 ? 0 : 1;
     RedrawPlot();
+    if (!rules_.designItems) {
+        if (view_)
+            view_->ToolbarChanged();
+        return;
+    }
     const auto& boxes = DesignPage::TextFreqMinMax;
     const auto place = [&](int kind, int box) {
         bool ok0 = false, ok1 = false;
@@ -598,8 +568,11 @@ int CalcPlotControl::Text1_KeyPress(int index, int keyAscii, const QString& box0
             return 0;
         }
     }
-    Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongValue")), Dialogs::Exclamation,
-                    ModLanguage::LangText(QStringLiteral("StrPLOT")));
+    if (rules_.plainWrongValue)
+        Dialogs::MsgBox(QStringLiteral(" Wrong value"), Dialogs::OkOnly, QStringLiteral("PLOT"));
+    else
+        Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongValue")), Dialogs::Exclamation,
+                        ModLanguage::LangText(QStringLiteral("StrPLOT")));
     ShowRangeText();
     return 0;
 }
@@ -613,8 +586,10 @@ void CalcPlotControl::Text1_LostFocus(int)
 
 int CalcPlotControl::LabelPlotType_Click()
 {
-    ModAEQPlotCalcolate::PopupOwner = 0;
-    ModAEQPlotCalcolate::PopupPlotIndex = int16_t(state_.ucPlotIdx);
+    namespace MP = ModAEQPlotCalcolate;
+    MP::PopupOwner = rules_.popupOwner;
+    const auto index = int16_t(state_.ucPlotIdx);
+    (rules_.popupOwner == 2 ? MP::PopupListenIndex : rules_.popupOwner == 3 ? MP::PopupVerifyIndex : MP::PopupPlotIndex) = index;
     return state_.ucPlotType;
 }
 
@@ -625,6 +600,11 @@ void CalcPlotControl::MenuPlotType(int t)
     state_.ucPlotType = t;
     ShowLinLogState();
     RedrawPlot();
+    if (!rules_.designItems) {
+        SetToolbarTips();
+        Overlay();
+        return;
+    }
     if (t == 1) {
         ShowCursor(showCursor_);
         ShowCursorPost(showCursorPost_);

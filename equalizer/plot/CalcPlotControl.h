@@ -20,6 +20,7 @@
 #include "equalizer/plot/CalcPlotTraces.h"
 #include "equalizer/plot/PlotAxisState.h"
 #include "equalizer/plot/PlotEvents.h"
+#include "equalizer/plot/PlotFamily.h"
 #include "equalizer/plot/PlotTraceModel.h"
 #include "platform/PressRepeat.h"
 
@@ -109,7 +110,8 @@ public:
     static constexpr double CorrCurOffset = 4;
     static constexpr int DragDelayMs = 10;
 
-    explicit CalcPlotControl(PlotRangeTables tables = PlotRanges::Design(), std::unique_ptr<RepeatTimer> timer = {});
+    // A plot of the family the rules describe (PlotFamily.h); the design page's by default.
+    explicit CalcPlotControl(PlotFamilyRules rules = DesignPlot::Rules(), std::unique_ptr<RepeatTimer> timer = {});
     ~CalcPlotControl();
     CalcPlotControl(const CalcPlotControl&) = delete;
     CalcPlotControl& operator=(const CalcPlotControl&) = delete;
@@ -142,8 +144,11 @@ public:
     PlotAxisState& Axes() { return state_; }
     const PlotAxisState& Axes() const { return state_; }
     const CalcPlotAxes& Mapping() const { return axes_; }
+    const PlotFamilyRules& Rules() const { return rules_; }
     PlotTraceModel& TraceModel();
     const PlotTraceModel& TraceModel() const;
+    // The slots of a type drawn, in drawing order (the front one last).
+    std::vector<int> DrawnSlots(int type) const;
     const CalcPlotTraces& Traces() const { return traces_; }
     // The engine's curves handed over (all of them at once); redraws. A slot is drawn once it
     // has also been announced with AddCurve.
@@ -338,6 +343,7 @@ private:
     void AdaptRange(bool toOriginal);
     void SetShiftPicture();
 
+    PlotFamilyRules rules_;
     PlotAxisState state_;
     CalcPlotAxes axes_;
     CalcPlotTraces traces_;

@@ -458,7 +458,7 @@ void CalcPlotControl::UCLabelDragWindow_mMouseUp(int, int, int, double, double)
 
 void CalcPlotControl::ShowCursorSmooth(bool fmode, int tipeGrid)
 {
-    const int type = state_.ucPlotType;
+    const int type = rules_.designItems ? state_.ucPlotType : -1;   // other families have no smoothing lines
     auto setBoth = [](std::array<PlotMark, 2>& lines, bool v) { lines[0].Visible = lines[1].Visible = v; };
     if (type == 1) {
         if (tipeGrid != 0 || ModAEQTabGrid::SmoothMagnTable.SelectedRow < 0) {
@@ -784,7 +784,7 @@ void CalcPlotControl::ShowMarkers(bool post, bool fmode)
         for (PlotMark& m : marks)
             m.Visible = false;
     };
-    if (state_.ucPlotType != 1) {
+    if (state_.ucPlotType != 1 || !rules_.designItems) {
         hideAll();
         Overlay();
         return;
@@ -1054,7 +1054,7 @@ void CalcPlotControl::ShowAeqCorrCursors(bool phase)
     auto& fill = phase ? CorrCurPhaseFill : CorrCurFill;
     const int type = state_.ucPlotType;
     const bool onType = phase ? type >= 2 && type <= 4 : type == 1;
-    const bool shown = phase ? DesignPage::ShowPhaseBands : DesignPage::ShowMagnBands;
+    const bool shown = rules_.designItems && (phase ? DesignPage::ShowPhaseBands : DesignPage::ShowMagnBands);
     if (!onType || !shown) {
         for (PlotMark& c : cursors)
             c.Visible = false;

@@ -6,6 +6,7 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <numeric>
 
@@ -45,6 +46,43 @@ std::vector<int16_t> PlotTraceModel::DefaultRanks(int type, int count)
     for (size_t i = 0; i < ranks.size(); ++i)
         ranks[i] = i < table.size() ? table[i] : int16_t(i);
     return ranks;
+}
+
+namespace {
+
+// The listen plots' catalogue, in slot order: time, magnitude, and the three phase-like types.
+const std::array<std::vector<int16_t>, 3> ListenRanks{{{1, 2, 0}, {3, 1, 5, 4, 2, 6, 7, 0}, {3, 1, 4, 2, 0}}};
+const std::array<std::vector<int16_t>, 3> ListenVisible{{{-1, -1, -1}, {0, -1, 0, 0, 0, 0, 0, -1}, {0, -1, 0, 0, -1}}};
+
+// A family table sized to count + 1 (slots past it: shown or hidden as `fill`, ranked in order).
+std::vector<int16_t> Sized(const std::vector<int16_t>& table, int count, bool ranks, int16_t fill)
+{
+    std::vector<int16_t> out(size_t(count) + 1);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = i < table.size() ? table[i] : ranks ? int16_t(i) : fill;
+    return out;
+}
+
+} // namespace
+
+std::vector<int16_t> PlotTraceModel::FamilyVisible(int type) const
+{
+    const int count = counts_[size_t(type)];
+    switch (family_) {
+    case MP::Family::Listen: return Sized(ListenVisible[size_t(std::min(type, 2))], count, false, 0);
+    case MP::Family::Verify: return std::vector<int16_t>(size_t(count) + 1, -1);
+    default: return DefaultVisible(type, count);
+    }
+}
+
+std::vector<int16_t> PlotTraceModel::FamilyRanks(int type) const
+{
+    const int count = counts_[size_t(type)];
+    switch (family_) {
+    case MP::Family::Listen: return Sized(ListenRanks[size_t(std::min(type, 2))], count, true, 0);
+    case MP::Family::Verify: return Sized({}, count, true, 0);
+    default: return DefaultRanks(type, count);
+    }
 }
 
 QString PlotTraceModel::Path(const QString& stem, int index) const
@@ -108,7 +146,7 @@ bool PlotTraceModel::LoaPlotTraces(int index)
     std::array<std::vector<int16_t>, Types> shown;
     const bool read = ReadValues(TracesPath(index), shown);
     for (int t = 0; t < Types; ++t) {
-        const std::vector<int16_t> flags = read ? shown[size_t(t)] : DefaultVisible(t, counts_[size_t(t)]);
+        const std::vector<int16_t> flags = read ? shown[size_t(t)] : FamilyVisible(t);
         std::vector<TraceListItem>& list = lists_[size_t(t)];
         for (size_t i = 0; i < list.size() && i < flags.size(); ++i)
             list[i].Visible = flags[i];
@@ -121,10 +159,14 @@ bool PlotTraceModel::LoaPlotPosTraces(int index)
     std::array<std::vector<int16_t>, Types> read;
     if (!ReadValues(PosTracesPath(index), read))
         return false;
+    const bool listen = family_ == MP::Family::Listen;
+    if (listen && QFileInfo(PosTracesPath(index)).size() != Values(true).size())
+        return false;
     // a file's ranks are taken only as an order: distinct places within the ranks the plot uses
-    // (the defaults reach 9); anything else counts as no file
+    // (the design defaults reach 9, the listen plots' a permutation of their slots); anything
+    // else counts as no file
     for (int t = 0; t < Types; ++t) {
-        const int highest = std::max(counts_[size_t(t)], 9);
+        const int highest = listen ? counts_[size_t(t)] : std::max(counts_[size_t(t)], 9);
         std::vector<bool> taken(size_t(highest) + 1, false);
         for (int16_t rank : read[size_t(t)]) {
             if (rank < 0 || rank > highest || taken[size_t(rank)])
@@ -133,13 +175,13 @@ bool PlotTraceModel::LoaPlotPosTraces(int index)
         }
     }
     loadedPos_ = std::move(read);
-    posLoaded_ = true;
     return true;
 }
 
 void PlotTraceModel::BuildTraceList(int index)
 {
-    LoaPlotPosTraces(index);
+    // the file's ranks when this reading took them, else the defaults
+    const bool loaded = LoaPlotPosTraces(index);
     const MP::FamilyTraces& tables = MP::TracesOf(family_);
     for (int t = 0; t < Types; ++t) {
         std::vector<TraceListItem>& list = lists_[size_t(t)];
@@ -149,7 +191,7 @@ void PlotTraceModel::BuildTraceList(int index)
             list[i].Name = i < size_t(tables.names[size_t(t)].size()) ? tables.names[size_t(t)][qsizetype(i)] : QString();
             list[i].Color = i < colors.size() ? colors[i] : 0;
         }
-        pos_[size_t(t)] = posLoaded_ ? loadedPos_[size_t(t)] : DefaultRanks(t, counts_[size_t(t)]);
+        pos_[size_t(t)] = loaded ? loadedPos_[size_t(t)] : FamilyRanks(t);
     }
 }
 
@@ -167,16 +209,17 @@ void PlotTraceModel::SetDefaultTraceOrder(const Counts& counts)
             item.Id = int16_t(i);
             item.Name = i < tables.names[size_t(t)].size() ? tables.names[size_t(t)][i] : QString();
             item.Color = size_t(i) < colors.size() ? colors[size_t(i)] : 0;
-            item.Visible = (t >= 1 && i == 2) ? 0 : -1;
+            // every trace shown until the shown flags are read (the design plots' IR-S excepted)
+            item.Visible = (family_ == MP::Family::Design && t >= 1 && i == 2) ? 0 : -1;
         }
-        pos_[size_t(t)] = DefaultRanks(t, count);
+        pos_[size_t(t)] = FamilyRanks(t);
     }
 }
 
 void PlotTraceModel::SetDefaultTraceVisibility()
 {
     for (int t = 0; t < Types; ++t) {
-        const std::vector<int16_t> flags = DefaultVisible(t, counts_[size_t(t)]);
+        const std::vector<int16_t> flags = FamilyVisible(t);
         std::vector<TraceListItem>& list = lists_[size_t(t)];
         for (size_t i = 0; i < list.size(); ++i)
             list[i].Visible = flags[i];

@@ -73,6 +73,10 @@ public:
     // Default shown flags and ranks of the design plots.
     static std::vector<int16_t> DefaultVisible(int type, int count);
     static std::vector<int16_t> DefaultRanks(int type, int count);
+    // Those of this model's family: the listen plots have a catalogue of their own, the verify
+    // plots show every trace in slot order.
+    std::vector<int16_t> FamilyVisible(int type) const;
+    std::vector<int16_t> FamilyRanks(int type) const;
 
 private:
     ModAEQPlotCalcolate::Family family_;
@@ -80,7 +84,6 @@ private:
     std::array<std::vector<TraceListItem>, Types> lists_;
     std::array<std::vector<int16_t>, Types> pos_;
     std::array<std::vector<int16_t>, Types> loadedPos_;
-    bool posLoaded_ = false;
 
     QString Path(const QString& stem, int index) const;
     QByteArray Values(bool ranks) const;

@@ -94,14 +94,14 @@ private:
     int element_ = 0;
 };
 
-UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotRangeTables tables, std::unique_ptr<RepeatTimer> dragTimer)
-    : PlotSurface(parent), logic_(tables, std::move(dragTimer))
+UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotFamilyRules rules, std::unique_ptr<RepeatTimer> dragTimer)
+    : PlotSurface(parent), logic_(rules, std::move(dragTimer))
 {
     setObjectName(QStringLiteral("UCPlotCalcolate"));
     setMouseTracking(true);
     for (int t = 0; t < int(PlotTool::Count); ++t) {
         auto* tool = new ToolImage(t, this);
-        tool->move(ToolLeft[size_t(t)], 2);
+        tool->move(ToolLeft[size_t(t)] + rules.toolbarOffset, 2);
         tools_[size_t(t)] = tool;
     }
     auto& L = logic_;
@@ -124,7 +124,7 @@ UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotRangeTables tables, std::u
 
     for (int i = 0; i < 2; ++i) {
         auto* box = new QLineEdit(this);
-        box->setGeometry(BoxLeft[size_t(i)] + 2, 3, 47, 20);
+        box->setGeometry(BoxLeft[size_t(i)] + rules.toolbarOffset + 2, 3, 47, 20);
         box->setFont(PixelFont(11));
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);
@@ -135,7 +135,10 @@ UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotRangeTables tables, std::u
     }
 
     selector_ = new UCSelTrace(this);
-    selector_->Bind(&exchange_, [this](int16_t) { return int16_t(logic_.ucPlotType()); });
+    // a selector that hides no row is told the time type, on which no row is hidden
+    selector_->Bind(&exchange_, [this](int16_t) {
+        return int16_t(logic_.Rules().selectorShowsEveryRow ? 0 : logic_.ucPlotType());
+    });
     connect(selector_, &UCSelTrace::UpdateTraceList, this, [this](int16_t, int16_t) {
         // the selector's rows come back in its order: shown flags by slot, ranks by position
         const int type = logic_.ucPlotType();
@@ -174,7 +177,7 @@ QWidget* UCPlotCalcolate::ToolButton(PlotTool tool) const
 
 void UCPlotCalcolate::PlotRedrawn()
 {
-    selector_->setVisible(logic_.ucPlotEnabled());
+    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace);
     BackdropKey key{logic_.Mapping(), logic_.ucPlotType(), logic_.ucPlotEnabled(), size()};
     if (key == painted_) {
         InvalidateTraces();
@@ -186,7 +189,7 @@ void UCPlotCalcolate::PlotRedrawn()
 
 void UCPlotCalcolate::OverlayChanged()
 {
-    selector_->setVisible(logic_.ucPlotEnabled());
+    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace);
     UpdateOverlay();
 }
 
@@ -212,7 +215,7 @@ void UCPlotCalcolate::ToolbarChanged()
 void UCPlotCalcolate::FillTraceSelector()
 {
     const int type = logic_.ucPlotType();
-    if (type < 0 || type >= PlotTraceModel::Types)
+    if (type < 0 || type >= PlotTraceModel::Types || logic_.Rules().singleTrace)
         return;
     const PlotTraceModel& model = logic_.TraceModel();
     const auto& list = model.TraceList(type);
@@ -303,8 +306,7 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
     const int w = pic.width(), h = pic.height();
     p.save();
     p.setClipRect(pic);
-    const PlotTraceModel& model = logic_.TraceModel();
-    const std::vector<int> order = model.DrawOrder(type);
+    const std::vector<int> order = logic_.DrawnSlots(type);
     const bool linear = state.LinLog[size_t(type)] == 1;
     std::vector<double> windowDb;
     for (size_t k = 0; k < order.size(); ++k) {
@@ -347,10 +349,12 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
             PlotTrace::Polyline(std::span<const double>(x->data(), n), std::span<const double>(y->data(), n), frame);
         const uint32_t colour = logic_.TraceCurves[size_t(type)][size_t(slot)].Color;
         const bool front = k + 1 == order.size();
-        DrawPolyline(p, points, Twips::Bgr(front ? colour : CalcPlotControl::DimColor(colour)), front ? 2 : 1, pic.topLeft());
+        DrawPolyline(p, points, Twips::Bgr(front ? colour : CalcPlotControl::DimColor(colour)),
+                     front ? logic_.Rules().frontTraceWidth : 1, pic.topLeft());
     }
     // the correction curve over its plots, on its own scale: 0 at three quarters, 1 at a quarter
-    const bool correction = type == 1 ? DesignPage::ShowMagnBands : type >= 2 && DesignPage::ShowPhaseBands;
+    const bool correction = logic_.Rules().designItems &&
+                            (type == 1 ? DesignPage::ShowMagnBands : type >= 2 && DesignPage::ShowPhaseBands);
     const CalcPlotCurve& curve = logic_.CorrectionCurve(type);
     if (correction && curve.Present()) {
         TraceFrame frame{axes.XScale, axes.XOrigin, w, h / 2.0, h * 9.0 / 12, 0};
@@ -707,8 +711,8 @@ void UCPlotCalcolate::OpenPlotTypeMenu()
     QMenu menu(this);
     for (int t = 0; t < 5; ++t) {
         QAction* item = menu.addAction(ModLanguageStrings::StrUcMenu[size_t(t)]);
-        item->setCheckable(true);
-        item->setChecked(t == shown);
+        item->setCheckable(logic_.Rules().menuChecksShown);
+        item->setChecked(logic_.Rules().menuChecksShown && t == shown);
         item->setData(t);
     }
     if (QAction* chosen = menu.exec(mapToGlobal(layout_.typePicker.bottomLeft())))

@@ -23,7 +23,8 @@ class UCSelTrace;
 
 class UCPlotCalcolate : public PlotSurface, public CalcPlotView, public ModAEQPlotCalcolate::ColorListener {
 public:
-    explicit UCPlotCalcolate(QWidget* parent = nullptr, PlotRangeTables tables = PlotRanges::Design(),
+    // A plot of the family the rules describe (PlotFamily.h); the design page's by default.
+    explicit UCPlotCalcolate(QWidget* parent = nullptr, PlotFamilyRules rules = DesignPlot::Rules(),
                              std::unique_ptr<RepeatTimer> dragTimer = {});
     ~UCPlotCalcolate() override;
 

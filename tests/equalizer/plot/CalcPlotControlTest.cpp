@@ -42,7 +42,7 @@ protected:
     {
         ModAEQPlotCalcolate::InitTraceTables();
         ModAEQTabGrid::DimensionTables();
-        plot = std::make_unique<CalcPlotControl>(PlotRanges::Design(), clock.MakeTimer());
+        plot = std::make_unique<CalcPlotControl>(DesignPlot::Rules(), clock.MakeTimer());
         plot->SetSink(&events);
         plot->SetPictureSize(1000, 600);
         plot->InitCurve(PlotTraceModel::DesignCounts);
@@ -688,3 +688,74 @@ TEST_F(CalcPlotFixture, BandCursorsFollowTheTableInUseAndStayWithinTheirLimits)
 }
 
 } // namespace
+
+// ---- a family of its own on the same base -----------------------------------------------------------
+
+namespace {
+
+PlotRangeTable OwnTime, OwnMod, OwnUnwrapped, OwnGroupDelay;
+int adaptCalls = 0;
+
+bool FixedAdapt(CalcPlotControl&, int type, bool toOriginal, double& min, double& max)
+{
+    ++adaptCalls;
+    if (type != 1)
+        return false;
+    min = toOriginal ? -15 : -40;
+    max = toOriginal ? 15 : 10;
+    return true;
+}
+
+PlotFamilyRules OwnFamily()
+{
+    PlotFamilyRules r;
+    r.tables = {&OwnTime, &OwnMod, &OwnUnwrapped, &OwnGroupDelay};
+    r.counts = {0, 0, 0, 0, 0};
+    r.singleTrace = true;
+    r.popupOwner = 2;
+    r.adapt = FixedAdapt;
+    return r;
+}
+
+} // namespace
+
+TEST(PlotFamilyBase, AFamilyKeepsItsTablesItsMenuOwnerItsAdaptAndNoDesignItems)
+{
+    ModAEQPlotCalcolate::InitTraceTables();
+    for (PlotAxisRanges& r : OwnMod)
+        r = PlotAxisRanges{10, 22000, -15, 15, -15, 15, 0};
+    FakeRepeatClock clock;
+    CalcPlotControl plot(OwnFamily(), clock.MakeTimer());
+    plot.SetPictureSize(800, 400);
+    plot.InitCurve({0, 0, 0, 0, 0});
+    plot.InitPlot(1, 1, true);
+    // the design page's flags and marks reach no other family
+    DesignPage::ShowMagnBands = true;
+    plot.setUcShowCursor(true);
+    plot.RedrawPlot();
+    EXPECT_FALSE(plot.FrameScaleAEQVisible);
+    EXPECT_FALSE(plot.UCLabelCorrMagn[0].Visible);
+    EXPECT_EQ(plot.DrawnSlots(1), std::vector<int>{0});
+
+    ModAEQPlotCalcolate::PopupPlotIndex = 0;
+    EXPECT_EQ(plot.LabelPlotType_Click(), 1);
+    EXPECT_EQ(ModAEQPlotCalcolate::PopupOwner, 2);
+    EXPECT_EQ(ModAEQPlotCalcolate::PopupListenIndex, 1);
+    EXPECT_EQ(ModAEQPlotCalcolate::PopupPlotIndex, 0);
+
+    // adapt and back to original through the family's rule, in the family's own table row
+    plot.Axes().ReInitUndo();
+    plot.ImageAdapt_MouseDown();
+    EXPECT_EQ(OwnMod[1].YMin, -40);
+    EXPECT_EQ(OwnMod[1].YMax, 10);
+    EXPECT_EQ(PlotRanges::RangeMod[1].YMin, -15);   // the design table untouched
+    EXPECT_FALSE(plot.Axes().UndoStep());           // the history restarted with the new range
+    plot.ImageToOriginal_Click();
+    EXPECT_EQ(OwnMod[1].YMax, 15);
+    const int before = adaptCalls;
+    plot.MenuPlotType(2);
+    plot.ImageAdapt_MouseDown();   // a type the rule declines: nothing changes
+    EXPECT_EQ(adaptCalls, before + 1);
+    EXPECT_EQ(plot.Toolbar().boxText[0], QStringLiteral("-180"));
+    DesignPage::ShowMagnBands = false;
+}

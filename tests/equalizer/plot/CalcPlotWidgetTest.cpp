@@ -38,7 +38,7 @@ protected:
     {
         ModAEQPlotCalcolate::InitTraceTables();
         ModAEQTabGrid::DimensionTables();
-        plot = std::make_unique<UCPlotCalcolate>(nullptr, PlotRanges::Design(), clock.MakeTimer());
+        plot = std::make_unique<UCPlotCalcolate>(nullptr, DesignPlot::Rules(), clock.MakeTimer());
         plot->resize(900, 330);
         plot->InitCurve(PlotTraceModel::DesignCounts);
         plot->InitPlot(0, 1, true);

@@ -1,0 +1,98 @@
+// The verify plot on the plot base: histories seeded at creation, every shift zero, all traces
+// shown in slot order and nothing stored, ranges of no width refused or drawn without a grid,
+// and the time grid from the first step at or above the axis start.
+#include "equalizer/measure/PlotRangeChecks.h"
+#include "equalizer/verify_plot/UCPlotVerify.h"
+#include "equalizer/app/ModMain.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "equalizer/support/ModAEQProject.h"
+#include "support/FakeRepeatClock.h"
+#include "support/TempAppFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class VerifyPlotTest : public ::testing::Test {
+protected:
+    TempAppFolder folder;
+    FakeRepeatClock clock;
+    std::unique_ptr<UCPlotVerify> plot;
+
+    void SetUp() override
+    {
+        ModAEQPlotCalcolate::InitTraceTables();
+        ModMain::SetAppRoot(folder.path());
+        QDir().mkpath(ModAEQProject::TmpPath(QString()));
+        plot = std::make_unique<UCPlotVerify>(nullptr, clock.MakeTimer());
+        plot->resize(900, 330);
+        plot->setUcPlotIdx(0);
+        plot->InitCurve(2, 5, 5, 5, 5);
+        plot->InitPlot(0, 0, true);
+    }
+};
+
+TEST_F(VerifyPlotTest, CreatedSeededAndUnshifted)
+{
+    CalcPlotControl& logic = plot->Logic();
+    for (int type : {0, 1, 3, 4}) {
+        EXPECT_EQ(logic.Axes().Shift(type), 0) << type;
+        ASSERT_NE(logic.Axes().History(type), nullptr);
+        EXPECT_EQ(logic.Axes().History(type)->Top(), 0) << type;
+    }
+    // an undo right away keeps the range shown
+    const auto before = logic.Axes().ShownRange(0);
+    logic.ImageUndoRedo_MouseDown(0);
+    logic.ImageUndoRedo_MouseUp();
+    EXPECT_EQ(logic.Axes().ShownRange(0), before);
+}
+
+TEST_F(VerifyPlotTest, AllTracesShownInSlotOrderAndNothingStored)
+{
+    EXPECT_EQ(plot->TraceModel().DrawOrder(1), (std::vector<int>{5, 4, 3, 2, 1, 0}));
+    EXPECT_EQ(plot->TraceModel().TraceList(1)[1].Name, QStringLiteral("IR-C After"));
+    plot->UpdateTraceOrder(1, 0);
+    EXPECT_FALSE(QFile::exists(PlotTraceLists::Listen[0].TracesPath(0)));
+    EXPECT_FALSE(QFile::exists(PlotTraceLists::Design[0].TracesPath(0)));
+}
+
+TEST_F(VerifyPlotTest, TimeGridStartsAtTheFirstStepInsideTheAxis)
+{
+    for (auto& row : VerifyPlotRanges::RangeTime) {
+        row.XMin = 0.1;
+        row.XMax = 0.12;
+    }
+    plot->Logic().RedrawPlot();
+    const CalcPlotAxes& a = plot->Logic().Mapping();
+    ASSERT_FALSE(a.xLabels.empty());
+    EXPECT_EQ(a.xLabels.front().text, QStringLiteral("100"));
+    EXPECT_EQ(a.xLabels.back().text, QStringLiteral("120"));
+    EXPECT_EQ(a.xLabels.size(), 21u);
+    for (double x : a.columns)
+        EXPECT_GE(x, 0);
+}
+
+TEST_F(VerifyPlotTest, RangesWithoutWidthAreRefusedOrLeftUndrawn)
+{
+    CalcPlotControl& logic = plot->Logic();
+    // typed: the maximum stays above the minimum
+    logic.Axes().EnterRange(1, QStringLiteral("150"), QStringLiteral("150"));
+    EXPECT_GT(VerifyPlotRanges::RangeTime[0].XMax, VerifyPlotRanges::RangeTime[0].XMin);
+    // zoom all without data: the start span, never an empty one
+    logic.ImageAdapt_MouseDown();
+    EXPECT_EQ(VerifyPlotRanges::RangeTime[0].XMin, -0.1);
+    EXPECT_EQ(VerifyPlotRanges::RangeTime[0].XMax, 0.1);
+    // a table written empty or inverted from outside draws no grid and nothing divides by zero
+    for (double hi : {0.05, 0.04}) {
+        VerifyPlotRanges::RangeTime[0].XMin = 0.05;
+        VerifyPlotRanges::RangeTime[0].XMax = hi;
+        logic.RedrawPlot();
+        EXPECT_FALSE(logic.Mapping().complete);
+        EXPECT_TRUE(logic.Mapping().columns.empty());
+        plot->Snapshot();
+    }
+}
+
+} // namespace

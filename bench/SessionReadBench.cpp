@@ -1,26 +1,31 @@
 // Speed of choosing a stored correction on the LISTEN page: the entry's .aeq file read and
-// decoded whole (block through the codec, 26 responses, every settings section) and its listen
-// traces derived (dB time responses, axes, unwrapped phases, group delays), as
-// ListenPage::ReadFileListen does it. The listen plots' drawing is not part of this program
-// yet (the plots are hosted later), so this is the read alone. Responses of the sizes the engine
-// delivers: 4097 frequency points, 9600 time samples (0.2 s at 48 kHz). Goal for read and
-// drawing together: under 30 ms. CPU time is the process's, wall time is the whole.
+// decoded whole (block through the codec, 26 responses, every settings section), its listen
+// traces derived (dB time responses, axes, unwrapped phases, group delays) as
+// ListenPage::ReadFileListen does it, then registered on the three listen plots (1600 x 600)
+// and drawn, as the page's window does it. The read alone is measured too. Responses of the
+// sizes the engine delivers: 4097 frequency points, 9600 time samples (0.2 s at 48 kHz). Goal
+// for read and drawing together: under 30 ms. CPU time is the process's, wall time the whole.
 #include "equalizer/app/ModMain.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/AeqTraceData.h"
+#include "equalizer/listen_plot/UCPlotListen.h"
+#include "equalizer/sessions/FrmListenPage.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/sessions/StoredAeq.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -68,12 +73,34 @@ struct Fixture {
         if (!ModAEQSession::BuildAeqRecord(ModAEQSession::EntryPath("Bench", "Entry")))
             throw std::runtime_error(ModAEQSession::LastError.toStdString());
         DesignEngine::Engine();
+        ModAEQPlotCalcolate::InitTraceTables();
+        for (int k = 0; k < 3; ++k) {
+            auto plot = std::make_unique<UCPlotListen>();
+            plot->resize(1600, 600);
+            plot->setUcPlotIdx(k);
+            plot->InitCurve(2, 7, 4, 4, 4);
+            plot->InitPlot(k, k, false);
+            plots[size_t(k)] = plot.get();
+            owned.push_back(std::move(plot));
+        }
     }
+    std::vector<std::unique_ptr<UCPlotListen>> owned;
+    std::array<UCPlotListen*, 3> plots{};
 };
+
+// Made on first use, destroyed by main while the application still lives (the plots are widgets).
+std::unique_ptr<Fixture> fixture;
+
+Fixture& TheFixture()
+{
+    if (!fixture)
+        fixture = std::make_unique<Fixture>();
+    return *fixture;
+}
 
 void BM_ListenEntry_Read(benchmark::State& state)
 {
-    static Fixture fixture;
+    TheFixture();
     for (auto _ : state) {
         const bool read = ListenPage::ReadFileListen("Bench", "Entry");
         if (!read || !StoredAeq::Valid)
@@ -82,15 +109,30 @@ void BM_ListenEntry_Read(benchmark::State& state)
     }
 }
 
+void BM_ListenEntry_ReadAndDraw(benchmark::State& state)
+{
+    Fixture& f = TheFixture();
+    for (auto _ : state) {
+        if (!ListenPage::ReadFileListen("Bench", "Entry"))
+            state.SkipWithError("entry not read");
+        FrmListenPage::RegisterTraces(f.plots);
+        for (UCPlotListen* plot : f.plots)
+            benchmark::DoNotOptimize(plot->Snapshot().constBits());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ListenEntry_ReadAndDraw)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime()->MeasureProcessCPUTime();
 BENCHMARK(BM_ListenEntry_Read)->Unit(benchmark::kMillisecond)->Iterations(60)->UseRealTime()->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fixture.reset();
     return 0;
 }

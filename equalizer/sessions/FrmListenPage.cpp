@@ -6,6 +6,8 @@
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/app/WindowTexts.h"
 #include "equalizer/app/WizGeometry.h"
+#include "equalizer/listen_plot/ListenPlotFamily.h"
+#include "equalizer/listen_plot/UCPlotListen.h"
 #include "equalizer/sessions/FrmAEQSaveFile.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "platform/widgets/ClickLabel.h"
@@ -61,6 +63,23 @@ FrmListenPage::FrmListenPage(FrmWizTunora& window) : QObject(&window), window_(w
             if (!filling_)
                 LP::UpdateListenControls();
         });
+    }
+
+    // the three listen plots take the places the window keeps for them
+    for (int k = 0; k < 3; ++k) {
+        const WizItem place = FirstPlot(PlotFamily::Listen) + k;
+        QWidget* stand = window.Item(place);
+        auto* plot = new UCPlotListen(&window);
+        window.PlaceItem(place, plot);
+        if (stand) {
+            plot->setGeometry(stand->geometry());
+            plot->setVisible(stand->isVisible());
+            delete stand;
+        }
+        plot->setUcPlotIdx(k);
+        plot->InitCurve(2, 7, 4, 4, 4);
+        plot->InitPlot(k, k, false);
+        plots_[size_t(k)] = plot;
     }
 
     // the tool bar's session buttons and selector
@@ -194,7 +213,25 @@ void FrmListenPage::FocusRow(int row)
 
 void FrmListenPage::RedrawPlots()
 {
-    // the listen plots are plain places until the listen plot control is hosted here
+    RegisterTraces(plots_);
+}
+
+void FrmListenPage::RegisterTraces(const std::array<UCPlotListen*, 3>& plots_)
+{
+    // drawing off while the 26 traces are registered: each plot takes the data and redraws once
+    constexpr int order[] = {0, 1, 2, 4, 3};
+    for (UCPlotListen* plot : plots_)
+        if (plot->ucPlotEnabled())
+            plot->setUcPlotEnabled(false);
+    for (UCPlotListen* plot : plots_)
+        for (int type : order)
+            for (int ix = 0; ix <= ListenPlotFamily::Counts[size_t(type)]; ++ix)
+                plot->AddCurve_Listen(ix, type);
+    for (UCPlotListen* plot : plots_)
+        if (!plot->ucPlotEnabled())
+            plot->setUcPlotEnabled(true);
+    for (UCPlotListen* plot : plots_)
+        plot->ReInitUndo();
 }
 
 int FrmListenPage::SessionMenuAt(QWidget* below)

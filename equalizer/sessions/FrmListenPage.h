@@ -18,6 +18,7 @@ class QLabel;
 class QWidget;
 class UCButton;
 class UCCombo;
+class UCPlotListen;
 
 class FrmListenPage : public QObject, public ListenPage::View, public AeqSaveDialog::Host, public SessionToolBar::View {
     Q_OBJECT
@@ -39,6 +40,10 @@ public:
     void SetTitle(const QString& title) override;
 
     QWidget* InfoFrame() const { return frame_; }
+    UCPlotListen* Plot(int k) const { return plots_[size_t(k)]; }
+    // The traces of ListenTraceData registered on listen plots with drawing off, then drawing
+    // on (one redraw each) and fresh undo stacks.
+    static void RegisterTraces(const std::array<UCPlotListen*, 3>& plots);
 
 private:
     FrmWizTunora& window_;
@@ -46,6 +51,7 @@ private:
     std::array<UCButton*, 6> buttons_{};
     std::array<UCButton*, 2> verify_{};
     GridTabFile* grid_ = nullptr;
+    std::array<UCPlotListen*, 3> plots_{};
     QWidget* frame_ = nullptr;
     std::array<QLabel*, 5> infos_{};
     QLabel* errorImage_ = nullptr;

@@ -10,7 +10,7 @@
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/measure/ModMeasure.h"
-#include "equalizer/sessions/ListenTraceData.h"
+#include "equalizer/sessions/StoredTraces.h"
 #include "equalizer/sessions/LoadEdit.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/sessions/StoredAeq.h"
@@ -189,16 +189,16 @@ bool ReadFileListen(const QString& session, const QString& entry)
     const QString title = Lang("StrMsgBox_18");
     if (path.isEmpty()) {
         StoredAeq::Clear();
-        ListenTraceData::Clear();
+        StoredTraces::Clear();
         Dialogs::MsgBox(Lang("StrMsgBox_17"), Dialogs::Exclamation, title);
         return false;
     }
     if (!ModAEQSession::ReadStoredAeq(path + QStringLiteral(".aeq"), title)) {
-        ListenTraceData::Clear();
+        StoredTraces::Clear();
         Window.Call(&View::RedrawPlots);
         return false;
     }
-    ListenTraceData::Fill(StoredAeq::StoredResponses, DesignEngine::Engine());
+    StoredTraces::Fill(StoredAeq::StoredResponses, DesignEngine::Engine());
     Window.Call(&View::RedrawPlots);
     return true;
 }
@@ -322,7 +322,7 @@ void ShowListenStatus()
 
 void InitListenVerifyCurves()
 {
-    ListenTraceData::Clear();
+    StoredTraces::Clear();
     Window.Call(&View::RedrawPlots);
 }
 

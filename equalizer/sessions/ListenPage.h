@@ -70,7 +70,7 @@ public:
     virtual void ShowRows() = 0;
     virtual void ShowRowName(int row, const QString& name) = 0;
     virtual void FocusRow(int row) = 0;
-    // The listen plots redraw from ListenTraceData.
+    // The traces of ListenTraceData registered again on the three listen plots, which redraw.
     virtual void RedrawPlots() = 0;
     // The session menu below the combo; the choice comes back through SessionMenuItemSelectListen.
     virtual void PopupListenSessionMenu() = 0;

@@ -9,7 +9,7 @@
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/sessions/ListenPage.h"
-#include "equalizer/sessions/ListenTraceData.h"
+#include "equalizer/listen_plot/ListenTraceData.h"
 #include "equalizer/sessions/LoadEdit.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/sessions/SessionToolBar.h"
@@ -90,10 +90,10 @@ TEST_F(ListenPageTest, EnteringThePageChoosesTheAutoSavedEntryAndShowsItsInforma
     EXPECT_TRUE(LP::PageFace.sessionButtonEnabled[5]);
     EXPECT_EQ(LP::ListenFilesPresent, -1);
     // the listen traces: Target + PostEQ is their sum, the time span covers every time trace
-    const auto& m = ListenTraceData::Magn;
+    const auto& m = ListenTraceData.Magn;
     for (size_t i = 0; i < m[6].size(); ++i)
         EXPECT_DOUBLE_EQ(m[6][i], m[2][i] + m[5][i]);
-    EXPECT_LT(ListenTraceData::TimeSpanMin, ListenTraceData::TimeSpanMax);
+    EXPECT_LT(ListenTimeSpan::Start, ListenTimeSpan::End);
 }
 
 TEST_F(ListenPageTest, EntriesTheChannelCannotTakeShowWhyAndCannotBeSentOrEdited)

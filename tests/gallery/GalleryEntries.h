@@ -26,6 +26,8 @@ const std::vector<GalleryEntry>& ProgramEntries();
 const std::vector<GalleryEntry>& GroupEntries();
 // The correction design page's states (DesignEntries.cpp).
 const std::vector<GalleryEntry>& DesignEntries();
+// The workspace response the equalizer's entries design with (DesignEntries.cpp).
+void WriteWorkspaceResponse();
 // The LISTEN page and the name dialog (SessionEntries.cpp), after the design page.
 const std::vector<GalleryEntry>& SessionEntries();
 // The impulse-response page's windows, measuring through a sound server (MeasureEntries.cpp).

@@ -5,6 +5,8 @@
 // and drawn, as the page's window does it. The read alone is measured too. Responses of the
 // sizes the engine delivers: 4097 frequency points, 9600 time samples (0.2 s at 48 kHz). Goal
 // for read and drawing together: under 30 ms. CPU time is the process's, wall time the whole.
+#include "OffscreenBenchMain.h"
+
 #include "equalizer/app/ModMain.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
@@ -93,8 +95,10 @@ std::unique_ptr<Fixture> fixture;
 
 Fixture& TheFixture()
 {
-    if (!fixture)
+    if (!fixture) {
         fixture = std::make_unique<Fixture>();
+        qAddPostRoutine([] { fixture.reset(); });   // the plots go while the application lives
+    }
     return *fixture;
 }
 
@@ -128,11 +132,5 @@ BENCHMARK(BM_ListenEntry_Read)->Unit(benchmark::kMillisecond)->Iterations(60)->U
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fixture.reset();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

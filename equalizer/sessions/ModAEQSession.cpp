@@ -9,6 +9,7 @@
 #include "equalizer/plot/PlotAxisState.h"
 #include "equalizer/sessions/StoredAeq.h"
 #include "equalizer/support/ModAEQDevice.h"
+#include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/AtomicFile.h"
@@ -150,14 +151,8 @@ QString CurrentSessionName()
 
 bool IsValidName(const QString& name)
 {
-    if (name.isEmpty() || name.size() > MaxNameLength || name == QLatin1String(".") || name == QLatin1String("..")
-        || name != name.trimmed())
-        return false;
-    for (QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.unicode() < 0x20
-            || c.unicode() == 0x7F)
-            return false;
-    return true;
+    // one plain component (no separators, ":", "..", control characters), as typed after trimming
+    return name.size() <= MaxNameLength && name == name.trimmed() && ModAEQImportTarget::IsPlainName(name);
 }
 
 QString PathUnder(const QString& folder, const QStringList& names, const QString& suffix)

@@ -4,7 +4,7 @@
 //
 // Every name typed or read from a file (entry, session, project) is one plain path component:
 // IsValidName refuses "", ".", "..", separators, ":" and control characters and caps the
-// length, and PathUnder checks that the path stays below the work folder, links included.
+// length (the target files' own rule, ModAEQImportTarget::IsPlainName, with the cap), and PathUnder checks that the path stays below the work folder, links included.
 #pragma once
 
 #include "equalizer/sessions/AeqFile.h"

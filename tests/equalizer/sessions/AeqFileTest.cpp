@@ -268,7 +268,7 @@ TEST(SessionNames, OnlyPlainComponentsAreNames)
     } cases[] = {{"", false},          {".", false},          {"..", false},          {"a/b", false},
                  {"a\\b", false},      {"c:x", false},        {"tab\there", false},   {QString(101, 'x'), false},
                  {" lead", false},     {"Session 1", true},   {"a.b", true},          {QString::fromUtf8("Raum ä"), true},
-                 {QString(100, 'x'), true}, {"..x", true}};
+                 {QString(100, 'x'), true}, {"a..b", false}};
     for (const auto& c : cases)
         EXPECT_EQ(S::IsValidName(c.name), c.valid) << c.name.toStdString();
 }

@@ -6,6 +6,7 @@
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/app/WindowTexts.h"
 #include "equalizer/app/WizGeometry.h"
+#include "equalizer/listen_plot/FrmAEQSettings.h"
 #include "equalizer/listen_plot/ListenPlotFamily.h"
 #include "equalizer/listen_plot/UCPlotListen.h"
 #include "equalizer/sessions/FrmAEQSaveFile.h"
@@ -272,6 +273,12 @@ int FrmListenPage::PopupProjectMenu(const QStringList& projects)
 void FrmListenPage::SetTitle(const QString& title)
 {
     window_.SetTitle(title);
+}
+
+void FrmListenPage::ShowPlotSettings()
+{
+    FrmAEQSettings settings(&window_);
+    settings.exec();
 }
 
 void FrmListenPage::ShowSaveDialog(int mode)

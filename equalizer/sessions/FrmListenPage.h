@@ -38,6 +38,7 @@ public:
     int PopupSessionMenu() override;
     int PopupProjectMenu(const QStringList& projects) override;
     void SetTitle(const QString& title) override;
+    void ShowPlotSettings() override;
 
     QWidget* InfoFrame() const { return frame_; }
     UCPlotListen* Plot(int k) const { return plots_[size_t(k)]; }

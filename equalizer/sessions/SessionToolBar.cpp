@@ -68,6 +68,9 @@ void ImageBtn_Click(int index)
     case 3:
         AeqSaveDialog::Show(AeqSaveDialog::NewSession);
         break;
+    case 4:
+        Window.Call(&View::ShowPlotSettings);
+        break;
     case 6:
         AeqSaveDialog::Show(AeqSaveDialog::SaveProject);
         break;
@@ -75,7 +78,7 @@ void ImageBtn_Click(int index)
         LoadAEQPrj();
         break;
     default:
-        break;   // 4 (plot settings) is the plot settings window's
+        break;
     }
 }
 

@@ -1,5 +1,6 @@
 // The main window's tool bar for stored corrections: store in the current session (1), send to
-// the amplifier (2), new session (3), save a project (6) and the project list (7); the tool
+// the amplifier (2), new session (3), plot settings (4), save a project (6) and the project
+// list (7); the tool
 // bar's session selector and the session menu it shares with the LISTEN page.
 //
 // The send uses the LISTEN page's checks and the stored entry's type while that page is shown,
@@ -25,6 +26,8 @@ public:
     // The project list under button 7; the chosen index or -1.
     virtual int PopupProjectMenu(const QStringList& projects) = 0;
     virtual void SetTitle(const QString& title) = 0;
+    // The plot settings window, modal.
+    virtual void ShowPlotSettings() = 0;
 };
 inline ViewSlot<View> Window{"FrmSessionToolBar"};
 

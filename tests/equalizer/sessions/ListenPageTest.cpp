@@ -312,6 +312,7 @@ struct ToolBarView : SessionToolBar::View {
         return answer;
     }
     void SetTitle(const QString& t) override { title = t; }
+    void ShowPlotSettings() override {}
     ViewRegistration<SessionToolBar::View> registration{SessionToolBar::Window, this};
 };
 

@@ -36,7 +36,10 @@ void Send()
         return;
     if (PageSelection::CurrentPage == 3) {
         // the stored entry goes, with the LISTEN page's own checks and its type
-        ListenPage::SessionButton(4);
+        if (!ListenPage::PageFace.sessionButtonEnabled[4])
+            Dialogs::MsgBox(Lang("StrMsgBox_1"), Dialogs::Exclamation, Lang("StrCantstorefLC"));
+        else
+            ListenPage::SessionButton(4);
         return;
     }
     const bool asked = Eqorra::ModRxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte,

@@ -29,6 +29,10 @@ constexpr int RelayHeaderSize = 8;
 constexpr int FirTaps = 512;
 constexpr int FirTapBytes = FirTaps * 3;
 constexpr int PeqBandBytes = 5;
+// Device status (command 32): reply byte 5 is 0 when the amplifier is off-line and anything else
+// when it is on-line (the control program answers 1). Both programs and the emulator read it so.
+constexpr uint8_t StatusOffline = 0;
+inline bool StatusOnline(uint8_t status) { return status != StatusOffline; }
 
 inline uint8_t Byte(const QByteArray& frame, int i) { return i < frame.size() ? uint8_t(frame[i]) : 0; }
 inline int Word(const QByteArray& frame, int i) { return Byte(frame, i) * 256 + Byte(frame, i + 1); }

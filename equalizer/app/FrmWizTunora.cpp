@@ -18,6 +18,7 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
+#include "equalizer/sessions/FrmListenPage.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/support/ModAEQWheelMouse.h"
 #include "platform/FilterMath.h"
@@ -366,6 +367,7 @@ void FrmWizTunora::BuildPanelContents()
     CaptionLabel(CaptionTarget::LabelInfosFix5, listen, 1965, 4350, 435)->setAlignment(Qt::AlignHCenter);
     ShowLinkPicture(ChannelStages::StageLinkFlag);
     designPage_ = new FrmDesignPage(*this);
+    new FrmListenPage(*this);   // the LISTEN page's controls and the name dialog; owned by this window
 }
 
 void FrmWizTunora::BuildPlots()

@@ -103,7 +103,7 @@ bool SendBridgeCommand(int16_t device, int16_t id, int16_t command, int16_t valu
     const uint8_t status = uint8_t(reply[5]);
     switch (code) {
     case BridgeCommand::DeviceStatus:
-        SetOnline(status != 0);
+        SetOnline(BridgeFrame::StatusOnline(status));
         return true;
     case BridgeCommand::LockState:
         ChannelLockState = status;

@@ -13,6 +13,9 @@
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotTraces.h"
+#include "equalizer/sessions/ListenPage.h"
+#include "equalizer/sessions/ModAEQSession.h"
+#include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
@@ -527,8 +530,138 @@ void LoadWorkspace()
     Window.Call(&View::ShowFace);
 }
 
+void ApplyStoredCorrection(const AeqFile::Settings& s)
+{
+    // the images are the stored correction's; the page's own objects take them (the objects
+    // stay the ones bound to the engine)
+    P::IrWindow = s.irWindow;
+    P::Fir = s.fir;
+    P::Iir = s.iir;
+    P::Peq = s.target;
+    P::PostPeq = s.postTarget;
+    P::MagnCorr = s.magn;
+    P::PhaseCorr = s.phase;
+    P::SmoothMagn = s.smoothMagn;
+    P::SmoothPhase = s.smoothPhase;
+
+    AEQModeItemSelected(s.main.Mode);
+    P::PutBackIrCutParam();
+    P::PutBackSmoothMagn();
+    P::PutBackSmoothPhase();
+    DesignEngine::SetMagnitudeSmoothing(MagnSmoothing);
+    DesignEngine::SetPhaseSmoothing(PhaseSmoothing);
+
+    // the target: its stored segments and points, its file chosen by name
+    P::PutBackPeq();
+    for (PeqPointSettings& p : TargetPeqPoints)
+        p.SetEnabled(true);
+    TG::TargetSegTable.rows.assign(TG::TargetSegTable.rows.size(), TG::GridRow{});   // no rows of the last design above the stored ones
+    const QString targetName = s.target.fileName;
+    int index = int(IT::TargetFileList.indexOf(targetName));
+    if (index < 0 && !ModAEQSession::IsValidName(targetName))
+        index = 0;                          // a name that cannot be a file: FLAT, nothing written
+    if (index >= 0) {
+        IT::TargetFileIndex = int16_t(index);
+    } else {
+        IT::TargetFileIndex = 0;
+        IT::SelectTargetFile(targetName);   // writes the stored target under its name and selects it
+    }
+    if (IT::TargetFileIndex < 0 || IT::TargetFileIndex >= IT::TargetFileList.size())
+        IT::TargetFileIndex = 0;
+    IT::TargetBaseKind = int16_t(IT::TargetFileIndex > 1 ? 2 : IT::TargetFileIndex);
+    IT::TargetModified = s.target.modified;
+    Target.SetEnabled(true);
+    Target.SetKind(IT::TargetBaseKind);
+    DesignEngine::SetTarget(Target);
+
+    P::PutBackPostPeq();
+    for (PeqPointSettings& p : PostTargetPeqPoints)
+        p.SetEnabled(true);
+    const QString postName = s.postTarget.fileName;
+    int post = int(IT::PostTargetFileList.indexOf(postName));
+    if (post < 0 && !ModAEQSession::IsValidName(postName))
+        post = 0;
+    if (post >= 0) {
+        IT::PostTargetFileIndex = int16_t(post);
+    } else {
+        IT::PostTargetFileIndex = 0;
+        IT::SelectPostTargetFile(postName);
+    }
+    if (IT::PostTargetFileIndex < 0 || IT::PostTargetFileIndex >= IT::PostTargetFileList.size())
+        IT::PostTargetFileIndex = 0;
+    IT::PostTargetModified = s.postTarget.modified;
+    DesignEngine::SetPostTarget(PostTarget);
+
+    MainSettings.SetMaxBoost(s.main.MaxBoost);
+    DesignEngine::SetMaxBoost(double(std::lround(s.main.MaxBoost)));
+    LabelSelCorr_Click(s.main.CorrectionType);
+
+    P::PutBackMagnCorr();
+    P::PutBackPhaseCorr();
+    // automatic bands end off: the stored bands are the ones shown and used
+    MagnCorrection.SetAutoBands(false);
+    PhaseCorrection.SetAutoBands(false);
+    DesignEngine::SetMagnitudeCorrection(MagnCorrection);
+    DesignEngine::SetPhaseCorrection(PhaseCorrection);
+
+    P::PutBackAeqFir();
+    MaxLatency = std::round((Fir.Taps() - 48) * 0.0208333333333333 * 10) / 10;
+    if (!PhaseCorrection.Enabled() && Fir.AutoLatency()) {
+        Fir.SetLinearPhase(false);
+        Fir.SetMinimumPhase(false);
+    }
+    DesignEngine::SetFir(Fir);
+
+    P::PutBackAeqIir();
+    const int32_t most = ModAEQDevice::IirLimits();
+    if (Iir.FilterCount() > most)
+        Iir.SetFilterCount(most);
+    DesignEngine::SetIir(Iir);
+    DesignEngine::SetIrWindow(IrWindow);
+
+    // the grids and captions from the tables now held
+    if (PlotsMade() || Window.Registered()) {
+        const auto refill = [](TG::GridRowTable& table, Grid grid, const QString& a, const QString& b, const QString& c,
+                               bool fallback) {
+            const TG::GridRowTable saved = table;
+            GridTabModel& model = PageGrid(grid);
+            model.RemoveRow(true, 0);
+            if (saved.LastUsedRow < 0 && fallback)
+                DefaultRow(table, model, a, b, c);
+            else
+                RestoreRows(table, saved, model);
+        };
+        const QString off = Lang("StrOFF");
+        refill(TG::SmoothMagnTable, Grid::SmoothMagn, QStringLiteral("0"), QStringLiteral("24000"), off, true);
+        refill(TG::SmoothPhaseTable, Grid::SmoothPhase, QStringLiteral("0"), QStringLiteral("24000"), off, true);
+        refill(TG::EqTargetTable, Grid::EQTarget, {}, {}, {}, false);
+        refill(TG::TargetSegTable, Grid::TargetSeg, {}, {}, {}, false);
+        refill(TG::EqPostTargetTable, Grid::EQpostTarget, {}, {}, {}, false);
+        refill(TG::AeqMagnTable, Grid::AEQMagn, QStringLiteral("1000"), QStringLiteral("1/3"), QStringLiteral("100"), true);
+        refill(TG::AeqPhaseTable, Grid::AEQPhase, QStringLiteral("1000"), QStringLiteral("1/3"), QStringLiteral("100"), true);
+        for (int k = 0; k < 2; ++k) {
+            PageGrid(k == 0 ? Grid::AEQMagn : Grid::AEQPhase).BtnAutoCorr(false);
+            PageFace.autoBandsPressed[size_t(k)] = false;
+        }
+    }
+    PageFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + (IT::TargetModified ? QStringLiteral(" *") : QString());
+    PageFace.postFileCaption =
+        IT::PostTargetFileList.value(IT::PostTargetFileIndex) + (IT::PostTargetModified ? QStringLiteral(" *") : QString());
+    FillOptionControls();
+    LayoutSmoothPanel();
+    LayoutTargetPanel();
+    LayoutPostEqPanel();
+    LayoutCorrectionPanel();
+    for (int k = 0; k < 3 && PlotsMade(); ++k) {
+        Plot(k).setUcShowCursor(true);
+        Plot(k).setUcShowCursorPost(true);
+    }
+    Window.Call(&View::ShowFace);
+}
+
 void gAeq_DataAvailable()
 {
+    ListenPage::CurrentAeqSent = false;   // the design in the amplifier is no longer the one shown
     const AeqEngine& e = DesignEngine::Engine();
     // the traces go to the trace data; the plots and the IIR list follow in the deferred update
     MeasureResults::DataAvailable(e);

@@ -22,6 +22,10 @@
 #include <memory>
 #include <vector>
 
+namespace AeqFile {
+struct Settings;
+}
+
 class CalcPlotControl;
 class GridTabModel;
 
@@ -149,6 +153,10 @@ void OnPlotEvent(int plotIdx, const PlotEventArgs& args);
 // The whole page from the workspace files (or the defaults), one complete set to the engine,
 // then grids, option controls, panels and plots.
 void LoadWorkspace();
+// A stored correction's settings onto the page and to the engine (LoadEdit, after its checks):
+// mode, window, smoothing, target and post target (files chosen by name), boost, type (the
+// channel may refuse it), corrections with automatic bands off, FIR, IIR within the channel.
+void ApplyStoredCorrection(const AeqFile::Settings& settings);
 void FillOptionControls();
 // The engine's results into the plots, the proposed ranges and bands, the FIR and IIR results.
 void gAeq_DataAvailable();

@@ -8,6 +8,7 @@
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotShared.h"
+#include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQTabGrid.h"
@@ -540,51 +541,11 @@ void FillFileMenu(bool post)
     menu.checkOnly(post ? IT::PostTargetFileIndex : IT::TargetFileIndex);
 }
 
-// A name the target lists can hold as a file of their folder: one plain component, not a
-// list entry of its own and no device name.
-static bool SaveName(const QString& name)
-{
-    static const QStringList reserved = {"FLAT", "AUTO", "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4",
-                                         "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5",
-                                         "LPT6", "LPT7", "LPT8", "LPT9"};
-    return !name.trimmed().isEmpty() && IT::IsPlainName(name) && !reserved.contains(name.trimmed(), Qt::CaseInsensitive);
-}
-
 void SaveCurve(int mode)
 {
+    // the name dialog saves the curve under a plain name and selects it
     SaveDialogMode = int16_t(mode);
-    const bool post = mode == 1;
-    const QString folder = post ? IT::PostTargetFolder() : IT::TargetFolder();
-    if (!IT::EnsureFolder(folder))
-        return;
-    Dialogs::FileRequest request;
-    request.save = true;   // the dialog asks before it replaces a file
-    request.title = Lang(post ? "StrCaptionSave_1" : "StrCaptionSave_0");
-    request.initialFolder = folder;
-    request.filter = QStringLiteral("Text (*.txt)|*.txt");
-    const auto choice = Dialogs::FileDialog(request);
-    if (!choice)
-        return;
-    const QFileInfo info(choice->fullPath);
-    QString name = info.fileName();
-    if (name.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-        name.chop(4);
-    // the file stays in its folder, under a name of one plain component
-    if (QDir(info.absolutePath()).canonicalPath() != QDir(folder).canonicalPath() || !SaveName(name)) {
-        Dialogs::MsgBox(Lang("StrWrongValue") + QStringLiteral(": ") + choice->fileName, Dialogs::Exclamation,
-                        request.title);
-        return;
-    }
-    if (post) {
-        IT::SelectPostTargetFile(name);
-        if (IT::PostTargetFileList.value(IT::PostTargetFileIndex) == name)
-            PageFace.postFileCaption = name;
-    } else {
-        IT::SelectTargetFile(name);
-        if (IT::TargetFileList.value(IT::TargetFileIndex) == name)
-            PageFace.fileCaption = name;
-    }
-    Changed();
+    AeqSaveDialog::Show(mode == 1 ? AeqSaveDialog::PostTargetCurve : AeqSaveDialog::TargetCurve);
 }
 
 } // namespace DesignPage

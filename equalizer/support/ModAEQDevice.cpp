@@ -10,7 +10,7 @@
 #include "equalizer/app/WarningDialog.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignPage.h"
-#include "equalizer/sessions/ListenPage.h"
+#include "equalizer/sessions/StoredAeq.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 
@@ -217,7 +217,7 @@ void UploadAeq(int16_t device, int16_t channel, int16_t selector)
     if (wantFir && firState != NoStage) {
         std::vector<double> taps;
         if (listen) {
-            for (int32_t w : ListenPage::StoredFirWords)
+            for (int32_t w : StoredAeq::Taps)
                 taps.push_back(w <= 0x7FFFFF ? w / TapOne : -((0x1000000 - w) / TapOne));
         } else {
             taps = DesignPage::AeqFirTaps;
@@ -238,8 +238,8 @@ void UploadAeq(int16_t device, int16_t channel, int16_t selector)
         }
     }
     if (wantIir && iirState != NoStage) {
-        const bool sent = listen ? BuildAeqIirMessage(device, channel, ListenPage::StoredIirFrequencies,
-                                                      ListenPage::StoredIirGains, ListenPage::StoredIirQs)
+        const bool sent = listen ? BuildAeqIirMessage(device, channel, StoredAeq::Frequencies,
+                                                      StoredAeq::Gains, StoredAeq::Qs)
                                  : BuildAeqIirMessage(device, channel, DesignPage::AeqIirFrequencies,
                                                       DesignPage::AeqIirGains, DesignPage::AeqIirQs);
         if (!sent) {

@@ -128,23 +128,33 @@ QString TmpPath(const QString& name)
 
 // ---- writers --------------------------------------------------------------------------
 
-bool SaveDeviceTmp()
+void CaptureDevice()
 {
     DeviceView.Channel = ModMain::AeqChannel;
     DeviceView.ShowMagnBands = Flag(DesignPage::ShowMagnBands);
     DeviceView.ShowPhaseBands = Flag(DesignPage::ShowPhaseBands);
     DeviceView.ProjectTag = DesignPage::ProjectTag;
+}
+
+bool SaveDeviceTmp()
+{
+    CaptureDevice();
     return Write(TmpPath(QStringLiteral("Device.tmp")), WR::Encode(DeviceView));
+}
+
+void CaptureParam()
+{
+    const AeqMainSettings& s = DesignPage::MainSettings;
+    Main = WR::MainRecord{s.Mode(), s.CorrectionType(), s.MaxBoost()};
 }
 
 bool SaveParamTmp()
 {
-    const AeqMainSettings& s = DesignPage::MainSettings;
-    Main = WR::MainRecord{s.Mode(), s.CorrectionType(), s.MaxBoost()};
+    CaptureParam();
     return Write(TmpPath(QStringLiteral("Param.tmp")), WR::Encode(Main));
 }
 
-bool SaveIrCutParamTmp()
+void CaptureIrCutParam()
 {
     const IrWindowSettings& s = DesignPage::IrWindow;
     // Extra1..4 and ExtraLong are members the program only carries: they keep what was read
@@ -154,25 +164,40 @@ bool SaveIrCutParamTmp()
     IrWindow.WindowStartAlt = s.StartMode1();
     IrWindow.WindowEndAlt = s.EndMode1();
     IrWindow.TaperPercent = s.TaperPercent();
+}
+
+bool SaveIrCutParamTmp()
+{
+    CaptureIrCutParam();
     return Write(TmpPath(QStringLiteral("IrCutParam.tmp")), WR::Encode(IrWindow));
 }
 
-bool SaveAeqFirTmp()
+void CaptureAeqFir()
 {
     const FirSettings& s = DesignPage::Fir;
     Fir = WR::FirRecord{s.Taps(), s.Latency(), Flag(s.MinimumPhase()), Flag(s.LinearPhase()), Flag(s.AutoLatency()),
                         Flag(s.MinimizeLatency()), Flag(s.MinimizeError())};
+}
+
+bool SaveAeqFirTmp()
+{
+    CaptureAeqFir();
     return Write(TmpPath(QStringLiteral("AeqFir.tmp")), WR::Encode(Fir));
+}
+
+void CaptureAeqIir()
+{
+    const IirSettings& s = DesignPage::Iir;
+    Iir = WR::IirRecord{s.SampleRate(), s.FilterCount(), s.MaxGain(), s.MinGain(), DesignPage::ResetUnusedFilters};
 }
 
 bool SaveAeqIirTmp()
 {
-    const IirSettings& s = DesignPage::Iir;
-    Iir = WR::IirRecord{s.SampleRate(), s.FilterCount(), s.MaxGain(), s.MinGain(), DesignPage::ResetUnusedFilters};
+    CaptureAeqIir();
     return Write(TmpPath(QStringLiteral("AeqIir.tmp")), WR::Encode(Iir));
 }
 
-bool SavePeqTmp()
+void CapturePeq()
 {
     namespace IT = ModAEQImportTarget;
     const TargetSettings& t = DesignPage::Target;
@@ -185,11 +210,16 @@ bool SavePeqTmp()
     Peq.fileIndex = IT::TargetFileIndex;
     Peq.fileName = ListEntry(IT::TargetFileList, IT::TargetFileIndex);
     Peq.segments = IT::TargetSegmentArrays;
-    IT::SavedTargetSegmentArrays = IT::TargetSegmentArrays;
+}
+
+bool SavePeqTmp()
+{
+    CapturePeq();
+    ModAEQImportTarget::SavedTargetSegmentArrays = ModAEQImportTarget::TargetSegmentArrays;
     return Write(TmpPath(QStringLiteral("Peq.tmp")), WR::Encode(Peq));
 }
 
-bool SavePostPeqTmp()
+void CapturePostPeq()
 {
     namespace IT = ModAEQImportTarget;
     for (size_t i = 0; i < PostPeq.points.size(); ++i)
@@ -198,33 +228,73 @@ bool SavePostPeqTmp()
     PostPeq.modified = IT::PostTargetModified;
     PostPeq.fileIndex = IT::PostTargetFileIndex;
     PostPeq.fileName = ListEntry(IT::PostTargetFileList, IT::PostTargetFileIndex);
+}
+
+bool SavePostPeqTmp()
+{
+    CapturePostPeq();
     return Write(TmpPath(QStringLiteral("PostPeq.tmp")), WR::Encode(PostPeq));
+}
+
+void CaptureMagnCorr()
+{
+    MagnCorr = CorrectionOf(DesignPage::MagnCorrection, DesignPage::MagnBands, ModAEQTabGrid::AeqMagnTable);
 }
 
 bool SaveMagnCorrTmp()
 {
-    MagnCorr = CorrectionOf(DesignPage::MagnCorrection, DesignPage::MagnBands, ModAEQTabGrid::AeqMagnTable);
+    CaptureMagnCorr();
     return Write(TmpPath(QStringLiteral("MagnCorr.tmp")), WR::Encode(MagnCorr, WR::MagnCorrVersion));
+}
+
+void CapturePhaseCorr()
+{
+    PhaseCorr = CorrectionOf(DesignPage::PhaseCorrection, DesignPage::PhaseBands, ModAEQTabGrid::AeqPhaseTable);
 }
 
 bool SavePhaseCorrTmp()
 {
-    PhaseCorr = CorrectionOf(DesignPage::PhaseCorrection, DesignPage::PhaseBands, ModAEQTabGrid::AeqPhaseTable);
+    CapturePhaseCorr();
     return Write(TmpPath(QStringLiteral("PhaseCorr.tmp")), WR::Encode(PhaseCorr, WR::PhaseCorrVersion));
+}
+
+void CaptureSmoothMagn()
+{
+    SmoothMagn = SmoothOf(DesignPage::SmoothMagnStarts, DesignPage::SmoothMagnStops, DesignPage::SmoothMagnWidths,
+                          ModAEQTabGrid::SmoothMagnTable);
 }
 
 bool SaveSmoothMagnTmp()
 {
-    SmoothMagn = SmoothOf(DesignPage::SmoothMagnStarts, DesignPage::SmoothMagnStops, DesignPage::SmoothMagnWidths,
-                          ModAEQTabGrid::SmoothMagnTable);
+    CaptureSmoothMagn();
     return Write(TmpPath(QStringLiteral("SmoothMagn.tmp")), WR::Encode(SmoothMagn, WR::SmoothMagnVersion));
+}
+
+void CaptureSmoothPhase()
+{
+    SmoothPhase = SmoothOf(DesignPage::SmoothPhaseStarts, DesignPage::SmoothPhaseStops, DesignPage::SmoothPhaseWidths,
+                           ModAEQTabGrid::SmoothPhaseTable);
 }
 
 bool SaveSmoothPhaseTmp()
 {
-    SmoothPhase = SmoothOf(DesignPage::SmoothPhaseStarts, DesignPage::SmoothPhaseStops, DesignPage::SmoothPhaseWidths,
-                           ModAEQTabGrid::SmoothPhaseTable);
+    CaptureSmoothPhase();
     return Write(TmpPath(QStringLiteral("SmoothPhase.tmp")), WR::Encode(SmoothPhase, WR::SmoothPhaseVersion));
+}
+
+void CaptureSettings()
+{
+    CaptureDevice();
+    CaptureParam();
+    CaptureIrCutParam();
+    CaptureAeqFir();
+    CaptureAeqIir();
+    CapturePeq();
+    CapturePostPeq();
+    CaptureMagnCorr();
+    CapturePhaseCorr();
+    CaptureSmoothMagn();
+    CaptureSmoothPhase();
 }
 
 // ---- readers --------------------------------------------------------------------------

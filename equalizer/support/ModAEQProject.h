@@ -33,6 +33,10 @@ inline QString StoredSessionName;   // the name LoadSessionTmp read
 // EqFolder + "\Tmp\" + name.
 QString TmpPath(const QString& name);
 
+// The live settings objects, tables and arrays into the eleven images, nothing written (what
+// a stored correction keeps beside its block).
+void CaptureSettings();
+
 // Writers (true when the file was written) and readers of the eleven workspace files.
 bool SaveDeviceTmp();
 bool SaveParamTmp();

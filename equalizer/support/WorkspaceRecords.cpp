@@ -95,6 +95,12 @@ void Fields(Walk& w, IirRecord& r)
 }
 
 template <class Walk>
+void Fields(Walk& w, TargetRecord& r)
+{
+    w(r.Enabled, r.Level, r.Kind);
+}
+
+template <class Walk>
 void Fields(Walk& w, PeqPointRecords& points)
 {
     for (PeqPointRecord& p : points)
@@ -104,7 +110,7 @@ void Fields(Walk& w, PeqPointRecords& points)
 template <class Walk>
 void Fields(Walk& w, PeqImage& r)
 {
-    w(r.target.Enabled, r.target.Level, r.target.Kind);
+    Fields(w, r.target);
     Fields(w, r.points);
     w.Grid(r.eqTable, ModAEQTabGrid::PeqMaxRow);
     w.Grid(r.segTable, ModAEQTabGrid::SegmentMaxRow);
@@ -240,19 +246,28 @@ bool ReadGridTable(QDataStream& in, int16_t maxRow, GridRowTable& table)
     return true;
 }
 
-void WriteSegmentArrays(QDataStream& out, const SegmentArrays& arrays)
+void WriteSegmentArrays(QDataStream& out, const SegmentArrays& arrays, BoundWidth width)
 {
     const size_t count = arrays.starts.size();
-    out << int16_t(int(count) - 1);
+    if (width == BoundWidth::Bits32)
+        out << int32_t(int(count) - 1);
+    else
+        out << int16_t(int(count) - 1);
     for (const std::vector<double>* a : {&arrays.starts, &arrays.stops, &arrays.values})
         for (size_t i = 0; i < count; ++i)
             out << (i < a->size() ? (*a)[i] : 0.0);
 }
 
-bool ReadSegmentArrays(QDataStream& in, int maxCount, SegmentArrays& arrays)
+bool ReadSegmentArrays(QDataStream& in, int maxCount, SegmentArrays& arrays, BoundWidth width)
 {
-    int16_t upper = 0;
-    in >> upper;
+    int32_t upper = 0;
+    if (width == BoundWidth::Bits32) {
+        in >> upper;
+    } else {
+        int16_t shortUpper = 0;
+        in >> shortUpper;
+        upper = shortUpper;
+    }
     if (!Ok(in) || upper < 0 || upper + 1 > maxCount)
         return false;
     SegmentArrays read;
@@ -266,6 +281,38 @@ bool ReadSegmentArrays(QDataStream& in, int maxCount, SegmentArrays& arrays)
     arrays = std::move(read);
     return true;
 }
+
+template <class R>
+void WriteSection(QDataStream& out, const R& record)
+{
+    FieldWriter walk{out};
+    Fields(walk, const_cast<R&>(record));
+}
+
+template <class R>
+bool ReadSection(QDataStream& in, R& record)
+{
+    R read = record;
+    FieldReader walk{in};
+    Fields(walk, read);
+    if (!walk.ok || !Ok(in))
+        return false;
+    record = std::move(read);
+    return true;
+}
+
+#define WR_SECTION(R)                                        \
+    template void WriteSection<R>(QDataStream&, const R&); \
+    template bool ReadSection<R>(QDataStream&, R&);
+WR_SECTION(DeviceViewRecord)
+WR_SECTION(MainRecord)
+WR_SECTION(IrWindowRecord)
+WR_SECTION(FirRecord)
+WR_SECTION(TargetRecord)
+WR_SECTION(PeqPointRecords)
+WR_SECTION(PostPeqImage)
+WR_SECTION(CorrectionImage)
+#undef WR_SECTION
 
 // ---- the files -------------------------------------------------------------------------
 
@@ -316,15 +363,40 @@ std::optional<SmoothImage> DecodeSmooth(const QByteArray& bytes, int16_t version
 
 std::optional<AsioChoice> DecodeAsio(const QByteArray& bytes) { return DecodeFields<AsioChoice>(bytes, AsioVersion); }
 
+void WriteIrBody(QDataStream& out, const IrImage& ir)
+{
+    const size_t count = ir.array1.size();
+    out << int32_t(int64_t(count) - 1);
+    for (const std::vector<double>* a : {&ir.array1, &ir.array2, &ir.array3})
+        for (size_t i = 0; i < count; ++i)
+            out << (i < a->size() ? (*a)[i] : 0.0);
+    WriteCountedName(out, ir.name);
+}
+
+bool ReadIrBody(QDataStream& in, IrImage& ir)
+{
+    int32_t upper = 0;
+    in >> upper;
+    // the arrays must fit in what is left before anything is sized by n
+    const qint64 left = in.device() ? in.device()->bytesAvailable() : 0;
+    if (!Ok(in) || upper < 0 || (int64_t(upper) + 1) * 24 > left)
+        return false;
+    IrImage read;
+    for (std::vector<double>* a : {&read.array1, &read.array2, &read.array3}) {
+        a->resize(size_t(upper) + 1);
+        for (double& v : *a)
+            in >> v;
+    }
+    if (!Ok(in) || !ReadCountedName(in, read.name))
+        return false;
+    ir = std::move(read);
+    return true;
+}
+
 QByteArray Encode(const IrImage& ir)
 {
     Writer w(IrVersion);
-    const size_t count = ir.array1.size();
-    w.out << int32_t(int64_t(count) - 1);
-    for (const std::vector<double>* a : {&ir.array1, &ir.array2, &ir.array3})
-        for (size_t i = 0; i < count; ++i)
-            w.out << (i < a->size() ? (*a)[i] : 0.0);
-    WriteCountedName(w.out, ir.name);
+    WriteIrBody(w.out, ir);
     return w.bytes;
 }
 
@@ -333,18 +405,8 @@ std::optional<IrImage> DecodeIr(const QByteArray& bytes)
     Reader rd(bytes, IrVersion);
     if (!rd.versionOk)
         return std::nullopt;
-    int32_t upper = 0;
-    rd.in >> upper;
-    // the arrays must fit in what is left of the file before anything is sized by n
-    if (!Ok(rd.in) || upper < 0 || (int64_t(upper) + 1) * 24 > bytes.size() - 6)
-        return std::nullopt;
     IrImage ir;
-    for (std::vector<double>* a : {&ir.array1, &ir.array2, &ir.array3}) {
-        a->resize(size_t(upper) + 1);
-        for (double& v : *a)
-            rd.in >> v;
-    }
-    if (!Ok(rd.in) || !ReadCountedName(rd.in, ir.name))
+    if (!ReadIrBody(rd.in, ir))
         return std::nullopt;
     return Done(rd, ir);
 }

@@ -47,8 +47,10 @@ struct SegmentArrays {
     std::vector<double> starts, stops, values;
     bool operator==(const SegmentArrays&) const = default;
 };
-void WriteSegmentArrays(QDataStream& out, const SegmentArrays& arrays);
-bool ReadSegmentArrays(QDataStream& in, int maxCount, SegmentArrays& arrays);
+// The workspace files store m in 16 bits; a correction file (.aeq) stores it in 32.
+enum class BoundWidth { Bits16, Bits32 };
+void WriteSegmentArrays(QDataStream& out, const SegmentArrays& arrays, BoundWidth width = BoundWidth::Bits16);
+bool ReadSegmentArrays(QDataStream& in, int maxCount, SegmentArrays& arrays, BoundWidth width = BoundWidth::Bits16);
 
 // ---- the files -------------------------------------------------------------------------
 
@@ -169,6 +171,15 @@ std::optional<PostPeqImage> DecodePostPeq(const QByteArray& bytes);
 std::optional<CorrectionImage> DecodeCorrection(const QByteArray& bytes, int16_t version);
 std::optional<SmoothImage> DecodeSmooth(const QByteArray& bytes, int16_t version);
 
+// A record as a section of another file: its fields without a version word, in the same
+// order as its own file. ReadSection leaves the record as it was when the stream is short or
+// a grid table is inconsistent. Defined for DeviceViewRecord, MainRecord, IrWindowRecord,
+// FirRecord, TargetRecord, PeqPointRecords, PostPeqImage and CorrectionImage.
+template <class R>
+void WriteSection(QDataStream& out, const R& record);
+template <class R>
+bool ReadSection(QDataStream& in, R& record);
+
 // "\Tmp\Ir.tmp", "\Tmp\IrVerify.tmp" and the exported "*.air": version 2, the 32-bit upper
 // bound n, three arrays of n + 1 doubles (frequency grid, first and second response), name.
 struct IrImage {
@@ -180,6 +191,10 @@ constexpr int16_t IrVersion = 2;
 // The arrays must hold at least as many values as the first; n is the first's upper bound.
 QByteArray Encode(const IrImage& ir);
 std::optional<IrImage> DecodeIr(const QByteArray& bytes);
+// The same without the version word, as a section of another file. The reader refuses arrays
+// longer than the bytes left in the stream's device.
+void WriteIrBody(QDataStream& out, const IrImage& ir);
+bool ReadIrBody(QDataStream& in, IrImage& ir);
 
 // "\Tmp\extra.tmp": version 14, then the session name to the end of the file.
 constexpr int16_t SessionVersion = 14;

@@ -33,6 +33,8 @@ namespace {
 using S = GalleryScene;
 namespace DP = DesignPage;
 
+} // namespace
+
 // A room-like response on 0 .. 24000 Hz: a bass bump, a presence dip, the high end falling,
 // and the phase of a short delay (Hz, dB, degrees).
 void WriteWorkspaceResponse()
@@ -49,6 +51,8 @@ void WriteWorkspaceResponse()
     QDir().mkpath(ModAEQProject::TmpPath(QString()));
     ModAEQProject::SaveIrTmp(QStringLiteral("Gallery"), f, db, deg);
 }
+
+namespace {
 
 // Lets the engine deliver what the last edits asked for.
 void AwaitEngine()

@@ -807,6 +807,7 @@ const std::vector<GalleryEntry>& GalleryEntries()
         entries.insert(entries.end(), MeasureEntries().begin(), MeasureEntries().end());
         entries.insert(entries.end(), DesignEntries().begin(), DesignEntries().end());
         entries.insert(entries.end(), CalibrationViewEntries().begin(), CalibrationViewEntries().end());
+        entries.insert(entries.end(), SessionEntries().begin(), SessionEntries().end());
         return entries;
     }();
     return all;

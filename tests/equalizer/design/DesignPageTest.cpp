@@ -8,6 +8,7 @@
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/plot/CalcPlotControl.h"
@@ -411,7 +412,8 @@ TEST_F(DesignPageTest, NumberTextsAreWrittenOneWayAndReadBothWays)
 
 namespace {
 
-// The save button keeps the file in its folder under one plain name, and makes it the choice.
+// The save button's name dialog keeps the file in its folder under one plain name, and makes
+// it the choice.
 TEST_F(DesignPageTest, SavedTargetStaysInItsFolderUnderAPlainName)
 {
     Start();
@@ -419,19 +421,19 @@ TEST_F(DesignPageTest, SavedTargetStaysInItsFolderUnderAPlainName)
     DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
     const QString folder = ModAEQImportTarget::TargetFolder();
     const struct {
-        QString path;
+        QString name;
         bool saved;
-    } cases[] = {{folder + "/../Escape.txt", false}, {folder + "/FLAT.txt", false}, {folder + "/nul.txt", false},
-                 {root.path() + "/Elsewhere.txt", false}, {folder + "/Warm room.txt", true}};
+    } cases[] = {{"../Escape", false}, {"FLAT", false}, {"a/b", false}, {"  ", false}, {"  Warm room ", true}};
     for (const auto& c : cases) {
         boxes.shown.clear();
-        boxes.files.push_back(Dialogs::FileChoice{c.path, QFileInfo(c.path).fileName()});
-        DP::SaveCurve(0);
-        EXPECT_EQ(QFile::exists(c.path), c.saved) << c.path.toStdString();
-        EXPECT_EQ(boxes.shown.empty(), c.saved) << c.path.toStdString();   // a refusal is told
+        boxes.answers.push_back(Dialogs::Yes);   // FLAT exists: the question comes first
+        QString name = c.name;
+        EXPECT_EQ(AeqSaveDialog::Perform(AeqSaveDialog::TargetCurve, name), c.saved) << c.name.toStdString();
+        EXPECT_EQ(boxes.shown.empty(), c.saved) << c.name.toStdString();   // a refusal is told
+        boxes.answers.clear();
     }
-    ASSERT_FALSE(boxes.fileRequests.empty());
-    EXPECT_TRUE(boxes.fileRequests.back().save);
+    EXPECT_TRUE(QFile::exists(folder + "/Warm room.txt"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Warm room.txt"});
     EXPECT_EQ(DP::PageFace.fileCaption, "Warm room");
     EXPECT_EQ(ModAEQImportTarget::TargetModified, 0);
     EXPECT_EQ(ModAEQImportTarget::TargetFileList.value(ModAEQImportTarget::TargetFileIndex), "Warm room");

@@ -6,7 +6,7 @@
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/WarningDialog.h"
 #include "equalizer/design/DesignPage.h"
-#include "equalizer/sessions/ListenPage.h"
+#include "equalizer/sessions/StoredAeq.h"
 #include "equalizer/support/ModAEQDevice.h"
 
 namespace {
@@ -149,9 +149,9 @@ TEST_F(UploadTest, LockedPartsAreRefusedAndAFailedQueryOrSendIsNoSuccess)
 
     // on the LISTEN page no success message
     eq.Run([] { PageSelection::CurrentPage = 3; });
-    ListenPage::StoredIirFrequencies = {500};
-    ListenPage::StoredIirGains = {30};
-    ListenPage::StoredIirQs = {16};
+    StoredAeq::Frequencies = {500};
+    StoredAeq::Gains = {30};
+    StoredAeq::Qs = {16};
     boxes.shown.clear();
     Upload(OutputChannel, D::UploadIir);
     EXPECT_TRUE(boxes.shown.empty());

@@ -19,8 +19,7 @@ using namespace SpeakerLayout;
 using Placeholders::Id;
 using Placeholders::Reached;
 
-bool ValidSlot(int16_t device) { return device >= 0 && device < ModVar::DeviceSlots; }
-bool LibraryEntry(int entry) { return entry >= 1 && entry <= Entries; }
+using ModDevice::ValidSlot;
 
 const QString Generic = QStringLiteral("GENERIC");
 const QString Empty = QStringLiteral("EMPTY");

@@ -59,8 +59,6 @@ QString Lang(const char* key)
     return ModLanguage::LangText(QString::fromLatin1(key));
 }
 
-constexpr std::array<double, 10> DefaultPeqFrequencies{31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
-
 void DefaultPoint(PeqPointSettings& p, double frequency, bool enabled)
 {
     p.SetEnabled(enabled);

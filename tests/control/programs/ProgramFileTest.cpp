@@ -19,7 +19,7 @@ namespace {
 
 namespace Map = DeviceMemoryMap;
 
-QByteArray Pattern(int length, int seed)
+QByteArray ProgramPattern(int length, int seed)
 {
     QByteArray bytes(length, '\0');
     for (int i = 0; i < length; ++i)
@@ -51,7 +51,7 @@ public:
         for (int c = 0; c < 16; ++c)
             for (int t = 0; t < 512; ++t)
                 state.Tap(c, t) = (c * 7919 + t * 104729) & 0xFFFFFF;
-        ModCalibrate::UnpackChannelSpeakerData(Dev, Pattern(ModCalibrate::ChannelSpeakerSectionSize, 5));
+        ModCalibrate::UnpackChannelSpeakerData(Dev, ProgramPattern(ModCalibrate::ChannelSpeakerSectionSize, 5));
     }
 
     QString Save(const QString& name)
@@ -101,7 +101,7 @@ TEST_F(ProgramFiles, ASavedProgramLoadsIntoAnotherAmplifierByteForByteWithoutThe
             ASSERT_EQ(FirTapWord::Pattern(ModVar::DeviceStates[second].Tap(c, t)),
                       FirTapWord::Pattern(ModVar::DeviceStates[Dev].Tap(c, t)))
                 << "channel " << c << " tap " << t;
-    EXPECT_EQ(ModCalibrate::PackChannelSpeakerData(second), Pattern(ModCalibrate::ChannelSpeakerSectionSize, 5));
+    EXPECT_EQ(ModCalibrate::PackChannelSpeakerData(second), ProgramPattern(ModCalibrate::ChannelSpeakerSectionSize, 5));
     EXPECT_EQ(other->ReadMemory(Map::ParamAddress, 2304), file.image.mid(192, 2304).replace(0, 16, "LIVE SET        "));
     EXPECT_EQ(other->ReadMemory(Map::FirBase, 16 * 1536), file.image.mid(Map::FirBase, 16 * 1536));
     const auto frames = other->Frames();

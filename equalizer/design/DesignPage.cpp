@@ -8,6 +8,7 @@
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PlotView.h"
 #include "equalizer/design/DesignEngine.h"
+#include "equalizer/design/DesignPanels.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotTraces.h"
@@ -54,10 +55,7 @@ PageObjects& Objects()
     return objects;
 }
 
-QString Lang(const char* key)
-{
-    return ModLanguage::LangText(QString::fromLatin1(key));
-}
+using Panels::Lang;
 
 void DefaultPoint(PeqPointSettings& p, double frequency, bool enabled)
 {

@@ -50,6 +50,9 @@ function(qta_unity target)
   if(QTA_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                                                UNITY_BUILD_BATCH_SIZE ${QTA_UNITY_BATCH_SIZE})
+    # GCC takes every .cpp of a batch for a header and warns about each test deriving from a
+    # fixture in an anonymous namespace; within one unit that is no fault.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 

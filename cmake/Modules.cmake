@@ -3,8 +3,9 @@
 # subsystem folder is logic and must not need QtWidgets.
 # OBJECT makes an object library: every object is linked, so that code which registers itself
 # from a static object (the emulator's command handlers) is never dropped by the linker.
+# FILE_BY_FILE keeps the library out of the unity build (see qta_unity).
 function(qta_library name)
-  cmake_parse_arguments(A "EXCLUDE_UI;ONLY_UI;OBJECT" "" "GLOB;LINKS" ${ARGN})
+  cmake_parse_arguments(A "EXCLUDE_UI;ONLY_UI;OBJECT;FILE_BY_FILE" "" "GLOB;LINKS" ${ARGN})
   set(sources)
   foreach(pattern ${A_GLOB})
     # Headers are listed too, so that automoc sees header-only QObject classes.
@@ -36,6 +37,23 @@ function(qta_library name)
   endif()
   target_link_libraries(${name} PUBLIC ${A_LINKS})
   qta_precompile(${name})
+  if(NOT A_FILE_BY_FILE)
+    qta_unity(${name})
+  endif()
+endfunction()
+
+# Compiles the target's .cpp files in batches of QTA_UNITY_BATCH_SIZE per unit (QTA_UNITY_BUILD).
+# Names at file scope (anonymous namespaces, statics) of one target share a unit: two files that
+# both define one show as a "redefinition" naming both files. Rename one, or fold real copies
+# into a shared helper; SKIP_UNITY_BUILD_INCLUSION on a source is the last resort.
+function(qta_unity target)
+  if(QTA_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                                               UNITY_BUILD_BATCH_SIZE ${QTA_UNITY_BATCH_SIZE})
+    # GCC takes every .cpp of a batch for a header and warns about each test deriving from a
+    # fixture in an anonymous namespace; within one unit that is no fault.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # Precompiled headers and the compiler cache exclude each other (a precompiled header differs
@@ -93,6 +111,7 @@ function(qta_add_test_dirs root)
     target_link_libraries(${exe} PRIVATE qta_test_support ${A_LINKS})
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     qta_precompile(${exe})
+    qta_unity(${exe})
     qta_test_code(${exe})
     qta_link_every_module(${exe})
     # One test entry per program, its tests run shuffled in one process: state one test leaves

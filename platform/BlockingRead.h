@@ -12,6 +12,8 @@ class QIODevice;
 // so it cannot be taken for the start of the next one). alive() false ends the wait early; it is
 // asked at least every PollMs, so another thread can end a long wait through it.
 constexpr int PollMs = 50;
+// Both links: a frame that cannot leave within this time fails.
+constexpr int LinkWriteTimeoutMs = 1000;
 
 int ReadExactly(QIODevice& device, QByteArray& pending, QByteArray& buffer, int timeoutMs,
                 const std::function<bool()>& alive);

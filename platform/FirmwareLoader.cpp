@@ -32,7 +32,7 @@ using namespace FirmwareWire;
 constexpr int ConnectTimeoutMs = 3000;
 constexpr int ReplyTimeoutMs = 2000;       // hello, begin and data frames
 constexpr int EraseTimeoutMs = 30000;      // a whole flash erase
-constexpr int WriteTimeoutMs = 10000;      // one write piece, and the final check
+constexpr int FlashWriteTimeoutMs = 10000;      // one write piece, and the final check
 constexpr int WritePiece = 64 * 1024;      // image bytes programmed per Write frame
 constexpr int LanDataPiece = MaxData;
 // About 46 ms on the line at 115200 baud, so progress still moves several times a second.
@@ -216,13 +216,13 @@ public:
             QByteArray payload(8, '\0');
             PutU32(payload, 0, uint32_t(offset));
             PutU32(payload, 4, uint32_t(length));
-            if (const int r = Exchange(Write, payload, WriteTimeoutMs))
+            if (const int r = Exchange(Write, payload, FlashWriteTimeoutMs))
                 return r;
             Progress(" Writing FLASH...", SendingShare + int((offset + length) * (99 - SendingShare) / size));
         }
         // The amplifier restarts into the new firmware as it finishes: a lost reply here may
         // follow a finished update, which the caller must not report as a plain failure.
-        if (const int r = Exchange(Finish, {}, WriteTimeoutMs))
+        if (const int r = Exchange(Finish, {}, FlashWriteTimeoutMs))
             return r == TimedOut ? FinishUnconfirmed : r;
         Progress(" Firmware loaded", 100);
         return Ok;

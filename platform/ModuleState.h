@@ -9,7 +9,8 @@
 // ResetAllModules() then reaches every module linked into the program, so a new module cannot
 // be left out of a hand-kept list. The test main calls it before every test. A Reset touches
 // its own module's state only (never another module's, never a registered view), so the order
-// in which modules registered does not matter.
+// in which modules registered does not matter. The registration's name is numbered by
+// __COUNTER__, so that several modules' .cpp files may share one unity-build unit.
 #pragma once
 
 #include <utility>
@@ -33,4 +34,4 @@ void ResetAllModules();
 #define QTA_MODULE_RESET_JOIN2(a, b) a##b
 #define QTA_MODULE_RESET_JOIN(a, b) QTA_MODULE_RESET_JOIN2(a, b)
 #define QTA_MODULE_RESET(Module)                                                                                  \
-    static const ModuleState::Registration QTA_MODULE_RESET_JOIN(qtaModuleReset_, __LINE__)(#Module, &Module::Reset)
+    static const ModuleState::Registration QTA_MODULE_RESET_JOIN(qtaModuleReset_, __COUNTER__)(#Module, &Module::Reset)

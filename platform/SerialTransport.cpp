@@ -39,8 +39,6 @@ bool NaturalLess(const QString& a, const QString& b)
     return na < nb;
 }
 
-constexpr int WriteTimeoutMs = 1000;    // a frame that cannot leave within this time fails
-
 bool IsPseudoTerminal(const QString& path)
 {
     return path.startsWith(QLatin1String("/dev/pts/"));
@@ -119,7 +117,7 @@ int SerialTransport::Write(const QByteArray& frame)
     QSerialPort* port = port_.get();
     port->flush();
     const bool written = LinkWait::Until([port] { return port->bytesToWrite() == 0 || !port->isOpen(); },
-                                         QDeadlineTimer(WriteTimeoutMs, Qt::PreciseTimer),
+                                         QDeadlineTimer(LinkWriteTimeoutMs, Qt::PreciseTimer),
                                          [port](int ms) { return port->waitForBytesWritten(ms); });
     return written && port->isOpen() && port->bytesToWrite() == 0 ? 0 : -1;
 }

@@ -102,10 +102,6 @@ private:
     std::map<int, QString> answering_;
 };
 
-namespace {
-constexpr int WriteTimeoutMs = 1000;    // a frame that cannot leave within this time fails
-} // namespace
-
 TcpTransport::TcpTransport(QObject* parent) : QObject(parent) {}
 
 TcpTransport::~TcpTransport() = default;
@@ -172,7 +168,7 @@ int TcpTransport::Send(int slot, const QByteArray& frame)
     if (socket->write(rest) != rest.size())
         return -1;
     socket->flush();
-    const QDeadlineTimer deadline(WriteTimeoutMs, Qt::PreciseTimer);
+    const QDeadlineTimer deadline(LinkWriteTimeoutMs, Qt::PreciseTimer);
     const bool written = LinkWait::Until(
         [socket] { return socket->bytesToWrite() == 0 || socket->state() != QAbstractSocket::ConnectedState; },
         deadline, [socket](int ms) { return socket->waitForBytesWritten(ms); });
@@ -224,7 +220,7 @@ void TcpTransport::Disconnect(int slot)
     socket->disconnectFromHost();
     // Only bytes still leaving keep the socket closing for a while.
     LinkWait::Until([socket] { return socket->state() == QAbstractSocket::UnconnectedState; },
-                    QDeadlineTimer(WriteTimeoutMs, Qt::PreciseTimer), [socket](int ms) { return socket->waitForDisconnected(ms); });
+                    QDeadlineTimer(LinkWriteTimeoutMs, Qt::PreciseTimer), [socket](int ms) { return socket->waitForDisconnected(ms); });
     socket->abort();
     sockets_[static_cast<size_t>(slot)].reset();
     pending_[static_cast<size_t>(slot)].clear();

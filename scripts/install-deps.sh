@@ -3,7 +3,7 @@
 # Does nothing (and asks no package server) when everything is already there.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libfftw3-dev portaudio19-dev

@@ -36,6 +36,9 @@ inline int16_t UsbComPort = 1;
 
 inline std::array<InfoImage, DeviceSlots> InfoImages{};
 inline std::array<ParamImage, DeviceSlots> ParamImages{};
+// A device's images as bytes, for the byte offsets of the block layouts.
+inline uint8_t* InfoBytes(int16_t device) { return InfoImages[size_t(device)].data(); }
+inline uint8_t* ParamBytes(int16_t device) { return ParamImages[size_t(device)].data(); }
 
 // Working images every codec call and the factory defaults pass through, and the compare
 // images a re-read or loaded block is decoded into before it is compared or merged.

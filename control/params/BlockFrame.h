@@ -20,6 +20,9 @@ int16_t WriteBlock(int16_t device, int address, const uint8_t* data, int length)
 // A run of parameter image bytes written at their own device address.
 int16_t WriteParamRange(int16_t device, int firstOffset, int length);
 
+// Channel codes 8..15 are the outputs (0..7 the inputs).
+constexpr bool IsOutput(int code) { return code >= 8 && code <= 15; }
+
 // Channels of each side of the device's model (2, 4 or 8; 0 for an unknown model).
 int InputCount(int16_t device);
 int OutputCount(int16_t device);

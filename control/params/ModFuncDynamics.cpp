@@ -23,7 +23,6 @@ using ChannelWindow::Prop;
 
 namespace {
 
-bool IsOutput(int code) { return code >= 8 && code <= 15; }
 bool KnownModel(int model) { return model >= 32 && model <= 41; }
 
 // ---- Compressor: six settings per channel; slot k of a side (0 threshold, 1 ratio, 2 knee,

@@ -25,11 +25,6 @@ namespace {
 
 constexpr Ctl Slider = Ctl::Slider1;
 
-void RefreshPlot(int16_t device, int channel)
-{
-    ModGraph::RefreshChannelPlot(device, int16_t(channel));
-}
-
 // The dB text of a channel gain slider position.
 QString GainDbText(int position) { return ModCountry::FormatNumber((241 - position) / 10.0 - 12, 1); }
 
@@ -74,7 +69,7 @@ void SendGain(int16_t device, int16_t code)
     if (code >= 0 && code <= 15) {
         SendChannelGain(device, code);
         if (code < 8 && Page(device) == code)
-            RefreshPlot(device, code);
+            ModGraph::RefreshChannelPlot(device, int16_t(code));
     } else if (code == 16) {
         const int p = CW::Value(Slider, 16);
         CW::SetText(Ctl::GainText, 16, GainDbText(p));
@@ -96,7 +91,7 @@ void SendGain(int16_t device, int16_t code)
             return;
         CW::SetValue(Slider, e, p);
         SendChannelGain(device, e);
-        RefreshPlot(device, e);
+        ModGraph::RefreshChannelPlot(device, int16_t(e));
     }
 }
 

@@ -32,7 +32,6 @@ struct FilterBytes {
 constexpr FilterBytes Filters[2] = {{PF::HpSlope, PF::HpFreqHigh, PF::HpFreqLow},
                                     {PF::LpSlope, PF::LpFreqHigh, PF::LpFreqLow}};
 
-bool IsOutput(int code) { return code >= 8 && code <= 15; }
 int Freq(int16_t device, int high, int low, int o) { return P(device, high + o) * 256 + P(device, low + o); }
 uint8_t Mode(int16_t device, int o) { return P(device, PF::XoverMode + o); }
 void Take(int16_t device, int offset) { P(device, offset) = ParamDeps::CP(offset); }
@@ -40,11 +39,6 @@ void Take(int16_t device, int offset) { P(device, offset) = ParamDeps::CP(offset
 void ComputeCurve(int16_t device, int side, int channel)
 {
     ModGraph::ComputeXoverCurve(device, int16_t(side), int16_t(channel));
-}
-
-void RefreshPlot(int16_t device, int channel)
-{
-    ModGraph::RefreshChannelPlot(device, int16_t(channel));
 }
 
 void ComputeMir(int16_t device, int channel)
@@ -129,7 +123,7 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
         CW::SetVisible(Ctl::FrameParam, 61, false);
         ComputeMir(device, channel);
         ShowLatencyCaption(device, channel);
-        RefreshPlot(device, channel);
+        ModGraph::RefreshChannelPlot(device, int16_t(channel));
     } else if (mode == 1) {
         if (P(device, PF::XoverMode + o) != 1) {
             P(device, PF::XoverMode + o) = 1;
@@ -149,7 +143,7 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
         ShowFirPanel();
         ModFirMir::DesignOutputXoverFir(device, channel);
         ShowFirState(device, channel);
-        RefreshPlot(device, channel);
+        ModGraph::RefreshChannelPlot(device, int16_t(channel));
     } else {
         P(device, PF::XoverMode + o) = 0;
         ShowHpLpControls(device, channel);
@@ -161,7 +155,7 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
             SendXoverLinked(device, 0, channel);
             SendXoverLinked(device, 1, channel);
         }
-        RefreshPlot(device, channel);
+        ModGraph::RefreshChannelPlot(device, int16_t(channel));
     }
 }
 

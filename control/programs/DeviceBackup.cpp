@@ -60,9 +60,7 @@ namespace {
 
 namespace Map = DeviceMemoryMap;
 constexpr int ProgramArea = 4096;
-constexpr int LibraryBytes = BackupFile::ImageSize - Map::SpeakerCalibrations;
 constexpr int ExportLockFunction = 12;
-const QString Title = QStringLiteral("Backup");
 
 } // namespace
 
@@ -85,7 +83,7 @@ bool DeviceBackup::AbortPoint()
     if (!abortRequested_)
         return false;
     abortRequested_ = false;
-    return Dialogs::MsgBox(QStringLiteral("Do you want to abort?"), Dialogs::YesNo, Title) == Dialogs::Yes;
+    return Dialogs::MsgBox(QStringLiteral("Do you want to abort?"), Dialogs::YesNo, BackupFile::Title) == Dialogs::Yes;
 }
 
 int16_t DeviceBackup::StoredProgramExportable() const
@@ -133,7 +131,7 @@ bool DeviceBackup::ListUnexportablePrograms()
         text += name + QStringLiteral("\r\n");
     text += QStringLiteral("\r\nCan't be exported.\r\nOn the backup file these will be replaced with factory settings.\r\n"
                            "Do you want to proceed?");
-    return Dialogs::MsgBox(text, Dialogs::YesNo, Title) == Dialogs::Yes;
+    return Dialogs::MsgBox(text, Dialogs::YesNo, BackupFile::Title) == Dialogs::Yes;
 }
 
 QByteArray DeviceBackup::ReadProgramFirs(int n, int channel) const
@@ -212,17 +210,17 @@ bool DeviceBackup::Run()
             return finish(false);
     }
 
-    const QByteArray library = ModVar::ReadBlockChunked(device_, Map::SpeakerCalibrations, LibraryBytes);
+    const QByteArray library = ModVar::ReadBlockChunked(device_, Map::SpeakerCalibrations, BackupFile::LibraryBytes);
     if (!Online() || ModDevice::LastDeviceResult != 0)
         return finish(false);
-    std::copy_n(library.constData(), LibraryBytes, image.data() + Map::SpeakerCalibrations);
+    std::copy_n(library.constData(), BackupFile::LibraryBytes, image.data() + Map::SpeakerCalibrations);
     Progress();
 
     const int16_t model = ModVar::DeviceConn[size_t(device_)].Model;
     QString error;
     if (!AppPaths::WriteFileAtomically(path_, BackupFile::Encode(model, flags_, image), true, &error)) {
         Dialogs::MsgBox(QStringLiteral("Can't save the backup file") + AppPaths::SaveFailureDetail(error),
-                        Dialogs::Exclamation, Title);
+                        Dialogs::Exclamation, BackupFile::Title);
         return finish(false);
     }
     return finish(true);

@@ -12,6 +12,8 @@
 // failed backup leaves no file behind.
 #pragma once
 
+#include "control/device/DeviceMemoryMap.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,10 @@ namespace BackupFile {
 constexpr int ImageSize = 0x1B0000;
 constexpr int HeaderSize = 61;
 constexpr int Flags = 51;                  // current program, then memories 1..50
+// Caption of the backup's messages (the restore's backup question too).
+inline const QString Title = QStringLiteral("Backup");
+// The speaker calibrations, the image's tail.
+constexpr int LibraryBytes = ImageSize - DeviceMemoryMap::SpeakerCalibrations;
 using ExportFlags = std::array<uint8_t, Flags>;
 
 struct Contents {

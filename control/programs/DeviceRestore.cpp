@@ -24,18 +24,15 @@ using ModPrograms::ParamLoadCopy;
 
 constexpr int ProgramParams = 3904;     // parameter area of a memory: 192..4095 of its 4096 bytes
 constexpr int FirArea = Map::FirChannels * Map::FirChannelBytes;
-constexpr int LibraryBytes = 0x18000;
 constexpr int SpeakerRecords = 64;
 const QString RestoreTitle = QStringLiteral("Restore");
-const QString BackupTitle = QStringLiteral("Backup");
 
-uint8_t* Info(int16_t d) { return ModVar::InfoImages[size_t(d)].data(); }
 
 void KeepDeviceBytes(int16_t d, std::initializer_list<std::pair<int, int>> ranges)
 {
     for (const auto& [first, last] : ranges)
         for (int i = first; i <= last; ++i)
-            ModVar::InfoCompare[size_t(i)] = Info(d)[i];
+            ModVar::InfoCompare[size_t(i)] = ModVar::InfoBytes(d)[i];
 }
 
 } // namespace
@@ -161,7 +158,7 @@ void DeviceRestore::RefreshAndCaption(bool showName)
     if (showName)
         ModDevice::ShowDeviceName(device_);
     ModPrograms::RefreshChannelWindow(device_);
-    ModPrograms::SetProgramCaption(device_, ModPrograms::StoredProgramCaption(Info(device_)[38] & 127,
+    ModPrograms::SetProgramCaption(device_, ModPrograms::StoredProgramCaption(ModVar::InfoBytes(device_)[38] & 127,
                                                                               ModVar::ProgramName(device_)));
 }
 
@@ -207,7 +204,7 @@ DeviceRestore::Outcome DeviceRestore::Ok()
             return idle();
         ModCalibrate::ReadChannelCalibration(device_);
         RefreshAndCaption(true);
-        const uint8_t* i = Info(device_);
+        const uint8_t* i = ModVar::InfoBytes(device_);
         ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, CmdSetSubnetMask, i[30], i[31], i[32], i[33]);
         ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, CmdSetGateway, i[34], i[35], i[36], i[37]);
         running_ = false;
@@ -268,7 +265,7 @@ bool DeviceRestore::RestoreNetworkData()
 {
     Begin(2);
     ImageInfoToCompare(device_, contents_.image);
-    uint8_t* i = Info(device_);
+    uint8_t* i = ModVar::InfoBytes(device_);
     for (int b = 25; b <= 37; ++b)
         i[b] = ModVar::InfoCompare[size_t(b)];
     bool written = true;
@@ -283,7 +280,7 @@ bool DeviceRestore::RestoreNetworkData()
     send(CmdSetGateway, {i[34], i[35], i[36], i[37]});
     send(CmdSetIpAddress, {i[26], i[27], i[28], i[29], i[25]});
     Step();
-    const bool aborted = written && AbortPoint(BackupTitle);
+    const bool aborted = written && AbortPoint(BackupFile::Title);
     End();
     return written && !aborted;
 }
@@ -352,7 +349,7 @@ bool DeviceRestore::RestoreProgramsFrom()
             return false;
     Step();
 
-    if (!Written(ModVar::WriteBlockChunked(d, Map::SpeakerCalibrations, LibraryBytes, image + Map::SpeakerCalibrations)))
+    if (!Written(ModVar::WriteBlockChunked(d, Map::SpeakerCalibrations, BackupFile::LibraryBytes, image + Map::SpeakerCalibrations)))
         return false;
     Step();
 
@@ -402,7 +399,7 @@ bool DeviceRestore::RestoreProgramsFrom()
         state.StoredProgramNames[size_t(n)] = name;
         state.StoredProgramFlags[size_t(n)] = flag;
         ModVar::StoredProgramRecords[size_t(d)][size_t(n)] = speakers;
-        if (AbortPoint(BackupTitle))
+        if (AbortPoint(BackupFile::Title))
             return false;
         Step();
     }
@@ -446,18 +443,18 @@ bool DeviceRestore::CloneDevice()
     std::array<uint8_t, 13> backupNetwork{};
     std::array<uint8_t, 13> ownNetwork{};
     std::copy_n(ModVar::InfoCompare.begin() + 25, 13, backupNetwork.begin());
-    std::copy_n(Info(d) + 25, 13, ownNetwork.begin());
+    std::copy_n(ModVar::InfoBytes(d) + 25, 13, ownNetwork.begin());
     KeepDeviceBytes(d, {{25, 37}});
     std::fill(ModVar::InfoCompare.begin() + 131, ModVar::InfoCompare.begin() + 148, 0);
     ModVar::InfoImages[size_t(d)] = ModVar::InfoCompare;
     bool done = Written(ModVar::WriteInfoBlock(d, 0));
     if (done) {
         Step();
-        std::copy(backupNetwork.begin(), backupNetwork.end(), Info(d) + 25);
+        std::copy(backupNetwork.begin(), backupNetwork.end(), ModVar::InfoBytes(d) + 25);
         done = RestoreProgramsFrom();
         // A later write of the information block must not send settings the amplifier never took.
         if (!done)
-            std::copy(ownNetwork.begin(), ownNetwork.end(), Info(d) + 25);
+            std::copy(ownNetwork.begin(), ownNetwork.end(), ModVar::InfoBytes(d) + 25);
     }
     End();
     return done;

@@ -43,8 +43,6 @@ constexpr int EncodedLimit = ImageSize + ImageSize / 8 + 1024;
 int32_t Int32At(const QByteArray& bytes, int at) { return qFromLittleEndian<int32_t>(bytes.constData() + at); }
 int16_t Int16At(const QByteArray& bytes, int at) { return qFromLittleEndian<int16_t>(bytes.constData() + at); }
 
-uint8_t* Info(int16_t device) { return ModVar::InfoImages[size_t(device)].data(); }
-uint8_t* Param(int16_t device) { return ModVar::ParamImages[size_t(device)].data(); }
 
 } // namespace
 
@@ -114,7 +112,7 @@ QByteArray BuildImage(int16_t device, const QByteArray& programName, const ModPr
     std::fill_n(out + PF::UserPassword, PasswordLength, 0);
 
     // The name and the exported locks go into the device's image only while it is encoded.
-    uint8_t* param = Param(device);
+    uint8_t* param = ModVar::ParamBytes(device);
     std::array<uint8_t, 16> keptName;
     std::array<uint8_t, 8> keptLocks;
     std::copy_n(param, 16, keptName.begin());
@@ -174,7 +172,7 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
     const int inputs = ModDevice::InputCount(device);
     const int outputs = ModDevice::OutputCount(device);
     for (int ch = 0; ch < inputs; ++ch) {
-        ProgramRules::LimitInputDelay(ParamLoadCopy.data(), Info(device), ch);
+        ProgramRules::LimitInputDelay(ParamLoadCopy.data(), ModVar::InfoBytes(device), ch);
         ModFunc::RefreshGroupDelay(device, int16_t(ch));
     }
 
@@ -208,7 +206,7 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
     for (int ch = 0; ch < inputs; ++ch)
         writeFir(ch);
     for (int ch = 8; ch < 8 + outputs; ++ch) {
-        const uint8_t mode = Param(device)[PF::XoverMode + ch - 8];
+        const uint8_t mode = ModVar::ParamBytes(device)[PF::XoverMode + ch - 8];
         if (mode == 1)
             writeFir(ch);
         else if (mode == 2)
@@ -217,8 +215,8 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
 
     // A speaker change is taken over with the amplifier muted, unless the recall mode leaves
     // it muted anyway.
-    uint8_t& mute = Info(device)[PF::MasterMute];
-    const bool leaveMuted = ModCommon::TestByteBit(3, Info(device)[PF::RecallMode]) == 1;
+    uint8_t& mute = ModVar::InfoBytes(device)[PF::MasterMute];
+    const bool leaveMuted = ModCommon::TestByteBit(3, ModVar::InfoBytes(device)[PF::RecallMode]) == 1;
     bool mutedHere = false;
     for (int o = 0; o < outputs && !mutedHere; ++o) {
         if (ModCalibrate::OutputCalibrationWritten[size_t(o)] != 0 && !leaveMuted && mute == 0) {

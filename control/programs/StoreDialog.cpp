@@ -21,8 +21,6 @@ namespace {
 constexpr int LockHigh = PF::ProgramLockBits, LockLow = PF::ProgramLockBits + 1;   // bits 8..15, bits 0..7
 const QString StoreTitle = QStringLiteral("Store Program");
 
-uint8_t* Param(int16_t d) { return ModVar::ParamImages[size_t(d)].data(); }
-uint8_t* Info(int16_t d) { return ModVar::InfoImages[size_t(d)].data(); }
 DeviceStateRecord& State(int16_t d) { return ModVar::DeviceStates[size_t(d)]; }
 
 bool Write(int16_t d, int address, const uint8_t* bytes, int length)
@@ -37,7 +35,7 @@ bool Yes(const QString& text, const QString& title) { return Dialogs::MsgBox(tex
 StoreDialog::StoreDialog(int16_t device, Mode mode, View* view) : device_(device), mode_(mode), view_(view)
 {
     admin_ = ParamDeps::AdminLoggedIn(device) != 0;
-    const int current = Info(device)[PF::CurrentProgram] & 127;
+    const int current = ModVar::InfoBytes(device)[PF::CurrentProgram] & 127;
     Select(current < DeviceMemoryMap::StoredPrograms ? current : 0);
     CopyNameOf(selected_);
     if (mode_ == Mode::Store && admin_)
@@ -118,7 +116,7 @@ std::optional<std::array<int16_t, 6>> StoreDialog::CheckPassword(const QString& 
 
 void StoreDialog::OpenLockSection()
 {
-    const uint8_t* p = Param(device_);
+    const uint8_t* p = ModVar::ParamBytes(device_);
     if (p[PF::ProgramPassword] != 0 && ModCommon::ProgramPasswordIsAdmin(device_) == -1) {
         lockState_ = 2;
         programPassword.clear();
@@ -176,7 +174,7 @@ void StoreDialog::ProgramPasswordEntered()
         programPassword.clear();
         return;
     }
-    const uint8_t* p = Param(device_) + PF::ProgramPassword;
+    const uint8_t* p = ModVar::ParamBytes(device_) + PF::ProgramPassword;
     for (int i = 0; i < 6; ++i) {
         if ((*codes)[size_t(i)] != p[i]) {
             Dialogs::MsgBox(QStringLiteral("Wrong Password"), Dialogs::Information, QStringLiteral("Insert Password"));
@@ -213,7 +211,7 @@ bool StoreDialog::PrepareLocks()
         pendingPassword = *codes;
     } else if (lockState_ == 3) {
         if (newPassword.trimmed().isEmpty()) {
-            std::copy_n(Param(device_) + PF::ProgramPassword, 6, pendingPassword.begin());
+            std::copy_n(ModVar::ParamBytes(device_) + PF::ProgramPassword, 6, pendingPassword.begin());
         } else {
             const auto codes = CheckPassword(newPassword, true);
             if (!codes)
@@ -228,7 +226,7 @@ void StoreDialog::WriteLocks()
 {
     if (lockState_ == 1)
         return;
-    uint8_t* p = Param(device_);
+    uint8_t* p = ModVar::ParamBytes(device_);
     uint16_t word = 0;
     for (int k = 0; k < 16; ++k)
         if (lockBoxes[size_t(k)] == 1)
@@ -247,7 +245,7 @@ void StoreDialog::WriteLocks()
         if (ModCommon::ProgramPasswordIsAdmin(device_) == -1 || p[PF::ProgramPassword] != 0)
             full = false;
         else
-            std::copy_n(Info(device_) + PF::AdminPassword, 6, p + PF::ProgramPassword);
+            std::copy_n(ModVar::InfoBytes(device_) + PF::AdminPassword, 6, p + PF::ProgramPassword);
     } else if (lockState_ == 2) {
         setPassword(pendingPassword);
         if (p[LockHigh] == 0 && p[LockLow] == 0) {
@@ -360,7 +358,7 @@ bool StoreDialog::StoreProgram(int n, const QString& text, std::optional<uint8_t
 
     // The memory's name and flag change only once the amplifier has stored the program.
     DeviceStateRecord& state = State(device_);
-    uint8_t* p = Param(device_);
+    uint8_t* p = ModVar::ParamBytes(device_);
     state.StoredProgramNames[size_t(n)] = padded;
     std::copy_n(reinterpret_cast<const uint8_t*>(bytes.constData()), 16, p);
     if (overwriteFlag) {
@@ -370,7 +368,7 @@ bool StoreDialog::StoreProgram(int n, const QString& text, std::optional<uint8_t
     auto& speakers = ModVar::StoredProgramRecords[size_t(device_)][size_t(n)];
     for (int o = 0; o < ModDevice::OutputCount(device_) && o < 8; ++o)
         speakers[size_t(o)] = p[PF::Speaker + o];
-    Info(device_)[PF::CurrentProgram] = uint8_t(n);
+    ModVar::InfoBytes(device_)[PF::CurrentProgram] = uint8_t(n);
     ModPrograms::SetProgramCaption(device_, ModPrograms::StoredProgramCaption(n, padded));
     return true;
 }
@@ -395,12 +393,12 @@ bool StoreDialog::RecallProgram(int n)
         ModCalibrate::ReadChannelCalibration(device_);
     State(device_).OutputPresetChanged.fill(0);
     for (int i = 0; i < ModDevice::InputCount(device_); ++i) {
-        ProgramRules::LimitInputDelay(Param(device_), Info(device_), i);
+        ProgramRules::LimitInputDelay(ModVar::ParamBytes(device_), ModVar::InfoBytes(device_), i);
         ModFunc::RefreshGroupDelay(device_, int16_t(i));
     }
     ModPrograms::RefreshChannelWindow(device_);
     ModFunc::ShowLockState(device_);
-    Info(device_)[PF::CurrentProgram] = uint8_t(n);
+    ModVar::InfoBytes(device_)[PF::CurrentProgram] = uint8_t(n);
     ModPrograms::SetProgramCaption(device_, ModPrograms::StoredProgramCaption(n, ModVar::ProgramName(device_)));
     return true;
 }

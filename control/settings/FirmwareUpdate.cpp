@@ -18,7 +18,7 @@
 namespace {
 
 const QString NoFile = QStringLiteral("Search .fwz file");
-const QString Title = QStringLiteral("Firmware Update");
+const QString UpdateTitle = QStringLiteral("Firmware Update");
 
 QString ComName(int port) { return QStringLiteral("COM") + QString::number(port); }
 
@@ -51,7 +51,7 @@ FirmwareUpdate::~FirmwareUpdate() = default;
 
 QString FirmwareUpdate::Caption() const
 {
-    return target_ == Target::Loader ? QStringLiteral("Bootloader") : Title;
+    return target_ == Target::Loader ? QStringLiteral("Bootloader") : UpdateTitle;
 }
 
 void FirmwareUpdate::Idle()
@@ -106,7 +106,7 @@ int FirmwareUpdate::LoadListedDevice()
         if (sound && !fileModel.isEmpty())
             text += QStringLiteral("\r\nThe file is for the ") + fileModel + QStringLiteral(", this amplifier is a ")
                     + OptionLists::ModelName(conn.Model) + QStringLiteral(".");
-        Dialogs::MsgBox(text, Dialogs::Exclamation, Title);
+        Dialogs::MsgBox(text, Dialogs::Exclamation, UpdateTitle);
         return FirmwareWire::WrongFile;
     }
     loader_->SetExpectedModel(conn.Model);
@@ -155,7 +155,7 @@ bool FirmwareUpdate::Update()
         return false;
     Idle();
     emit Changed();
-    Dialogs::MsgBox(QStringLiteral("Firmware successfully loaded!"), Dialogs::Exclamation, Title);
+    Dialogs::MsgBox(QStringLiteral("Firmware successfully loaded!"), Dialogs::Exclamation, UpdateTitle);
     if (target_ == Target::Loader)
         ModAnnounce::FirmwareLoadedFlag = -1;
     return true;
@@ -169,14 +169,14 @@ int FirmwareUpdate::CheckUnconfirmedLoad()
     FirmwareWire::Header header;
     if (target_ == Target::Loader || !FirmwareLoader::ReadContainerHeader(path_, header)) {
         Dialogs::MsgBox(lost + QStringLiteral("\r\nConnect the amplifier when it has restarted to see its firmware version."),
-                        Dialogs::Exclamation, Title);
+                        Dialogs::Exclamation, UpdateTitle);
         return FirmwareWire::FinishUnconfirmed;
     }
     // The version the amplifier runs tells whether it took the update.
     const int16_t d = ModSettings::FirmwareUpdateDevice;
     const QString loaded = QStringLiteral("%1.%2").arg(header.versionMajor).arg(header.versionMinor);
     QString question = lost + QStringLiteral("\r\nDo you want to read the firmware version again?");
-    while (Dialogs::MsgBox(question, Dialogs::YesNo, Title) == Dialogs::Yes) {
+    while (Dialogs::MsgBox(question, Dialogs::YesNo, UpdateTitle) == Dialogs::Yes) {
         const QString version = ModConnect::ReadFirmwareVersion(d);
         if (version == loaded) {
             ModVar::FirmwareVersionText[size_t(d)] = version;
@@ -189,7 +189,7 @@ int FirmwareUpdate::CheckUnconfirmedLoad()
             emit Changed();
             Dialogs::MsgBox(QStringLiteral("The amplifier runs firmware ") + version + QStringLiteral(", not ") + loaded
                                 + QStringLiteral(": the update was not taken. Please try again."),
-                            Dialogs::Exclamation, Title);
+                            Dialogs::Exclamation, UpdateTitle);
             return FirmwareWire::FinishUnconfirmed;
         }
         question = QStringLiteral("The amplifier did not answer: it may still be restarting.\r\n"
@@ -212,7 +212,7 @@ void FirmwareUpdate::FwLoader_FwLoadProgress(int status, const QString& text, in
     }
     if (status < FirmwareWire::WrongFile || status > FirmwareWire::NotAvailable)
         return;
-    Dialogs::MsgBox(FirmwareLoader::StatusText(status, lanHost_), Dialogs::Exclamation, Title);
+    Dialogs::MsgBox(FirmwareLoader::StatusText(status, lanHost_), Dialogs::Exclamation, UpdateTitle);
     Idle();
     emit Changed();
 }

@@ -18,8 +18,7 @@ namespace {
 
 using namespace SpeakerLayout;
 
-bool ValidSlot(int16_t device) { return device >= 0 && device < ModVar::DeviceSlots; }
-bool LibraryEntry(int entry) { return entry >= 1 && entry <= Entries; }
+using ModDevice::ValidSlot;
 
 const QString Generic = QStringLiteral("GENERIC");
 const QString Empty = QStringLiteral("EMPTY");

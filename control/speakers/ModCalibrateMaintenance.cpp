@@ -30,8 +30,7 @@ constexpr int ProgramHeadBytes = 4096;                    // information copy an
 constexpr int ProgramFirBytes = 24576;                    // 16 channels x 1,536
 constexpr int32_t ProgramFirOffset = DeviceMemoryMap::FirBase;
 
-bool ValidSlot(int16_t device) { return device >= 0 && device < ModVar::DeviceSlots; }
-bool LibraryEntry(int entry) { return entry >= 1 && entry <= Entries; }
+using ModDevice::ValidSlot;
 bool Online(int16_t device) { return ModVar::DeviceConn[size_t(device)].OnLine != 0; }
 int OutputsOf(int16_t device) { return std::clamp<int>(ModDevice::OutputCount(device), 0, Outputs); }
 uint8_t& SpeakerOf(int16_t device, int o) { return ModVar::ParamByte(device, ParamField::SpeakerIndex, o); }

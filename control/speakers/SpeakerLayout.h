@@ -19,6 +19,7 @@
 namespace SpeakerLayout {
 
 constexpr int Entries = 64;              // library entries 1..64; 0 is the built-in GENERIC
+constexpr bool LibraryEntry(int entry) { return entry >= 1 && entry <= Entries; }
 constexpr int Outputs = 8;
 constexpr int RecordBytes = 24;
 constexpr int DirectoryBytes = Entries * RecordBytes;

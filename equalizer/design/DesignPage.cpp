@@ -8,6 +8,7 @@
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PlotView.h"
 #include "equalizer/design/DesignEngine.h"
+#include "equalizer/design/DesignPanels.h"
 #include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/measure/MeasureResults.h"
 #include "equalizer/measure/ModMeasure.h"
@@ -59,12 +60,7 @@ PageObjects& Objects()
     return objects;
 }
 
-QString Lang(const char* key)
-{
-    return ModLanguage::LangText(QString::fromLatin1(key));
-}
-
-constexpr std::array<double, 10> DefaultPeqFrequencies{31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
+using Panels::Lang;
 
 void DefaultPoint(PeqPointSettings& p, double frequency, bool enabled)
 {

@@ -70,6 +70,8 @@ inline bool SpinnerSyncFlag = false;     // the page moves a spinner itself: its
 inline int16_t CurrentPeqPoint = 0, CurrentPostPeqPoint = 0;
 inline double MaxLatency = 9.7;          // ms, for the current tap count
 inline int16_t SaveDialogMode = 0;       // 0 the target, 1 the post-EQ points
+// Frequencies of the ten PEQ points of a new target.
+constexpr std::array<double, 10> DefaultPeqFrequencies{31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
 
 // ---- what the window shows -----------------------------------------------------------------
 constexpr uint32_t ColorOn = 0x1CA0FA, ColorOff = 0xA0A0A0, ColorUnavailable = 0x808080;

@@ -29,8 +29,6 @@ using namespace Panels;
 namespace TG = ModAEQTabGrid;
 namespace IT = ModAEQImportTarget;
 
-constexpr std::array<double, 10> DefaultPeqFrequencies{31, 63, 125, 250, 500, 1000, 2000, 4000, 8000, 16000};
-
 void ClearTable(TG::GridRowTable& table)
 {
     for (TG::GridRow& row : table.rows)

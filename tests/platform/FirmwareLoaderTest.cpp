@@ -29,7 +29,7 @@ QByteArray RandomImage(int size)
     return image;
 }
 
-struct Event {
+struct LoaderEvent {
     int status;
     QString text;
     int percent;
@@ -65,7 +65,7 @@ protected:
     }
 
     EmulatorHarness h;
-    std::vector<Event> events;
+    std::vector<LoaderEvent> events;
 };
 
 TEST_F(FirmwareLoaderTest, LanLoadIntoARunningAmplifierLeavesItHoldingTheImageWithProgressAllAlong)
@@ -190,7 +190,7 @@ TEST_F(FirmwareLoaderTest, EveryResultCodeComesFromTheAmplifierWithItsMessage)
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back().status, c.status);
         EXPECT_EQ(events.back().text, c.text);
-        EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.status != 0; }), 1);
+        EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const LoaderEvent& e) { return e.status != 0; }), 1);
         EXPECT_EQ(Flash(*amp) == first, c.flashKept);
         if (c.flashKept) {
             EXPECT_EQ(Erases(*amp), 1);

@@ -12,14 +12,14 @@ using cplx = std::complex<double>;
 
 namespace {
 
-constexpr double kFloorDb = -200;
+constexpr double kKernelFloorDb = -200;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // What every point must give, one at a time through the C library.
 void Expected(cplx h, double& db, double& phase)
 {
     const double norm = std::norm(h);
-    db = norm > std::pow(10.0, kFloorDb / 10) ? 10 * std::log10(norm) : kFloorDb;
+    db = norm > std::pow(10.0, kKernelFloorDb / 10) ? 10 * std::log10(norm) : kKernelFloorDb;
     phase = std::atan2(h.imag(), h.real());
 }
 
@@ -43,7 +43,7 @@ TEST(ResponseKernels, DbAndPhaseGivesTheLibraryValuesAtEveryPositionAndCount)
                 v = {normal(random) * 1e3, normal(random)};
             h[at] = special[(at + size_t(count)) % special.size()];
             std::vector<double> db(size_t(count) + 1, 12345.0), phase(size_t(count) + 1, 12345.0);
-            ResponseKernels::DbAndPhase(h.data(), count, kFloorDb, db.data(), phase.data());
+            ResponseKernels::DbAndPhase(h.data(), count, kKernelFloorDb, db.data(), phase.data());
             for (size_t k = 0; k < size_t(count); ++k) {
                 double edb, ephase;
                 Expected(h[k], edb, ephase);

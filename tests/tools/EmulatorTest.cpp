@@ -3,6 +3,7 @@
 #include "tools/emulator/FrameParser.h"
 #include "platform/FirmwareWire.h"
 
+#include "support/ByteList.h"
 #include "support/EmulatorHarness.h"
 
 #include "control/device/DeviceLink.h"
@@ -13,14 +14,6 @@
 namespace {
 
 using namespace Emulator;
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 QByteArray Short(uint8_t code, std::array<uint8_t, 8> p = {})
 {

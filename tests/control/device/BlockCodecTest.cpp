@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int16_t Slot = 5;
+constexpr int16_t CodecSlot = 5;
 
 class BlockCodec : public ::testing::Test {
 protected:
@@ -59,16 +59,16 @@ TEST_F(BlockCodec, RandomBlocksComeBackByteForByte)
     for (int round = 0; round < 20; ++round) {
         const auto info = RandomInfoBlock(rng);
         PutBlock(info);
-        ModVar::DecodeInfoBlock(Slot, 0);
+        ModVar::DecodeInfoBlock(CodecSlot, 0);
         ModVar::BlockBuffer.fill(0);
-        ModVar::EncodeInfoBlock(Slot, 0);
+        ModVar::EncodeInfoBlock(CodecSlot, 0);
         ASSERT_EQ(TakeBlock(ModVar::InfoBlockSize), info);
 
         const auto param = RandomParamBlock(rng);
         PutBlock(param);
-        ModVar::DecodeParamBlock(Slot, 1);
+        ModVar::DecodeParamBlock(CodecSlot, 1);
         ModVar::BlockBuffer.fill(0);
-        ModVar::EncodeParamBlock(Slot, 1);
+        ModVar::EncodeParamBlock(CodecSlot, 1);
         ASSERT_EQ(TakeBlock(ModVar::ParamBlockSize), param);
     }
 }
@@ -77,23 +77,23 @@ TEST_F(BlockCodec, FactoryImagesOfEveryModelSurviveEncodeAndDecode)
 {
     for (int16_t model = 32; model <= 41; ++model) {
         SCOPED_TRACE(model);
-        ModVar::DeviceConn[Slot].Model = model;
-        ModVar::DefaultInfoBlock(Slot);
-        ModVar::DefaultParamBlock(Slot);
-        ModVar::InfoImages[Slot] = ModVar::InfoWork;
-        ModVar::ParamImages[Slot] = ModVar::ParamWork;
-        const auto info = ModVar::InfoImages[Slot];
-        const auto param = ModVar::ParamImages[Slot];
+        ModVar::DeviceConn[CodecSlot].Model = model;
+        ModVar::DefaultInfoBlock(CodecSlot);
+        ModVar::DefaultParamBlock(CodecSlot);
+        ModVar::InfoImages[CodecSlot] = ModVar::InfoWork;
+        ModVar::ParamImages[CodecSlot] = ModVar::ParamWork;
+        const auto info = ModVar::InfoImages[CodecSlot];
+        const auto param = ModVar::ParamImages[CodecSlot];
 
-        ModVar::EncodeInfoBlock(Slot, 0);
-        ModVar::InfoImages[Slot].fill(0xEE);
-        ModVar::DecodeInfoBlock(Slot, 0);
-        EXPECT_EQ(ModVar::InfoImages[Slot], info);
+        ModVar::EncodeInfoBlock(CodecSlot, 0);
+        ModVar::InfoImages[CodecSlot].fill(0xEE);
+        ModVar::DecodeInfoBlock(CodecSlot, 0);
+        EXPECT_EQ(ModVar::InfoImages[CodecSlot], info);
 
-        ModVar::EncodeParamBlock(Slot, 0);
-        ModVar::ParamImages[Slot].fill(0xEE);
-        ModVar::DecodeParamBlock(Slot, 0);
-        EXPECT_EQ(ModVar::ParamImages[Slot], param);
+        ModVar::EncodeParamBlock(CodecSlot, 0);
+        ModVar::ParamImages[CodecSlot].fill(0xEE);
+        ModVar::DecodeParamBlock(CodecSlot, 0);
+        EXPECT_EQ(ModVar::ParamImages[CodecSlot], param);
     }
 }
 
@@ -105,15 +105,15 @@ TEST_F(BlockCodec, TwoDimensionalFieldsAreChannelMajorInBlockIndexMajorInImage)
     for (int n = 0; n < 16; ++n)
         info[size_t(131 + n)] = uint8_t(n);         // GroupMembership, 8 x 2
     PutBlock(info);
-    ModVar::DecodeInfoBlock(Slot, 0);
-    const auto& image = ModVar::InfoImages[Slot];
+    ModVar::DecodeInfoBlock(CodecSlot, 0);
+    const auto& image = ModVar::InfoImages[CodecSlot];
     for (int i = 0; i < 8; ++i) {
         for (int j = 0; j < 3; ++j)
             EXPECT_EQ(image[size_t(63 + i + 8 * j)], 3 * i + j);
         for (int j = 0; j < 2; ++j)
             EXPECT_EQ(image[size_t(131 + i + 8 * j)], 2 * i + j);
     }
-    ModVar::EncodeInfoBlock(Slot, 0);
+    ModVar::EncodeInfoBlock(CodecSlot, 0);
     EXPECT_EQ(TakeBlock(ModVar::InfoBlockSize), info);
 
     std::vector<uint8_t> param(ModVar::ParamBlockSize, 0);
@@ -123,13 +123,13 @@ TEST_F(BlockCodec, TwoDimensionalFieldsAreChannelMajorInBlockIndexMajorInImage)
     for (int i = 0; i < 4; ++i)
         param[size_t(1894 + i)] = 1;
     PutBlock(param);
-    ModVar::DecodeParamBlock(Slot, 0);
-    const auto& p = ModVar::ParamImages[Slot];
+    ModVar::DecodeParamBlock(CodecSlot, 0);
+    const auto& p = ModVar::ParamImages[CodecSlot];
     for (int ch = 0; ch < 8; ++ch)
         for (int band = 0; band < 12; ++band)
             EXPECT_EQ(p[size_t(133 + ch + 8 * band)], 12 * ch + band);
     EXPECT_EQ(p[864], 0xAB);
-    EXPECT_EQ(ModVar::ParamByte(Slot, ParamField::Routing, 2, 5), 0xAB);
+    EXPECT_EQ(ModVar::ParamByte(CodecSlot, ParamField::Routing, 2, 5), 0xAB);
     EXPECT_EQ(ModVar::ParamFieldAddress(ParamField::Routing, 2, 5), 192 + 843);
 }
 
@@ -137,12 +137,12 @@ TEST_F(BlockCodec, DecodeRules)
 {
     std::vector<uint8_t> info(ModVar::InfoBlockSize, 0);
     PutBlock(info);
-    ModVar::DecodeInfoBlock(Slot, 0);
-    EXPECT_EQ(ModVar::InfoByte(Slot, InfoField::BoostFrequency), 6);
+    ModVar::DecodeInfoBlock(CodecSlot, 0);
+    EXPECT_EQ(ModVar::InfoByte(CodecSlot, InfoField::BoostFrequency), 6);
     info[188] = 9;
     PutBlock(info);
-    ModVar::DecodeInfoBlock(Slot, 0);
-    EXPECT_EQ(ModVar::InfoByte(Slot, InfoField::BoostFrequency), 9);
+    ModVar::DecodeInfoBlock(CodecSlot, 0);
+    EXPECT_EQ(ModVar::InfoByte(CodecSlot, InfoField::BoostFrequency), 9);
 
     std::vector<uint8_t> param(ModVar::ParamBlockSize, 0);
     const uint8_t limiter[8] = {21, 148, 149, 255, 20, 0, 128, 127};
@@ -160,10 +160,10 @@ TEST_F(BlockCodec, DecodeRules)
         param[size_t(n)] = uint8_t(n);
     param[1919] = 0x55;
 
-    ModDevice::FwParamTail[Slot] = 0;
+    ModDevice::FwParamTail[CodecSlot] = 0;
     PutBlock(param);
-    ModVar::DecodeParamBlock(Slot, 0);
-    const auto& p = ModVar::ParamImages[Slot];
+    ModVar::DecodeParamBlock(CodecSlot, 0);
+    const auto& p = ModVar::ParamImages[CodecSlot];
     for (int o = 0; o < 8; ++o)
         EXPECT_EQ(p[size_t(1354 + o)], expected[o]) << "limiter " << o;
     for (int i = 0; i < 4; ++i) {
@@ -177,45 +177,45 @@ TEST_F(BlockCodec, DecodeRules)
     for (int n = 1920; n < 2304; ++n)
         ASSERT_EQ(p[size_t(n)], 0) << n;
     EXPECT_EQ(p[1919], 0x55);
-    ModVar::EncodeParamBlock(Slot, 0);
+    ModVar::EncodeParamBlock(CodecSlot, 0);
     for (int n = 1920; n < 2304; ++n)
         ASSERT_EQ(ModVar::BlockBuffer[size_t(n)], 0) << n;
 
-    ModDevice::FwParamTail[Slot] = -1;
+    ModDevice::FwParamTail[CodecSlot] = -1;
     PutBlock(param);
-    ModVar::DecodeParamBlock(Slot, 0);
+    ModVar::DecodeParamBlock(CodecSlot, 0);
     EXPECT_EQ(p[1988], uint8_t(1988));
     EXPECT_EQ(p[2303], uint8_t(2303));
 }
 
 TEST_F(BlockCodec, CompareDecodeLeavesImagesAloneAndBack)
 {
-    ModVar::InfoImages[Slot].fill(0x11);
-    ModVar::ParamImages[Slot].fill(0x11);
+    ModVar::InfoImages[CodecSlot].fill(0x11);
+    ModVar::ParamImages[CodecSlot].fill(0x11);
     ModVar::InfoCompare.fill(0x22);
     ModVar::ParamCompare.fill(0x22);
     ModVar::BlockBuffer.fill(0x33);
 
-    ModVar::DecodeInfoBlock(Slot, -1);
-    ModVar::DecodeParamBlock(Slot, 1);
-    EXPECT_EQ(ModVar::InfoImages[Slot][100], 0x11);
-    EXPECT_EQ(ModVar::ParamImages[Slot][100], 0x11);
+    ModVar::DecodeInfoBlock(CodecSlot, -1);
+    ModVar::DecodeParamBlock(CodecSlot, 1);
+    EXPECT_EQ(ModVar::InfoImages[CodecSlot][100], 0x11);
+    EXPECT_EQ(ModVar::ParamImages[CodecSlot][100], 0x11);
     EXPECT_EQ(ModVar::InfoCompare[100], 0x33);
     EXPECT_EQ(ModVar::ParamCompare[100], 0x33);
 
     ModVar::BlockBuffer.fill(0x44);
-    ModVar::DecodeInfoBlock(Slot, 0);
-    ModVar::DecodeParamBlock(Slot, 0);
+    ModVar::DecodeInfoBlock(CodecSlot, 0);
+    ModVar::DecodeParamBlock(CodecSlot, 0);
     EXPECT_EQ(ModVar::InfoCompare[100], 0x33);
     EXPECT_EQ(ModVar::ParamCompare[100], 0x33);
-    EXPECT_EQ(ModVar::InfoImages[Slot][100], 0x44);
+    EXPECT_EQ(ModVar::InfoImages[CodecSlot][100], 0x44);
 }
 
 TEST_F(BlockCodec, InfoEncodeTouchesOnlyItsBytes)
 {
     ModVar::BlockBuffer.fill(0x77);
-    ModVar::InfoImages[Slot].fill(0);
-    ModVar::EncodeInfoBlock(Slot, 0);
+    ModVar::InfoImages[CodecSlot].fill(0);
+    ModVar::EncodeInfoBlock(CodecSlot, 0);
     EXPECT_EQ(ModVar::BlockBuffer[191], 0);
     for (size_t n = 192; n < ModVar::BlockBuffer.size(); ++n)
         ASSERT_EQ(ModVar::BlockBuffer[n], 0x77) << n;
@@ -246,8 +246,8 @@ TEST_F(BlockCodec, OffsetsTablesHoldTheBlockOffsets)
 
 TEST_F(BlockCodec, FactoryBlocks)
 {
-    ModVar::DeviceConn[Slot].Model = 35;
-    ModVar::DefaultInfoBlock(Slot);
+    ModVar::DeviceConn[CodecSlot].Model = 35;
+    ModVar::DefaultInfoBlock(CodecSlot);
     const auto& info = ModVar::InfoWork;
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&info[3]), 16), QByteArray("QTA8-6hRN       "));
     EXPECT_EQ((std::vector<uint8_t>(&info[26], &info[38])),
@@ -260,8 +260,8 @@ TEST_F(BlockCodec, FactoryBlocks)
     EXPECT_EQ(info[187], 1);
     EXPECT_EQ(info[63], 15);
 
-    ModVar::DeviceConn[Slot].Model = 33;
-    ModVar::DefaultParamBlock(Slot);
+    ModVar::DeviceConn[CodecSlot].Model = 33;
+    ModVar::DefaultParamBlock(CodecSlot);
     auto at = [](ParamField f, int entry, int j = 0) { return ModVar::ParamWork[size_t(ParamBlock::Field(f).imagePos(entry, j))]; };
     for (int o = 0; o < 8; ++o)
         EXPECT_EQ(at(ParamField::OutputCompA, o), 170);
@@ -277,44 +277,44 @@ TEST_F(BlockCodec, FactoryBlocks)
     EXPECT_EQ(at(ParamField::OutputFirLpFreq, 6, 1), 184);
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ModVar::ParamWork.data()), 16), QByteArray("FACTORY PRESET  "));
 
-    ModVar::DeviceConn[Slot].Model = 40;
-    ModVar::DefaultParamBlock(Slot);
+    ModVar::DeviceConn[CodecSlot].Model = 40;
+    ModVar::DefaultParamBlock(CodecSlot);
     EXPECT_EQ(at(ParamField::OutputCompA, 0), 165);
 }
 
 TEST_F(BlockCodec, NamesAndLabelsFromTheParameterImage)
 {
-    ModVar::DeviceConn[Slot].Model = 37;
-    ModVar::DefaultParamBlock(Slot);
-    ModVar::ParamImages[Slot] = ModVar::ParamWork;
-    EXPECT_EQ(ModVar::ChannelLabel(Slot, 11), "Out4");
-    EXPECT_EQ(ModVar::ChannelLabel(Slot, 2), "InC");
-    EXPECT_EQ(ModVar::ChannelLabel(Slot, 16), "");
-    EXPECT_EQ(ModVar::ProgramName(Slot), "FACTORY PRESET");
-    EXPECT_EQ(ModVar::FirNameOfChannel(Slot, 9), "FLAT");
+    ModVar::DeviceConn[CodecSlot].Model = 37;
+    ModVar::DefaultParamBlock(CodecSlot);
+    ModVar::ParamImages[CodecSlot] = ModVar::ParamWork;
+    EXPECT_EQ(ModVar::ChannelLabel(CodecSlot, 11), "Out4");
+    EXPECT_EQ(ModVar::ChannelLabel(CodecSlot, 2), "InC");
+    EXPECT_EQ(ModVar::ChannelLabel(CodecSlot, 16), "");
+    EXPECT_EQ(ModVar::ProgramName(CodecSlot), "FACTORY PRESET");
+    EXPECT_EQ(ModVar::FirNameOfChannel(CodecSlot, 9), "FLAT");
 
-    ModVar::SetChannelLabel(Slot, "AB", 11);
+    ModVar::SetChannelLabel(CodecSlot, "AB", 11);
     for (int j = 0; j < 6; ++j)
-        EXPECT_EQ(ModVar::ParamByte(Slot, ParamField::OutputLabel, 3, j), "AB    "[j]);
+        EXPECT_EQ(ModVar::ParamByte(CodecSlot, ParamField::OutputLabel, 3, j), "AB    "[j]);
 
     for (int j = 0; j < 16; ++j)
-        ModVar::ParamByte(Slot, ParamField::ProgramName, 0, j) = ' ';
-    EXPECT_EQ(ModVar::ProgramName(Slot), "");
+        ModVar::ParamByte(CodecSlot, ParamField::ProgramName, 0, j) = ' ';
+    EXPECT_EQ(ModVar::ProgramName(CodecSlot), "");
 
-    ModVar::InfoImages[Slot][38] = 128 + 49;
+    ModVar::InfoImages[CodecSlot][38] = 128 + 49;
     ModVar::InfoCompare[38] = 50;
-    EXPECT_EQ(ModVar::CurrentProgramNumber(Slot), 49);
-    EXPECT_EQ(ModVar::CurrentProgramNumber(Slot, 1), -1);
+    EXPECT_EQ(ModVar::CurrentProgramNumber(CodecSlot), 49);
+    EXPECT_EQ(ModVar::CurrentProgramNumber(CodecSlot, 1), -1);
 
     // The FIR-name labels of the channel editor's tool bar: 30 for outputs, 9 for inputs.
     using ChannelWindow::Ctl;
     auto label = [](int index) { return ChannelWindow::Get(Ctl::LblBtn, index, ChannelWindow::Prop::Caption).toString(); };
-    ModVar::RefreshFirName(Slot, 9);
+    ModVar::RefreshFirName(CodecSlot, 9);
     EXPECT_EQ(label(30), "FIR Name = FLAT");
     EXPECT_EQ(label(9), "");
-    ModVar::RefreshFirName(Slot, 2);
+    ModVar::RefreshFirName(CodecSlot, 2);
     EXPECT_EQ(label(9), "FIR Name = FLAT");
-    EXPECT_EQ(ModVar::DeviceStates[Slot].FirNames[2], "FLAT");
+    EXPECT_EQ(ModVar::DeviceStates[CodecSlot].FirNames[2], "FLAT");
 }
 
 } // namespace

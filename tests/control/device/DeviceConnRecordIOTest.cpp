@@ -1,17 +1,10 @@
 #include "control/device/DeviceConnRecordIO.h"
+#include "support/ByteList.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(char(v));
-    return bytes;
-}
 
 TEST(DeviceConnRecordIOTest, StoredFormIsMembersInOrderWithTextsAsLengthAndBytes)
 {

@@ -3,6 +3,7 @@
 // files and the resynchronisation. Message boxes and file dialogs are answered by a script.
 #pragma once
 
+#include "support/ByteList.h"
 #include "support/EmulatorHarness.h"
 #include "support/WindowDoubles.h"
 
@@ -28,14 +29,6 @@
 #include "tools/emulator/ChangeReports.h"
 
 #include <gtest/gtest.h>
-
-inline QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(char(v));
-    return bytes;
-}
 
 class DeviceFlow : public ::testing::Test {
 protected:

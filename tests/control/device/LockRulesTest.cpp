@@ -7,25 +7,25 @@
 
 namespace {
 
-constexpr int16_t Slot = 5;
+constexpr int16_t LockSlot = 5;
 
 class LockRulesTest : public ::testing::Test {
 protected:
     static void Locks(uint8_t device46, uint8_t device47, uint8_t program1725, uint8_t program1726)
     {
-        ModVar::InfoImages[Slot][46] = device46;
-        ModVar::InfoImages[Slot][47] = device47;
-        ModVar::ParamImages[Slot][1725] = program1725;
-        ModVar::ParamImages[Slot][1726] = program1726;
+        ModVar::InfoImages[LockSlot][46] = device46;
+        ModVar::InfoImages[LockSlot][47] = device47;
+        ModVar::ParamImages[LockSlot][1725] = program1725;
+        ModVar::ParamImages[LockSlot][1726] = program1726;
     }
 
     static void Passwords(const char* program, const char* admin, const char* entered, int16_t adminLoggedIn)
     {
-        std::memcpy(ModVar::ParamImages[Slot].data() + 1719, program, 6);
-        std::memcpy(ModVar::InfoImages[Slot].data() + 39, admin, 6);
+        std::memcpy(ModVar::ParamImages[LockSlot].data() + 1719, program, 6);
+        std::memcpy(ModVar::InfoImages[LockSlot].data() + 39, admin, 6);
         for (int i = 0; i < 6; ++i)
-            ModVar::EnteredProgramPassword[Slot][size_t(i)] = uint8_t(entered[i]);
-        ModVar::DeviceStates[Slot].AdminLoggedIn = adminLoggedIn;
+            ModVar::EnteredProgramPassword[LockSlot][size_t(i)] = uint8_t(entered[i]);
+        ModVar::DeviceStates[LockSlot].AdminLoggedIn = adminLoggedIn;
     }
 };
 
@@ -47,9 +47,9 @@ TEST_F(LockRulesTest, EitherLockBitLocksAFunction)
     };
     for (const Case& c : cases) {
         Locks(c.bytes[0], c.bytes[1], c.bytes[2], c.bytes[3]);
-        EXPECT_EQ(ModCommon::DeviceLockBit(Slot, c.function), c.device) << "function " << c.function;
-        EXPECT_EQ(ModCommon::ProgramLockBit(Slot, c.function), c.program) << "function " << c.function;
-        EXPECT_EQ(ModCommon::FunctionLocked(Slot, c.function), c.locked) << "function " << c.function;
+        EXPECT_EQ(ModCommon::DeviceLockBit(LockSlot, c.function), c.device) << "function " << c.function;
+        EXPECT_EQ(ModCommon::ProgramLockBit(LockSlot, c.function), c.program) << "function " << c.function;
+        EXPECT_EQ(ModCommon::FunctionLocked(LockSlot, c.function), c.locked) << "function " << c.function;
     }
 }
 
@@ -77,10 +77,10 @@ TEST_F(LockRulesTest, AdminAccessAndProgramEditing)
     };
     for (const Case& c : cases) {
         Passwords(c.program, c.admin, c.entered, c.adminLoggedIn);
-        EXPECT_EQ(ModCommon::ProgramPasswordIsAdmin(Slot), c.isAdmin) << c.what;
-        EXPECT_EQ(ModCommon::ProgramPasswordMatches(Slot), c.matches) << c.what;
-        EXPECT_EQ(ModCommon::AdminAccess(Slot), c.adminAccess) << c.what;
-        EXPECT_EQ(ModCommon::ProgramEditable(Slot), c.editable) << c.what;
+        EXPECT_EQ(ModCommon::ProgramPasswordIsAdmin(LockSlot), c.isAdmin) << c.what;
+        EXPECT_EQ(ModCommon::ProgramPasswordMatches(LockSlot), c.matches) << c.what;
+        EXPECT_EQ(ModCommon::AdminAccess(LockSlot), c.adminAccess) << c.what;
+        EXPECT_EQ(ModCommon::ProgramEditable(LockSlot), c.editable) << c.what;
     }
 }
 

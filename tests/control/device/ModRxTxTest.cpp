@@ -1,4 +1,5 @@
 // The device transaction against emulated amplifiers over TCP and over a pseudo-terminal.
+#include "support/ByteList.h"
 #include "support/EmulatorHarness.h"
 #include "support/WindowDoubles.h"
 
@@ -17,14 +18,6 @@
 namespace {
 
 using Emulator::Faults;
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 QByteArray Counting(int n, int from = 0)
 {

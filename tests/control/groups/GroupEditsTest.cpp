@@ -12,7 +12,7 @@ namespace {
 
 using namespace ModEditGroup;
 
-constexpr int16_t G = 2;
+constexpr int16_t EditedGroup = 2;
 // Device 1 (on-line): input A edited, B held, C already at the group's value, D a member without
 // a band for the group filter. Device 2 off-line, device 3 in calibration mode: input A each.
 constexpr int Edited = 0, Held = 1, Equal = 2, NoBand = 3, Offline = 8, Calibrating = 16;
@@ -35,12 +35,12 @@ protected:
             ModVar::InitDeviceDefaults(d);
         ModEditGroup::Reset();
         GroupWindowModel::Reset();
-        ModGroup::Groups[G].Reset();
+        ModGroup::Groups[EditedGroup].Reset();
         ModVar::DeviceConn[2].OnLine = 0;
         ModVar::InfoByte(3, InfoField::CalibrationMode) = 1;
         ModVar::InfoByte(1, InfoField::GroupedChannels) = 1 << 1;
         ModGroup::GroupMemberLock[Held] = -1;
-        GroupRecord& r = Group(G, {Edited, Held, Equal, NoBand, Offline, Calibrating}, 1);
+        GroupRecord& r = Group(EditedGroup, {Edited, Held, Equal, NoBand, Offline, Calibrating}, 1);
         for (int s : {Edited, Held, Equal, Offline, Calibrating})
             r.FilterBandMap[0][size_t(s)] = 4;
         Received(*one);
@@ -66,13 +66,13 @@ TEST_F(GroupEdits, EachValueGoesToTheMembersThatDifferAndTakeEdits)
     const std::vector<EditCase> cases = {
         {"gain", [] { ModVar::InfoByte(1, InfoField::GroupGain, Equal) = 140; },
          [] {
-             Editors[G].gainSlider = 192 - 140;
-             ApplyGroupGain(G);
+             Editors[EditedGroup].gainSlider = 192 - 140;
+             ApplyGroupGain(EditedGroup);
          },
          {Cmd(CmdGain, {4, Edited, 140}), Cmd(CmdGain, {4, NoBand, 140})},
          [](int16_t d) { return ModVar::InfoByte(d, InfoField::GroupGain, 0) == 140; }},
         {"mute", [] { ModVar::ParamByte(1, ParamField::InputMuteBits) |= 1 << Equal; },
-         [] { GroupWindowModel::GroupMuteClick(G); },
+         [] { GroupWindowModel::GroupMuteClick(EditedGroup); },
          {Cmd(CmdMute, {0, Edited, 1}), Cmd(CmdMute, {0, NoBand, 1})},
          [](int16_t d) { return (ModVar::ParamByte(d, ParamField::InputMuteBits) & 1) == 1; }},
         {"delay",
@@ -82,14 +82,14 @@ TEST_F(GroupEdits, EachValueGoesToTheMembersThatDifferAndTakeEdits)
          },
          [] {
              DelayStep = 150;   // 1 ms and 54 steps
-             StepGroupDelay(G);
+             StepGroupDelay(EditedGroup);
          },
          {Cmd(CmdDelay, {2, Edited, 0, 1, 54}), Cmd(CmdDelay, {2, NoBand, 0, 1, 54})},
          [](int16_t d) { return ModVar::InfoByte(d, InfoField::GroupDelaySamples, 0) == 54; }},
         {"EQ bypass, sent even where it is already set", [] { ModVar::ParamByte(1, ParamField::InputEqBypassBits) |= 1 << Equal; },
          [] {
-             ModGroup::Groups[G].EqBypass = 1;
-             ApplyGroupEqBypass(G);
+             ModGroup::Groups[EditedGroup].EqBypass = 1;
+             ApplyGroupEqBypass(EditedGroup);
          },
          {Cmd(CmdEqBypass, {0, Edited, 1}), Cmd(CmdEqBypass, {0, Equal, 1}), Cmd(CmdEqBypass, {0, NoBand, 1})},
          [](int16_t d) { return (ModVar::ParamByte(d, ParamField::InputEqBypassBits) & 1) == 1; }},
@@ -102,11 +102,11 @@ TEST_F(GroupEdits, EachValueGoesToTheMembersThatDifferAndTakeEdits)
                  ModVar::ParamByte(1, fields[i], Equal, 4) = band[i];
          },
          [] {
-             FilterColumn& f = Editors[G].filters[0];
+             FilterColumn& f = Editors[EditedGroup].filters[0];
              f.freqText = QStringLiteral("1000");
              f.q = 20;
              f.gainSlider = 61 - 40;   // +5 dB
-             ApplyGroupFilter(G, 0);
+             ApplyGroupFilter(EditedGroup, 0);
          },
          {Cmd(CmdPeqBand, {0, Edited, 4, 0, 3, 232, 20, 40})},
          [](int16_t d) { return ModVar::ParamByte(d, ParamField::InputPeqGain, 0, 4) == 40; }},
@@ -126,90 +126,90 @@ TEST_F(GroupEdits, EachValueGoesToTheMembersThatDifferAndTakeEdits)
 
 TEST_F(GroupEdits, RepeatingAValueSendsNothing)
 {
-    Editors[G].gainSlider = 192 - 150;
-    ApplyGroupGain(G);
+    Editors[EditedGroup].gainSlider = 192 - 150;
+    ApplyGroupGain(EditedGroup);
     Received(*one);
-    ApplyGroupGain(G);
+    ApplyGroupGain(EditedGroup);
     DelayStep = 0;
-    StepGroupDelay(G);
+    StepGroupDelay(EditedGroup);
     EXPECT_EQ(Received(*one), (std::vector<Bytes>{}));
 }
 
 TEST_F(GroupEdits, MembersMutedApartMakeAMixedGroupThatOneClickUnmutes)
 {
     ModVar::ParamByte(1, ParamField::InputMuteBits) = 1 << Edited;
-    RefreshMemberMutes(G);
-    EXPECT_EQ(ModGroup::Groups[G].Mute, 2);
-    EXPECT_EQ(GroupWindowModel::Windows[G].mutePicture, 2);
-    GroupWindowModel::GroupMuteClick(G);
-    EXPECT_EQ(ModGroup::Groups[G].Mute, 0);
+    RefreshMemberMutes(EditedGroup);
+    EXPECT_EQ(ModGroup::Groups[EditedGroup].Mute, 2);
+    EXPECT_EQ(GroupWindowModel::Windows[EditedGroup].mutePicture, 2);
+    GroupWindowModel::GroupMuteClick(EditedGroup);
+    EXPECT_EQ(ModGroup::Groups[EditedGroup].Mute, 0);
     EXPECT_EQ(Received(*one), (std::vector<Bytes>{Cmd(CmdMute, {0, Edited, 0})}));
 }
 
 TEST_F(GroupEdits, TheDelayStopsAtTheLimitAndShowsInBothUnits)
 {
-    GroupDelaySteps[G] = 28890;
+    GroupDelaySteps[EditedGroup] = 28890;
     DelayStep = 96;
-    StepGroupDelay(G);
-    const GroupRecord& r = ModGroup::Groups[G];
+    StepGroupDelay(EditedGroup);
+    const GroupRecord& r = ModGroup::Groups[EditedGroup];
     EXPECT_EQ((std::vector<int>{r.DelayMsHigh, r.DelayMsLow, r.DelaySamples}), (std::vector<int>{1, 44, 95}));
     EXPECT_EQ(DelayText(150, 0), QStringLiteral("1.562"));
     EXPECT_EQ(DelayText(150, 1), QStringLiteral("0.531"));
-    MaxMemberDelay[G] = 0;
-    ShowDelayHeadroom(G);
-    EXPECT_EQ(Editors[G].headroomPosition, 1155);
-    MaxMemberDelay[G] = 28895;
-    ShowDelayHeadroom(G);
-    EXPECT_EQ(Editors[G].headroomPosition, 30);
+    MaxMemberDelay[EditedGroup] = 0;
+    ShowDelayHeadroom(EditedGroup);
+    EXPECT_EQ(Editors[EditedGroup].headroomPosition, 1155);
+    MaxMemberDelay[EditedGroup] = 28895;
+    ShowDelayHeadroom(EditedGroup);
+    EXPECT_EQ(Editors[EditedGroup].headroomPosition, 30);
 }
 
 TEST_F(GroupEdits, ATypedFrequencyIsClampedOrRestored)
 {
-    FilterColumn& f = Editors[G].filters[0];
+    FilterColumn& f = Editors[EditedGroup].filters[0];
     f.freqText = QStringLiteral("25000");
-    ApplyGroupFilter(G, 0);
-    EXPECT_EQ((std::vector<int>{ModGroup::Groups[G].FilterFreqHigh[0], ModGroup::Groups[G].FilterFreqLow[0]}),
+    ApplyGroupFilter(EditedGroup, 0);
+    EXPECT_EQ((std::vector<int>{ModGroup::Groups[EditedGroup].FilterFreqHigh[0], ModGroup::Groups[EditedGroup].FilterFreqLow[0]}),
               (std::vector<int>{78, 32}));
     f.freqText = QStringLiteral("loud");
-    ApplyGroupFilter(G, 0);
+    ApplyGroupFilter(EditedGroup, 0);
     EXPECT_EQ(f.freqText, QStringLiteral("20000"));
 }
 
 TEST_F(GroupEdits, FlatLeavesCutFiltersBypassedAndKeepsTheOthersBypassState)
 {
-    GroupRecord& r = ModGroup::Groups[G];
+    GroupRecord& r = ModGroup::Groups[EditedGroup];
     r.PeqCount = 3;
     r.FilterType = {0, 8, 17};
     r.FilterGain = {40, 40, 40 | 128, 40};
-    SetGroupEqFlat(G);
+    SetGroupEqFlat(EditedGroup);
     EXPECT_EQ((std::vector<int>{r.FilterGain[0], r.FilterGain[1], r.FilterGain[2], r.FilterGain[3]}),
               (std::vector<int>{30, 158, 158, 40}));
-    EXPECT_EQ(Editors[G].filters[1].bypassCaption, QStringLiteral("OFF"));
+    EXPECT_EQ(Editors[EditedGroup].filters[1].bypassCaption, QStringLiteral("OFF"));
 }
 
 TEST_F(GroupEdits, SyncMemberReportsInStepOnlyWhenEverySendSucceeded)
 {
-    GroupRecord& r = ModGroup::Groups[G];
+    GroupRecord& r = ModGroup::Groups[EditedGroup];
     r.Gain = 150;
     for (int s : {Edited, Held})
         r.SyncFlag[size_t(s)] = -1;
-    GroupWindowModel::InitFrmGroup(G);
+    GroupWindowModel::InitFrmGroup(EditedGroup);
 
-    EXPECT_FALSE(SyncMember(G, Held));
+    EXPECT_FALSE(SyncMember(EditedGroup, Held));
     EXPECT_EQ(r.SyncFlag[Held], -1);
-    EXPECT_EQ(GroupWindowModel::Windows[G].rows[Held].sync, QStringLiteral("No"));
+    EXPECT_EQ(GroupWindowModel::Windows[EditedGroup].rows[Held].sync, QStringLiteral("No"));
 
-    EXPECT_TRUE(SyncMember(G, Edited));
+    EXPECT_TRUE(SyncMember(EditedGroup, Edited));
     EXPECT_EQ(r.SyncFlag[Edited], 0);
-    EXPECT_EQ(GroupWindowModel::Windows[G].rows[Edited].sync, QStringLiteral("Yes"));
+    EXPECT_EQ(GroupWindowModel::Windows[EditedGroup].rows[Edited].sync, QStringLiteral("Yes"));
 
     r.Gain = 160;
     r.SyncFlag[Edited] = -1;
-    GroupWindowModel::RefreshSync(G, Edited);
+    GroupWindowModel::RefreshSync(EditedGroup, Edited);
     one->SetFaults({.silent = true, .onlyCode = CmdGain});
-    EXPECT_FALSE(SyncMember(G, Edited));
+    EXPECT_FALSE(SyncMember(EditedGroup, Edited));
     EXPECT_EQ(r.SyncFlag[Edited], -1);
-    EXPECT_EQ(GroupWindowModel::Windows[G].rows[Edited].sync, QStringLiteral("No"));
+    EXPECT_EQ(GroupWindowModel::Windows[EditedGroup].rows[Edited].sync, QStringLiteral("No"));
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int16_t G = 5;
+constexpr int16_t RemovedGroup = 5;
 
 // Command 9 for a band as the device's image holds it.
 Bytes BandCommand(int16_t d, int ch, int b)
@@ -38,7 +38,7 @@ protected:
         ModVar::ParamByte(1, ParamField::InputPeqGain, 0, 4) = 36;
         ModVar::InfoByte(1, InfoField::GroupedChannels) = 0b11;
         ModGroup::GroupMemberLock[1] = -1;
-        Group(G, {0, 1, 8}, 1);
+        Group(RemovedGroup, {0, 1, 8}, 1);
         Received(*one);
     }
 
@@ -49,15 +49,15 @@ protected:
 TEST_F(GroupRemoval, ChosenPartsAndMarksLeaveTheMembersAndTheHeldMemberKeepsItsMarks)
 {
     ModGroup::GroupResetOptions = {1, 0, 1};   // PEQ and delay, not the gain
-    ModGroup::ResetMembersOnRemove(G);
-    ModGroup::DeleteGroup(G);
+    ModGroup::ResetMembersOnRemove(RemovedGroup);
+    ModGroup::DeleteGroup(RemovedGroup);
     EXPECT_EQ(ModVar::ParamByte(1, ParamField::InputPeqGain, 0, 4), 36 | 128);
     EXPECT_EQ(Received(*one), (std::vector<Bytes>{
                                   BandCommand(1, 0, 4), Cmd(CmdDelay, {2, 0, 0, 0, 0}),
                                   Cmd(CmdDelay, {2, 1, 0, 0, 0}),
                                   Write(131, {0, 0}), Write(147, {0b10})}));
-    EXPECT_EQ(ModGroup::Groups[G].Used, 0);
-    EXPECT_EQ(ModGroup::Groups[G].Row[0], GroupRecord::NotListed);
+    EXPECT_EQ(ModGroup::Groups[RemovedGroup].Used, 0);
+    EXPECT_EQ(ModGroup::Groups[RemovedGroup].Row[0], GroupRecord::NotListed);
     EXPECT_EQ(ModGroup::GroupResetOptions, (std::array<int16_t, 3>{1, 0, 1})) << "every member got the same choice";
 }
 
@@ -72,8 +72,8 @@ TEST_F(GroupRemoval, AnOfflineAmplifierGetsThePartsWhenItConnectsAgain)
     two->WriteMemory(ModVar::ParamFieldAddress(ParamField::InputPeqGain, 0, 4), QByteArray("\x24", 1));
 
     ModGroup::GroupResetOptions = {1, 1, 1};
-    ModGroup::ResetMembersOnRemove(G);
-    ModGroup::DeleteGroup(G);
+    ModGroup::ResetMembersOnRemove(RemovedGroup);
+    ModGroup::DeleteGroup(RemovedGroup);
     EXPECT_TRUE(Received(*two).empty());
 
     ModVar::DeviceConn[2].OnLine = -1;
@@ -96,8 +96,8 @@ TEST_F(GroupRemoval, AnOfflineAmplifierGetsThePartsWhenItConnectsAgain)
 
 TEST_F(GroupRemoval, ThePendingPartsAreDroppedWhenTheInputJoinedAGroupMeanwhile)
 {
-    ModGroup::ResetGrpFrmPrj(G);
-    ModGroup::DeleteGroup(G);
+    ModGroup::ResetGrpFrmPrj(RemovedGroup);
+    ModGroup::DeleteGroup(RemovedGroup);
     Group(7, {8});
     ModVar::DeviceConn[2].OnLine = -1;
     ModVar::ReadDeviceImage(2);
@@ -125,12 +125,12 @@ TEST(GroupRemovalAcrossARestart, TheOfflineAmplifierGetsThePartsWhenTheRestarted
         two->WriteMemory(ModVar::InfoFieldAddress(InfoField::GroupMembership, 0), QByteArray("\x00\x10", 2));
         two->WriteMemory(ModVar::InfoFieldAddress(InfoField::GroupedChannels), QByteArray("\x01", 1));
         two->WriteMemory(ModVar::InfoFieldAddress(InfoField::GroupGain, 0), QByteArray("\x8C", 1));
-        GroupRecord& group = ModGroup::Groups[G];
+        GroupRecord& group = ModGroup::Groups[RemovedGroup];
         group.Used = -1;
         group.Member[0] = group.Member[8] = -1;
         ModGroup::GroupResetOptions = {1, 1, 1};
-        ModGroup::ResetMembersOnRemove(G);
-        ModGroup::DeleteGroup(G);
+        ModGroup::ResetMembersOnRemove(RemovedGroup);
+        ModGroup::DeleteGroup(RemovedGroup);
         ASSERT_NE(ModGroup::PendingClears[8], 0);
         ASSERT_EQ(ModDevice::SaveSession(), -1) << boxes.texts().join('|').toStdString();
     }
@@ -194,8 +194,8 @@ TEST(PendingClearsFile, LinesReachOnlyTheAmplifierTheyWereWrittenFor)
 TEST_F(GroupRemoval, NoToTheRemovalQuestionKeepsTheGroup)
 {
     SeenGroupWindows windows;   // the removal question answered No
-    EXPECT_FALSE(GroupWindowModel::CloseClick(G));
-    EXPECT_EQ(ModGroup::Groups[G].Used, -1);
+    EXPECT_FALSE(GroupWindowModel::CloseClick(RemovedGroup));
+    EXPECT_EQ(ModGroup::Groups[RemovedGroup].Used, -1);
     EXPECT_TRUE(Received(*one).empty());
 }
 

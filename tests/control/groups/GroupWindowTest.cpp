@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int16_t G = 1;
+constexpr int16_t WindowGroup = 1;
 constexpr int Member = 2 * 8 + 3;   // device 3, input D
 constexpr int16_t Device = 3;
 
@@ -28,7 +28,7 @@ TEST_F(GroupWindow, AHeldMemberRowMarksItsDeviceUntilReleased)
         {"meter window closed", false, true, true, false},
         {"no device window", true, false, false, false},
     };
-    Group(G, {Member});
+    Group(WindowGroup, {Member});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GroupWindowModel::Reset();
@@ -38,11 +38,11 @@ TEST_F(GroupWindow, AHeldMemberRowMarksItsDeviceUntilReleased)
         if (!c.hasWindow)
             devices.windowless.push_back(Device);
 
-        GroupWindowModel::DevicePress(G, Member);
+        GroupWindowModel::DevicePress(WindowGroup, Member);
         EXPECT_EQ(devices.presence.count(Device) ? devices.presence[Device] : false, c.hatchedWhileHeld);
         EXPECT_EQ(ModMonitor::Frames[Device].highlighted, c.blueWhileHeld);
 
-        GroupWindowModel::DeviceRelease(G, Member);
+        GroupWindowModel::DeviceRelease(WindowGroup, Member);
         EXPECT_FALSE(devices.presence.count(Device) && devices.presence[Device]);
         EXPECT_FALSE(ModMonitor::Frames[Device].highlighted);
         EXPECT_EQ(devices.presence.size(), c.hasWindow ? 1u : 0u) << "only the member's own device is touched";
@@ -54,11 +54,11 @@ TEST_F(GroupWindow, AReleaseWithoutAPressLeavesAnotherHighlightAlone)
 {
     // The meter window's own frame drag highlights the frame; a stray release from the group
     // window must not end that.
-    Group(G, {Member});
+    Group(WindowGroup, {Member});
     GroupWindowModel::Reset();
     SeenDeviceWindows devices;
     ModMonitor::SetHighlight(Device, true);
-    GroupWindowModel::DeviceRelease(G, Member);
+    GroupWindowModel::DeviceRelease(WindowGroup, Member);
     EXPECT_TRUE(ModMonitor::Frames[Device].highlighted);
     EXPECT_TRUE(devices.presence.empty());
     ModMonitor::SetHighlight(Device, false);

@@ -44,7 +44,7 @@ TEST_P(ResyncTest, StoresAndRedrawsWithoutEcho)
         c.check();
 }
 
-std::string CaseName(const ::testing::TestParamInfo<SyncCase>& info)
+std::string SyncCaseName(const ::testing::TestParamInfo<SyncCase>& info)
 {
     std::string n = info.param.name;
     for (char& ch : n)
@@ -114,7 +114,7 @@ const SyncCase Cases[] = {
      [] { EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 2, Prop::BlockCaption1).toString(), "XOVER-IIR"); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Blocks, ResyncTest, ::testing::ValuesIn(Cases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Blocks, ResyncTest, ::testing::ValuesIn(Cases), SyncCaseName);
 
 TEST_F(ParamsTest, ResyncOfEqualBytesRedrawsNothing)
 {

@@ -17,7 +17,7 @@ namespace {
 
 namespace Map = DeviceMemoryMap;
 
-QByteArray Pattern(int length, int seed)
+QByteArray BackupPattern(int length, int seed)
 {
     QByteArray bytes(length, '\0');
     for (int i = 0; i < length; ++i)
@@ -39,9 +39,9 @@ public:
             params.replace(0, 16, QByteArray("STORED ") + QByteArray::number(n).leftJustified(9, ' '));
             amp->WriteMemory(a + 192, params);
             for (int c : {0, 1, 2, 3, 8, 9, 10, 11})
-                amp->WriteMemory(a + Map::FirAddress(c), Pattern(Map::FirChannelBytes, n + c));
+                amp->WriteMemory(a + Map::FirAddress(c), BackupPattern(Map::FirChannelBytes, n + c));
         }
-        amp->WriteMemory(Map::SpeakerCalibrations, Pattern(0x18000, 99));
+        amp->WriteMemory(Map::SpeakerCalibrations, BackupPattern(0x18000, 99));
         backupPath = PathOf(QStringLiteral("amp.bck"));
     }
 
@@ -74,7 +74,7 @@ TEST_F(BackupRestore, ABackupClonedIntoAnotherAmplifierGivesTheSameMemory)
     ASSERT_EQ(BackupFile::Read(backupPath, 37, file), BackupFile::ReadStatus::Ok);
     EXPECT_EQ(file.flags, BackupFile::ExportFlags{});
     EXPECT_EQ(file.image.mid(Map::ProgramBase(3) + 192, 16), QByteArray("STORED 3        "));
-    EXPECT_EQ(file.image.mid(Map::ProgramBase(3) + Map::FirAddress(9), 1536), Pattern(1536, 12))
+    EXPECT_EQ(file.image.mid(Map::ProgramBase(3) + Map::FirAddress(9), 1536), BackupPattern(1536, 12))
         << "program FIR blocks are unscrambled";
     EXPECT_EQ(file.image.mid(Map::ProgramBase(3) + Map::FirAddress(4), 1536), QByteArray(1536, '\0'))
         << "channels the model lacks stay zero";
@@ -97,7 +97,7 @@ TEST_F(BackupRestore, ABackupClonedIntoAnotherAmplifierGivesTheSameMemory)
             << "program " << n;
         EXPECT_EQ(uint8_t(second->ReadMemory(a, 1)[0]), 0x55) << "every memory ends with its marker";
     }
-    EXPECT_EQ(second->ReadMemory(Map::SpeakerCalibrations, 0x18000), Pattern(0x18000, 99));
+    EXPECT_EQ(second->ReadMemory(Map::SpeakerCalibrations, 0x18000), BackupPattern(0x18000, 99));
     EXPECT_EQ(ModVar::DeviceStates[target].StoredProgramNames[3], QStringLiteral("STORED 3        "));
     EXPECT_EQ(second->ReadMemory(3, 16), amp->ReadMemory(3, 16)) << "the clone takes the device name";
 }

@@ -13,19 +13,19 @@
 
 namespace {
 
-constexpr int16_t Dev = 1;
+constexpr int16_t CheckedDev = 1;
 
 TEST(LoadCheck, MeasuresTheChosenOutputsAndReadsOnlyAnsweredReplies)
 {
     EmulatorHarness harness;
-    auto amp = harness.AddLan(Dev, 33).amp;
+    auto amp = harness.AddLan(CheckedDev, 33).amp;
     LoadCheck check;
     check.ToggleOutput(1);   // outputs 1 and 2
-    ASSERT_EQ(check.Start(Dev), LoadCheck::Step::Started);
+    ASSERT_EQ(check.Start(CheckedDev), LoadCheck::Step::Started);
     LoadCheck other;
-    EXPECT_EQ(other.Start(Dev), LoadCheck::Step::AlreadyRunning);
-    EXPECT_EQ(check.Poll(Dev), LoadCheck::Step::Running);
-    EXPECT_EQ(check.Poll(Dev), LoadCheck::Step::Done);
+    EXPECT_EQ(other.Start(CheckedDev), LoadCheck::Step::AlreadyRunning);
+    EXPECT_EQ(check.Poll(CheckedDev), LoadCheck::Step::Running);
+    EXPECT_EQ(check.Poll(CheckedDev), LoadCheck::Step::Done);
     EXPECT_FALSE(check.Running());
     EXPECT_EQ(check.Result(0), "8");
     EXPECT_EQ(check.Result(1), "4");
@@ -34,16 +34,16 @@ TEST(LoadCheck, MeasuresTheChosenOutputsAndReadsOnlyAnsweredReplies)
 
     // A silent amplifier: the poll fails, the check stops, no stale reply is read as results.
     LoadCheck silent;
-    ASSERT_EQ(silent.Start(Dev), LoadCheck::Step::Started);
+    ASSERT_EQ(silent.Start(CheckedDev), LoadCheck::Step::Started);
     amp->SetHandler(43, [](Emulator::AmpState&, const Emulator::Frame&) { return std::optional<QByteArray>(); });
     harness.SetTimeoutScale(0.01);
     {
         Dialogs::Scripted boxes;   // the link's own notice of the lost device
-        EXPECT_EQ(silent.Poll(Dev), LoadCheck::Step::Failed);
+        EXPECT_EQ(silent.Poll(CheckedDev), LoadCheck::Step::Failed);
     }
     EXPECT_FALSE(silent.Running());
     EXPECT_EQ(silent.Result(0), QString());
-    EXPECT_EQ(silent.Start(Dev), LoadCheck::Step::Offline);
+    EXPECT_EQ(silent.Start(CheckedDev), LoadCheck::Step::Offline);
 }
 
 TEST(LoadCheck, ImpedanceTexts)
@@ -55,7 +55,7 @@ TEST(LoadCheck, ImpedanceTexts)
 
 TEST(NoLoadSupervision, MarksOnTheSecondReadingAndAnOutputForNoLoadShowsNoNotice)
 {
-    ModVar::DeviceConn[Dev].Model = 33;
+    ModVar::DeviceConn[CheckedDev].Model = 33;
     const auto notices = [] {
         int n = 0;
         for (const auto& c : ChannelWindow::Calls())
@@ -63,23 +63,23 @@ TEST(NoLoadSupervision, MarksOnTheSecondReadingAndAnOutputForNoLoadShowsNoNotice
         return n;
     };
     for (int bit : {1, 0, 1, 0})
-        ModSysCheck::DebounceNoLoad(Dev, 0, bit);
-    EXPECT_EQ(ModSysCheck::NoLoadMark[Dev][0], 0);
-    ModSysCheck::DebounceNoLoad(Dev, 0, 1);
-    ModSysCheck::DebounceNoLoad(Dev, 0, 1);
-    EXPECT_EQ(ModSysCheck::NoLoadMark[Dev][0], 1);
+        ModSysCheck::DebounceNoLoad(CheckedDev, 0, bit);
+    EXPECT_EQ(ModSysCheck::NoLoadMark[CheckedDev][0], 0);
+    ModSysCheck::DebounceNoLoad(CheckedDev, 0, 1);
+    ModSysCheck::DebounceNoLoad(CheckedDev, 0, 1);
+    EXPECT_EQ(ModSysCheck::NoLoadMark[CheckedDev][0], 1);
     EXPECT_EQ(notices(), 1);
     for (int bit : {0, 1, 0})
-        ModSysCheck::DebounceNoLoad(Dev, 0, bit);
-    EXPECT_EQ(ModSysCheck::NoLoadMark[Dev][0], 1);
-    ModSysCheck::DebounceNoLoad(Dev, 0, 0);
-    EXPECT_EQ(ModSysCheck::NoLoadMark[Dev][0], 0);
+        ModSysCheck::DebounceNoLoad(CheckedDev, 0, bit);
+    EXPECT_EQ(ModSysCheck::NoLoadMark[CheckedDev][0], 1);
+    ModSysCheck::DebounceNoLoad(CheckedDev, 0, 0);
+    EXPECT_EQ(ModSysCheck::NoLoadMark[CheckedDev][0], 0);
 
-    ModFunc::SetSpeakerDrive(Dev, 1, 5);   // output 2 set for no load
+    ModFunc::SetSpeakerDrive(CheckedDev, 1, 5);   // output 2 set for no load
     ChannelWindow::ClearCalls();
     for (int k = 0; k < 40; ++k)
-        ModSysCheck::DebounceNoLoad(Dev, 1, 1);
-    EXPECT_EQ(ModSysCheck::NoLoadMark[Dev][1], 0);
+        ModSysCheck::DebounceNoLoad(CheckedDev, 1, 1);
+    EXPECT_EQ(ModSysCheck::NoLoadMark[CheckedDev][1], 0);
     EXPECT_EQ(notices(), 0);
 }
 

@@ -5,15 +5,15 @@
 
 namespace {
 
-constexpr int16_t Dev = 2;
+constexpr int16_t PageDev = 2;
 
 PageSelector Laid(int model, uint8_t bridgeBits = 0, int16_t page = 0)
 {
-    ModVar::DeviceConn[Dev].Model = int16_t(model);
-    ModVar::ParamImages[Dev][1766] = bridgeBits;
+    ModVar::DeviceConn[PageDev].Model = int16_t(model);
+    ModVar::ParamImages[PageDev][1766] = bridgeBits;
     PageSelector s;
-    s.Inizialize(0, Dev);
-    s.Upload(Dev, page);
+    s.Inizialize(0, PageDev);
+    s.Upload(PageDev, page);
     return s;
 }
 
@@ -46,8 +46,8 @@ TEST(PageSelectorTest, BridgedPairsShareOneButtonOnTheBridgeableModelsOnly)
     EXPECT_FALSE(s.ButtonAt(9).visible);
     EXPECT_EQ(s.ButtonAt(10).caption, "3");
 
-    ModVar::ParamImages[Dev][1766] = 0;
-    s.Upload(Dev, 0);
+    ModVar::ParamImages[PageDev][1766] = 0;
+    s.Upload(PageDev, 0);
     EXPECT_EQ(s.ButtonAt(8).caption, "1");
     EXPECT_EQ(s.ButtonAt(8).width, 285);
     EXPECT_TRUE(s.ButtonAt(9).visible);
@@ -67,7 +67,7 @@ TEST(PageSelectorTest, ClicksChangeThePageOnceAndSetPageRaisesNothing)
     EXPECT_EQ(s.SelectedPage(), 12);
     EXPECT_EQ(s.ButtonColor(12), PageSelector::SelectedColor);
     EXPECT_EQ(s.ButtonColor(0), PageSelector::IdleColor);
-    s.SetPage(Dev, 16);
+    s.SetPage(PageDev, 16);
     EXPECT_EQ(s.SelectedPage(), 16);
     s.LockedOut(false, true);
     EXPECT_FALSE(s.GroupAt(1).visible);

@@ -30,7 +30,7 @@
 
 namespace {
 
-struct Sent {
+struct SentFrame {
     uint8_t command;
     std::array<uint8_t, 8> p;
 };
@@ -101,7 +101,7 @@ protected:
 
     JackRoom room;
     std::unique_ptr<FrmWizTunora> window;
-    std::vector<Sent> sent;
+    std::vector<SentFrame> sent;
 };
 
 double Db(double x)

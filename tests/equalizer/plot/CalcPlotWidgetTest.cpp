@@ -25,7 +25,7 @@ CalcPlotCurve Flat(double level)
     return CalcPlotCurve{log, nullptr, std::vector<double>(log->size(), level), {}};
 }
 
-struct Events : PlotEventSink {
+struct WidgetEvents : PlotEventSink {
     std::vector<int> seen;
     void OnPlotEvent(int, const PlotEventArgs& a) override { seen.push_back(int(a.event)); }
 };
@@ -83,7 +83,7 @@ TEST_F(CalcPlotWidget, MarkerDraggedWithTheMouseRepaintsNothingCached)
     ModAEQTabGrid::EqTargetTable.LastUsedRow = 0;
     DesignPage::TargetPeqPoints[0].SetFrequency(1000);
     DesignPage::TargetPeqPoints[0].SetGain(0);
-    Events events;
+    WidgetEvents events;
     plot->Logic().SetSink(&events);
     plot->Logic().setUcShowCursor(true);
     plot->Snapshot();

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <cstdint>
 #include <fstream>
 #include <random>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 using cplx = std::complex<double>;
 
 struct Section {
@@ -29,14 +29,14 @@ struct Section {
 // RBJ high-pass at 48 kHz.
 Section HighPass(double f, double q)
 {
-    const double w = 2 * kPi * f / 48000, alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
+    const double w = 2 * std::numbers::pi * f / 48000, alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
     return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
 }
 
 // RBJ peaking section at 48 kHz.
 Section Peak(double f, double q, double gainDb)
 {
-    const double a = std::pow(10.0, gainDb / 40), w = 2 * kPi * f / 48000, alpha = std::sin(w) / (2 * q);
+    const double a = std::pow(10.0, gainDb / 40), w = 2 * std::numbers::pi * f / 48000, alpha = std::sin(w) / (2 * q);
     const double c = std::cos(w), a0 = 1 + alpha / a;
     return {(1 + alpha * a) / a0, -2 * c / a0, (1 - alpha * a) / a0, -2 * c / a0, (1 - alpha / a) / a0};
 }
@@ -68,7 +68,7 @@ std::vector<double> Room(double highPass, const std::vector<Section>& extra, uns
         ir[i] += 0.03 * noise(rng) * std::exp(-6.91 * double(i) / (0.4 * 48000));
     for (size_t i = 200; i < ir.size(); ++i) {
         const double t = double(i - 200) / 48000;
-        ir[i] += 0.002 * std::exp(-t * 14) * std::sin(2 * kPi * 47 * t) + 0.0015 * std::exp(-t * 18) * std::sin(2 * kPi * 77 * t);
+        ir[i] += 0.002 * std::exp(-t * 14) * std::sin(2 * std::numbers::pi * 47 * t) + 0.0015 * std::exp(-t * 18) * std::sin(2 * std::numbers::pi * 77 * t);
     }
     Filter(ir, HighPass(highPass, 0.541));
     Filter(ir, HighPass(highPass, 1.307));
@@ -111,7 +111,7 @@ std::vector<double> ExactGainDb(const Aeq::Results& r, int type, const std::vect
             }
         if (type != Aeq::IirOnly) {
             cplx t = 0;
-            const cplx step = std::polar(1.0, -2 * kPi * f[i] / 48000);
+            const cplx step = std::polar(1.0, -2 * std::numbers::pi * f[i] / 48000);
             cplx z = 1;
             for (double tap : r.firTaps) {
                 t += tap * z;
@@ -339,12 +339,12 @@ TEST(AeqSignalTest, ResamplesInputsOfAnyLength)
     const size_t n = 44100 * 50;
     std::vector<double> x(n);
     for (size_t i = 0; i < n; ++i)
-        x[i] = std::sin(2 * kPi * 1000 * double(i) / 44100);
+        x[i] = std::sin(2 * std::numbers::pi * 1000 * double(i) / 44100);
     const auto y = AeqSignal::Resample(x, 44100, 48000);
     ASSERT_EQ(y.size(), size_t(48000) * 50);
     double worst = 0;
     for (size_t i = 48000 * 20; i < size_t(48000) * 20 + 4800; ++i)
-        worst = std::max(worst, std::fabs(y[i] - std::sin(2 * kPi * 1000 * double(i) / 48000)));
+        worst = std::max(worst, std::fabs(y[i] - std::sin(2 * std::numbers::pi * 1000 * double(i) / 48000)));
     EXPECT_LT(worst, 1e-3);
 }
 

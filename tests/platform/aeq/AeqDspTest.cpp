@@ -12,11 +12,11 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <random>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 // A stored response (0 .. 24000 Hz on the bins of a circle) of an impulse response.
 AeqSignal::Spectrum Stored(const std::vector<double>& ir)
@@ -37,7 +37,7 @@ std::vector<double> BellsImpulse(const std::vector<AeqIir::Band>& bands, int n =
             h *= std::complex<double>(re, im);
         }
         db[k] = 20 * std::log10(std::abs(h));
-        deg[k] = std::arg(h) * 180 / kPi;
+        deg[k] = std::arg(h) * 180 / std::numbers::pi;
     }
     return AeqSignal::SpectrumToImpulse(f, db, deg);
 }
@@ -127,7 +127,7 @@ TEST(AeqSignalTest, StoredResponseRoundTripAndPureDelayGroupDelay)
     // a pure delay of 48 samples has a group delay of 1 ms everywhere
     std::vector<double> grid = AeqSignal::DesignGrid(1024), phase(1024), unwrapped(1024), delay(1024);
     for (size_t i = 0; i < grid.size(); ++i)
-        phase[i] = AeqSignal::WrapPhase(-2 * kPi * grid[i] * 48 / 48000);
+        phase[i] = AeqSignal::WrapPhase(-2 * std::numbers::pi * grid[i] * 48 / 48000);
     AeqSignal::UnwrapPhase(phase, unwrapped);
     AeqSignal::GroupDelayMs(grid, unwrapped, delay);
     for (size_t i = 0; i < grid.size(); ++i)
@@ -141,7 +141,7 @@ TEST(AeqSignalTest, OctaveSmoothingOfAComb)
     const double a = 0.7, delaySamples = 960;
     std::vector<double> magnitude(size_t(n / 2 + 1));
     for (size_t k = 0; k < magnitude.size(); ++k)
-        magnitude[k] = std::abs(1.0 + a * std::polar(1.0, -2 * kPi * double(k) * delaySamples / n));
+        magnitude[k] = std::abs(1.0 + a * std::polar(1.0, -2 * std::numbers::pi * double(k) * delaySamples / n));
     AeqSignal::SmoothMagnitude(magnitude, 48000.0 / n, n, {{0}, {24000}, {1.0}});
     for (double f : {2000.0, 5000.0, 12000.0}) {
         const double v = magnitude[size_t(f * n / 48000)];
@@ -252,9 +252,9 @@ TEST(SweepTest, DeconvolutionRecoversKnownResponses)
         for (double f : {100.0, 1000.0, 5000.0, 15000.0}) {
             std::complex<double> a = 0, b = 0;
             for (size_t i = 0; i < h.size(); ++i)
-                a += h[i] * std::polar(1.0, -2 * kPi * f * double(int(i) - peakTrue) / 48000);
+                a += h[i] * std::polar(1.0, -2 * std::numbers::pi * f * double(int(i) - peakTrue) / 48000);
             for (size_t i = 0; i < got.size(); ++i)
-                b += got[i] * std::polar(1.0, -2 * kPi * f * double(int(i) - peakGot) / 48000);
+                b += got[i] * std::polar(1.0, -2 * std::numbers::pi * f * double(int(i) - peakGot) / 48000);
             EXPECT_NEAR(20 * std::log10(std::abs(b)), 20 * std::log10(std::abs(a)), 0.1) << f;
         }
     }
@@ -279,7 +279,7 @@ TEST(AeqProcessTest, ProposedBandsHoldBackWhereTheCorrectionWouldHarm)
     auto turn = [&](double centre, double octaves, double turns) {
         std::vector<double> v(grid.size());
         for (size_t i = 0; i < grid.size(); ++i)
-            v[i] = turns * kPi * (1 + std::tanh(std::log2(grid[i] / centre) / (octaves / 4)));
+            v[i] = turns * std::numbers::pi * (1 + std::tanh(std::log2(grid[i] / centre) / (octaves / 4)));
         return v;
     };
     const Aeq::CorrectionBandParams neutral;

@@ -124,6 +124,9 @@ QByteArray PackSpeakerData();                     // the 405,504-byte speaker bl
 // Refills the tables of the outputs that have a speaker; a block of another size is ignored.
 void UnpackSpeakerData(const QByteArray& block);
 
+// The device's outputs that can have a speaker (at most eight).
+int OutputsOf(int16_t device);
+
 // ---- Windows -------------------------------------------------------------------------------
 
 // The speaker library window, modal, for the device's output 0..7 (the channel window's speaker

@@ -32,7 +32,6 @@ constexpr int32_t ProgramFirOffset = DeviceMemoryMap::FirBase;
 
 using ModDevice::ValidSlot;
 bool Online(int16_t device) { return ModVar::DeviceConn[size_t(device)].OnLine != 0; }
-int OutputsOf(int16_t device) { return std::clamp<int>(ModDevice::OutputCount(device), 0, Outputs); }
 uint8_t& SpeakerOf(int16_t device, int o) { return ModVar::ParamByte(device, ParamField::SpeakerIndex, o); }
 
 int16_t Command(int16_t device, uint8_t code, uint8_t p1, uint8_t p2 = 0)
@@ -159,6 +158,8 @@ void ValidateSpeakerLibrary(int16_t device)
                             QStringLiteral("Program List: "), list};
     Dialogs::MsgBox(lines.join(QStringLiteral("\r\n")), Dialogs::Information, QStringLiteral("Info"));
 }
+
+int OutputsOf(int16_t device) { return std::clamp<int>(ModDevice::OutputCount(device), 0, SpeakerLayout::Outputs); }
 
 int16_t SetOutputSpeaker(int16_t device, int16_t output, int16_t speaker)
 {

@@ -18,8 +18,7 @@ namespace {
 using namespace SpeakerLayout;
 namespace Section = SpeakerLayout::SpeakerSection;
 
-bool ValidSlot(int16_t device) { return device >= 0 && device < ModVar::DeviceSlots; }
-int OutputsOf(int16_t device) { return std::clamp<int>(ModDevice::OutputCount(device), 0, Outputs); }
+using ModDevice::ValidSlot;
 bool ValidOutput(int o) { return o >= 0 && o < Outputs; }
 
 const uint8_t* Bytes(const QByteArray& a) { return reinterpret_cast<const uint8_t*>(a.constData()); }

@@ -28,7 +28,7 @@ namespace {
 namespace CS = Emulator::CalibrationSweep;
 using namespace CalibrationRun;
 
-constexpr int16_t Slot = 1;
+constexpr int16_t CalibratedSlot = 1;
 constexpr int16_t Output = 2;
 
 struct Progress : ModCalibrate::SweepProgress {
@@ -48,7 +48,7 @@ struct SeenWindow : View {
     ViewRegistration<View> registration;
 };
 
-QByteArray Bytes(const std::vector<uint8_t>& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size())); }
+QByteArray ByteArrayOf(const std::vector<uint8_t>& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size())); }
 
 std::vector<QByteArray> FramesOf(Emulator::Amplifier& amp, uint8_t code)
 {
@@ -63,9 +63,9 @@ class Calibration : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dev = &h.AddLan(Slot, 33);
+        dev = &h.AddLan(CalibratedSlot, 33);
         h.SetTimeoutScale(0.01);
-        ModDevice::RefreshCounts(Slot);
+        ModDevice::RefreshCounts(CalibratedSlot);
         // short sweeps keep the transfers small; the full-range one is longer, to tell them apart
         WriteSet(CalibrationSweeps::SweepName, CalibrationSweeps::InverseName, 0.05);
         WriteSet(CalibrationSweeps::FullRangeSweepName, CalibrationSweeps::FullRangeInverseName, 0.1);
@@ -77,8 +77,8 @@ protected:
         Sweep::Plan plan = CalibrationSweeps::Plan();
         plan.seconds = seconds;
         const auto sweep = Sweep::MakeSweep(plan);
-        Write(sweepName, Bytes(SweepFile::Encode(plan.rate, sweep)));
-        Write(inverseName, Bytes(SweepFile::Encode(plan.rate, CalibrationSweeps::StoredInverse(sweep, plan))));
+        Write(sweepName, ByteArrayOf(SweepFile::Encode(plan.rate, sweep)));
+        Write(inverseName, ByteArrayOf(SweepFile::Encode(plan.rate, CalibrationSweeps::StoredInverse(sweep, plan))));
     }
     void Write(const char* name, const QByteArray& bytes)
     {
@@ -145,25 +145,25 @@ TEST_F(Calibration, UploadGoesInLinkSizedPiecesWithTheLastOnePadded)
 TEST_F(Calibration, StatusAndRecordingComeBackWholeWithTheTailInOneMoreFullPiece)
 {
     Configure({1.0, 1000, false});
-    EXPECT_EQ(ModCalibrate::PollSweepStatus(Slot, Output), 0);
+    EXPECT_EQ(ModCalibrate::PollSweepStatus(CalibratedSlot, Output), 0);
     // 300 samples and a tail of 1000: 2600 bytes, six whole pieces and 296 bytes
-    QByteArray sweep = Bytes(SweepFile::Encode(96000, std::vector<double>(300, 0.25))).mid(8);
-    ASSERT_EQ(ModCalibrate::PlaySweepCommand(Slot, Output, 300, 16, 0), 0);
-    ASSERT_TRUE(ModCalibrate::UploadSweep(nullptr, Slot, std::span<const uint8_t>(
+    QByteArray sweep = ByteArrayOf(SweepFile::Encode(96000, std::vector<double>(300, 0.25))).mid(8);
+    ASSERT_EQ(ModCalibrate::PlaySweepCommand(CalibratedSlot, Output, 300, 16, 0), 0);
+    ASSERT_TRUE(ModCalibrate::UploadSweep(nullptr, CalibratedSlot, std::span<const uint8_t>(
                                                             reinterpret_cast<const uint8_t*>(sweep.constData()), 600)));
-    const int32_t samples = ModCalibrate::PollSweepStatus(Slot, Output);
+    const int32_t samples = ModCalibrate::PollSweepStatus(CalibratedSlot, Output);
     ASSERT_EQ(samples, 1300);
     amp().Recorder().Clear();
     Progress progress;
     progress.maximum = 2600 / 384 + 2;
-    const QByteArray rec = ModCalibrate::DownloadRecording(&progress, Slot, 2 * samples);
+    const QByteArray rec = ModCalibrate::DownloadRecording(&progress, CalibratedSlot, 2 * samples);
     ASSERT_EQ(rec.size(), 7 * 384);
     EXPECT_EQ(FramesOf(amp(), CmdDownloadData).size(), 7u);
     EXPECT_TRUE(FramesOf(amp(), CmdReadBlock).empty());   // never the parameter block's read
     EXPECT_EQ(progress.value, 7);
     const auto played = SweepFile::Read(SweepFile::Encode(96000, std::vector<double>(300, 0.25)));
     const auto expected = SweepFile::Encode(96000, CS::Record(played, 16, {1.0, 1000, false}));
-    EXPECT_EQ(rec.left(2600), Bytes(expected).mid(8));
+    EXPECT_EQ(rec.left(2600), ByteArrayOf(expected).mid(8));
     EXPECT_EQ(rec.mid(2600), QByteArray(7 * 384 - 2600, '\0'));
 }
 
@@ -172,25 +172,25 @@ TEST_F(Calibration, ALinkLostInTheMiddleStopsTheTransferAndEveryLaterOneFails)
     amp().SetFaults({.silent = true, .onlyCode = CmdUploadData, .after = 2});
     QByteArray sweep(2000, '\x11');
     Progress progress;
-    EXPECT_FALSE(ModCalibrate::UploadSweep(&progress, Slot, std::span<const uint8_t>(
+    EXPECT_FALSE(ModCalibrate::UploadSweep(&progress, CalibratedSlot, std::span<const uint8_t>(
                                                                 reinterpret_cast<const uint8_t*>(sweep.constData()), 2000)));
     EXPECT_EQ(progress.value, 2);
     EXPECT_EQ(FramesOf(amp(), CmdUploadData).size(), 3u);
-    EXPECT_EQ(ModVar::DeviceConn[Slot].OnLine, 0);
+    EXPECT_EQ(ModVar::DeviceConn[CalibratedSlot].OnLine, 0);
     // off-line: nothing is sent, and the stale reply bytes never read as a status or a recording
     amp().SetFaults({});
     amp().Recorder().Clear();
     ModRxTx::RxReplyBuffer.fill(0x12);
-    EXPECT_EQ(ModCalibrate::PollSweepStatus(Slot, Output), ModCalibrate::StatusFailed);
-    EXPECT_EQ(ModCalibrate::DownloadRecording(nullptr, Slot, 768).size(), 1);
-    EXPECT_EQ(ModCalibrate::PlaySweepCommand(Slot, Output, 100, 16, 0), -1);
+    EXPECT_EQ(ModCalibrate::PollSweepStatus(CalibratedSlot, Output), ModCalibrate::StatusFailed);
+    EXPECT_EQ(ModCalibrate::DownloadRecording(nullptr, CalibratedSlot, 768).size(), 1);
+    EXPECT_EQ(ModCalibrate::PlaySweepCommand(CalibratedSlot, Output, 100, 16, 0), -1);
     EXPECT_TRUE(amp().Frames().empty());
 }
 
 TEST_F(Calibration, ACalibrationMeasuresCorrectsAndStoresTheSpeakerInTheAmplifier)
 {
     SeenWindow window(CalibrationWindow);
-    SelectedDevice = Slot;
+    SelectedDevice = CalibratedSlot;
     LibraryOutput = Output;
     CalibrationSpeakerSlot = 5;
     CalibrationSpeakerName = QStringLiteral("TOP 12");
@@ -213,7 +213,7 @@ TEST_F(Calibration, ACalibrationMeasuresCorrectsAndStoresTheSpeakerInTheAmplifie
     QFile rec(SweepPath(CalibrationSweeps::RecordingName));
     ASSERT_TRUE(rec.open(QIODevice::ReadOnly));
     const QByteArray recBytes = rec.readAll();
-    EXPECT_EQ(recBytes.left(8), Bytes(SweepFile::HeaderBytesOf(96000, 2 * (4800 + 4800))));
+    EXPECT_EQ(recBytes.left(8), ByteArrayOf(SweepFile::HeaderBytesOf(96000, 2 * (4800 + 4800))));
     EXPECT_EQ(recBytes.size(), 8 + 2 * 9600);
 
     for (int i = 0; i < 200 && !engine.HasCorrection(); ++i)
@@ -233,8 +233,8 @@ TEST_F(Calibration, ACalibrationMeasuresCorrectsAndStoresTheSpeakerInTheAmplifie
     EXPECT_EQ(record[0], 1);
     EXPECT_EQ(record.mid(1, 16), QByteArray("TOP 12          "));
     EXPECT_EQ(record[23], 1);
-    EXPECT_EQ(ModCalibrate::Libraries[Slot].Names[5], "TOP 12");
-    EXPECT_EQ(ModVar::ParamByte(Slot, ParamField::SpeakerIndex, Output), 5);
+    EXPECT_EQ(ModCalibrate::Libraries[CalibratedSlot].Names[5], "TOP 12");
+    EXPECT_EQ(ModVar::ParamByte(CalibratedSlot, ParamField::SpeakerIndex, Output), 5);
     const auto take = FramesOf(amp(), CmdTakeOver);
     ASSERT_FALSE(take.empty());
     EXPECT_EQ(take.back().mid(4, 2), QByteArray("\x02\x02", 2));
@@ -252,14 +252,14 @@ TEST_F(Calibration, AClippedRecordingIsRetriedAtLowerLevelsUntilItFitsOrLevelOne
     for (double v : CS::Record(sweep, 16, {}))
         peak = std::max(peak, std::abs(v));
     Configure({1.2 * 0.85 / peak, 4800, false});
-    EXPECT_TRUE(MeasureSweep(Kind::Calibration, Slot, Output, 0, CalibrationWindow));
+    EXPECT_TRUE(MeasureSweep(Kind::Calibration, CalibratedSlot, Output, 0, CalibrationWindow));
     EXPECT_EQ(PlayedLevels(), (std::vector<int>{16, 8}));
     EXPECT_EQ(FramesOf(amp(), CmdUploadData).size(), 2u * 9600 / 384);   // a fresh upload per attempt
 
     QFile::remove(SweepPath(CalibrationSweeps::RecordingName));
     amp().Recorder().Clear();
     Configure({40.0, 4800, false});  // clips at every level
-    EXPECT_FALSE(MeasureSweep(Kind::Calibration, Slot, Output, 0, CalibrationWindow));
+    EXPECT_FALSE(MeasureSweep(Kind::Calibration, CalibratedSlot, Output, 0, CalibrationWindow));
     EXPECT_EQ(PlayedLevels(), (std::vector<int>{16, 8, 4, 2, 1}));
     EXPECT_EQ(boxes.texts().back(), "The recording is clipped\r\nPlease check the hardware");
     EXPECT_EQ(boxes.shown.back().title, "Can't Calibrate");
@@ -288,15 +288,15 @@ TEST_F(Calibration, RefusedFilesAndAnOfflineAmplifierSendNothing)
         bool online;
         QString text;
     };
-    const QByteArray shortFile = Bytes(SweepFile::HeaderBytesOf(96000, 1000)) + QByteArray(998, '\0');
+    const QByteArray shortFile = ByteArrayOf(SweepFile::HeaderBytesOf(96000, 1000)) + QByteArray(998, '\0');
     for (const Case& c : {Case{shortFile, true, "Wrong File"}, Case{QByteArray(), true, "Wrong File"},
-                          Case{Bytes(SweepFile::HeaderBytesOf(96000, 4)) + QByteArray(4, '\0'), false,
+                          Case{ByteArrayOf(SweepFile::HeaderBytesOf(96000, 4)) + QByteArray(4, '\0'), false,
                                "The amplifier is off-line"}}) {
         SCOPED_TRACE(c.text.toStdString());
         Write(CalibrationSweeps::SweepName, c.file);
-        ModVar::DeviceConn[Slot].OnLine = c.online ? -1 : 0;
+        ModVar::DeviceConn[CalibratedSlot].OnLine = c.online ? -1 : 0;
         amp().Recorder().Clear();
-        EXPECT_FALSE(MeasureSweep(Kind::Calibration, Slot, Output, 0, CalibrationWindow));
+        EXPECT_FALSE(MeasureSweep(Kind::Calibration, CalibratedSlot, Output, 0, CalibrationWindow));
         EXPECT_EQ(boxes.texts().back(), c.text);
         EXPECT_EQ(boxes.shown.back().title, "Can't Calibrate Amp");
         EXPECT_TRUE(amp().Frames().empty());
@@ -307,7 +307,7 @@ TEST_F(Calibration, AStatusThatStaysZeroTimesOutWithoutFreezing)
 {
     Configure({1.0, 4800, true});
     TickClock::Manual clock(1000);
-    EXPECT_FALSE(MeasureSweep(Kind::Verification, Slot, Output, 2, VerifyWindow));
+    EXPECT_FALSE(MeasureSweep(Kind::Verification, CalibratedSlot, Output, 2, VerifyWindow));
     EXPECT_EQ(boxes.texts(), QStringList{"Timeout"});
     EXPECT_EQ(boxes.shown[0].title, "Recording");
     // polled every 50 ms for 10 s after the play wait
@@ -318,16 +318,16 @@ TEST_F(Calibration, AStatusThatStaysZeroTimesOutWithoutFreezing)
 
 TEST_F(Calibration, StoringRefusesAnEmptyNameFirstAndReportsALostLink)
 {
-    auto& lib = ModCalibrate::Libraries[Slot];
+    auto& lib = ModCalibrate::Libraries[CalibratedSlot];
     lib.Calibrations[Output].fill(7);
     const std::vector<double> taps(480, 0.01);
-    EXPECT_FALSE(StoreCalibration(Slot, int16_t(8 + Output), 3, taps, QString()));
+    EXPECT_FALSE(StoreCalibration(CalibratedSlot, int16_t(8 + Output), 3, taps, QString()));
     EXPECT_EQ(boxes.texts().back(), "Caliobration error, Please try again");
     EXPECT_EQ(lib.Calibrations[Output][0], 7);
     EXPECT_TRUE(amp().Frames().empty());
 
     amp().SetFaults({.silent = true, .onlyCode = CmdWriteBlock});
-    EXPECT_FALSE(StoreCalibration(Slot, int16_t(8 + Output), 3, taps, QStringLiteral("X")));
+    EXPECT_FALSE(StoreCalibration(CalibratedSlot, int16_t(8 + Output), 3, taps, QStringLiteral("X")));
     EXPECT_FALSE(boxes.texts().contains("Calibrated successfully done"));
     EXPECT_EQ(boxes.shown.back().style, Dialogs::Exclamation);
 }
@@ -368,7 +368,7 @@ TEST_F(Calibration, AVerificationPlaysTheKindsSweepAndHandsAGoodOneToTheEqualize
 {
     SeenWindow window(VerifyWindow);
     SeenWindowHost host;
-    SelectedDevice = Slot;
+    SelectedDevice = CalibratedSlot;
     LibraryOutput = Output;
     CalibrationSpeakerName = QStringLiteral("SUB 18");
     VerifyFlow flow;
@@ -377,7 +377,7 @@ TEST_F(Calibration, AVerificationPlaysTheKindsSweepAndHandsAGoodOneToTheEqualize
     flow.VerifyClicked();   // FULL-RANGE: the full-range sweep
     EXPECT_EQ(LastSweep().samples, 9600);
     EXPECT_EQ(LastSweep().mode, 1);
-    EXPECT_EQ(host.results, (std::vector<std::vector<int>>{{Slot, 8 + Output, 0}}));
+    EXPECT_EQ(host.results, (std::vector<std::vector<int>>{{CalibratedSlot, 8 + Output, 0}}));
     EXPECT_EQ(host.speakerName, "SUB 18");
     EXPECT_EQ(CalibrationVerifyFlag, -1);
     EXPECT_EQ(AeqChannelIndex, 8 + Output);

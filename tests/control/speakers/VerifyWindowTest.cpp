@@ -163,7 +163,10 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QThread::msleep(5);
         } while (DesignEngine::Exists() && DesignEngine::Engine().Busy() && !deadline.hasExpired());
-        QCoreApplication::processEvents();
+        // the results reach the plots on the page's deferred update, a moment later
+        QDeadlineTimer settle(300);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 };
 

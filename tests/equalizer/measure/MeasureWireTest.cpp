@@ -7,40 +7,13 @@
 #include "control/device/ModDevice.h"
 #include "equalizer/app/EqorraOnBridge.h"
 #include "equalizer/measure/MeasureRun.h"
+#include "equalizer/measure/ScriptedEngine.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
 
 #include <QDir>
 
 namespace {
-
-class ScriptedEngine : public ModMeasure::MeasureSource {
-public:
-    QString StartMeasure(int, int, int, int& rate, int, const QString&, const QString&) override
-    {
-        rate = 48000;
-        running = true;
-        return {};
-    }
-    QString StartMicTest(int, int, int, int& rate, const QString&) override
-    {
-        rate = 48000;
-        return {};
-    }
-    int State() const override { return state; }
-    float Peak() const override { return 0.5f; }
-    int Progress() const override { return 0; }
-    int Running() const override { return running ? 1 : 0; }
-    std::vector<double> ResultIr() const override { return {0}; }
-    QString LastError() const override { return {}; }
-    void Abort() override
-    {
-        ++aborts;
-        running = false;
-    }
-    int state = 1, aborts = 0;
-    bool running = false;
-};
 
 class QuietView : public MeasureRunView {
 public:
@@ -69,7 +42,7 @@ std::ostream& operator<<(std::ostream& os, const Wire& w)
     return os;
 }
 
-constexpr uint8_t T = 133;   // dynamics byte while measuring
+constexpr uint8_t MeasuringDynamics = 133;   // dynamics byte while measuring
 
 class MeasureWireTest : public EqorraOnBridge {
 protected:
@@ -129,7 +102,7 @@ protected:
     std::vector<Wire> Expected(bool restore) const
     {
         const auto P = [this](int o) { return int(image_[size_t(o)]); };
-        const auto t = [&](int o) { return restore ? P(o) : int(T); };
+        const auto t = [&](int o) { return restore ? P(o) : int(MeasuringDynamics); };
         std::vector<Wire> w;
         for (int i = 0; i < 4; ++i) {
             w.push_back({13, {i, P(116 + i), t(124 + i), P(108 + i)}});
@@ -180,6 +153,9 @@ TEST_F(MeasureWireTest, EveryWayOutPutsTheChannelBackFrameByFrame)
         int aborts = 0;
         eq.Run([&] {
             engine = ScriptedEngine{};
+            engine.state = 1;   // measuring
+            engine.peak = 0.5f;
+            engine.result = {0};
             ModMeasure::MeasureMode = 0;
             run = std::make_unique<MeasureRun>(quiet);
             run->Form_Load();

@@ -6,6 +6,7 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/speakers/ModCalibrate.h"
+#include "control/speakers/SpeakerWindows.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -553,6 +554,7 @@ void EnableCalibrationWindows(int16_t device, bool enabled)
     using namespace CalibrationRun;
     CalibrationWindow.Call(&View::EnableFor, device, enabled);
     VerifyWindow.Call(&View::EnableFor, device, enabled);
+    SpeakerWindows::Windows.Call(&SpeakerWindows::Host::EnableLibraryWindow, device, enabled);
 }
 
 } // namespace ModCalibrate

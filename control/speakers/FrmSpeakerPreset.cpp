@@ -231,6 +231,12 @@ void SpeakerWindowsHost::RefreshListLibrary(int16_t device)
         library_->RefreshList();
 }
 
+void SpeakerWindowsHost::EnableLibraryWindow(int16_t device, bool enabled)
+{
+    if (library_ && library_->logic().device() == device)
+        library_->setEnabled(enabled);
+}
+
 void SpeakerWindowsHost::ShowPresetLoadDialog()
 {
     FrmInfoPresetChn dialog(owner_);

@@ -54,6 +54,7 @@ public:
     void ShowSpeakerLibrary(int16_t device) override;
     void RefreshListLibrary(int16_t device) override;
     void ShowPresetLoadDialog() override;
+    void EnableLibraryWindow(int16_t device, bool enabled) override;
 
 private:
     QWidget* owner_;

@@ -142,7 +142,7 @@ void RefreshListLibrary(int16_t device);
 void ShowCalibrationWindow(int16_t device, int16_t output, int16_t entry, const QString& name);
 // The verification window (modal) for the library speaker 'name' on the device's output 0..7.
 void ShowVerificationWindow(int16_t device, int16_t output, const QString& name);
-// The calibration and verification windows open for the device enabled or disabled.
+// The calibration, verification and library windows open for the device enabled or disabled.
 void EnableCalibrationWindows(int16_t device, bool enabled);
 
 // ---- Speaker section of programs and channel presets ------------------------------------------

@@ -17,6 +17,8 @@ public:
     virtual void RefreshListLibrary(int16_t device) {}
     // FrmInfoPresetChn over PresetLoadDialog::Options.
     virtual void ShowPresetLoadDialog() {}
+    // The open library window enabled or disabled when it shows the device.
+    virtual void EnableLibraryWindow(int16_t device, bool enabled) {}
 };
 inline ViewSlot<Host> Windows{"SpeakerWindows"};
 

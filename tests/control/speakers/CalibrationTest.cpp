@@ -10,6 +10,7 @@
 #include "control/speakers/CalibrationRun.h"
 #include "control/speakers/ModCalibrate.h"
 #include "control/speakers/ModCalibrateSweep.h"
+#include "control/speakers/SpeakerWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/TickClock.h"
 #include "platform/aeq/CalibrationEngine.h"
@@ -388,4 +389,18 @@ TEST_F(Calibration, AVerificationPlaysTheKindsSweepAndHandsAGoodOneToTheEqualize
     EXPECT_EQ(LastSweep().samples, 4800);
     EXPECT_EQ(host.results.size(), 1u);   // a failure opens nothing
     EXPECT_EQ(window.busyStates, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST(CalibrationWindowsState, ADeviceGoingOffLineDisablesEveryOpenSpeakerWindowOfIt)
+{
+    struct Seen : CalibrationRun::View, SpeakerWindows::Host {
+        std::vector<std::vector<int>> calls;
+        void EnableFor(int16_t device, bool enabled) override { calls.push_back({0, device, enabled}); }
+        void EnableLibraryWindow(int16_t device, bool enabled) override { calls.push_back({1, device, enabled}); }
+        ViewRegistration<CalibrationRun::View> window{CalibrationRun::VerifyWindow, this};
+        ViewRegistration<SpeakerWindows::Host> host{SpeakerWindows::Windows, this};
+    } seen;
+    ModCalibrate::EnableCalibrationWindows(3, false);
+    ModCalibrate::EnableCalibrationWindows(3, true);
+    EXPECT_EQ(seen.calls, (std::vector<std::vector<int>>{{0, 3, 0}, {1, 3, 0}, {0, 3, 1}, {1, 3, 1}}));
 }

@@ -4,6 +4,7 @@
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/WizGeometry.h"
+#include "equalizer/listen_plot/ListenTraceData.h"
 #include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
@@ -12,6 +13,7 @@
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/StoredAeq.h"
 #include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQProject.h"
 #include "equalizer/verify_plot/UCPlotVerify.h"
 
 #include <cmath>
@@ -53,31 +55,32 @@ class VerifyWindowTest : public EqorraWindowFixture {
 protected:
     UCPlotVerify* Verify(int k) const
     {
-        return qobject_cast<UCPlotVerify*>(window->Item(FirstPlot(PlotFamily::Verify) + k));
+        return dynamic_cast<UCPlotVerify*>(window->Item(FirstPlot(PlotFamily::Verify) + k));
     }
     QWidget* Listen(int k) const { return window->Item(FirstPlot(PlotFamily::Listen) + k); }
     // Slots of plot type `type` that hold a curve (two points or more).
     std::vector<int> Drawn(int k, int type) const
     {
-        std::vector<int> slots;
+        std::vector<int> drawn;
         const auto& curves = Verify(k)->Logic().Traces().curves[size_t(type)];
         for (int s = 0; s < int(curves.size()); ++s)
             if (curves[size_t(s)].x && curves[size_t(s)].y.size() > 1)
-                slots.push_back(s);
-        return slots;
+                drawn.push_back(s);
+        return drawn;
     }
 };
 
 TEST_F(VerifyWindowTest, AVerifyShowsBeforeAfterAndEqualizedInPlaceOfTheListenPlots)
 {
     // entering the LISTEN page stores and reads the design as the auto-saved entry; the verify
-    // plots are emptied with the listen traces and draw nothing
+    // plots stand hidden with no trace
+    QDir().mkpath(ModAEQProject::TmpPath(QString()));
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", {100, 200, 300}, {-3, -4, -5}, {10, 20, 30}));
     DesignResponses();
     PageSelection::SelectPage(3);
     ASSERT_TRUE(StoredAeq::Valid);
     for (int k = 0; k < 3; ++k) {
         ASSERT_NE(Verify(k), nullptr);
-        EXPECT_TRUE(Verify(k)->ucPlotEnabled());
         EXPECT_EQ(Verify(k)->ucPlotType(), k);
         EXPECT_TRUE(Drawn(k, 1).empty());
         EXPECT_FALSE(Verify(k)->isVisible());
@@ -92,6 +95,8 @@ TEST_F(VerifyWindowTest, AVerifyShowsBeforeAfterAndEqualizedInPlaceOfTheListenPl
     ModMeasure::VerifyRawIr[1000] = 1.0;
     ASSERT_TRUE(VerifyTraces::ComputeVerifyTraces());
     ModAEQAsio::VerifyDataReady = true;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(Verify(k)->ucPlotEnabled());
     EXPECT_EQ(Drawn(1, 1), (std::vector<int>{0, 1, 2, 3, 4, 5}));   // Before, After, Equalized (IR-C, IR-CS)
     EXPECT_EQ(Drawn(0, 0), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(Drawn(2, 2), (std::vector<int>{0, 1, 2, 3, 4, 5}));

@@ -2,6 +2,7 @@
 
 #include "control/device/ModCommon.h"
 #include "equalizer/app/PlotView.h"
+#include "equalizer/measure/ModMeasure.h"
 #include "platform/ModuleState.h"
 
 
@@ -69,7 +70,7 @@ void HookRectPlotMis(int n)
 
 void HookRectListenPlots(int n)
 {
-    PlotArea(PlotView::VerifyPlotsShown ? PlotFamily::Verify : PlotFamily::Listen, n);
+    PlotArea(ModMeasure::VerifyPlotShown != 0 ? PlotFamily::Verify : PlotFamily::Listen, n);
 }
 
 bool HookRectGrid(WizItem grid, double x, double y)

@@ -3,6 +3,7 @@
 #include "equalizer/app/ModAEQHook.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PlotView.h"
+#include "equalizer/measure/ModMeasure.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/sessions/ListenPage.h"
@@ -114,7 +115,7 @@ void TrackListen(QPoint cursor)
         else
             MarkOverPanel(true);
     }
-    HideReadouts(PlotView::VerifyPlotsShown ? PlotFamily::Verify : PlotFamily::Listen, ModAEQHook::HookRectListenPlots);
+    HideReadouts(ModMeasure::VerifyPlotShown != 0 ? PlotFamily::Verify : PlotFamily::Listen, ModAEQHook::HookRectListenPlots);
 }
 
 // One wheel step on a page's panel column.

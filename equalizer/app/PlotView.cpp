@@ -1,4 +1,5 @@
 #include "equalizer/app/PlotView.h"
+#include "equalizer/measure/ModMeasure.h"
 
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/WizBuild.h"
@@ -73,7 +74,7 @@ void LayoutPlotPage(WizGeometry& g, int page)
         ListenPage::UpdateListenControls();
         g.SetLeft(I::UCPlotListen1_0, leadLeft);
         g.SetLeft(I::UCPlotVerify1_0, g[I::UCPlotListen1_0].left);
-        shown = VerifyPlotsShown ? PlotFamily::Verify : PlotFamily::Listen;
+        shown = ModMeasure::VerifyPlotShown != 0 ? PlotFamily::Verify : PlotFamily::Listen;
     } else {
         shown = page == 1 ? PlotFamily::Measure : PlotFamily::Design;
         g.SetLeft(FirstPlot(shown), leadLeft);
@@ -180,7 +181,6 @@ void PanelScroll_ValueScrollChanged(int page, int32_t value)
 void Reset()
 {
     PlotViewMode = 2;
-    VerifyPlotsShown = false;
 }
 
 } // namespace PlotView

@@ -14,7 +14,6 @@
 namespace PlotView {
 
 inline int16_t PlotViewMode = 2;        // the highest plot index shown: 0, 1 or 2
-inline bool VerifyPlotsShown = false;   // the LISTEN page shows the verify plots
 
 constexpr double MinPlotWidth = 14040;
 constexpr double MinPlotHeight = 9390;

@@ -31,10 +31,7 @@ PlotRangeTables Tables()
 
 void Reset()
 {
-    RangeTime.fill(TimeStart);
-    RangeMod.fill(MagnitudeStart);
-    RangePhaseUnWr.fill(PhaseStart);
-    RangeGroupDly.fill(PhaseStart);
+    StoredPlotStart::Fill(Tables());
 }
 
 } // namespace ListenAxisRanges

@@ -48,16 +48,13 @@ void Reset();
 
 inline ListenPlotData::ListenTraces ListenTraceData;
 
-// The listen plots' range tables, one record per plot index. Start: time -0.1..+0.1 s, 10 Hz ..
-// 22 kHz with -15..+15 dB, unwrapped phase and group delay -180..+180 (automatic and shown).
+// The listen plots' range tables, one record per plot index; they start as StoredPlotStart.
 namespace ListenAxisRanges {
-constexpr PlotAxisRanges TimeStart{-0.1, 0.1, 0, 0, 0, 0, 0};
-constexpr PlotAxisRanges MagnitudeStart{10, 22000, -15, 15, -15, 15, 0};
-constexpr PlotAxisRanges PhaseStart{10, 22000, -180, 180, -180, 180, 0};
-inline PlotRangeTable RangeTime{TimeStart, TimeStart, TimeStart};
-inline PlotRangeTable RangeMod{MagnitudeStart, MagnitudeStart, MagnitudeStart};
-inline PlotRangeTable RangePhaseUnWr{PhaseStart, PhaseStart, PhaseStart};
-inline PlotRangeTable RangeGroupDly{PhaseStart, PhaseStart, PhaseStart};
+namespace Start = StoredPlotStart;
+inline PlotRangeTable RangeTime{Start::Time, Start::Time, Start::Time};
+inline PlotRangeTable RangeMod{Start::Magnitude, Start::Magnitude, Start::Magnitude};
+inline PlotRangeTable RangePhaseUnWr{Start::Phase, Start::Phase, Start::Phase};
+inline PlotRangeTable RangeGroupDly{Start::Phase, Start::Phase, Start::Phase};
 PlotRangeTables Tables();
 void Reset();
 } // namespace ListenAxisRanges

@@ -3,7 +3,6 @@
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/app/WizGeometry.h"
-#include "equalizer/app/WizTunoraView.h"
 #include "equalizer/app/frmImages.h"
 #include "equalizer/measure/FrmMeasure.h"
 #include "equalizer/measure/FrmTestMic.h"
@@ -198,12 +197,6 @@ void FrmIrPage::RunMicTestWindow()
 {
     FrmTestMic dialog(&window_);
     dialog.exec();
-}
-
-void FrmIrPage::LayoutVerifyPlots()
-{
-    if (WizTunoraView* view = WizTunoraSlot.get())
-        view->ApplyGeometry();
 }
 
 CalcPlotControl* FrmIrPage::MeasurePlotLogic(int k)

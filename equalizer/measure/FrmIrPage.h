@@ -29,7 +29,6 @@ public:
     void ShowIrName(const QString& name) override;
     void RunMeasureWindow() override;
     void RunMicTestWindow() override;
-    void LayoutVerifyPlots() override;
     CalcPlotControl* MeasurePlotLogic(int k) override;
     void ShowProcessingFrame(int frame) override;
     void ShowCutWindowPanel() override;

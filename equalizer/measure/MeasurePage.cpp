@@ -5,6 +5,7 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/measure/IrImport.h"
 #include "equalizer/app/PageSelection.h"
+#include "equalizer/app/PlotView.h"
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
@@ -220,11 +221,11 @@ void UCBtnAsio_Click(int index)
             MeasureOk = false;
             MeasurePageSlot.Call(&MeasurePageView::RunMeasureWindow);
             if (MeasureOk && verifyComputation && verifyComputation()) {
-                ModMeasure::VerifyAvailable = true;
+                ModAEQAsio::VerifyDataReady = true;
                 MeasurePageSlot.Call(&MeasurePageView::EnableAsioButton, 3, true);
                 ModMeasure::VerifyPlotShown = 1;
                 status(3, 1);
-                MeasurePageSlot.Call(&MeasurePageView::LayoutVerifyPlots);
+                PlotView::plotResize();
             }
         }
         status(index, 0);
@@ -232,7 +233,7 @@ void UCBtnAsio_Click(int index)
     }
     ModMeasure::VerifyPlotShown = int16_t(1 - ModMeasure::VerifyPlotShown);
     status(3, ModMeasure::VerifyPlotShown);
-    MeasurePageSlot.Call(&MeasurePageView::LayoutVerifyPlots);
+    PlotView::plotResize();
 }
 
 void UseVerifyComputation(VerifyComputation computation)

@@ -22,8 +22,6 @@ public:
     // The measurement window (mode in ModMeasure::MeasureMode) and the microphone test, modal.
     virtual void RunMeasureWindow() {}
     virtual void RunMicTestWindow() {}
-    // The window laid out again for the verify plots' visibility (ModMeasure::VerifyPlotShown).
-    virtual void LayoutVerifyPlots() {}
     // The logic of measurement plot k (0..2); nullptr while the page has none.
     virtual CalcPlotControl* MeasurePlotLogic(int) { return nullptr; }
     // The busy picture: 0 idle, 1..8 the animation's frames.

@@ -83,7 +83,6 @@ void Reset()
     MeasureOk = false;
     VerifyRawIr.clear();
     CurrentIrName.clear();
-    VerifyAvailable = false;
     VerifyPlotShown = 0;
     IrDialogFilterIndex = 0;
     used = nullptr;

@@ -18,7 +18,6 @@ inline int16_t MeasureMode = 0;          // 0 IR measurement, 1 verify capture
 inline bool MeasureOk = false;           // the last measurement window succeeded
 inline std::vector<double> VerifyRawIr;  // samples of the last verify capture
 inline QString CurrentIrName;            // the response in use
-inline bool VerifyAvailable = false;     // verify traces have been computed
 inline int16_t VerifyPlotShown = 0;      // 1: the verify plots are shown
 inline int16_t IrDialogFilterIndex = 0;  // filter of the IR file dialogs
 

@@ -32,9 +32,14 @@ void Reset()
 
 namespace VerifyPlotRanges {
 
+PlotRangeTables Tables()
+{
+    return {&RangeTime, &RangeMod, &RangePhaseUnWr, &RangeGroupDly};
+}
+
 void Reset()
 {
-    MeasurePlotRanges::FillStart(RangeTime, RangeMod, RangePhaseUnWr, RangeGroupDly);
+    StoredPlotStart::Fill(Tables());
 }
 
 } // namespace VerifyPlotRanges

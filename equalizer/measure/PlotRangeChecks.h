@@ -22,12 +22,14 @@ void Reset();
 void FillStart(PlotRangeTable& time, PlotRangeTable& mod, PlotRangeTable& unwrapped, PlotRangeTable& groupDelay);
 } // namespace MeasurePlotRanges
 
-// The verify plots' tables.
+// The verify plots' tables; they start as StoredPlotStart, as the listen plots' do.
 namespace VerifyPlotRanges {
-inline PlotRangeTable RangeTime{};
-inline PlotRangeTable RangeMod{};
-inline PlotRangeTable RangePhaseUnWr{};
-inline PlotRangeTable RangeGroupDly{};
+namespace Start = StoredPlotStart;
+inline PlotRangeTable RangeTime{Start::Time, Start::Time, Start::Time};
+inline PlotRangeTable RangeMod{Start::Magnitude, Start::Magnitude, Start::Magnitude};
+inline PlotRangeTable RangePhaseUnWr{Start::Phase, Start::Phase, Start::Phase};
+inline PlotRangeTable RangeGroupDly{Start::Phase, Start::Phase, Start::Phase};
+PlotRangeTables Tables();
 void Reset();
 } // namespace VerifyPlotRanges
 

@@ -87,15 +87,21 @@ bool ComputeVerifyTraces()
     PlotRangeChecks::UpdateVerifyPhaseRange({&Listen.irCPhaseUnWr, &VerIrCPhaseUnWr, &Listen.irCsPhaseUnWr,
                                              &VerIrCsPhaseUnWr, &Listen.irCEqPhaseUnWr, &Listen.irCsEqPhaseUnWr});
     PlotRangeChecks::SetDefaultVerifyRanges();
+    Plots.Call(&PlotsView::RegisterVerifyTraces);
     return true;
 }
 
-void Reset()
+void ClearTraces()
 {
     for (Trace* t : {&VerIrCTime, &VerIrCTimeLin, &VerIrCTimeDb, &VerFreqLin, &VerFreqLog, &VerIrCMagn, &VerIrCPhase,
                      &VerIrCPhaseUnWr, &VerIrCGroupDly, &VerIrCsMagn, &VerIrCsPhase, &VerIrCsPhaseUnWr,
                      &VerIrCsGroupDly})
         t->assign(1, 0.0);
+}
+
+void Reset()
+{
+    ClearTraces();
     Listen = ListenCorrection{};
 }
 

@@ -4,6 +4,7 @@
 // earlier traces stay.
 #pragma once
 
+#include "platform/ViewSlot.h"
 #include "platform/aeq/AeqSettings.h"
 
 #include <vector>
@@ -30,9 +31,22 @@ struct ListenCorrection {
 };
 inline ListenCorrection Listen;
 
+// The three verify plots of the LISTEN page (its window): the traces registered again (drawing
+// off while they are, then on, so every plot draws once) with fresh undo stacks.
+class PlotsView {
+public:
+    virtual ~PlotsView() = default;
+    virtual void RegisterVerifyTraces() {}
+};
+inline ViewSlot<PlotsView> Plots{"UCPlotVerify1"};
+
 // The computation the IR page's verify button runs (MeasurePage::UseVerifyComputation); true
-// when the traces were computed.
+// when the traces were computed and handed to the verify plots. A failure leaves the plots
+// drawing what they drew.
 bool ComputeVerifyTraces();
+
+// The "After" traces back to one point (no data), the listen correction kept.
+void ClearTraces();
 
 void Reset();
 

@@ -28,6 +28,18 @@ void Reset()
 
 } // namespace PlotRanges
 
+namespace StoredPlotStart {
+
+void Fill(const PlotRangeTables& t)
+{
+    t.time->fill(Time);
+    t.magnitude->fill(Magnitude);
+    t.unwrapped->fill(Phase);
+    t.groupDelay->fill(Phase);
+}
+
+} // namespace StoredPlotStart
+
 QTA_MODULE_RESET(PlotRanges);
 
 // The multipliers are the program's own, not full-precision 1/ln 10 and 1/ln 2: positions

@@ -39,6 +39,15 @@ PlotRangeTables Design();
 void Reset();
 } // namespace PlotRanges
 
+// The tables of the listen and verify plots at the workspace restore: -0.1..+0.1 s, 10 Hz ..
+// 22 kHz with -15..+15 dB, unwrapped phase and group delay -180..+180 (automatic and shown).
+namespace StoredPlotStart {
+constexpr PlotAxisRanges Time{-0.1, 0.1, 0, 0, 0, 0, 0};
+constexpr PlotAxisRanges Magnitude{10, 22000, -15, 15, -15, 15, 0};
+constexpr PlotAxisRanges Phase{10, 22000, -180, 180, -180, 180, 0};
+void Fill(const PlotRangeTables& tables);
+} // namespace StoredPlotStart
+
 double Log10Safe(double x);
 double Log2Safe(double x);
 

@@ -10,6 +10,8 @@
 #include "equalizer/listen_plot/ListenPlotFamily.h"
 #include "equalizer/listen_plot/UCPlotListen.h"
 #include "equalizer/sessions/FrmAEQSaveFile.h"
+#include "equalizer/verify_plot/UCPlotVerify.h"
+#include "equalizer/verify_plot/VerifyPlotFamily.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/GridTabFile.h"
@@ -25,6 +27,43 @@ using C = SetupControl;
 namespace LP = ListenPage;
 
 constexpr double InfoCaptionWidth = 1500, InfoValueLeft = 1650, InfoValueWidth = 1800, InfoRow = 300;
+
+// Plot k of a family takes the place the window keeps for it (the stand-in's size and
+// visibility); the stand-in goes.
+template <class Plot>
+Plot* TakePlace(FrmWizTunora& window, PlotFamily family, int k)
+{
+    const WizItem place = FirstPlot(family) + k;
+    QWidget* stand = window.Item(place);
+    auto* plot = new Plot(&window);
+    window.PlaceItem(place, plot);
+    if (stand) {
+        plot->setGeometry(stand->geometry());
+        plot->setVisible(stand->isVisible());
+        delete stand;
+    }
+    return plot;
+}
+
+// Drawing off while every trace of the family is registered, so each plot takes the data and
+// redraws once when drawing comes on; then fresh undo stacks.
+template <class Plot, class Add>
+void Register(const std::array<Plot*, 3>& plots, const PlotTraceModel::Counts& counts, Add add)
+{
+    constexpr int order[] = {0, 1, 2, 4, 3};
+    for (Plot* plot : plots)
+        if (plot->ucPlotEnabled())
+            plot->setUcPlotEnabled(false);
+    for (Plot* plot : plots)
+        for (int type : order)
+            for (int ix = 0; ix <= counts[size_t(type)]; ++ix)
+                (plot->*add)(ix, type);
+    for (Plot* plot : plots)
+        if (!plot->ucPlotEnabled())
+            plot->setUcPlotEnabled(true);
+    for (Plot* plot : plots)
+        plot->ReInitUndo();
+}
 
 void MoveTop(QWidget* w, double top)
 {
@@ -66,21 +105,19 @@ FrmListenPage::FrmListenPage(FrmWizTunora& window) : QObject(&window), window_(w
         });
     }
 
-    // the three listen plots take the places the window keeps for them
+    // the three listen plots and the three verify plots take the places the window keeps for
+    // them: time, magnitude and phase, drawing off until the first registration
     for (int k = 0; k < 3; ++k) {
-        const WizItem place = FirstPlot(PlotFamily::Listen) + k;
-        QWidget* stand = window.Item(place);
-        auto* plot = new UCPlotListen(&window);
-        window.PlaceItem(place, plot);
-        if (stand) {
-            plot->setGeometry(stand->geometry());
-            plot->setVisible(stand->isVisible());
-            delete stand;
-        }
+        UCPlotListen* plot = TakePlace<UCPlotListen>(window, PlotFamily::Listen, k);
         plot->setUcPlotIdx(k);
         plot->InitCurve(2, 7, 4, 4, 4);
         plot->InitPlot(k, k, false);
         plots_[size_t(k)] = plot;
+        UCPlotVerify* verify = TakePlace<UCPlotVerify>(window, PlotFamily::Verify, k);
+        verify->setUcPlotIdx(k);
+        verify->InitCurve(2, 5, 5, 5, 5);
+        verify->InitPlot(k, k, false);
+        verifyPlots_[size_t(k)] = verify;
     }
 
     // the tool bar's session buttons and selector
@@ -217,22 +254,19 @@ void FrmListenPage::RedrawPlots()
     RegisterTraces(plots_);
 }
 
-void FrmListenPage::RegisterTraces(const std::array<UCPlotListen*, 3>& plots_)
+void FrmListenPage::RegisterTraces(const std::array<UCPlotListen*, 3>& plots)
 {
-    // drawing off while the 26 traces are registered: each plot takes the data and redraws once
-    constexpr int order[] = {0, 1, 2, 4, 3};
-    for (UCPlotListen* plot : plots_)
-        if (plot->ucPlotEnabled())
-            plot->setUcPlotEnabled(false);
-    for (UCPlotListen* plot : plots_)
-        for (int type : order)
-            for (int ix = 0; ix <= ListenPlotFamily::Counts[size_t(type)]; ++ix)
-                plot->AddCurve_Listen(ix, type);
-    for (UCPlotListen* plot : plots_)
-        if (!plot->ucPlotEnabled())
-            plot->setUcPlotEnabled(true);
-    for (UCPlotListen* plot : plots_)
-        plot->ReInitUndo();
+    Register(plots, ListenPlotFamily::Counts, &UCPlotListen::AddCurve_Listen);
+}
+
+void FrmListenPage::RegisterTraces(const std::array<UCPlotVerify*, 3>& plots)
+{
+    Register(plots, VerifyPlotFamily::Counts, &UCPlotVerify::AddCurve_Verify);
+}
+
+void FrmListenPage::RegisterVerifyTraces()
+{
+    RegisterTraces(verifyPlots_);
 }
 
 int FrmListenPage::SessionMenuAt(QWidget* below)

@@ -1,10 +1,13 @@
 // The LISTEN page's controls in the main window's LISTEN panel: the session combo and the six
 // session buttons, the file list, the information frame with its error display, and the
 // verification buttons; it shows ListenPage::PageFace and hands the clicks back to ListenPage.
+// It places the three listen plots and the three verify plots (shown in their stead after a
+// verification) and registers their traces.
 // It also hosts the name dialog (FrmAEQSaveFile) for every page that asks for it, and wires the
 // tool bar's session buttons, selector and menus (SessionToolBar).
 #pragma once
 
+#include "equalizer/measure/VerifyTraces.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/SessionToolBar.h"
@@ -19,8 +22,13 @@ class QWidget;
 class UCButton;
 class UCCombo;
 class UCPlotListen;
+class UCPlotVerify;
 
-class FrmListenPage : public QObject, public ListenPage::View, public AeqSaveDialog::Host, public SessionToolBar::View {
+class FrmListenPage : public QObject,
+                      public ListenPage::View,
+                      public AeqSaveDialog::Host,
+                      public SessionToolBar::View,
+                      public VerifyTraces::PlotsView {
     Q_OBJECT
 public:
     explicit FrmListenPage(FrmWizTunora& window);
@@ -39,12 +47,16 @@ public:
     int PopupProjectMenu(const QStringList& projects) override;
     void SetTitle(const QString& title) override;
     void ShowPlotSettings() override;
+    // VerifyTraces::PlotsView
+    void RegisterVerifyTraces() override;
 
     QWidget* InfoFrame() const { return frame_; }
     UCPlotListen* Plot(int k) const { return plots_[size_t(k)]; }
-    // The traces of ListenTraceData registered on listen plots with drawing off, then drawing
-    // on (one redraw each) and fresh undo stacks.
+    UCPlotVerify* VerifyPlot(int k) const { return verifyPlots_[size_t(k)]; }
+    // The traces registered on the plots with drawing off (ListenTraceData, and the verify
+    // capture's for the verify plots), then drawing on (one redraw each) and fresh undo stacks.
     static void RegisterTraces(const std::array<UCPlotListen*, 3>& plots);
+    static void RegisterTraces(const std::array<UCPlotVerify*, 3>& plots);
 
 private:
     FrmWizTunora& window_;
@@ -53,6 +65,7 @@ private:
     std::array<UCButton*, 2> verify_{};
     GridTabFile* grid_ = nullptr;
     std::array<UCPlotListen*, 3> plots_{};
+    std::array<UCPlotVerify*, 3> verifyPlots_{};
     QWidget* frame_ = nullptr;
     std::array<QLabel*, 5> infos_{};
     QLabel* errorImage_ = nullptr;
@@ -62,5 +75,6 @@ private:
     ViewRegistration<ListenPage::View> registration_{ListenPage::Window, this};
     ViewRegistration<AeqSaveDialog::Host> dialogHost_{AeqSaveDialog::Window, this};
     ViewRegistration<SessionToolBar::View> toolBar_{SessionToolBar::Window, this};
+    ViewRegistration<VerifyTraces::PlotsView> verifyPlotsView_{VerifyTraces::Plots, this};
     int SessionMenuAt(QWidget* below);
 };

@@ -9,7 +9,10 @@
 #include "equalizer/app/PlotView.h"
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
+#include "equalizer/listen_plot/ListenTraceData.h"
+#include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
+#include "equalizer/measure/VerifyTraces.h"
 #include "equalizer/sessions/StoredTraces.h"
 #include "equalizer/sessions/LoadEdit.h"
 #include "equalizer/sessions/ModAEQSession.h"
@@ -18,6 +21,7 @@
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "equalizer/support/ModAEQProject.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/aeq/AeqEngine.h"
@@ -87,8 +91,12 @@ void SetLoadedNone()
 void VerifyOff()
 {
     PageFace.verifyEnabled = {false, false};
+    if (ModMeasure::VerifyPlotShown == 0)
+        return;
+    // the listen plots come back and the verify-plot button shows released
     ModMeasure::VerifyPlotShown = 0;
-    PlotView::VerifyPlotsShown = false;
+    MeasurePageSlot.Call(&MeasurePageView::ShowAsioButton, 3, 0);
+    PlotView::plotResize();
 }
 
 bool Busy()
@@ -131,6 +139,28 @@ void Upload()
     }
     UpdateListenControls();
     ShowListenStatus();
+}
+
+// A verification of the entry read computes with its window, smoothing, mode and latency, and
+// sets its ranges over its time grids and unwrapped phases.
+void TakeVerifySetup()
+{
+    const StoredAeq::ListenSetup& s = StoredAeq::Listen;
+    VerifyTraces::ListenCorrection c;
+    c.aeqMode = s.mode;
+    c.correctionType = s.correctionType;
+    c.firLatency = s.latencySeconds;
+    ModAEQProject::PutIrWindow(s.irWindow, c.window);
+    ModAEQProject::PutSmoothSegments(s.smoothMagn, c.smoothMagnitude);
+    ModAEQProject::PutSmoothSegments(s.smoothPhase, c.smoothPhase);
+    const ListenPlotData::ListenTraces& d = ListenTraceData;
+    c.irCTime = d.TimeAxis[0];
+    c.irCEqTime = d.TimeAxis[2];
+    c.irCPhaseUnWr = d.PhaseUnWr[0];
+    c.irCsPhaseUnWr = d.PhaseUnWr[1];
+    c.irCEqPhaseUnWr = d.PhaseUnWr[3];
+    c.irCsEqPhaseUnWr = d.PhaseUnWr[4];
+    VerifyTraces::Listen = std::move(c);
 }
 
 void ShowNoEntries()
@@ -190,15 +220,18 @@ bool ReadFileListen(const QString& session, const QString& entry)
     if (path.isEmpty()) {
         StoredAeq::Clear();
         StoredTraces::Clear();
+        VerifyTraces::Listen = VerifyTraces::ListenCorrection{};
         Dialogs::MsgBox(Lang("StrMsgBox_17"), Dialogs::Exclamation, title);
         return false;
     }
     if (!ModAEQSession::ReadStoredAeq(path + QStringLiteral(".aeq"), title)) {
         StoredTraces::Clear();
+        VerifyTraces::Listen = VerifyTraces::ListenCorrection{};
         Window.Call(&View::RedrawPlots);
         return false;
     }
     StoredTraces::Fill(StoredAeq::StoredResponses, DesignEngine::Engine());
+    TakeVerifySetup();
     Window.Call(&View::RedrawPlots);
     return true;
 }
@@ -323,7 +356,9 @@ void ShowListenStatus()
 void InitListenVerifyCurves()
 {
     StoredTraces::Clear();
+    VerifyTraces::ClearTraces();
     Window.Call(&View::RedrawPlots);
+    VerifyTraces::Plots.Call(&VerifyTraces::PlotsView::RegisterVerifyTraces);
 }
 
 void RowChosen(int row)

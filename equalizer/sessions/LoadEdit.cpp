@@ -2,6 +2,7 @@
 
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/sessions/StoredAeq.h"
 #include "equalizer/support/ModAEQProject.h"
@@ -66,6 +67,7 @@ bool Apply()
         && Dialogs::MsgBox(Lang("StrMsgBox_19"), Dialogs::YesNo, Lang("StrMsgBox_20")) != Dialogs::Yes)
         return false;
     ModMeasure::CurrentIrName = ir.name;
+    MeasurePage::ShowCurrentIrName();
     if (AeqEngine* engine = ModMeasure::Aeq())
         engine->SetIr(ir.array1, ir.array2, ir.array3);
     ModAEQProject::SaveIrTmp(ir.name, ir.array1, ir.array2, ir.array3);

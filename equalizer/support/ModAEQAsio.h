@@ -34,7 +34,7 @@ inline int16_t AsioOutputIndex = -1;
 inline QStringList AsioDriverNames, AsioInputNames, AsioOutputNames;
 inline int16_t AsioDriverCount = 0, AsioInputCount = 0, AsioOutputCount = 0;
 
-inline bool VerifyDataReady = false;     // a verify measurement has delivered a result
+inline bool VerifyDataReady = false;     // a verify measurement has delivered verify traces
 
 // What combo k (0..2 IR page, 3..5 LISTEN page) shows; the window copies it.
 struct ComboState {

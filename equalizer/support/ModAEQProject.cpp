@@ -108,9 +108,7 @@ void PutSmooth(const WR::SmoothImage& image, SmoothSettings& s, std::vector<doub
     starts = image.segments.starts;
     stops = image.segments.stops;
     widths = image.segments.values;
-    s.SetSegmentStarts(starts);
-    s.SetSegmentStops(stops);
-    s.SetSegmentWidths(widths);
+    PutSmoothSegments(image.segments, s);
     table = image.table;
 }
 
@@ -338,15 +336,26 @@ void PutBackParam()
     DesignPage::AeqMode = int16_t(Main.Mode);
 }
 
+void PutIrWindow(const WR::IrWindowRecord& r, IrWindowSettings& s)
+{
+    s.SetAutoWindow(r.AutoWindow != 0);
+    s.SetStartMode0(r.WindowStart);
+    s.SetEndMode0(r.WindowEnd);
+    s.SetStartMode1(r.WindowStartAlt);
+    s.SetEndMode1(r.WindowEndAlt);
+    s.SetTaperPercent(int(std::lround(r.TaperPercent)));
+}
+
+void PutSmoothSegments(const WR::SegmentArrays& a, SmoothSettings& s)
+{
+    s.SetSegmentStarts(a.starts);
+    s.SetSegmentStops(a.stops);
+    s.SetSegmentWidths(a.values);
+}
+
 void PutBackIrCutParam()
 {
-    IrWindowSettings& s = DesignPage::IrWindow;
-    s.SetAutoWindow(IrWindow.AutoWindow != 0);
-    s.SetStartMode0(IrWindow.WindowStart);
-    s.SetEndMode0(IrWindow.WindowEnd);
-    s.SetStartMode1(IrWindow.WindowStartAlt);
-    s.SetEndMode1(IrWindow.WindowEndAlt);
-    s.SetTaperPercent(int(std::lround(IrWindow.TaperPercent)));
+    PutIrWindow(IrWindow, DesignPage::IrWindow);
 }
 
 void PutBackAeqFir()

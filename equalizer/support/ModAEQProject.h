@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <optional>
 
+class IrWindowSettings;
+class SmoothSettings;
+
 namespace ModAEQProject {
 
 inline WorkspaceRecords::DeviceViewRecord DeviceView;
@@ -62,6 +65,9 @@ bool LoadSmoothMagnTmp();
 bool LoadSmoothPhaseTmp();
 
 // The images back into the live settings objects, tables and arrays.
+// A stored window or smoothing into a settings object (what the PutBack* below do for the page).
+void PutIrWindow(const WorkspaceRecords::IrWindowRecord& record, IrWindowSettings& settings);
+void PutSmoothSegments(const WorkspaceRecords::SegmentArrays& segments, SmoothSettings& settings);
 void PutBackParam();
 void PutBackIrCutParam();
 void PutBackAeqFir();

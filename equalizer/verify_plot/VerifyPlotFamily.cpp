@@ -167,8 +167,7 @@ namespace VerifyPlot {
 PlotFamilyRules Rules()
 {
     PlotFamilyRules r;
-    r.tables = {&VerifyPlotRanges::RangeTime, &VerifyPlotRanges::RangeMod, &VerifyPlotRanges::RangePhaseUnWr,
-                &VerifyPlotRanges::RangeGroupDly};
+    r.tables = VerifyPlotRanges::Tables();
     r.traces = ModAEQPlotCalcolate::Family::Verify;
     r.counts = VerifyPlotFamily::Counts;
     r.popupOwner = 3;

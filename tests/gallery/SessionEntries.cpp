@@ -1,5 +1,5 @@
-// The LISTEN page with a session and its entries (the auto-saved one shown), and the name
-// dialog in its store mode.
+// The LISTEN page with a session and its entries (the auto-saved one shown), the same page with
+// its verify plots after a verification, and the name dialog in its store mode.
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
@@ -12,9 +12,14 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/AeqTraceData.h"
+#include "equalizer/measure/ModMeasure.h"
+#include "equalizer/measure/VerifyTraces.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/sessions/FrmAEQSaveFile.h"
+#include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/ModAEQSession.h"
+#include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/widgets/ClickArea.h"
@@ -80,36 +85,71 @@ void DesignResponses()
     }
 }
 
+// A window of its own, started as the program's one window is, on the LISTEN page of a session
+// with two entries besides the auto-saved one, which is shown.
+FrmWizTunora& ListenWindow(S& s)
+{
+    EqualizerWindow.reset();
+    PageSelection::Reset();
+    WizGeometry::Reset();
+    PlotView::Reset();
+    WindowLifecycle::Reset();
+    FrmWizTunora& window = Equalizer(s);
+    WriteWorkspaceResponse();
+    MeasurePage::ReloadWorkspaceIr();
+    window.resize(1500, 1040);
+    S::Settle();
+    auto& aeqPage = dynamic_cast<UCButton&>(S::Named(window, QStringLiteral("UCBtnSelPage(2)")));
+    S::Click(*aeqPage.Overlay());
+    S::Settle(300);
+    AwaitEngine();
+    QDir().mkpath(ModAEQSession::SessionsFolder() + QStringLiteral("/Living room"));
+    ModAEQSession::LoadSessionList();
+    const int index = int(ModAEQSession::SessionNames.indexOf(QStringLiteral("Living room")));
+    ModAEQSession::CurrentSession = std::max(index, 0);
+    DesignPage::LabelSelCorr_Click(2);
+    S::Settle(300);
+    AwaitEngine();
+    DesignResponses();
+    for (const char* name : {"Sofa 12 dB", "Desk near field"})
+        ModAEQSession::BuildAeqRecord(ModAEQSession::EntryPath(QStringLiteral("Living room"), QString::fromLatin1(name)));
+    PageSelection::SelectPage(3);
+    AwaitEngine();
+    return window;
+}
+
+// A verify capture of the corrected room: the click 10 ms in with a faint echo 1 ms later, a
+// ripple of about one decibel where the design's room had its bump and dip.
+std::vector<double> VerifyCapture()
+{
+    std::vector<double> samples(9600, 0.0);
+    samples[480] = 1.0;
+    samples[528] = 0.12;
+    samples[560] = -0.05;
+    return samples;
+}
+
 const std::vector<GalleryEntry> Entries = {
     {"FrmWizTunora-listen-entry", [](S& s) {
-         // a window of its own, started as the program's one window is
-         EqualizerWindow.reset();
-         PageSelection::Reset();
-         WizGeometry::Reset();
-         PlotView::Reset();
-         WindowLifecycle::Reset();
-         FrmWizTunora& window = Equalizer(s);
-         WriteWorkspaceResponse();
-         MeasurePage::ReloadWorkspaceIr();
-         window.resize(1500, 1040);
-         S::Settle();
-         auto& aeqPage = dynamic_cast<UCButton&>(S::Named(window, QStringLiteral("UCBtnSelPage(2)")));
-         S::Click(*aeqPage.Overlay());
-         S::Settle(300);
-         AwaitEngine();
-         QDir().mkpath(ModAEQSession::SessionsFolder() + QStringLiteral("/Living room"));
-         ModAEQSession::LoadSessionList();
-         const int index = int(ModAEQSession::SessionNames.indexOf(QStringLiteral("Living room")));
-         ModAEQSession::CurrentSession = std::max(index, 0);
-         DesignPage::LabelSelCorr_Click(2);
-         S::Settle(300);
-         AwaitEngine();
-         DesignResponses();
-         for (const char* name : {"Sofa 12 dB", "Desk near field"})
-             ModAEQSession::BuildAeqRecord(ModAEQSession::EntryPath(QStringLiteral("Living room"), QString::fromLatin1(name)));
-         PageSelection::SelectPage(3);
-         AwaitEngine();
+         FrmWizTunora& window = ListenWindow(s);
          const QImage picture = S::Picture(window);
+         PageSelection::SelectPage(2);
+         return picture;
+     }},
+    {"FrmWizTunora-verify-plots", [](S& s) {
+         FrmWizTunora& window = ListenWindow(s);
+         // the entry shown is the one in the amplifier, as after its send: the verify section shows
+         ModAEQPlotCalcolate::SetLoadedAeq(ListenPage::ListenSelection.session, ListenPage::ListenSelection.entry);
+         ListenPage::UpdateListenControls();
+         ModMeasure::VerifyRawIr = VerifyCapture();
+         if (!VerifyTraces::ComputeVerifyTraces())
+             return QImage();
+         ModAEQAsio::VerifyDataReady = true;
+         ListenPage::ShowListenStatus();
+         MeasurePage::UCBtnAsio_Click(3);   // the verify-plot button
+         S::Settle(200);
+         const QImage picture = S::Picture(window);
+         MeasurePage::UCBtnAsio_Click(3);
          PageSelection::SelectPage(2);
          return picture;
      }},

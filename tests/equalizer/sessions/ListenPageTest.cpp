@@ -6,6 +6,7 @@
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/sessions/ListenPage.h"
@@ -260,8 +261,16 @@ TEST_F(LoadEditTest, StoredCorrectionReturnsToTheDesignPage)
     ASSERT_TRUE(S::ReadStoredAeq(S::EntryPath("S", "E") + ".aeq", "t"));
     TG::TargetSegTable.Dimension(TG::SegmentMaxRow);
     TG::TargetSegTable.rows[39] = {"10", "20", "1", -1, -1, 0};   // left from the last design
-    ModMeasure::CurrentIrName = "Room";
+    // another response in use: after the Yes, the IR page shows the stored one's name
+    struct IrPage : MeasurePageView {
+        QString name;
+        void ShowIrName(const QString& n) override { name = n; }
+        ViewRegistration<MeasurePageView> registration{MeasurePageSlot, this};
+    } irPage;
+    ModMeasure::CurrentIrName = "Hall";
+    boxes.answers = {Dialogs::Yes};
     ASSERT_TRUE(LoadEdit::Apply());
+    EXPECT_EQ(irPage.name, "Room");
     EXPECT_EQ(DesignPage::MainSettings.MaxBoost(), 6.5);
     EXPECT_EQ(DesignPage::Fir.Taps(), 384);
     EXPECT_EQ(DesignPage::Iir.FilterCount(), 12);
@@ -312,7 +321,8 @@ struct ToolBarView : SessionToolBar::View {
         return answer;
     }
     void SetTitle(const QString& t) override { title = t; }
-    void ShowPlotSettings() override {}
+    int settingsShown = 0;
+    void ShowPlotSettings() override { ++settingsShown; }
     ViewRegistration<SessionToolBar::View> registration{SessionToolBar::Window, this};
 };
 
@@ -329,6 +339,9 @@ TEST_F(ToolBarTest, SessionChoiceFillsTheListenTableAndProjectsOpenIntoTheEditor
     EXPECT_EQ(S::CurrentSessionName(), "B");
     ASSERT_EQ(LP::Rows.size(), 1u);
     EXPECT_EQ(LP::Rows[0].name, "Two");     // the table a row click reads, not only the list
+
+    SessionToolBar::ImageBtn_Click(4);   // plot settings
+    EXPECT_EQ(bar.settingsShown, 1);
 
     // no project yet: told so, no menu
     SessionToolBar::ImageBtn_Click(7);

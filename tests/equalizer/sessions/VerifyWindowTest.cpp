@@ -1,0 +1,140 @@
+// The verify plots inside the main window: placed on the LISTEN page, emptied with the listen
+// traces, given "Before", "After" and "Equalized" by a verify computation and shown in the
+// listen plots' stead by the verify-plot button; a failed computation leaves them drawing.
+#include "equalizer/app/EqorraFixture.h"
+#include "equalizer/app/PageSelection.h"
+#include "equalizer/app/WizGeometry.h"
+#include "equalizer/listen_plot/ListenTraceData.h"
+#include "equalizer/measure/AeqTraceData.h"
+#include "equalizer/measure/MeasurePage.h"
+#include "equalizer/measure/ModMeasure.h"
+#include "equalizer/measure/PlotRangeChecks.h"
+#include "equalizer/measure/VerifyTraces.h"
+#include "equalizer/sessions/ListenPage.h"
+#include "equalizer/sessions/StoredAeq.h"
+#include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQProject.h"
+#include "equalizer/verify_plot/UCPlotVerify.h"
+
+#include <cmath>
+
+namespace {
+
+// The design's responses as the engine hands them over: a room with a bass bump, and the
+// corrected result nearly flat.
+void DesignResponses()
+{
+    namespace T = AeqTraceData;
+    const size_t nf = 4097, nt = 4800;
+    auto curve = [&](double bump) {
+        std::vector<double> v(nf);
+        for (size_t i = 0; i < nf; ++i) {
+            const double oct = std::log2(std::max(24000.0 * double(i) / double(nf - 1), 1.0) / 1000);
+            v[i] = bump * std::exp(-std::pow(oct + 3.6, 2) / 0.4);
+        }
+        return v;
+    };
+    T::IrCMagn = T::IrCsMagn = curve(7);
+    T::AeqMagn = curve(-7);
+    T::IrCEqMagn = T::IrCsEqMagn = curve(0.5);
+    T::TargetMagn = T::PostEqMagn = std::vector<double>(nf, 0.0);
+    for (T::Trace* p : {&T::IrCPhaseRad, &T::IrCsPhaseRad, &T::AeqPhaseRad, &T::IrCEqPhaseRad, &T::IrCsEqPhaseRad})
+        p->assign(nf, 0.1);
+    T::IrCEqGroupDly = T::IrCsEqGroupDly = std::vector<double>(nf, 0.4);
+    for (auto [lin, axis] : {std::pair{&T::IrCTimeLin, &T::IrCTime}, std::pair{&T::AeqTimeLin, &T::AeqTime},
+                             std::pair{&T::IrCEqTimeLin, &T::IrCEqTime}}) {
+        lin->assign(nt, 0.0);
+        (*lin)[960] = 1.0;
+        axis->resize(nt);
+        for (size_t i = 0; i < nt; ++i)
+            (*axis)[i] = -0.02 + double(i) / 48000.0;
+    }
+}
+
+class VerifyWindowTest : public EqorraWindowFixture {
+protected:
+    UCPlotVerify* Verify(int k) const
+    {
+        return dynamic_cast<UCPlotVerify*>(window->Item(FirstPlot(PlotFamily::Verify) + k));
+    }
+    QWidget* Listen(int k) const { return window->Item(FirstPlot(PlotFamily::Listen) + k); }
+    // Slots of plot type `type` that hold a curve (two points or more).
+    std::vector<int> Drawn(int k, int type) const
+    {
+        std::vector<int> drawn;
+        const auto& curves = Verify(k)->Logic().Traces().curves[size_t(type)];
+        for (int s = 0; s < int(curves.size()); ++s)
+            if (curves[size_t(s)].x && curves[size_t(s)].y.size() > 1)
+                drawn.push_back(s);
+        return drawn;
+    }
+};
+
+TEST_F(VerifyWindowTest, AVerifyShowsBeforeAfterAndEqualizedInPlaceOfTheListenPlots)
+{
+    // entering the LISTEN page stores and reads the design as the auto-saved entry; the verify
+    // plots stand hidden with no trace
+    QDir().mkpath(ModAEQProject::TmpPath(QString()));
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", {100, 200, 300}, {-3, -4, -5}, {10, 20, 30}));
+    DesignResponses();
+    PageSelection::SelectPage(3);
+    ASSERT_TRUE(StoredAeq::Valid);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_NE(Verify(k), nullptr);
+        EXPECT_EQ(Verify(k)->ucPlotType(), k);
+        EXPECT_TRUE(Drawn(k, 1).empty());
+        EXPECT_FALSE(Verify(k)->isVisible());
+    }
+    EXPECT_TRUE(Listen(0)->isVisible());
+    // the computation works with the entry's settings
+    EXPECT_EQ(VerifyTraces::Listen.correctionType, StoredAeq::Listen.correctionType);
+    EXPECT_EQ(VerifyTraces::Listen.irCTime, ListenTraceData.TimeAxis[0]);
+
+    // a capture: the click, a little later than the design's
+    ModMeasure::VerifyRawIr.assign(9600, 0.0);
+    ModMeasure::VerifyRawIr[1000] = 1.0;
+    ASSERT_TRUE(VerifyTraces::ComputeVerifyTraces());
+    ModAEQAsio::VerifyDataReady = true;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(Verify(k)->ucPlotEnabled());
+    EXPECT_EQ(Drawn(1, 1), (std::vector<int>{0, 1, 2, 3, 4, 5}));   // Before, After, Equalized (IR-C, IR-CS)
+    EXPECT_EQ(Drawn(0, 0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Drawn(2, 2), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    // the verify-plot button shows them in the listen plots' places, and back
+    MeasurePage::UCBtnAsio_Click(3);
+    EXPECT_EQ(ModMeasure::VerifyPlotShown, 1);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(Verify(k)->isVisible()) << k;
+        EXPECT_FALSE(Listen(k)->isVisible()) << k;
+        EXPECT_EQ(Verify(k)->geometry(), Listen(k)->geometry()) << k;
+    }
+
+    // a failed computation says so and leaves the plots drawing the traces they had
+    const auto after = Verify(1)->Logic().Traces().curves[1][1].y;
+    ModMeasure::VerifyRawIr.clear();
+    EXPECT_FALSE(VerifyTraces::ComputeVerifyTraces());
+    EXPECT_EQ(boxes.texts().size(), 1);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(Verify(k)->ucPlotEnabled());
+    EXPECT_EQ(Verify(1)->Logic().Traces().curves[1][1].y, after);
+
+    // the status run finds the entry is not the one in the amplifier: the listen plots come back
+    ListenPage::ShowListenStatus();
+    EXPECT_EQ(ModMeasure::VerifyPlotShown, 0);
+    EXPECT_FALSE(Verify(0)->isVisible());
+    EXPECT_TRUE(Listen(0)->isVisible());
+}
+
+TEST_F(VerifyWindowTest, VerifyRangesStartAsTheListenPlots)
+{
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(VerifyPlotRanges::RangeTime[size_t(k)].XMin, -0.1);
+        EXPECT_EQ(VerifyPlotRanges::RangeTime[size_t(k)].XMax, 0.1);
+        EXPECT_EQ(VerifyPlotRanges::RangeMod[size_t(k)].YMin, -15);
+        EXPECT_EQ(VerifyPlotRanges::RangeGroupDly[size_t(k)].YAutoMax, 180);
+        EXPECT_EQ(VerifyPlotRanges::RangePhaseUnWr[size_t(k)].YMin, -180);
+    }
+}
+
+} // namespace

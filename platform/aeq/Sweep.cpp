@@ -36,7 +36,8 @@ std::vector<double> MakeSweep(const Plan& plan)
 
 std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan)
 {
-    const double startHz = plan.startHz, endHz = plan.endHz, topHz = plan.inverseTopHz;
+    const double startHz = plan.startHz, topHz = plan.inverseTopHz;
+    const double endHz = plan.inverseFadeHz > 0 ? std::min(plan.inverseFadeHz, plan.endHz) : plan.endHz;
     const int length = int(sweep.size());
     const int n = AeqSignal::NextPow2(2 * length);
     RealFft& fft = RealFft::Get(n);

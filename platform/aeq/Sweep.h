@@ -15,12 +15,14 @@ constexpr double kSeconds = 5.0;
 constexpr double kLevel = 0.5;  // -6 dB full scale
 
 // A sweep's shape: sample rate, start and end frequency, length, level (full scale 1.0), where
-// its inverse filter has faded out, and where that fade begins (0: at the end frequency).
+// its inverse filter has faded out at the top, where that fade begins (0: at the end frequency),
+// and where the inverse's fade-in from the start frequency ends (0: at twice the start).
 struct Plan {
     int rate = kRate;
     double startHz = kStartHz, endHz = kEndHz, seconds = kSeconds, level = kLevel;
     double inverseTopHz = 23500.0;
     double inverseFadeHz = 0.0;
+    double inverseRiseHz = 0.0;
 };
 
 // The sweep, with short fades at both ends.

@@ -46,7 +46,7 @@ namespace CalibrationSweeps {
 
 constexpr int Rate = 96000;
 inline Sweep::Plan Plan() { return {Rate, 500.0, 45000.0, 1.0, 0.5, 45000.0, 43000.0}; }
-inline Sweep::Plan FullRangePlan() { return {Rate, 20.0, 45000.0, 2.0, 0.5, 45000.0, 43000.0}; }
+inline Sweep::Plan FullRangePlan() { return {Rate, 20.0, 45000.0, 2.0, 0.5, 45000.0, 43000.0, 25.0}; }
 
 // File names in the "Sweep" folder.
 constexpr const char* SweepName = "Sweep.swp";

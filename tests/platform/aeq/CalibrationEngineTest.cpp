@@ -200,8 +200,8 @@ TEST(CalibrationEngineTest, RefusesArraysWithoutSignal)
 }
 
 // A flat system (the recording is the sweep, delayed) through the full-range sweep's stored
-// inverse: the response is flat over the inverse's band at the system's true level, with nothing
-// before its peak. Both for the sweep as stored and as computed (the inverse made from either).
+// inverse: the response is flat from 25 Hz up at the system's true level, with nothing before
+// its peak. Both for the sweep as stored and as computed (the inverse made from either).
 TEST(CalibrationEngineTest, AFlatSystemReadsFlatAndAtItsLevelFromTheLowEnd)
 {
     const Sweep::Plan plan = CalibrationSweeps::FullRangePlan();
@@ -215,12 +215,11 @@ TEST(CalibrationEngineTest, AFlatSystemReadsFlatAndAtItsLevelFromTheLowEnd)
             const auto ir = CalibrationEngine::ImpulseResponse(Quantized(recording), inverse, plan);
             ASSERT_EQ(ir.size(), size_t(CalibrationEngine::PreSamples + CalibrationEngine::PostSamples));
             const double levelDb = 20 * std::log10(level);
-            for (double hz : {40.0, 60.0, 100.0, 1000.0, 10000.0, 40000.0}) {
+            // the inverse fades in over 20 .. 25 Hz; the cut's 170 ms blur the lowest a little
+            for (double hz : {25.0, 30.0, 40.0, 60.0, 100.0, 1000.0, 10000.0, 40000.0}) {
                 const double db = 20 * std::log10(std::abs(TapsResponse(ir, hz)));
-                EXPECT_NEAR(db, levelDb, 1.0) << hz << " Hz, stored sweep " << stored << ", level " << level;
+                EXPECT_NEAR(db, levelDb, hz < 30 ? 2.0 : 1.0) << hz << " Hz, stored sweep " << stored << ", level " << level;
             }
-            // 30 Hz lies in the inverse's fade-in (20 .. 40 Hz): half way down it, not gone
-            EXPECT_NEAR(20 * std::log10(std::abs(TapsResponse(ir, 30.0))), levelDb - 6.0, 1.5) << stored;
             const int peak = CalibrationEngine::PreSamples;
             EXPECT_EQ(AeqSignal::FindPeak(ir), peak);
             double before = 0;

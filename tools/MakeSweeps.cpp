@@ -28,7 +28,7 @@ bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
 bool WriteCalibrationSet(const std::filesystem::path& folder, const Sweep::Plan& plan, const char* sweepName,
                          const char* inverseName, const char* markerName)
 {
-    const auto sweep = SweepFile::Read(SweepFile::Encode(plan.rate, Sweep::MakeSweep(plan)));
+    const auto sweep = CalibrationSweeps::StoredSweep(plan);
     return WriteBytes(folder / sweepName, SweepFile::Encode(plan.rate, sweep))
            && WriteBytes(folder / inverseName, SweepFile::Encode(plan.rate, CalibrationSweeps::StoredInverse(sweep, plan)))
            && WriteBytes(folder / markerName, SweepFile::HeaderBytesOf(plan.rate, 0));

@@ -328,7 +328,7 @@ bool LoadLastIr(CalibrationEngine& engine)
         return false;
     const SweepSamples inverse = ReadSweepFile(SweepPath(InverseName));
     // a recording without signal gives the engine nothing to work on: no result would come
-    return inverse.ok && engine.SetIr(rec.values, inverse.values) == 0;
+    return inverse.ok && engine.SetIr(rec.values, inverse.values, Plan()) == 0;
 }
 
 // ---- Storing ---------------------------------------------------------------------------------------

@@ -60,7 +60,7 @@ bool LoadLastIr()
     ModMeasure::CurrentIrName = QStringLiteral("Default");
     if (!gAeq)
         return false;
-    gAeq->SetIr(arrays->first, arrays->inverse);   // its result is not ours to judge
+    gAeq->SetIr(arrays->first, arrays->inverse, VerifyRecording::PlanOf(CalibrationRun::VerifySpeakerKind));   // its result is not ours to judge
     return true;
 }
 

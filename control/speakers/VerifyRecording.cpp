@@ -48,6 +48,11 @@ std::optional<std::vector<double>> ReadSweepFile(const QString& path)
     return SweepFile::Samples(data.subspan(SweepFile::HeaderBytes), header.samples);
 }
 
+Sweep::Plan PlanOf(int speakerKind)
+{
+    return speakerKind <= 1 ? CalibrationSweeps::FullRangePlan() : CalibrationSweeps::Plan();
+}
+
 std::optional<Files> ChooseFiles(const QString& appFolder, int speakerKind)
 {
     const QString folder = QStringLiteral("Sweep");

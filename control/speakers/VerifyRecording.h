@@ -12,6 +12,8 @@
 
 #include <QString>
 #include <optional>
+#include "platform/aeq/Sweep.h"
+
 #include <utility>
 #include <vector>
 
@@ -28,6 +30,9 @@ struct Files {
     QString first, inverse;
 };
 std::optional<Files> ChooseFiles(const QString& appFolder, int speakerKind);
+// The sweep a verification of the speaker kind plays: from 20 Hz for a full-range speaker or a
+// woofer, from 500 Hz otherwise.
+Sweep::Plan PlanOf(int speakerKind);
 
 struct Arrays {
     std::vector<double> first, inverse;

@@ -3,6 +3,7 @@
 #include "platform/aeq/AeqRate.h"
 #include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/Sweep.h"
+#include "platform/aeq/SweepFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,21 +16,30 @@ AeqMainSettings& CalibrationEngine::ApplySettings(AeqMainSettings& settings)
     return settings;
 }
 
-std::vector<double> CalibrationEngine::ImpulseResponse(std::span<const double> recording, std::span<const double> inverse)
+std::vector<double> CalibrationEngine::ImpulseResponse(std::span<const double> recording, std::span<const double> inverse,
+                                                       const Sweep::Plan& plan)
 {
-    // the sweep's own length is not known here: the linear response is the largest peak of the
-    // whole convolution (the distortion products before it are smaller)
-    return Sweep::Deconvolve(recording, inverse, 0, PreSamples, PostSamples);
+    // the stored inverse is scaled to fit 16-bit words: the known sweep tells by how much
+    const double gain = CalibrationSweeps::InverseGain(inverse, plan);
+    if (!(gain > 0))
+        return {0.0};
+    // the linear response is the largest peak of the whole convolution (the distortion products
+    // before it are smaller)
+    auto ir = Sweep::Deconvolve(recording, inverse, 0, PreSamples, PostSamples);
+    for (double& v : ir)
+        v /= gain;
+    return ir;
 }
 
-int CalibrationEngine::SetIr(const std::vector<double>& recording, const std::vector<double>& inverse)
+int CalibrationEngine::SetIr(const std::vector<double>& recording, const std::vector<double>& inverse,
+                             const Sweep::Plan& plan)
 {
     const auto signal = [](const std::vector<double>& v) {
         return std::any_of(v.begin(), v.end(), [](double x) { return std::isfinite(x) && x != 0.0; });
     };
     if (!signal(recording) || !signal(inverse))
         return -1;
-    const auto ir = ImpulseResponse(recording, inverse);
+    const auto ir = ImpulseResponse(recording, inverse, plan);
     if (!signal(ir))
         return -1;
     // the samples as they stand: the core takes them at its own rate, and the stored response's
@@ -41,9 +51,9 @@ int CalibrationEngine::SetIr(const std::vector<double>& recording, const std::ve
 }
 
 std::vector<double> CalibrationEngine::ComputeCorrection(std::span<const double> recording, std::span<const double> inverse,
-                                                        const AeqMainSettings& settings)
+                                                        const Sweep::Plan& plan, const AeqMainSettings& settings)
 {
-    const auto ir = ImpulseResponse(recording, inverse);
+    const auto ir = ImpulseResponse(recording, inverse, plan);
     const auto spectrum = AeqSignal::ImpulseToSpectrum(ir);
     Aeq::Processor processor;
     processor.SetIr(spectrum.frequency, spectrum.magnitudeDb, spectrum.phaseDeg);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/Sweep.h"
 
 #include <span>
 #include <vector>
@@ -24,11 +25,11 @@ public:
 
     // The main settings with their nine sub-settings; the object itself comes back.
     AeqMainSettings& ApplySettings(AeqMainSettings& settings);
-    // A recording and the inverse of the sweep played (both at 96 kHz, full scale 1.0): the
-    // impulse response is computed at once, the correction on the worker, and DataAvailable
+    // A recording and the stored inverse of the plan's sweep (both at 96 kHz, full scale 1.0):
+    // the impulse response is computed at once, the correction on the worker, and DataAvailable
     // follows. 0, or -1 when either array is empty or holds no signal (nothing computed then).
     using AeqEngine::SetIr;
-    int SetIr(const std::vector<double>& recording, const std::vector<double>& inverse);
+    int SetIr(const std::vector<double>& recording, const std::vector<double>& inverse, const Sweep::Plan& plan);
     // True when the last delivery carries a correction for the last recording given.
     bool HasCorrection() const;
     // The correction's taps, linear (1.0 = unity), at most 512; one 0.0 without a correction.
@@ -37,13 +38,15 @@ public:
     void Close();
 
     // The deconvolution alone: recording (x) inverse, cut from PreSamples before its peak to
-    // PostSamples after it.
-    static std::vector<double> ImpulseResponse(std::span<const double> recording, std::span<const double> inverse);
+    // PostSamples after it, at the system's true level: divided by the scale the inverse was
+    // stored with (what the plan's sweep (x) inverse gives). {0.0} when that scale is none.
+    static std::vector<double> ImpulseResponse(std::span<const double> recording, std::span<const double> inverse,
+                                               const Sweep::Plan& plan);
 
     // The whole computation at once on the calling thread, as SetIr and the worker do it: the
     // correction's taps for a recording, the inverse sweep and the settings.
     static std::vector<double> ComputeCorrection(std::span<const double> recording, std::span<const double> inverse,
-                                                 const AeqMainSettings& settings);
+                                                 const Sweep::Plan& plan, const AeqMainSettings& settings);
 
 private:
     bool recordingGiven_ = false;

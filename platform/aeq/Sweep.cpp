@@ -36,7 +36,9 @@ std::vector<double> MakeSweep(const Plan& plan)
 
 std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan)
 {
-    const double startHz = plan.startHz, endHz = plan.endHz, topHz = plan.inverseTopHz;
+    const double startHz = plan.startHz, topHz = plan.inverseTopHz;
+    const double riseHz = plan.inverseRiseHz > startHz ? plan.inverseRiseHz : 2 * startHz;
+    const double endHz = plan.inverseFadeHz > 0 ? std::min(plan.inverseFadeHz, plan.endHz) : plan.endHz;
     const int length = int(sweep.size());
     const int n = AeqSignal::NextPow2(2 * length);
     RealFft& fft = RealFft::Get(n);
@@ -52,8 +54,8 @@ std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan)
     for (int k = 0; k < bins; ++k) {
         const double f = k * binHz;
         double band = 1;
-        if (f < startHz * 2)
-            band = f <= startHz ? 0.0 : 0.5 - 0.5 * std::cos(kPi * (f - startHz) / startHz);
+        if (f < riseHz)
+            band = f <= startHz ? 0.0 : 0.5 - 0.5 * std::cos(kPi * (f - startHz) / (riseHz - startHz));
         if (f > endHz)
             band = f >= topHz ? 0.0 : 0.5 + 0.5 * std::cos(kPi * (f - endHz) / (topHz - endHz));
         const std::complex<double> s = fft.Spectrum()[k];

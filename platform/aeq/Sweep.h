@@ -14,12 +14,15 @@ constexpr double kEndHz = 22000.0;
 constexpr double kSeconds = 5.0;
 constexpr double kLevel = 0.5;  // -6 dB full scale
 
-// A sweep's shape: sample rate, start and end frequency, length, level (full scale 1.0), and
-// where its inverse filter has faded out above the end frequency.
+// A sweep's shape: sample rate, start and end frequency, length, level (full scale 1.0), where
+// its inverse filter has faded out at the top, where that fade begins (0: at the end frequency),
+// and where the inverse's fade-in from the start frequency ends (0: at twice the start).
 struct Plan {
     int rate = kRate;
     double startHz = kStartHz, endHz = kEndHz, seconds = kSeconds, level = kLevel;
     double inverseTopHz = 23500.0;
+    double inverseFadeHz = 0.0;
+    double inverseRiseHz = 0.0;
 };
 
 // The sweep, with short fades at both ends.

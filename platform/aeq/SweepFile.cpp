@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace SweepFile {
 
@@ -87,6 +88,38 @@ std::vector<uint8_t> Encode(int32_t rate, std::span<const double> samples)
 } // namespace SweepFile
 
 namespace CalibrationSweeps {
+
+std::vector<double> StoredSweep(const Sweep::Plan& plan)
+{
+    return SweepFile::Read(SweepFile::Encode(plan.rate, Sweep::MakeSweep(plan)));
+}
+
+namespace {
+
+std::complex<double> SpectrumAt(std::span<const double> x, double hz, int rate)
+{
+    // one bin by recursion of the phasor (the sum's length makes a per-sample polar() costly)
+    const std::complex<double> step = std::polar(1.0, -2 * 3.14159265358979323846 * hz / rate);
+    std::complex<double> phasor = 1.0, sum = 0.0;
+    for (size_t i = 0; i < x.size(); ++i) {
+        sum += x[i] * phasor;
+        phasor *= step;
+        if (i % 4096 == 4095)
+            phasor /= std::abs(phasor);
+    }
+    return sum;
+}
+
+} // namespace
+
+double InverseGain(std::span<const double> inverse, const Sweep::Plan& plan)
+{
+    // the middle (on a log scale) of the band where the inverse is flat
+    const double hz = std::sqrt(2 * plan.startHz * (plan.inverseFadeHz > 0 ? plan.inverseFadeHz : plan.endHz));
+    const auto sweep = StoredSweep(plan);
+    const double gain = std::abs(SpectrumAt(sweep, hz, plan.rate) * SpectrumAt(inverse, hz, plan.rate));
+    return std::isfinite(gain) ? gain : 0.0;
+}
 
 std::vector<double> StoredInverse(std::span<const double> sweep, const Sweep::Plan& plan)
 {

@@ -38,11 +38,15 @@ std::vector<uint8_t> Encode(int32_t rate, std::span<const double> samples);
 
 // The calibration sweeps at the amplifier's 96 kHz: one from 500 Hz for the calibration and the
 // tweeter and mid-range verification, one from 20 Hz for the full-range and woofer verification.
+// Their inverses fade out inside the sweep's band (43 .. 45 kHz): above the sweep's end 1 / S
+// is held only by the regularisation and grows into a burst some 40 dB above the rest, which
+// then sets the stored scale, rounds the low-frequency end of the inverse to zero in 16 bits
+// and rings before the response's peak.
 namespace CalibrationSweeps {
 
 constexpr int Rate = 96000;
-inline Sweep::Plan Plan() { return {Rate, 500.0, 45000.0, 1.0, 0.5, 47000.0}; }
-inline Sweep::Plan FullRangePlan() { return {Rate, 20.0, 45000.0, 2.0, 0.5, 47000.0}; }
+inline Sweep::Plan Plan() { return {Rate, 500.0, 45000.0, 1.0, 0.5, 45000.0, 43000.0}; }
+inline Sweep::Plan FullRangePlan() { return {Rate, 20.0, 45000.0, 2.0, 0.5, 45000.0, 43000.0, 25.0}; }
 
 // File names in the "Sweep" folder.
 constexpr const char* SweepName = "Sweep.swp";
@@ -53,7 +57,12 @@ constexpr const char* MarkerName = "Sweep.bin";
 constexpr const char* FullRangeMarkerName = "SweepFr.bin";
 constexpr const char* RecordingName = "Rec.bin";
 
+// The sweep as stored (16-bit words), the one the amplifier plays.
+std::vector<double> StoredSweep(const Sweep::Plan& plan);
 // The inverse filter as stored: scaled so that its largest sample is 0.9 of full scale.
 std::vector<double> StoredInverse(std::span<const double> sweep, const Sweep::Plan& plan);
+// The gain of the plan's sweep (x) inverse inside the sweep's band: the scale an inverse was
+// stored with, 1 for an inverse as made; 0 when the inverse holds nothing there.
+double InverseGain(std::span<const double> inverse, const Sweep::Plan& plan);
 
 } // namespace CalibrationSweeps

@@ -1,6 +1,6 @@
 // A verification in the application folder's "Sweep" folder as the verification leaves it: the
 // full-range calibration sweep, its marker and inverse, and a recording of the sweep through a
-// delayed, softer output; and sweep files with a header of the caller's choice.
+// delayed, low-passed output; and sweep files with a header of the caller's choice.
 #pragma once
 
 #include "platform/aeq/SweepFile.h"
@@ -37,14 +37,13 @@ inline bool WriteFullRange(const QString& appFolder, bool withRecording)
     const QString folder = appFolder + QStringLiteral("/Sweep/");
     QDir().mkpath(folder);
     const Sweep::Plan plan = CalibrationSweeps::FullRangePlan();
-    const std::vector<double> sweep = Sweep::MakeSweep(plan);
-    // a 1 ms late output with a gentle low-pass, at the level that the calibration engine's
-    // deconvolution with the stored inverse (scaled to 0.9 of full scale) shows near 0 dB
+    const std::vector<double> sweep = CalibrationSweeps::StoredSweep(plan);
+    // a 1 ms late output with a gentle low-pass, at unity gain
     std::vector<double> recording(sweep.size() + plan.rate / 10, 0.0);
     double state = 0;
     for (size_t i = 0; i < sweep.size(); ++i) {
         state += 0.6 * (sweep[i] - state);
-        recording[i + 96] = 0.0213 * state;
+        recording[i + 96] = state;
     }
     const QString name = QString::fromLatin1(CalibrationSweeps::FullRangeSweepName);
     bool ok = WriteFile(folder + QString::fromLatin1(CalibrationSweeps::FullRangeMarkerName), SweepBytes({0.0}))

@@ -140,7 +140,7 @@ TEST(VerifyCapabilities, FromTheFirAndIirStates)
     }
 }
 
-// The window on an output with a woofer: a recording through a delayed, softer system.
+// The window on an output with a woofer: a recording through a delayed, low-passed system.
 class VerifyWindow : public VerifyFiles {
 protected:
     void WriteVerification(bool withRecording)

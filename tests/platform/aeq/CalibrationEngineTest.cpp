@@ -3,6 +3,7 @@
 // flatten what the bells did where the calibration corrects: the magnitude, spanning 10.5 dB over
 // 2.5 .. 30 kHz, to within 1 dB, and the phase's distance from a pure delay to under half.
 #include "platform/aeq/CalibrationEngine.h"
+#include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/PeqMath.h"
 #include "platform/aeq/SweepFile.h"
 
@@ -158,7 +159,7 @@ TEST(CalibrationEngineTest, CorrectsAKnownAmplifierResponseInMagnitudeAndPhase)
     auto settings = CalibrationSettings();
     EXPECT_EQ(&engine.ApplySettings(settings), &settings);
     EXPECT_FALSE(engine.HasCorrection());
-    ASSERT_EQ(engine.SetIr(Quantized(amp.Play(sweep)), inverse), 0);
+    ASSERT_EQ(engine.SetIr(Quantized(amp.Play(sweep)), inverse, plan), 0);
     ASSERT_TRUE(WaitForCorrection(engine));
     const auto taps = engine.Correction();
     ASSERT_EQ(taps.size(), 480u);
@@ -190,9 +191,44 @@ TEST(CalibrationEngineTest, CorrectsAKnownAmplifierResponseInMagnitudeAndPhase)
 TEST(CalibrationEngineTest, RefusesArraysWithoutSignal)
 {
     CalibrationEngine engine;
-    EXPECT_EQ(engine.SetIr({}, {1.0}), -1);
-    EXPECT_EQ(engine.SetIr({0.0, 0.0}, {1.0}), -1);
-    EXPECT_EQ(engine.SetIr({1.0}, {0.0}), -1);
+    const Sweep::Plan plan = CalibrationSweeps::Plan();
+    EXPECT_EQ(engine.SetIr({}, {1.0}, plan), -1);
+    EXPECT_EQ(engine.SetIr({0.0, 0.0}, {1.0}, plan), -1);
+    EXPECT_EQ(engine.SetIr({1.0}, {0.0}, plan), -1);
     EXPECT_FALSE(engine.HasCorrection());
     EXPECT_EQ(engine.Correction(), std::vector<double>{0.0});
+}
+
+// A flat system (the recording is the sweep, delayed) through the full-range sweep's stored
+// inverse: the response is flat from 25 Hz up at the system's true level, with nothing before
+// its peak. Both for the sweep as stored and as computed (the inverse made from either).
+TEST(CalibrationEngineTest, AFlatSystemReadsFlatAndAtItsLevelFromTheLowEnd)
+{
+    const Sweep::Plan plan = CalibrationSweeps::FullRangePlan();
+    for (const bool stored : {true, false}) {
+        const auto sweep = stored ? CalibrationSweeps::StoredSweep(plan) : Sweep::MakeSweep(plan);
+        const auto inverse = Quantized(CalibrationSweeps::StoredInverse(sweep, plan));
+        for (const double level : {1.0, 0.1}) {
+            std::vector<double> recording(sweep.size() + Rate / 10, 0.0);
+            for (size_t i = 0; i < sweep.size(); ++i)
+                recording[i + DelaySamples] = level * sweep[i];
+            const auto ir = CalibrationEngine::ImpulseResponse(Quantized(recording), inverse, plan);
+            ASSERT_EQ(ir.size(), size_t(CalibrationEngine::PreSamples + CalibrationEngine::PostSamples));
+            const double levelDb = 20 * std::log10(level);
+            // the inverse fades in over 20 .. 25 Hz; the cut's 170 ms blur the lowest a little
+            for (double hz : {25.0, 30.0, 40.0, 60.0, 100.0, 1000.0, 10000.0, 40000.0}) {
+                const double db = 20 * std::log10(std::abs(TapsResponse(ir, hz)));
+                EXPECT_NEAR(db, levelDb, hz < 30 ? 2.0 : 1.0) << hz << " Hz, stored sweep " << stored << ", level " << level;
+            }
+            const int peak = CalibrationEngine::PreSamples;
+            EXPECT_EQ(AeqSignal::FindPeak(ir), peak);
+            double before = 0;
+            for (int i = 0; i < peak - 50; ++i)
+                before = std::max(before, std::abs(ir[size_t(i)]));
+            EXPECT_LT(20 * std::log10(before / std::abs(ir[size_t(peak)])), -50.0) << stored << " " << level;
+        }
+    }
+    // an inverse of nothing in the sweep's band gives no response
+    const std::vector<double> recording{1.0, 0.5}, silent(64, 0.0);
+    EXPECT_EQ(CalibrationEngine::ImpulseResponse(recording, silent, plan), std::vector<double>{0.0});
 }

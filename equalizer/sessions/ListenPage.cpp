@@ -99,11 +99,6 @@ void VerifyOff()
     PlotView::plotResize();
 }
 
-bool Busy()
-{
-    return EngineBusy ? EngineBusy() : (DesignEngine::Exists() && DesignEngine::Engine().Busy());
-}
-
 // Command 32: the amplifier's state; false (with the message) when it is off-line.
 bool AmplifierOnline()
 {
@@ -174,6 +169,11 @@ void ShowNoEntries()
 }
 
 } // namespace
+
+bool Busy()
+{
+    return DesignEngine::Exists() && DesignEngine::Engine().Busy();
+}
 
 void UpdateListenControls()
 {
@@ -571,7 +571,6 @@ void Reset()
     MaxBands = 12;
     PageFace = Face{};
     CurrentAeqSent = false;
-    EngineBusy = nullptr;
 }
 
 } // namespace ListenPage

@@ -11,7 +11,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace ListenPage {
@@ -107,8 +106,8 @@ void ReInitfileListen();
 // After the name dialog renamed the shown entry.
 void EntryRenamed(const QString& newName);
 
-// Engine busy (the processing animation runs): no send.
-inline std::function<bool()> EngineBusy;
+// The window's engine is working (the processing animation runs): nothing is sent.
+bool Busy();
 
 void Reset();
 

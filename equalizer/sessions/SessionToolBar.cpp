@@ -32,7 +32,7 @@ QString Lang(const char* key)
 
 void Send()
 {
-    if (ListenPage::EngineBusy ? ListenPage::EngineBusy() : (DesignEngine::Exists() && DesignEngine::Engine().Busy()))
+    if (ListenPage::Busy())
         return;
     if (PageSelection::CurrentPage == 3) {
         // the stored entry goes, with the LISTEN page's own checks and its type

@@ -41,7 +41,6 @@ protected:
         QDir().mkpath(ModAEQProject::TmpPath(QString()));
         ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", {100, 200, 300}, {-3, -4, -5}, {10, 20, 30}));
         ModMain::AeqChannel = 2;   // an input: FIR and IIR, 12 bands
-        LP::EngineBusy = [] { return false; };
     }
     // Writes entry name of session with the given block content; the rest is the current design.
     void WriteEntry(const QString& session, const QString& name, AeqFile::BlockContent block,

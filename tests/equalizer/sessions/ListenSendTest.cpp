@@ -58,8 +58,7 @@ protected:
             ready = ready && S::BuildAeqRecord(S::EntryPath("S", "E"));
             S::LoadSessionList();
             PageSelection::CurrentPage = 3;
-            LP::EngineBusy = [] { return false; };
-            LP::ReInitfileListen();
+                LP::ReInitfileListen();
             LP::RowChosen(0);
         });
         ASSERT_TRUE(ready);

@@ -28,6 +28,7 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/WarningDialog.h"
+#include "equalizer/app/WindowLifecycle.h"
 #include "equalizer/app/WizStartup.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
@@ -143,8 +144,10 @@ protected:
     }
     void TearDown() override
     {
+        // what Eqorra's start-up made on its thread ends there
         eq.Run([this] {
             BridgeLink::ReleaseClient();
+            WindowLifecycle::Reset();
             DesignEngine::Release();
             ModAEQAsio::UseDeviceList(nullptr);
             soundCards.reset();

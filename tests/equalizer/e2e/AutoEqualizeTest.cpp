@@ -10,6 +10,7 @@
 // sound: the corrected room is rebuilt from what the amplifier holds.
 #include "SoundPath.h"
 #include "equalizer/measure/JackRoom.h"
+#include "equalizer/measure/QuietMeasureView.h"
 
 #include "control/app/MDIFrmMain.h"
 #include "control/app/ModInterproc.h"
@@ -33,6 +34,7 @@
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/MeasurePage.h"
+#include "equalizer/measure/MeasureResults.h"
 #include "equalizer/measure/MeasureRun.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/sessions/AeqFile.h"
@@ -42,6 +44,7 @@
 #include "equalizer/support/ModAEQAsio.h"
 #include "platform/BlockCodec.h"
 #include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/MeasureEngine.h"
 #include "support/ControlProgram.h"
 #include "support/EmulatorHarness.h"
 #include "support/TestPaths.h"
@@ -71,17 +74,7 @@ public:
 
     void RunMeasureWindow() override
     {
-        struct Face : MeasureRunView {
-            void ShowOptions(const ChannelPrep::Options&) override {}
-            void ShowStartButton(int, bool) override {}
-            void ShowPeak(bool, const QString&) override {}
-            void ShowMessage(bool, const QString&) override {}
-            void ShowProgress(bool, int) override {}
-            void ShowWait(bool) override {}
-            void RunTimers(bool) override {}
-            void CloseWindow() override { closed = true; }
-            bool closed = false;
-        } face;
+        QuietMeasureView face;
         MeasureRun run(face);
         run.Form_Load();
         run.UCBtnStart_Click();
@@ -219,8 +212,9 @@ protected:
 
     void WaitForResults(int before)
     {
-        ASSERT_TRUE(eq.SpinUntil([&] { return results > before && !DesignEngine::Engine().Busy(); }, 180000))
-            << "the engine gave no results";
+        // delivered, and taken into the page (its IIR list, which is what is stored and sent)
+        const auto done = [&] { return results > before && !DesignEngine::Engine().Busy() && !MeasureResults::UpdatePending(); };
+        ASSERT_TRUE(eq.SpinUntil(done, 180000)) << "the engine gave no results";
     }
 
     // Spread of the engine's cut response (or, predicted, its corrected one) over the range.

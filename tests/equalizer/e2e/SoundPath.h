@@ -38,7 +38,7 @@ inline std::vector<double> Filter(const PeqMath::Biquad& s, const std::vector<do
 // A room with a boom, a hump and a dip inside the range an equalizer corrects.
 inline std::vector<double> Room()
 {
-    std::vector<double> ir(4096, 0.0);
+    std::vector<double> ir(1024, 0.0);   // rung out to far below -100 dB
     ir[10] = 0.5;
     ir = Filter(PeqMath::DesignPeaking(450, 1.5, 5, Rate), ir);
     ir = Filter(PeqMath::DesignPeaking(1200, 2.5, 4, Rate), ir);
@@ -56,9 +56,9 @@ inline std::vector<double> Convolve(const std::vector<double>& a, const std::vec
 }
 
 // The impulse response at 48 kHz of coded bands run at 96 kHz: their response sampled on n
-// points of the 48 kHz spectrum, back to time (the first n / 2 samples: the bands have rung
-// out long before).
-inline std::vector<double> BandsResponse(const std::vector<CodedBand>& bands, int n = 16384)
+// points of the 48 kHz spectrum, back to time, its first keep samples (bands a correction
+// uses have rung out by then).
+inline std::vector<double> BandsResponse(const std::vector<CodedBand>& bands, int keep = 2048, int n = 16384)
 {
     std::vector<std::complex<double>> h(size_t(n / 2 + 1), 1.0);
     for (const CodedBand& b : bands) {
@@ -74,8 +74,8 @@ inline std::vector<double> BandsResponse(const std::vector<CodedBand>& bands, in
         c[size_t(i)] = std::cos(2 * std::numbers::pi * i / n);
         s[size_t(i)] = std::sin(2 * std::numbers::pi * i / n);
     }
-    std::vector<double> out(size_t(n / 2));
-    for (int t = 0; t < n / 2; ++t) {
+    std::vector<double> out(size_t(std::min(keep, n)));
+    for (int t = 0; t < int(out.size()); ++t) {
         double sum = h[0].real() + h[size_t(n / 2)].real() * (t % 2 ? -1 : 1);
         for (int k = 1; k < n / 2; ++k) {
             const size_t i = size_t((int64_t(k) * t) % n);

@@ -4,6 +4,8 @@
 // channel back: the amplifier receives every preparation frame and then every putting-back
 // frame, byte for byte as the parameter image gives them, and a link that stops answering
 // during the putting back is told in one warning.
+#include "QuietMeasureView.h"
+
 #include "control/device/ModDevice.h"
 #include "equalizer/app/EqorraOnBridge.h"
 #include "equalizer/measure/MeasureRun.h"
@@ -42,17 +44,6 @@ public:
     bool running = false;
 };
 
-class QuietView : public MeasureRunView {
-public:
-    void ShowOptions(const ChannelPrep::Options&) override {}
-    void ShowStartButton(int, bool) override {}
-    void ShowPeak(bool, const QString&) override {}
-    void ShowMessage(bool, const QString&) override {}
-    void ShowProgress(bool, int) override {}
-    void ShowWait(bool) override {}
-    void RunTimers(bool) override {}
-    void CloseWindow() override {}
-};
 
 // One relayed device command as the amplifier receives it: code and the first parameters.
 struct Wire {
@@ -175,7 +166,7 @@ TEST_F(MeasureWireTest, EveryWayOutPutsTheChannelBackFrameByFrame)
         SCOPED_TRACE(way.way);
         harness[Dev].amp->Recorder().Clear();
         boxes.shown.clear();
-        QuietView quiet;
+        QuietMeasureView quiet;
         std::unique_ptr<MeasureRun> run;
         int aborts = 0;
         eq.Run([&] {
@@ -200,7 +191,7 @@ TEST_F(MeasureWireTest, EveryWayOutPutsTheChannelBackFrameByFrame)
 
 TEST_F(MeasureWireTest, AnAmplifierThatStopsAnsweringIsToldInOneWarning)
 {
-    QuietView quiet;
+    QuietMeasureView quiet;
     std::unique_ptr<MeasureRun> run;
     eq.Run([&] {
         run = std::make_unique<MeasureRun>(quiet);

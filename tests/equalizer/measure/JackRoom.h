@@ -58,6 +58,39 @@ public:
             *why = QStringLiteral("the JACK server did not start: ") + QString::fromLocal8Bit(jackd_.readAll());
             return false;
         }
+        return StartRoom(ir, why);
+    }
+
+    // Ends the room's convolver alone and starts it again, under the same name, with another
+    // response; the server and every client on it stay (a stream reaches the new room by its
+    // port names the next time it starts).
+    bool ReplaceRoom(const std::vector<double>& ir, QString* why)
+    {
+        EndProcess(room_);
+        return StartRoom(ir, why);
+    }
+
+    // Ends the room, then the server, each by its process id.
+    void Stop()
+    {
+        EndProcess(room_);
+        EndProcess(jackd_);
+    }
+
+private:
+    static void EndProcess(QProcess& p)
+    {
+        if (p.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(p.processId()), SIGTERM);
+        if (!p.waitForFinished(15000)) {
+            ::kill(pid_t(p.processId()), SIGKILL);
+            p.waitForFinished(2000);
+        }
+    }
+
+    bool StartRoom(const std::vector<double>& ir, QString* why)
+    {
         WavFile::Audio audio;
         audio.samples = ir;
         std::string wavWhy;
@@ -86,20 +119,6 @@ public:
         return true;
     }
 
-    // Ends the room, then the server, each by its process id.
-    void Stop()
-    {
-        for (QProcess* p : {&room_, &jackd_})
-            if (p->state() != QProcess::NotRunning) {
-                ::kill(pid_t(p->processId()), SIGTERM);
-                if (!p->waitForFinished(15000)) {
-                    ::kill(pid_t(p->processId()), SIGKILL);
-                    p->waitForFinished(2000);
-                }
-            }
-    }
-
-private:
     bool Listed(const QString& port)
     {
         QProcess lsp;

@@ -7,6 +7,7 @@
 #include "control/device/ModDevice.h"
 #include "equalizer/app/EqorraOnBridge.h"
 #include "equalizer/measure/MeasureRun.h"
+#include "equalizer/measure/QuietMeasureView.h"
 #include "equalizer/measure/ScriptedEngine.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
@@ -15,17 +16,6 @@
 
 namespace {
 
-class QuietView : public MeasureRunView {
-public:
-    void ShowOptions(const ChannelPrep::Options&) override {}
-    void ShowStartButton(int, bool) override {}
-    void ShowPeak(bool, const QString&) override {}
-    void ShowMessage(bool, const QString&) override {}
-    void ShowProgress(bool, int) override {}
-    void ShowWait(bool) override {}
-    void RunTimers(bool) override {}
-    void CloseWindow() override {}
-};
 
 // One relayed device command as the amplifier receives it: code and the first parameters.
 struct Wire {
@@ -148,7 +138,7 @@ TEST_F(MeasureWireTest, EveryWayOutPutsTheChannelBackFrameByFrame)
         SCOPED_TRACE(way.way);
         harness[Dev].amp->Recorder().Clear();
         boxes.shown.clear();
-        QuietView quiet;
+        QuietMeasureView quiet;
         std::unique_ptr<MeasureRun> run;
         int aborts = 0;
         eq.Run([&] {
@@ -176,7 +166,7 @@ TEST_F(MeasureWireTest, EveryWayOutPutsTheChannelBackFrameByFrame)
 
 TEST_F(MeasureWireTest, AnAmplifierThatStopsAnsweringIsToldInOneWarning)
 {
-    QuietView quiet;
+    QuietMeasureView quiet;
     std::unique_ptr<MeasureRun> run;
     eq.Run([&] {
         run = std::make_unique<MeasureRun>(quiet);

@@ -52,6 +52,13 @@ int CustomMsgBox(const QString& text, const QString& title, const QString& capti
     return answer >= 1 && answer <= request.captions.size() ? answer : closeAnswer;
 }
 
+std::optional<uint32_t> ColourDialog(const QString& title, uint32_t current)
+{
+    if (!installed)
+        return std::nullopt;
+    return installed->colour(title, current);
+}
+
 Scripted::Scripted() : previous_(installed)
 {
     installed = this;
@@ -93,6 +100,15 @@ int Scripted::custom(const CustomRequest& request)
         return request.closeAnswer;
     const int answer = answers.front();
     answers.pop_front();
+    return answer;
+}
+
+std::optional<uint32_t> Scripted::colour(const QString&, uint32_t)
+{
+    if (colours.empty())
+        return std::nullopt;
+    const std::optional<uint32_t> answer = colours.front();
+    colours.pop_front();
     return answer;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -61,6 +62,8 @@ public:
     virtual std::optional<FileChoice> file(const FileRequest& request) = 0;
     // Without a box of its own a provider answers as if it was closed.
     virtual int custom(const CustomRequest& request) { return request.closeAnswer; }
+    // A colour (0x00BBGGRR) chosen starting from current; nothing when cancelled.
+    virtual std::optional<uint32_t> colour(const QString& title, uint32_t current) { return std::nullopt; }
 };
 
 // The provider in force; the programs install the widget one at start, tests a Scripted one.
@@ -73,6 +76,8 @@ std::optional<FileChoice> FileDialog(const FileRequest& request);
 // The custom-caption box: caption 3 given makes three buttons, else caption 2 two, else one.
 int CustomMsgBox(const QString& text, const QString& title, const QString& caption1, const QString& caption2,
                  const QString& caption3, int style = OkOnly, int closeAnswer = 1);
+// The colour dialog: the chosen colour (0x00BBGGRR), or nothing when cancelled.
+std::optional<uint32_t> ColourDialog(const QString& title, uint32_t current);
 
 // Answers boxes and file dialogs from queues and records every request, for tests.
 // Installs itself for its lifetime and restores the previous provider afterwards.
@@ -89,10 +94,12 @@ public:
     std::vector<MessageRequest> shown;
     std::vector<FileRequest> fileRequests;
     std::vector<CustomRequest> customShown;
+    std::deque<std::optional<uint32_t>> colours;     // next colour answers; empty: cancelled
 
     int message(const MessageRequest& request) override;
     std::optional<FileChoice> file(const FileRequest& request) override;
     int custom(const CustomRequest& request) override;
+    std::optional<uint32_t> colour(const QString& title, uint32_t current) override;
 
     QStringList texts() const;                       // the texts shown, in order
 

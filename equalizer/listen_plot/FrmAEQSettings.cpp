@@ -1,11 +1,13 @@
 #include "equalizer/listen_plot/FrmAEQSettings.h"
 
+#include "platform/Dialogs.h"
+
 #include "equalizer/app/ModLanguageStrings.h"
+#include "platform/Dialogs.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 
-#include <QColorDialog>
 #include <QLabel>
 #include <QTimer>
 
@@ -92,13 +94,6 @@ FrmAEQSettings::FrmAEQSettings(QWidget* parent) : QDialog(parent)
     cancel_ = Button(this, 8, -1, 0, 1607, left + 2640, 2460);
     connect(cancel_, &UCButton::Click, this, [this] { UCButtonCancel_Click(); });
 
-    ColourDialog = [this](uint32_t current) -> std::optional<uint32_t> {
-        const QColor c = QColorDialog::getColor(Twips::Bgr(current), this, Text(3));
-        if (!c.isValid())
-            return std::nullopt;
-        return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
-    };
-
     blink_ = new QTimer(this);
     blink_->setInterval(PlotSettings::BlinkMs);
     connect(blink_, &QTimer::timeout, this, [this] { TimerBlink_Timer(); });
@@ -115,9 +110,7 @@ void FrmAEQSettings::ShowSwatches()
 
 void FrmAEQSettings::LabelColor_Click(int index)
 {
-    if (!ColourDialog)
-        return;
-    if (const std::optional<uint32_t> chosen = ColourDialog(logic_.Working()[size_t(index)])) {
+    if (const std::optional<uint32_t> chosen = Dialogs::ColourDialog(Text(3), logic_.Working()[size_t(index)])) {
         logic_.ChooseTraceColour(index, *chosen);
         ShowSwatches();
     }

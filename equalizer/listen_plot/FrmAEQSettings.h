@@ -7,7 +7,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 #include <optional>
 
 class ClickLabel;
@@ -21,9 +20,6 @@ public:
     explicit FrmAEQSettings(QWidget* parent = nullptr);
 
     PlotSettings& Logic() { return logic_; }
-    // The colour dialog; tests and the gallery answer it (nullopt: cancelled).
-    std::function<std::optional<uint32_t>(uint32_t current)> ColourDialog;
-
     void LabelColor_Click(int index);
     void TimerBlink_Timer();
     void UCButtonResetColor_Click();

@@ -1,5 +1,7 @@
 #include "platform/widgets/QtDialogs.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -111,6 +113,16 @@ std::optional<FileChoice> QtDialogs::file(const FileRequest& request)
         return std::nullopt;
     const QString path = dialog.selectedFiles().constFirst();
     return FileChoice{path, QFileInfo(path).fileName()};
+}
+
+std::optional<uint32_t> QtDialogs::colour(const QString& title, uint32_t current)
+{
+    QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : parent_;
+    const QColor c = QColorDialog::getColor(QColor(int(current & 0xFF), int(current >> 8 & 0xFF), int(current >> 16 & 0xFF)),
+                                            parent, title);
+    if (!c.isValid())
+        return std::nullopt;
+    return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
 }
 
 } // namespace Dialogs

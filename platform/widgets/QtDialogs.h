@@ -18,6 +18,7 @@ public:
     int message(const MessageRequest& request) override;
     std::optional<FileChoice> file(const FileRequest& request) override;
     int custom(const CustomRequest& request) override;
+    std::optional<uint32_t> colour(const QString& title, uint32_t current) override;
 
     // "desc (*.x)|*.x|desc2|*.y;*.z" -> "desc (*.x *.X);;desc2 (*.y *.Y *.z *.Z)": the programs
     // write their filters in pairs; the matching of extensions stays case-insensitive.

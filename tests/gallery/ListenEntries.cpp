@@ -12,6 +12,7 @@
 #include "equalizer/measure/VerifyTraces.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/verify_plot/UCPlotVerify.h"
+#include "platform/Dialogs.h"
 #include "platform/widgets/ControlLook.h"
 
 #include <QLineEdit>
@@ -150,7 +151,8 @@ const std::vector<GalleryEntry> Entries = {
     {"FrmAEQSettings-changed", [](S&) {
          ModAEQPlotCalcolate::InitTraceTables();
          FrmAEQSettings window;
-         window.ColourDialog = [](uint32_t) { return std::optional<uint32_t>(0x30C0FF); };
+         Dialogs::Scripted colours;
+         colours.colours.push_back(0x30C0FF);
          window.LabelColor_Click(3);
          window.TimerBlink_Timer();
          window.show();

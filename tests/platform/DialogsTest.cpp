@@ -61,3 +61,16 @@ TEST(QtDialogs, FiltersBecomeCaseInsensitiveQtFilters)
 }
 
 } // namespace
+
+TEST(Dialogs, ColourDialogIsAnsweredByTheProviderAndCancelledWithoutOne)
+{
+    Dialogs::Provider* before = Dialogs::CurrentProvider();
+    Dialogs::SetProvider(nullptr);
+    EXPECT_EQ(Dialogs::ColourDialog("Colour", 0x123456), std::nullopt);
+    Dialogs::SetProvider(before);
+    Dialogs::Scripted boxes;
+    boxes.colours = {0x30C0FF, std::nullopt};
+    EXPECT_EQ(Dialogs::ColourDialog("Colour", 0x123456), 0x30C0FFu);
+    EXPECT_EQ(Dialogs::ColourDialog("Colour", 0x123456), std::nullopt);
+    EXPECT_EQ(Dialogs::ColourDialog("Colour", 0x123456), std::nullopt) << "an empty queue cancels";
+}

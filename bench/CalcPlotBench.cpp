@@ -12,6 +12,7 @@
 #include "platform/aeq/AeqEngine.h"
 #include "platform/widgets/Twips.h"
 #include "OffscreenBenchMain.h"
+#include "PlotBenchSteps.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -113,19 +114,7 @@ Scene& TheScene()
 
 void BM_CalcPlot_FullRedraw(benchmark::State& state)
 {
-    Scene& s = TheScene();
-    const int before = s.plot->BackdropPaints();
-    for (auto _ : state) {
-        // a new shift each time: new labels, so grid, labels and every trace are drawn again
-        double& shift = s.plot->Logic().Axes().ShiftMod;
-        shift = shift != 0 ? 0 : 1;
-        s.plot->RedrawPlot();
-        benchmark::DoNotOptimize(s.plot->Snapshot().constBits());
-    }
-    // 1.0: every iteration drew the grid and labels too
-    state.counters["backdrops_per_redraw"] = double(s.plot->BackdropPaints() - before) / double(state.iterations());
-    s.plot->Logic().Axes().ShiftMod = 0;
-    s.plot->RedrawPlot();
+    TimeFullRedraw(state, *TheScene().plot);
 }
 
 void BM_CalcPlot_DragEvent(benchmark::State& state)

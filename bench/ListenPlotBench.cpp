@@ -16,6 +16,7 @@
 #include "equalizer/verify_plot/UCPlotVerify.h"
 #include "platform/widgets/Twips.h"
 #include "OffscreenBenchMain.h"
+#include "PlotBenchSteps.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -117,18 +118,7 @@ Scene& TheScene(bool listen)
 
 void FullRedraw(benchmark::State& state, bool listen)
 {
-    Scene& s = TheScene(listen);
-    const int before = s.plot->BackdropPaints();
-    for (auto _ : state) {
-        // a new shift each time: new labels, so grid, labels and every trace are drawn again
-        double& shift = s.plot->Logic().Axes().ShiftMod;
-        shift = shift != 0 ? 0 : 1;
-        s.plot->RedrawPlot();
-        benchmark::DoNotOptimize(s.plot->Snapshot().constBits());
-    }
-    state.counters["backdrops_per_redraw"] = double(s.plot->BackdropPaints() - before) / double(state.iterations());
-    s.plot->Logic().Axes().ShiftMod = 0;
-    s.plot->RedrawPlot();
+    TimeFullRedraw(state, *TheScene(listen).plot);
 }
 
 void DragStep(benchmark::State& state, bool listen)

@@ -3,9 +3,10 @@
 # subsystem folder is logic and must not need QtWidgets.
 # OBJECT makes an object library: every object is linked, so that code which registers itself
 # from a static object (the emulator's command handlers) is never dropped by the linker.
-# FILE_BY_FILE keeps the library out of the unity build (see qta_unity).
+# FILE_BY_FILE keeps the library out of the unity build (see qta_unity). SKIP leaves out the
+# files whose path (relative to the checkout) matches a regular expression.
 function(qta_library name)
-  cmake_parse_arguments(A "EXCLUDE_UI;ONLY_UI;OBJECT;FILE_BY_FILE" "" "GLOB;LINKS" ${ARGN})
+  cmake_parse_arguments(A "EXCLUDE_UI;ONLY_UI;OBJECT;FILE_BY_FILE" "SKIP" "GLOB;LINKS" ${ARGN})
   set(sources)
   foreach(pattern ${A_GLOB})
     # Headers are listed too, so that automoc sees header-only QObject classes.
@@ -15,6 +16,10 @@ function(qta_library name)
   endforeach()
   set(kept)
   foreach(src ${sources})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    if(A_SKIP AND rel MATCHES "${A_SKIP}")
+      continue()
+    endif()
     get_filename_component(base ${src} NAME)
     string(REGEX MATCH "^(Frm|MDIFrm|UC|frm)" is_ui "${base}")
     if(A_EXCLUDE_UI AND is_ui)
@@ -68,7 +73,7 @@ endfunction()
 # Every module registers its Reset from its own .cpp (platform/ModuleState.h); the logic
 # libraries are linked whole so that no module is left out because nothing referenced it.
 function(qta_link_every_module target)
-  foreach(lib qta_platform qta_control_core qta_equalizer_core)
+  foreach(lib qta_platform qta_amp qta_control_core qta_equalizer_core)
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
   endforeach()
 endfunction()

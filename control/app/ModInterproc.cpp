@@ -2,14 +2,14 @@
 
 #include "platform/ModuleState.h"
 
-#include "control/app/AeqSnapshot.h"
-#include "control/app/BridgeFrame.h"
+#include "control/amp/AeqSnapshot.h"
+#include "control/amp/BridgeFrame.h"
 #include "control/app/ModAEQtoQTA.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPeq.h"
-#include "control/params/ParamFields.h"
+#include "control/amp/ParamFields.h"
 #include "control/app/ModMainTick.h"
-#include "control/device/DeviceCommand.h"
+#include "control/amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -409,11 +409,35 @@ bool SendAeqRequest(int16_t device, int16_t id, int16_t command, int16_t value, 
            && uint8_t(BridgeReplyBuffer[2]) == uint8_t(BridgeCommand::DeviceChanged);
 }
 
+std::unique_ptr<AeqSnapshot> CaptureAeqSnapshot(int16_t device, int16_t channel, int32_t bridgePort, int32_t mainWindowHandle)
+{
+    auto snapshot = std::make_unique<AeqSnapshot>();
+    snapshot->Device = device;
+    snapshot->Channel = channel;
+    snapshot->BridgePort = bridgePort;
+    snapshot->MainWindowHandle = mainWindowHandle;
+    snapshot->Conn = ModVar::DeviceConn[size_t(device)];
+    ModVar::EncodeInfoBlock(device, 0);
+    std::copy_n(ModVar::BlockBuffer.begin(), ModVar::InfoBlockSize, snapshot->DeviceBuffer.begin() + AeqSnapshot::InfoOffset);
+    ModVar::EncodeParamBlock(device, 0);
+    std::copy_n(ModVar::BlockBuffer.begin(), ModVar::ParamBlockSize, snapshot->DeviceBuffer.begin() + AeqSnapshot::ParamOffset);
+    // The equalizer reads no access code: the amplifier's codes and the program password stay
+    // out of the file (their bytes keep their places as zeros).
+    for (InfoField f : InfoBlock::SecretFields) {
+        const BlockField& field = InfoBlock::Field(f);
+        std::fill_n(snapshot->DeviceBuffer.begin() + AeqSnapshot::InfoOffset + field.offset, field.size(), '\0');
+    }
+    const BlockField& programPassword = ParamBlock::Field(ParamField::ProgramPassword);
+    std::fill_n(snapshot->DeviceBuffer.begin() + AeqSnapshot::ParamOffset + programPassword.offset, programPassword.size(), '\0');
+    snapshot->State = ModVar::DeviceStates[size_t(device)];
+    return snapshot;
+}
+
 bool WriteAeqSnapshot(int16_t device, int16_t channel)
 {
     if (device < 1 || device >= ModVar::DeviceSlots)
         return false;
-    const QByteArray bytes = AeqSnapshot::Encode(*AeqSnapshot::Capture(device, channel, BridgePort, MainWindowHandle));
+    const QByteArray bytes = AeqSnapshot::Encode(*CaptureAeqSnapshot(device, channel, BridgePort, MainWindowHandle));
     // The blocks carry the amplifier's passwords: owner-only, and never a half-written file.
     return AppPaths::WriteFileAtomically(SnapshotPath(), bytes, true);
 }

@@ -8,7 +8,8 @@
 // recently connected one, EqualizerConnectedFlag says whether any is connected.
 #pragma once
 
-#include "control/device/DeviceLink.h"
+#include "control/amp/AeqSnapshot.h"
+#include "control/amp/DeviceLink.h"
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class BridgeServer;
 
@@ -62,6 +64,9 @@ bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame);
 // true also when no equalizer is connected for the device.
 bool SendAeqRequest(int16_t device, int16_t id, int16_t command, int16_t value, int16_t bits);
 
+// The device's current records and blocks as the snapshot the equalizer reads.
+std::unique_ptr<AeqSnapshot> CaptureAeqSnapshot(int16_t device, int16_t channel, int32_t bridgePort,
+                                                int32_t mainWindowHandle);
 // Writes the snapshot file of the device and channel (owner-only, replaced whole); false
 // when it could not be written.
 bool WriteAeqSnapshot(int16_t device, int16_t channel);

@@ -11,30 +11,6 @@ static_assert(CmpTimesA[50] == 1000 && CmpTimesA[66] == 15000);
 static_assert(CmpTimesB[29] == 15000 && LimTimesA[22] == 6000 && LimTimesB[28] == 1000);
 static_assert(PeqBandBase[15] == 152 && ChannelColors[15] == 0xC000C0);
 
-const std::array<QString, 42> ModelNames = [] {
-    std::array<QString, 42> names;
-    const char* const models[] = {"QTA2-8hRN", "QTA4-4hRN", "QTA4-10hRN", "QTA8-6hRN", "QTA4-6hRN",
-                                  "QTAX-4hRN", "QTA2-8hRA", "QTA2-5hRA",  "QTA4-12hRN", "QTA2-12hRN"};
-    for (int i = 0; i < 10; ++i)
-        names[size_t(32 + i)] = QString::fromLatin1(models[i]);
-    return names;
-}();
-
-QString ModelName(int code)
-{
-    return TextAt(ModelNames, code);
-}
-
-int16_t ModelFlagA(int code)
-{
-    return code >= 0 && code <= LastModelCode ? ModelFlagsA[size_t(code)] : 0;
-}
-
-int16_t ModelFlagB(int code)
-{
-    return code >= 0 && code <= LastModelCode ? ModelFlagsB[size_t(code)] : 0;
-}
-
 const std::array<QString, 23> XoverSlopeNames = {
     "Bypass",       "- 6 dB/oct BW", "-12dB/oct BW", "-12dB/oct LR", "-12dB/oct BS", "-18dB/oct BW",
     "-24dB/oct BW", "-24dB/oct LR",  "-24dB/oct BS", "-36dB/oct BW", "-36dB/oct LR", "-48dB/oct BW",

@@ -4,6 +4,7 @@
 // the code or position its comment names and never changes.
 #pragma once
 
+#include "control/amp/ModelTable.h"
 #include "control/monitoring/ModMonitoring.h"
 
 #include <QString>
@@ -12,25 +13,14 @@
 
 namespace OptionLists {
 
-// ---- Models, by model code 0..41 (0..31 are no model; the firmware loader's 255 has no entry)
-constexpr int LastModelCode = 41;
-extern const std::array<QString, 42> ModelNames;
-constexpr std::array<int16_t, 42> ModelFlagsA = [] {
-    std::array<int16_t, 42> a{};
-    for (int c = 32; c <= 41; ++c)
-        a[size_t(c)] = 1;
-    return a;
-}();
-constexpr std::array<int16_t, 42> ModelFlagsB = [] {
-    std::array<int16_t, 42> a{};
-    for (int c = 32; c <= 41; ++c)
-        a[size_t(c)] = (c == 35 || c == 37) ? 0 : 1;
-    return a;
-}();
-// Any code: empty text and 0 outside 0..41.
-QString ModelName(int code);
-int16_t ModelFlagA(int code);
-int16_t ModelFlagB(int code);
+// ---- Models, by model code 0..41 (kept with the amplifier layer; named here too)
+using ModelTable::LastModelCode;
+using ModelTable::ModelNames;
+using ModelTable::ModelFlagsA;
+using ModelTable::ModelFlagsB;
+using ModelTable::ModelName;
+using ModelTable::ModelFlagA;
+using ModelTable::ModelFlagB;
 
 // ---- Crossover and FIR
 extern const std::array<QString, 23> XoverSlopeNames;        // by crossover slope code

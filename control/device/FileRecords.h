@@ -6,9 +6,9 @@
 // anything and leave their target untouched when the stream is short or inconsistent.
 #pragma once
 
-#include "control/device/DeviceLink.h"
+#include "control/amp/DeviceLink.h"
+#include "control/amp/RecordText.h"
 #include "control/plots/ModImportFdt.h"
-#include "control/monitoring/ModMonitoring.h"
 #include "control/monitoring/ModMonitoring.h"
 
 #include <QByteArray>
@@ -23,19 +23,8 @@ namespace FileRecords {
 // Little-endian, 4-byte singles: every stream of these files is set up this way.
 void Prepare(QDataStream& stream);
 
-template <size_t N>
-void WriteInts(QDataStream& out, const std::array<int16_t, N>& values)
-{
-    for (int16_t v : values)
-        out << v;
-}
-
-template <size_t N>
-void ReadInts(QDataStream& in, std::array<int16_t, N>& values)
-{
-    for (int16_t& v : values)
-        in >> v;
-}
+using RecordText::ReadInts;
+using RecordText::WriteInts;
 
 // ---- Encoded blocks ---------------------------------------------------------------------
 

@@ -8,7 +8,8 @@
 // true and 0 for false; their callers compare with 1.
 #pragma once
 
-#include "control/device/DeviceLink.h"
+#include "control/amp/ByteBits.h"
+#include "control/amp/DeviceLink.h"
 
 #include <QByteArray>
 #include <QString>
@@ -83,26 +84,13 @@ inline std::array<QString, 4> OutputUnitCaptions{};
 // Every value above back to its start-up value.
 void Reset();
 
-// ---- Bits, bytes and flag words --------------------------------------------------------
-// A flag word is four image bytes b0..b3, big-endian: b3 holds bits 0..7. Two-bit field n
-// (0..15) is bits 2n and 2n + 1. Bit or field numbers outside the word read as clear and
-// change nothing.
+// ---- Bits, bytes and flag words (the stateless ones in ByteBits.h) -----------------------
 
-int16_t TestByteBit(int n, uint8_t byte);
-void SetByteBit(int n, int value, uint8_t& byte);            // value 1 sets, anything else clears
-void SetIntBit(int n, int value, int16_t& flags);
-int16_t TestFlagBit(int n, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
 // The two setters copy b0..b3 into ModRxTx::ValueBytes 0..3 and change the copy there.
 void SetFlagBit(int n, int value, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
-int16_t Get2BitField(int n, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
 void Set2BitField(int n, int value, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3);
 
 // ---- Values and texts ------------------------------------------------------------------
-
-// Halves go to the even neighbour (2.5 gives 2), for integers and for decimals alike.
-double RoundHalfEven(double x);
-double RoundDecimals(double x, int decimals);
-int16_t ToInt16(double x);                                   // rounded, then held in range
 
 // Round(x) modulo 2^32, big-endian, into ModRxTx::ValueBytes start..start + 3 (start 0..27).
 void ValueToBytes(double x, int start);

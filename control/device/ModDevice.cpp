@@ -39,20 +39,6 @@ int16_t CountVar(int16_t slot)
 
 } // namespace
 
-int16_t ModelChannelCount(int model)
-{
-    switch (model) {
-    case 32: case 38: case 39: case 41:
-        return 2;
-    case 33: case 34: case 36: case 37: case 40:
-        return 4;
-    case 35:
-        return 8;
-    default:
-        return 0;
-    }
-}
-
 int16_t InputCount(int16_t slot) { return ModelChannelCount(SlotModel(slot)); }
 int16_t OutputCount(int16_t slot) { return ModelChannelCount(SlotModel(slot)); }
 int16_t InputCountVar(int16_t slot) { return CountVar(slot); }

@@ -22,7 +22,8 @@
 
 #include "control/app/ModGriglia.h"
 #include "platform/ViewSlot.h"
-#include "control/device/DeviceLink.h"
+#include "control/amp/DeviceLink.h"
+#include "control/amp/ModelTable.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,7 @@ namespace ModDevice {
 constexpr int DeviceSlots = DeviceLink::Slots;
 constexpr int FirstListedSlot = 1;
 constexpr int LastListedSlot = 32;
-constexpr int16_t FirmwareLoaderModel = 255;     // a device announcing itself from its loader
+using ModelTable::FirmwareLoaderModel;           // a device announcing itself from its loader
 constexpr int16_t ResetEditorPage = 17;          // the editor page a reset slot starts on
 constexpr int NameBytes = 16;                    // information bytes 3..18
 constexpr int NameOffset = 3;
@@ -83,7 +84,7 @@ inline SlotTable FwSpeakerDrive4 = FwCompressorRange;
 // ---- Slot table -------------------------------------------------------------------------
 
 // Channels per side of a model code (inputs equal outputs); 0 for 255 and unknown codes.
-int16_t ModelChannelCount(int model);
+using ModelTable::ModelChannelCount;
 
 int16_t InputCount(int16_t slot);
 int16_t OutputCount(int16_t slot);

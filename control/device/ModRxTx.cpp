@@ -1,7 +1,7 @@
 #include "control/device/ModRxTx.h"
 
-#include "control/device/DeviceFrame.h"
-#include "control/device/DeviceLink.h"
+#include "control/amp/DeviceFrame.h"
+#include "control/amp/DeviceLink.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"

@@ -7,11 +7,11 @@
 // ParamBlockLayout.h; the memory map is DeviceMemoryMap.h.
 #pragma once
 
-#include "control/device/DeviceConnRecord.h"
-#include "control/device/DeviceLink.h"
-#include "control/device/DeviceStateRecord.h"
-#include "control/device/InfoBlockLayout.h"
-#include "control/device/ParamBlockLayout.h"
+#include "control/amp/DeviceConnRecord.h"
+#include "control/amp/DeviceLink.h"
+#include "control/amp/DeviceStateRecord.h"
+#include "control/amp/InfoBlockLayout.h"
+#include "control/amp/ParamBlockLayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,8 +28,8 @@ constexpr int ParamBlockSize = ParamBlock::Size;
 constexpr int BlockBufferSize = 4097;
 constexpr int ViewSelectionCount = 144;
 
-using InfoImage = std::array<uint8_t, InfoBlockSize>;
-using ParamImage = std::array<uint8_t, ParamBlockSize>;
+using InfoImage = InfoBlock::Image;
+using ParamImage = ParamBlock::Image;
 
 inline std::array<DeviceConnRecord, DeviceSlots> DeviceConn{};
 inline int16_t UsbComPort = 1;

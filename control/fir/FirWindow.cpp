@@ -2,9 +2,9 @@
 
 #include "control/fir/FirParamBytes.h"
 
-#include "control/device/DeviceCommand.h"
-#include "control/device/DeviceMemoryMap.h"
-#include "control/device/FirTapWord.h"
+#include "control/amp/DeviceCommand.h"
+#include "control/amp/DeviceMemoryMap.h"
+#include "control/amp/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"

@@ -1,9 +1,9 @@
 #include "control/params/ModFuncXover.h"
 
-#include "control/device/DeviceCommand.h"
-#include "control/device/FirTapWord.h"
+#include "control/amp/DeviceCommand.h"
+#include "control/amp/FirTapWord.h"
 #include "control/device/ModCommon.h"
-#include "control/device/ModCountry.h"
+#include "control/amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"

@@ -1,7 +1,7 @@
 #include "control/params/ParamLists.h"
 
 #include "control/app/OptionLists.h"
-#include "control/device/ModCountry.h"
+#include "control/amp/ModCountry.h"
 
 namespace ParamLists {
 

@@ -1,8 +1,8 @@
 #include "control/programs/DeviceRestore.h"
 
-#include "control/device/DeviceCommand.h"
-#include "control/device/DeviceMemoryMap.h"
-#include "control/device/FirTapWord.h"
+#include "control/amp/DeviceCommand.h"
+#include "control/amp/DeviceMemoryMap.h"
+#include "control/amp/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"

@@ -1,8 +1,8 @@
 #include "control/speakers/ModCalibrateSweep.h"
 
 #include "control/app/ModLevelMeters.h"
-#include "control/device/DeviceCommand.h"
-#include "control/device/DeviceMemoryMap.h"
+#include "control/amp/DeviceCommand.h"
+#include "control/amp/DeviceMemoryMap.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

@@ -3,7 +3,7 @@
 // The channel window's meters show the notices through its property store.
 #pragma once
 
-#include "control/device/DeviceLink.h"
+#include "control/amp/DeviceLink.h"
 
 #include <array>
 #include <cstdint>

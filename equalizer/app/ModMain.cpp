@@ -1,8 +1,8 @@
 #include "equalizer/app/ModMain.h"
 
-#include "control/app/AeqSnapshot.h"
-#include "control/device/InfoBlockLayout.h"
-#include "control/device/ParamBlockLayout.h"
+#include "control/amp/AeqSnapshot.h"
+#include "control/amp/InfoBlockLayout.h"
+#include "control/amp/ParamBlockLayout.h"
 #include "equalizer/app/ModLanguage.h"
 #include "platform/AppPaths.h"
 #include "platform/ModuleState.h"
@@ -94,8 +94,8 @@ bool ReadAeqSnapshot(QString* why)
     if (!AeqSnapshot::Decode(bytes, snapshot, &damage))
         return fail(QStringLiteral("The channel data from the control program is damaged (%1).").arg(damage));
 
-    ModVar::InfoImage info{};
-    ModVar::ParamImage param{};
+    InfoBlock::Image info{};
+    ParamBlock::Image param{};
     const auto* buffer = reinterpret_cast<const uint8_t*>(snapshot.DeviceBuffer.constData());
     InfoBlock::Decode(buffer + AeqSnapshot::InfoOffset, info.data());
     ParamBlock::Decode(buffer + AeqSnapshot::ParamOffset, param.data(), false);

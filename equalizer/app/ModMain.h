@@ -5,8 +5,9 @@
 // change notice) replaces all of them and deletes the file.
 #pragma once
 
-#include "control/device/DeviceConnRecord.h"
-#include "control/device/ModVar.h"
+#include "control/amp/DeviceConnRecord.h"
+#include "control/amp/InfoBlockLayout.h"
+#include "control/amp/ParamBlockLayout.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,8 @@ inline int32_t BridgePort = 0;
 inline QString AppRoot;                 // the folder holding "Bin", no trailing separator
 inline QString AeqFolder;               // AppRoot + "/AEQ"
 inline DeviceConnRecord AeqConnRecord;
-inline ModVar::InfoImage AeqInfoImage{};
-inline ModVar::ParamImage AeqParamImage{};   // image order; the equalizer reads its first 1920 bytes
+inline InfoBlock::Image AeqInfoImage{};
+inline ParamBlock::Image AeqParamImage{};   // image order; the equalizer reads its first 1920 bytes
 inline int16_t BridgeConnected = 0;     // 1 while the bridge client is connected
 
 struct CommandLine {

@@ -5,7 +5,7 @@
 // whose behaviour differs read this policy; everything else is the same code.
 #pragma once
 
-#include "control/app/ChannelCaps.h"
+#include "control/amp/ChannelCaps.h"
 
 struct PlotFamilyRules;
 

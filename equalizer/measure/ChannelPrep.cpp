@@ -1,7 +1,7 @@
 #include "equalizer/measure/ChannelPrep.h"
 
-#include "control/device/ModDevice.h"
-#include "control/params/ParamFields.h"
+#include "control/amp/ModelTable.h"
+#include "control/amp/ParamFields.h"
 #include "equalizer/app/ModRxTx.h"
 #include "platform/ModuleState.h"
 
@@ -91,7 +91,7 @@ QStringList Prepare(const Options& options, int channel, int mode, bool restore,
     auto P = [&](int offset) { return At(image, offset); };
     auto T = [&](int offset) { return restore ? P(offset) : Measuring; };
     if (options.on[Dynamics]) {
-        const int count = ModDevice::ModelChannelCount(model);
+        const int count = ModelTable::ModelChannelCount(model);
         for (int i = 0; i < count && i < 8; ++i) {
             const QString input = QStringLiteral("input %1").arg(QChar('A' + i));
             send(13, {uint8_t(i), P(116 + i), T(124 + i), P(108 + i)}, "noise gate of " + input);

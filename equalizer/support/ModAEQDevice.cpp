@@ -1,7 +1,7 @@
 #include "equalizer/support/ModAEQDevice.h"
 
-#include "control/app/BridgeFrame.h"
-#include "control/device/ParamBlockLayout.h"
+#include "control/amp/BridgeFrame.h"
+#include "control/amp/ParamBlockLayout.h"
 #include "equalizer/app/WizBuild.h"
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"

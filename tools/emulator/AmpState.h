@@ -8,8 +8,8 @@
 // read-block reply carries the data from byte 4, the status reply bytes 4..103.
 #pragma once
 
-#include "control/app/DeviceStatusReply.h"
-#include "control/device/DeviceFrame.h"
+#include "control/amp/DeviceStatusReply.h"
+#include "control/amp/DeviceFrame.h"
 
 #include <QByteArray>
 #include <QString>

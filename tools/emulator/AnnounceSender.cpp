@@ -1,6 +1,6 @@
 #include "tools/emulator/AnnounceSender.h"
 
-#include "control/device/ModDevice.h"
+#include "control/amp/ModelTable.h"
 #include "platform/AnnounceListener.h"
 #include "tools/emulator/Amplifier.h"
 
@@ -23,7 +23,7 @@ QByteArray AnnounceSender::BuildPacket(uint8_t model, const std::array<uint8_t, 
 QByteArray AnnounceSender::PacketFor(Emulator::Amplifier& amplifier)
 {
     return amplifier.With([](const Emulator::AmpState& state) {
-        const uint8_t model = state.loaderMode ? uint8_t(ModDevice::FirmwareLoaderModel) : state.model;
+        const uint8_t model = state.loaderMode ? uint8_t(ModelTable::FirmwareLoaderModel) : state.model;
         return BuildPacket(model, state.uniqueId, state.Name());
     });
 }

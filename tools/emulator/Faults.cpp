@@ -1,6 +1,6 @@
 #include "tools/emulator/Faults.h"
 
-#include "control/device/DeviceFrame.h"
+#include "control/amp/DeviceFrame.h"
 
 namespace Emulator {
 

@@ -1,12 +1,13 @@
 #include "tools/emulator/MemoryContents.h"
 
 #include "platform/Cp1252.h"
-#include "control/device/DeviceCheckCodes.h"
-#include "control/device/DeviceMemoryMap.h"
-#include "control/device/FirTapWord.h"
-#include "control/app/OptionLists.h"
-#include "control/device/FactorySecrets.h"
-#include "control/device/ModVar.h"
+#include "control/amp/DeviceCheckCodes.h"
+#include "control/amp/DeviceMemoryMap.h"
+#include "control/amp/FirTapWord.h"
+#include "control/amp/ModelTable.h"
+#include "control/amp/FactorySecrets.h"
+#include "control/amp/InfoBlockLayout.h"
+#include "control/amp/ParamBlockLayout.h"
 #include "tools/emulator/CommandHandlers.h"
 
 
@@ -22,7 +23,7 @@ constexpr int32_t FirAreaBytes = Map::FirChannels * Map::FirChannelBytes;
 
 QByteArray FactoryParamBlock(uint8_t model)
 {
-    ModVar::ParamImage image{};
+    ParamBlock::Image image{};
     QByteArray block(ParamBlock::Size, '\0');
     ParamBlock::BuildFactory(model, image.data());
     ParamBlock::Encode(image.data(), reinterpret_cast<uint8_t*>(block.data()));
@@ -113,9 +114,9 @@ void FillFactory(AmpState& amp)
     const BlockField& nameField = InfoBlock::Field(InfoField::DeviceName);
     const QByteArray keptName = amp.memory.Read(nameField.offset, nameField.size());
 
-    ModVar::InfoImage info{};
+    InfoBlock::Image info{};
     QByteArray block(InfoBlock::Size, '\0');
-    InfoBlock::BuildFactory(Cp1252::Encode(OptionLists::ModelName(amp.model)), FactorySecrets::Current(), info.data());
+    InfoBlock::BuildFactory(Cp1252::Encode(ModelTable::ModelName(amp.model)), FactorySecrets::Current(), info.data());
     InfoBlock::Encode(info.data(), reinterpret_cast<uint8_t*>(block.data()));
     if (keptName.count('\0') != keptName.size())
         block.replace(nameField.offset, nameField.size(), keptName);

@@ -5,7 +5,7 @@
 #include "tools/emulator/CommandHandlers.h"
 #include "tools/emulator/StatusAndMonitoring.h"
 
-#include "control/device/DeviceCommand.h"
+#include "control/amp/DeviceCommand.h"
 
 namespace Emulator {
 

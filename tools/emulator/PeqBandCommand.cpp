@@ -4,9 +4,9 @@
 // the block's tables is answered and not stored.
 #include "tools/emulator/CommandHandlers.h"
 
-#include "control/device/DeviceCommand.h"
-#include "control/device/DeviceMemoryMap.h"
-#include "control/device/ParamBlockLayout.h"
+#include "control/amp/DeviceCommand.h"
+#include "control/amp/DeviceMemoryMap.h"
+#include "control/amp/ParamBlockLayout.h"
 
 namespace Emulator {
 

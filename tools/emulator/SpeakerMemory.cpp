@@ -1,8 +1,8 @@
 #include "tools/emulator/SpeakerMemory.h"
 
-#include "control/device/DeviceCommand.h"
-#include "control/device/ParamBlockLayout.h"
-#include "control/speakers/SpeakerLayout.h"
+#include "control/amp/DeviceCommand.h"
+#include "control/amp/ParamBlockLayout.h"
+#include "control/amp/SpeakerLayout.h"
 #include "tools/emulator/CommandHandlers.h"
 
 #include <algorithm>

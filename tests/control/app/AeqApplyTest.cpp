@@ -1,9 +1,9 @@
 #include "BridgeFixture.h"
 
-#include "control/app/BridgeFrame.h"
-#include "control/device/DeviceMemoryMap.h"
+#include "control/amp/BridgeFrame.h"
+#include "control/amp/DeviceMemoryMap.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ParamBlockLayout.h"
+#include "control/amp/ParamBlockLayout.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-#include "control/app/AeqSnapshot.h"
-#include "control/device/FirTapWord.h"
+#include "control/amp/AeqSnapshot.h"
+#include "control/amp/FirTapWord.h"
+#include "control/app/ModInterproc.h"
 #include "control/device/ModVar.h"
 #include "platform/BlockCodec.h"
 
@@ -24,7 +25,7 @@ TEST(AeqSnapshotTest, FixedLayoutRoundTripsAndCarriesTheDevicesBlocks)
     state.Tap(2, 0) = FirTapWord::Pattern(FirTapWord::FromValue(-1.0));
     state.FirNames[2] = "Tunora IN";
 
-    const auto snapshot = AeqSnapshot::Capture(device, 2, 40123, 0);
+    const auto snapshot = ModInterproc::CaptureAeqSnapshot(device, 2, 40123, 0);
     const QByteArray bytes = AeqSnapshot::Encode(*snapshot);
 
     // device, channel, id byte, port, window handle, then the connection record

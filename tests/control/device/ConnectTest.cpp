@@ -3,7 +3,7 @@
 // that fails on the way.
 #include "DeviceFlowFixture.h"
 
-#include "control/device/DeviceMemoryMap.h"
+#include "control/amp/DeviceMemoryMap.h"
 
 #include <QStringList>
 

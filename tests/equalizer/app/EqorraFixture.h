@@ -4,9 +4,9 @@
 // which the equalizer's blocking bridge client runs while the test thread serves the bridge.
 #pragma once
 
-#include "control/app/AeqSnapshot.h"
-#include "control/device/InfoBlockLayout.h"
-#include "control/device/ParamBlockLayout.h"
+#include "control/amp/AeqSnapshot.h"
+#include "control/amp/InfoBlockLayout.h"
+#include "control/amp/ParamBlockLayout.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WizStartup.h"
@@ -139,7 +139,7 @@ private:
 };
 
 // A snapshot as the control program writes it, for device and channel.
-inline AeqSnapshot MakeSnapshot(int16_t device, int16_t channel, const std::function<void(ModVar::ParamImage&)>& edit = {})
+inline AeqSnapshot MakeSnapshot(int16_t device, int16_t channel, const std::function<void(ParamBlock::Image&)>& edit = {})
 {
     AeqSnapshot s;
     s.Device = device;
@@ -149,8 +149,8 @@ inline AeqSnapshot MakeSnapshot(int16_t device, int16_t channel, const std::func
     s.Conn.IpAddress = QStringLiteral("192.168.0.100");
     s.Conn.LinkKind = 2;
     s.Conn.OnLine = -1;
-    ModVar::InfoImage info{};
-    ModVar::ParamImage param{};
+    InfoBlock::Image info{};
+    ParamBlock::Image param{};
     ParamBlock::BuildFactory(37, param.data());
     if (edit)
         edit(param);
@@ -200,7 +200,7 @@ protected:
         EqorraFixture::SetUp();
         ASSERT_TRUE(QFile::copy(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini"),
                                 root.path() + "/TavoLanguagesAeq.ini"));
-        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ModVar::ParamImage& p) { p[1637] = 1; })));
+        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ParamBlock::Image& p) { p[1637] = 1; })));
         ASSERT_TRUE(ModMain::ReadAeqSnapshot());
         window = std::make_unique<FrmWizTunora>();
         QString why;

@@ -40,7 +40,7 @@ TEST(ProgramFolder, MustEndInItsOnlyBin)
 
 TEST_F(StartupTest, GoodSnapshotIsTakenWholeAndDeletedWithItsStaleCopies)
 {
-    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ModVar::ParamImage& p) {
+    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ParamBlock::Image& p) {
         p[969] = 0x02;      // output 2's IIR bit
         p[1637] = 1;        // output 2 runs a FIR
     })));

@@ -158,7 +158,7 @@ TEST_F(DesignPageTest, EveryControlHandsItsSettingsObjectOverAtOnce)
 
 TEST_F(DesignPageTest, RefusedTypesTellWhyAndChangeNothing)
 {
-    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ModVar::ParamImage&) {})));   // an output
+    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ParamBlock::Image&) {})));   // an output
     QString why;
     ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
     Start();

@@ -16,14 +16,14 @@
 #include "control/app/ModInterproc.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/channel_window/ChannelToolbar.h"
-#include "control/device/DeviceMemoryMap.h"
-#include "control/device/FirTapWord.h"
+#include "control/amp/DeviceMemoryMap.h"
+#include "control/amp/FirTapWord.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
-#include "control/device/ParamBlockLayout.h"
+#include "control/amp/ParamBlockLayout.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
-#include "control/params/ParamFields.h"
+#include "control/amp/ParamFields.h"
 #include "equalizer/app/BridgeLink.h"
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/ModMain.h"
@@ -354,7 +354,7 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
     // the change notice: Eqorra reads the control program's new snapshot
     ASSERT_TRUE(ModInterproc::NotifyDeviceChanged(Dev, 3));
     ASSERT_TRUE(PumpUntil([] { return !QFile::exists(ModInterproc::SnapshotPath()); }, 20000));
-    ModVar::ParamImage eqorra{};
+    ParamBlock::Image eqorra{};
     eq.Run([&] { eqorra = ModMain::AeqParamImage; });
     for (int b = 0; b < 8; ++b)
         for (int k = 0; k < 5; ++k) {

@@ -46,7 +46,7 @@ protected:
         QDir(root.path()).mkpath("AEQ/Tmp");
         ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/ISW.wav"), root.path() + "/TS/ISW.wav"));
         // output 2, which has a FIR
-        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ModVar::ParamImage& p) { p[1637] = 1; })));
+        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 9, [](ParamBlock::Image& p) { p[1637] = 1; })));
         ASSERT_TRUE(ModMain::ReadAeqSnapshot());
         ChannelPrep::UseRelay([this](uint8_t command, const std::array<uint8_t, 8>& p) {
             sent.push_back({command, p});

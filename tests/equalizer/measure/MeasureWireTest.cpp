@@ -110,7 +110,7 @@ protected:
 
     RecordingView view;
     ScriptedEngine engine;
-    ModVar::ParamImage image_{};
+    ParamBlock::Image image_{};
 
 private:
     QString current_;

@@ -1,8 +1,8 @@
 // The emulated amplifier's memory: factory contents of its model, stored-program store and
 // recall, the factory program and the scrambling of FIR reads. A program of its own, so that
 // no test initializer of another file touches these amplifiers.
-#include "control/device/DeviceCheckCodes.h"
-#include "control/device/DeviceMemoryMap.h"
+#include "control/amp/DeviceCheckCodes.h"
+#include "control/amp/DeviceMemoryMap.h"
 #include "control/device/ModVar.h"
 #include "tools/emulator/Amplifier.h"
 #include "tools/emulator/MemoryContents.h"
@@ -30,10 +30,10 @@ std::optional<QByteArray> Send(Emulator::Amplifier& amp, const QByteArray& bytes
     return reply;
 }
 
-ModVar::ParamImage DecodedProgram(Emulator::Amplifier& amp, int32_t base)
+ParamBlock::Image DecodedProgram(Emulator::Amplifier& amp, int32_t base)
 {
     const QByteArray block = amp.ReadMemory(base + Map::ParamAddress, ParamBlock::Size);
-    ModVar::ParamImage image{};
+    ParamBlock::Image image{};
     ParamBlock::Decode(reinterpret_cast<const uint8_t*>(block.constData()), image.data(), true);
     return image;
 }
@@ -42,7 +42,7 @@ TEST(EmulatorMemory, StartsFromTheFactoryContentsOfItsModel)
 {
     for (uint8_t model : {uint8_t(32), uint8_t(35)}) {
         Emulator::Amplifier amp(Emulator::Amplifier::Options{.model = model, .name = "STAGE LEFT"});
-        ModVar::ParamImage factory{};
+        ParamBlock::Image factory{};
         ParamBlock::BuildFactory(model, factory.data());
         EXPECT_EQ(DecodedProgram(amp, 0), factory);
         EXPECT_EQ(DecodedProgram(amp, Map::ProgramBase(49)), factory);

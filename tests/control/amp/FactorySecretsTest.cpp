@@ -1,4 +1,4 @@
-#include "control/device/FactorySecrets.h"
+#include "control/amp/FactorySecrets.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "control/device/RecordText.h"
+#include "control/amp/RecordText.h"
 
 #include "platform/Cp1252.h"
 

@@ -1,4 +1,4 @@
-#include "control/app/ChannelCaps.h"
+#include "control/amp/ChannelCaps.h"
 
 #include <gtest/gtest.h>
 

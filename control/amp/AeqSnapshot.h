@@ -4,16 +4,16 @@
 //   (32-bit, unused by the reader), the connection record, the packed block's upper index
 //   (16-bit, length - 1), 4095, the packed 4096-byte device buffer (information block at 0,
 //   parameter block at 192, zeros from 2496), the state record, the language word (0).
-// The control program writes it (Capture, Encode); the auto-equalizer reads it (Decode).
+// The control program fills it from its images (ModInterproc::CaptureAeqSnapshot) and writes it
+// (Encode); the auto-equalizer reads it (Decode).
 #pragma once
 
-#include "control/device/DeviceConnRecord.h"
-#include "control/device/DeviceStateRecord.h"
+#include "control/amp/DeviceConnRecord.h"
+#include "control/amp/DeviceStateRecord.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <memory>
 
 struct AeqSnapshot {
     static constexpr int BufferSize = 4096;
@@ -30,8 +30,6 @@ struct AeqSnapshot {
     DeviceStateRecord State;
     int16_t Language = 0;
 
-    // The device's current records and blocks.
-    static std::unique_ptr<AeqSnapshot> Capture(int16_t device, int16_t channel, int32_t bridgePort, int32_t mainWindowHandle);
     static QByteArray Encode(const AeqSnapshot& snapshot);
     // False when bytes are not one whole, intact snapshot.
     static bool Decode(const QByteArray& bytes, AeqSnapshot& snapshot, QString* error = nullptr);

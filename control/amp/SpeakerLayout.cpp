@@ -1,4 +1,4 @@
-#include "control/speakers/SpeakerLayout.h"
+#include "control/amp/SpeakerLayout.h"
 
 namespace SpeakerLayout {
 

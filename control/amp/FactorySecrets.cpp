@@ -1,4 +1,4 @@
-#include "control/device/FactorySecrets.h"
+#include "control/amp/FactorySecrets.h"
 
 #include "platform/AppPaths.h"
 #include "platform/TextLines.h"

@@ -1,4 +1,4 @@
-#include "control/device/BlockLayout.h"
+#include "control/amp/BlockLayout.h"
 
 #include <cstring>
 

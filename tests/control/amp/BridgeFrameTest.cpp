@@ -1,4 +1,4 @@
-#include "control/app/BridgeFrame.h"
+#include "control/amp/BridgeFrame.h"
 
 #include <gtest/gtest.h>
 

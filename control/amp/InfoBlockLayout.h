@@ -3,8 +3,8 @@
 // order; the codec, the offsets and the factory contents all walk it.
 #pragma once
 
-#include "control/device/BlockLayout.h"
-#include "control/device/FactorySecrets.h"
+#include "control/amp/BlockLayout.h"
+#include "control/amp/FactorySecrets.h"
 
 #include <QByteArray>
 #include <array>
@@ -25,6 +25,8 @@ namespace InfoBlock {
 
 constexpr int Size = 192;
 constexpr int FieldCount = int(InfoField::Count);
+// One device's copy of the block, in block order.
+using Image = std::array<uint8_t, Size>;
 
 // offset, entries, bytes per entry, factory byte
 inline constexpr std::array<BlockField, FieldCount> Layout{{

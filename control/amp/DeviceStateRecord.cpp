@@ -1,6 +1,5 @@
-#include "control/device/DeviceStateRecord.h"
-#include "control/device/FileRecords.h"
-#include "control/device/RecordText.h"
+#include "control/amp/DeviceStateRecord.h"
+#include "control/amp/RecordText.h"
 
 void DeviceStateRecord::Reset()
 {
@@ -26,8 +25,8 @@ namespace DeviceStateRecordIO {
 
 namespace {
 
-using FileRecords::ReadInts;
-using FileRecords::WriteInts;
+using RecordText::ReadInts;
+using RecordText::WriteInts;
 
 template <size_t N>
 void WriteTexts(QDataStream& out, const std::array<QString, N>& texts)

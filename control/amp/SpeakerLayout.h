@@ -10,8 +10,8 @@
 // unsigned pattern and applies the sign only where it needs a value.
 #pragma once
 
-#include "control/device/BlockLayout.h"
-#include "control/device/DeviceMemoryMap.h"
+#include "control/amp/BlockLayout.h"
+#include "control/amp/DeviceMemoryMap.h"
 
 #include <array>
 #include <cstdint>

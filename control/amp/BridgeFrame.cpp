@@ -1,6 +1,6 @@
-#include "control/app/BridgeFrame.h"
+#include "control/amp/BridgeFrame.h"
 
-#include "control/device/FirTapWord.h"
+#include "control/amp/FirTapWord.h"
 
 namespace BridgeFrame {
 

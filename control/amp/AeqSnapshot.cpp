@@ -1,7 +1,6 @@
-#include "control/app/AeqSnapshot.h"
+#include "control/amp/AeqSnapshot.h"
 
-#include "control/device/DeviceConnRecordIO.h"
-#include "control/device/ModVar.h"
+#include "control/amp/DeviceConnRecordIO.h"
 #include "platform/BlockCodec.h"
 
 #include <QDataStream>
@@ -9,30 +8,6 @@
 
 namespace {
 constexpr int16_t UnpackedUpperIndex = AeqSnapshot::BufferSize - 1;
-}
-
-std::unique_ptr<AeqSnapshot> AeqSnapshot::Capture(int16_t device, int16_t channel, int32_t bridgePort, int32_t mainWindowHandle)
-{
-    auto snapshot = std::make_unique<AeqSnapshot>();
-    snapshot->Device = device;
-    snapshot->Channel = channel;
-    snapshot->BridgePort = bridgePort;
-    snapshot->MainWindowHandle = mainWindowHandle;
-    snapshot->Conn = ModVar::DeviceConn[size_t(device)];
-    ModVar::EncodeInfoBlock(device, 0);
-    std::copy_n(ModVar::BlockBuffer.begin(), ModVar::InfoBlockSize, snapshot->DeviceBuffer.begin() + InfoOffset);
-    ModVar::EncodeParamBlock(device, 0);
-    std::copy_n(ModVar::BlockBuffer.begin(), ModVar::ParamBlockSize, snapshot->DeviceBuffer.begin() + ParamOffset);
-    // The equalizer reads no access code: the amplifier's codes and the program password stay
-    // out of the file (their bytes keep their places as zeros).
-    for (InfoField f : InfoBlock::SecretFields) {
-        const BlockField& field = InfoBlock::Field(f);
-        std::fill_n(snapshot->DeviceBuffer.begin() + InfoOffset + field.offset, field.size(), '\0');
-    }
-    const BlockField& programPassword = ParamBlock::Field(ParamField::ProgramPassword);
-    std::fill_n(snapshot->DeviceBuffer.begin() + ParamOffset + programPassword.offset, programPassword.size(), '\0');
-    snapshot->State = ModVar::DeviceStates[size_t(device)];
-    return snapshot;
 }
 
 QByteArray AeqSnapshot::Encode(const AeqSnapshot& s)

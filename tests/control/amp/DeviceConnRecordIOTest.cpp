@@ -1,4 +1,4 @@
-#include "control/device/DeviceConnRecordIO.h"
+#include "control/amp/DeviceConnRecordIO.h"
 #include "support/ByteList.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "control/device/InfoBlockLayout.h"
+#include "control/amp/InfoBlockLayout.h"
 
 #include <algorithm>
 #include <cstring>

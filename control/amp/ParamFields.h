@@ -8,9 +8,9 @@
 // than the amplifier's memory (their starts below serve copies of whole fields).
 #pragma once
 
-#include "control/device/DeviceMemoryMap.h"
-#include "control/device/InfoBlockLayout.h"
-#include "control/device/ParamBlockLayout.h"
+#include "control/amp/DeviceMemoryMap.h"
+#include "control/amp/InfoBlockLayout.h"
+#include "control/amp/ParamBlockLayout.h"
 
 namespace PF {
 

@@ -1,6 +1,6 @@
-#include "control/device/DeviceConnRecordIO.h"
+#include "control/amp/DeviceConnRecordIO.h"
 
-#include "control/device/RecordText.h"
+#include "control/amp/RecordText.h"
 
 namespace DeviceConnRecordIO {
 

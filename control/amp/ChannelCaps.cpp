@@ -1,4 +1,4 @@
-#include "control/app/ChannelCaps.h"
+#include "control/amp/ChannelCaps.h"
 
 ChannelCaps ChannelCaps::For(int channel, uint8_t outputModeByte)
 {

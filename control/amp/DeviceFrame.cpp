@@ -1,4 +1,4 @@
-#include "control/device/DeviceFrame.h"
+#include "control/amp/DeviceFrame.h"
 
 #include <algorithm>
 

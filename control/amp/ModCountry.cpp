@@ -1,4 +1,4 @@
-#include "control/device/ModCountry.h"
+#include "control/amp/ModCountry.h"
 
 #include "platform/ModuleState.h"
 

@@ -1,4 +1,4 @@
-#include "control/device/ParamBlockLayout.h"
+#include "control/amp/ParamBlockLayout.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // One table of fields, in block order; the codec, the offsets and the factory program walk it.
 #pragma once
 
-#include "control/device/BlockLayout.h"
+#include "control/amp/BlockLayout.h"
 
 #include <array>
 
@@ -37,6 +37,8 @@ namespace ParamBlock {
 
 constexpr int Size = 2304;
 constexpr int FieldCount = int(ParamField::Count);
+// One device's copy of the block, in image order.
+using Image = std::array<uint8_t, Size>;
 // Bytes from here on exist only in firmware that has the dual-band limiter settings.
 constexpr int TailStart = 1920;
 constexpr int TailSize = Size - TailStart;

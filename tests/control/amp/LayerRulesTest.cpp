@@ -1,0 +1,73 @@
+// The amplifier layer stands on the platform alone, and Eqorra and the emulator take nothing
+// of the control program but that layer: a quoted include that crosses these lines fails here,
+// naming the file and the header, before a link error or a hidden dependency does.
+#include "support/TestPaths.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LayerRule {
+    const char* folder;                 // the files checked, below the source tree
+    QStringList allowed;                // the only folders their quoted includes may name ...
+    QStringList watched;                // ... of these (an empty list watches every folder)
+};
+
+// Every offending "file: header"; a folder with no sources is an offence too (a moved tree
+// would otherwise pass unseen).
+QStringList Offences(const LayerRule& rule)
+{
+    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s+"([^"]+)\")"));
+    QStringList found;
+    int sources = 0;
+    QDirIterator files(TestPaths::Source(QString::fromLatin1(rule.folder)), {"*.h", "*.cpp"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        ++sources;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+            const QString header = include.match(line).captured(1);
+            if (!header.contains('/'))
+                continue;
+            const bool watched = rule.watched.isEmpty()
+                                 || std::any_of(rule.watched.begin(), rule.watched.end(),
+                                                [&](const QString& w) { return header.startsWith(w); });
+            const bool allowed = std::any_of(rule.allowed.begin(), rule.allowed.end(),
+                                             [&](const QString& a) { return header.startsWith(a); });
+            if (watched && !allowed)
+                found << QStringLiteral("%1: %2").arg(QFileInfo(file).fileName(), header);
+        }
+    }
+    if (sources == 0)
+        found << QStringLiteral("no sources in %1").arg(QString::fromLatin1(rule.folder));
+    return found;
+}
+
+TEST(LayerRulesTest, EachLayerIncludesOnlyWhatItStandsOn)
+{
+    const LayerRule rules[] = {
+        {"control/amp", {"control/amp/", "platform/"}, {}},
+        {"equalizer", {"control/amp/"}, {"control/"}},
+        {"tools/emulator", {"control/amp/"}, {"control/"}},
+        // The platform's widget-free part knows neither program.
+        {"platform", {}, {"control/", "equalizer/", "tools/"}},
+    };
+    for (const LayerRule& rule : rules)
+        EXPECT_EQ(Offences(rule).join('\n'), QString()) << rule.folder;
+}
+
+TEST(LayerRulesTest, TheAmplifierLayerNeedsNoWidgets)
+{
+    const LayerRule rule{"control/amp", {}, {"platform/widgets/"}};
+    EXPECT_EQ(Offences(rule).join('\n'), QString());
+}
+
+} // namespace

@@ -14,9 +14,9 @@
 #include "AmpEmulatorProcess.h"
 #include "BenchStats.h"
 
-#include "control/device/DeviceCommand.h"
-#include "control/device/DeviceFrame.h"
-#include "control/device/DeviceLink.h"
+#include "control/amp/DeviceCommand.h"
+#include "control/amp/DeviceFrame.h"
+#include "control/amp/DeviceLink.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/groups/FrmGroup.h"

@@ -53,12 +53,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const auto taps = CalibrationEngine::ComputeCorrection(recording, inverse, settings);
+    const auto taps = CalibrationEngine::ComputeCorrection(recording, inverse, plan, settings);
     std::printf("recording %zu samples, inverse %zu, correction %zu taps\n", recording.size(), inverse.size(), taps.size());
 
     benchmark::RegisterBenchmark("BM_CalibrationFrom1sSweep", CompareWithReference, &reference, std::string("calibrate"), 3,
                                  std::function<void()>([&] {
-                                     auto t = CalibrationEngine::ComputeCorrection(recording, inverse, settings);
+                                     auto t = CalibrationEngine::ComputeCorrection(recording, inverse, plan, settings);
                                      benchmark::DoNotOptimize(t.data());
                                  }))
         ->UseManualTime()

@@ -264,6 +264,16 @@ TEST_F(MemoryTransfer, AnOffLineDeviceIsNeitherReadNorChanged)
     ModVar::DeviceStates[1].Tap(0, 0) = 99;
     EXPECT_EQ(ModVar::ReadInfoBlock(1, 0), -1);
     EXPECT_EQ(ModVar::InfoImages[1][10], 0x42);
+    int16_t result = 0;
+    EXPECT_EQ(ModVar::ReadBlockChunked(1, 0, 16, &result), QByteArray(16, '\0'));
+    EXPECT_EQ(result, -1);
+    // A slot outside the table is no device: its reads fail.
+    for (const int16_t slot : {int16_t(-1), int16_t(ModVar::DeviceSlots)}) {
+        result = 0;
+        ModVar::ReadBlockChunked(slot, 0, 16, &result);
+        EXPECT_EQ(result, -1) << slot;
+        EXPECT_EQ(ModVar::ReadInfoBlock(slot, 0), -1) << slot;
+    }
     EXPECT_EQ(ModVar::ReadFir(1, 0), 0);
     EXPECT_EQ(ModVar::DeviceStates[1].Tap(0, 0), 99);
     EXPECT_EQ(ModVar::ReadProgramEntry(1, 0), 0);

@@ -66,16 +66,15 @@ int StoredFreq(int16_t device, const BandRef& r)
 }
 
 // Command 9 from the five image bytes of the band; a band whose type or Q code the window does
-// not know is not sent.
-// The band's command; 0 also when an invalid type or Q keeps it from being sent.
+// not know is not sent (result 0 then).
 int16_t SendBand(int16_t device, const BandRef& r)
 {
     const uint8_t type = Field(device, r, PeqField::Type);
     const uint8_t q = Field(device, r, PeqField::Q);
     if (!ParamLists::ValidPeqType(type) || !ParamLists::ValidPeqQ(q))
         return 0;
-    return Send(device, CmdPeqBand, uint8_t(r.side), uint8_t(r.index), uint8_t(r.b), type, Field(device, r, PeqField::FreqHigh),
-         Field(device, r, PeqField::FreqLow), q, Field(device, r, PeqField::Gain));
+    return Send(device, CmdPeqBand, uint8_t(r.side), uint8_t(r.index), uint8_t(r.b), type,
+                Field(device, r, PeqField::FreqHigh), Field(device, r, PeqField::FreqLow), q, Field(device, r, PeqField::Gain));
 }
 
 void ComputeBandCurve(int16_t device, int i, int channel)

@@ -381,7 +381,6 @@ bool StoreDialog::RecallProgram(int n, bool& readBack)
     if (ModRxTx::RxTxCommand(device_, CmdRecallProgram, uint8_t(n)) != 0)
         return false;
     // Every read-back counts: one failed read is not undone by the reads after it.
-    readBack = online();
     if (online()) {
         readBack = ModVar::ReadParamBlock(device_, 0) == 0;
         for (int c = 0; c < ModDevice::InputCount(device_); ++c)

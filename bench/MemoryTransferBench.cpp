@@ -65,9 +65,10 @@ struct Setup {
 // One whole read through the program: the chunked read of the device transaction.
 bool ProgramRead()
 {
-    QByteArray data = ModVar::ReadBlockChunked(Slot, 0, Range);
+    int16_t result = -1;
+    QByteArray data = ModVar::ReadBlockChunked(Slot, 0, Range, &result);
     benchmark::DoNotOptimize(data.data());
-    return ModDevice::LastDeviceResult == 0 && ModVar::DeviceConn[Slot].OnLine != 0 && data.size() == Range;
+    return result == 0 && ModVar::DeviceConn[Slot].OnLine != 0 && data.size() == Range;
 }
 
 bool ReadFully(int fd, char* buffer, int length)

@@ -108,9 +108,10 @@ void WholeMemoryRead(benchmark::State& state)
     if (!Ready(state))
         return;
     for (auto _ : state) {
-        QByteArray data = ModVar::ReadBlockChunked(LanSlot, 0, DeviceMemoryMap::BackupRange);
+        int16_t result = -1;
+        QByteArray data = ModVar::ReadBlockChunked(LanSlot, 0, DeviceMemoryMap::BackupRange, &result);
         benchmark::DoNotOptimize(data.data());
-        if (ModDevice::LastDeviceResult != 0) {
+        if (result != 0) {
             state.SkipWithError("transfer failed");
             break;
         }

@@ -99,8 +99,8 @@ void WriteBlock(int16_t device, int offset, const uint8_t* bytes, int length)
     for (int i = 0; i < length; ++i)
         ModRxTx::TxDataBuffer[size_t(i)] = bytes[i];
     const int address = BlockBase + offset;
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdWriteBlock, uint8_t(address >> 16), uint8_t(address >> 8),
-                                                       uint8_t(address), uint8_t(length >> 8), uint8_t(length));
+    ModRxTx::RxTxCommand(device, CmdWriteBlock, uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address),
+                         uint8_t(length >> 8), uint8_t(length));
 }
 
 void WriteImageRun(int16_t device, int offset, int length)
@@ -137,7 +137,7 @@ void CopyFirName(int16_t device, const FirFields& fields, int source, int target
 
 void Activate(int16_t device, const FirFields& fields, int index)
 {
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdTakeOver, uint8_t(fields.side), uint8_t(index));
+    ModRxTx::RxTxCommand(device, CmdTakeOver, uint8_t(fields.side), uint8_t(index));
 }
 
 bool ApplyFir(int16_t device, int16_t channel, const FirFields& fields, std::span<const double> taps)

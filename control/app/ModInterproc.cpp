@@ -321,7 +321,8 @@ void RequestReplay(int32_t client, const QByteArray& frame)
         // A relayed command that was refused or failed is answered with nothing: its status byte
         // would otherwise say on-line for a command the amplifier never saw.
         int16_t device = int16_t(client);
-        if (!HoldActive() && RelayBridgeDeviceCommand(device, frame) && ModDevice::LastDeviceResult == 0)
+        int16_t result = -1;
+        if (!HoldActive() && RelayBridgeDeviceCommand(device, frame, result) && result == 0)
             reply = RelayReply(frame, client, BridgeFrame::Word(frame, 6));
         break;
     }
@@ -366,7 +367,7 @@ int32_t WriteDataToClient(int32_t client, const QByteArray& bytes, int16_t sendL
     return result;
 }
 
-bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame)
+bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame, int16_t& result)
 {
     using BridgeFrame::Byte;
     constexpr int PacketLength = 13;
@@ -379,7 +380,6 @@ bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame)
     if (BridgeFrame::Word(frame, 6) != ModRxTx::ReplyFor(code).length + BridgeFrame::RelayHeaderSize)
         return false;
     const int16_t target = Byte(frame, 0);
-    int16_t result;
     if (code == CmdCompressor) {
         for (int i = 0; i < 9; ++i)
             ModRxTx::TxDataBuffer[size_t(i)] = Byte(frame, 12 + i);
@@ -388,7 +388,6 @@ bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame)
         result = ModRxTx::RxTxCommand(target, code, Byte(frame, 12), Byte(frame, 13), Byte(frame, 14), Byte(frame, 15),
                                       Byte(frame, 16), Byte(frame, 17), Byte(frame, 18), Byte(frame, 19));
     }
-    ModDevice::LastDeviceResult = result;
     device = target;
     return true;
 }

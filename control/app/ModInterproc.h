@@ -56,10 +56,10 @@ void RequestReplay(int32_t client, const QByteArray& frame);
 // BridgeReplyBuffer: 0 done, 1 not connected, else the bridge's code.
 int32_t WriteDataToClient(int32_t client, const QByteArray& bytes, int16_t sendLength, int16_t replyLength);
 
-// Performs the device packet of a relay request as one device transaction (result in
-// LastDeviceResult, reply in RxReplyBuffer). False, with nothing sent, for a packet that is not
-// one of the auto-equalizer's commands with its own length and channel ranges.
-bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame);
+// Performs the device packet of a relay request as one device transaction (its 0 / -1 in
+// result, reply in RxReplyBuffer). False, with nothing sent, for a packet that is not one of the
+// auto-equalizer's commands with its own length and channel ranges.
+bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame, int16_t& result);
 // Sends the notification (device, id, command, 0, 0, bits) and checks the answer's header;
 // true also when no equalizer is connected for the device.
 bool SendAeqRequest(int16_t device, int16_t id, int16_t command, int16_t value, int16_t bits);

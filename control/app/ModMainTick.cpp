@@ -112,8 +112,7 @@ void WritePresetMarks(int16_t d)
             ModRxTx::TxDataBuffer[0] = flags;
             const int32_t address =
                 DeviceMemoryMap::ParamAddress + ParamBlock::Field(ParamField::OutputPresetInfo).blockPos(k);
-            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdWriteBlock, uint8_t(address >> 16),
-                                                               uint8_t(address >> 8), uint8_t(address), 0, 1);
+            ModRxTx::RxTxCommand(d, CmdWriteBlock, uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address), 0, 1);
         }
         if (EditorOpenFor(d) && ModDevice::EditorPage[size_t(d)] == 8 + k)
             ModPresetChannel::ShowChannelPresetName(d, int16_t(8 + k));
@@ -184,7 +183,7 @@ void PollDevice(int16_t d)
     // command; the store then keeps the last reply.
     const bool sent = Online(d) && ModRxTx::SendSuppressFlag == 0;
     if (Online(d))
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdStatus);
+        ModRxTx::RxTxCommand(d, CmdStatus);
     if (!Online(d))
         ModLevelMeters::PrepareValueOffline(d);
     if (sent || !Online(d))

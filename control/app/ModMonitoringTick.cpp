@@ -71,7 +71,7 @@ bool RequestPage(int16_t d)
     }
     int16_t& page = ModMonitoring::MonitoringPageIndex[size_t(d)];
     page = int16_t(page >= 3 || page < 0 ? 0 : page + 1);
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdMonitoringPage, uint8_t(page));
+    ModRxTx::RxTxCommand(d, CmdMonitoringPage, uint8_t(page));
     std::copy_n(ModRxTx::RxReplyBuffer.begin() + 4, ModMonitoring::PageBytes, ModMonitoring::CurrentMonitoringPage.begin());
     if (Online(d))
         ModMonitoring::DecodeMonitoringPage(d, page);

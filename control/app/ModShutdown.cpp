@@ -50,7 +50,7 @@ bool QueryUnload()
             ModCalibrate::ReadChannelCalibration(d);
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)
         if (conn[d].OnLine == -1)
-            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
+            ModRxTx::RxTxCommand(d, CmdEndSession);
     if (ModRxTx::Serial().IsOpen())
         ModRxTx::Serial().Close();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)

@@ -236,7 +236,7 @@ void ImageDisconnectClick()
             continue;
         ModGroupMarks::ReleaseDeviceGroups(d);
         if (rec.LinkKind != 0) {
-            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
+            ModRxTx::RxTxCommand(d, CmdEndSession);
             if (ModRxTx::Tcp().IsConnected(d))
                 ModRxTx::Tcp().Disconnect(d);
             rec.OnLine = 0;
@@ -245,7 +245,7 @@ void ImageDisconnectClick()
             ModRxTx::AddListPair(ModRxTx::ReportedDevices, rec.UniqueId, QStringLiteral("LAN"));
         } else {
             if (ModRxTx::Serial().IsOpen()) {
-                ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
+                ModRxTx::RxTxCommand(d, CmdEndSession);
                 ModRxTx::Serial().Close();
             }
             rec.OnLine = 0;

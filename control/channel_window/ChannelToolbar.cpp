@@ -128,7 +128,7 @@ void RecallFactoryProgram(int16_t d)
     const size_t s = size_t(d);
     const bool online = ModVar::DeviceConn[s].OnLine != 0;
     if (online) {
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdFactoryProgram);
+        ModRxTx::RxTxCommand(d, CmdFactoryProgram);
         ModVar::ReadParamBlock(d, 0);
         for (int i = 0; i < ModDevice::InputCount(d); ++i)
             ModVar::ReadFir(d, int16_t(i));
@@ -219,7 +219,7 @@ void IdentifyDown()
     CW::Set(Ctl::LblButtonIdentify, 0, Prop::ForeColor, int(IdentifyActive));
     if (!ModDevice::ValidSlot(d))
         return;
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdIdentifyButton);
+    ModRxTx::RxTxCommand(d, CmdIdentifyButton);
 }
 
 void IdentifyUp() { CW::Set(Ctl::LblButtonIdentify, 0, Prop::ForeColor, int(IdentifyIdle)); }

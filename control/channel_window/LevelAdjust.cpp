@@ -40,8 +40,8 @@ void WriteRow(int16_t device, int row)
     CW::SetCaption(Ctl::Label1Adj, row, RowCaption(values));
     const int address = PF::DlfLowBoost + row;
     for (uint8_t dsp = 1; dsp <= 4; ++dsp)
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, 64, 12, uint8_t(address >> 8), uint8_t(address & 255),
-                                                           values[0], values[1], values[2], dsp, 0);
+        ModRxTx::RxTxCommand(device, 64, 12, uint8_t(address >> 8), uint8_t(address & 255), values[0], values[1], values[2],
+                             dsp, 0);
 }
 
 void LoadDefaults()

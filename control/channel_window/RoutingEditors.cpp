@@ -161,8 +161,7 @@ void LatencyCellClicked(int k)
     auto& p = ModVar::ParamImages[size_t(Device())];
     p[size_t(PF::InputAlignMask + side)] ^= uint8_t(1 << k);
     // Both link bytes go out together, at their place in the parameter block.
-    ModDevice::LastDeviceResult = ModVar::WriteBlockChunked(Device(), DeviceMemoryMap::ParamAddress + PF::InputAlignMask, 2,
-                                                            p.data() + PF::InputAlignMask) == -1 ? 0 : -1;
+    ModVar::WriteBlockChunked(Device(), DeviceMemoryMap::ParamAddress + PF::InputAlignMask, 2, p.data() + PF::InputAlignMask);
     ModFunc::AlignLinkedChannels(Device());
 }
 

@@ -127,7 +127,7 @@ void OutXoverModeMenuItemSelected(int mode)
             return;
     }
     ModFunc::ApplyXoverMode(Device(), ch, int16_t(mode));
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(Device(), CmdCrossoverMode, uint8_t(o), P(PF::XoverMode + o));
+    ModRxTx::RxTxCommand(Device(), CmdCrossoverMode, uint8_t(o), P(PF::XoverMode + o));
     CW::SetChnPresetChanged(Device(), ch);
     ModFunc::ChangeXoverMode(Device(), ch, int16_t(mode));
     ModFunc::AlignLinkedChannels(Device());

@@ -51,12 +51,7 @@ bool CanExchange(int16_t slot)
 // One read command of at most ReadPiece bytes; on success the data is copied to dest.
 bool ReadPiece(int16_t slot, int32_t address, int32_t length, uint8_t* dest)
 {
-    if (!CanExchange(slot)) {
-        ModDevice::LastDeviceResult = -1;
-        return false;
-    }
-    ModDevice::LastDeviceResult = BlockCommand(slot, CmdReadBlock, address, length);
-    if (ModDevice::LastDeviceResult != 0)
+    if (!CanExchange(slot) || BlockCommand(slot, CmdReadBlock, address, length) != 0)
         return false;
     std::memcpy(dest, ModRxTx::RxReplyBuffer.data() + 4, size_t(length));
     return true;
@@ -102,13 +97,15 @@ int16_t WriteField(int16_t slot, const BlockField& f, int entry, int32_t address
 
 // ---- Ranges -------------------------------------------------------------------------------------
 
-QByteArray ReadBlockChunked(int16_t slot, int32_t address, int32_t length)
+QByteArray ReadBlockChunked(int16_t slot, int32_t address, int32_t length, int16_t* result)
 {
-    QByteArray result(std::max<int32_t>(length, 0), '\0');
-    if (!ValidSlot(slot) || length <= 0)
-        return result;
-    ReadRange(slot, address, length, reinterpret_cast<uint8_t*>(result.data()));
-    return result;
+    QByteArray bytes(std::max<int32_t>(length, 0), '\0');
+    bool read = ValidSlot(slot);
+    if (read && length > 0)
+        read = ReadRange(slot, address, length, reinterpret_cast<uint8_t*>(bytes.data()));
+    if (result)
+        *result = read ? 0 : -1;
+    return bytes;
 }
 
 int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const uint8_t* data)
@@ -139,39 +136,38 @@ namespace {
 
 // A live block into BlockBuffer and through its decoder, only when every piece was read: after
 // a failure the buffer and the images keep what they held.
-void ReadBlock(int16_t slot, int32_t address, int32_t size, void (*decode)(int16_t, int16_t), int16_t toCompare)
+int16_t ReadBlock(int16_t slot, int32_t address, int32_t size, void (*decode)(int16_t, int16_t), int16_t toCompare)
 {
     std::array<uint8_t, ParamBlockSize> block;
     if (!ValidSlot(slot) || !ReadRange(slot, address, size, block.data()))
-        return;
+        return -1;
     std::copy(block.begin(), block.begin() + size, BlockBuffer.begin());
     decode(slot, toCompare);
+    return 0;
 }
 
 } // namespace
 
-void ReadInfoBlock(int16_t slot, int16_t toCompare)
+int16_t ReadInfoBlock(int16_t slot, int16_t toCompare)
 {
-    ReadBlock(slot, DeviceMemoryMap::InfoAddress, InfoBlockSize, &DecodeInfoBlock, toCompare);
+    return ReadBlock(slot, DeviceMemoryMap::InfoAddress, InfoBlockSize, &DecodeInfoBlock, toCompare);
 }
 
-void ReadParamBlock(int16_t slot, int16_t toCompare)
+int16_t ReadParamBlock(int16_t slot, int16_t toCompare)
 {
-    ReadBlock(slot, DeviceMemoryMap::ParamAddress, ParamBlockSize, &DecodeParamBlock, toCompare);
+    return ReadBlock(slot, DeviceMemoryMap::ParamAddress, ParamBlockSize, &DecodeParamBlock, toCompare);
 }
 
 int16_t WriteInfoBlock(int16_t slot, int16_t fromCompare)
 {
     EncodeInfoBlock(slot, fromCompare);
-    ModDevice::LastDeviceResult = WriteBlockChunked(slot, DeviceMemoryMap::InfoAddress, InfoBlockSize, BlockBuffer.data());
-    return ModDevice::LastDeviceResult;
+    return WriteBlockChunked(slot, DeviceMemoryMap::InfoAddress, InfoBlockSize, BlockBuffer.data());
 }
 
 int16_t WriteParamBlock(int16_t slot, int16_t fromCompare)
 {
     EncodeParamBlock(slot, fromCompare);
-    ModDevice::LastDeviceResult = WriteBlockChunked(slot, DeviceMemoryMap::ParamAddress, ParamBlockSize, BlockBuffer.data());
-    return ModDevice::LastDeviceResult;
+    return WriteBlockChunked(slot, DeviceMemoryMap::ParamAddress, ParamBlockSize, BlockBuffer.data());
 }
 
 int16_t WriteInfoField(int16_t slot, InfoField field, int entry)
@@ -233,9 +229,9 @@ int16_t SendTimeCheck(int16_t slot)
     const uint8_t clock = DeviceCheckCodes::ClockByte(now.hour(), now.minute(), now.second());
     const uint8_t identity = DeviceCheckCodes::IdentityByte(ModCommon::UniqueIdBytes[size_t(slot)], address);
     const bool exchanged = CanExchange(slot);
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdConnectCheck, clock, identity);
+    const int16_t result = ModRxTx::RxTxCommand(slot, CmdConnectCheck, clock, identity);
     // Without a real answer there is no answer byte; a stale reply would give a wrong key.
-    const uint8_t answer = exchanged && ModDevice::LastDeviceResult == 0 ? ModRxTx::RxReplyBuffer[4] : 0;
+    const uint8_t answer = exchanged && result == 0 ? ModRxTx::RxReplyBuffer[4] : 0;
     return DeviceCheckCodes::CheckValue(address, answer);
 }
 
@@ -293,7 +289,7 @@ void MendHfLimiterRelease(int16_t slot)
         return;
     for (int o = 0; o < 4; ++o)
         ModRxTx::TxDataBuffer[size_t(o)] = ParamByte(slot, ParamField::HfLimiterRelease, o);
-    ModDevice::LastDeviceResult = WriteFromTxBuffer(slot, ParamFieldAddress(ParamField::HfLimiterRelease), 4);
+    WriteFromTxBuffer(slot, ParamFieldAddress(ParamField::HfLimiterRelease), 4);
 }
 
 bool GroupedBit(int16_t slot, int ch)
@@ -341,7 +337,7 @@ bool SyncGroupMember(int16_t slot, GroupRecord& group, int s)
     ModGroup::GroupMemberLock[size_t(s)] = 0;
     uint8_t& grouped = InfoByte(slot, InfoField::GroupedChannels);
     grouped = uint8_t(grouped | (1 << ch));
-    ModDevice::LastDeviceResult = WriteInfoBytes(slot, InfoFieldAddress(InfoField::GroupedChannels), {grouped});
+    WriteInfoBytes(slot, InfoFieldAddress(InfoField::GroupedChannels), {grouped});
 
     uint16_t mask = 0;
     for (const auto& row : group.FilterBandMap)
@@ -352,7 +348,7 @@ bool SyncGroupMember(int16_t slot, GroupRecord& group, int s)
     if (high != uint8_t(mask >> 8) || low != uint8_t(mask)) {
         high = uint8_t(mask >> 8);
         low = uint8_t(mask);
-        ModDevice::LastDeviceResult = WriteInfoBytes(slot, InfoFieldAddress(InfoField::GroupMembership, ch), {high, low});
+        WriteInfoBytes(slot, InfoFieldAddress(InfoField::GroupMembership, ch), {high, low});
     }
 
     uint8_t& msHigh = InfoByte(slot, InfoField::GroupDelayMsHigh, ch);
@@ -362,13 +358,13 @@ bool SyncGroupMember(int16_t slot, GroupRecord& group, int s)
         msHigh = group.DelayMsHigh;
         msLow = group.DelayMsLow;
         samples = group.DelaySamples;
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdDelay, 2, uint8_t(ch), msHigh, msLow, samples);
+        ModRxTx::RxTxCommand(slot, CmdDelay, 2, uint8_t(ch), msHigh, msLow, samples);
     }
 
     uint8_t& gain = InfoByte(slot, InfoField::GroupGain, ch);
     if (gain != group.Gain) {
         gain = group.Gain;
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdGain, 4, uint8_t(ch), gain);
+        ModRxTx::RxTxCommand(slot, CmdGain, 4, uint8_t(ch), gain);
     }
 
     const int filters = std::clamp<int>(group.PeqCount, 0, GroupRecord::Filters);
@@ -388,8 +384,8 @@ bool SyncGroupMember(int16_t slot, GroupRecord& group, int s)
             continue;
         for (int b = 0; b < 5; ++b)
             ParamByte(slot, fields[b], ch, band) = wanted[size_t(b)];
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdPeqBand, 0, uint8_t(ch), uint8_t(band), wanted[0],
-                                                           wanted[1], wanted[2], wanted[3], wanted[4]);
+        ModRxTx::RxTxCommand(slot, CmdPeqBand, 0, uint8_t(ch), uint8_t(band), wanted[0], wanted[1], wanted[2], wanted[3],
+                             wanted[4]);
     }
     group.SyncFlag[size_t(s)] = 0;
     return true;
@@ -421,11 +417,8 @@ int16_t ReadDeviceImage(int16_t slot)
 {
     if (!ValidSlot(slot))
         return 0;
-    ReadInfoBlock(slot, 0);
-    if (ModDevice::LastDeviceResult == 0)
-        ReadParamBlock(slot, 0);
     // A failed block read leaves the images as they were: nothing below may act on them.
-    if (ModDevice::LastDeviceResult != 0)
+    if (ReadInfoBlock(slot, 0) != 0 || ReadParamBlock(slot, 0) != 0)
         return 0;
     MendHfLimiterRelease(slot);
     // Group parts taken off while the device was off-line go out before its members are marked.

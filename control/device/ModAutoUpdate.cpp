@@ -130,7 +130,7 @@ void WriteInfoBytes(int16_t d, IF field, int entry, std::initializer_list<uint8_
     std::copy(bytes.begin(), bytes.end(), ModRxTx::TxDataBuffer.begin());
     ModCommon::ValueToBytes(ModVar::InfoFieldAddress(field, entry), 0);
     const auto& v = ModRxTx::ValueBytes;
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdWriteBlock, v[1], v[2], v[3], 0, uint8_t(bytes.size()));
+    ModRxTx::RxTxCommand(d, CmdWriteBlock, v[1], v[2], v[3], 0, uint8_t(bytes.size()));
 }
 
 // Stores a group's band mask of input ch in the image (and the compare copy when it holds this
@@ -189,7 +189,7 @@ void ReadChangedFirs(int16_t d, int16_t& mask, int count, int16_t firstChannel)
 {
     for (int i = 0; i < count; ++i)
         if ((mask >> i) & 1)
-            ModDevice::LastDeviceResult = ModVar::ReadFir(d, int16_t(firstChannel + i));
+            ModVar::ReadFir(d, int16_t(firstChannel + i));
     mask = 0;
 }
 
@@ -275,8 +275,7 @@ void EqualizerNotification(int16_t d)
 {
     if (EqualizerChannelOf(d) && ModDevice::AeqNotifyPending == -1) {
         const auto value = int16_t(2 * (ModDevice::AeqModeChanged == -1 ? 1 : 0) + (ModDevice::AeqEnableChanged == -1 ? 1 : 0));
-        const bool answered = ModInterproc::NotifyDeviceChanged(d, value);
-        ModDevice::LastDeviceResult = answered ? int16_t(-1) : int16_t(0);
+        ModInterproc::NotifyDeviceChanged(d, value);
     }
     ClearAeqFlags();
 }
@@ -393,17 +392,14 @@ void SyncChangedDevice()
 
     bool blocksRead = false;
     if (ModCommon::SyncBlocksFlag == 1) {
-        ModVar::ReadInfoBlock(d, 1);
-        const bool infoRead = ModDevice::LastDeviceResult == 0 && Conn(d).OnLine != 0;
-        if (infoRead)
-            ModVar::ReadParamBlock(d, 1);
-        blocksRead = infoRead && ModDevice::LastDeviceResult == 0 && Conn(d).OnLine != 0;
+        const bool infoRead = ModVar::ReadInfoBlock(d, 1) == 0 && Conn(d).OnLine != 0;
+        blocksRead = infoRead && ModVar::ReadParamBlock(d, 1) == 0 && Conn(d).OnLine != 0;
         ModCommon::SyncBlocksFlag = 0;
     }
     if (ModCommon::SyncSpeakersFlag == 1 || ModCommon::SyncProgramsFlag == 1) {
         ModCalibrate::ReadSpeakerLibrary(d);
         for (int16_t n = 0; n < DeviceMemoryMap::StoredPrograms; ++n)
-            ModDevice::LastDeviceResult = ModVar::ReadProgramEntry(d, n);
+            ModVar::ReadProgramEntry(d, n);
         if (ModCommon::SyncSpeakersFlag == 1)
             ModCalibrate::ReadChannelCalibration(d);
         if (EditorShows(d) && ModCalibrate::LibraryWindowOpen != 0)
@@ -411,7 +407,7 @@ void SyncChangedDevice()
         ModCommon::SyncSpeakersFlag = ModCommon::SyncProgramsFlag = 0;
     }
     const int program = blocksRead ? CInfo(InfoAt(IF::CurrentProgram)) : Info(d, InfoAt(IF::CurrentProgram));
-    ModDevice::LastDeviceResult = ModVar::ReadProgramEntry(d, int16_t(program & 127));
+    ModVar::ReadProgramEntry(d, int16_t(program & 127));
 
     const bool programChanged =
         blocksRead && ((Info(d, InfoAt(IF::CurrentProgram)) ^ CInfo(InfoAt(IF::CurrentProgram))) & 0x7F) != 0;

@@ -65,7 +65,7 @@ void CloseLink(int16_t slot)
 int16_t Release(int16_t slot, int16_t code)
 {
     ConnectResult = code;
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdEndSession);
+    ModRxTx::RxTxCommand(slot, CmdEndSession);
     CloseLink(slot);
     Conn(slot).OnLine = 0;
     return 0;
@@ -135,10 +135,9 @@ int16_t OpenLink(int16_t slot)
 // A block read into its compare copy, and a copy of it taken, only from a read of this device
 // that really went out and came back whole.
 template <typename Image>
-bool ReadIntoCompare(int16_t slot, void (*read)(int16_t, int16_t), const Image& compare, Image& copy)
+bool ReadIntoCompare(int16_t slot, int16_t (*read)(int16_t, int16_t), const Image& compare, Image& copy)
 {
-    read(slot, 1);
-    if (ModDevice::LastDeviceResult != 0 || !Online(slot))
+    if (read(slot, 1) != 0 || !Online(slot))
         return false;
     copy = compare;
     return true;
@@ -317,8 +316,12 @@ bool LockedForLoad(int16_t slot, int function)
 void LoadFirs(int16_t slot)
 {
     const bool inputsLocked = LockedForLoad(slot, FirFunction);
-    for (int16_t c = 0; c < ModDevice::InputCount(slot); ++c)
-        ModDevice::LastDeviceResult = inputsLocked ? ModVar::ReadFir(slot, c) : ModVar::WriteFir(slot, c);
+    for (int16_t c = 0; c < ModDevice::InputCount(slot); ++c) {
+        if (inputsLocked)
+            ModVar::ReadFir(slot, c);
+        else
+            ModVar::WriteFir(slot, c);
+    }
 
     const bool outputsLocked = LockedForLoad(slot, OutputFilterFunction);
     for (int16_t o = 0; o < ModDevice::OutputCount(slot); ++o) {
@@ -326,7 +329,7 @@ void LoadFirs(int16_t slot)
         switch (ModVar::ParamByte(slot, ParamField::OutputXoverMode, o)) {
         case 1:
             if (outputsLocked)
-                ModDevice::LastDeviceResult = ModVar::ReadFir(slot, channel);
+                ModVar::ReadFir(slot, channel);
             else
                 ModFirMir::DesignOutputXoverFir(slot, channel);
             break;
@@ -485,7 +488,7 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
     for (int16_t i = 1; i <= SpeakerLibraryEntries && Online(slot); ++i)
         ModCalibrate::ReadSpeakerDelay(slot, i);
     for (int16_t p = 0; p < DeviceMemoryMap::StoredPrograms && Online(slot); ++p)
-        ModDevice::LastDeviceResult = ModVar::ReadProgramEntry(slot, p);
+        ModVar::ReadProgramEntry(slot, p);
     if (!Online(slot))
         return Dropped();
 
@@ -513,8 +516,7 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
         return Release(slot, RefusedAfterIdentify);
 
     if (mode == ReadFromDevice) {
-        ModDevice::LastDeviceResult = ModVar::ReadDeviceImage(slot);
-        if (ModDevice::LastDeviceResult == 0 || !Online(slot))
+        if (ModVar::ReadDeviceImage(slot) == 0 || !Online(slot))
             return Dropped();
         return Succeed(slot, mode);
     }
@@ -532,8 +534,7 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
         return Release(slot, RefusedAfterIdentify);
     }
     ModVar::InfoCompare = deviceInfo;
-    ModDevice::LastDeviceResult = writeAllParameter(slot);
-    if (ModDevice::LastDeviceResult == -1)
+    if (writeAllParameter(slot) == -1)
         return Succeed(slot, mode);
     if (!Online(slot))
         return Dropped();

@@ -146,7 +146,7 @@ int16_t MsgCalibrationMode(int16_t slot)
 void Reset()
 {
     CurrentDevice = DeviceWindowToLoad = EditorDevice = EditorDeviceToOpen = 0;
-    EditorPreviousDevice = EditorSwitching = DeviceBusy = LastDeviceResult = 0;
+    EditorPreviousDevice = EditorSwitching = DeviceBusy = 0;
     ConnectFromWindow = ConnectTarget = 0;
     BackupFilePath.clear();
     OutputUnit = 5;

@@ -54,7 +54,6 @@ inline int16_t EditorDeviceToOpen = 0;     // handed to the channel editor when 
 inline int16_t EditorPreviousDevice = 0;   // the editor's previous device (or a group index)
 inline int16_t EditorSwitching = 0;        // -1 while the editor moves to another device
 inline int16_t DeviceBusy = 0;             // -1 holds the main tick's device poll off
-inline int16_t LastDeviceResult = 0;       // 0 / -1 of the last device transaction
 inline int16_t ConnectFromWindow = 0;      // -1: the connect window serves one device window
 inline int16_t ConnectTarget = 0;
 inline QString BackupFilePath;

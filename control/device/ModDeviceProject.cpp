@@ -254,8 +254,7 @@ QStringList TearDown()
     QStringList unanswered;
     for (int16_t d = FirstListedSlot; d <= LastListedSlot; ++d) {
         if (ModVar::DeviceConn[size_t(d)].OnLine == -1) {
-            LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
-            if (LastDeviceResult != 0)
+            if (ModRxTx::RxTxCommand(d, CmdEndSession) != 0)
                 unanswered << DeviceLine(d);
         }
         CloseLink(d);

@@ -55,7 +55,7 @@ bool AnyChannelInGroup(int16_t d, int channels)
 // Ends the session with an on-line device and closes its link.
 void EndSessionAndClose(int16_t d)
 {
-    LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
+    ModRxTx::RxTxCommand(d, CmdEndSession);
     if (Conn(d).LinkKind != 0) {
         if (ModRxTx::Tcp().IsConnected(d))
             ModRxTx::Tcp().Disconnect(d);
@@ -157,7 +157,7 @@ void SetStandby(int16_t slot)
     ShowStandby(slot);
     auto& info = ModVar::InfoImages[slot];
     info[StandbyByte] = Conn(slot).Standby;
-    LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdStandby, info[StandbyByte]);
+    ModRxTx::RxTxCommand(slot, CmdStandby, info[StandbyByte]);
     EditorOf(slot, &ChannelWindow::View::ShowStandby, info[StandbyByte] == 1);
     Conn(slot).Standby = info[StandbyByte];
 }

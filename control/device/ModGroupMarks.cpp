@@ -25,12 +25,12 @@ bool ChannelInUsedGroup(int channelSlot)
     return false;
 }
 
-void ClearGroupBit(int16_t device, int c)
+int16_t ClearGroupBit(int16_t device, int c)
 {
     uint8_t& grouped = ModVar::InfoByte(device, InfoField::GroupedChannels);
     ModCommon::SetFlagBit(c, 0, 0, 0, 0, grouped);
     grouped = ModRxTx::ValueBytes[3];
-    ModDevice::LastDeviceResult = ModVar::WriteInfoField(device, InfoField::GroupedChannels);
+    return ModVar::WriteInfoField(device, InfoField::GroupedChannels);
 }
 
 void ReleaseDeviceGroups(int16_t device)

@@ -15,8 +15,8 @@ using UsedFlags = std::array<int16_t, ModGroup::GroupCount>;
 bool ChannelInUsedGroup(int channelSlot);
 
 // Clears input c's bit of the device's grouped-channels byte in its image and writes the byte to
-// the amplifier (nothing is sent to an off-line one); the result goes to LastDeviceResult.
-void ClearGroupBit(int16_t device, int c);
+// the amplifier (nothing is sent to an off-line one); the write's 0 / -1.
+int16_t ClearGroupBit(int16_t device, int c);
 
 // Disconnecting a device: each of its member channels in a used group loses its hold, or, when it
 // had none, its group bit; every group that had one of them rebuilds its window's list.

@@ -245,7 +245,7 @@ int16_t SearchUsbPort(int16_t device)
             conn.OnLine = -1;
             if (RxTxCommand(device, CmdIdentify) == 0) {
                 found = -1;
-                ModDevice::LastDeviceResult = RxTxCommand(device, CmdEndSession);
+                RxTxCommand(device, CmdEndSession);
                 if (Serial().IsOpen())
                     Serial().Close();
                 conn.OnLine = 0;

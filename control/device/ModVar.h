@@ -137,14 +137,16 @@ void InitDeviceDefaults(int16_t slot);
 void Reset();
 
 // ---- Memory transfers (DeviceMemoryTransfers.cpp) --------------------------------------------
-// Reads report by LastDeviceResult (block reads) or a -1 / 0 done flag; writes by the flag.
+// Block reads return the transaction's result (0 / -1; ReadBlockChunked through `result`),
+// the other reads a -1 / 0 done flag; writes return the flag.
 
-QByteArray ReadBlockChunked(int16_t slot, int32_t address, int32_t length);
+// The range in read pieces; bytes not read stay zero.
+QByteArray ReadBlockChunked(int16_t slot, int32_t address, int32_t length, int16_t* result = nullptr);
 int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const uint8_t* data);
 int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const QByteArray& data);
-void ReadInfoBlock(int16_t slot, int16_t toCompare);
+int16_t ReadInfoBlock(int16_t slot, int16_t toCompare);
 int16_t WriteInfoBlock(int16_t slot, int16_t fromCompare);
-void ReadParamBlock(int16_t slot, int16_t toCompare);
+int16_t ReadParamBlock(int16_t slot, int16_t toCompare);
 int16_t WriteParamBlock(int16_t slot, int16_t fromCompare);
 int16_t ReadProgramEntry(int16_t slot, int16_t program);
 int16_t ReadProgramLock(int16_t slot, int16_t program);

@@ -432,10 +432,10 @@ void AddGroupModel::SyncGroup(int16_t g)
         const uint16_t mask = BandMask(r, slot);
         ModVar::InfoByte(d, InfoField::GroupMembership, ch, 0) = uint8_t(mask >> 8);
         ModVar::InfoByte(d, InfoField::GroupMembership, ch, 1) = uint8_t(mask & 0xFF);
-        ModDevice::LastDeviceResult = ModVar::WriteInfoField(d, InfoField::GroupMembership, ch);
+        ModVar::WriteInfoField(d, InfoField::GroupMembership, ch);
         uint8_t& grouped = ModVar::InfoByte(d, InfoField::GroupedChannels);
         grouped = uint8_t(grouped | (1u << ch));
-        ModDevice::LastDeviceResult = ModVar::WriteInfoField(d, InfoField::GroupedChannels);
+        ModVar::WriteInfoField(d, InfoField::GroupedChannels);
         r.SyncFlag[size_t(slot)] = 0;
 
         if (ModVar::DeviceConn[size_t(d)].EditorOpen != 0 && ModDevice::EditorChannel[size_t(d)] == ch) {

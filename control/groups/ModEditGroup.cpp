@@ -472,9 +472,9 @@ int16_t SendGroupPeq(int16_t g, int slot, int k)
         CW::SetValue(Ctl::UDEqQ, b, filter.q);
         CW::SetValue(Ctl::Slider2, b, CW::Max(Ctl::Slider2, b) - (filter.gain & 127));
         CW::EventSuppressFlag = 0;
-        ModFunc::SendPeqBand(d, int16_t(b), int16_t(ch));
+        const int16_t result = ModFunc::SendPeqBand(d, int16_t(b), int16_t(ch));
         ModGraph::RefreshChannelPlot(d, int16_t(ch));
-        return ModDevice::LastDeviceResult;
+        return result;
     }
     return BlockFrame::Send(d, CmdPeqBand, 0, uint8_t(ch), uint8_t(b), filter.type, filter.freqHigh, filter.freqLow,
                             filter.q, filter.gain);

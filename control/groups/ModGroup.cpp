@@ -75,7 +75,7 @@ void ClearMemberMarks(int16_t device, int channel)
 {
     ModVar::InfoByte(device, InfoField::GroupMembership, channel, 0) = 0;
     ModVar::InfoByte(device, InfoField::GroupMembership, channel, 1) = 0;
-    ModDevice::LastDeviceResult = ModVar::WriteInfoField(device, InfoField::GroupMembership, channel);
+    ModVar::WriteInfoField(device, InfoField::GroupMembership, channel);
     ModGroupMarks::ClearGroupBit(device, channel);
     if (PageShows(device, channel))
         RedrawChannelPage(device);

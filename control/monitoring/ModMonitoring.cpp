@@ -308,8 +308,7 @@ int16_t SendMonitoringReset(int16_t device, uint8_t what)
     case 4: mask = 15; break;
     default: mask = 0; break;
     }
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdMonitoringReset, what, mask);
-    return ModDevice::LastDeviceResult;
+    return ModRxTx::RxTxCommand(device, CmdMonitoringReset, what, mask);
 }
 
 void DecodeMonitoringPage(int16_t device, int page)

@@ -15,9 +15,7 @@ namespace BlockFrame {
 int16_t Send(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, uint8_t p4, uint8_t p5,
              uint8_t p6, uint8_t p7, uint8_t p8)
 {
-    const int16_t r = ModRxTx::RxTxCommand(device, code, p1, p2, p3, p4, p5, p6, p7, p8);
-    ParamDeps::LastDeviceResult() = r;
-    return r;
+    return ModRxTx::RxTxCommand(device, code, p1, p2, p3, p4, p5, p6, p7, p8);
 }
 
 int16_t SendTxData(int16_t device, uint8_t code, const uint8_t (&bytes)[8])
@@ -72,13 +70,8 @@ void ForEachLinked(int16_t device, int side, int e, const std::function<void(int
 {
     int targets[8];
     const int count = LinkTargets(device, side, e, targets);
-    bool failed = ParamDeps::LastDeviceResult() == -1;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         apply(targets[i]);
-        failed = failed || ParamDeps::LastDeviceResult() == -1;
-    }
-    if (failed)
-        ParamDeps::LastDeviceResult() = -1;
 }
 
 int16_t Page(int16_t device) { return ParamDeps::ValidSlot(device) ? ModDevice::EditorPage[size_t(device)] : -1; }

@@ -9,7 +9,7 @@
 
 namespace BlockFrame {
 
-// One device transaction; the result (0 / -1) is kept in LastDeviceResult and returned.
+// One device transaction; its result (0 / -1).
 int16_t Send(int16_t device, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0, uint8_t p4 = 0,
              uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0, uint8_t p8 = 0);
 // Command 10: its eight parameter bytes travel in TxDataBuffer.
@@ -34,8 +34,8 @@ int SideCount(int16_t device, int side);   // side 0 inputs, 1 outputs
 int LinkTargets(int16_t device, int side, int e, int (&targets)[8]);
 
 // Repeats an edit on every linked channel: apply(k) stores, redraws and sends for target k.
-// A failure anywhere in the edit (the edited channel's own send just before, or any target's)
-// is kept as the result: LastDeviceResult ends -1, not the 0 of the later unsent targets.
+// Every target is stored even after a failed send; ModRxTx::FailedCommandCount tells whether
+// any command of the edit did not go through.
 void ForEachLinked(int16_t device, int side, int e, const std::function<void(int k)>& apply);
 
 // Sync steps: the side of a code a Sync procedure accepts (0 for inputs of the model, 1 for

@@ -354,11 +354,8 @@ void SendFirPeqEnable(int16_t device, int16_t input)
         return;
     // The FIR state goes out twice, as the amplifier has always been sent it.
     SendFirEnable(device, input);
-    const bool failed = ParamDeps::LastDeviceResult() == -1;
     SendFirEnable(device, input);
     SendEqBypass(device, 0, input);
-    if (failed)
-        ParamDeps::LastDeviceResult() = -1;
 }
 
 void SendFirPeqEnableLinked(int16_t device, int16_t input)

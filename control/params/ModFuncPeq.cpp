@@ -66,15 +66,15 @@ int StoredFreq(int16_t device, const BandRef& r)
 }
 
 // Command 9 from the five image bytes of the band; a band whose type or Q code the window does
-// not know is not sent.
-void SendBand(int16_t device, const BandRef& r)
+// not know is not sent (result 0 then).
+int16_t SendBand(int16_t device, const BandRef& r)
 {
     const uint8_t type = Field(device, r, PeqField::Type);
     const uint8_t q = Field(device, r, PeqField::Q);
     if (!ParamLists::ValidPeqType(type) || !ParamLists::ValidPeqQ(q))
-        return;
-    Send(device, CmdPeqBand, uint8_t(r.side), uint8_t(r.index), uint8_t(r.b), type, Field(device, r, PeqField::FreqHigh),
-         Field(device, r, PeqField::FreqLow), q, Field(device, r, PeqField::Gain));
+        return 0;
+    return Send(device, CmdPeqBand, uint8_t(r.side), uint8_t(r.index), uint8_t(r.b), type,
+                Field(device, r, PeqField::FreqHigh), Field(device, r, PeqField::FreqLow), q, Field(device, r, PeqField::Gain));
 }
 
 void ComputeBandCurve(int16_t device, int i, int channel)
@@ -146,11 +146,11 @@ bool PeqBandGroupOwned(int16_t device, int input, int band)
     return mask == 1 && Bit(I(device, PF::GroupInputMask), input) == 1;
 }
 
-void SendPeqBand(int16_t device, int16_t band, int16_t channel)
+int16_t SendPeqBand(int16_t device, int16_t band, int16_t channel)
 {
     const BandRef r = Band(band, channel);
     if (!r.ok || !ParamDeps::ValidSlot(device))
-        return;
+        return 0;
     const int i = band;
     const int maxFreq = r.side == 0 ? 24000 : 20000;
     bool number = false;
@@ -201,7 +201,7 @@ void SendPeqBand(int16_t device, int16_t band, int16_t channel)
             CW::SetEnabled(Ctl::UDEqQ, i, false);
         }
     }
-    SendBand(device, r);
+    return SendBand(device, r);
 }
 
 void SendPeqBandLinked(int16_t device, int16_t band, int16_t channel)

@@ -6,7 +6,9 @@
 
 namespace ModFunc {
 
-void SendPeqBand(int16_t device, int16_t band, int16_t channel);
+// Takes the band's controls into the image and sends the band; the command's 0 / -1 (0 when
+// nothing was sent).
+int16_t SendPeqBand(int16_t device, int16_t band, int16_t channel);
 void SendPeqBandLinked(int16_t device, int16_t band, int16_t channel);
 void SyncPeqFromDevice(int16_t device, int16_t band, int16_t channel);
 void ShowPeqBandBypass(int16_t device, int16_t band);

@@ -422,7 +422,7 @@ void SendXoverMode(int16_t device, int16_t source, int16_t target)
         }
         for (int k = 0; k < 512; ++k)
             ParamDeps::FirTap(device, target, k) = ParamDeps::FirTap(device, source, k);
-        ParamDeps::LastDeviceResult() = ModVar::WriteFir(device, target);
+        ModVar::WriteFir(device, target);
         if (changed)
             Send(device, CmdCrossoverMode, uint8_t(t), m);
         else

@@ -58,7 +58,6 @@ int16_t Model(int16_t device) { return ValidSlot(device) ? ModVar::DeviceConn[si
 void SetConnStandby(int16_t device, uint8_t value) { ModVar::DeviceConn.at(size_t(device)).Standby = value; }
 int InputCountOf(int16_t model) { return ModDevice::ModelChannelCount(model); }
 int OutputCountOf(int16_t model) { return ModDevice::ModelChannelCount(model); }
-int16_t& LastDeviceResult() { return ModDevice::LastDeviceResult; }
 
 int16_t LinkWord(int16_t device, int side, int index)
 {

@@ -41,7 +41,6 @@ int16_t Model(int16_t device);
 void SetConnStandby(int16_t device, uint8_t value);
 int InputCountOf(int16_t model);
 int OutputCountOf(int16_t model);
-int16_t& LastDeviceResult();
 
 // State record words.
 int16_t LinkWord(int16_t device, int side, int index);

@@ -51,17 +51,16 @@ struct Copy {
     {
         uint8_t p[8] = {};
         std::copy(bytes.begin(), bytes.end(), p);
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, code, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+        ModRxTx::RxTxCommand(device, code, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
     }
     // count image bytes from field (contiguous) written at their device address.
     void WriteImage(int field, int count) const
     {
-        ModDevice::LastDeviceResult = int16_t(
-            ModVar::WriteBlockChunked(device, PF::ParamBase + field, count, &P(device, field)) == -1 ? 0 : -1);
+        ModVar::WriteBlockChunked(device, PF::ParamBase + field, count, &P(device, field));
     }
     void WriteBytes(int address, const uint8_t* bytes, int count) const
     {
-        ModDevice::LastDeviceResult = int16_t(ModVar::WriteBlockChunked(device, address, count, bytes) == -1 ? 0 : -1);
+        ModVar::WriteBlockChunked(device, address, count, bytes);
     }
     // A 16-byte name held column-major in the image (entry d at field + d + 8k), written in the
     // amplifier's order at 192 + field + 16d.
@@ -157,7 +156,7 @@ void CopyInputs(const Copy& c, const CopyBlockSelection& blocks)
         c.Fields({PF::InputFirTapsHigh, PF::InputFirTapsLow});
         c.WriteImage(PF::InputFirTapsHigh, 16);
         c.CopyTapsAndCurves(c.s, c.d);
-        ModDevice::LastDeviceResult = int16_t(ModVar::WriteFir(c.device, int16_t(c.d)) == -1 ? 0 : -1);
+        ModVar::WriteFir(c.device, int16_t(c.d));
         c.Send(CmdTakeOver, {0, d});
     }
     if (blocks[8] == -1) {
@@ -241,7 +240,7 @@ void CopyOutputs(const Copy& c, const CopyBlockSelection& blocks)
         c.Bit(PF::FirFlag);
         c.WriteImage(PF::LatencyHigh, 18);
         c.CopyTapsAndCurves(8 + c.s, destination);
-        ModDevice::LastDeviceResult = int16_t(ModVar::WriteFir(c.device, destination) == -1 ? 0 : -1);
+        ModVar::WriteFir(c.device, destination);
         const uint8_t bit = c.Bit(PF::OutputFirOff);
         if (changed) {
             c.WriteImage(PF::OutputFirOff, 1);

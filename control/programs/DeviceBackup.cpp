@@ -141,8 +141,9 @@ QByteArray DeviceBackup::ReadProgramFirs(int n, int channel) const
     const int32_t base = Map::ProgramBase(n) + Map::FirAddress(channel);
     QByteArray block;
     for (int32_t offset = 0; offset < Map::FirChannelBytes; offset += Map::ReadPiece) {
-        QByteArray piece = ModVar::ReadBlockChunked(device_, base + offset, Map::ReadPiece);
-        if (ModDevice::LastDeviceResult != 0 || !Online())
+        int16_t result = -1;
+        QByteArray piece = ModVar::ReadBlockChunked(device_, base + offset, Map::ReadPiece, &result);
+        if (result != 0 || !Online())
             return QByteArray();
         DeviceCheckCodes::ApplyKey(key, reinterpret_cast<uint8_t*>(piece.data()), int(piece.size()));
         block += piece;
@@ -193,8 +194,9 @@ bool DeviceBackup::Run()
         const int32_t a = Map::ProgramBase(n);
         // A program the user may not export is not read at all: its area stays zeros.
         if (flags_[size_t(n + 1)] == 0) {
-            QByteArray area = ModVar::ReadBlockChunked(device_, a, ProgramArea);
-            if (!Online() || ModDevice::LastDeviceResult != 0)
+            int16_t result = -1;
+            QByteArray area = ModVar::ReadBlockChunked(device_, a, ProgramArea, &result);
+            if (!Online() || result != 0)
                 return finish(false);
             area[0] = 0;
             std::copy_n(area.constData(), ProgramArea, image.data() + a);
@@ -210,8 +212,9 @@ bool DeviceBackup::Run()
             return finish(false);
     }
 
-    const QByteArray library = ModVar::ReadBlockChunked(device_, Map::SpeakerCalibrations, BackupFile::LibraryBytes);
-    if (!Online() || ModDevice::LastDeviceResult != 0)
+    int16_t result = -1;
+    const QByteArray library = ModVar::ReadBlockChunked(device_, Map::SpeakerCalibrations, BackupFile::LibraryBytes, &result);
+    if (!Online() || result != 0)
         return finish(false);
     std::copy_n(library.constData(), BackupFile::LibraryBytes, image.data() + Map::SpeakerCalibrations);
     Progress();

@@ -205,13 +205,13 @@ DeviceRestore::Outcome DeviceRestore::Ok()
         ModCalibrate::ReadChannelCalibration(device_);
         RefreshAndCaption(true);
         const uint8_t* i = ModVar::InfoBytes(device_);
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, CmdSetSubnetMask, i[30], i[31], i[32], i[33]);
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, CmdSetGateway, i[34], i[35], i[36], i[37]);
+        ModRxTx::RxTxCommand(device_, CmdSetSubnetMask, i[30], i[31], i[32], i[33]);
+        ModRxTx::RxTxCommand(device_, CmdSetGateway, i[34], i[35], i[36], i[37]);
         running_ = false;
         if (view_)
             view_->ShowRunning(false);
         Dialogs::MsgBox(QStringLiteral("Device Cloned!"), Dialogs::Exclamation, RestoreTitle);
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, CmdSetIpAddress, i[26], i[27], i[28], i[29], i[25]);
+        ModRxTx::RxTxCommand(device_, CmdSetIpAddress, i[26], i[27], i[28], i[29], i[25]);
         return Outcome::Close;
     }
     if (option(SystemData)) {
@@ -273,8 +273,8 @@ bool DeviceRestore::RestoreNetworkData()
         if (!written)
             return;
         const uint8_t* v = p.begin();
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, code, v[0], v[1], v[2], v[3], p.size() > 4 ? v[4] : 0);
-        written = Written(ModDevice::LastDeviceResult == 0 ? -1 : 0);
+        const int16_t result = ModRxTx::RxTxCommand(device_, code, v[0], v[1], v[2], v[3], p.size() > 4 ? v[4] : 0);
+        written = Written(result == 0 ? -1 : 0);
     };
     send(CmdSetSubnetMask, {i[30], i[31], i[32], i[33]});
     send(CmdSetGateway, {i[34], i[35], i[36], i[37]});
@@ -404,8 +404,7 @@ bool DeviceRestore::RestoreProgramsFrom()
         Step();
     }
 
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdApplyParams);
-    if (!Written(ModDevice::LastDeviceResult == 0 ? -1 : 0))
+    if (!Written(ModRxTx::RxTxCommand(d, CmdApplyParams) == 0 ? -1 : 0))
         return false;
     Step();
 

@@ -36,9 +36,8 @@ bool FactoryTest::Send(int g)
         Dialogs::MsgBox(QStringLiteral("errore"), Dialogs::Critical, QStringLiteral("Send"));
         return false;
     }
-    ModDevice::LastDeviceResult =
-        ModRxTx::RxTxCommand(device_, CmdFactoryTest, uint8_t(group.dspNumber), uint8_t(group.address >> 8),
-                             uint8_t(group.address & 0xFF), Byte(group.sliders[0]), Byte(group.sliders[1]),
-                             Byte(group.sliders[2]), uint8_t(group.dspType), 0);
+    ModRxTx::RxTxCommand(device_, CmdFactoryTest, uint8_t(group.dspNumber), uint8_t(group.address >> 8),
+                         uint8_t(group.address & 0xFF), Byte(group.sliders[0]), Byte(group.sliders[1]),
+                         Byte(group.sliders[2]), uint8_t(group.dspType), 0);
     return true;
 }

@@ -136,8 +136,8 @@ void ApplyLatencyAlignment(int16_t device, int side)
                 alignment = std::clamp<double>(alignment, 0, limit);
                 P(device, msByte + c) = uint8_t(int(std::floor(alignment / 96)));
                 P(device, restByte + c) = uint8_t(int(ModCommon::RoundHalfEven(alignment)) % 96);
-                ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdDelay, uint8_t(side == 0 ? 3 : 4), uint8_t(c),
-                                                                   P(device, msByte + c), P(device, restByte + c));
+                ModRxTx::RxTxCommand(device, CmdDelay, uint8_t(side == 0 ? 3 : 4), uint8_t(c), P(device, msByte + c),
+                                     P(device, restByte + c));
             }
         }
         CW::Invoke(CW::Ctl::UCLatShow, 0, CW::Method::SetLatency,

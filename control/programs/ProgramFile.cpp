@@ -200,7 +200,7 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
     auto writeFir = [&](int ch) {
         for (int t = 0; t < Map::FirTaps; ++t)
             state.Tap(ch, t) = LoadingFirTaps[size_t(t * 16 + ch)];
-        ModDevice::LastDeviceResult = ModVar::WriteFir(device, int16_t(ch));
+        ModVar::WriteFir(device, int16_t(ch));
         ModVar::UpdateFirResponse(device, int16_t(ch));
     };
     for (int ch = 0; ch < inputs; ++ch)
@@ -231,8 +231,8 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
     }
     for (int o = 0; o < outputs; ++o)
         if (ModCalibrate::OutputCalibrationWritten[size_t(o)] != 0)
-            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdTakeOver, 2, uint8_t(o));
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdApplyParams);
+            ModRxTx::RxTxCommand(device, CmdTakeOver, 2, uint8_t(o));
+    ModRxTx::RxTxCommand(device, CmdApplyParams);
     if (mutedHere) {
         mute = 0;
         ModFunc::SendMasterMute(device);

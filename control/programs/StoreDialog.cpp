@@ -256,9 +256,9 @@ void StoreDialog::WriteLocks()
         setPassword(pendingPassword);
     }
     if (full)
-        ModDevice::LastDeviceResult = int16_t(Write(device_, PF::ParamBase + PF::ProgramPassword, p + PF::ProgramPassword, 8) ? 0 : -1);
+        Write(device_, PF::ParamBase + PF::ProgramPassword, p + PF::ProgramPassword, 8);
     else
-        ModDevice::LastDeviceResult = int16_t(Write(device_, PF::ParamBase + LockHigh, p + LockHigh, 2) ? 0 : -1);
+        Write(device_, PF::ParamBase + LockHigh, p + LockHigh, 2);
 }
 
 // ---- The job -------------------------------------------------------------------------------------
@@ -275,14 +275,15 @@ StoreDialog::Outcome StoreDialog::ExecuteRecall()
     if (!Yes(QStringLiteral("The system will overwrite the current settings.\r\nDo you want to continue ?"),
              QStringLiteral("Recall Program")))
         return Outcome::Stay;
-    if (!RecallProgram(selected_)) {
+    bool readBack = false;
+    if (!RecallProgram(selected_, readBack)) {
         // The window stays open on the memory, so the recall can be tried again.
         Dialogs::MsgBox(MemoryText(selected_, State(device_).StoredProgramNames[size_t(selected_)])
                             + QStringLiteral(" was not recalled: the amplifier did not confirm it."),
                         Dialogs::Exclamation, QStringLiteral("Recall Program"));
         return Outcome::Stay;
     }
-    if (ModDevice::LastDeviceResult != 0 || !online())
+    if (!readBack || !online())
         Dialogs::MsgBox(MemoryText(selected_, ModVar::ProgramName(device_))
                             + QStringLiteral(" was recalled, but the amplifier's settings could not all be read back."),
                         Dialogs::Exclamation, QStringLiteral("Recall Program"));
@@ -319,7 +320,7 @@ StoreDialog::Outcome StoreDialog::ExecuteStore()
         return Outcome::Stay;
     // The overwrite flag travels with the program: the live byte is written before the store.
     const uint8_t flag = uint8_t(lockBox);
-    ModDevice::LastDeviceResult = int16_t(Write(device_, PF::ParamBase + PF::ProgramFlag, &flag, 1) ? 0 : -1);
+    Write(device_, PF::ParamBase + PF::ProgramFlag, &flag, 1);
     WriteLocks();
     const bool stored = StoreProgram(n, name, flag);
     ModFunc::ShowLockState(device_);
@@ -350,8 +351,7 @@ bool StoreDialog::StoreProgram(int n, const QString& text, std::optional<uint8_t
         return false;
     if (view_)
         view_->ShowProgress(1, 7);
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, CmdStoreProgram, uint8_t(n));
-    if (ModDevice::LastDeviceResult != 0)
+    if (ModRxTx::RxTxCommand(device_, CmdStoreProgram, uint8_t(n)) != 0)
         return false;
     if (view_)
         view_->ShowProgress(2, 7);
@@ -373,24 +373,25 @@ bool StoreDialog::StoreProgram(int n, const QString& text, std::optional<uint8_t
     return true;
 }
 
-bool StoreDialog::RecallProgram(int n)
+bool StoreDialog::RecallProgram(int n, bool& readBack)
 {
+    readBack = false;
     if (view_)
         view_->ShowRecallWait();
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device_, CmdRecallProgram, uint8_t(n));
-    if (ModDevice::LastDeviceResult != 0)
+    if (ModRxTx::RxTxCommand(device_, CmdRecallProgram, uint8_t(n)) != 0)
         return false;
+    // Every read-back counts: one failed read is not undone by the reads after it.
     if (online()) {
-        ModVar::ReadParamBlock(device_, 0);
+        readBack = ModVar::ReadParamBlock(device_, 0) == 0;
         for (int c = 0; c < ModDevice::InputCount(device_); ++c)
-            ModDevice::LastDeviceResult = int16_t(ModVar::ReadFir(device_, int16_t(c)) == -1 ? 0 : -1);
+            readBack = ModVar::ReadFir(device_, int16_t(c)) == -1 && readBack;
         for (int o = 0; o < ModDevice::OutputCount(device_); ++o)
-            ModDevice::LastDeviceResult = int16_t(ModVar::ReadFir(device_, int16_t(8 + o)) == -1 ? 0 : -1);
+            readBack = ModVar::ReadFir(device_, int16_t(8 + o)) == -1 && readBack;
         ModDevice::ShowDeviceName(device_);
         ModDevice::ShowDeviceIp(device_);
     }
     if (online())
-        ModCalibrate::ReadChannelCalibration(device_);
+        readBack = ModCalibrate::ReadChannelCalibration(device_) == 0 && readBack;
     State(device_).OutputPresetChanged.fill(0);
     for (int i = 0; i < ModDevice::InputCount(device_); ++i) {
         ProgramRules::LimitInputDelay(ModVar::ParamBytes(device_), ModVar::InfoBytes(device_), i);

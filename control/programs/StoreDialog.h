@@ -62,9 +62,10 @@ public:
 
     // ---- The job ----
     Outcome Execute();
-    // The store and the recall themselves; false when a transaction failed.
+    // The store and the recall themselves; false when a transaction failed. readBack: the
+    // recalled settings were all read back from the amplifier.
     bool StoreProgram(int n, const QString& text, std::optional<uint8_t> overwriteFlag);
-    bool RecallProgram(int n);
+    bool RecallProgram(int n, bool& readBack);
 
     // The password rule: six codes, or nothing after its message.
     static std::optional<std::array<int16_t, 6>> CheckPassword(const QString& text, bool emptyAllowed = false);

@@ -92,7 +92,7 @@ int FirmwareUpdate::LoadListedDevice()
     DeviceConnRecord& conn = ModVar::DeviceConn[size_t(d)];
     // The loader opens its own connection: the program's session ends and its link goes.
     auto release = [&] {
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, CmdEndSession);
+        ModRxTx::RxTxCommand(d, CmdEndSession);
         conn.OnLine = 0;
         ModDevice::ShowOnlineState(d);
     };

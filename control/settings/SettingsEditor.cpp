@@ -69,12 +69,6 @@ bool AllAscii(const QString& text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 127; });
 }
 
-int16_t Result(int16_t result)
-{
-    ModDevice::LastDeviceResult = result;
-    return result;
-}
-
 int16_t WriteBytes(int16_t device, int address, std::initializer_list<uint8_t> bytes)
 {
     std::vector<uint8_t> data(bytes);
@@ -373,7 +367,7 @@ void SettingsEditor::InitLANPar()
     // The addresses in use come from the reply; when no reply can come (sending suppressed
     // during a refresh, the amplifier off-line) or none came, the last ones shown stay.
     const bool canSend = ModRxTx::SendSuppressFlag == 0 && conn.OnLine != 0;
-    s_.lastResult = Result(ModRxTx::RxTxCommand(s_.device, CmdReadLanParams));
+    s_.lastResult = ModRxTx::RxTxCommand(s_.device, CmdReadLanParams);
     if (canSend && s_.lastResult == 0) {
         for (int i = 0; i < 12; ++i)
             s_.currentLanAddress[size_t(i)] = ModRxTx::RxReplyBuffer[size_t(4 + i)];
@@ -443,8 +437,8 @@ void SettingsEditor::ApplyLanSettings()
         Info(PF::IpAddress + i) = s_.lanAddress[size_t(i)];
     Info(PF::LanMode) = s_.lanMode;
     auto send = [&](uint8_t code, int from, uint8_t fifth) {
-        s_.lastResult = Result(ModRxTx::RxTxCommand(s_.device, code, Info(from), Info(from + 1), Info(from + 2),
-                                                    Info(from + 3), fifth));
+        s_.lastResult = ModRxTx::RxTxCommand(s_.device, code, Info(from), Info(from + 1), Info(from + 2),
+                                             Info(from + 3), fifth);
     };
     send(CmdSetSubnetMask, PF::SubnetMask, 0);
     send(CmdSetGateway, PF::Gateway, 0);
@@ -648,7 +642,7 @@ void SettingsEditor::ApplyAmpGain()
 {
     const int16_t d = s_.device;
     Param(PF::AmpGain) = s_.ampGainByte;
-    s_.lastResult = Result(ModRxTx::RxTxCommand(d, CmdAmpGain, s_.ampGainByte));
+    s_.lastResult = ModRxTx::RxTxCommand(d, CmdAmpGain, s_.ampGainByte);
     ModFunc::ShowMeterForAmpGain(d);
     const int16_t page = ModDevice::EditorPage[size_t(d)];
     if (page >= 0 && page < 8) {
@@ -809,7 +803,7 @@ void SettingsEditor::ApplyBridgeMode()
         if (fresh == ModCommon::TestByteBit(p, Param(PF::BridgeBits)))
             continue;
         ModCommon::SetByteBit(p, fresh, Param(PF::BridgeBits));
-        s_.lastResult = Result(ModRxTx::RxTxCommand(d, CmdBridge, uint8_t(p), uint8_t(fresh)));
+        s_.lastResult = ModRxTx::RxTxCommand(d, CmdBridge, uint8_t(p), uint8_t(fresh));
         ModFunc::ShowSpeakerDrive(d, int16_t(2 * p));
         ModFunc::ShowSpeakerDrive(d, int16_t(2 * p + 1));
     }
@@ -862,9 +856,9 @@ void SettingsEditor::ApplyExtPot()
     Info(PF::PotBits) = s_.potEnableBits;
     for (int k = 0; k < 8; ++k) {
         Info(PF::PotAssign + k) = s_.potAssignment[size_t(k)];
-        s_.lastResult = Result(ModRxTx::RxTxCommand(s_.device, CmdExternalPot, uint8_t(k),
-                                                    uint8_t(ModCommon::TestByteBit(k, Info(PF::PotBits))), 0,
-                                                    Info(PF::PotAssign + k)));
+        s_.lastResult = ModRxTx::RxTxCommand(s_.device, CmdExternalPot, uint8_t(k),
+                                             uint8_t(ModCommon::TestByteBit(k, Info(PF::PotBits))), 0,
+                                             Info(PF::PotAssign + k));
     }
 }
 
@@ -935,8 +929,8 @@ void SettingsEditor::SendAmpBoost()
     Info(PF::BoostFrequency) = s_.boostFreqIndex;
     Info(PF::BoostAmount) = s_.boostOff == 1 || s_.boostMode == BoostSmooth ? BoostSmooth : BoostHard;
     Info(PF::BoostApplied) = 1;
-    s_.lastResult = Result(ModRxTx::RxTxCommand(s_.device, CmdAmpBoost, Info(PF::BoostOff), Info(PF::BoostAmount),
-                                                Info(PF::BoostApplied), Info(PF::BoostFrequency)));
+    s_.lastResult = ModRxTx::RxTxCommand(s_.device, CmdAmpBoost, Info(PF::BoostOff), Info(PF::BoostAmount),
+                                         Info(PF::BoostApplied), Info(PF::BoostFrequency));
 }
 
 void SettingsEditor::Close()

@@ -377,10 +377,10 @@ bool StoreCalibration(int16_t device, int16_t channel, int16_t entry, const std:
     ModCalibrate::SetOutputSpeaker(device, o, entry);
     ModCalibrate::WriteLibraryRecord(device, o, entry);
     const int16_t written = ModVar::WriteBlockChunked(device, ActiveCalibrationAddress(o), BlockBytes, block);
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdTakeOver, 2, uint8_t(o));
+    const int16_t takenOver = ModRxTx::RxTxCommand(device, CmdTakeOver, 2, uint8_t(o));
     ModCalibrate::ShowChannelSpeaker(device, o);
     const bool stored = onlineBefore && Online(device) && ModRxTx::FailedCommandCount() == failedBefore && written != 0
-                        && ModDevice::LastDeviceResult == 0;
+                        && takenOver == 0;
     if (!stored) {
         MsgBox(QStringLiteral("The calibration could not be stored in the amplifier.\r\nPlease check the connection and try again."),
                Exclamation, CalibrateTitle);

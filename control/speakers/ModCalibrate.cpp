@@ -33,8 +33,9 @@ const uint8_t* At(const QByteArray& bytes, const BlockField& field)
 
 bool ReadAmplifier(int16_t device, int32_t address, int32_t length, QByteArray& out)
 {
-    QByteArray bytes = ModVar::ReadBlockChunked(device, address, length);
-    if (ModDevice::LastDeviceResult != 0 || ModVar::DeviceConn[size_t(device)].OnLine == 0)
+    int16_t result = -1;
+    QByteArray bytes = ModVar::ReadBlockChunked(device, address, length, &result);
+    if (result != 0 || ModVar::DeviceConn[size_t(device)].OnLine == 0)
         return false;
     out = std::move(bytes);
     return true;
@@ -97,16 +98,17 @@ void ResetSpeakerDelays(int16_t device)
         Libraries[size_t(device)].Delays.fill(0);
 }
 
-void ReadSpeakerLibrary(int16_t device)
+int16_t ReadSpeakerLibrary(int16_t device)
 {
     if (!ValidSlot(device))
-        return;
+        return -1;
     QByteArray directory;
     if (!ReadAmplifier(device, DirectoryAddress(1), DirectoryBytes, directory))
-        return;
+        return -1;
     ParseSpeakerLibrary(device, std::span<const uint8_t, DirectoryBytes>(
                                     reinterpret_cast<const uint8_t*>(directory.constData()), DirectoryBytes));
     BuildSpeakerNameList(device);
+    return 0;
 }
 
 void ParseSpeakerLibrary(int16_t device, std::span<const uint8_t, DirectoryBytes> directory)
@@ -219,10 +221,10 @@ int16_t SpeakerDelaySamples(int16_t device, int speaker)
     return Libraries[size_t(device)].Delays[size_t(speaker)];
 }
 
-void ReadChannelCalibration(int16_t device)
+int16_t ReadChannelCalibration(int16_t device)
 {
     if (!ValidSlot(device))
-        return;
+        return -1;
     SpeakerLibrary& lib = Libraries[size_t(device)];
     const int outputs = std::clamp<int>(ModDevice::OutputCount(device), 0, Outputs);
     for (int o = 0; o < outputs; ++o) {
@@ -235,7 +237,7 @@ void ReadChannelCalibration(int16_t device)
         }
         QByteArray block;
         if (!ReadAmplifier(device, ActiveCalibrationAddress(o), BlockBytes, block))
-            return;   // this output and the ones after it keep their previous copies
+            return -1;   // this output and the ones after it keep their previous copies
         taps.fill(0);   // bytes 1440.. are not the amplifier's taps: taps 480..511 read as 0
         ReadTaps(At(block, Of(ActiveBlock, ActiveBlockField::Taps)), CheckedTaps, taps.data());
         if (LibraryEntry(s))
@@ -243,6 +245,7 @@ void ReadChannelCalibration(int16_t device)
     }
     for (int o = outputs; o < Outputs; ++o)
         lib.Calibrations[size_t(o)].fill(0);
+    return 0;
 }
 
 void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16_t delay)

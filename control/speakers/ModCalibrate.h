@@ -71,8 +71,9 @@ bool RecordEmpty(const SpeakerRecord& record);
 void ResetSpeakerData(int16_t device);
 void ResetSpeakerLists(int16_t device);           // names "GENERIC" / "EMPTY", delays 0
 void ResetSpeakerDelays(int16_t device);          // the 65 delays 0
-// The directory (four reads); on success records 1..64 taken and the names rebuilt.
-void ReadSpeakerLibrary(int16_t device);
+// The directory (four reads); on success records 1..64 taken and the names rebuilt. 0, or -1
+// when the directory could not be read.
+int16_t ReadSpeakerLibrary(int16_t device);
 void ParseSpeakerLibrary(int16_t device, std::span<const uint8_t, SpeakerLayout::DirectoryBytes> directory);
 void BuildSpeakerNameList(int16_t device);
 // A library speaker's name ("GENERIC" for 0) and the text of 16 name bytes, spaces trimmed.
@@ -89,8 +90,8 @@ QString DelayText(int delaySamples);
 // Delay in samples at 96 kHz of a library speaker (0 for the built-in speaker 0).
 int16_t SpeakerDelaySamples(int16_t device, int speaker);
 // The active calibration of every output with a speaker, with the delays; stops at the first
-// failed read.
-void ReadChannelCalibration(int16_t device);
+// failed read. 0, or -1 after a failed read.
+int16_t ReadChannelCalibration(int16_t device);
 // Record 1..64 of the device's library (24 bytes) and its delay, as a restore rebuilds them.
 void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16_t delay);
 

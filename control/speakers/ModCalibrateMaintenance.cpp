@@ -36,15 +36,13 @@ uint8_t& SpeakerOf(int16_t device, int o) { return ModVar::ParamByte(device, Par
 
 int16_t Command(int16_t device, uint8_t code, uint8_t p1, uint8_t p2 = 0)
 {
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, code, p1, p2);
-    return ModDevice::LastDeviceResult;
+    return ModRxTx::RxTxCommand(device, code, p1, p2);
 }
 
 // The block writer's True / False as the transaction's 0 / -1.
 int16_t Write(int16_t device, int32_t address, const uint8_t* bytes, int length)
 {
-    ModDevice::LastDeviceResult = ModVar::WriteBlockChunked(device, address, length, bytes) != 0 ? 0 : -1;
-    return ModDevice::LastDeviceResult;
+    return ModVar::WriteBlockChunked(device, address, length, bytes) != 0 ? 0 : -1;
 }
 
 std::array<uint8_t, NameBytes> NameBytesOf(const QString& name)
@@ -166,8 +164,7 @@ int16_t SetOutputSpeaker(int16_t device, int16_t output, int16_t speaker)
     if (!ValidSlot(device) || output < 0 || output >= Outputs)
         return -1;
     SpeakerOf(device, output) = uint8_t(speaker);
-    ModDevice::LastDeviceResult = ModVar::WriteParamField(device, ParamField::SpeakerIndex, output);
-    return ModDevice::LastDeviceResult;
+    return ModVar::WriteParamField(device, ParamField::SpeakerIndex, output);
 }
 
 int16_t AssignSpeaker(int16_t device, int16_t speaker, int16_t output)
@@ -213,8 +210,8 @@ int16_t RenameSpeaker(int16_t device, int16_t entry, const QString& name)
     SetInUse(record, 1);
     if (WriteRecord(device, entry, record) != 0)
         return 0;
-    Command(device, CmdRenameSpeaker, uint8_t(entry));
-    return Online(device) && ModDevice::LastDeviceResult == 0 ? -1 : 0;
+    const int16_t renamed = Command(device, CmdRenameSpeaker, uint8_t(entry));
+    return Online(device) && renamed == 0 ? -1 : 0;
 }
 
 int16_t FindSpeakerSlot(int16_t device)

@@ -72,7 +72,7 @@ void StoreStaged(int16_t device, int o, int16_t n, const StagingRecord& staged)
     lib.Names[size_t(n)] = BytesToName(NameOf(staged));
     lib.Delays[size_t(n)] = CalibrationPeakIndex(taps.data(), CalibrationTaps);
     WriteLibraryRecord(device, int16_t(o), n);
-    ModDevice::LastDeviceResult = ModVar::WriteBlockChunked(device, ActiveCalibrationAddress(o), BlockBytes, laid.data()) != 0 ? 0 : -1;
+    ModVar::WriteBlockChunked(device, ActiveCalibrationAddress(o), BlockBytes, laid.data());
     OutputCalibrationWritten[size_t(o)] = -1;
     ShowChannelSpeaker(device, int16_t(o));
 }

@@ -31,7 +31,6 @@ int16_t SweepExchange(int16_t device, uint8_t code, const std::array<uint8_t, 8>
         if (!SweepOnline(device))
             result = -1;
     }
-    ModDevice::LastDeviceResult = result;
     return result;
 }
 

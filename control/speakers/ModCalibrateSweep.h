@@ -34,8 +34,8 @@ constexpr uint8_t SweepStatusSubCode = 1;
 constexpr int RecordingPiece = 384;   // bytes per 0x32 reply, over either link
 constexpr int StatusFailed = 1;
 
-// Command 0x30 [0, samples as 24 bits big-endian, output, level, mode, 0]: 0 or -1 (also in
-// LastDeviceResult). mode 0 calibrates, 1 verifies.
+// Command 0x30 [0, samples as 24 bits big-endian, output, level, mode, 0]: 0 or -1. mode 0
+// calibrates, 1 verifies.
 int16_t PlaySweepCommand(int16_t device, int16_t output, int32_t samples, uint8_t level, uint8_t mode);
 // Recorded samples (reply bytes 4..6), 0 while playing or recording, StatusFailed on failure.
 int32_t PollSweepStatus(int16_t device, int16_t output);

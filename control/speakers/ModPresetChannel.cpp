@@ -79,7 +79,7 @@ void CopyFields(int16_t device, int a, int b, std::initializer_list<int> offsets
 
 void Command(int16_t device, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0)
 {
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, code, p1, p2);
+    ModRxTx::RxTxCommand(device, code, p1, p2);
 }
 
 void ApplyDriveAndSpeaker(int16_t device, int a, int b)
@@ -195,7 +195,7 @@ void SaveChannelPreset(int16_t device, int16_t channel)
                         QStringLiteral("Save Preset"));
         return;
     }
-    ModDevice::LastDeviceResult = ModVar::WriteParamField(device, ParamField::OutputPresetInfo, int16_t(o));
+    ModVar::WriteParamField(device, ParamField::OutputPresetInfo, int16_t(o));
     ShowChannelPresetName(device, channel);
 }
 
@@ -345,7 +345,7 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
         for (int t = 0; t < DeviceStateRecord::TapsPerChannel; ++t)
             state.Tap(targetChannel, t) = ModPrograms::LoadingFirTaps[size_t(t * 16 + presetChannel)];
         ModVar::UpdateFirResponse(device, targetChannel);
-        ModDevice::LastDeviceResult = ModVar::WriteFir(device, targetChannel);
+        ModVar::WriteFir(device, targetChannel);
         CopyFields(device, a, b, {PF::FirType, PF::OutputFirLpFreq, PF::OutputFirLpFreq + 8, PF::OutputFirHpFreq,
                                   PF::OutputFirHpFreq + 8, PF::FirAttenuation, PF::FirWindow});
         break;

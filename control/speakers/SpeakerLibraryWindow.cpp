@@ -255,7 +255,7 @@ bool SpeakerLibraryWindow::ConfirmSpeakerDelete(int16_t device, int entry)
         if (liveUses)
             ChannelToolbar::RecallFactoryProgram(device);
         for (const int p : programs) {
-            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdFactoryProgram, uint8_t(p + 1));
+            ModRxTx::RxTxCommand(device, CmdFactoryProgram, uint8_t(p + 1));
             std::fill_n(table[size_t(p)].begin(), count, uint8_t(0));
             state.StoredProgramNames[size_t(p)] = QStringLiteral("FACTORY PRESET");
         }

@@ -53,7 +53,7 @@ QString SourceName(int code)
 
 void SendGain(int16_t d, int k)
 {
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, kCmdGain, 5, uint8_t(k), I(d, kGainByte + k));
+    ModRxTx::RxTxCommand(d, kCmdGain, 5, uint8_t(k), I(d, kGainByte + k));
 }
 
 void LinkGain(int16_t d, int k)
@@ -196,7 +196,7 @@ void ToggleEnable(int16_t d)
     I(d, kEnableByte) = Enabled(d) ? 0 : 1;
     Shown(d);
     ModFunc::ShowAutoswitch(d);
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, kCmdEnable, I(d, kEnableByte));
+    ModRxTx::RxTxCommand(d, kCmdEnable, I(d, kEnableByte));
 }
 
 void RefreshFormAutoSwitch(int16_t device)

@@ -16,8 +16,7 @@ enum class Exchanged { Ok, Refused, Failed };
 // device on line: the check simply tries again on the next tick.
 Exchanged Exchange(int16_t device, uint8_t step, uint8_t selection = 0)
 {
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(device, CmdLoadCheck, step, selection);
-    if (ModDevice::LastDeviceResult == 0)
+    if (ModRxTx::RxTxCommand(device, CmdLoadCheck, step, selection) == 0)
         return Exchanged::Ok;
     return ModVar::DeviceConn[size_t(device)].OnLine != 0 ? Exchanged::Refused : Exchanged::Failed;
 }

@@ -406,7 +406,7 @@ void SendChannelMute(int16_t d, int c)
     if (!ValidDevice(d) || c < 0 || c > 15)
         return;
     const int state = MuteState(d, c);
-    ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, kCmdMute, c < 8 ? 0 : 1, uint8_t(c < 8 ? c : c - 8), uint8_t(state));
+    ModRxTx::RxTxCommand(d, kCmdMute, c < 8 ? 0 : 1, uint8_t(c < 8 ? c : c - 8), uint8_t(state));
     RefreshMeterMute(d, c);
     RefreshMuteViews(d, c, state);
 }
@@ -427,7 +427,7 @@ void SendLinkedChannelMutes(int16_t d, int c)
     auto apply = [&](int m) {
         const int channel = side == 0 ? m : m + 8;
         SetMuteBit(d, channel, state);
-        ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(d, kCmdMute, uint8_t(side), uint8_t(m), uint8_t(state));
+        ModRxTx::RxTxCommand(d, kCmdMute, uint8_t(side), uint8_t(m), uint8_t(state));
         RefreshMeterMute(d, channel);
         RefreshMuteViews(d, channel, state);
     };

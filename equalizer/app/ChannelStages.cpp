@@ -69,7 +69,6 @@ bool SwitchStage(Stage stage, int newBit)
     do {
         sent = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte, int16_t(command), 0,
                                        int16_t(newBit));
-        RxTx::LastDeviceResult = sent ? -1 : 0;
     } while (!sent && TryAgain(failed));
     if (!sent) {
         byte = before;
@@ -175,7 +174,6 @@ void UCBtnByp_Click(int index)
         RxTx::ChannelLockState = 0;
         read = RxTx::SendBridgeCommand(ModMain::AeqDeviceIndex, ModMain::DeviceIdByte,
                                        int16_t(BridgeCommand::LockState), 0, ModMain::AeqChannel);
-        RxTx::LastDeviceResult = read ? -1 : 0;
         if (read || !TryAgain(QStringLiteral("The lock state of the channel could not be read.")))
             break;
     }

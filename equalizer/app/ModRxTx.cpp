@@ -197,7 +197,6 @@ void Reset()
     RxReplyBuffer.fill(0);
     BridgePayload.fill(0);
     ChannelLockState = 0;
-    LastDeviceResult = 0;
     LastFailure = Failure::None;
     LastBridgeCode = 0;
 }

@@ -25,9 +25,6 @@ inline std::array<uint8_t, TxDataSize> TxDataBuffer{};     // data of relayed co
 inline std::array<uint8_t, RxReplySize> RxReplyBuffer{};   // the amplifier's reply to the last relay
 inline std::array<uint8_t, PayloadSize> BridgePayload{};   // bands (33) and taps (34) to send
 inline int16_t ChannelLockState = 0;                       // status byte of the last answer to 36
-// The result callers keep of their last request: 0 / -1 from a relay, -1 (true) / 0 from a
-// bridge command.
-inline int16_t LastDeviceResult = 0;
 
 // Why the last request failed, for the message the caller shows.
 enum class Failure {

@@ -86,7 +86,7 @@ void StartAEQ()
     PageSelection::ShowPageButtons();
     PageSelection::SelectPage(0);
     DesignPage::ShowGeometryImages(0);
-    Eqorra::ModRxTx::LastDeviceResult = MeasurePage::LoadLastIr() ? -1 : 0;
+    MeasurePage::LoadLastIr();
     WindowLifecycle::StartMouseTimer();
     if (WizTunoraView* view = View())
         view->SetTitle(TitleCaption());

@@ -64,6 +64,7 @@ TEST_F(MainTick, PollsWithTheStatusCommandAndDrawsWhatTheReplyReports)
 
     SeenChannelWindow window;
 
+    const uint32_t failedBefore = ModRxTx::FailedCommandCount();
     EXPECT_EQ(ModMainTick::TimerVuMeterTimer(), 100);
     const std::vector<Level> levels = Levels();
     std::vector<std::tuple<int, QString, uint32_t>> temperatures;
@@ -77,7 +78,7 @@ TEST_F(MainTick, PollsWithTheStatusCommandAndDrawsWhatTheReplyReports)
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].toHex(), ShortFrame(27).toHex());
     EXPECT_EQ(ModRxTx::StatusReplies[1], dev.amp->With([](auto& s) { return s.status; }));
-    EXPECT_EQ(ModDevice::LastDeviceResult, 0);
+    EXPECT_EQ(ModRxTx::FailedCommandCount(), failedBefore);
 
     ASSERT_EQ(levels.size(), 8u);   // model 37: four inputs and four outputs
     EXPECT_EQ(levels[0], Level(1, 0, 15, 1, 0));
@@ -106,11 +107,12 @@ TEST_F(MainTick, FailedPollShowsTheDeviceOfflineWithNeutralValuesInTheSamePass)
     Dialogs::Scripted boxes;
     SeenChannelWindow window;
 
+    const uint32_t failedBefore = ModRxTx::FailedCommandCount();
     ModMainTick::TimerVuMeterTimer();
     const auto statusTexts = StatusTexts(window);
 
     EXPECT_EQ(ModVar::DeviceConn[1].OnLine, 0);
-    EXPECT_EQ(ModDevice::LastDeviceResult, -1);
+    EXPECT_EQ(ModRxTx::FailedCommandCount(), failedBefore + 1);
     EXPECT_EQ(boxes.texts(), QStringList{" The system will close the communication with this device"});
     ASSERT_EQ(statusTexts.size(), 1u);
     EXPECT_EQ(statusTexts[0], std::make_pair(QString("OFF-LINE"), uint32_t(0xE0E0E0)));

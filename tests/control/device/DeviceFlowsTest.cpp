@@ -28,7 +28,7 @@ protected:
     void DisconnectAll()
     {
         for (int16_t slot = 1; slot <= 3; ++slot) {
-            ModDevice::LastDeviceResult = ModRxTx::RxTxCommand(slot, CmdEndSession);
+            ModRxTx::RxTxCommand(slot, CmdEndSession);
             if (Conn(slot).LinkKind != 0)
                 h.Tcp().Disconnect(slot);
             else

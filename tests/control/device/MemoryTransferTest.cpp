@@ -77,8 +77,9 @@ protected:
     void Connect(int16_t slot, Emulator::Amplifier& amp)
     {
         ModCommon::UniqueIdBytes[size_t(slot)] = UniqueId(amp);
+        const uint32_t failedBefore = ModRxTx::FailedCommandCount();
         ModCommon::TimeCheckByte[size_t(slot)] = uint8_t(ModVar::SendTimeCheck(slot) & 0xFF);
-        ASSERT_EQ(ModDevice::LastDeviceResult, 0);
+        ASSERT_EQ(ModRxTx::FailedCommandCount(), failedBefore);
     }
 
     EmulatorHarness h;
@@ -90,8 +91,9 @@ TEST_F(MemoryTransfer, ReadsInPiecesOf384)
     const QByteArray stored = Pattern(1000, 3);
     dev.amp->WriteMemory(0x100000, stored);
 
-    EXPECT_EQ(ModVar::ReadBlockChunked(1, 0x100000, 1000), stored);
-    EXPECT_EQ(ModDevice::LastDeviceResult, 0);
+    int16_t result = -1;
+    EXPECT_EQ(ModVar::ReadBlockChunked(1, 0x100000, 1000, &result), stored);
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(Pieces(BlockFrames(*dev.amp, 20)),
               (std::vector<std::pair<int, int>>{{0x100000, 384}, {0x100180, 384}, {0x100300, 232}}));
 
@@ -112,8 +114,9 @@ TEST_F(MemoryTransfer, AFailedReadPieceEndsTheReadWithZerosAfterIt)
         reply.replace(4, frame.blockLength(), amp.memory.Read(frame.blockAddress(), frame.blockLength()));
         return reply;
     });
-    const QByteArray got = ModVar::ReadBlockChunked(1, 0x100000, 1000);
-    EXPECT_EQ(ModDevice::LastDeviceResult, -1);
+    int16_t result = 0;
+    const QByteArray got = ModVar::ReadBlockChunked(1, 0x100000, 1000, &result);
+    EXPECT_EQ(result, -1);
     EXPECT_EQ(got.left(384), Pattern(1000, 1).left(384));
     EXPECT_EQ(got.mid(384), QByteArray(616, '\0'));
     EXPECT_EQ(frames, 2);
@@ -242,8 +245,9 @@ TEST_F(MemoryTransfer, ConnectCheckAgreesWithTheAmplifier)
 {
     auto& dev = h.AddLan(1, 35);
     ModCommon::UniqueIdBytes[1] = UniqueId(*dev.amp);
+    const uint32_t failedBefore = ModRxTx::FailedCommandCount();
     const int16_t value = ModVar::SendTimeCheck(1);
-    EXPECT_EQ(ModDevice::LastDeviceResult, 0);
+    EXPECT_EQ(ModRxTx::FailedCommandCount(), failedBefore);
     EXPECT_EQ(uint8_t(uint16_t(value) >> 8), ModRxTx::DeviceAddress[1]);
     const auto frames = dev.amp->Frames();
     ASSERT_EQ(frames.size(), 1u);
@@ -258,9 +262,18 @@ TEST_F(MemoryTransfer, AnOffLineDeviceIsNeitherReadNorChanged)
     ModVar::DeviceConn[1].OnLine = 0;
     ModVar::InfoImages[1].fill(0x42);
     ModVar::DeviceStates[1].Tap(0, 0) = 99;
-    ModVar::ReadInfoBlock(1, 0);
-    EXPECT_EQ(ModDevice::LastDeviceResult, -1);
+    EXPECT_EQ(ModVar::ReadInfoBlock(1, 0), -1);
     EXPECT_EQ(ModVar::InfoImages[1][10], 0x42);
+    int16_t result = 0;
+    EXPECT_EQ(ModVar::ReadBlockChunked(1, 0, 16, &result), QByteArray(16, '\0'));
+    EXPECT_EQ(result, -1);
+    // A slot outside the table is no device: its reads fail.
+    for (const int16_t slot : {int16_t(-1), int16_t(ModVar::DeviceSlots)}) {
+        result = 0;
+        ModVar::ReadBlockChunked(slot, 0, 16, &result);
+        EXPECT_EQ(result, -1) << slot;
+        EXPECT_EQ(ModVar::ReadInfoBlock(slot, 0), -1) << slot;
+    }
     EXPECT_EQ(ModVar::ReadFir(1, 0), 0);
     EXPECT_EQ(ModVar::DeviceStates[1].Tap(0, 0), 99);
     EXPECT_EQ(ModVar::ReadProgramEntry(1, 0), 0);
@@ -271,8 +284,8 @@ TEST_F(MemoryTransfer, AnOffLineDeviceIsNeitherReadNorChanged)
 TEST_F(MemoryTransfer, BlocksAndSingleFieldsGoToTheirAddresses)
 {
     auto& dev = h.AddLan(1, 35);
-    ModVar::ReadInfoBlock(1, 0);
-    ModVar::ReadParamBlock(1, 0);
+    EXPECT_EQ(ModVar::ReadInfoBlock(1, 0), 0);
+    EXPECT_EQ(ModVar::ReadParamBlock(1, 0), 0);
     EXPECT_EQ(Pieces(BlockFrames(*dev.amp, 20)),
               (std::vector<std::pair<int, int>>{{0, 192}, {192, 384}, {576, 384}, {960, 384}, {1344, 384},
                                                 {1728, 384}, {2112, 384}}));
@@ -298,7 +311,6 @@ TEST_F(MemoryTransfer, BlocksAndSingleFieldsGoToTheirAddresses)
 
     ModVar::ParamImages[1][0] = 'X';
     EXPECT_EQ(ModVar::WriteParamBlock(1, 0), -1);
-    EXPECT_EQ(ModDevice::LastDeviceResult, -1);
     EXPECT_EQ(dev.amp->ReadMemory(192, 1), QByteArray("X"));
 }
 

@@ -457,7 +457,6 @@ TEST(ModRxTxSearch, FindsTheAmplifierOnPort5AndStopsThere)
     EXPECT_FALSE(h.Serial().IsOpen());
     EXPECT_EQ(Conn(1).OnLine, 0);
     EXPECT_EQ(ModRxTx::ErrorBoxSuppressFlag, 0);
-    EXPECT_EQ(ModDevice::LastDeviceResult, 0);
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(silent->Recorder().Codes(), (std::vector<uint8_t>{0, 0, 0}));
     ExpectOnlyIdentifies(foreign->Recorder().Codes());

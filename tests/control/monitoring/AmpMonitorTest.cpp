@@ -205,7 +205,7 @@ TEST(AmpMonitor, ResetButtonsSendTheirFrames)
         EXPECT_EQ(uint8_t(f[4]), c.what);
         EXPECT_EQ(uint8_t(f[5]), c.mask);
         EXPECT_EQ(f.mid(6, 6), QByteArray(6, '\0'));
-        EXPECT_EQ(ModDevice::LastDeviceResult, 0);
+        EXPECT_NE(ModVar::DeviceConn[1].OnLine, 0);   // a failed exchange takes the device off-line
     }
 }
 

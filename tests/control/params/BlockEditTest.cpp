@@ -43,6 +43,7 @@ class BlockEditTest : public ParamsTest, public ::testing::WithParamInterface<Ed
 TEST_P(BlockEditTest, StoresAndSendsExactly)
 {
     const EditCase& c = GetParam();
+    const uint32_t failedBefore = ModRxTx::FailedCommandCount();
     c.act(*this);
     for (const ByteCheck& b : c.bytes) {
         const int actual = b.image == 'P' ? P(b.offset) : I(b.offset);
@@ -53,7 +54,7 @@ TEST_P(BlockEditTest, StoresAndSendsExactly)
         const bool expected = std::find(c.presetMarks.begin(), c.presetMarks.end(), o) != c.presetMarks.end();
         EXPECT_EQ(ParamDeps::PresetChanged(Dev, o), expected ? 1 : 0) << "output " << o;
     }
-    EXPECT_EQ(ParamDeps::LastDeviceResult(), 0);
+    EXPECT_EQ(ModRxTx::FailedCommandCount(), failedBefore);   // every command went through
 }
 
 std::string CaseName(const ::testing::TestParamInfo<EditCase>& info)
@@ -342,7 +343,6 @@ const EditCase LinkedCases[] = {
          ModCommon::FwHfLimiter[1] = 0;
          t.Link(1, {0, 1}, 1);
          t.P(1788) = 30;
-         ParamDeps::LastDeviceResult() = 0;
          SendHfLimiter(1, 8);
          SendHfLimiterLinked(1, 8);
      },

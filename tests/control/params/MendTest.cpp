@@ -135,16 +135,18 @@ TEST_F(ParamsTest, GroupResetBypassesTheBandsOfEveryMember)
     EXPECT_EQ(Received().size(), 2u);
 }
 
-TEST_F(ParamsTest, FailedEditOfALinkedChannelKeepsTheFailure)
+TEST_F(ParamsTest, FailedEditOfALinkedChannelStillStoresTheLinkedChannels)
 {
     harness.SetTimeoutScale(0.01);
     Link(1, {0, 1, 2}, 1);
     amp->SetFaults({.silent = true});
     CW::SetValue(Ctl::Slider1, 8, 121);
+    const uint32_t failedBefore = ModRxTx::FailedCommandCount();
     SendGain(1, 8);
-    EXPECT_EQ(ParamDeps::LastDeviceResult(), -1);
     SendGainLinked(1, 8);
-    EXPECT_EQ(ParamDeps::LastDeviceResult(), -1);
+    // The edited channel's command failed; the linked ones, off-line, were not sent.
+    EXPECT_EQ(ModRxTx::FailedCommandCount(), failedBefore + 1);
+    EXPECT_EQ(ModVar::DeviceConn[1].OnLine, 0);
     // The linked outputs are still stored, though the device is now off-line.
     EXPECT_EQ(P(937), 120);
     EXPECT_EQ(P(938), 120);

@@ -156,9 +156,8 @@ TEST_F(SpeakerDevice, AFailedReadKeepsThePreviousCopyAndSendsNoMore)
     amp().SetHandler(20, [&reads, builtin](Emulator::AmpState& s, const Emulator::Frame& f) -> std::optional<QByteArray> {
         return ++reads == 2 ? std::nullopt : builtin(s, f);
     });
-    ModCalibrate::ReadSpeakerLibrary(Slot);
+    EXPECT_EQ(ModCalibrate::ReadSpeakerLibrary(Slot), -1);
     EXPECT_EQ(ModVar::DeviceConn[Slot].OnLine, 0);
-    EXPECT_EQ(ModDevice::LastDeviceResult, -1);
     EXPECT_EQ(lib.Records, records);
     EXPECT_EQ(lib.Names[1], "WOOFER 15");
 

@@ -232,7 +232,6 @@ TEST_F(EqorraBridgeTest, EnableButtonThatFailsRestoresItsBitAndLookAndSaysWhy)
     EXPECT_EQ(view.stages.back().status, 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains("IIR could not be switched"));
-    EXPECT_EQ(RxTx::LastDeviceResult, 0);
 
     // open again; with the link on, the FIR click switches both stages, FIR first
     ModVar::DeviceConn[Dev].EditorOpen = -1;

@@ -232,3 +232,58 @@ TEST(CalibrationEngineTest, AFlatSystemReadsFlatAndAtItsLevelFromTheLowEnd)
     const std::vector<double> recording{1.0, 0.5}, silent(64, 0.0);
     EXPECT_EQ(CalibrationEngine::ImpulseResponse(recording, silent, plan), std::vector<double>{0.0});
 }
+
+// The results speak 96 kHz all the way up: a system whose one-pole low-pass is -4.25 dB at
+// 20 kHz reads that curve on the delivered axis, and a correction fades out above the FIR's
+// upper frequency as given in Hz (flat to the target below it, back on the response above it).
+TEST(CalibrationEngineTest, ResponsesAndTheFirTopAreInRealHertz)
+{
+    const Sweep::Plan plan = CalibrationSweeps::FullRangePlan();
+    const auto sweep = CalibrationSweeps::StoredSweep(plan);
+    const auto inverse = Quantized(CalibrationSweeps::StoredInverse(sweep, plan));
+    std::vector<double> recording(sweep.size() + Rate / 10, 0.0);
+    double state = 0;
+    for (size_t i = 0; i < sweep.size(); ++i) {
+        state += 0.6 * (sweep[i] - state);
+        recording[i + DelaySamples] = state;
+    }
+    const auto onePoleDb = [](double hz) {
+        return 20 * std::log10(0.6 / std::abs(1.0 - 0.4 * std::polar(1.0, -2 * Pi * hz / Rate)));
+    };
+
+    CalibrationEngine engine;
+    auto settings = CalibrationSettings();
+    FirSettings fir;
+    fir.SetUpperFrequency(18000.0);
+    fir.SetTaps(480);
+    fir.SetLatency(1.0);
+    settings.AttachFir(fir);
+    CorrectionSettings magnitude, phase;
+    magnitude.SetEnabled(true);
+    magnitude.SetAutoRange(false);
+    magnitude.SetMinFrequency(100.0);
+    magnitude.SetMaxFrequency(38000.0);
+    phase.SetEnabled(false);
+    settings.AttachMagnitudeCorrection(magnitude);
+    settings.AttachPhaseCorrection(phase);
+    engine.ApplySettings(settings);
+    ASSERT_EQ(engine.SetIr(Quantized(recording), inverse, plan), 0);
+    ASSERT_TRUE(WaitForCorrection(engine));
+
+    const auto& f = engine.DesignFreqLin();
+    const auto at = [&](const std::vector<double>& v, double hz) {
+        const size_t i = size_t(std::lower_bound(f.begin(), f.end(), hz) - f.begin());
+        return std::pair{f[i], v.at(i)};
+    };
+    for (double hz : {1000.0, 15000.0, 20000.0, 25000.0, 30000.0, 40000.0}) {
+        const auto [x, cut] = at(engine.IrCMagn(), hz);
+        EXPECT_NEAR(cut, onePoleDb(x), 0.1) << x << " Hz, IR-C";
+        EXPECT_NEAR(at(engine.IrCsMagn(), hz).second, onePoleDb(x), 0.1) << x << " Hz, IR-CS";
+    }
+    // the FIR's fade runs over half an octave above 18 kHz: to 25.5 kHz
+    for (double hz : {1000.0, 10000.0, 15000.0})
+        EXPECT_NEAR(at(engine.IrCsEqMagn(), hz).second, at(engine.TargetMagn(), hz).second, 0.3) << hz << " Hz, equalized";
+    for (double hz : {26000.0, 30000.0})
+        EXPECT_NEAR(at(engine.IrCsEqMagn(), hz).second, at(engine.IrCsMagn(), hz).second, 0.2) << hz << " Hz, equalized";
+    engine.Close();
+}

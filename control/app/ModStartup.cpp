@@ -8,7 +8,6 @@
 #include "control/app/ModMainMenus.h"
 #include "control/app/ModMainTick.h"
 #include "control/plots/ModImportFdt.h"
-#include "equalizer/support/ModAEQCommon.h"
 #include "control/response/ModGraph.h"
 #include "control/app/ModOutputUnit.h"
 #include "control/app/PopupMenus.h"
@@ -74,7 +73,6 @@ LoadResult MDIFormLoad()
     PopupMenus::CreatePeqAndSourceMenus();
     ModVar::InitInfoFieldOffsets();
     ModVar::InitParamFieldOffsets();
-    ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
     if (EqualizerBridgeSetup::InitBridgeServer() == 0)
         return LoadResult::EndSilently;
     ModRxTx::FirAnalysisMath = std::make_unique<FilterMath>();

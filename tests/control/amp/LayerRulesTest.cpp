@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,6 +18,7 @@ struct LayerRule {
     const char* folder;                 // the files checked, below the source tree
     QStringList allowed;                // the only folders their quoted includes may name ...
     QStringList watched;                // ... of these (an empty list watches every folder)
+    bool logicOnly = false;             // windows and controls (Frm*, MDIFrm*, UC*) not checked
 };
 
 // Every offending "file: header"; a folder with no sources is an offence too (a moved tree
@@ -30,6 +32,9 @@ QStringList Offences(const LayerRule& rule)
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         QFile file(files.next());
+        static const QRegularExpression window(QStringLiteral("^(Frm|MDIFrm|UC|frm)"));
+        if (rule.logicOnly && window.match(QFileInfo(file).fileName()).hasMatch())
+            continue;
         if (!file.open(QIODevice::ReadOnly))
             continue;
         ++sources;
@@ -59,15 +64,18 @@ TEST(LayerRulesTest, EachLayerIncludesOnlyWhatItStandsOn)
         {"tools/emulator", {"control/amp/"}, {"control/"}},
         // The platform's widget-free part knows neither program.
         {"platform", {}, {"control/", "equalizer/", "tools/"}},
+        // Only the control program's windows use Eqorra's (its calibration build); its logic,
+        // start-up included, sets nothing of Eqorra's.
+        {"control", {}, {"equalizer/"}, true},
     };
     for (const LayerRule& rule : rules)
-        EXPECT_EQ(Offences(rule).join('\n'), QString()) << rule.folder;
+        EXPECT_EQ(Offences(rule).join('\n').toStdString(), std::string()) << rule.folder;
 }
 
 TEST(LayerRulesTest, TheAmplifierLayerNeedsNoWidgets)
 {
     const LayerRule rule{"control/amp", {}, {"platform/widgets/"}};
-    EXPECT_EQ(Offences(rule).join('\n'), QString());
+    EXPECT_EQ(Offences(rule).join('\n').toStdString(), std::string());
 }
 
 } // namespace

@@ -317,9 +317,9 @@ void MarkGroupMembers(int16_t slot)
             if (group.Member[size_t(s)] == 0)
                 continue;
             if (GroupedBit(slot, s % 8))
-                ModGroup::GroupMemberLock[size_t(s)] = -1;
+                ModGroup::HoldMember(s, true);
             else
-                ModGroup::GroupOutOfStep[size_t(s)] = 0;
+                ModGroup::MarkOutOfStep(s, false);
         }
     }
 }
@@ -335,10 +335,10 @@ bool SyncGroupMember(int16_t slot, GroupRecord& group, int s)
 {
     const int ch = s % 8;
     if (GroupedBit(slot, ch)) {
-        ModGroup::GroupMemberLock[size_t(s)] = -1;
+        ModGroup::HoldMember(s, true);
         return false;
     }
-    ModGroup::GroupMemberLock[size_t(s)] = 0;
+    ModGroup::HoldMember(s, false);
     uint8_t& grouped = InfoByte(slot, InfoField::GroupedChannels);
     grouped = uint8_t(grouped | (1 << ch));
     ModDevice::LastDeviceResult = WriteInfoBytes(slot, InfoFieldAddress(InfoField::GroupedChannels), {grouped});

@@ -131,8 +131,7 @@ void ApplyDeviceSection(int16_t d, DeviceListFile::DeviceSection& section, Kind 
     ModVar::DecodeParamBlock(d, 1);
 
     if (ModVar::DeviceConn[s].Listed != 0) {
-        ModVar::InfoImages[s] = ModVar::InfoCompare;
-        ModVar::ParamImages[s] = ModVar::ParamCompare;
+        ModVar::TakeCompareImages(d);
         ModVar::DeviceStates[s] = std::move(section.state);
         ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
         ModImportFdt::ImportedResponses[s] = std::move(section.imported);
@@ -152,8 +151,7 @@ void ApplyGroups(Content& content)
         ModGroup::GroupWindowTop[g] = content.groups[g]->top;
         ModGroup::GroupWindowLeft[g] = content.groups[g]->left;
     }
-    ModMonitor::MeterWindowWidth = content.meterWidth;
-    ModMonitor::MeterWindowHeight = content.meterHeight;
+    ModMonitor::KeepMeterWindowSize(content.meterWidth, content.meterHeight);
 }
 
 // Listed devices start logged out, with no session, and with their FIR curves recomputed.
@@ -248,7 +246,6 @@ QStringList TearDown()
         monitoring[size_t(d)].Enabled = 0;
     if (ModMonitoring::MonitoringWindowOpen != 0) {
         ModMonitoring::CloseMonitorWindow();
-        ModMonitoring::MonitoringWindowOpen = 0;
     }
 
     QStringList unanswered;
@@ -378,7 +375,7 @@ int16_t SaveProject()
     const auto choice = Dialogs::FileDialog({true, QString(), ModCommon::LastFolder, ProjectFilter, QString()});
     if (!choice)
         return 0;
-    ModCommon::LastFolder = FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
 
     QStringList failures;
     if (WriteOwnerOnly(choice->fullPath, DeviceListFile::Write(Kind::Project, SpeakerBlock()), failures))
@@ -392,7 +389,7 @@ int16_t OpenProject()
     const auto choice = Dialogs::FileDialog({false, QString(), ModCommon::LastFolder, ProjectFilter, QString()});
     if (!choice)
         return 0;
-    ModCommon::LastFolder = FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     SetBusy(true);
 
     // The whole file is checked before anything of the old list is touched.
@@ -441,7 +438,7 @@ int16_t AskBackupFileToSave()
     if (!choice)
         return 0;
     BackupFilePath = choice->fullPath;
-    ModCommon::LastFolder = FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     return -1;
 }
 
@@ -451,7 +448,7 @@ QString AskBackupFileToOpen(int16_t& slot)
     if (!choice)
         return QString();
     BackupFilePath = choice->fullPath;
-    ModCommon::LastFolder = FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
 
     int16_t first = 0;
     QFile file(choice->fullPath);

@@ -87,6 +87,15 @@ void EncodeParamBlock(int16_t slot, int16_t fromCompare)
     ParamBlock::Encode(ParamWork.data(), BlockBuffer.data());
 }
 
+void StoreInfoImage(int16_t slot, const InfoImage& info) { InfoImages[size_t(slot)] = info; }
+void StoreParamImage(int16_t slot, const ParamImage& param) { ParamImages[size_t(slot)] = param; }
+
+void TakeCompareImages(int16_t slot)
+{
+    StoreInfoImage(slot, InfoCompare);
+    StoreParamImage(slot, ParamCompare);
+}
+
 void InitInfoFieldOffsets() { BlockLayout::WalkOffsets(InfoBlock::Layout, InfoFieldOffsets); }
 void InitParamFieldOffsets() { BlockLayout::WalkOffsets(ParamBlock::Layout, ParamFieldOffsets); }
 

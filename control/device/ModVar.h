@@ -97,6 +97,11 @@ void EncodeInfoBlock(int16_t slot, int16_t fromCompare);
 // The slot's firmware (ModDevice::FwParamTail) decides whether the tail is taken.
 void DecodeParamBlock(int16_t slot, int16_t toCompare);
 void EncodeParamBlock(int16_t slot, int16_t fromCompare);
+// A whole image (restored, loaded, built or handed back by the equalizer) becomes the slot's.
+void StoreInfoImage(int16_t slot, const InfoImage& info);
+void StoreParamImage(int16_t slot, const ParamImage& param);
+// The two blocks just decoded into InfoCompare / ParamCompare become the slot's images.
+void TakeCompareImages(int16_t slot);
 
 void InitInfoFieldOffsets();
 void InitParamFieldOffsets();

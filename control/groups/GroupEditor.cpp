@@ -72,7 +72,7 @@ void Loaded(int16_t g, int32_t handle)
 {
     if (!Valid(g))
         return;
-    ModGroup::CurrentEditorGroup = g;
+    ModGroup::EditorEventFrom(g);
     Record(g).EditorHandle = handle;
     ModEditGroup::EditorState& e = State(g);
     e.zoom = 1;
@@ -89,7 +89,7 @@ void InitFrom(int16_t g)
     if (!Valid(g))
         return;
     GroupRecord& r = Record(g);
-    ModGroup::CurrentEditorGroup = g;
+    ModGroup::EditorEventFrom(g);
     r.EditorOpen = -1;
     ModEditGroup::EditorLoading = -1;
     ModEditGroup::EditorState& e = State(g);
@@ -469,7 +469,7 @@ void PointPressed(int16_t g, int k)
 {
     if (!ValidFilter(g, k))
         return;
-    ModGroup::CurrentEditorGroup = g;
+    ModGroup::EditorEventFrom(g);
     HeldPoint[size_t(g)] = int16_t(k);
     const ModEditGroup::FilterColumn& f = Column(g, k);
     ReadoutText[size_t(g)] = QStringLiteral("Freq=") + f.freqText + QStringLiteral("Hz; Gain=") + f.gainText + QStringLiteral("dB");

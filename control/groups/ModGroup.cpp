@@ -298,6 +298,12 @@ void GestVuMeterGroup(int group, int firstSlot, int c, int16_t level, int clip, 
     GroupWindowModel::ShowMeter(int16_t(group), firstSlot + c, level, clip != 0, limit != 0);
 }
 
+void HoldMember(int s, bool held) { GroupMemberLock[size_t(s)] = held ? -1 : 0; }
+void MarkOutOfStep(int s, bool outOfStep) { GroupOutOfStep[size_t(s)] = outOfStep ? -1 : 0; }
+
+void EditorEventFrom(int16_t g) { CurrentEditorGroup = g; }
+void WindowEventFrom(int16_t g) { CurrentGroupWindow = g; }
+
 void Reset()
 {
     for (GroupRecord& group : Groups)

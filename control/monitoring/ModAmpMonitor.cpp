@@ -134,7 +134,7 @@ void Load()
     ModMonitoring::ResizePlotData(1);
     std::fill(ModMonitoring::LogTimes.begin(), ModMonitoring::LogTimes.end(), 0.0f);
     Window.Call(&View::ShowValues, ClearedTexts());
-    ModMonitoring::MonitoringWindowOpen = -1;
+    ModMonitoring::MonitoringWindowOpened();
     for (int16_t d = FirstSlot; d <= LastSlot; ++d)
         if (Listed(d))
             AddRowOf(d);
@@ -154,7 +154,7 @@ void Load()
 
 void Unload()
 {
-    ModMonitoring::MonitoringWindowOpen = 0;
+    ModMonitoring::MonitoringWindowClosed();
 }
 
 void PrintMonitoring(int16_t d)
@@ -221,8 +221,7 @@ void RemoveDevice(int16_t d)
         if (s != d && Listed(s))
             other = s;
     if (other == 0) {
-        Window.Call(&View::CloseWindow);
-        ModMonitoring::MonitoringWindowOpen = 0;
+        ModMonitoring::CloseMonitorWindow();
         return;
     }
     if (d == ModMonitoring::MonitorDevice) {
@@ -279,21 +278,11 @@ void ViewClick()
     const QString uniqueId = ValidSlot(d) ? Conn(d).UniqueId : QString();
     bool show = true;
     if (ModFileLog::LoadDeviceLogs(model, uniqueId)) {
-        ModFileLog::CurrentLogInfo.Name.clear();
-        ModFileLog::BuildSessionRanges();
-        ModFileLog::PlotSourceLive = 1;
+        ModFileLog::PlotDeviceLogs();
     } else if (Dialogs::MsgBox(QStringLiteral("Log file not found.\r\nDo you want to continue?"), Dialogs::YesNo,
                                QStringLiteral("View Plot")) == Dialogs::Yes) {
         ModMonitoring::ResetMonitoringPlotScales();
-        ModFileLog::LogFileInfo& info = ModFileLog::CurrentLogInfo;
-        info = ModFileLog::LogFileInfo{};
-        info.ModelName = ValidSlot(d) ? Conn(d).DeviceName : QString();
-        info.UniqueId = uniqueId;
-        info.Year = QStringLiteral("2024");
-        info.Month = info.Day = QStringLiteral("01");
-        info.Hour = info.Minute = info.Second = QStringLiteral("00");
-        ModFileLog::PlotSourceLive = 0;
-        ModFileLog::SessionStartTimes.assign(1, 0.0f);
+        ModFileLog::PlotWithoutLog(ValidSlot(d) ? Conn(d).DeviceName : QString(), uniqueId);
     } else {
         show = false;
     }

@@ -147,10 +147,13 @@ int16_t SendMonitoringReset(int16_t device, uint8_t what);
 void PrintMonitoring(int16_t device);
 // The four channel status bytes' temperatures in the monitoring window.
 void PrintMonitoringTemperature(int16_t device, const std::array<uint8_t, 4>& status);
-// The monitoring window shown, or brought to the front; unloaded (the caller clears
-// MonitoringWindowOpen).
+// The monitoring window shown, or brought to the front; unloaded (it counts as closed from then
+// on).
 void ShowMonitorWindow();
 void CloseMonitorWindow();
+// The window's load and unload: MonitoringWindowOpen -1 while it is open.
+void MonitoringWindowOpened();
+void MonitoringWindowClosed();
 // FrmAmpMonitor.AddnewDevice: the device added to the window's device list; and taken out of it
 // (another device shown, or the window closed when none is left).
 void AddnewDevice(int16_t device);

@@ -157,7 +157,7 @@ bool LoadExternalIr()
     const auto choice = Dialogs::FileDialog(request);
     if (!choice)
         return false;
-    ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     if (ModFunc::CheckFileName(choice->fileName.left(std::max<qsizetype>(0, choice->fileName.size() - 4)), 0) != -1)
         return false;
     QFile file(choice->fullPath);

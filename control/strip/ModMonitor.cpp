@@ -74,15 +74,29 @@ void ShowMeterWindow()
                         QStringLiteral("VuMeter Monitor"));
         return;
     }
-    MeterWindowWidth = std::max(MeterWindowWidth, 4000.0f);
-    MeterWindowHeight = std::max(MeterWindowHeight, 3000.0f);
-    MeterWindowOpen = -1;
+    MeterWindowOpening();
     MainWindow::Window.Call(&MainWindow::View::ShowMeterWindow);
 }
 
 void CloseMeterWindow()
 {
     MeterWindow.Call(&MeterView::CloseWindow);
+    MeterWindowClosed();
+}
+
+void MeterWindowOpening()
+{
+    MeterWindowWidth = std::max(MeterWindowWidth, 4000.0f);
+    MeterWindowHeight = std::max(MeterWindowHeight, 3000.0f);
+    MeterWindowOpen = -1;
+}
+
+void MeterWindowClosed() { MeterWindowOpen = 0; }
+
+void KeepMeterWindowSize(float width, float height)
+{
+    MeterWindowWidth = width;
+    MeterWindowHeight = height;
 }
 
 void LoadWindow()

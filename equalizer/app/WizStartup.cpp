@@ -75,13 +75,10 @@ void PrepareTablesAndMenus()
 void StartAEQ()
 {
     DesignPage::LoadWorkspace();
-    ModAEQSession::CurrentSession = 0;
+    ModAEQSession::SelectSession(0);
     ModAEQSession::LoadSessionList();
-    if (ModAEQProject::LoadSessionTmp() && ModAEQSession::LastSession() >= 0) {
-        const qsizetype stored = ModAEQSession::SessionNames.indexOf(ModAEQProject::StoredSessionName);
-        if (stored >= 0)
-            ModAEQSession::CurrentSession = int32_t(stored);
-    }
+    if (ModAEQProject::LoadSessionTmp() && ModAEQSession::LastSession() >= 0)
+        ModAEQSession::SelectSessionNamed(ModAEQProject::StoredSessionName);
     ModAEQAsio::LoadAsioDrivers();
     PageSelection::ShowPageButtons();
     PageSelection::SelectPage(0);

@@ -119,10 +119,8 @@ std::optional<QByteArray> ReadSpeakerFile(const QByteArray& bytes)
 void ApplyDeviceSection(int16_t d, DeviceListFile::DeviceSection& section, Kind kind)
 {
     const auto s = size_t(d);
-    ModVar::DeviceConn[s] = section.conn;
-    ModVar::DeviceConn[s].SlotIndex = d;
-    ModMonitor::MeterTapIn[s] = section.meterTapIn;
-    ModMonitor::MeterTapOut[s] = section.meterTapOut;
+    ModVar::TakeConnRecord(d, section.conn);
+    ModMonitor::KeepMeterTaps(d, section.meterTapIn, section.meterTapOut);
 
     const auto* plain = reinterpret_cast<const uint8_t*>(section.blocks.constData());
     std::copy_n(plain, ModVar::InfoBlockSize, ModVar::BlockBuffer.begin());
@@ -134,9 +132,7 @@ void ApplyDeviceSection(int16_t d, DeviceListFile::DeviceSection& section, Kind 
         ModVar::TakeCompareImages(d);
         ModVar::DeviceStates[s] = std::move(section.state);
         ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
-        ModImportFdt::ImportedResponses[s] = std::move(section.imported);
-        ModImportFdt::ImportedMagnitude[s] = std::move(section.magnitude);
-        ModImportFdt::ImportedPhase[s] = std::move(section.phase);
+        ModImportFdt::TakeImported(d, std::move(section.imported), std::move(section.magnitude), std::move(section.phase));
     }
     // A restored device holds no channel in a group until it is connected again.
     if (kind == Kind::Session)
@@ -146,11 +142,8 @@ void ApplyDeviceSection(int16_t d, DeviceListFile::DeviceSection& section, Kind 
 
 void ApplyGroups(Content& content)
 {
-    for (size_t g = 0; g < content.groups.size(); ++g) {
-        ModGroup::Groups[g] = std::move(content.groups[g]->record);
-        ModGroup::GroupWindowTop[g] = content.groups[g]->top;
-        ModGroup::GroupWindowLeft[g] = content.groups[g]->left;
-    }
+    for (size_t g = 0; g < content.groups.size(); ++g)
+        ModGroup::TakeGroup(int16_t(g), std::move(content.groups[g]->record), content.groups[g]->top, content.groups[g]->left);
     ModMonitor::KeepMeterWindowSize(content.meterWidth, content.meterHeight);
 }
 

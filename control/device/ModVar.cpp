@@ -87,6 +87,12 @@ void EncodeParamBlock(int16_t slot, int16_t fromCompare)
     ParamBlock::Encode(ParamWork.data(), BlockBuffer.data());
 }
 
+void TakeConnRecord(int16_t slot, const DeviceConnRecord& record)
+{
+    DeviceConn[size_t(slot)] = record;
+    DeviceConn[size_t(slot)].SlotIndex = slot;
+}
+
 void StoreInfoImage(int16_t slot, const InfoImage& info) { InfoImages[size_t(slot)] = info; }
 void StoreParamImage(int16_t slot, const ParamImage& param) { ParamImages[size_t(slot)] = param; }
 

@@ -32,6 +32,8 @@ using InfoImage = std::array<uint8_t, InfoBlockSize>;
 using ParamImage = std::array<uint8_t, ParamBlockSize>;
 
 inline std::array<DeviceConnRecord, DeviceSlots> DeviceConn{};
+// A device list (project or session) restores a connection record into slot, which it now names.
+void TakeConnRecord(int16_t slot, const DeviceConnRecord& record);
 inline int16_t UsbComPort = 1;
 
 inline std::array<InfoImage, DeviceSlots> InfoImages{};

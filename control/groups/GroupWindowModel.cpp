@@ -368,8 +368,7 @@ void Moved(int16_t g, float top, float left)
 {
     if (!ValidGroup(g))
         return;
-    ModGroup::GroupWindowTop[size_t(g)] = top;
-    ModGroup::GroupWindowLeft[size_t(g)] = left;
+    ModGroup::KeepGroupWindowPlace(g, top, left);
 }
 
 void Reset()

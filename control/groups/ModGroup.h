@@ -116,6 +116,10 @@ void MarkOutOfStep(int s, bool outOfStep);
 // Last place of each group window (twips); stored after its record in the session files.
 inline std::array<float, GroupCount> GroupWindowTop{};
 inline std::array<float, GroupCount> GroupWindowLeft{};
+// Group g's window was moved to (top, left), in twips.
+void KeepGroupWindowPlace(int16_t g, float top, float left);
+// A project restores group g: its record and its window's last place.
+void TakeGroup(int16_t g, GroupRecord&& record, float top, float left);
 
 // Three words of the group reset and group removal dialogs: 1 resets the PEQ bands (word 0),
 // the gain offset (word 1), the delay offset (word 2) of a member input.

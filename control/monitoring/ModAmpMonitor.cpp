@@ -138,17 +138,16 @@ void Load()
     for (int16_t d = FirstSlot; d <= LastSlot; ++d)
         if (Listed(d))
             AddRowOf(d);
-    int16_t& shown = ModMonitoring::MonitorDevice;
-    if (!Listed(shown)) {
+    if (!Listed(ModMonitoring::MonitorDevice)) {
         for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
             if (Listed(d)) {
-                shown = d;
+                ModMonitoring::ChooseMonitorDevice(d);
                 break;
             }
         }
     }
     Window.Call(&View::RefreshList);
-    Window.Call(&View::SelectRow, shown);
+    Window.Call(&View::SelectRow, ModMonitoring::MonitorDevice);
     PrintDeviceMonitoring();
 }
 
@@ -225,7 +224,7 @@ void RemoveDevice(int16_t d)
         return;
     }
     if (d == ModMonitoring::MonitorDevice) {
-        ModMonitoring::MonitorDevice = other;
+        ModMonitoring::ChooseMonitorDevice(other);
         Window.Call(&View::SelectRow, other);
         PrintDeviceMonitoring();
     }
@@ -238,7 +237,7 @@ void EnableAllClick()
     for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
         if (Listed(d) && !Enabled(d) && Supported(d)) {
             Window.Call(&View::ChangeRow, d, int(FieldEnable), QString(), true);
-            ModMonitoring::MonitoringState[size_t(d)].Enabled = -1;
+            ModMonitoring::SwitchMonitoring(d, true);
         }
     }
 }
@@ -248,7 +247,7 @@ void ChangedEnabled(int16_t slot, bool enabled)
     if (!ValidSlot(slot))
         return;
     if (Supported(slot)) {
-        ModMonitoring::MonitoringState[size_t(slot)].Enabled = enabled ? -1 : 0;
+        ModMonitoring::SwitchMonitoring(slot, enabled);
         return;
     }
     Dialogs::MsgBox(QStringLiteral("the actual firmware device is without monitoring, please update it with the new release"),
@@ -261,7 +260,7 @@ void ChangedSelection(int16_t slot)
 {
     if (!ValidSlot(slot))
         return;
-    ModMonitoring::MonitorDevice = slot;
+    ModMonitoring::ChooseMonitorDevice(slot);
     PrintDeviceMonitoring();
 }
 

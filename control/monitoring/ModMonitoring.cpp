@@ -390,6 +390,8 @@ void CloseMonitorWindow()
 }
 void MonitoringWindowOpened() { MonitoringWindowOpen = -1; }
 void MonitoringWindowClosed() { MonitoringWindowOpen = 0; }
+void ChooseMonitorDevice(int16_t device) { MonitorDevice = device; }
+void SwitchMonitoring(int16_t device, bool enabled) { MonitoringState[size_t(device)].Enabled = enabled ? -1 : 0; }
 void AddnewDevice(int16_t device) { ModAmpMonitor::AddnewDevice(device); }
 void RemoveMonitorDevice(int16_t device) { ModAmpMonitor::RemoveDevice(device); }
 void ShowMonitoringPlot() { MainWindow::Window.Call(&MainWindow::View::ShowMonitoringPlot); }

@@ -154,6 +154,9 @@ void CloseMonitorWindow();
 // The window's load and unload: MonitoringWindowOpen -1 while it is open.
 void MonitoringWindowOpened();
 void MonitoringWindowClosed();
+// The device the monitoring window shows; a device's monitoring switched on or off there.
+void ChooseMonitorDevice(int16_t device);
+void SwitchMonitoring(int16_t device, bool enabled);
 // FrmAmpMonitor.AddnewDevice: the device added to the window's device list; and taken out of it
 // (another device shown, or the window closed when none is left).
 void AddnewDevice(int16_t device);

@@ -335,6 +335,14 @@ void WrapPhaseArray(std::span<float> p)
     }
 }
 
+void TakeImported(int16_t slot, ImportedResponseRecord&& record, DeviceCurves&& magnitude, DeviceCurves&& phase)
+{
+    const auto s = size_t(slot);
+    ImportedResponses[s] = std::move(record);
+    ImportedMagnitude[s] = std::move(magnitude);
+    ImportedPhase[s] = std::move(phase);
+}
+
 void Reset()
 {
     for (int16_t slot = 0; slot < DeviceSlots; ++slot)

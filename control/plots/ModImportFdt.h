@@ -39,6 +39,8 @@ using DeviceCurves = std::array<ImportedCurve, Channels>;
 inline std::array<ImportedResponseRecord, DeviceSlots> ImportedResponses{};
 inline std::array<DeviceCurves, DeviceSlots> ImportedMagnitude{};
 inline std::array<DeviceCurves, DeviceSlots> ImportedPhase{};   // radians
+// A device list (project or session) restores the slot's imported responses and their curves.
+void TakeImported(int16_t slot, ImportedResponseRecord&& record, DeviceCurves&& magnitude, DeviceCurves&& phase);
 
 // The frequency axis of the transfer-function import: bin k of a 65536-point transform at
 // 48 kHz, filled by the main window's load.

@@ -504,6 +504,12 @@ void RefreshMuteViews(int16_t d, int c, int state)
                 ModEditGroup::RefreshMemberMutes(int16_t(g));
 }
 
+void KeepMeterTaps(int16_t slot, int16_t tapIn, int16_t tapOut)
+{
+    MeterTapIn[size_t(slot)] = tapIn;
+    MeterTapOut[size_t(slot)] = tapOut;
+}
+
 void Reset()
 {
     MeterWindowOpen = 0;

@@ -38,6 +38,8 @@ inline std::array<int16_t, DeviceLink::Slots> MeterTapIn{};
 inline std::array<int16_t, DeviceLink::Slots> MeterTapOut{};
 inline float MeterWindowWidth = 0;
 inline float MeterWindowHeight = 0;
+// A device list (project or session) restores the slot's meter tap choices.
+void KeepMeterTaps(int16_t slot, int16_t tapIn, int16_t tapOut);
 
 // ---- What the window shows -------------------------------------------------------------------
 struct SlotPlace {

@@ -60,7 +60,7 @@ void PrepareObjects()
     ModCountry::DetectCommaDecimal();
     ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
     if (!ModAEQProject::LoadAsioTmp())
-        ModAEQAsio::AsioDriverIndex = ModAEQAsio::AsioInputIndex = ModAEQAsio::AsioOutputIndex = -1;
+        ModAEQAsio::TakeChoice(-1, -1, -1);
 }
 
 void PrepareTablesAndMenus()

@@ -126,9 +126,7 @@ void Upload()
         return;
     ModAEQDevice::UploadAeq(ModMain::AeqDeviceIndex, ModMain::AeqChannel, StoredAeq::StoredAeqInfo.correctionType);
     ListenSelection.shown = true;
-    if (ModAEQDevice::UploadCancelled != 0) {
-        ModAEQDevice::UploadCancelled = 0;
-    } else {
+    if (!ModAEQDevice::TakeUploadCancelled()) {
         ListenSelection.inAmplifier = true;
         ModAEQPlotCalcolate::SetLoadedAeq(ListenSelection.session, ListenSelection.entry);
     }

@@ -74,7 +74,7 @@ LoadResult MDIFormLoad()
     PopupMenus::CreatePeqAndSourceMenus();
     ModVar::InitInfoFieldOffsets();
     ModVar::InitParamFieldOffsets();
-    ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
+    ModAEQCommon::MakePointMapper();
     if (EqualizerBridgeSetup::InitBridgeServer() == 0)
         return LoadResult::EndSilently;
     ModRxTx::FirAnalysisMath = std::make_unique<FilterMath>();

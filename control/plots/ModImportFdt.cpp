@@ -188,6 +188,18 @@ bool LoadExternalIr()
     return true;
 }
 
+void ImportWindowOpened()
+{
+    ImportDone = false;
+    ColumnsLoaded = false;
+}
+
+bool ChooseSmoothing(int16_t code)
+{
+    SmoothingCode = code;
+    return SmoothExternalIr(OptionLists::SmoothingFractions[size_t(std::clamp<int>(code, 0, 5))]);
+}
+
 bool SmoothExternalIr(double fraction)
 {
     if (!ColumnsLoaded)

@@ -101,6 +101,11 @@ bool LoadExternalIr();
 // The chain run again on the loaded columns with another fraction; false (the previous result
 // kept) when nothing is loaded or the chain fails.
 bool SmoothExternalIr(double fraction);
+// The import window's load: nothing imported and no columns read yet.
+void ImportWindowOpened();
+// The smoothing chosen in the import window (code 0..5, kept for the run); the loaded columns
+// smoothed again with it.
+bool ChooseSmoothing(int16_t code);
 // The stored curve of a channel prepared for the import window and shown.
 void ShowExternalIr(int16_t device, int16_t channel);
 // The last result stored into the channel, its plot redrawn.

@@ -86,7 +86,7 @@ std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, 
     gAeq = engine.get();
     DesignEngine::Use(std::move(engine));
     if (!ModAEQCommon::PointMapper)
-        ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
+        ModAEQCommon::MakePointMapper();
     QString why;
     WizStartup::LoadTexts(&why);   // the English texts of the installed language file
     window->ApplyWindowTexts();

@@ -58,7 +58,7 @@ void PrepareObjects()
 {
     WarningDialog::WarningDontAsk = 0;
     ModCountry::DetectCommaDecimal();
-    ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
+    ModAEQCommon::MakePointMapper();
     if (!ModAEQProject::LoadAsioTmp())
         ModAEQAsio::TakeChoice(-1, -1, -1);
 }

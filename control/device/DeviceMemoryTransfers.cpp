@@ -91,11 +91,12 @@ int16_t WriteField(int16_t slot, const BlockField& f, int entry, int32_t address
 {
     const int first = entry < 0 ? 0 : entry;
     const int entries = entry < 0 ? f.count : 1;
-    int n = 0;
+    std::vector<uint8_t> bytes;
     for (int i = first; i < first + entries; ++i)
         for (int j = 0; j < f.width; ++j)
-            ModRxTx::TxDataBuffer[size_t(n++)] = image[f.imagePos(i, j)];
-    return WriteFromTxBuffer(slot, address, n);
+            bytes.push_back(image[f.imagePos(i, j)]);
+    ModRxTx::PutTxData(bytes);
+    return WriteFromTxBuffer(slot, address, int32_t(bytes.size()));
 }
 
 } // namespace
@@ -291,8 +292,10 @@ void MendHfLimiterRelease(int16_t slot)
     }
     if (!changed)
         return;
+    std::array<uint8_t, 4> releases{};
     for (int o = 0; o < 4; ++o)
-        ModRxTx::TxDataBuffer[size_t(o)] = ParamByte(slot, ParamField::HfLimiterRelease, o);
+        releases[size_t(o)] = ParamByte(slot, ParamField::HfLimiterRelease, o);
+    ModRxTx::PutTxData(releases);
     ModDevice::LastDeviceResult = WriteFromTxBuffer(slot, ParamFieldAddress(ParamField::HfLimiterRelease), 4);
 }
 

@@ -635,8 +635,7 @@ int16_t ConnectDevice(int16_t slot, int16_t mode)
 void ConnectOk(int16_t mode)
 {
     ConnectResult = NothingRefused;
-    const int16_t connectBusy = ModCommon::ConnectBusy;
-    ModCommon::ConnectBusy = -1;
+    const FlagScope connecting(ModCommon::ConnectBusy);
     if (ModDevice::ConnectFromWindow != -1) {
         bool found = false;
         bool onlyNotFound = true;
@@ -687,7 +686,6 @@ void ConnectOk(int16_t mode)
                 Dialogs::MsgBox(text, Dialogs::Exclamation, CantConnect);
         }
     }
-    ModCommon::ConnectBusy = connectBusy;
 }
 
 void Reset()

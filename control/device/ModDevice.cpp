@@ -202,12 +202,12 @@ int16_t TakeEditorDeviceToOpen()
 void EditorOpensOn(int16_t slot)
 {
     EditorDevice = slot;
-    ModVar::DeviceConn[size_t(slot)].EditorOpen = -1;
+    ModVar::MarkEditorOpen(slot, true);
 }
 
 void EditorLeaves(int16_t slot, bool switching)
 {
-    ModVar::DeviceConn[size_t(slot)].EditorOpen = 0;
+    ModVar::MarkEditorOpen(slot, false);
     EditMark[size_t(slot)] = switching ? 1 : 0;
 }
 

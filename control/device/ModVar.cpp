@@ -93,6 +93,8 @@ void TakeConnRecord(int16_t slot, const DeviceConnRecord& record)
     DeviceConn[size_t(slot)].SlotIndex = slot;
 }
 
+void MarkEditorOpen(int16_t slot, bool open) { DeviceConn[size_t(slot)].EditorOpen = open ? -1 : 0; }
+
 void StoreInfoImage(int16_t slot, const InfoImage& info) { InfoImages[size_t(slot)] = info; }
 void StoreParamImage(int16_t slot, const ParamImage& param) { ParamImages[size_t(slot)] = param; }
 

@@ -34,6 +34,8 @@ using ParamImage = std::array<uint8_t, ParamBlockSize>;
 inline std::array<DeviceConnRecord, DeviceSlots> DeviceConn{};
 // A device list (project or session) restores a connection record into slot, which it now names.
 void TakeConnRecord(int16_t slot, const DeviceConnRecord& record);
+// The channel editor opened on the slot or left it (the record's EditorOpen -1 / 0).
+void MarkEditorOpen(int16_t slot, bool open);
 inline int16_t UsbComPort = 1;
 
 inline std::array<InfoImage, DeviceSlots> InfoImages{};

@@ -78,7 +78,8 @@ void RefreshCaptionLink(int16_t slot) { CaptionLinkText[size_t(slot)] = LinkCapt
 void RefreshCaptionProgram(int16_t slot)
 {
     const int program = (ModVar::InfoByte(slot, InfoField::CurrentProgram) & 127) + 1;
-    CaptionProgramText[size_t(slot)] = QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") + ModVar::ProgramName(slot);
+    CaptionProgramText[size_t(slot)] =
+        QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") + ModVar::ProgramName(slot);
 }
 
 void RememberFolder(const QString& fullPath, const QString& fileName)
@@ -186,7 +187,8 @@ void ValueToBytes(double x, int start)
     // Two's complement of the rounded value, modulo 2^32.
     const double wrapped = std::fmod(r, 4294967296.0);
     const auto word = uint32_t(int64_t(wrapped < 0 ? wrapped + 4294967296.0 : wrapped));
-    ModRxTx::PutValueBytes(start, std::array{uint8_t(word >> 24), uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)});
+    const std::array bytes{uint8_t(word >> 24), uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)};
+    ModRxTx::PutValueBytes(start, bytes);
 }
 
 QByteArray StringToBytes(const QString& text, int n)

@@ -132,7 +132,8 @@ void ApplyDeviceSection(int16_t d, DeviceListFile::DeviceSection& section, Kind 
         ModVar::TakeCompareImages(d);
         ModVar::DeviceStates[s] = std::move(section.state);
         ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
-        ModImportFdt::TakeImported(d, std::move(section.imported), std::move(section.magnitude), std::move(section.phase));
+        ModImportFdt::TakeImported(d, std::move(section.imported), std::move(section.magnitude),
+                                   std::move(section.phase));
     }
     // A restored device holds no channel in a group until it is connected again.
     if (kind == Kind::Session)
@@ -143,7 +144,8 @@ void ApplyDeviceSection(int16_t d, DeviceListFile::DeviceSection& section, Kind 
 void ApplyGroups(Content& content)
 {
     for (size_t g = 0; g < content.groups.size(); ++g)
-        ModGroup::TakeGroup(int16_t(g), std::move(content.groups[g]->record), content.groups[g]->top, content.groups[g]->left);
+        ModGroup::TakeGroup(int16_t(g), std::move(content.groups[g]->record), content.groups[g]->top,
+                            content.groups[g]->left);
     ModMonitor::KeepMeterWindowSize(content.meterWidth, content.meterHeight);
 }
 

@@ -42,8 +42,7 @@ Started Start(const QStringList& words, const QString& programFolder)
                        .arg(QDir::toNativeSeparators(programFolder)),
                    false);
     // the command line's values stand until the snapshot replaces them
-    ModMain::AeqDeviceIndex = line->device;
-    ModMain::BridgePort = line->port;
+    ModMain::TakeCommandLine(*line);
     ModMain::SetAppRoot(*root);
 
     QString why;

@@ -96,8 +96,7 @@ void MarkPresetChanged(int16_t device, int output)
 // write-block command.
 void WriteBlock(int16_t device, int offset, const uint8_t* bytes, int length)
 {
-    for (int i = 0; i < length; ++i)
-        ModRxTx::TxDataBuffer[size_t(i)] = bytes[i];
+    ModRxTx::PutTxData({bytes, size_t(std::max(length, 0))});
     const int address = BlockBase + offset;
     ModRxTx::RxTxCommand(device, CmdWriteBlock, uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address),
                          uint8_t(length >> 8), uint8_t(length));

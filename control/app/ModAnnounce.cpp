@@ -105,8 +105,7 @@ void Connect(int16_t slot)
     const FlagScope connecting(ModCommon::ConnectBusy);
     const FlagScope tickHeld(ModDevice::DeviceBusy);
     const FlagScope modal(ModCommon::ModalBusy);
-    ModDevice::ConnectFromWindow = -1;
-    ModDevice::ConnectTarget = slot;
+    ModDevice::ConnectWindowFor(slot);
     MainWindow::Window.Call(&MainWindow::View::ShowConnect);
 }
 

@@ -146,8 +146,8 @@ bool ApplyWholly(int32_t client, const std::function<bool()>& apply)
                     firChanged.push_back(ch);
                     break;
                 }
-        ModVar::ParamImages[d] = param;
-        ModVar::InfoImages[d] = info;
+        ModVar::StoreParamImage(int16_t(d), param);
+        ModVar::StoreInfoImage(int16_t(d), info);
         ModVar::DeviceStates[d] = *state;
         RedrawFromImages(int16_t(client), firChanged);
     }
@@ -381,9 +381,10 @@ bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame, int16_t&
         return false;
     const int16_t target = Byte(frame, 0);
     if (code == CmdCompressor) {
+        std::array<uint8_t, 9> data{};
         for (int i = 0; i < 9; ++i)
-            ModRxTx::TxDataBuffer[size_t(i)] = Byte(frame, 12 + i);
-        result = ModRxTx::RxTxCommand(target, CmdCompressor);
+            data[size_t(i)] = Byte(frame, 12 + i);
+        result = ModRxTx::RxTxCommandWithData(target, data, CmdCompressor);
     } else {
         result = ModRxTx::RxTxCommand(target, code, Byte(frame, 12), Byte(frame, 13), Byte(frame, 14), Byte(frame, 15),
                                       Byte(frame, 16), Byte(frame, 17), Byte(frame, 18), Byte(frame, 19));

@@ -62,10 +62,9 @@ bool EditorOpenFor(int16_t d)
 
 void ServeFirmwareRequest(int16_t d)
 {
-    if (ModDevice::FirmwareUpdateRequest[size_t(d)] == 0)
+    // Taken first: the request is served once even if the window lets other events run.
+    if (!ModDevice::TakeFirmwareUpdateRequest(d))
         return;
-    // Cleared first: the request is served once even if the window lets other events run.
-    ModDevice::FirmwareUpdateRequest[size_t(d)] = 0;
     FirmwareDeviceIndex = d;
     const FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     const FlagScope firmwareShown(ModCommon::FirmwareUpdateShown);
@@ -109,7 +108,7 @@ void WritePresetMarks(int16_t d)
         uint8_t& flags = ModVar::ParamByte(d, ParamField::OutputPresetInfo, k, 0);
         if ((flags & PresetChangedBit) == 0) {
             flags |= PresetChangedBit;
-            ModRxTx::TxDataBuffer[0] = flags;
+            ModRxTx::PutTxData({&flags, 1});
             const int32_t address =
                 DeviceMemoryMap::ParamAddress + ParamBlock::Field(ParamField::OutputPresetInfo).blockPos(k);
             ModRxTx::RxTxCommand(d, CmdWriteBlock, uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address), 0, 1);

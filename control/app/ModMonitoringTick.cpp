@@ -110,17 +110,9 @@ void ShowLogFiles()
 {
     ModMonitoring::ResetMonitoringPlotScales();
     const int16_t d = ModMonitoring::MonitorDevice;
-    ModFileLog::LogFileInfo& info = ModFileLog::CurrentLogInfo;
-    info = ModFileLog::LogFileInfo{};
-    if (d >= 0 && d < ModVar::DeviceSlots) {
-        info.ModelName = ModVar::DeviceConn[size_t(d)].DeviceName;
-        info.UniqueId = ModVar::DeviceConn[size_t(d)].UniqueId;
-    }
-    info.Year = QStringLiteral("2024");
-    info.Month = info.Day = QStringLiteral("01");
-    info.Hour = info.Minute = info.Second = QStringLiteral("00");
-    ModFileLog::PlotSourceLive = 0;
-    ModFileLog::SessionStartTimes.assign(1, 0.0f);
+    const bool valid = d >= 0 && d < ModVar::DeviceSlots;
+    ModFileLog::PlotWithoutLog(valid ? ModVar::DeviceConn[size_t(d)].DeviceName : QString(),
+                               valid ? ModVar::DeviceConn[size_t(d)].UniqueId : QString());
     ModMonitoring::ShowMonitoringPlot();
 }
 

@@ -41,7 +41,6 @@ bool QueryUnload()
         monitoring[size_t(d)].Enabled = 0;
     if (ModMonitoring::MonitoringWindowOpen != 0) {
         ModMonitoring::CloseMonitorWindow();
-        ModMonitoring::MonitoringWindowOpen = 0;
     }
     ModGroupMarks::ClearAllGroupMarks();
     auto& conn = ModVar::DeviceConn;

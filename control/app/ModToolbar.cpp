@@ -28,10 +28,6 @@ namespace {
 
 DeviceConnRecord& Conn(int16_t slot) { return ModVar::DeviceConn[slot]; }
 
-// The meter window opens at least this large (twips).
-constexpr float MeterWindowMinWidth = 4000;
-constexpr float MeterWindowMinHeight = 3000;
-
 bool DuplicatesListed(const DeviceConnRecord& entry)
 {
     for (int16_t j = ModDevice::FirstSlot; j <= ModDevice::LastSlot; ++j) {
@@ -124,9 +120,7 @@ void ImageButtonClick(int index)
                                 Dialogs::OkOnly, QStringLiteral("VuMeter Monitor"));
                 return;
             }
-            ModMonitor::MeterWindowWidth = std::max(ModMonitor::MeterWindowWidth, MeterWindowMinWidth);
-            ModMonitor::MeterWindowHeight = std::max(ModMonitor::MeterWindowHeight, MeterWindowMinHeight);
-            ModMonitor::MeterWindowOpen = -1;
+            ModMonitor::MeterWindowOpening();
         }
         ModMonitor::ShowMeterWindow();   // opens it, or brings the open one to the front
         break;
@@ -161,8 +155,7 @@ void ImageAddClick()
         Dialogs::MsgBox(QStringLiteral("Can't add device, max 32 devices"), Dialogs::Information, QStringLiteral("Add Device"));
         return;
     }
-    ModDevice::NewDeviceSlot = slot;
-    ModDevice::DeviceAdded = 0;
+    ModDevice::OfferSlotToAdd(slot);
     MainWindow::Window.Call(&MainWindow::View::ShowAddDevice);
     if (ModDevice::DeviceAdded != 0) {
         ModGriglia::FindFreeSlot(slot);
@@ -199,13 +192,10 @@ void ImgSearchDevClick()
         FlagScope linkBusy(ModRxTx::LinkBusyFlag);
         MainWindow::Window.Call(&MainWindow::View::ShowSearch);
     }
-    if (ModCommon::SearchCancelled != 0) {
-        ModCommon::SearchCancelled = 0;
+    if (ModCommon::TakeSearchCancelled())
         return;
-    }
     if (ListSearchResults() == 0)
         Dialogs::MsgBox(QStringLiteral("No new Device(s) found"), Dialogs::Exclamation, QStringLiteral("Search Device"));
-    ModCommon::SearchCancelled = 0;
 }
 
 void ImageConnectClick()
@@ -215,7 +205,7 @@ void ImageConnectClick()
     FlagScope connectBusy(ModCommon::ConnectBusy);
     FlagScope deviceBusy(ModDevice::DeviceBusy);
     FlagScope linkBusy(ModRxTx::LinkBusyFlag);
-    ModDevice::ConnectFromWindow = 0;
+    ModDevice::ConnectWindowForAll();
     MainWindow::Window.Call(&MainWindow::View::ShowConnect);
 }
 

@@ -85,7 +85,6 @@ void LoadSteps(int16_t device)
 
 void ResetForDevice(int16_t device)
 {
-    ModDevice::EditorDevice = device;
     UnloadDynamicControls();
     BuildDynamicControls();
     LoadSteps(device);
@@ -162,8 +161,7 @@ void OpenEditor(int16_t device)
 void FormLoad()
 {
     BuildDynamicControls();
-    const int16_t device = ModDevice::EditorDeviceToOpen;
-    ModDevice::EditorDevice = device;
+    const int16_t device = ModDevice::TakeEditorDeviceToOpen();
     CW::SetVisible(Ctl::FrameImpedence, 0, false);
     CW::SetVisible(Ctl::FrameAdjust, 0, false);
     Selector().Inizialize(0, device);
@@ -178,8 +176,7 @@ void InitGUI(int16_t device)
 {
     if (!ModDevice::ValidSlot(device))
         return;
-    ModDevice::EditorDevice = device;
-    ModVar::DeviceConn[S(device)].EditorOpen = -1;
+    ModDevice::EditorOpensOn(device);
     if (!WindowLoading)
         ResetForDevice(device);
     RefreshCounts(device);
@@ -223,10 +220,9 @@ void FormQueryUnload()
     WindowLoaded = false;
     if (!ModDevice::ValidSlot(d))
         return;
-    ModVar::DeviceConn[S(d)].EditorOpen = 0;
     ModGraph::ReleaseComponentCurves(d);
     ModDevice::WindowHost.Call(&ModDevice::DeviceWindowHost::ShowEdited, d, false);
-    ModDevice::EditMark[S(d)] = switching ? 1 : 0;
+    ModDevice::EditorLeaves(d, switching);
     ModDevice::ShowDeviceLed(d);
 }
 
@@ -258,8 +254,7 @@ void SetPageTab(int16_t device, int16_t page)
     Selector().SetPage(device, page);
     CW::Set(Ctl::UCBtnPage1, 0, Prop::Value, page);
     if (page >= 0 && page <= 15) {
-        ModDevice::EditorChannel[S(device)] = page;
-        ModDevice::EditorPage[S(device)] = page;
+        ModDevice::EditorShowsPage(device, page);
         SetPageChannel(device);
         Unsent([&] { ModFunc::ShowChannelPage(device); });
         if (page < 8) {
@@ -273,12 +268,12 @@ void SetPageTab(int16_t device, int16_t page)
         ModFunc::ShowPeqCursorPositions(shown, ModDevice::EditorChannel[S(shown)]);
         CW::Set(Ctl::FramePage, 0, Prop::Value, 0);
     } else if (page == LevelPage) {
-        ModDevice::EditorPage[S(device)] = page;
+        ModDevice::EditorShowsPage(device, page);
         ModFunc::ShowLevelMeterScale(device);
         ModFunc::ShowGainPageLocks(device);
         CW::Set(Ctl::FramePage, 0, Prop::Value, 1);
     } else if (page == RoutingPage) {
-        ModDevice::EditorPage[S(device)] = page;
+        ModDevice::EditorShowsPage(device, page);
         ModFunc::ShowParamPageLocks(device);
         CW::Set(Ctl::FramePage, 0, Prop::Value, 2);
     }
@@ -330,13 +325,8 @@ void SpeakerClicked(int16_t output)
 
 void ShowCaption(int16_t device)
 {
-    const auto s = S(device);
-    const auto& conn = ModVar::DeviceConn[s];
-    ModCommon::CaptionLinkText[s] = conn.LinkKind == 0   ? QStringLiteral("USB")
-                                    : conn.LinkKind == 2 ? QStringLiteral("IP:") + conn.IpAddress
-                                                         : QString();
-    ModCommon::CaptionProgramText[s] = QStringLiteral(" - P") + QString::number((I(device, 38) & 127) + 1)
-        + QStringLiteral(": ") + ModVar::ProgramName(device);
+    ModCommon::RefreshCaptionLink(device);
+    ModCommon::RefreshCaptionProgram(device);
     CW::ShowWindowCaption(device);
 }
 

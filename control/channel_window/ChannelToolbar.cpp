@@ -141,7 +141,7 @@ void RecallFactoryProgram(int16_t d)
         ModVar::DefaultParamBlock(d);
         ModPrograms::ParamLoadCopy = ModVar::ParamWork;
         ModFunc::KeepRecallSettings(d);
-        ModVar::ParamImages[s] = ModPrograms::ParamLoadCopy;
+        ModVar::StoreParamImage(d, ModPrograms::ParamLoadCopy);
         ModVar::ParamWork = ModVar::ParamImages[s];
         for (int16_t c = 0; c < 16; ++c)
             ModVar::ResetFirToUnity(d, c);

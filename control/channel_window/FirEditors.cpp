@@ -146,7 +146,7 @@ bool SaveInpFirToPC()
     const std::optional<Dialogs::FileChoice> choice = Dialogs::FileDialog(request);
     if (!choice)
         return false;   // cancelled: nothing to say
-    ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     if (ModFunc::CheckFileName(choice->fileName.left(choice->fileName.size() - 4), 1) != -1)
         return false;
 

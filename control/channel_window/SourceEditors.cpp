@@ -138,7 +138,6 @@ void AutoswitchEditClicked()
     CW::Set(Ctl::ShapeAutoswitch, 0, Prop::FillColor, int(EditorOpenColour));
     CW::Set(Ctl::ShapeAutoswitch, 0, Prop::BorderColor, int(EditorOpenColour));
     AutoswitchEditor::ShowAutoswitchEditor(d);
-    ModCommon::AutoswitchEditorOpen = 0;
     CW::Set(Ctl::ShapeAutoswitch, 0, Prop::FillColor, int(ButtonFill));
     CW::Set(Ctl::ShapeAutoswitch, 0, Prop::BorderColor, int(ButtonBorder));
 }

@@ -86,11 +86,12 @@ int16_t WriteField(int16_t slot, const BlockField& f, int entry, int32_t address
 {
     const int first = entry < 0 ? 0 : entry;
     const int entries = entry < 0 ? f.count : 1;
-    int n = 0;
+    std::vector<uint8_t> bytes;
     for (int i = first; i < first + entries; ++i)
         for (int j = 0; j < f.width; ++j)
-            ModRxTx::TxDataBuffer[size_t(n++)] = image[f.imagePos(i, j)];
-    return WriteFromTxBuffer(slot, address, n);
+            bytes.push_back(image[f.imagePos(i, j)]);
+    ModRxTx::PutTxData(bytes);
+    return WriteFromTxBuffer(slot, address, int32_t(bytes.size()));
 }
 
 } // namespace
@@ -287,8 +288,10 @@ void MendHfLimiterRelease(int16_t slot)
     }
     if (!changed)
         return;
+    std::array<uint8_t, 4> releases{};
     for (int o = 0; o < 4; ++o)
-        ModRxTx::TxDataBuffer[size_t(o)] = ParamByte(slot, ParamField::HfLimiterRelease, o);
+        releases[size_t(o)] = ParamByte(slot, ParamField::HfLimiterRelease, o);
+    ModRxTx::PutTxData(releases);
     WriteFromTxBuffer(slot, ParamFieldAddress(ParamField::HfLimiterRelease), 4);
 }
 
@@ -313,9 +316,9 @@ void MarkGroupMembers(int16_t slot)
             if (group.Member[size_t(s)] == 0)
                 continue;
             if (GroupedBit(slot, s % 8))
-                ModGroup::GroupMemberLock[size_t(s)] = -1;
+                ModGroup::HoldMember(s, true);
             else
-                ModGroup::GroupOutOfStep[size_t(s)] = 0;
+                ModGroup::MarkOutOfStep(s, false);
         }
     }
 }
@@ -331,10 +334,10 @@ bool SyncGroupMember(int16_t slot, GroupRecord& group, int s)
 {
     const int ch = s % 8;
     if (GroupedBit(slot, ch)) {
-        ModGroup::GroupMemberLock[size_t(s)] = -1;
+        ModGroup::HoldMember(s, true);
         return false;
     }
-    ModGroup::GroupMemberLock[size_t(s)] = 0;
+    ModGroup::HoldMember(s, false);
     uint8_t& grouped = InfoByte(slot, InfoField::GroupedChannels);
     grouped = uint8_t(grouped | (1 << ch));
     WriteInfoBytes(slot, InfoFieldAddress(InfoField::GroupedChannels), {grouped});

@@ -166,7 +166,7 @@ void FrmSearch::EndScan()
 
 void FrmSearch::Cancel()
 {
-    ModCommon::SearchCancelled = -1;
+    ModCommon::SearchWasCancelled();
     closeAllowed_ = true;
     QDialog::reject();
 }

@@ -176,18 +176,11 @@ EntryResult AddDevice(int16_t linkKind, AddressBoxes& boxes)
     rec.DeviceName = OptionLists::ModelName(model);
     rec.ModelFlagB = uint8_t(OptionLists::ModelFlagB(model));
     ModVar::InitDeviceDefaults(slot);
-    ModDevice::DeviceAdded = -1;
+    ModDevice::SlotAdded();
     return EntryResult::Done;
 }
 
-QString CaptionLinkText(const DeviceConnRecord& rec)
-{
-    if (rec.LinkKind == 2)
-        return QStringLiteral("IP:") + rec.IpAddress;
-    if (rec.LinkKind == 0)
-        return QStringLiteral("USB");
-    return QString();
-}
+QString CaptionLinkText(const DeviceConnRecord& rec) { return ModCommon::LinkCaption(rec); }
 
 EntryResult ChangeAddress(int16_t d, int16_t linkKind, AddressBoxes& boxes)
 {
@@ -203,7 +196,7 @@ EntryResult ChangeAddress(int16_t d, int16_t linkKind, AddressBoxes& boxes)
     rec.LinkKind = linkKind;
     ModDevice::WindowHost.Call(&ModDevice::DeviceWindowHost::ShowIp, d, address);
     if (rec.EditorOpen != 0) {
-        ModCommon::CaptionLinkText[size_t(d)] = CaptionLinkText(rec);
+        ModCommon::RefreshCaptionLink(d);
         ChannelWindow::ShowWindowCaption(d);
     }
     if (ModMonitor::MeterWindowOpen != 0)

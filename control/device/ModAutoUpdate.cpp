@@ -121,7 +121,7 @@ uint16_t BandMask(const GroupRecord& group, int slot)
 bool MemberSynced(int slot) { return ModGroup::GroupOutOfStep[size_t(slot)] == 0; }
 void MarkMemberOutOfStep(GroupRecord& group, int slot)
 {
-    ModGroup::GroupOutOfStep[size_t(slot)] = -1;
+    ModGroup::MarkOutOfStep(slot, true);
     group.SyncFlag[size_t(slot)] = -1;
 }
 
@@ -196,12 +196,6 @@ void ReadChangedFirs(int16_t d, int16_t& mask, int count, int16_t firstChannel)
 void ReadChangedInputFirs(int16_t d) { ReadChangedFirs(d, ModCommon::SyncInputFirMask, Inputs(d), 0); }
 void ReadChangedOutputFirs(int16_t d) { ReadChangedFirs(d, ModCommon::SyncOutputFirMask, Outputs(d), 8); }
 
-void TakeWholeBlocks(int16_t d)
-{
-    ModVar::InfoImages[size_t(d)] = ModVar::InfoCompare;
-    ModVar::ParamImages[size_t(d)] = ModVar::ParamCompare;
-}
-
 void ShowDeviceWindow(int16_t d)
 {
     Conn(d).Standby = Info(d, InfoAt(IF::Standby));
@@ -217,17 +211,8 @@ void RefreshMeterMutes(int16_t d)
 
 void EditorCaption(int16_t d)
 {
-    const int program = (Info(d, InfoAt(IF::CurrentProgram)) & 127) + 1;
-    ModCommon::CaptionProgramText[size_t(d)] =
-        QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") + ModVar::ProgramName(d);
+    ModCommon::RefreshCaptionProgram(d);
     ChannelWindow::ShowWindowCaption(d);
-}
-
-void ClearAeqFlags()
-{
-    ModDevice::AeqNotifyPending = 0;
-    ModDevice::AeqEnableChanged = 0;
-    ModDevice::AeqModeChanged = 0;
 }
 
 // The channel of the equalizer connected for the device, if one is.
@@ -240,7 +225,7 @@ std::optional<int16_t> EqualizerChannelOf(int16_t d)
 
 void EqualizerCheck(int16_t d)
 {
-    ClearAeqFlags();
+    ModDevice::ClearAeqChange();
     const auto channel = EqualizerChannelOf(d);
     if (!channel)
         return;
@@ -250,22 +235,15 @@ void EqualizerCheck(int16_t d)
     };
     const int ch = *channel;
     if (ch >= 0 && ch < 8) {
-        if (bitDiffers(ch, ParamField::InputEqBypassBits) || bitDiffers(ch, ParamField::InputFirEnableBits)) {
-            ModDevice::AeqNotifyPending = -1;
-            ModDevice::AeqEnableChanged = -1;
-        }
+        if (bitDiffers(ch, ParamField::InputEqBypassBits) || bitDiffers(ch, ParamField::InputFirEnableBits))
+            ModDevice::NoteAeqChange(false);
     } else if (ch >= 8 && ch < 16) {
         const int o = ch - 8;
         const int mode = ParamAt(ParamField::OutputXoverMode, o);
-        if (Param(d, mode) != CParam(mode)) {
-            ModDevice::AeqEnableChanged = 0;
-            ModDevice::AeqNotifyPending = -1;
-            ModDevice::AeqModeChanged = -1;
-        } else if (bitDiffers(o, ParamField::OutputEqBypassBits) || bitDiffers(o, ParamField::OutputFirEnableBits)) {
-            ModDevice::AeqModeChanged = 0;
-            ModDevice::AeqNotifyPending = -1;
-            ModDevice::AeqEnableChanged = -1;
-        }
+        if (Param(d, mode) != CParam(mode))
+            ModDevice::NoteAeqChange(true);
+        else if (bitDiffers(o, ParamField::OutputEqBypassBits) || bitDiffers(o, ParamField::OutputFirEnableBits))
+            ModDevice::NoteAeqChange(false);
     }
 }
 
@@ -277,7 +255,7 @@ void EqualizerNotification(int16_t d)
         const auto value = int16_t(2 * (ModDevice::AeqModeChanged == -1 ? 1 : 0) + (ModDevice::AeqEnableChanged == -1 ? 1 : 0));
         ModInterproc::NotifyDeviceChanged(d, value);
     }
-    ClearAeqFlags();
+    ModDevice::ClearAeqChange();
 }
 
 void CommonTail(int16_t d)
@@ -301,7 +279,7 @@ void CommonTail(int16_t d)
 void PassWithoutEditor(int16_t d, bool blocksRead)
 {
     if (blocksRead)
-        TakeWholeBlocks(d);
+        ModVar::TakeCompareImages(d);
     ReadChangedInputFirs(d);
     ReadChangedOutputFirs(d);
     ShowDeviceWindow(d);
@@ -313,7 +291,7 @@ void PassWithoutEditor(int16_t d, bool blocksRead)
 // The editor shows the device and the amplifier is on another program: redrawn as a whole.
 void PassAfterProgramChange(int16_t d)
 {
-    TakeWholeBlocks(d);
+    ModVar::TakeCompareImages(d);
     ReadChangedInputFirs(d);
     ReadChangedOutputFirs(d);
     ShowDeviceWindow(d);
@@ -335,7 +313,7 @@ void PassBlockByBlock(int16_t d, bool blocksRead)
     if (blocksRead)
         EqualizerCheck(d);
     else
-        ClearAeqFlags();
+        ModDevice::ClearAeqChange();
     ReadChangedInputFirs(d);
     if (blocksRead) {
         // A new crossover mode is sent on: the amplifier expects its filters for that mode.
@@ -366,12 +344,6 @@ void PassBlockByBlock(int16_t d, bool blocksRead)
     CommonTail(d);
 }
 
-void ClearRequest()
-{
-    ModCommon::SyncBlocksFlag = ModCommon::SyncProgramsFlag = ModCommon::SyncSpeakersFlag = 0;
-    ModCommon::SyncInputFirMask = ModCommon::SyncOutputFirMask = 0;
-}
-
 } // namespace
 
 // ---- The pass -------------------------------------------------------------------------------
@@ -385,7 +357,7 @@ void SyncChangedDevice()
     FlagScope guard(passRunning);
     const int16_t d = ModRxTx::SyncDevice;
     if (d < ModDevice::FirstListedSlot || d > ModDevice::LastListedSlot) {
-        ClearRequest();
+        ModCommon::ClearSyncRequest();
         return;
     }
     MainWindow::Window.Call(&MainWindow::View::ShowGuiUpdating, true);
@@ -394,7 +366,6 @@ void SyncChangedDevice()
     if (ModCommon::SyncBlocksFlag == 1) {
         const bool infoRead = ModVar::ReadInfoBlock(d, 1) == 0 && Conn(d).OnLine != 0;
         blocksRead = infoRead && ModVar::ReadParamBlock(d, 1) == 0 && Conn(d).OnLine != 0;
-        ModCommon::SyncBlocksFlag = 0;
     }
     if (ModCommon::SyncSpeakersFlag == 1 || ModCommon::SyncProgramsFlag == 1) {
         ModCalibrate::ReadSpeakerLibrary(d);
@@ -404,7 +375,6 @@ void SyncChangedDevice()
             ModCalibrate::ReadChannelCalibration(d);
         if (EditorShows(d) && ModCalibrate::LibraryWindowOpen != 0)
             ModCalibrate::RefreshListLibrary(d);
-        ModCommon::SyncSpeakersFlag = ModCommon::SyncProgramsFlag = 0;
     }
     const int program = blocksRead ? CInfo(InfoAt(IF::CurrentProgram)) : Info(d, InfoAt(IF::CurrentProgram));
     ModVar::ReadProgramEntry(d, int16_t(program & 127));
@@ -418,7 +388,7 @@ void SyncChangedDevice()
     else
         PassBlockByBlock(d, blocksRead);
 
-    ModCommon::SyncInputFirMask = ModCommon::SyncOutputFirMask = 0;
+    ModCommon::ClearSyncRequest();
     ModRxTx::ClearSendSuppress();
     MainWindow::Window.Call(&MainWindow::View::ShowGuiUpdating, false);
 }
@@ -428,11 +398,7 @@ void SyncRequested(int16_t device, int16_t blocks, int16_t programs, int16_t spe
 {
     if (passRunning != 0)
         return;
-    ModCommon::SyncBlocksFlag = blocks;
-    ModCommon::SyncProgramsFlag = programs;
-    ModCommon::SyncSpeakersFlag = speakers;
-    ModCommon::SyncInputFirMask = inputFirMask;
-    ModCommon::SyncOutputFirMask = outputFirMask;
+    ModCommon::RequestSync(blocks, programs, speakers, inputFirMask, outputFirMask);
     ModRxTx::SyncDevice = device;
     SyncChangedDevice();
 }
@@ -548,7 +514,7 @@ void RefreshLockState(int16_t& device)
         }
     }
 
-    ModVar::InfoImages[size_t(d)] = ModVar::InfoCompare;
+    ModVar::StoreInfoImage(d, ModVar::InfoCompare);
 }
 
 // ---- Parameter block: the channel blocks -----------------------------------------------------

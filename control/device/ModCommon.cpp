@@ -2,7 +2,9 @@
 #include "control/device/ModCommon.h"
 
 #include "control/app/OptionLists.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/ModVar.h"
 #include "platform/Cp1252.h"
 #include "platform/ModuleState.h"
 
@@ -15,10 +17,7 @@ namespace {
 
 void CopyWordToValueBytes(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
 {
-    ModRxTx::ValueBytes[0] = b0;
-    ModRxTx::ValueBytes[1] = b1;
-    ModRxTx::ValueBytes[2] = b2;
-    ModRxTx::ValueBytes[3] = b3;
+    ModRxTx::PutValueBytes(0, std::array{b0, b1, b2, b3});
 }
 
 } // namespace
@@ -37,12 +36,64 @@ void Reset()
     SearchCancelled = 0;
     SettingsWindowOpen = 0;
     AutoswitchEditorOpen = 0;
-    SyncBlocksFlag = SyncProgramsFlag = SyncSpeakersFlag = 0;
-    SyncInputFirMask = SyncOutputFirMask = 0;
+    ClearSyncRequest();
     CaptionLinkText = {};
     CaptionProgramText = {};
     OutputUnitCaptions = {};
 }
+
+void SearchWasCancelled() { SearchCancelled = -1; }
+
+bool TakeSearchCancelled()
+{
+    const bool cancelled = SearchCancelled != 0;
+    SearchCancelled = 0;
+    return cancelled;
+}
+
+void AutoswitchEditorOpened() { AutoswitchEditorOpen = -1; }
+void AutoswitchEditorClosed() { AutoswitchEditorOpen = 0; }
+
+void TakeFirmwareFeatures(int16_t slot, int16_t ampBoost, int16_t hfLimiter, int16_t monitoring)
+{
+    FwAmpBoost[size_t(slot)] = ampBoost;
+    FwHfLimiter[size_t(slot)] = hfLimiter;
+    FwMonitoring[size_t(slot)] = monitoring;
+}
+
+QString LinkCaption(const DeviceConnRecord& rec)
+{
+    if (rec.LinkKind == 2)
+        return QStringLiteral("IP:") + rec.IpAddress;
+    if (rec.LinkKind == 0)
+        return QStringLiteral("USB");
+    return QString();
+}
+
+void RefreshCaptionLink(int16_t slot) { CaptionLinkText[size_t(slot)] = LinkCaption(ModVar::DeviceConn[size_t(slot)]); }
+
+void RefreshCaptionProgram(int16_t slot)
+{
+    const int program = (ModVar::InfoByte(slot, InfoField::CurrentProgram) & 127) + 1;
+    CaptionProgramText[size_t(slot)] =
+        QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") + ModVar::ProgramName(slot);
+}
+
+void RememberFolder(const QString& fullPath, const QString& fileName)
+{
+    LastFolder = ModDevice::FolderOfPath(fullPath, fileName);
+}
+
+void RequestSync(int16_t blocks, int16_t programs, int16_t speakers, uint8_t inputFirMask, uint8_t outputFirMask)
+{
+    SyncBlocksFlag = blocks;
+    SyncProgramsFlag = programs;
+    SyncSpeakersFlag = speakers;
+    SyncInputFirMask = inputFirMask;
+    SyncOutputFirMask = outputFirMask;
+}
+
+void ClearSyncRequest() { RequestSync(0, 0, 0, 0, 0); }
 
 void SetFlagBit(int n, int value, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3)
 {
@@ -71,8 +122,8 @@ void ValueToBytes(double x, int start)
     // Two's complement of the rounded value, modulo 2^32.
     const double wrapped = std::fmod(r, 4294967296.0);
     const auto word = uint32_t(int64_t(wrapped < 0 ? wrapped + 4294967296.0 : wrapped));
-    for (int i = 0; i < 4; ++i)
-        ModRxTx::ValueBytes[size_t(start + i)] = uint8_t(word >> (8 * (3 - i)));
+    const std::array bytes{uint8_t(word >> 24), uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word)};
+    ModRxTx::PutValueBytes(start, bytes);
 }
 
 QByteArray StringToBytes(const QString& text, int n)

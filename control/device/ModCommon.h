@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <span>
 
+struct DeviceConnRecord;
+
 namespace ModCommon {
 
 constexpr int DeviceSlots = DeviceLink::Slots;
@@ -44,6 +46,8 @@ inline int16_t ConnectBusy = 0;
 inline int16_t FirmwareUpdateShown = 0;
 // The folder last used in a file dialog; the initial folder of every one of them.
 inline QString LastFolder;
+// A file was chosen in a file dialog: its folder becomes the next dialog's start.
+void RememberFolder(const QString& fullPath, const QString& fileName);
 // The answer of the program's own YES / NO warning dialogs: 6 YES, 7 NO. The caller presets 7;
 // the dialog writes it only when one of its buttons is clicked.
 inline int32_t WarningAnswer = 7;
@@ -52,6 +56,8 @@ inline int32_t WarningAnswer = 7;
 inline SlotFlags FwAmpBoost = AllSlots(-1);
 inline SlotFlags FwHfLimiter = ListedSlots(-1);
 inline SlotFlags FwMonitoring = ListedSlots(-1);
+// What the slot's firmware was found to have at connect.
+void TakeFirmwareFeatures(int16_t slot, int16_t ampBoost, int16_t hfLimiter, int16_t monitoring);
 
 // The six unique-ID bytes of each slot's last identify reply and the byte its connect check
 // gave (set at connect); together they make the key FIR reads are unscrambled with.
@@ -62,10 +68,16 @@ inline std::array<uint8_t, DeviceSlots> TimeCheckByte{};
 inline int16_t StartupFailed = 0;
 // -1 when the search window was left with Cancel.
 inline int16_t SearchCancelled = 0;
+// The search window was left with Cancel; the tool bar takes that answer once (true: cancelled).
+void SearchWasCancelled();
+bool TakeSearchCancelled();
 // -1 while the settings window opened from the channel editor is open, and while the input
 // auto-switch editor is open.
 inline int16_t SettingsWindowOpen = 0;
 inline int16_t AutoswitchEditorOpen = 0;
+// The auto-switch editor window's load and unload (it is modal: closed once its showing returns).
+void AutoswitchEditorOpened();
+void AutoswitchEditorClosed();
 
 // The change request the main tick hands to the resynchronisation (flags 1 / 0).
 inline int16_t SyncBlocksFlag = 0;       // status data byte 97 bit 0x02: the two blocks
@@ -73,10 +85,20 @@ inline int16_t SyncProgramsFlag = 0;     // bit 0x04: stored programs, speaker l
 inline int16_t SyncSpeakersFlag = 0;     // bit 0x10: the same and the channel calibrations
 inline int16_t SyncInputFirMask = 0;     // status data byte 98: bit i, FIR of input i
 inline int16_t SyncOutputFirMask = 0;    // status data byte 99: bit o, FIR of output o
+// Takes a status reply's change request (flags 1 / 0, the two FIR masks) for the pass to work on.
+void RequestSync(int16_t blocks, int16_t programs, int16_t speakers, uint8_t inputFirMask, uint8_t outputFirMask);
+// The pass is done with the request: every flag and mask back to 0.
+void ClearSyncRequest();
 
 // The parts of the channel editor's caption after the device name (" - P3: NAME").
 inline std::array<QString, DeviceSlots> CaptionLinkText{};
 inline std::array<QString, DeviceSlots> CaptionProgramText{};
+// "IP:" and the address, "USB", or empty, by link kind.
+QString LinkCaption(const DeviceConnRecord& rec);
+// The caption parts worked out afresh for the slot: the link from its connection record; the
+// program as " - P<n>: <name>" from its current program number (n from 1) and its name.
+void RefreshCaptionLink(int16_t slot);
+void RefreshCaptionProgram(int16_t slot);
 
 // Caption of each output unit choice, by unit code - 2 (ModOutputUnit::InitCaptions).
 inline std::array<QString, 4> OutputUnitCaptions{};

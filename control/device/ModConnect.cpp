@@ -1,5 +1,6 @@
 #include "control/device/ModConnect.h"
 
+#include "control/app/FlagScope.h"
 #include "control/groups/ModGroup.h"
 
 #include "platform/ModuleState.h"
@@ -371,23 +372,15 @@ void SetFeatureFlags(int16_t slot, int16_t version)
 {
     if (!ModDevice::ValidSlot(slot))
         return;
-    const auto s = size_t(slot);
     const FirmwareRow& row = FirmwareRowOf(Conn(slot).Model);
     auto flag = [&](int column) -> int16_t {
         const int16_t threshold = row.thresholds[size_t(column)];
         return threshold < 0 || version >= threshold ? int16_t(-1) : int16_t(0);
     };
-    ModCommon::FwAmpBoost[s] = flag(0);
-    ModCommon::FwHfLimiter[s] = flag(1);
-    ModCommon::FwMonitoring[s] = flag(2);
-    ModDevice::FwCompressorRange[s] = flag(3);
-    ModDevice::FwParamTail[s] = flag(3);
-    ModDevice::FwDualBandLimiter[s] = flag(4);
-    ModDevice::FwLimiterHighThreshold[s] = flag(5);
-    ModDevice::FwSpeakerDrive4[s] = -1;
+    ModCommon::TakeFirmwareFeatures(slot, flag(0), flag(1), flag(2));
     const int model = Conn(slot).Model;
-    if ((model == 32 || model == 34 || model == 40 || model == 41) && flag(6) == 0)
-        ModDevice::FwSpeakerDrive4[s] = 0;
+    const bool noDrive4 = (model == 32 || model == 34 || model == 40 || model == 41) && flag(6) == 0;
+    ModDevice::TakeFirmwareFeatures(slot, flag(3), flag(4), flag(5), noDrive4 ? int16_t(0) : int16_t(-1));
 }
 
 // ---- The window's procedures ----------------------------------------------------------------
@@ -505,7 +498,7 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
         Dialogs::MsgBox(OldFirmware + VersionText(row.required), Dialogs::Exclamation, CantConnect);
         Release(slot, RefusedAfterIdentify);
         ModRxTx::LinkBusyFlag = -1;
-        ModDevice::FirmwareUpdateRequest[size_t(slot)] = -1;
+        ModDevice::RequestFirmwareUpdate(slot);
         return 0;
     }
 
@@ -568,7 +561,7 @@ int16_t writeAllParameter(int16_t& slot)
         KeepFromDevice(slot, device, ParamField::ProgramLockBits);
     }
 
-    ModVar::InfoImages[s] = info;
+    ModVar::StoreInfoImage(slot, info);
     ModVar::WriteInfoBlock(slot, 0);
     ModVar::WriteParamBlock(slot, 0);
     LoadFirs(slot);
@@ -604,7 +597,7 @@ void StoreParameterOfTheGroup(int16_t& slot)
                 continue;
             if (!ModVar::SyncGroupMember(slot, group, s))
                 continue;
-            ModGroup::GroupOutOfStep[size_t(s)] = 0;
+            ModGroup::MarkOutOfStep(s, false);
             ModGroup::RefreshStatusSyncSingleDevice(g, int16_t(s));
         }
         if (member)
@@ -629,22 +622,11 @@ QString RefusalText(int16_t code)
     }
 }
 
-// A connect tells its failure itself: the transaction's own box would say less, twice.
-class ConnectBoxes {
-public:
-    ConnectBoxes() : kept_(ModRxTx::ErrorBoxSuppressFlag) { ModRxTx::ErrorBoxSuppressFlag = -1; }
-    ~ConnectBoxes() { ModRxTx::ErrorBoxSuppressFlag = kept_; }
-    ConnectBoxes(const ConnectBoxes&) = delete;
-    ConnectBoxes& operator=(const ConnectBoxes&) = delete;
-
-private:
-    int16_t kept_;
-};
-
 // One device's connect: -1 connected, else 0 with ConnectResult saying why.
 int16_t ConnectDevice(int16_t slot, int16_t mode)
 {
-    const ConnectBoxes boxes;
+    // A connect tells its failure itself: the transaction's own box would say less, twice.
+    const FlagScope boxes(ModRxTx::ErrorBoxSuppressFlag);
     ConnectResult = NothingRefused;
     return SendConnectDevice(slot, mode);
 }
@@ -654,8 +636,7 @@ int16_t ConnectDevice(int16_t slot, int16_t mode)
 void ConnectOk(int16_t mode)
 {
     ConnectResult = NothingRefused;
-    const int16_t connectBusy = ModCommon::ConnectBusy;
-    ModCommon::ConnectBusy = -1;
+    const FlagScope connecting(ModCommon::ConnectBusy);
     if (ModDevice::ConnectFromWindow != -1) {
         bool found = false;
         bool onlyNotFound = true;
@@ -706,7 +687,6 @@ void ConnectOk(int16_t mode)
                 Dialogs::MsgBox(text, Dialogs::Exclamation, CantConnect);
         }
     }
-    ModCommon::ConnectBusy = connectBusy;
 }
 
 void Reset()

@@ -83,7 +83,6 @@ void ResetDeviceSlot(int16_t slot)
             return;
     }
     ModMonitor::CloseMeterWindow();
-    ModMonitor::MeterWindowOpen = 0;
 }
 
 QString DeviceName(int16_t slot)
@@ -142,6 +141,77 @@ int16_t MsgCalibrationMode(int16_t slot)
     Dialogs::MsgBox(QStringLiteral("Device in calibration mode"), Dialogs::Exclamation, CalibrationTitle);
     return -1;
 }
+
+void TakeFirmwareFeatures(int16_t slot, int16_t compressorRange, int16_t dualBandLimiter, int16_t limiterHighThreshold,
+                          int16_t speakerDrive4)
+{
+    const auto s = size_t(slot);
+    FwCompressorRange[s] = compressorRange;
+    FwParamTail[s] = compressorRange;
+    FwDualBandLimiter[s] = dualBandLimiter;
+    FwLimiterHighThreshold[s] = limiterHighThreshold;
+    FwSpeakerDrive4[s] = speakerDrive4;
+}
+
+void RequestFirmwareUpdate(int16_t slot) { FirmwareUpdateRequest[size_t(slot)] = -1; }
+
+bool TakeFirmwareUpdateRequest(int16_t slot)
+{
+    int16_t& request = FirmwareUpdateRequest[size_t(slot)];
+    const bool requested = request != 0;
+    request = 0;
+    return requested;
+}
+
+void ConnectWindowFor(int16_t slot)
+{
+    ConnectFromWindow = -1;
+    ConnectTarget = slot;
+}
+
+void ConnectWindowForAll() { ConnectFromWindow = 0; }
+
+void OfferSlotToAdd(int16_t slot)
+{
+    NewDeviceSlot = slot;
+    DeviceAdded = 0;
+}
+
+void SlotAdded() { DeviceAdded = -1; }
+
+int16_t TakeEditorDeviceToOpen()
+{
+    EditorDevice = EditorDeviceToOpen;
+    return EditorDevice;
+}
+
+void EditorOpensOn(int16_t slot)
+{
+    EditorDevice = slot;
+    ModVar::MarkEditorOpen(slot, true);
+}
+
+void EditorLeaves(int16_t slot, bool switching)
+{
+    ModVar::MarkEditorOpen(slot, false);
+    EditMark[size_t(slot)] = switching ? 1 : 0;
+}
+
+void EditorShowsPage(int16_t slot, int16_t page)
+{
+    if (page >= 0 && page <= 15)
+        EditorChannel[size_t(slot)] = page;
+    EditorPage[size_t(slot)] = page;
+}
+
+void NoteAeqChange(bool modeChanged)
+{
+    AeqNotifyPending = -1;
+    AeqModeChanged = modeChanged ? -1 : 0;
+    AeqEnableChanged = modeChanged ? 0 : -1;
+}
+
+void ClearAeqChange() { AeqNotifyPending = AeqEnableChanged = AeqModeChanged = 0; }
 
 void Reset()
 {

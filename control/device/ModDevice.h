@@ -60,10 +60,20 @@ inline QString BackupFilePath;
 inline int16_t OutputUnit = 5;             // 2 volts rms, 3 watts, 5 dBu; 4 a second watts entry the menu hides
 inline int16_t NewDeviceSlot = 0;          // slot 1..32 the add window fills
 inline int16_t DeviceAdded = 0;            // -1 once the add window has filled it
+// The connect window serves the one device window of slot, or every listed device.
+void ConnectWindowFor(int16_t slot);
+void ConnectWindowForAll();
+// The add window is to fill slot (nothing added yet); it has filled it.
+void OfferSlotToAdd(int16_t slot);
+void SlotAdded();
 // Something of the connected auto-equalizer's channel changed in the resynchronisation pass.
 inline int16_t AeqNotifyPending = 0;
 inline int16_t AeqEnableChanged = 0;       // its EQ enable or FIR enable bit
 inline int16_t AeqModeChanged = 0;         // its output's crossover mode
+// The pass found the equalizer's channel changed: its crossover mode, else an enable bit.
+void NoteAeqChange(bool modeChanged);
+// The equalizer change is dealt with (or there is none): the three flags back to 0.
+void ClearAeqChange();
 
 inline SlotTable EditorPage = [] { SlotTable t{}; t.fill(ResetEditorPage); return t; }();
 inline SlotTable EditorChannel{};          // ChannelIndex 0..15 last shown in the editor
@@ -79,6 +89,26 @@ inline SlotTable FwParamTail = FwCompressorRange;
 inline SlotTable FwDualBandLimiter = FwCompressorRange;
 inline SlotTable FwLimiterHighThreshold = FwCompressorRange;
 inline SlotTable FwSpeakerDrive4 = FwCompressorRange;
+// What the slot's firmware was found to have at connect; the parameter tail comes with the
+// compressor range.
+void TakeFirmwareFeatures(int16_t slot, int16_t compressorRange, int16_t dualBandLimiter, int16_t limiterHighThreshold,
+                          int16_t speakerDrive4);
+// The connect found the slot's firmware too old: the main tick is to open the update window.
+void RequestFirmwareUpdate(int16_t slot);
+// The main tick takes the slot's request (true when there was one): it is served once.
+bool TakeFirmwareUpdateRequest(int16_t slot);
+
+// ---- The channel editor's device and page -----------------------------------------------
+
+// The editor's load takes the device handed to it (EditorDeviceToOpen) as EditorDevice.
+int16_t TakeEditorDeviceToOpen();
+// The editor now shows the slot: EditorDevice, and the slot's record marked open in it.
+void EditorOpensOn(int16_t slot);
+// The editor leaves the slot: no longer marked open in it; its device window frame red when the
+// editor moved to another device, else unmarked.
+void EditorLeaves(int16_t slot, bool switching);
+// The editor shows a page of the slot; a channel page (0..15) also becomes its editor channel.
+void EditorShowsPage(int16_t slot, int16_t page);
 
 // ---- Slot table -------------------------------------------------------------------------
 

@@ -119,10 +119,8 @@ std::optional<QByteArray> ReadSpeakerFile(const QByteArray& bytes)
 void ApplyDeviceSection(int16_t d, DeviceListFile::DeviceSection& section, Kind kind)
 {
     const auto s = size_t(d);
-    ModVar::DeviceConn[s] = section.conn;
-    ModVar::DeviceConn[s].SlotIndex = d;
-    ModMonitor::MeterTapIn[s] = section.meterTapIn;
-    ModMonitor::MeterTapOut[s] = section.meterTapOut;
+    ModVar::TakeConnRecord(d, section.conn);
+    ModMonitor::KeepMeterTaps(d, section.meterTapIn, section.meterTapOut);
 
     const auto* plain = reinterpret_cast<const uint8_t*>(section.blocks.constData());
     std::copy_n(plain, ModVar::InfoBlockSize, ModVar::BlockBuffer.begin());
@@ -131,13 +129,11 @@ void ApplyDeviceSection(int16_t d, DeviceListFile::DeviceSection& section, Kind 
     ModVar::DecodeParamBlock(d, 1);
 
     if (ModVar::DeviceConn[s].Listed != 0) {
-        ModVar::InfoImages[s] = ModVar::InfoCompare;
-        ModVar::ParamImages[s] = ModVar::ParamCompare;
+        ModVar::TakeCompareImages(d);
         ModVar::DeviceStates[s] = std::move(section.state);
         ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
-        ModImportFdt::ImportedResponses[s] = std::move(section.imported);
-        ModImportFdt::ImportedMagnitude[s] = std::move(section.magnitude);
-        ModImportFdt::ImportedPhase[s] = std::move(section.phase);
+        ModImportFdt::TakeImported(d, std::move(section.imported), std::move(section.magnitude),
+                                   std::move(section.phase));
     }
     // A restored device holds no channel in a group until it is connected again.
     if (kind == Kind::Session)
@@ -147,13 +143,10 @@ void ApplyDeviceSection(int16_t d, DeviceListFile::DeviceSection& section, Kind 
 
 void ApplyGroups(Content& content)
 {
-    for (size_t g = 0; g < content.groups.size(); ++g) {
-        ModGroup::Groups[g] = std::move(content.groups[g]->record);
-        ModGroup::GroupWindowTop[g] = content.groups[g]->top;
-        ModGroup::GroupWindowLeft[g] = content.groups[g]->left;
-    }
-    ModMonitor::MeterWindowWidth = content.meterWidth;
-    ModMonitor::MeterWindowHeight = content.meterHeight;
+    for (size_t g = 0; g < content.groups.size(); ++g)
+        ModGroup::TakeGroup(int16_t(g), std::move(content.groups[g]->record), content.groups[g]->top,
+                            content.groups[g]->left);
+    ModMonitor::KeepMeterWindowSize(content.meterWidth, content.meterHeight);
 }
 
 // Listed devices start logged out, with no session, and with their FIR curves recomputed.
@@ -248,7 +241,6 @@ QStringList TearDown()
         monitoring[size_t(d)].Enabled = 0;
     if (ModMonitoring::MonitoringWindowOpen != 0) {
         ModMonitoring::CloseMonitorWindow();
-        ModMonitoring::MonitoringWindowOpen = 0;
     }
 
     QStringList unanswered;
@@ -377,7 +369,7 @@ int16_t SaveProject()
     const auto choice = Dialogs::FileDialog({true, QString(), ModCommon::LastFolder, ProjectFilter, QString()});
     if (!choice)
         return 0;
-    ModCommon::LastFolder = FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
 
     QStringList failures;
     if (WriteOwnerOnly(choice->fullPath, DeviceListFile::Write(Kind::Project, SpeakerBlock()), failures))
@@ -391,7 +383,7 @@ int16_t OpenProject()
     const auto choice = Dialogs::FileDialog({false, QString(), ModCommon::LastFolder, ProjectFilter, QString()});
     if (!choice)
         return 0;
-    ModCommon::LastFolder = FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     SetBusy(true);
 
     // The whole file is checked before anything of the old list is touched.
@@ -440,7 +432,7 @@ int16_t AskBackupFileToSave()
     if (!choice)
         return 0;
     BackupFilePath = choice->fullPath;
-    ModCommon::LastFolder = FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     return -1;
 }
 
@@ -450,7 +442,7 @@ QString AskBackupFileToOpen(int16_t& slot)
     if (!choice)
         return QString();
     BackupFilePath = choice->fullPath;
-    ModCommon::LastFolder = FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
 
     int16_t first = 0;
     QFile file(choice->fullPath);

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -182,6 +183,25 @@ int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
     if (result != 0)
         ++failedCommands;
     return result;
+}
+
+int16_t RxTxCommandWithData(int16_t device, std::span<const uint8_t> data, uint8_t code, uint8_t p1, uint8_t p2,
+                            uint8_t p3, uint8_t p4, uint8_t p5, uint8_t p6, uint8_t p7, uint8_t p8)
+{
+    PutTxData(data);
+    return RxTxCommand(device, code, p1, p2, p3, p4, p5, p6, p7, p8);
+}
+
+void PutTxData(std::span<const uint8_t> data)
+{
+    std::copy_n(data.begin(), std::min(data.size(), TxDataBuffer.size()), TxDataBuffer.begin());
+}
+
+void PutValueBytes(int start, std::span<const uint8_t> bytes)
+{
+    if (start < 0 || start >= int(ValueBytes.size()))
+        return;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), ValueBytes.size() - size_t(start)), ValueBytes.begin() + start);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 class QObject;
@@ -42,6 +43,17 @@ int ScaledTimeout(int timeoutMs);
 // returns -1 at once and touches neither the buffers nor the device.
 int16_t RxTxCommand(int16_t device, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0,
                     uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0, uint8_t p8 = 0);
+
+// A command whose data travel in TxDataBuffer (compressor, write block): the bytes placed at its
+// start, then the command sent.
+int16_t RxTxCommandWithData(int16_t device, std::span<const uint8_t> data, uint8_t code, uint8_t p1 = 0,
+                            uint8_t p2 = 0, uint8_t p3 = 0, uint8_t p4 = 0, uint8_t p5 = 0, uint8_t p6 = 0,
+                            uint8_t p7 = 0, uint8_t p8 = 0);
+// The data bytes of the command sent next, placed at the start of TxDataBuffer (cut at its size).
+void PutTxData(std::span<const uint8_t> data);
+// Bytes a helper worked out for a command's values, placed in ValueBytes from start (cut at its
+// size).
+void PutValueBytes(int start, std::span<const uint8_t> bytes);
 
 // How many transactions have returned -1 (refused or failed) since the start: a caller that
 // runs several commands compares it before and after to learn whether any of them did not go

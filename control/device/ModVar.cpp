@@ -87,6 +87,23 @@ void EncodeParamBlock(int16_t slot, int16_t fromCompare)
     ParamBlock::Encode(ParamWork.data(), BlockBuffer.data());
 }
 
+void TakeConnRecord(int16_t slot, const DeviceConnRecord& record)
+{
+    DeviceConn[size_t(slot)] = record;
+    DeviceConn[size_t(slot)].SlotIndex = slot;
+}
+
+void MarkEditorOpen(int16_t slot, bool open) { DeviceConn[size_t(slot)].EditorOpen = open ? -1 : 0; }
+
+void StoreInfoImage(int16_t slot, const InfoImage& info) { InfoImages[size_t(slot)] = info; }
+void StoreParamImage(int16_t slot, const ParamImage& param) { ParamImages[size_t(slot)] = param; }
+
+void TakeCompareImages(int16_t slot)
+{
+    StoreInfoImage(slot, InfoCompare);
+    StoreParamImage(slot, ParamCompare);
+}
+
 void InitInfoFieldOffsets() { BlockLayout::WalkOffsets(InfoBlock::Layout, InfoFieldOffsets); }
 void InitParamFieldOffsets() { BlockLayout::WalkOffsets(ParamBlock::Layout, ParamFieldOffsets); }
 

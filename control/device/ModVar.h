@@ -32,6 +32,10 @@ using InfoImage = InfoBlock::Image;
 using ParamImage = ParamBlock::Image;
 
 inline std::array<DeviceConnRecord, DeviceSlots> DeviceConn{};
+// A device list (project or session) restores a connection record into slot, which it now names.
+void TakeConnRecord(int16_t slot, const DeviceConnRecord& record);
+// The channel editor opened on the slot or left it (the record's EditorOpen -1 / 0).
+void MarkEditorOpen(int16_t slot, bool open);
 inline int16_t UsbComPort = 1;
 
 inline std::array<InfoImage, DeviceSlots> InfoImages{};
@@ -97,6 +101,11 @@ void EncodeInfoBlock(int16_t slot, int16_t fromCompare);
 // The slot's firmware (ModDevice::FwParamTail) decides whether the tail is taken.
 void DecodeParamBlock(int16_t slot, int16_t toCompare);
 void EncodeParamBlock(int16_t slot, int16_t fromCompare);
+// A whole image (restored, loaded, built or handed back by the equalizer) becomes the slot's.
+void StoreInfoImage(int16_t slot, const InfoImage& info);
+void StoreParamImage(int16_t slot, const ParamImage& param);
+// The two blocks just decoded into InfoCompare / ParamCompare become the slot's images.
+void TakeCompareImages(int16_t slot);
 
 void InitInfoFieldOffsets();
 void InitParamFieldOffsets();

@@ -315,10 +315,7 @@ bool LoadFirParam(FirWindowState& s)
         Dialogs::MsgBox(QStringLiteral("Wrong XOver paramaters"));
         return false;
     }
-    const std::vector<double>& coefficients = math.GetCoefficients();
-    const size_t n = std::min(coefficients.size(), ModWizardFIR::FirCoefficients.size());
-    std::copy_n(coefficients.begin(), n, ModWizardFIR::FirCoefficients.begin());
-    ModWizardFIR::FirTapCount = int16_t(std::min<size_t>(n, MaxFirTaps));
+    ModWizardFIR::TakeTaps(math.GetCoefficients());
     Prepare(s);
     return true;
 }
@@ -465,7 +462,7 @@ bool LoadFirFile(FirWindowState& s)
         return false;
     const QString& path = choice->fullPath;
     const QString& title = choice->fileName;
-    ModCommon::LastFolder = ModDevice::FolderOfPath(path, title);
+    ModCommon::RememberFolder(path, title);
     if (title.size() < 4)
         return false;
     if (ModFunc::CheckFileName(title.left(title.size() - 4), 0) != -1)
@@ -485,8 +482,7 @@ bool LoadFirFile(FirWindowState& s)
                         QStringLiteral("Load"));
         return false;
     }
-    std::copy(taps.begin(), taps.end(), ModWizardFIR::FirCoefficients.begin());
-    ModWizardFIR::FirTapCount = int16_t(taps.size());
+    ModWizardFIR::TakeTaps(taps);
     s.ImportedFirName = title;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/ModuleState.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -214,6 +215,13 @@ FileKind KindOfPath(const QString& path)
     if (ext == QLatin1String("FCZ"))
         return FileKind::Packed;
     return FileKind::None;
+}
+
+void TakeTaps(std::span<const double> taps)
+{
+    const size_t n = std::min(taps.size(), FirCoefficients.size());
+    std::copy_n(taps.begin(), n, FirCoefficients.begin());
+    FirTapCount = int16_t(std::min<size_t>(n, MaxFirTaps));
 }
 
 void Reset()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace ModWizardFIR {
@@ -20,6 +21,9 @@ constexpr qint64 MaxTextFileBytes = 4 * 1024 * 1024;
 // load or a crossover design.
 inline std::array<double, MaxFirTaps + 1> FirCoefficients{};
 inline int16_t FirTapCount = 0;
+// The taps of a design or a loaded file fill the buffer; FirTapCount says how many (at most
+// MaxFirTaps).
+void TakeTaps(std::span<const double> taps);
 
 // The kind of a coefficient file, also the open dialog's filter entry (0 before any file).
 enum class FileKind : int16_t { None = 0, Text = 1, Csv = 2, Packed = 3 };

@@ -1,5 +1,6 @@
 #include "control/groups/AddGroupModel.h"
 
+#include "control/app/FlagScope.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModRxTx.h"
@@ -34,18 +35,6 @@ bool MaskBit(int16_t d, int ch, int b)
 }
 
 bool Bypassed(int16_t d, int ch, int b) { return ModVar::ParamByte(d, ParamField::InputPeqGain, ch, b) & 0x80; }
-
-// Holds the main tick while a group is stored and sent; keeps a hold its caller already raised.
-class TickPause {
-public:
-    TickPause() : previous_(ModCommon::ModalBusy) { ModCommon::ModalBusy = -1; }
-    ~TickPause() { ModCommon::ModalBusy = previous_; }
-    TickPause(const TickPause&) = delete;
-    TickPause& operator=(const TickPause&) = delete;
-
-private:
-    int16_t previous_;
-};
 
 } // namespace
 
@@ -253,7 +242,8 @@ bool AddGroupModel::Confirm()
             return false;
     }
 
-    const TickPause pause;
+    // The main tick holds off while the group is stored and sent.
+    const FlagScope pause(ModCommon::ModalBusy);
     Record(g).Row = row_;
     if (mode_ == 0) {
         AddNewGroup(g);

@@ -208,12 +208,12 @@ FrmEditGroup::FrmEditGroup(int16_t group, int32_t handle, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     connect(gainText_, &QLineEdit::returnPressed, this, [this] {
-        ModGroup::CurrentEditorGroup = group_;
+        ModGroup::EditorEventFrom(group_);
         GroupEditor::TypeGain(group_, gainText_->text());
         Refresh();
     });
     connect(delayText_, &QLineEdit::returnPressed, this, [this] {
-        ModGroup::CurrentEditorGroup = group_;
+        ModGroup::EditorEventFrom(group_);
         GroupEditor::TypeDelay(group_, delayText_->text());
         Refresh();
     });
@@ -496,7 +496,7 @@ void FrmEditGroup::paintEvent(QPaintEvent*)
 
 void FrmEditGroup::mousePressEvent(QMouseEvent* event)
 {
-    ModGroup::CurrentEditorGroup = group_;
+    ModGroup::EditorEventFrom(group_);
     const QPoint pos = event->position().toPoint();
     int index = 0;
     const Part part = PartAt(pos, index);
@@ -597,7 +597,7 @@ void FrmEditGroup::keyPressEvent(QKeyEvent* event)
     const bool filter = focusedFader_ >= 0 && focusedFader_ < ModGroup::Groups[size_t(group_)].PeqCount;
     if (step == 0 || !hasFocus() || (focusedFader_ != GainFader && !filter))
         return QWidget::keyPressEvent(event);
-    ModGroup::CurrentEditorGroup = group_;
+    ModGroup::EditorEventFrom(group_);
     if (filter)
         GroupEditor::StepFilterGain(group_, focusedFader_, step);
     else

@@ -72,7 +72,7 @@ void Loaded(int16_t g, int32_t handle)
 {
     if (!Valid(g))
         return;
-    ModGroup::CurrentEditorGroup = g;
+    ModGroup::EditorEventFrom(g);
     Record(g).EditorHandle = handle;
     ModEditGroup::EditorState& e = State(g);
     e.zoom = 1;
@@ -89,7 +89,7 @@ void InitFrom(int16_t g)
     if (!Valid(g))
         return;
     GroupRecord& r = Record(g);
-    ModGroup::CurrentEditorGroup = g;
+    ModGroup::EditorEventFrom(g);
     r.EditorOpen = -1;
     ModEditGroup::EditorLoading = -1;
     ModEditGroup::EditorState& e = State(g);
@@ -113,8 +113,7 @@ void InitFrom(int16_t g)
     e.gainKnobTop = int(std::lround(KnobTop + double(KnobTravel) * (e.gainSlider - 1) / (GainSliderMax - 1)));
     ModEditGroup::GroupDelaySteps[size_t(g)] = std::min(r.DelaySteps(), ModGroup::MaxTotalDelay);
     ModEditGroup::RefreshGroupDelay(g);
-    ModEditGroup::DelayUnit[size_t(g)] = 0;
-    ModEditGroup::ShowGroupDelay(g);
+    ModEditGroup::ChooseDelayUnit(g, 0);
     if (count > 0)
         Redraw(g);
     ModEditGroup::EditorLoading = 0;
@@ -212,8 +211,7 @@ void ChooseDelayUnit(int16_t g, int unit)
 {
     if (!Valid(g))
         return;
-    ModEditGroup::DelayUnit[size_t(g)] = int16_t(unit != 0 ? 1 : 0);
-    ModEditGroup::ShowGroupDelay(g);
+    ModEditGroup::ChooseDelayUnit(g, unit);
 }
 
 QString DelayUnitCaption(int16_t g)
@@ -240,9 +238,7 @@ bool TypeDelay(int16_t g, const QString& text)
     x = std::min(x, headroom * StepMs);
     const int ms = std::clamp(Floor(x), 0, 300);
     const int rest = std::clamp(int(ModCommon::RoundHalfEven((x - std::floor(x)) / StepMs)), 0, 95);
-    ModEditGroup::GroupDelaySteps[size_t(g)] = ms * 96 + rest;
-    ModEditGroup::DelayStep = 0;
-    ModEditGroup::StepGroupDelay(g);
+    ModEditGroup::TypeGroupDelay(g, ms * 96 + rest);
     return true;
 }
 
@@ -263,8 +259,7 @@ bool DelayStepper::Press(int16_t g, int button)
     lit_ = button;
     up_ = step > 0;
     coarse_ = button <= 1;
-    ModEditGroup::DelayStep = int16_t(step);
-    ModEditGroup::StepGroupDelay(g);
+    ModEditGroup::StepGroupDelayBy(g, int16_t(step));
     ticks_ = 0;
     repeat_.Start(800, 300);
     Changed(g);
@@ -284,8 +279,7 @@ void DelayStepper::Tick()
     for (int size : coarse_ ? Coarse[stage] : Fine[stage]) {
         if (size == 0 || (up_ ? d + size > h : d < size))
             continue;
-        ModEditGroup::DelayStep = int16_t(up_ ? size : -size);
-        ModEditGroup::StepGroupDelay(group_);
+        ModEditGroup::StepGroupDelayBy(group_, int16_t(up_ ? size : -size));
         break;
     }
     repeat_.SetInterval(stage == 0 ? 300 : stage == 1 ? 200 : 100);
@@ -469,7 +463,7 @@ void PointPressed(int16_t g, int k)
 {
     if (!ValidFilter(g, k))
         return;
-    ModGroup::CurrentEditorGroup = g;
+    ModGroup::EditorEventFrom(g);
     HeldPoint[size_t(g)] = int16_t(k);
     const ModEditGroup::FilterColumn& f = Column(g, k);
     ReadoutText[size_t(g)] = QStringLiteral("Freq=") + f.freqText + QStringLiteral("Hz; Gain=") + f.gainText + QStringLiteral("dB");

@@ -137,7 +137,7 @@ void WindowLoaded(int16_t g, int32_t handle)
 {
     if (!ValidGroup(g))
         return;
-    ModGroup::CurrentGroupWindow = g;
+    ModGroup::WindowEventFrom(g);
     Record(g).WindowHandle = handle;
     Windows[size_t(g)].collapsed = 0;
     InitFrmGroup(g);
@@ -239,7 +239,7 @@ void MemberMuteClick(int16_t g, int slot)
 {
     if (!ValidGroup(g) || !ValidSlot(slot) || !Record(g).IsMember(slot))
         return;
-    ModGroup::CurrentGroupWindow = g;
+    ModGroup::WindowEventFrom(g);
     if (Windows[size_t(g)].rows[size_t(slot)].hatched || !ModEditGroup::IsMemberEditable(g, slot))
         return;
     const int16_t d = int16_t(slot / ChannelsPerDevice + 1);
@@ -256,7 +256,7 @@ void GroupMuteClick(int16_t g)
 {
     if (!ValidGroup(g) || Record(g).Used == 0)
         return;
-    ModGroup::CurrentGroupWindow = g;
+    ModGroup::WindowEventFrom(g);
     GroupRecord& r = Record(g);
     r.Mute = r.Mute == 0 ? 1 : 0;
     Windows[size_t(g)].mutePicture = r.Mute;
@@ -272,7 +272,7 @@ void SyncClick(int16_t g, int slot)
 {
     if (!ValidGroup(g) || !ValidSlot(slot) || !Record(g).IsMember(slot))
         return;
-    ModGroup::CurrentGroupWindow = g;
+    ModGroup::WindowEventFrom(g);
     const Row& row = Windows[size_t(g)].rows[size_t(slot)];
     if (row.hatched || row.sync == QLatin1String("Yes"))
         return;
@@ -287,7 +287,7 @@ void MeterHeaderClick(int16_t g)
 {
     if (!ValidGroup(g))
         return;
-    ModGroup::CurrentGroupWindow = g;
+    ModGroup::WindowEventFrom(g);
     const int chosen = WindowHost.Ask(&Host::ShowMeterMenu, -1, g, int(Record(g).MeterTap));
     if (chosen >= 0 && chosen <= 2)
         SendMenuItem(g, chosen);
@@ -306,7 +306,7 @@ void EditClick(int16_t g)
 {
     if (!ValidGroup(g) || Record(g).Used == 0)
         return;
-    ModGroup::CurrentGroupWindow = g;
+    ModGroup::WindowEventFrom(g);
     GroupRecord& r = Record(g);
     if (r.EditorOpen == 0) {
         int open = 0;
@@ -326,7 +326,7 @@ void SettingsClick(int16_t g)
 {
     if (!ValidGroup(g) || Record(g).Used == 0)
         return;
-    ModGroup::CurrentGroupWindow = g;
+    ModGroup::WindowEventFrom(g);
     // The tick waits while the settings are open: the dialog reads and writes the group.
     FlagScope pause(ModCommon::ModalBusy);
     if (Record(g).EditorOpen != 0)
@@ -338,7 +338,7 @@ bool CloseClick(int16_t g)
 {
     if (!ValidGroup(g))
         return false;
-    ModGroup::CurrentGroupWindow = g;
+    ModGroup::WindowEventFrom(g);
     if (WindowHost.Ask(&Host::AskRemoveGroup, 7, g) != Dialogs::Yes)
         return false;
     ModGroup::ResetMembersOnRemove(g);
@@ -368,8 +368,7 @@ void Moved(int16_t g, float top, float left)
 {
     if (!ValidGroup(g))
         return;
-    ModGroup::GroupWindowTop[size_t(g)] = top;
-    ModGroup::GroupWindowLeft[size_t(g)] = left;
+    ModGroup::KeepGroupWindowPlace(g, top, left);
 }
 
 void Reset()

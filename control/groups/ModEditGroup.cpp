@@ -256,6 +256,26 @@ void ShowGroupDelay(int16_t g)
     ShowDelayHeadroom(g);
 }
 
+void StepGroupDelayBy(int16_t g, int16_t step)
+{
+    DelayStep = step;
+    StepGroupDelay(g);
+}
+
+void TypeGroupDelay(int16_t g, int32_t steps)
+{
+    if (ValidGroup(g))
+        GroupDelaySteps[size_t(g)] = steps;
+    StepGroupDelayBy(g, 0);
+}
+
+void ChooseDelayUnit(int16_t g, int unit)
+{
+    if (ValidGroup(g))
+        DelayUnit[size_t(g)] = int16_t(unit != 0 ? 1 : 0);
+    ShowGroupDelay(g);
+}
+
 void StepGroupDelay(int16_t g)
 {
     if (!ValidGroup(g))

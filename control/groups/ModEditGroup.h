@@ -116,6 +116,11 @@ int16_t SendGroupGain(int16_t group, int slot);
 QString DelayText(int32_t steps, int16_t unit);
 void ShowGroupDelay(int16_t group);
 void StepGroupDelay(int16_t group);
+// The group delay moved by step (DelayStep, in 1/96 ms); typed as a whole: steps, then applied.
+void StepGroupDelayBy(int16_t group, int16_t step);
+void TypeGroupDelay(int16_t group, int32_t steps);
+// The delay shown in milliseconds (0) or metres (1).
+void ChooseDelayUnit(int16_t group, int unit);
 int16_t SendGroupDelay(int16_t group, int slot);
 void RefreshGroupDelay(int16_t group);
 void ShowDelayHeadroom(int16_t group);

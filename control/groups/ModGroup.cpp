@@ -298,6 +298,24 @@ void GestVuMeterGroup(int group, int firstSlot, int c, int16_t level, int clip, 
     GroupWindowModel::ShowMeter(int16_t(group), firstSlot + c, level, clip != 0, limit != 0);
 }
 
+void KeepGroupWindowPlace(int16_t g, float top, float left)
+{
+    GroupWindowTop[size_t(g)] = top;
+    GroupWindowLeft[size_t(g)] = left;
+}
+
+void TakeGroup(int16_t g, GroupRecord&& record, float top, float left)
+{
+    Groups[size_t(g)] = std::move(record);
+    KeepGroupWindowPlace(g, top, left);
+}
+
+void HoldMember(int s, bool held) { GroupMemberLock[size_t(s)] = held ? -1 : 0; }
+void MarkOutOfStep(int s, bool outOfStep) { GroupOutOfStep[size_t(s)] = outOfStep ? -1 : 0; }
+
+void EditorEventFrom(int16_t g) { CurrentEditorGroup = g; }
+void WindowEventFrom(int16_t g) { CurrentGroupWindow = g; }
+
 void Reset()
 {
     for (GroupRecord& group : Groups)

@@ -110,9 +110,16 @@ extern std::array<GroupRecord, GroupCount> Groups;
 inline std::array<int16_t, GroupRecord::ChannelSlots> GroupMemberLock{};
 // -1: the member is out of step; group edits and the connect-time synchronisation skip it.
 inline std::array<int16_t, GroupRecord::ChannelSlots> GroupOutOfStep{};
+// Member s (a channel slot) held or freed; marked out of step or back in step.
+void HoldMember(int s, bool held);
+void MarkOutOfStep(int s, bool outOfStep);
 // Last place of each group window (twips); stored after its record in the session files.
 inline std::array<float, GroupCount> GroupWindowTop{};
 inline std::array<float, GroupCount> GroupWindowLeft{};
+// Group g's window was moved to (top, left), in twips.
+void KeepGroupWindowPlace(int16_t g, float top, float left);
+// A project restores group g: its record and its window's last place.
+void TakeGroup(int16_t g, GroupRecord&& record, float top, float left);
 
 // Three words of the group reset and group removal dialogs: 1 resets the PEQ bands (word 0),
 // the gain offset (word 1), the delay offset (word 2) of a member input.
@@ -127,6 +134,9 @@ inline std::array<uint8_t, GroupRecord::ChannelSlots> PendingClears{};
 // The group being handled by the group editor procedures and the group window procedures.
 inline int16_t CurrentEditorGroup = 0;
 inline int16_t CurrentGroupWindow = 0;
+// An event of group g's editor / group g's window is being handled: g becomes the current one.
+void EditorEventFrom(int16_t g);
+void WindowEventFrom(int16_t g);
 
 // ---- The group table --------------------------------------------------------------------
 

@@ -134,27 +134,26 @@ void Load()
     ModMonitoring::ResizePlotData(1);
     std::fill(ModMonitoring::LogTimes.begin(), ModMonitoring::LogTimes.end(), 0.0f);
     Window.Call(&View::ShowValues, ClearedTexts());
-    ModMonitoring::MonitoringWindowOpen = -1;
+    ModMonitoring::MonitoringWindowOpened();
     for (int16_t d = FirstSlot; d <= LastSlot; ++d)
         if (Listed(d))
             AddRowOf(d);
-    int16_t& shown = ModMonitoring::MonitorDevice;
-    if (!Listed(shown)) {
+    if (!Listed(ModMonitoring::MonitorDevice)) {
         for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
             if (Listed(d)) {
-                shown = d;
+                ModMonitoring::ChooseMonitorDevice(d);
                 break;
             }
         }
     }
     Window.Call(&View::RefreshList);
-    Window.Call(&View::SelectRow, shown);
+    Window.Call(&View::SelectRow, ModMonitoring::MonitorDevice);
     PrintDeviceMonitoring();
 }
 
 void Unload()
 {
-    ModMonitoring::MonitoringWindowOpen = 0;
+    ModMonitoring::MonitoringWindowClosed();
 }
 
 void PrintMonitoring(int16_t d)
@@ -221,12 +220,11 @@ void RemoveDevice(int16_t d)
         if (s != d && Listed(s))
             other = s;
     if (other == 0) {
-        Window.Call(&View::CloseWindow);
-        ModMonitoring::MonitoringWindowOpen = 0;
+        ModMonitoring::CloseMonitorWindow();
         return;
     }
     if (d == ModMonitoring::MonitorDevice) {
-        ModMonitoring::MonitorDevice = other;
+        ModMonitoring::ChooseMonitorDevice(other);
         Window.Call(&View::SelectRow, other);
         PrintDeviceMonitoring();
     }
@@ -239,7 +237,7 @@ void EnableAllClick()
     for (int16_t d = FirstSlot; d <= LastSlot; ++d) {
         if (Listed(d) && !Enabled(d) && Supported(d)) {
             Window.Call(&View::ChangeRow, d, int(FieldEnable), QString(), true);
-            ModMonitoring::MonitoringState[size_t(d)].Enabled = -1;
+            ModMonitoring::SwitchMonitoring(d, true);
         }
     }
 }
@@ -249,7 +247,7 @@ void ChangedEnabled(int16_t slot, bool enabled)
     if (!ValidSlot(slot))
         return;
     if (Supported(slot)) {
-        ModMonitoring::MonitoringState[size_t(slot)].Enabled = enabled ? -1 : 0;
+        ModMonitoring::SwitchMonitoring(slot, enabled);
         return;
     }
     Dialogs::MsgBox(QStringLiteral("the actual firmware device is without monitoring, please update it with the new release"),
@@ -262,7 +260,7 @@ void ChangedSelection(int16_t slot)
 {
     if (!ValidSlot(slot))
         return;
-    ModMonitoring::MonitorDevice = slot;
+    ModMonitoring::ChooseMonitorDevice(slot);
     PrintDeviceMonitoring();
 }
 
@@ -279,21 +277,11 @@ void ViewClick()
     const QString uniqueId = ValidSlot(d) ? Conn(d).UniqueId : QString();
     bool show = true;
     if (ModFileLog::LoadDeviceLogs(model, uniqueId)) {
-        ModFileLog::CurrentLogInfo.Name.clear();
-        ModFileLog::BuildSessionRanges();
-        ModFileLog::PlotSourceLive = 1;
+        ModFileLog::PlotDeviceLogs();
     } else if (Dialogs::MsgBox(QStringLiteral("Log file not found.\r\nDo you want to continue?"), Dialogs::YesNo,
                                QStringLiteral("View Plot")) == Dialogs::Yes) {
         ModMonitoring::ResetMonitoringPlotScales();
-        ModFileLog::LogFileInfo& info = ModFileLog::CurrentLogInfo;
-        info = ModFileLog::LogFileInfo{};
-        info.ModelName = ValidSlot(d) ? Conn(d).DeviceName : QString();
-        info.UniqueId = uniqueId;
-        info.Year = QStringLiteral("2024");
-        info.Month = info.Day = QStringLiteral("01");
-        info.Hour = info.Minute = info.Second = QStringLiteral("00");
-        ModFileLog::PlotSourceLive = 0;
-        ModFileLog::SessionStartTimes.assign(1, 0.0f);
+        ModFileLog::PlotWithoutLog(ValidSlot(d) ? Conn(d).DeviceName : QString(), uniqueId);
     } else {
         show = false;
     }

@@ -349,6 +349,34 @@ bool LoadDeviceLogs(const QString& modelName, const QString& uniqueId)
     return true;
 }
 
+void PlotDeviceLogs()
+{
+    CurrentLogInfo.Name.clear();
+    BuildSessionRanges();
+    PlotSourceLive = 1;
+}
+
+void PlotChosenFile(const QString& fullPath, const QString& fileName)
+{
+    CurrentLogInfo = ReadLogFileInfo(fullPath, fileName);
+    LoadSingleLogFile(fullPath);
+    SessionStartTimes.assign(1, 0.0f);
+    PlotSourceLive = 0;
+}
+
+void PlotWithoutLog(const QString& modelName, const QString& uniqueId)
+{
+    LogFileInfo& info = CurrentLogInfo;
+    info = LogFileInfo{};
+    info.ModelName = modelName;
+    info.UniqueId = uniqueId;
+    info.Year = QStringLiteral("2024");
+    info.Month = info.Day = QStringLiteral("01");
+    info.Hour = info.Minute = info.Second = QStringLiteral("00");
+    PlotSourceLive = 0;
+    SessionStartTimes.assign(1, 0.0f);
+}
+
 void LoadSingleLogFile(const QString& path)
 {
     AllocatePlotData();

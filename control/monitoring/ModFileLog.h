@@ -88,6 +88,14 @@ bool LoadDeviceLogs(const QString& modelName, const QString& uniqueId);
 void LoadSingleLogFile(const QString& path);
 void BuildSessionRanges();
 
+// What the monitoring plot shows. The device's own logs, just loaded by LoadDeviceLogs: their
+// sessions, no file name.
+void PlotDeviceLogs();
+// A log file chosen by the user: loaded whole, its own name and date as the time origin.
+void PlotChosenFile(const QString& fullPath, const QString& fileName);
+// No log at all: an empty plot named after the device (empty names for none), from a fixed origin.
+void PlotWithoutLog(const QString& modelName, const QString& uniqueId);
+
 // Dates.
 int DaysInMonth(int year, int month);
 int64_t LogStartSeconds(const LogFileInfo& info);

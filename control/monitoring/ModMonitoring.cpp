@@ -382,7 +382,15 @@ void PrintMonitoringTemperature(int16_t device, const std::array<uint8_t, 4>& st
 }
 
 void ShowMonitorWindow() { MainWindow::Window.Call(&MainWindow::View::ShowMonitorWindow); }
-void CloseMonitorWindow() { ModAmpMonitor::Window.Call(&ModAmpMonitor::View::CloseWindow); }
+void CloseMonitorWindow()
+{
+    ModAmpMonitor::Window.Call(&ModAmpMonitor::View::CloseWindow);
+    MonitoringWindowClosed();
+}
+void MonitoringWindowOpened() { MonitoringWindowOpen = -1; }
+void MonitoringWindowClosed() { MonitoringWindowOpen = 0; }
+void ChooseMonitorDevice(int16_t device) { MonitorDevice = device; }
+void SwitchMonitoring(int16_t device, bool enabled) { MonitoringState[size_t(device)].Enabled = enabled ? -1 : 0; }
 void AddnewDevice(int16_t device) { ModAmpMonitor::AddnewDevice(device); }
 void RemoveMonitorDevice(int16_t device) { ModAmpMonitor::RemoveDevice(device); }
 void ShowMonitoringPlot() { MainWindow::Window.Call(&MainWindow::View::ShowMonitoringPlot); }

@@ -147,10 +147,16 @@ int16_t SendMonitoringReset(int16_t device, uint8_t what);
 void PrintMonitoring(int16_t device);
 // The four channel status bytes' temperatures in the monitoring window.
 void PrintMonitoringTemperature(int16_t device, const std::array<uint8_t, 4>& status);
-// The monitoring window shown, or brought to the front; unloaded (the caller clears
-// MonitoringWindowOpen).
+// The monitoring window shown, or brought to the front; unloaded (it counts as closed from then
+// on).
 void ShowMonitorWindow();
 void CloseMonitorWindow();
+// The window's load and unload: MonitoringWindowOpen -1 while it is open.
+void MonitoringWindowOpened();
+void MonitoringWindowClosed();
+// The device the monitoring window shows; a device's monitoring switched on or off there.
+void ChooseMonitorDevice(int16_t device);
+void SwitchMonitoring(int16_t device, bool enabled);
 // FrmAmpMonitor.AddnewDevice: the device added to the window's device list; and taken out of it
 // (another device shown, or the window closed when none is left).
 void AddnewDevice(int16_t device);

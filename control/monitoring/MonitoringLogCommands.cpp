@@ -53,10 +53,7 @@ bool ImportLogFile(Model& plot)
     default:
         return false;
     }
-    ModFileLog::CurrentLogInfo = ModFileLog::ReadLogFileInfo(choice->fullPath, choice->fileName);
-    ModFileLog::LoadSingleLogFile(choice->fullPath);
-    ModFileLog::SessionStartTimes.assign(1, 0.0f);
-    ModFileLog::PlotSourceLive = 0;
+    ModFileLog::PlotChosenFile(choice->fullPath, choice->fileName);
     plot.AfterLoad();
     return true;
 }
@@ -72,11 +69,10 @@ bool ReloadLogFile(Model& plot)
                         QStringLiteral("Reload"));
         return false;
     }
-    ModFileLog::CurrentLogInfo.Name.clear();
-    ModFileLog::BuildSessionRanges();
+    // a chosen file's whole range gives way to the device's last session
     if (ModFileLog::PlotSourceLive == 0 && plot.TimeZoomIndex == ZoomAll)
         plot.TimeZoomIndex = ZoomLastSession;
-    ModFileLog::PlotSourceLive = 1;
+    ModFileLog::PlotDeviceLogs();
     plot.AfterLoad();
     return true;
 }

@@ -181,12 +181,11 @@ FrmImportFdt::FrmImportFdt(QWidget* parent) : QDialog(parent)
 
     // Load: the channel's stored curve, selector and confirm hidden until a file is read.
     ModImportFdt::ShowExternalIr(device_, channel_);
-    ModImportFdt::ImportDone = false;
+    ModImportFdt::ImportWindowOpened();
     confirm_->hide();
     const auto& items = ModMainMenus::SmoothingMenu.items;
     const auto code = size_t(std::clamp<int>(ModImportFdt::SmoothingCode, 0, 5));
     smoothingBox_->setText(code < items.size() ? items[code].caption : QStringLiteral("OFF"));
-    ModImportFdt::ColumnsLoaded = false;
     smoothingFrame_->hide();
     const bool loaded = valid && channel_ >= 0 && channel_ < 16
                         && ModImportFdt::ImportedResponses[size_t(device_)].Loaded[size_t(channel_)] == 1;
@@ -232,11 +231,10 @@ void FrmImportFdt::SmoothingMenuItemSelected(int index)
     if (index == ModImportFdt::SmoothingCode || index < 0 || index > 5)
         return;
     ControlLook::SetPointer(smoothingBox_, ControlLook::PointerBusy);
-    ModImportFdt::SmoothingCode = int16_t(index);
     const auto& items = ModMainMenus::SmoothingMenu.items;
     if (size_t(index) < items.size())
         smoothingBox_->setText(items[size_t(index)].caption);
-    ModImportFdt::SmoothExternalIr(OptionLists::SmoothingFractions[size_t(index)]);
+    ModImportFdt::ChooseSmoothing(int16_t(index));
     ControlLook::SetPointer(smoothingBox_, ControlLook::PointerOwn);
 }
 

@@ -157,7 +157,7 @@ bool LoadExternalIr()
     const auto choice = Dialogs::FileDialog(request);
     if (!choice)
         return false;
-    ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     if (ModFunc::CheckFileName(choice->fileName.left(std::max<qsizetype>(0, choice->fileName.size() - 4)), 0) != -1)
         return false;
     QFile file(choice->fullPath);
@@ -186,6 +186,18 @@ bool LoadExternalIr()
     ImportWindow.Call(&ImportView::SetCaption, QStringLiteral("External IR: ") + ImportFileTitle);
     ImportDone = true;
     return true;
+}
+
+void ImportWindowOpened()
+{
+    ImportDone = false;
+    ColumnsLoaded = false;
+}
+
+bool ChooseSmoothing(int16_t code)
+{
+    SmoothingCode = code;
+    return SmoothExternalIr(OptionLists::SmoothingFractions[size_t(std::clamp<int>(code, 0, 5))]);
 }
 
 bool SmoothExternalIr(double fraction)
@@ -333,6 +345,14 @@ void WrapPhaseArray(std::span<float> p)
         const double k = FloorValue((double(v) + kPi) * (1.0 / kTwoPi));
         v = float(double(v) - k * kTwoPi);
     }
+}
+
+void TakeImported(int16_t slot, ImportedResponseRecord&& record, DeviceCurves&& magnitude, DeviceCurves&& phase)
+{
+    const auto s = size_t(slot);
+    ImportedResponses[s] = std::move(record);
+    ImportedMagnitude[s] = std::move(magnitude);
+    ImportedPhase[s] = std::move(phase);
 }
 
 void Reset()

@@ -39,6 +39,8 @@ using DeviceCurves = std::array<ImportedCurve, Channels>;
 inline std::array<ImportedResponseRecord, DeviceSlots> ImportedResponses{};
 inline std::array<DeviceCurves, DeviceSlots> ImportedMagnitude{};
 inline std::array<DeviceCurves, DeviceSlots> ImportedPhase{};   // radians
+// A device list (project or session) restores the slot's imported responses and their curves.
+void TakeImported(int16_t slot, ImportedResponseRecord&& record, DeviceCurves&& magnitude, DeviceCurves&& phase);
 
 // The frequency axis of the transfer-function import: bin k of a 65536-point transform at
 // 48 kHz, filled by the main window's load.
@@ -99,6 +101,11 @@ bool LoadExternalIr();
 // The chain run again on the loaded columns with another fraction; false (the previous result
 // kept) when nothing is loaded or the chain fails.
 bool SmoothExternalIr(double fraction);
+// The import window's load: nothing imported and no columns read yet.
+void ImportWindowOpened();
+// The smoothing chosen in the import window (code 0..5, kept for the run); the loaded columns
+// smoothed again with it.
+bool ChooseSmoothing(int16_t code);
 // The stored curve of a channel prepared for the import window and shown.
 void ShowExternalIr(int16_t device, int16_t channel);
 // The last result stored into the channel, its plot redrawn.

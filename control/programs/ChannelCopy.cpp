@@ -111,10 +111,10 @@ void CopyCompressor(const Copy& c, int side, const int (&order)[6])
     for (int f : order)
         c.Field(f);
     P(c.device, PF::CmpExtra + side * 8 + c.d) = P(c.device, PF::CmpExtra + side * 8 + c.s);
-    ModRxTx::TxDataBuffer[0] = uint8_t(side);
-    ModRxTx::TxDataBuffer[1] = uint8_t(c.d);
+    std::array<uint8_t, 8> data{uint8_t(side), uint8_t(c.d)};
     for (int i = 0; i < 6; ++i)
-        ModRxTx::TxDataBuffer[size_t(2 + i)] = c.at(order[i], c.d);
+        data[size_t(2 + i)] = c.at(order[i], c.d);
+    ModRxTx::PutTxData(data);
     c.Send(CmdCompressor, {});
 }
 

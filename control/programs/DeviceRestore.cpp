@@ -253,7 +253,7 @@ bool DeviceRestore::RestoreSystemData()
         KeepDeviceBytes(device_, {{46, 47}});
     std::fill(ModVar::InfoCompare.begin() + 131, ModVar::InfoCompare.begin() + 148, 0);
     Step();
-    ModVar::InfoImages[size_t(device_)] = ModVar::InfoCompare;
+    ModVar::StoreInfoImage(device_, ModVar::InfoCompare);
     const bool written = Written(ModVar::WriteInfoBlock(device_, 0));
     Step();
     const bool aborted = written && AbortPoint(RestoreTitle);
@@ -321,7 +321,7 @@ bool DeviceRestore::RestoreProgramsFrom()
     }
     if (!ParamDeps::FirmwareFeature(d))
         ProgramRules::MendTwoOhm(ParamLoadCopy.data(), false, ParamDeps::Model(d));
-    ModVar::ParamImages[size_t(d)] = ParamLoadCopy;
+    ModVar::StoreParamImage(d, ParamLoadCopy);
     if (!Written(ModVar::WriteParamBlock(d, 0)))
         return false;
     Step();
@@ -445,7 +445,7 @@ bool DeviceRestore::CloneDevice()
     std::copy_n(ModVar::InfoBytes(d) + 25, 13, ownNetwork.begin());
     KeepDeviceBytes(d, {{25, 37}});
     std::fill(ModVar::InfoCompare.begin() + 131, ModVar::InfoCompare.begin() + 148, 0);
-    ModVar::InfoImages[size_t(d)] = ModVar::InfoCompare;
+    ModVar::StoreInfoImage(d, ModVar::InfoCompare);
     bool done = Written(ModVar::WriteInfoBlock(d, 0));
     if (done) {
         Step();

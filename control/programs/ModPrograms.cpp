@@ -34,6 +34,8 @@ void RefreshChannelWindow(int16_t device)
     }
 }
 
+void WithdrawExportSettings() { ExportSettings.confirmed = false; }
+
 void SetProgramCaption(int16_t device, const QString& programText)
 {
     ModCommon::CaptionProgramText[size_t(device)] = programText;

@@ -39,6 +39,9 @@ struct ProgramExportSettings {
     uint8_t lockLow = 0;                 // parameter byte 1726 (functions 0..7)
 };
 inline ProgramExportSettings ExportSettings;
+// What the lock editor confirmed no longer stands: the next save exports no locks until it is
+// confirmed again.
+void WithdrawExportSettings();
 
 // The copy dialog's choices (kept while the program runs) and the block choice of each side.
 struct CopyDialogState {

@@ -193,7 +193,7 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
     }
     ProgramRules::MendTwoOhm(ParamLoadCopy.data(), ParamDeps::FirmwareFeature(device), ParamDeps::Model(device));
 
-    ModVar::ParamImages[size_t(device)] = ParamLoadCopy;
+    ModVar::StoreParamImage(device, ParamLoadCopy);
     ModVar::WriteParamBlock(device, 0);
 
     DeviceStateRecord& state = ModVar::DeviceStates[size_t(device)];
@@ -271,7 +271,7 @@ void SaveProgramFile(int16_t device)
     const auto choice = Dialogs::FileDialog({true, QString(), ModCommon::LastFolder, ProgramFile::ProgramFilter, QString()});
     if (!choice)
         return;
-    ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     if (choice->fileName.size() < 4)
         return;
     const QString name = choice->fileName.left(choice->fileName.size() - 4);
@@ -294,7 +294,7 @@ void LoadProgramFile(int16_t device)
     const auto choice = Dialogs::FileDialog({false, QString(), ModCommon::LastFolder, ProgramFile::ProgramFilter, QString()});
     if (!choice)
         return;
-    ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     const QString name = choice->fileName.left(std::max<qsizetype>(0, choice->fileName.size() - 4));
     if (CheckFileName(name, 0) != -1)
         return;

@@ -28,7 +28,7 @@ bool SaveAllowed(int16_t device)
 {
     if (!ParamDeps::ValidSlot(device))
         return false;
-    ModPrograms::ExportSettings.confirmed = false;
+    ModPrograms::WithdrawExportSettings();
     if (Locked(device, ExportFunction)) {
         Dialogs::MsgBox(QStringLiteral("The current program can't be exported"), Dialogs::Exclamation, QStringLiteral("Save"));
         return false;

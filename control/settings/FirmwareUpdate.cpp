@@ -69,7 +69,7 @@ void FirmwareUpdate::ChooseFirmwareFile()
     const auto choice = Dialogs::FileDialog(request);
     if (!choice)
         return;
-    ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     const QString name = choice->fileName.left(choice->fileName.size() - 4);
     if (ModFunc::CheckFileName(name, 0) != -1)
         return;

@@ -51,7 +51,7 @@ void ProgramLocksEditor::Open(int16_t device)
         state_ = 0;
     }
     ShowLocks();
-    ModPrograms::ExportSettings.confirmed = false;
+    ModPrograms::WithdrawExportSettings();
 }
 
 void ProgramLocksEditor::ShowLocks()
@@ -164,7 +164,7 @@ bool ProgramLocksEditor::ButtonAction(int index, const QString& text2, const QSt
         return false;
     }
     if (index == 1) {
-        ModPrograms::ExportSettings.confirmed = false;
+        ModPrograms::WithdrawExportSettings();
         return true;
     }
     if (index != 0)

@@ -557,7 +557,7 @@ void SettingsEditor::LabelReset_Click(int16_t input)
 
     uint8_t& grouped = Info(PF::GroupInputMask);
     grouped = uint8_t(grouped & ~(1u << input));
-    ModGroup::GroupMemberLock[size_t((d - 1) * 8 + input)] = 0;
+    ModGroup::HoldMember((d - 1) * 8 + input, false);
     s_.lastResult = WriteBytes(d, PF::GroupInputMask, {grouped});
     Redraw();
 }

@@ -57,7 +57,7 @@ bool LoadLastIr()
     const auto arrays = VerifyRecording::ReadArrays(AppPaths::AppFolder(), CalibrationRun::VerifySpeakerKind);
     if (!arrays)
         return false;
-    ModMeasure::CurrentIrName = QStringLiteral("Default");
+    ModMeasure::UseIrNamed(QStringLiteral("Default"));
     if (!gAeq)
         return false;
     gAeq->SetIr(arrays->first, arrays->inverse, VerifyRecording::PlanOf(CalibrationRun::VerifySpeakerKind));   // its result is not ours to judge
@@ -78,10 +78,7 @@ std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, 
     Plot48k::PlotFreqMin = low;
     Plot48k::PlotFreqMax = high;
     // the build's workspace files lie in the application folder's "Cal" folder
-    ModMain::AppRoot = AppPaths::AppFolder();
-    ModMain::AeqFolder = AppPaths::ResolveFrom(ModMain::AppRoot, QStringLiteral("\\Cal"));
-    ModMain::AeqDeviceIndex = CalibrationRun::AeqDeviceIndex;
-    ModMain::AeqChannel = CalibrationRun::AeqChannelIndex;
+    ModMain::HostedByControl(AppPaths::AppFolder(), CalibrationRun::AeqDeviceIndex, CalibrationRun::AeqChannelIndex);
 
     auto window = std::make_unique<FrmWizTunora>(parent);
     window->setWindowFlag(Qt::Window);
@@ -89,7 +86,7 @@ std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, 
     gAeq = engine.get();
     DesignEngine::Use(std::move(engine));
     if (!ModAEQCommon::PointMapper)
-        ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
+        ModAEQCommon::MakePointMapper();
     QString why;
     WizStartup::LoadTexts(&why);   // the English texts of the installed language file
     window->ApplyWindowTexts();

@@ -272,6 +272,14 @@ void ShowSpeakerLibrary(int16_t device, int16_t output)
     SpeakerWindows::Windows.Call(&SpeakerWindows::Host::ShowSpeakerLibrary, device);
 }
 
+void LibraryWorksOn(int16_t output) { LibraryOutput = output; }
+
+void RenameLibraryEntry(int16_t slot)
+{
+    SharedDialogMode = 0;
+    CalibrationSpeakerSlot = slot;
+}
+
 void RefreshListLibrary(int16_t device)
 {
     if (LibraryWindowOpen != 0)

@@ -58,6 +58,10 @@ inline int16_t CalibrationVerifyFlag = 0;
 inline int16_t VerifySpeakerKind = 0;
 // The name dialog's mode (0 rename).
 inline int16_t SharedDialogMode = 0;
+// The library window now works on output (LibraryOutput).
+void LibraryWorksOn(int16_t output);
+// The name dialog is to rename the library's entry slot.
+void RenameLibraryEntry(int16_t slot);
 
 // ---- Records and device storage ----------------------------------------------------------
 

@@ -150,7 +150,7 @@ void SaveChannelPreset(int16_t device, int16_t channel)
     const auto choice = Dialogs::FileDialog({true, QString(), ModCommon::LastFolder, Filter, QString()});
     if (!choice)
         return;
-    ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     QString path = choice->fullPath;
     QString title = choice->fileName;
     if (!title.endsWith(QLatin1String(".och"), Qt::CaseInsensitive)) {
@@ -210,7 +210,7 @@ QString CheckChannelPresetFile(int16_t device, int16_t channel)
     const auto choice = Dialogs::FileDialog({false, QString(), ModCommon::LastFolder, Filter, QString()});
     if (!choice)
         return {};
-    ModCommon::LastFolder = ModDevice::FolderOfPath(choice->fullPath, choice->fileName);
+    ModCommon::RememberFolder(choice->fullPath, choice->fileName);
     const QString extension = choice->fileName.right(3).toUpper();
     if (!(extension == QLatin1String("ICH") && channel < 8) && !(extension == QLatin1String("OCH") && channel >= 8)) {
         Dialogs::MsgBox(QStringLiteral("Wrong file extension"), Dialogs::Exclamation, LoadTitle);

@@ -117,7 +117,7 @@ void SpeakerLibraryWindow::OutClicked(int output)
 {
     if (output == ModCalibrate::LibraryOutput || output < 0 || output >= outputs_)
         return;
-    ModCalibrate::LibraryOutput = int16_t(output);
+    ModCalibrate::LibraryWorksOn(int16_t(output));
     selected_ = SpeakerOfOutput();
     name.clear();
 }
@@ -146,8 +146,7 @@ bool SpeakerLibraryWindow::Rename()
         Refuse(QStringLiteral("The GENERIC speaker can't be renamed"), QStringLiteral("RENAME SPEAKER"));
         return false;
     }
-    ModCalibrate::SharedDialogMode = 0;
-    ModCalibrate::CalibrationSpeakerSlot = int16_t(selected_);
+    ModCalibrate::RenameLibraryEntry(int16_t(selected_));
     return true;
 }
 

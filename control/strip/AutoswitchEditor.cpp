@@ -218,7 +218,7 @@ void ShowAutoswitchEditor(int16_t device)
     if (!Valid(device))
         return;
     MainWindow::Window.Call(&MainWindow::View::ShowAutoswitchEditor, device);
-    ModCommon::AutoswitchEditorOpen = 0;
+    ModCommon::AutoswitchEditorClosed();
 }
 
 } // namespace AutoswitchEditor

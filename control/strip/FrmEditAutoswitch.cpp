@@ -110,12 +110,12 @@ FrmEditAutoswitch::FrmEditAutoswitch(QWidget* parent) : QDialog(parent)
     ShowDevice(d);
     const QRect button = close_->geometry();
     setFixedSize(button.right() + 1 + Px(600), button.bottom() + 1 + Px(600));
-    ModCommon::AutoswitchEditorOpen = -1;
+    ModCommon::AutoswitchEditorOpened();
 }
 
 FrmEditAutoswitch::~FrmEditAutoswitch()
 {
-    ModCommon::AutoswitchEditorOpen = 0;
+    ModCommon::AutoswitchEditorClosed();
 }
 
 QWidget* FrmEditAutoswitch::CloseButton() const { return close_; }

@@ -256,7 +256,7 @@ FrmMonitorMeter::FrmMonitorMeter(QWidget* parent) : QWidget(parent, Qt::Window |
 
 FrmMonitorMeter::~FrmMonitorMeter()
 {
-    ModMonitor::MeterWindowOpen = 0;
+    ModMonitor::MeterWindowClosed();
 }
 
 QRect FrmMonitorMeter::CloseRect() const
@@ -344,8 +344,7 @@ void FrmMonitorMeter::resizeEvent(QResizeEvent* event)
 void FrmMonitorMeter::LayOut()
 {
     laidOut_ = size();
-    ModMonitor::MeterWindowWidth = float(width() * TwipsPerPixel);
-    ModMonitor::MeterWindowHeight = float(height() * TwipsPerPixel);
+    ModMonitor::KeepMeterWindowSize(float(width() * TwipsPerPixel), float(height() * TwipsPerPixel));
     update();
 }
 
@@ -383,6 +382,6 @@ void FrmMonitorMeter::mouseReleaseEvent(QMouseEvent*)
 
 void FrmMonitorMeter::closeEvent(QCloseEvent* event)
 {
-    ModMonitor::MeterWindowOpen = 0;
+    ModMonitor::MeterWindowClosed();
     QWidget::closeEvent(event);
 }

@@ -74,15 +74,29 @@ void ShowMeterWindow()
                         QStringLiteral("VuMeter Monitor"));
         return;
     }
-    MeterWindowWidth = std::max(MeterWindowWidth, 4000.0f);
-    MeterWindowHeight = std::max(MeterWindowHeight, 3000.0f);
-    MeterWindowOpen = -1;
+    MeterWindowOpening();
     MainWindow::Window.Call(&MainWindow::View::ShowMeterWindow);
 }
 
 void CloseMeterWindow()
 {
     MeterWindow.Call(&MeterView::CloseWindow);
+    MeterWindowClosed();
+}
+
+void MeterWindowOpening()
+{
+    MeterWindowWidth = std::max(MeterWindowWidth, 4000.0f);
+    MeterWindowHeight = std::max(MeterWindowHeight, 3000.0f);
+    MeterWindowOpen = -1;
+}
+
+void MeterWindowClosed() { MeterWindowOpen = 0; }
+
+void KeepMeterWindowSize(float width, float height)
+{
+    MeterWindowWidth = width;
+    MeterWindowHeight = height;
 }
 
 void LoadWindow()
@@ -488,6 +502,12 @@ void RefreshMuteViews(int16_t d, int c, int state)
         for (int g = 0; g < ModGroup::GroupCount; ++g)
             if (ModGroup::Groups[size_t(g)].Used != 0)
                 ModEditGroup::RefreshMemberMutes(int16_t(g));
+}
+
+void KeepMeterTaps(int16_t slot, int16_t tapIn, int16_t tapOut)
+{
+    MeterTapIn[size_t(slot)] = tapIn;
+    MeterTapOut[size_t(slot)] = tapOut;
 }
 
 void Reset()

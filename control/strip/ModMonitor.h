@@ -38,6 +38,8 @@ inline std::array<int16_t, DeviceLink::Slots> MeterTapIn{};
 inline std::array<int16_t, DeviceLink::Slots> MeterTapOut{};
 inline float MeterWindowWidth = 0;
 inline float MeterWindowHeight = 0;
+// A device list (project or session) restores the slot's meter tap choices.
+void KeepMeterTaps(int16_t slot, int16_t tapIn, int16_t tapOut);
 
 // ---- What the window shows -------------------------------------------------------------------
 struct SlotPlace {
@@ -82,8 +84,14 @@ inline ViewSlot<MeterView> MeterWindow{"FrmMonitorMeter"};
 // Opens the meter window (or brings it to the front); refused with a message when no device
 // is listed.
 void ShowMeterWindow();
-// Unloads the meter window (the caller clears MeterWindowOpen).
+// Unloads the meter window; it counts as closed from then on.
 void CloseMeterWindow();
+// The window is about to be shown: at least its smallest size, and counted open.
+void MeterWindowOpening();
+// The window has gone (closed by the user or destroyed).
+void MeterWindowClosed();
+// The window's size in twips, kept for its next opening and the session and project files.
+void KeepMeterWindowSize(float width, float height);
 // The window's load: the slot table, every listed device's frame and scales.
 void LoadWindow();
 

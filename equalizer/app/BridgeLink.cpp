@@ -59,7 +59,7 @@ void CreateClient()
     QObject::connect(TheClient.get(), &BridgeClient::ServerDisconnected, TheClient.get(), [] { Client_ServerDisconnected(); });
     QObject::connect(TheClient.get(), &BridgeClient::ServerCommandReceived, TheClient.get(),
                      [](double id, const QByteArray& data) { Client_ServerCommandReceived(id, data); });
-    ModMain::BridgeConnected = 0;
+    ModMain::BridgeDown();
     LastMessageId = 0;
 }
 
@@ -77,7 +77,7 @@ void ReleaseClient()
         // it may be inside one of its own events (a notice's message box, the drop)
         TheClient.release()->deleteLater();
     }
-    ModMain::BridgeConnected = 0;
+    ModMain::BridgeDown();
 }
 
 bool ConnectToServer(int32_t port)
@@ -87,11 +87,11 @@ bool ConnectToServer(int32_t port)
     if (!TheClient)
         return false;
     if (TheClient->Connect(port, ModMain::AeqDeviceIndex, ConnectTimeoutMs) == 0) {
-        ModMain::BridgeConnected = 1;
+        ModMain::BridgeUp();
         LastMessageId = 0;
         return true;
     }
-    ModMain::BridgeConnected = 0;
+    ModMain::BridgeDown();
     return false;
 }
 
@@ -135,7 +135,7 @@ void CloseWhenIdle()
 
 void Client_ServerDisconnected()
 {
-    ModMain::BridgeConnected = 0;
+    ModMain::BridgeDown();
     CloseWhenIdle();
 }
 

@@ -116,6 +116,23 @@ bool ReadAeqSnapshot(QString* why)
     return true;
 }
 
+void TakeCommandLine(const CommandLine& line)
+{
+    AeqDeviceIndex = line.device;
+    BridgePort = line.port;
+}
+
+void HostedByControl(const QString& root, int16_t device, int16_t channel)
+{
+    AppRoot = root;
+    AeqFolder = AppPaths::ResolveFrom(AppRoot, QStringLiteral("\\Cal"));
+    AeqDeviceIndex = device;
+    AeqChannel = channel;
+}
+
+void BridgeUp() { BridgeConnected = 1; }
+void BridgeDown() { BridgeConnected = 0; }
+
 void RemoveSnapshotFiles()
 {
     const QFileInfo snapshot(SnapshotPath());

@@ -37,6 +37,14 @@ struct CommandLine {
 };
 // Exactly two words, each a whole number; anything else is not a launch by the control program.
 std::optional<CommandLine> ParseCommandLine(const QStringList& words);
+// The launch's device index and bridge port, standing until the snapshot replaces them.
+void TakeCommandLine(const CommandLine& line);
+// The control program runs the equalizer's windows itself (a verification): its files lie in
+// root's "Cal" folder and it works on the given device and channel.
+void HostedByControl(const QString& root, int16_t device, int16_t channel);
+// The bridge client's connection came up / went (BridgeConnected 1 / 0).
+void BridgeUp();
+void BridgeDown();
 
 // The base folder for a program that lies in programFolder, or nothing when that folder does
 // not end in "/Bin" (case-sensitive; the first "/Bin" in the path must be the last part).

@@ -68,11 +68,9 @@ void EnterListen()
         if (!ModAEQImportTarget::EnsureFolder(folder))
             Warn(QStringLiteral("The session folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));
         ModAEQSession::LoadSessionList();
-        const qsizetype first = ModAEQSession::SessionNames.indexOf(QStringLiteral("Session1"));
-        if (first >= 0) {
-            ModAEQSession::CurrentSession = int32_t(first);
+        if (ModAEQSession::SelectSessionNamed(QStringLiteral("Session1"))) {
             if (WizTunoraView* view = View())
-                view->ShowSessionName(ModAEQSession::SessionNames[first]);
+                view->ShowSessionName(ModAEQSession::CurrentSessionName());
         }
     }
     AutoSaveCurrentAeq();

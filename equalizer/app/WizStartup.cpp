@@ -58,9 +58,9 @@ void PrepareObjects()
 {
     WarningDialog::WarningDontAsk = 0;
     ModCountry::DetectCommaDecimal();
-    ModAEQCommon::PointMapper = std::make_unique<PlotPointMapper>();
+    ModAEQCommon::MakePointMapper();
     if (!ModAEQProject::LoadAsioTmp())
-        ModAEQAsio::AsioDriverIndex = ModAEQAsio::AsioInputIndex = ModAEQAsio::AsioOutputIndex = -1;
+        ModAEQAsio::TakeChoice(-1, -1, -1);
 }
 
 void PrepareTablesAndMenus()
@@ -75,13 +75,10 @@ void PrepareTablesAndMenus()
 void StartAEQ()
 {
     DesignPage::LoadWorkspace();
-    ModAEQSession::CurrentSession = 0;
+    ModAEQSession::SelectSession(0);
     ModAEQSession::LoadSessionList();
-    if (ModAEQProject::LoadSessionTmp() && ModAEQSession::LastSession() >= 0) {
-        const qsizetype stored = ModAEQSession::SessionNames.indexOf(ModAEQProject::StoredSessionName);
-        if (stored >= 0)
-            ModAEQSession::CurrentSession = int32_t(stored);
-    }
+    if (ModAEQProject::LoadSessionTmp() && ModAEQSession::LastSession() >= 0)
+        ModAEQSession::SelectSessionNamed(ModAEQProject::StoredSessionName);
     ModAEQAsio::LoadAsioDrivers();
     PageSelection::ShowPageButtons();
     PageSelection::SelectPage(0);

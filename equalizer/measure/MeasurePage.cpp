@@ -70,7 +70,7 @@ bool LoadLastIr()
     const auto ir = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp")));
     if (!ir)
         return LoadDefaultIr();
-    ModMeasure::CurrentIrName = ir->name;
+    ModMeasure::UseIrNamed(ir->name);
     ShowCurrentIrName();
     PageSelection::ShowPageButtons();
     return HandToEngine(ir->array1, ir->array2, ir->array3);
@@ -141,7 +141,7 @@ bool ImageBtnIr_Click(int index)
                         ModLanguage::LangText(QStringLiteral("StrERROR")));
         return false;
     }
-    ModMeasure::CurrentIrName = name;
+    ModMeasure::UseIrNamed(name);
     if (import)
         PageSelection::ShowPageButtons();
     ShowCurrentIrName();
@@ -207,8 +207,7 @@ void UCBtnAsio_Click(int index)
             Dialogs::MsgBox(problem.isEmpty() ? S::StrMsgIRASIO[0] : problem, Dialogs::Exclamation,
                             index == 1 ? S::StrMsgIRASIO[1] : S::StrMsgIRASIO[2]);
         } else if (index == 0) {
-            ModMeasure::MeasureMode = 0;
-            MeasureOk = false;
+            ModMeasure::StartMeasurement(0);
             MeasurePageSlot.Call(&MeasurePageView::RunMeasureWindow);
             if (MeasureOk) {
                 ReloadWorkspaceIr();
@@ -217,13 +216,12 @@ void UCBtnAsio_Click(int index)
         } else if (index == 1) {
             MeasurePageSlot.Call(&MeasurePageView::RunMicTestWindow);
         } else {
-            ModMeasure::MeasureMode = 1;
-            MeasureOk = false;
+            ModMeasure::StartMeasurement(1);
             MeasurePageSlot.Call(&MeasurePageView::RunMeasureWindow);
             if (MeasureOk && verifyComputation && verifyComputation()) {
                 ModAEQAsio::VerifyDataReady = true;
                 MeasurePageSlot.Call(&MeasurePageView::EnableAsioButton, 3, true);
-                ModMeasure::VerifyPlotShown = 1;
+                ModMeasure::ShowVerifyPlots(true);
                 status(3, 1);
                 PlotView::plotResize();
             }
@@ -231,7 +229,7 @@ void UCBtnAsio_Click(int index)
         status(index, 0);
         return;
     }
-    ModMeasure::VerifyPlotShown = int16_t(1 - ModMeasure::VerifyPlotShown);
+    ModMeasure::ShowVerifyPlots(ModMeasure::VerifyPlotShown == 0);
     status(3, ModMeasure::VerifyPlotShown);
     PlotView::plotResize();
 }

@@ -78,7 +78,7 @@ void PreparedRun::Unload(bool& running, const QString& title)
 {
     if (running || prepared_) {
         running = false;
-        ModMeasure::MeasureOk = false;
+        ModMeasure::EndMeasurement(false);
         EndRun(title);
     }
 }
@@ -118,7 +118,7 @@ void MeasureRun::UCBtnStart_Click()
     if (!refused.isEmpty()) {
         Warn(refused, title);
         EndRun(title);
-        ModMeasure::MeasureOk = false;
+        ModMeasure::EndMeasurement(false);
         view_.CloseWindow();
         return;
     }
@@ -188,7 +188,7 @@ void MeasureRun::Finish()
         const QString name = QStringLiteral("tmpIRMis");
         stored = MeasurePage::SaveMyIr(name, ir) == name;
         if (stored) {
-            ModMeasure::CurrentIrName = name;
+            ModMeasure::UseIrNamed(name);
             MeasurePage::ShowCurrentIrName(QStringLiteral(" *"));
         }
     } else if (verify) {
@@ -199,7 +199,7 @@ void MeasureRun::Finish()
     }
     running_ = false;
     view_.ShowStartButton(0, true);
-    ModMeasure::MeasureOk = stored;
+    ModMeasure::EndMeasurement(stored);
     if (!stored)
         Warn(QStringLiteral("Error"), title);
     view_.CloseWindow();
@@ -211,7 +211,7 @@ void MeasureRun::Fail(const QString& text, const QString& title)
     running_ = false;
     view_.ShowStartButton(0, true);
     EndRun(title);
-    ModMeasure::MeasureOk = false;
+    ModMeasure::EndMeasurement(false);
     Warn(text, title);
     view_.CloseWindow();
 }
@@ -321,7 +321,7 @@ void MicTestRun::Stop(bool ok)
     view_.ShowProgress(false, 0);
     EndRun(S::StrIRBtn[1]);
     view_.ShowButtons(true, S::strMicWin[7], 0);
-    ModMeasure::MeasureOk = ok;
+    ModMeasure::EndMeasurement(ok);
 }
 
 void MicTestRun::TimerTimeOut_Timer()

@@ -77,6 +77,16 @@ QString InverseSweepPath()
     return AppPaths::ResolveFrom(ModMain::AppRoot, QStringLiteral("\\TS\\ISW.wav"));
 }
 
+void StartMeasurement(int16_t mode)
+{
+    MeasureMode = mode;
+    MeasureOk = false;
+}
+
+void EndMeasurement(bool ok) { MeasureOk = ok; }
+void UseIrNamed(const QString& name) { CurrentIrName = name; }
+void ShowVerifyPlots(bool shown) { VerifyPlotShown = shown ? 1 : 0; }
+
 void Reset()
 {
     MeasureMode = 0;

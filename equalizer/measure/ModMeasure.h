@@ -21,6 +21,15 @@ inline QString CurrentIrName;            // the response in use
 inline int16_t VerifyPlotShown = 0;      // 1: the verify plots are shown
 inline int16_t IrDialogFilterIndex = 0;  // filter of the IR file dialogs
 
+// The measurement window is about to run in mode (0 IR, 1 verify): no outcome yet.
+void StartMeasurement(int16_t mode);
+// The measurement window's run ended, with or without a stored result.
+void EndMeasurement(bool ok);
+// The response named name (measured, imported, loaded or the default) is now the one in use.
+void UseIrNamed(const QString& name);
+// The verify plots shown in place of the listen plots, or the listen plots back.
+void ShowVerifyPlots(bool shown);
+
 // What the windows use of the sound-card measurement (MeasureEngine; tests put in their own).
 class MeasureSource {
 public:

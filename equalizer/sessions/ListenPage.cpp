@@ -94,7 +94,7 @@ void VerifyOff()
     if (ModMeasure::VerifyPlotShown == 0)
         return;
     // the listen plots come back and the verify-plot button shows released
-    ModMeasure::VerifyPlotShown = 0;
+    ModMeasure::ShowVerifyPlots(false);
     MeasurePageSlot.Call(&MeasurePageView::ShowAsioButton, 3, 0);
     PlotView::plotResize();
 }
@@ -126,9 +126,7 @@ void Upload()
         return;
     ModAEQDevice::UploadAeq(ModMain::AeqDeviceIndex, ModMain::AeqChannel, StoredAeq::StoredAeqInfo.correctionType);
     ListenSelection.shown = true;
-    if (ModAEQDevice::UploadCancelled != 0) {
-        ModAEQDevice::UploadCancelled = 0;
-    } else {
+    if (!ModAEQDevice::TakeUploadCancelled()) {
         ListenSelection.inAmplifier = true;
         ModAEQPlotCalcolate::SetLoadedAeq(ListenSelection.session, ListenSelection.entry);
     }
@@ -423,7 +421,7 @@ void SessionMenuItemSelectListen(int index)
             ListenFilesPresent = -1;
         }
     }
-    ModAEQSession::CurrentSession = index;
+    ModAEQSession::SelectSession(index);
     ModAEQSession::LoadSessionList();   // the tool bar's caption follows
     ListedSession = names.value(index);
     UpdateListenControls();
@@ -489,14 +487,14 @@ void DeleteSession()
     ShowNoEntries();
     ModAEQSession::LoadSessionList();
     if (ModAEQSession::LastSession() < 0) {
-        ModAEQSession::CurrentSession = 0;
+        ModAEQSession::SelectSession(0);
         PageFace.comboCaption = Lang("StrAddSession");
         ListedSession.clear();
         UpdateListenControls();
         return;
     }
     // the first session becomes current and both lists are filled from it
-    ModAEQSession::CurrentSession = -1;
+    ModAEQSession::SelectSession(-1);
     ListedSession.clear();
     SessionMenuItemSelectListen(0);
 }

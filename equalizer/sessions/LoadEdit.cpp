@@ -66,7 +66,7 @@ bool Apply()
     if (ModMeasure::CurrentIrName != ir.name
         && Dialogs::MsgBox(Lang("StrMsgBox_19"), Dialogs::YesNo, Lang("StrMsgBox_20")) != Dialogs::Yes)
         return false;
-    ModMeasure::CurrentIrName = ir.name;
+    ModMeasure::UseIrNamed(ir.name);
     MeasurePage::ShowCurrentIrName();
     if (AeqEngine* engine = ModMeasure::Aeq())
         engine->SetIr(ir.array1, ir.array2, ir.array3);

@@ -149,6 +149,17 @@ QString CurrentSessionName()
     return CurrentSession >= 0 && CurrentSession < SessionNames.size() ? SessionNames[CurrentSession] : QString();
 }
 
+void SelectSession(int32_t index) { CurrentSession = index; }
+
+bool SelectSessionNamed(const QString& name)
+{
+    const qsizetype index = SessionNames.indexOf(name);
+    if (index < 0)
+        return false;
+    SelectSession(int32_t(index));
+    return true;
+}
+
 bool IsValidName(const QString& name)
 {
     // one plain component (no separators, ":", "..", control characters), as typed after trimming

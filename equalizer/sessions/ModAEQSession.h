@@ -28,6 +28,11 @@ inline QString LastError;               // why the last write or read failed
 QString SessionsFolder();
 QString ProjectFolder();
 QString CurrentSessionName();           // empty when there is none
+// The session at index (of SessionNames) becomes the current one; -1: none until one is chosen.
+void SelectSession(int32_t index);
+// The session called name becomes the current one when the table has it (true); else nothing
+// changes.
+bool SelectSessionNamed(const QString& name);
 
 // A name (already trimmed) usable as one file or folder name.
 bool IsValidName(const QString& name);

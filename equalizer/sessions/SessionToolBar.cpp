@@ -50,9 +50,7 @@ void Send()
     }
     ModAEQDevice::UploadAeq(ModMain::AeqDeviceIndex, ModMain::AeqChannel,
                             int16_t(DesignPage::MainSettings.CorrectionType()));
-    if (ModAEQDevice::UploadCancelled != 0)
-        ModAEQDevice::UploadCancelled = 0;
-    else
+    if (!ModAEQDevice::TakeUploadCancelled())
         ListenPage::CurrentAeqSent = true;
 }
 

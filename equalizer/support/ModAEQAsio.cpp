@@ -130,6 +130,13 @@ void LoadAsioOutputs()
     LoadChannels(false);
 }
 
+void TakeChoice(int16_t driver, int16_t input, int16_t output)
+{
+    AsioDriverIndex = driver;
+    AsioInputIndex = input;
+    AsioOutputIndex = output;
+}
+
 void Reset()
 {
     AsioDriverIndex = AsioInputIndex = AsioOutputIndex = -1;

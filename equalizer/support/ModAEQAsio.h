@@ -31,6 +31,8 @@ std::unique_ptr<SoundCardList> MakeAsioSoundCards();
 inline int16_t AsioDriverIndex = -1;
 inline int16_t AsioInputIndex = -1;
 inline int16_t AsioOutputIndex = -1;
+// The sound-card choice (a driver, its input and its output; -1 none) a workspace brought back.
+void TakeChoice(int16_t driver, int16_t input, int16_t output);
 inline QStringList AsioDriverNames, AsioInputNames, AsioOutputNames;
 inline int16_t AsioDriverCount = 0, AsioInputCount = 0, AsioOutputCount = 0;
 

@@ -50,6 +50,9 @@ inline bool PlotsDrawn = false;       // the plots show the first engine results
 // control program's main window for its variant of the equalizer plot (calibration
 // verification).
 inline std::unique_ptr<PlotPointMapper> PointMapper;
+// A main window's load makes the plots' point mapper (a fresh one). Inline: the control program
+// makes it without linking the rest of this module.
+inline void MakePointMapper() { PointMapper = std::make_unique<PlotPointMapper>(); }
 
 // Registers panel index of a page with its heights, open flag, visibility and title.
 void SetParamPanel(int page, int index, int16_t isOpen, bool visible, double width, double closedHeight,

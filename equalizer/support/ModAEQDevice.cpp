@@ -251,6 +251,13 @@ void UploadAeq(int16_t device, int16_t channel, int16_t selector)
         Dialogs::MsgBox(Text("StrMsgBox_24"), Dialogs::Information, Text("StrSTORE"));
 }
 
+bool TakeUploadCancelled()
+{
+    const bool cancelled = UploadCancelled != 0;
+    UploadCancelled = 0;
+    return cancelled;
+}
+
 void Reset()
 {
     UploadCancelled = 0;

@@ -17,6 +17,8 @@ namespace ModAEQDevice {
 enum UploadSelector : int16_t { UploadFir = 0, UploadIir = 1, UploadBoth = 2 };
 
 inline int16_t UploadCancelled = 0;     // -1 once an upload was refused, cancelled or failed
+// The caller of an upload takes its outcome once: true when it was refused, cancelled or failed.
+bool TakeUploadCancelled();
 
 // PEQ bands a channel takes: 12 for inputs (0..7), 8 for outputs (8..15).
 int32_t MaxPeqCount(int16_t device, int16_t channel);

@@ -475,9 +475,7 @@ bool LoadAsioTmp()
     WR::AsioChoice choice;
     if (!Load(QStringLiteral("Asio.tmp"), choice, WR::DecodeAsio))
         return false;
-    ModAEQAsio::AsioDriverIndex = choice.driver;
-    ModAEQAsio::AsioInputIndex = choice.input;
-    ModAEQAsio::AsioOutputIndex = choice.output;
+    ModAEQAsio::TakeChoice(choice.driver, choice.input, choice.output);
     return true;
 }
 

@@ -261,7 +261,7 @@ TEST_F(MainTick, PresetMarkIsWrittenOnceAndTheWordClearedEitherWay)
 TEST_F(MainTick, FirmwareRequestOpensTheWindowOnceWithTheTransactionBoxSilenced)
 {
     auto& dev = harness->AddLan(1, 37);
-    ModDevice::FirmwareUpdateRequest[1] = -1;
+    ModDevice::RequestFirmwareUpdate(1);
     SeenMainWindow main;
     int windows = 0;
     main.whileFirmwareUpdateOpen = [&](int16_t d) {
@@ -284,7 +284,7 @@ TEST_F(MainTick, FirmwareRequestOpensTheWindowOnceWithTheTransactionBoxSilenced)
 TEST_F(MainTick, AWindowFailingInsideAPassLeavesNoFlagRaised)
 {
     auto& dev = harness->AddLan(1, 37);
-    ModDevice::FirmwareUpdateRequest[1] = -1;
+    ModDevice::RequestFirmwareUpdate(1);
     SeenMainWindow main;
     main.whileFirmwareUpdateOpen = [](int16_t) { throw std::runtime_error("window failed"); };
     EXPECT_THROW(ModMainTick::TimerVuMeterTimer(), std::runtime_error);

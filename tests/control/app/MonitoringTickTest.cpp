@@ -187,7 +187,7 @@ TEST_F(MonitoringTick, ButtonPictureChangesOnlyWithTheState)
     const std::vector<int>& pictures = main.monitoringPictures;
     TimerMonitoringTimer();
     TimerMonitoringTimer();
-    ModMonitoring::MonitoringWindowOpen = -1;
+    ModMonitoring::MonitoringWindowOpened();
     TimerMonitoringTimer();
     TimerMonitoringTimer();
     EXPECT_EQ(pictures, (std::vector<int>{0, 2}));

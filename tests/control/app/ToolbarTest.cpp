@@ -132,7 +132,7 @@ TEST_F(ToolbarTest, ACancelledSearchListsNothing)
     main.whileSearchOpen = [] {
         ModVar::SearchResults[0].Listed = -1;
         ModVar::SearchResults[0].LinkKind = 0;
-        ModCommon::SearchCancelled = -1;
+        ModCommon::SearchWasCancelled();
     };
     ModToolbar::ImgSearchDevClick();
     EXPECT_EQ(ModVar::DeviceConn[1].Listed, 0);

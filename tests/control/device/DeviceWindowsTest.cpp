@@ -141,7 +141,7 @@ TEST_F(GroupMarksTest, DisconnectReleasesHeldMembersAndClearsTheOthersBits)
     ModGroup::Groups[0].Used = -1;
     ModGroup::Groups[0].Member[8 + 2] = -1;
     ModGroup::Groups[0].Member[8 + 3] = -1;
-    ModGroup::GroupMemberLock[8 + 3] = -1;
+    ModGroup::HoldMember(8 + 3, true);
     SeenGroupWindows windows;
     boxes.answers = {Dialogs::Yes};
     ModDevice::ConnectOrDisconnect(2);

@@ -40,7 +40,7 @@ TEST(LoadConnectGroups, EveryMemberIsBroughtToItsGroupAndOnlyItsGroupsAreRefresh
     mains.Used = -1;
     mains.Member[0] = mains.Member[1] = -1;
     mains.Gain = 140;
-    ModGroup::GroupOutOfStep[0] = -1;
+    ModGroup::MarkOutOfStep(0, true);
     ModGroup::Groups[1].Used = -1;
     ModGroup::Groups[1].Member[8] = -1;
 

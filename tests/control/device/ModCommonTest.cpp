@@ -87,6 +87,21 @@ TEST(ValueBytes, RoundHalfEvenAndTwosComplementBigEndian)
     EXPECT_EQ(ModRxTx::ValueBytes[30], 2);
 }
 
+TEST(ValueBytes, HandedOverBytesAreCutAtTheBufferEnds)
+{
+    ModRxTx::ValueBytes.fill(0);
+    ModRxTx::PutValueBytes(29, std::array<uint8_t, 4>{1, 2, 3, 4});
+    EXPECT_EQ(ModRxTx::ValueBytes[29], 1);
+    EXPECT_EQ(ModRxTx::ValueBytes[30], 2);
+    ModRxTx::PutValueBytes(-1, std::array<uint8_t, 2>{9, 9});
+    ModRxTx::PutValueBytes(31, std::array<uint8_t, 2>{9, 9});
+    EXPECT_EQ(ModRxTx::ValueBytes[0], 0);
+
+    const std::vector<uint8_t> tooLong(ModRxTx::TxDataBuffer.size() + 10, 7);
+    ModRxTx::PutTxData(tooLong);
+    EXPECT_EQ(ModRxTx::TxDataBuffer.back(), 7);
+}
+
 TEST(TextHelpers, FixedFieldsAndFormatting)
 {
     EXPECT_EQ(ModCommon::StringToBytes("AB", 4), QByteArray("AB  "));

@@ -83,7 +83,7 @@ TEST_F(ModDeviceTest, ResetClosesTheMeterWindowOnlyWithTheLastListedSlot)
     auto closed = [&window] { return window.closed; };
     ModVar::DeviceConn[3].Listed = -1;
     ModVar::DeviceConn[9].Listed = -1;
-    ModMonitor::MeterWindowOpen = -1;
+    ModMonitor::MeterWindowOpening();
 
     ModDevice::ResetDeviceSlot(3);
     EXPECT_EQ(closed(), 0);
@@ -155,6 +155,33 @@ TEST_F(ModDeviceTest, AnnouncedNamesArePaddedInPlace)
     EXPECT_EQ(longer, "A name of twenty chr");
     EXPECT_EQ(NameBytes(6), QByteArray("A name of twenty"));
     EXPECT_EQ(ModVar::DeviceConn[6].DeviceName, "");   // the record is the caller's business
+}
+
+TEST_F(ModDeviceTest, AChannelPageAlsoBecomesTheEditorChannel)
+{
+    ModDevice::EditorShowsPage(3, 9);
+    EXPECT_EQ(ModDevice::EditorPage[3], 9);
+    EXPECT_EQ(ModDevice::EditorChannel[3], 9);
+    ModDevice::EditorShowsPage(3, 16);
+    EXPECT_EQ(ModDevice::EditorPage[3], 16);
+    EXPECT_EQ(ModDevice::EditorChannel[3], 9);
+}
+
+TEST_F(ModDeviceTest, EqualizerChangeTellsModeOrEnableAndRequestsAreTakenOnce)
+{
+    ModDevice::NoteAeqChange(true);
+    EXPECT_EQ(ModDevice::AeqNotifyPending, -1);
+    EXPECT_EQ(ModDevice::AeqModeChanged, -1);
+    EXPECT_EQ(ModDevice::AeqEnableChanged, 0);
+    ModDevice::NoteAeqChange(false);
+    EXPECT_EQ(ModDevice::AeqModeChanged, 0);
+    EXPECT_EQ(ModDevice::AeqEnableChanged, -1);
+    ModDevice::ClearAeqChange();
+    EXPECT_EQ(ModDevice::AeqNotifyPending, 0);
+
+    ModDevice::RequestFirmwareUpdate(2);
+    EXPECT_TRUE(ModDevice::TakeFirmwareUpdateRequest(2));
+    EXPECT_FALSE(ModDevice::TakeFirmwareUpdateRequest(2));
 }
 
 TEST_F(ModDeviceTest, FolderOfPathDropsTheFileAndItsSeparator)

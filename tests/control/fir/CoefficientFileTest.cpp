@@ -157,4 +157,15 @@ TEST(CoefficientFile, KindsByExtensionAndTheSizeCap)
     EXPECT_EQ(ModWizardFIR::ReadCoefficientFile(dir.filePath("missing.txt"), FileKind::Text, taps), LoadCode::WrongFile);
 }
 
+TEST(CoefficientFile, TakenTapsFillTheBufferUpToItsSize)
+{
+    ModWizardFIR::TakeTaps(std::vector<double>(300, 0.5));
+    EXPECT_EQ(ModWizardFIR::FirTapCount, 300);
+    EXPECT_EQ(ModWizardFIR::FirCoefficients[299], 0.5);
+    // a design may hand over one more value than a FIR holds: it is kept, not counted
+    ModWizardFIR::TakeTaps(std::vector<double>(ModWizardFIR::FirCoefficients.size() + 5, 0.25));
+    EXPECT_EQ(ModWizardFIR::FirTapCount, ModWizardFIR::MaxFirTaps);
+    EXPECT_EQ(ModWizardFIR::FirCoefficients.back(), 0.25);
+}
+
 } // namespace

@@ -39,7 +39,7 @@ protected:
         ModVar::DeviceConn[2].OnLine = 0;
         ModVar::InfoByte(3, InfoField::CalibrationMode) = 1;
         ModVar::InfoByte(1, InfoField::GroupedChannels) = 1 << 1;
-        ModGroup::GroupMemberLock[Held] = -1;
+        ModGroup::HoldMember(Held, true);
         GroupRecord& r = Group(EditedGroup, {Edited, Held, Equal, NoBand, Offline, Calibrating}, 1);
         for (int s : {Edited, Held, Equal, Offline, Calibrating})
             r.FilterBandMap[0][size_t(s)] = 4;

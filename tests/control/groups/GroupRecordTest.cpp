@@ -141,7 +141,7 @@ TEST(GroupRecordFile, ARunawayNameLengthOrAShortRecordIsRefused)
 TEST(GroupTable, InitGroupsBlanksEveryRecordAndKeepsTheMemberLock)
 {
     ModGroup::Groups[4] = Sample();
-    ModGroup::GroupMemberLock[7] = -1;
+    ModGroup::HoldMember(7, true);
     ModGroup::InitGroups();
     const GroupRecord& r = ModGroup::Groups[4];
     EXPECT_EQ(r.Used, 0);

@@ -37,7 +37,7 @@ protected:
         ModVar::InfoByte(1, InfoField::GroupMembership, 0, 1) = 1 << 4;
         ModVar::ParamByte(1, ParamField::InputPeqGain, 0, 4) = 36;
         ModVar::InfoByte(1, InfoField::GroupedChannels) = 0b11;
-        ModGroup::GroupMemberLock[1] = -1;
+        ModGroup::HoldMember(1, true);
         Group(RemovedGroup, {0, 1, 8}, 1);
         Received(*one);
     }

@@ -205,12 +205,14 @@ TEST_F(ShellLogicTest, ListenEntryKeepsOneAutomaticEntryAndMakesASession)
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     }
     ModAEQSession::LoadSessionList();
-    ModAEQSession::CurrentSession = 1;
+    ModAEQSession::SelectSession(1);
+    EXPECT_FALSE(ModAEQSession::SelectSessionNamed("Missing"));   // nothing changes
     ModMain::AeqChannel = 3;
     PageSelection::SelectPage(3);
     EXPECT_FALSE(QFile::exists(ModMain::AeqFolder + "/Sessions/A/0_AutoSavedAeq.aeq"));
     EXPECT_FALSE(QFile::exists(ModMain::AeqFolder + "/Sessions/B/0_AutoSavedAeq.aeq"));
     EXPECT_EQ(ModAEQSession::CurrentSession, 1);
+    EXPECT_EQ(ModAEQSession::CurrentSessionName(), "B");
     EXPECT_EQ(ChannelStages::ChannelTapLimit, 512);
     EXPECT_EQ(ChannelStages::ChannelPeqLimit, 12);
 }

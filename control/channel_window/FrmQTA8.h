@@ -5,12 +5,14 @@
 // construction is the window's load, its close the teardown.
 #pragma once
 
+#include "control/channel_window/PageTables.h"
 #include "control/params/ChannelWindow.h"
 #include "platform/ViewSlot.h"
 
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <span>
 #include <utility>
 
 class QLabel;
@@ -69,6 +71,12 @@ private:
     void BuildLevelPage();
     void BuildRoutingPage();
     void BuildNoiseGenerator(QWidget* page);
+    // One builder per kind of row of the pages' tables (PageTables.h); the editors' rows stand
+    // in the frames of either side, in and out.
+    void AddLabels(QWidget* parent, std::span<const PageTables::LabelRun> runs);
+    void AddLamps(QWidget* parent, std::span<const PageTables::LampRow> rows);
+    void AddSwitches(QWidget* in, QWidget* out, std::span<const PageTables::SwitchRow> rows);
+    void AddTriples(QWidget* in, QWidget* out, std::span<const PageTables::TripleRow> rows);
     // Binds a widget to a control of the store; two widgets may show one control (the input
     // and output sides of the channel page).
     // The widget takes the control's name unless it keeps its own (a frame found by caption).

@@ -70,6 +70,7 @@ struct ToolButton {
 constexpr double ToolButtonWidth = 720;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
+constexpr const char* ToolButtonStyle = "border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;";
 // The left-hand row is closer: it ends before the page selector of the eight-channel model
 // (the widest) begins; its captions shrink to their buttons.
 constexpr double LeftButtonWidth = 630;
@@ -418,7 +419,7 @@ void FrmQTA8::BuildToolbar()
         auto* button = new ClickLabel(toolbar_);
         const double width = t.left < ChannelLayout::SelectorAnchorLeft ? LeftButtonWidth : ToolButtonWidth;
         button->setGeometry(Twips::Rect(t.left, ToolButtonTop, width, ToolButtonHeight));
-        button->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));
+        button->setStyleSheet(QLatin1String(ToolButtonStyle));
         button->setCursor(Qt::PointingHandCursor);
         ControlLook::SetPlainToolTip(button, QString::fromLatin1(t.tip));
         Bind(Ctl::ImageBtn, t.index, button);
@@ -439,7 +440,7 @@ void FrmQTA8::BuildToolbar()
          Label(toolbar_, QString(), PresetNameBox, 0x1CA0FA, 6.5, false, Qt::AlignLeft | Qt::AlignVCenter));
     auto* identify = new ClickLabel(toolbar_);
     identify->setGeometry(Twips::Rect(IdentifyBox.left, IdentifyBox.top, IdentifyBox.width, IdentifyBox.height));
-    identify->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));
+    identify->setStyleSheet(QLatin1String(ToolButtonStyle));
     identify->setCursor(Qt::PointingHandCursor);
     ControlLook::SetPlainToolTip(identify, QStringLiteral("Device Identify"));
     QLabel* identifyCaption = Label(identify, QStringLiteral("Identify"), {0, 0, IdentifyBox.width, IdentifyBox.height});
@@ -780,7 +781,7 @@ void FrmQTA8::AddLabels(QWidget* parent, std::span<const LabelRun> runs)
                 r.colour >= ChannelColours ? uint32_t(OptionLists::ChannelColors[size_t(r.colour - ChannelColours) + size_t(k)])
                                            : r.colour;
             const Box box{r.box.left + r.step.x * k, r.box.top + r.step.y * k, r.box.width, r.box.height};
-            Bind(r.ctl, r.first + k, Label(parent, Caption(r.text, r.caption, k), box, colour, r.points, r.bold, r.align));
+            Bind(r.ctl, r.first + k, Label(parent, CaptionOf(r.text, r.caption, k), box, colour, r.points, r.bold, r.align));
         }
 }
 

@@ -101,7 +101,8 @@ private:
     void ApplyRoutingCheck(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
     // Any other widget: values, texts, colours and placement.
     void ApplyPlain(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
-    // Editors (FrmQTA8Editors.cpp).
+    // Editors (FrmQTA8Editors.cpp). Caption: the editors' small silver captions.
+    static QLabel* Caption(QWidget* parent, const QString& text, QRect rect, Qt::Alignment align = Qt::AlignCenter);
     void BuildEditors(QWidget* in, QWidget* out, QWidget* level);
     QLabel* AddTriple(QWidget* frame, const QString& caption, ChannelWindow::Ctl text, ChannelWindow::Ctl slider, int index,
                    double left, double top, double height, std::function<void(const QString&)> entered,

@@ -50,19 +50,6 @@ QSlider* VerticalSlider(QWidget* parent, QRect rect, std::function<void()> moved
     return s;
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, QRect rect)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(rect);
-    l->setFont(ControlLook::SansFont(7));
-    l->setAlignment(Qt::AlignCenter);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(192, 192, 192));
-    l->setPalette(pal);
-    return l;
-}
-
 UCButton* Switch(QWidget* parent, const QString& caption, const QString& tip, QRect rect)
 {
     auto* b = new UCButton(parent);
@@ -72,6 +59,19 @@ UCButton* Switch(QWidget* parent, const QString& caption, const QString& tip, QR
 }
 
 } // namespace
+
+QLabel* FrmQTA8::Caption(QWidget* parent, const QString& text, QRect rect, Qt::Alignment align)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(rect);
+    l->setFont(ControlLook::SansFont(7));
+    l->setAlignment(align);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    l->setPalette(pal);
+    return l;
+}
 
 // A value triple: caption over a field over a slider, in a column of the frame.
 QLabel* FrmQTA8::AddTriple(QWidget* frame, const QString& caption, Ctl text, Ctl slider, int index, double left, double top,
@@ -227,39 +227,39 @@ constexpr SwitchRow Switches[] = {
 
 // The value columns of the editor frames. Columns: side, frame, caption, field and slider
 // controls, value index, left, top, height (twips), typed and moved handlers.
+constexpr TripleRow Gate(const char* caption, int index, double left)
+{
+    return {Side::In, "GATE", caption, Ctl::NGText, Ctl::SliderNG, index, left, 660, 3120, GateTextEntered, GateSliderChanged};
+}
+// The RMS compressor's columns, values 0..5 of the inputs and 6..11 of the outputs. The output
+// columns leave room under them for the threshold's unit.
+constexpr TripleRow Compressor(Side side, const char* caption, int index, double left)
+{
+    return {side,        "COMPRESSOR", caption, Ctl::CmpText, Ctl::SliderCmp, index, left, 660, side == Side::In ? 3120.0 : 2940.0,
+            CompressorTextEntered, CompressorSliderChanged};
+}
 constexpr TripleRow Triples[] = {
     // The shown channel's gain.
     {Side::In, "GAIN", "Gain [dB]", Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000, GainTextEntered, GainSliderChanged},
     {Side::Out, "GAIN", "Gain [dB]", Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000, GainTextEntered, GainSliderChanged},
-    {Side::In, "GATE", "Thr [dBu]", Ctl::NGText, Ctl::SliderNG, 0, 150, 660, 3120, GateTextEntered, GateSliderChanged},
-    {Side::In, "GATE", "Release [ms]", Ctl::NGText, Ctl::SliderNG, 1, 1020, 660, 3120, GateTextEntered, GateSliderChanged},
-    {Side::In, "GATE", "Attack [ms]", Ctl::NGText, Ctl::SliderNG, 2, 1890, 660, 3120, GateTextEntered, GateSliderChanged},
-    // RMS compressor of either side, its attack left of its release. The output columns leave
-    // room under them for the threshold's unit, whose caption the layout moves.
-    {Side::In, "COMPRESSOR", "Thr [dBu]", Ctl::CmpText, Ctl::SliderCmp, 0, 150, 660, 3120, CompressorTextEntered,
-     CompressorSliderChanged},
-    {Side::In, "COMPRESSOR", "Ratio [In:Out]", Ctl::CmpText, Ctl::SliderCmp, 1, 960, 660, 3120, CompressorTextEntered,
-     CompressorSliderChanged},
-    {Side::In, "COMPRESSOR", "Knee [%]", Ctl::CmpText, Ctl::SliderCmp, 2, 1770, 660, 3120, CompressorTextEntered,
-     CompressorSliderChanged},
-    {Side::In, "COMPRESSOR", "Release [ms]", Ctl::CmpText, Ctl::SliderCmp, 3, 3390, 660, 3120, CompressorTextEntered,
-     CompressorSliderChanged},
-    {Side::In, "COMPRESSOR", "Attack [ms]", Ctl::CmpText, Ctl::SliderCmp, 4, 2580, 660, 3120, CompressorTextEntered,
-     CompressorSliderChanged},
-    {Side::In, "COMPRESSOR", "Make-up [dB]", Ctl::CmpText, Ctl::SliderCmp, 5, 4200, 660, 3120, CompressorTextEntered,
-     CompressorSliderChanged},
+    Gate("Thr [dBu]", 0, 150),
+    Gate("Release [ms]", 1, 1020),
+    Gate("Attack [ms]", 2, 1890),
+    // Attack stands left of release.
+    Compressor(Side::In, "Thr [dBu]", 0, 150),
+    Compressor(Side::In, "Ratio [In:Out]", 1, 960),
+    Compressor(Side::In, "Knee [%]", 2, 1770),
+    Compressor(Side::In, "Release [ms]", 3, 3390),
+    Compressor(Side::In, "Attack [ms]", 4, 2580),
+    Compressor(Side::In, "Make-up [dB]", 5, 4200),
+    // The outputs' threshold caption is bound: the layout moves it.
     {Side::Out, "COMPRESSOR", "Thr", Ctl::CmpText, Ctl::SliderCmp, 6, 150, 660, 2940, CompressorTextEntered,
      CompressorSliderChanged, Ctl::LabelCmpPar, 9},
-    {Side::Out, "COMPRESSOR", "Ratio [In:Out]", Ctl::CmpText, Ctl::SliderCmp, 7, 960, 660, 2940, CompressorTextEntered,
-     CompressorSliderChanged},
-    {Side::Out, "COMPRESSOR", "Knee [%]", Ctl::CmpText, Ctl::SliderCmp, 8, 1770, 660, 2940, CompressorTextEntered,
-     CompressorSliderChanged},
-    {Side::Out, "COMPRESSOR", "Release [ms]", Ctl::CmpText, Ctl::SliderCmp, 9, 3390, 660, 2940, CompressorTextEntered,
-     CompressorSliderChanged},
-    {Side::Out, "COMPRESSOR", "Attack [ms]", Ctl::CmpText, Ctl::SliderCmp, 10, 2580, 660, 2940, CompressorTextEntered,
-     CompressorSliderChanged},
-    {Side::Out, "COMPRESSOR", "Make-up [dB]", Ctl::CmpText, Ctl::SliderCmp, 11, 4200, 660, 2940, CompressorTextEntered,
-     CompressorSliderChanged},
+    Compressor(Side::Out, "Ratio [In:Out]", 7, 960),
+    Compressor(Side::Out, "Knee [%]", 8, 1770),
+    Compressor(Side::Out, "Release [ms]", 9, 3390),
+    Compressor(Side::Out, "Attack [ms]", 10, 2580),
+    Compressor(Side::Out, "Make-up [dB]", 11, 4200),
 };
 
 QWidget* EditorFrame(QWidget* in, QWidget* out, Side side, const char* caption)
@@ -308,7 +308,7 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
     for (int side = 0; side < 2; ++side) {
         QWidget* frame = side == 0 ? polarity : out->findChild<QWidget*>(QStringLiteral("DELAY"));
         const double top = side == 0 ? 900 : 1530;
-        Caption(frame, QStringLiteral("FIR"), Twips::Rect(240, top, 420, 255))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        Caption(frame, QStringLiteral("FIR"), Twips::Rect(240, top, 420, 255), Qt::AlignLeft | Qt::AlignVCenter);
         UCButton* menu = Switch(frame, QStringLiteral("MENU"), QStringLiteral("Menu FIR"), Twips::Rect(1500, top, 705, 255));
         connect(menu, &UCButton::Click, this, [this, menu, side] {
             const int chosen = PopupMenuBuilder::Exec(FirEditors::FirMenu(side), menu->mapToGlobal(QPoint(0, menu->height())), this);
@@ -316,7 +316,7 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
                 FirEditors::FirMenuItemSelected(chosen);
         });
     }
-    Caption(polarity, QStringLiteral("FIR+PEQ"), Twips::Rect(240, 1380, 660, 255))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Caption(polarity, QStringLiteral("FIR+PEQ"), Twips::Rect(240, 1380, 660, 255), Qt::AlignLeft | Qt::AlignVCenter);
     // Lit while both are on, green while only one of them is.
     QWidget* firPeq = LampButton(polarity, Ctl::ShapeFirPeqEnable, Ctl::LabelFirPeqEnableFix, 0, QStringLiteral("ON"),
                                  Twips::Rect(1500, 1380, 705, 255), [] { FirEditors::FirPeqEnableClicked(); });

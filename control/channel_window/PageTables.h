@@ -27,7 +27,7 @@ struct Step {
 // The caption of the k-th of a run: the row's text, the channel letter A.. or the number 1..
 enum class Text : uint8_t { Fixed, Letter, Number };
 
-inline QString Caption(Text text, const char* fixed, int k)
+inline QString CaptionOf(Text text, const char* fixed, int k)
 {
     switch (text) {
     case Text::Letter: return QString(QChar(u'A' + k));

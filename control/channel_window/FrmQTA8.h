@@ -77,6 +77,7 @@ private:
     void AddLamps(QWidget* parent, std::span<const PageTables::LampRow> rows);
     void AddSwitches(QWidget* in, QWidget* out, std::span<const PageTables::SwitchRow> rows);
     void AddTriples(QWidget* in, QWidget* out, std::span<const PageTables::TripleRow> rows);
+    void AddCaptions(QWidget* in, QWidget* out, std::span<const PageTables::CaptionRow> rows);
     // Binds a widget to a control of the store; two widgets may show one control (the input
     // and output sides of the channel page).
     // The widget takes the control's name unless it keeps its own (a frame found by caption).

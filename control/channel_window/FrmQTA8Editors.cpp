@@ -262,6 +262,30 @@ constexpr TripleRow Triples[] = {
     Compressor(Side::Out, "Make-up [dB]", 11, 4200),
 };
 
+// The captions of the editor frames. Columns: side, frame, text, box (twips), alignment, and the
+// control and index of a caption the logic writes.
+constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment Centre = Qt::AlignCenter;
+constexpr CaptionRow Captions[] = {
+    // The gain a channel group adds, under the slider; the delay it adds to the input.
+    {Side::In, "GAIN", "", {60, 3630, 1560, 195}, Centre, Ctl::LabelGainGroup, 18},
+    {Side::Out, "GAIN", "", {60, 3630, 1560, 195}, Centre, Ctl::LabelGainGroup, 18},
+    {Side::In, "DELAY", "", {240, 1530, 2400, 210}, Centre, Ctl::LabelDelayGrp, 0},
+    {Side::In, "POLARITY", "FIR", {240, 900, 420, 255}, Left},
+    {Side::Out, "DELAY", "FIR", {240, 1530, 420, 255}, Left},
+    {Side::In, "POLARITY", "FIR+PEQ", {240, 1380, 660, 255}, Left},
+    // The output compressor's threshold unit under its column.
+    {Side::Out, "COMPRESSOR", "[dBu]", {60, 3645, 915, 195}, Centre, Ctl::LabelCmpPar, 16},
+    {Side::Out, "CROSSOVER", "HP", {150, 750, 300, 285}, Centre},
+    {Side::Out, "CROSSOVER", "LP", {150, 1170, 300, 285}, Centre},
+    {Side::Out, "CROSSOVER", "", {150, 1590, 3000, 240}, Centre, Ctl::LabelLatency, 0},
+    // The delay spinners' units.
+    {Side::In, "DELAY", "ms", {240, 1260, 1080, 210}, Centre},
+    {Side::In, "DELAY", "1/96 ms", {1440, 1260, 1080, 210}, Centre},
+    {Side::Out, "DELAY", "ms", {240, 1260, 1080, 210}, Centre},
+    {Side::Out, "DELAY", "1/96 ms", {1440, 1260, 1080, 210}, Centre},
+};
+
 QWidget* EditorFrame(QWidget* in, QWidget* out, Side side, const char* caption)
 {
     return (side == Side::In ? in : out)->findChild<QWidget*>(QLatin1String(caption));
@@ -291,24 +315,27 @@ void FrmQTA8::AddTriples(QWidget* in, QWidget* out, std::span<const TripleRow> r
     }
 }
 
+void FrmQTA8::AddCaptions(QWidget* in, QWidget* out, std::span<const CaptionRow> rows)
+{
+    for (const CaptionRow& r : rows) {
+        QLabel* l = Caption(EditorFrame(in, out, r.side, r.frame), QString::fromLatin1(r.text),
+                            Twips::Rect(r.box.left, r.box.top, r.box.width, r.box.height), r.align);
+        if (r.index != NotBound)
+            Bind(r.ctl, r.index, l);
+    }
+}
+
 void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
 {
     AddTriples(in, out, Triples);
     AddSwitches(in, out, Switches);
-    for (QWidget* side : {in, out})
-        // The gain a channel group adds, under the slider.
-        Bind(Ctl::LabelGainGroup, 18,
-             Caption(side->findChild<QWidget*>(QStringLiteral("GAIN")), QString(), Twips::Rect(60, 3630, 1560, 195)));
-    // The delay a channel group adds to the input.
-    Bind(Ctl::LabelDelayGrp, 0,
-         Caption(in->findChild<QWidget*>(QStringLiteral("DELAY")), QString(), Twips::Rect(240, 1530, 2400, 210)));
+    AddCaptions(in, out, Captions);
 
-    // FIR: the caption and the menu (save as a file) of either side; FIR+PEQ of the inputs.
+    // FIR: the menu (save as a file) of either side; FIR+PEQ of the inputs.
     QWidget* polarity = in->findChild<QWidget*>(QStringLiteral("POLARITY"));
     for (int side = 0; side < 2; ++side) {
         QWidget* frame = side == 0 ? polarity : out->findChild<QWidget*>(QStringLiteral("DELAY"));
         const double top = side == 0 ? 900 : 1530;
-        Caption(frame, QStringLiteral("FIR"), Twips::Rect(240, top, 420, 255), Qt::AlignLeft | Qt::AlignVCenter);
         UCButton* menu = Switch(frame, QStringLiteral("MENU"), QStringLiteral("Menu FIR"), Twips::Rect(1500, top, 705, 255));
         connect(menu, &UCButton::Click, this, [this, menu, side] {
             const int chosen = PopupMenuBuilder::Exec(FirEditors::FirMenu(side), menu->mapToGlobal(QPoint(0, menu->height())), this);
@@ -316,7 +343,6 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
                 FirEditors::FirMenuItemSelected(chosen);
         });
     }
-    Caption(polarity, QStringLiteral("FIR+PEQ"), Twips::Rect(240, 1380, 660, 255), Qt::AlignLeft | Qt::AlignVCenter);
     // Lit while both are on, green while only one of them is.
     QWidget* firPeq = LampButton(polarity, Ctl::ShapeFirPeqEnable, Ctl::LabelFirPeqEnableFix, 0, QStringLiteral("ON"),
                                  Twips::Rect(1500, 1380, 705, 255), [] { FirEditors::FirPeqEnableClicked(); });
@@ -325,10 +351,6 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
     // Peak limiter of the outputs: the value columns and their captions where the mode's layout
     // puts them (ModFunc::ShowLimiterMode), and the split frequency.
     BuildLimiterColumns(out->findChild<QWidget*>(QStringLiteral("PEAK LIMITER")));
-
-    // Output compressor: the threshold's unit under its column.
-    QWidget* outCmp = out->findChild<QWidget*>(QStringLiteral("COMPRESSOR"));
-    Bind(Ctl::LabelCmpPar, 16, Caption(outCmp, QStringLiteral("[dBu]"), Twips::Rect(60, 3645, 915, 195)));
 
     // Crossover of the outputs: mode, the two filters' slopes and frequencies, low latency.
     QWidget* xover = out->findChild<QWidget*>(QStringLiteral("CROSSOVER"));
@@ -345,7 +367,6 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
             OutXoverModeMenuItemSelected(chosen);
     });
     for (int k = 0; k < 2; ++k) {
-        Caption(xover, k == 0 ? QStringLiteral("HP") : QStringLiteral("LP"), Twips::Rect(150, 750 + 420.0 * k, 300, 285));
         auto* slope = new UCCombo(xover);
         slope->Initialize(QStringLiteral("Bypass"), 8, QString(), 0x141414, 0xFFFFFF, true, 285, 1950);
         slope->move(Twips::ToPixels(480), Twips::ToPixels(750 + 420.0 * k));
@@ -359,7 +380,6 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         freq->setGeometry(Twips::Rect(2490, 750 + 420.0 * k, 720, 285));
         Bind(Ctl::UCTextHpLpF, k, freq);
     }
-    Bind(Ctl::LabelLatency, 0, Caption(xover, QString(), Twips::Rect(150, 1590, 3000, 240)));
 
     // Delay of either side: the field and the two spinners (the unit switches are in Switches).
     for (QWidget* side : {in, out}) {
@@ -378,7 +398,6 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
                 DelaySpinnerChanged(k == 0);
             });
             Bind(k == 0 ? Ctl::UpDownDlyA : Ctl::UpDownDlyF, 0, spin);
-            Caption(delay, k == 0 ? QStringLiteral("ms") : QStringLiteral("1/96 ms"), Twips::Rect(240 + 1200.0 * k, 1260, 1080, 210));
         }
     }
 

@@ -83,9 +83,20 @@ struct SwitchRow {
     int arg;
 };
 
+// A caption of an editor frame (FrmQTA8::Caption), bound to ctl(index) where the logic writes it.
+constexpr int NotBound = -1;
+struct CaptionRow {
+    Side side;
+    const char* frame;
+    const char* text;
+    Box box;
+    Qt::Alignment align;
+    Ctl ctl{};
+    int index = NotBound;
+};
+
 // A value column (caption over a field over a slider, FrmQTA8::AddTriple) in an editor frame,
 // editing value index; its caption is bound to head(headIndex) where a layout moves it.
-constexpr int NotBound = -1;
 struct TripleRow {
     Side side;
     const char* frame;

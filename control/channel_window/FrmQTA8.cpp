@@ -44,6 +44,7 @@
 namespace CW = ChannelWindow;
 using CW::Ctl;
 using CW::Prop;
+using namespace PageTables;
 
 namespace {
 
@@ -54,10 +55,6 @@ constexpr uint32_t FrameBorder = 0x836352;
 constexpr uint32_t Silver = 0xC0C0C0;
 
 // ---- Geometry of the window's design, in twips (left, top, width, height) ----------------
-
-struct Box {
-    double left, top, width, height;
-};
 
 constexpr double ToolbarHeight = 870;
 constexpr Box PageArea{0, 900, ChannelEditor::WindowWidth, ChannelEditor::WindowHeight - 900};
@@ -73,6 +70,7 @@ struct ToolButton {
 constexpr double ToolButtonWidth = 720;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
+constexpr const char* ToolButtonStyle = "border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;";
 // The left-hand row is closer: it ends before the page selector of the eight-channel model
 // (the widest) begins; its captions shrink to their buttons.
 constexpr double LeftButtonWidth = 630;
@@ -421,7 +419,7 @@ void FrmQTA8::BuildToolbar()
         auto* button = new ClickLabel(toolbar_);
         const double width = t.left < ChannelLayout::SelectorAnchorLeft ? LeftButtonWidth : ToolButtonWidth;
         button->setGeometry(Twips::Rect(t.left, ToolButtonTop, width, ToolButtonHeight));
-        button->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));
+        button->setStyleSheet(QLatin1String(ToolButtonStyle));
         button->setCursor(Qt::PointingHandCursor);
         ControlLook::SetPlainToolTip(button, QString::fromLatin1(t.tip));
         Bind(Ctl::ImageBtn, t.index, button);
@@ -442,7 +440,7 @@ void FrmQTA8::BuildToolbar()
          Label(toolbar_, QString(), PresetNameBox, 0x1CA0FA, 6.5, false, Qt::AlignLeft | Qt::AlignVCenter));
     auto* identify = new ClickLabel(toolbar_);
     identify->setGeometry(Twips::Rect(IdentifyBox.left, IdentifyBox.top, IdentifyBox.width, IdentifyBox.height));
-    identify->setStyleSheet(QStringLiteral("border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;"));
+    identify->setStyleSheet(QLatin1String(ToolButtonStyle));
     identify->setCursor(Qt::PointingHandCursor);
     ControlLook::SetPlainToolTip(identify, QStringLiteral("Device Identify"));
     QLabel* identifyCaption = Label(identify, QStringLiteral("Identify"), {0, 0, IdentifyBox.width, IdentifyBox.height});
@@ -505,6 +503,39 @@ void FrmQTA8::BuildChannelPage()
     Bind(Ctl::UCMeterChannel, 0, meter);
 }
 
+namespace {
+
+// ---- Level page ---------------------------------------------------------------------------
+// Columns: control, first index, count, box (twips), step to the next, caption, colour, points,
+// bold, alignment. The layout places what stands at left 0.
+
+// The meter groups' captions, centred on their places by the layout.
+constexpr LabelRun MeterGroupCaptions[] = {
+    {Ctl::Label10, 0, 2, {0, MeterGroupCaptionTop, 2400, 195}, {}, Text::Fixed, "", Silver, 8, false, Qt::AlignCenter},
+};
+// The outputs' panel: temperatures over the thermal lamps over the output numbers.
+constexpr LabelRun ThermalCaptions[] = {
+    {Ctl::LabelTemp, 0, 8, {0, TemperatureTop + 180, 330, 200}, {}, Text::Fixed, "--", Silver, 7, false, Qt::AlignCenter},
+    {Ctl::Label8, 0, 8, {0, TemperatureTop + 630, 330, 200}, {}, Text::Number, "", Silver, 7, false, Qt::AlignCenter},
+};
+// The speaker-drive grid: a legend row per drive, each with a lamp per output, and the output
+// numbers under the rows.
+struct LegendRow {
+    int frame, caption;   // FrameParam and Label8 indexes
+    const char* text;
+    Ctl lamps;
+};
+constexpr LegendRow SpeakerLegend[] = {
+    {30, 26, "", Ctl::ShapeSpeakerDrive100},  {31, 27, "", Ctl::ShapeSpeakerDrive70},
+    {32, 28, "", Ctl::ShapeSpeakerDrive8Ohm}, {35, 8, "", Ctl::ShapeSpeakerDrive4Ohm},
+    {37, 18, "", Ctl::ShapeSpeakerDrive2Ohm}, {36, 9, "BRIDGE", Ctl::ShapeBridge},
+};
+constexpr LabelRun SpeakerGridNumbers[] = {
+    {Ctl::Label8, 10, 8, {0, 1530, 255, 195}, {}, Text::Number, "", Silver, 7, false, Qt::AlignCenter},
+};
+
+} // namespace
+
 void FrmQTA8::BuildLevelPage()
 {
     QWidget* page = pages_[1];
@@ -521,19 +552,16 @@ void FrmQTA8::BuildLevelPage()
         meter->move(Twips::ToPixels(left), Twips::ToPixels(MeterArea.top));
         Bind(Ctl::UCMeterLevel, ch, meter);
     }
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 2; ++k)
         Bind(Ctl::FrameEmpty, k, Frame(page, {0, ChannelLayout::GainColumnTop, 100, LevelColumnHeight}, 0x0A0A0A));
-        Bind(Ctl::Label10, k, Label(page, QString(), {0, MeterGroupCaptionTop, 2400, 195}));
-    }
+    AddLabels(page, MeterGroupCaptions);
     QWidget* panel = Bind(Ctl::FrameGain, 16,
                           new BlockFrame(page, QStringLiteral("OUTPUTS"),
                                          {ChannelLayout::GainColumnLeft(16), 120, 3585, PageArea.height - 240}));
     Label(panel, QStringLiteral("TEMP"), {120, TemperatureTop + 180, 400, 200}, Silver, 7);
-    for (int o = 0; o < 8; ++o) {
-        Bind(Ctl::LabelTemp, o, Label(panel, QStringLiteral("--"), {0, TemperatureTop + 180, 330, 200}, Silver, 7));
+    AddLabels(panel, ThermalCaptions);
+    for (int o = 0; o < 8; ++o)
         Bind(Ctl::ShapeLedTherm, o, new Shape(panel, {0, TemperatureTop + 420, 210, 165}, 0x404040, 0x404040));
-        Bind(Ctl::Label8, o, Label(panel, QString::number(o + 1), {0, TemperatureTop + 630, 330, 200}, Silver, 7));
-    }
     // The load check of outputs 1..4, on amplifiers that measure their load.
     auto* loadCheck = new UCButton(panel);
     loadCheck->Initialize(QStringLiteral("LOAD CHECK"), 8, QStringLiteral("Load impedance check"), 0, 0x1E1E1E, 0, true,
@@ -544,22 +572,74 @@ void FrmQTA8::BuildLevelPage()
         window.exec();
     });
     QWidget* grid = Frame(panel, SpeakerGrid, 0x1E1E1E);
-    static constexpr int LegendFrames[] = {30, 31, 32, 35, 37, 36};
-    static constexpr int LegendCaptions[] = {26, 27, 28, 8, 18, 9};
-    static constexpr Ctl LampRows[] = {Ctl::ShapeSpeakerDrive100, Ctl::ShapeSpeakerDrive70, Ctl::ShapeSpeakerDrive8Ohm,
-                                       Ctl::ShapeSpeakerDrive4Ohm, Ctl::ShapeSpeakerDrive2Ohm, Ctl::ShapeBridge};
-    for (int r = 0; r < 6; ++r) {
+    for (const LegendRow& r : SpeakerLegend) {
         // A legend row spans the grid; its lamps sit in it at their column lefts.
-        QWidget* row = Bind(Ctl::FrameParam, LegendFrames[r], Frame(grid, {0, 0, SpeakerGrid.width, 195}, 0x1E1E1E));
-        Bind(Ctl::Label8, LegendCaptions[r],
-             Label(row, r == 5 ? QStringLiteral("BRIDGE") : QString(), {30, 0, 660, 195}, Silver, 7, false,
-                   Qt::AlignVCenter | Qt::AlignLeft));
+        QWidget* row = Bind(Ctl::FrameParam, r.frame, Frame(grid, {0, 0, SpeakerGrid.width, 195}, 0x1E1E1E));
+        Bind(Ctl::Label8, r.caption,
+             Label(row, QString::fromLatin1(r.text), {30, 0, 660, 195}, Silver, 7, false, Qt::AlignVCenter | Qt::AlignLeft));
         for (int o = 0; o < 8; ++o)
-            Bind(LampRows[r], o, new Shape(row, {0, 15, 255, 165}, 0x404040, 0x404040));
+            Bind(r.lamps, o, new Shape(row, {0, 15, 255, 165}, 0x404040, 0x404040));
     }
-    for (int o = 0; o < 8; ++o)
-        Bind(Ctl::Label8, 10 + o, Label(grid, QString::number(o + 1), {0, 1530, 255, 195}, Silver, 7));
+    AddLabels(grid, SpeakerGridNumbers);
 }
+
+namespace {
+
+// ---- Routing page -------------------------------------------------------------------------
+
+// Beside the block scheme's strips: the inputs' letters and noise-generator marks on the left,
+// the outputs' numbers on the right.
+constexpr double StripPitch = 420;
+constexpr LabelRun StripCaptions[] = {
+    {Ctl::Label300, 0, 8, {ChannelCaptionLeft, 570, ChannelCaptionWidth, 315}, {0, StripPitch}, Text::Letter, "",
+     InputColours, 8, true, Qt::AlignVCenter | Qt::AlignRight},
+    {Ctl::LabelNGenFix, 0, 8, {120, 570, 1080, 315}, {0, StripPitch}, Text::Fixed, "", InputColours, 7, false,
+     Qt::AlignCenter},
+    {Ctl::Label300, 8, 8, {OutputCaptionLeft, 570, ChannelCaptionWidth, 315}, {0, StripPitch}, Text::Number, "",
+     OutputColours, 8, true, Qt::AlignVCenter | Qt::AlignLeft},
+};
+// The routing matrix's heads: the corner, the outputs over the columns, the inputs beside the
+// rows.
+constexpr LabelRun MatrixHeads[] = {
+    {Ctl::LabelRoutIn, 16, 1, {120, 240, 480, 210}, {}, Text::Fixed, "", Silver, 7, true, Qt::AlignCenter},
+    {Ctl::LabelRoutIn, 8, 8, {MixCellFirst.left, MixCellFirst.top - 240, MixCellFirst.width, 210}, {MixCellPitchX, 0},
+     Text::Number, "", OutputColours, 7, true, Qt::AlignCenter},
+    {Ctl::LabelRoutIn, 0, 8, {240, MixCellFirst.top, 300, MixCellFirst.height}, {0, MixCellPitchY}, Text::Letter, "",
+     InputColours, 7, true, Qt::AlignCenter},
+};
+// The source table: the inputs beside its rows, the auto switch's caption under it.
+constexpr LabelRun SourceCaptions[] = {
+    {Ctl::LabelInputSrc, 0, 8, {120, 480, 420, 375}, {0, MixCellPitchY}, Text::Letter, "", InputColours, 7, true,
+     Qt::AlignCenter},
+    {Ctl::Label7, 0, 1, {120, 3960, 1500, 255}, {}, Text::Fixed, "AUTO SWITCH", Silver, 7, true,
+     Qt::AlignVCenter | Qt::AlignLeft},
+};
+// Columns: shape, caption, index, caption text, box (twips), points, click.
+constexpr LampRow AutoSwitchLamps[] = {
+    {Ctl::ShapeAutoSwitchEn, Ctl::LabelAutoSwitchEn, 0, "OFF", {1800, 3960, 780, 255}, 7.5,
+     Ignoring<SourceEditors::AutoswitchEnableClicked>},
+    {Ctl::ShapeAutoswitch, Ctl::LabelAutoswitch, 0, "EDIT", {2700, 3960, 780, 255}, 7.5,
+     Ignoring<SourceEditors::AutoswitchEditClicked>},
+};
+// The latency frame: each side's latency over the side's selector.
+constexpr LabelRun LatencyCaptions[] = {
+    {Ctl::LabelOutLatency, 0, 2, {120, 300, 900, 210}, {0, 240}, Text::Fixed, "", Silver, 7, true, Qt::AlignCenter},
+};
+constexpr LampRow LatencyLamps[] = {
+    {Ctl::ShapeLatencySel, Ctl::LabelLatencySel, 0, "", {1050, 330, 510, 255}, 7, RoutingEditors::LatencySideClicked},
+    {Ctl::ShapeLatencySel, Ctl::LabelLatencySel, 1, "", {1050, 690, 510, 255}, 7, RoutingEditors::LatencySideClicked},
+};
+// The noise generator's switch and its type (the type captions are fixed: only the lamps change).
+constexpr LampRow NoiseLamps[] = {
+    {Ctl::ShapeNoiseGenEnable, Ctl::LabelNoiseGenEnable, 0, "OFF", {180, 360, 780, 255}, 7.5,
+     Ignoring<RoutingEditors::NoiseEnableClicked>},
+    {Ctl::ShapeOptionNoiseGenType, Ctl::ShapeOptionNoiseGenType, 0, "WHITE", {180, 840, 780, 255}, 7.5,
+     RoutingEditors::NoiseTypeClicked},
+    {Ctl::ShapeOptionNoiseGenType, Ctl::ShapeOptionNoiseGenType, 1, "PINK", {180, 1200, 780, 255}, 7.5,
+     RoutingEditors::NoiseTypeClicked},
+};
+
+} // namespace
 
 void FrmQTA8::BuildRoutingPage()
 {
@@ -583,26 +663,15 @@ void FrmQTA8::BuildRoutingPage()
             if (chosen >= 0)
                 SpeakerDriveMenu::SpeakerDriveItemSelected(chosen);
         });
-        Bind(Ctl::Label300, i,
-             Label(page, QString(QChar('A' + i)), {ChannelCaptionLeft, 570 + 420.0 * i, ChannelCaptionWidth, 315},
-                   OptionLists::ChannelColors[size_t(i)], 8, true, Qt::AlignVCenter | Qt::AlignRight));
-        Bind(Ctl::LabelNGenFix, i,
-             Label(page, QString(), {120, 570 + 420.0 * i, 1080, 315}, OptionLists::ChannelColors[size_t(i)], 7));
-        Bind(Ctl::Label300, 8 + i,
-             Label(page, QString::number(i + 1), {OutputCaptionLeft, 570 + 420.0 * i, ChannelCaptionWidth, 315},
-                   OptionLists::ChannelColors[size_t(8 + i)], 8, true, Qt::AlignVCenter | Qt::AlignLeft));
     }
+    AddLabels(page, StripCaptions);
     auto* lines = new RoutingLines(page);
     lines->setGeometry(Twips::Rect(6675, 0, 1185, 4200));
     Bind(Ctl::PicRout, 0, lines);
 
     QWidget* matrix = Bind(Ctl::FrameParam, 15, new BlockFrame(page, QStringLiteral("ROUTING"), MatrixFrame));
-    Bind(Ctl::LabelRoutIn, 16, Label(matrix, QString(), {120, 240, 480, 210}, Silver, 7, true));
+    AddLabels(matrix, MatrixHeads);
     for (int o = 0; o < 8; ++o) {
-        Bind(Ctl::LabelRoutIn, 8 + o,
-             Label(matrix, QString::number(o + 1),
-                   {MixCellFirst.left + MixCellPitchX * o, MixCellFirst.top - 240, MixCellFirst.width, 210},
-                   OptionLists::ChannelColors[size_t(8 + o)], 7, true));
         for (int i = 0; i < 8; ++i) {
             const int k = 8 * o + i;
             auto* cell = new Shape(matrix,
@@ -619,10 +688,6 @@ void FrmQTA8::BuildRoutingPage()
             Bind(Ctl::TextMix, k, level);
         }
     }
-    for (int i = 0; i < 8; ++i)
-        Bind(Ctl::LabelRoutIn, i,
-             Label(matrix, QString(QChar('A' + i)), {240, MixCellFirst.top + MixCellPitchY * i, 300, MixCellFirst.height},
-                   OptionLists::ChannelColors[size_t(i)], 7, true));
 
     QWidget* sources = new BlockFrame(page, QStringLiteral("SOURCE"), SourceFrame);
     static const char* Columns[] = {"FIRST", "SECOND", "THIRD"};
@@ -632,10 +697,8 @@ void FrmQTA8::BuildRoutingPage()
         if (k > 0)
             Bind(Ctl::Label7, k, head);
     }
+    AddLabels(sources, SourceCaptions);
     for (int i = 0; i < 8; ++i) {
-        Bind(Ctl::LabelInputSrc, i,
-             Label(sources, QString(QChar('A' + i)), {120, 480 + MixCellPitchY * i, 420, 375},
-                   OptionLists::ChannelColors[size_t(i)], 7, true));
         static constexpr Ctl Captions[3] = {Ctl::LabelInSource, Ctl::Label1Priority2, Ctl::Label1Priority3};
         for (int k = 0; k < 3; ++k) {
             auto* button = new Shape(sources, {600 + 1200.0 * k, 480 + MixCellPitchY * i, 1140, 375}, 0x000000, 0x404040);
@@ -660,26 +723,7 @@ void FrmQTA8::BuildRoutingPage()
         }
     }
     // Auto-switch: the enable and the editor's button under the table.
-    Bind(Ctl::Label7, 0, Label(sources, QStringLiteral("AUTO SWITCH"), {120, 3960, 1500, 255}, Silver, 7, true,
-                              Qt::AlignVCenter | Qt::AlignLeft));
-    const struct {
-        Ctl shape, label;
-        const char* caption;
-        double left;
-        std::function<void()> click;
-    } autoswitch[] = {{Ctl::ShapeAutoSwitchEn, Ctl::LabelAutoSwitchEn, "OFF", 1800, [] { SourceEditors::AutoswitchEnableClicked(); }},
-                      {Ctl::ShapeAutoswitch, Ctl::LabelAutoswitch, "EDIT", 2700, [] { SourceEditors::AutoswitchEditClicked(); }}};
-    for (const auto& a : autoswitch) {
-        auto* shape = new Shape(sources, {a.left, 3960, 780, 255}, 0x646464, 0x836352);
-        Bind(a.shape, 0, shape);
-        auto* label = new ClickLabel(QString::fromLatin1(a.caption), shape);
-        label->setGeometry(shape->rect());
-        label->setAlignment(Qt::AlignCenter);
-        label->setFont(ControlLook::SansFont(7.5, true));
-        label->setCursor(Qt::PointingHandCursor);
-        Bind(a.label, 0, label);
-        connect(label, &ClickLabel::clicked, this, a.click);
-    }
+    AddLamps(sources, AutoSwitchLamps);
     // The link strips, each in its frame under the latency frame; PlaceLinkFrames sizes them by
     // the channel counts.
     for (int side = 0; side < 2; ++side) {
@@ -695,18 +739,8 @@ void FrmQTA8::BuildRoutingPage()
     }
     PlaceLinkFrames();
     QWidget* latency = Bind(Ctl::FrameParam, 28, new BlockFrame(page, QStringLiteral("LATENCY"), LatencyFrame));
-    for (int k = 0; k < 2; ++k) {
-        Bind(Ctl::LabelOutLatency, k, Label(latency, QString(), {120, 300 + 240.0 * k, 900, 210}, Silver, 7, true));
-        auto* lamp = new Shape(latency, {1050, 330 + 360.0 * k, 510, 255}, 0x646464, 0x836352);
-        Bind(Ctl::ShapeLatencySel, k, lamp);
-        auto* side = new ClickLabel(lamp);
-        side->setGeometry(lamp->rect());
-        side->setAlignment(Qt::AlignCenter);
-        side->setFont(ControlLook::SansFont(7, true));
-        side->setCursor(Qt::PointingHandCursor);
-        Bind(Ctl::LabelLatencySel, k, side);
-        connect(side, &ClickLabel::clicked, this, [k] { RoutingEditors::LatencySideClicked(k); });
-    }
+    AddLabels(latency, LatencyCaptions);
+    AddLamps(latency, LatencyLamps);
     auto* cells = new UCLatencyShow(latency);
     cells->move(Twips::ToPixels(1800), Twips::ToPixels(360));
     Bind(Ctl::UCLatShow, 0, cells);
@@ -720,13 +754,7 @@ void FrmQTA8::BuildNoiseGenerator(QWidget* page)
 {
     // The panel (the layout sets its width); its controls stand in it as designed here.
     QWidget* frame = Bind(Ctl::FrameParam, 14, new BlockFrame(page, QStringLiteral("NOISE GENERATOR"), NoiseFrame));
-    LampButton(frame, Ctl::ShapeNoiseGenEnable, Ctl::LabelNoiseGenEnable, 0, QStringLiteral("OFF"),
-               Twips::Rect(180, 360, 780, 255), [] { RoutingEditors::NoiseEnableClicked(); });
-    for (int t = 0; t < 2; ++t)
-        // The type captions are fixed: only the lamps change.
-        LampButton(frame, Ctl::ShapeOptionNoiseGenType, Ctl::ShapeOptionNoiseGenType, t,
-                   t == 0 ? QStringLiteral("WHITE") : QStringLiteral("PINK"), Twips::Rect(180, 840 + 360.0 * t, 780, 255),
-                   [t] { RoutingEditors::NoiseTypeClicked(t); });
+    AddLamps(frame, NoiseLamps);
     Label(frame, QStringLiteral("Level [dBu]"), {1260, 300, 1200, 210}, Silver, 7);
     auto* level = new UCValueField(frame, [](const QString& t) { RoutingEditors::NoiseTextEntered(t); },
                                    RoutingEditors::FilterNoiseKey);
@@ -743,6 +771,26 @@ void FrmQTA8::BuildNoiseGenerator(QWidget* page)
         CW::SetValue(Ctl::SliderNoiseLev, 0, v);
         RoutingEditors::NoiseSliderChanged();
     });
+}
+
+void FrmQTA8::AddLabels(QWidget* parent, std::span<const LabelRun> runs)
+{
+    for (const LabelRun& r : runs)
+        for (int k = 0; k < r.count; ++k) {
+            const uint32_t colour =
+                r.colour >= ChannelColours ? uint32_t(OptionLists::ChannelColors[size_t(r.colour - ChannelColours) + size_t(k)])
+                                           : r.colour;
+            const Box box{r.box.left + r.step.x * k, r.box.top + r.step.y * k, r.box.width, r.box.height};
+            Bind(r.ctl, r.first + k, Label(parent, CaptionOf(r.text, r.caption, k), box, colour, r.points, r.bold, r.align));
+        }
+}
+
+void FrmQTA8::AddLamps(QWidget* parent, std::span<const LampRow> rows)
+{
+    for (const LampRow& r : rows)
+        LampButton(parent, r.shape, r.label, r.index, QString::fromLatin1(r.caption),
+                   Twips::Rect(r.box.left, r.box.top, r.box.width, r.box.height), [click = r.click, i = r.index] { click(i); },
+                   r.points);
 }
 
 QWidget* FrmQTA8::LampButton(QWidget* parent, Ctl shape, Ctl label, int index, const QString& caption, QRect rect,

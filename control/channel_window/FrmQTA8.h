@@ -5,12 +5,14 @@
 // construction is the window's load, its close the teardown.
 #pragma once
 
+#include "control/channel_window/PageTables.h"
 #include "control/params/ChannelWindow.h"
 #include "platform/ViewSlot.h"
 
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <span>
 #include <utility>
 
 class QLabel;
@@ -69,6 +71,13 @@ private:
     void BuildLevelPage();
     void BuildRoutingPage();
     void BuildNoiseGenerator(QWidget* page);
+    // One builder per kind of row of the pages' tables (PageTables.h); the editors' rows stand
+    // in the frames of either side, in and out.
+    void AddLabels(QWidget* parent, std::span<const PageTables::LabelRun> runs);
+    void AddLamps(QWidget* parent, std::span<const PageTables::LampRow> rows);
+    void AddSwitches(QWidget* in, QWidget* out, std::span<const PageTables::SwitchRow> rows);
+    void AddTriples(QWidget* in, QWidget* out, std::span<const PageTables::TripleRow> rows);
+    void AddCaptions(QWidget* in, QWidget* out, std::span<const PageTables::CaptionRow> rows);
     // Binds a widget to a control of the store; two widgets may show one control (the input
     // and output sides of the channel page).
     // The widget takes the control's name unless it keeps its own (a frame found by caption).
@@ -93,7 +102,8 @@ private:
     void ApplyRoutingCheck(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
     // Any other widget: values, texts, colours and placement.
     void ApplyPlain(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
-    // Editors (FrmQTA8Editors.cpp).
+    // Editors (FrmQTA8Editors.cpp). Caption: the editors' small silver captions.
+    static QLabel* Caption(QWidget* parent, const QString& text, QRect rect, Qt::Alignment align = Qt::AlignCenter);
     void BuildEditors(QWidget* in, QWidget* out, QWidget* level);
     QLabel* AddTriple(QWidget* frame, const QString& caption, ChannelWindow::Ctl text, ChannelWindow::Ctl slider, int index,
                    double left, double top, double height, std::function<void(const QString&)> entered,

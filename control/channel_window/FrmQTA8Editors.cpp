@@ -50,19 +50,6 @@ QSlider* VerticalSlider(QWidget* parent, QRect rect, std::function<void()> moved
     return s;
 }
 
-QLabel* Caption(QWidget* parent, const QString& text, QRect rect)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(rect);
-    l->setFont(ControlLook::SansFont(7));
-    l->setAlignment(Qt::AlignCenter);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, QColor(192, 192, 192));
-    l->setPalette(pal);
-    return l;
-}
-
 UCButton* Switch(QWidget* parent, const QString& caption, const QString& tip, QRect rect)
 {
     auto* b = new UCButton(parent);
@@ -72,6 +59,19 @@ UCButton* Switch(QWidget* parent, const QString& caption, const QString& tip, QR
 }
 
 } // namespace
+
+QLabel* FrmQTA8::Caption(QWidget* parent, const QString& text, QRect rect, Qt::Alignment align)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(rect);
+    l->setFont(ControlLook::SansFont(7));
+    l->setAlignment(align);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(192, 192, 192));
+    l->setPalette(pal);
+    return l;
+}
 
 // A value triple: caption over a field over a slider, in a column of the frame.
 QLabel* FrmQTA8::AddTriple(QWidget* frame, const QString& caption, Ctl text, Ctl slider, int index, double left, double top,
@@ -192,109 +192,165 @@ void FrmQTA8::BuildLimiterColumns(QWidget* limiter)
     split->hide();
 }
 
+namespace {
+
+using namespace PageTables;
+using namespace BlockEditors;
+
+// The switches of the editor frames. Columns: side, frame, control, index, caption, tip, box
+// (twips), click and its argument.
+constexpr SwitchRow Switches[] = {
+    // Mute beside the gain's value field, clear of the column's caption; the outputs' polarity
+    // under it, the inputs' in their own frame.
+    {Side::In, "GAIN", Ctl::ImgMuteG, 16, "MUTE", "Mute", {1020, 750, 600, 255}, ToggleChannelMute, 16},
+    {Side::Out, "GAIN", Ctl::ImgMuteG, 116, "MUTE", "Mute", {1020, 750, 600, 255}, ToggleChannelMute, 16},
+    {Side::In, "POLARITY", Ctl::UCBtnPolarity, 16, "INV", "Polarity", {240, 420, 705, 255}, Ignoring<PolarityClicked>, 0},
+    {Side::Out, "GAIN", Ctl::UCBtnPolarity, 16, "INV", "Polarity", {1020, 1125, 600, 255}, Ignoring<PolarityClicked>, 0},
+    // FIR of either side (the menus beside them are built by hand), its editor on the outputs.
+    {Side::In, "POLARITY", Ctl::UCBtnFirEn, 0, "OFF", "FIR on / off", {690, 900, 705, 255}, FirEditors::FirEnableClicked, 0},
+    {Side::Out, "DELAY", Ctl::UCBtnFirEn, 1, "OFF", "FIR on / off", {690, 1530, 705, 255}, FirEditors::FirEnableClicked, 1},
+    {Side::Out, "DELAY", Ctl::UCBtnEdit, 0, "EDIT", "EDIT/VIEW FIR", {2310, 1530, 705, 255},
+     Ignoring<FirEditors::EditClicked>, 0},
+    {Side::In, "GATE", Ctl::BtnGateEn, 0, "OFF", "Gate", {1000, 300, 705, 255}, Ignoring<GateEnableClicked>, 0},
+    {Side::In, "COMPRESSOR", Ctl::UCBtnCmpEn, 0, "OFF", "Compressor", {4920, 300, 705, 255}, CompressorEnableClicked, 0},
+    {Side::Out, "COMPRESSOR", Ctl::UCBtnCmpEn, 1, "OFF", "Compressor", {4920, 300, 705, 255}, CompressorEnableClicked, 1},
+    {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimEn, 0, "OFF", "Limiter", {150, 270, 705, 255}, Ignoring<LimiterEnableClicked>, 0},
+    {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimMode, 0, "FULL BAND", "", {1020, 270, 1305, 255}, LimiterModeClicked, 0},
+    {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimMode, 1, "DUAL BAND", "", {2400, 270, 1305, 255}, LimiterModeClicked, 1},
+    {Side::Out, "CROSSOVER", Ctl::UCBtnLatency, 0, "LOW LATENCY", "", {1440, 330, 1305, 255}, Ignoring<LowLatencyClicked>, 0},
+    // The delay's unit: milliseconds or metres.
+    {Side::In, "DELAY", Ctl::UCBtnUnityDelay, 0, "ms", "Time [ms]", {240, 330, 345, 240}, DelayUnitClicked, 0},
+    {Side::In, "DELAY", Ctl::UCBtnUnityDelay, 1, "m", "Distance [meter]", {660, 330, 345, 240}, DelayUnitClicked, 1},
+    {Side::Out, "DELAY", Ctl::UCBtnUnityDelay, 0, "ms", "Time [ms]", {240, 330, 345, 240}, DelayUnitClicked, 0},
+    {Side::Out, "DELAY", Ctl::UCBtnUnityDelay, 1, "m", "Distance [meter]", {660, 330, 345, 240}, DelayUnitClicked, 1},
+};
+
+// The value columns of the editor frames. Columns: side, frame, caption, field and slider
+// controls, value index, left, top, height (twips), typed and moved handlers.
+constexpr TripleRow Gate(const char* caption, int index, double left)
+{
+    return {Side::In, "GATE", caption, Ctl::NGText, Ctl::SliderNG, index, left, 660, 3120, GateTextEntered, GateSliderChanged};
+}
+// The RMS compressor's columns, values 0..5 of the inputs and 6..11 of the outputs. The output
+// columns leave room under them for the threshold's unit.
+constexpr TripleRow Compressor(Side side, const char* caption, int index, double left)
+{
+    return {side,        "COMPRESSOR", caption, Ctl::CmpText, Ctl::SliderCmp, index, left, 660, side == Side::In ? 3120.0 : 2940.0,
+            CompressorTextEntered, CompressorSliderChanged};
+}
+constexpr TripleRow Triples[] = {
+    // The shown channel's gain.
+    {Side::In, "GAIN", "Gain [dB]", Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000, GainTextEntered, GainSliderChanged},
+    {Side::Out, "GAIN", "Gain [dB]", Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000, GainTextEntered, GainSliderChanged},
+    Gate("Thr [dBu]", 0, 150),
+    Gate("Release [ms]", 1, 1020),
+    Gate("Attack [ms]", 2, 1890),
+    // Attack stands left of release.
+    Compressor(Side::In, "Thr [dBu]", 0, 150),
+    Compressor(Side::In, "Ratio [In:Out]", 1, 960),
+    Compressor(Side::In, "Knee [%]", 2, 1770),
+    Compressor(Side::In, "Release [ms]", 3, 3390),
+    Compressor(Side::In, "Attack [ms]", 4, 2580),
+    Compressor(Side::In, "Make-up [dB]", 5, 4200),
+    // The outputs' threshold caption is bound: the layout moves it.
+    {Side::Out, "COMPRESSOR", "Thr", Ctl::CmpText, Ctl::SliderCmp, 6, 150, 660, 2940, CompressorTextEntered,
+     CompressorSliderChanged, Ctl::LabelCmpPar, 9},
+    Compressor(Side::Out, "Ratio [In:Out]", 7, 960),
+    Compressor(Side::Out, "Knee [%]", 8, 1770),
+    Compressor(Side::Out, "Release [ms]", 9, 3390),
+    Compressor(Side::Out, "Attack [ms]", 10, 2580),
+    Compressor(Side::Out, "Make-up [dB]", 11, 4200),
+};
+
+// The captions of the editor frames. Columns: side, frame, text, box (twips), alignment, and the
+// control and index of a caption the logic writes.
+constexpr Qt::Alignment Left = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment Centre = Qt::AlignCenter;
+constexpr CaptionRow Captions[] = {
+    // The gain a channel group adds, under the slider; the delay it adds to the input.
+    {Side::In, "GAIN", "", {60, 3630, 1560, 195}, Centre, Ctl::LabelGainGroup, 18},
+    {Side::Out, "GAIN", "", {60, 3630, 1560, 195}, Centre, Ctl::LabelGainGroup, 18},
+    {Side::In, "DELAY", "", {240, 1530, 2400, 210}, Centre, Ctl::LabelDelayGrp, 0},
+    {Side::In, "POLARITY", "FIR", {240, 900, 420, 255}, Left},
+    {Side::Out, "DELAY", "FIR", {240, 1530, 420, 255}, Left},
+    {Side::In, "POLARITY", "FIR+PEQ", {240, 1380, 660, 255}, Left},
+    // The output compressor's threshold unit under its column.
+    {Side::Out, "COMPRESSOR", "[dBu]", {60, 3645, 915, 195}, Centre, Ctl::LabelCmpPar, 16},
+    {Side::Out, "CROSSOVER", "HP", {150, 750, 300, 285}, Centre},
+    {Side::Out, "CROSSOVER", "LP", {150, 1170, 300, 285}, Centre},
+    {Side::Out, "CROSSOVER", "", {150, 1590, 3000, 240}, Centre, Ctl::LabelLatency, 0},
+    // The delay spinners' units.
+    {Side::In, "DELAY", "ms", {240, 1260, 1080, 210}, Centre},
+    {Side::In, "DELAY", "1/96 ms", {1440, 1260, 1080, 210}, Centre},
+    {Side::Out, "DELAY", "ms", {240, 1260, 1080, 210}, Centre},
+    {Side::Out, "DELAY", "1/96 ms", {1440, 1260, 1080, 210}, Centre},
+};
+
+QWidget* EditorFrame(QWidget* in, QWidget* out, Side side, const char* caption)
+{
+    return (side == Side::In ? in : out)->findChild<QWidget*>(QLatin1String(caption));
+}
+
+} // namespace
+
+void FrmQTA8::AddSwitches(QWidget* in, QWidget* out, std::span<const SwitchRow> rows)
+{
+    for (const SwitchRow& r : rows) {
+        UCButton* b = Switch(EditorFrame(in, out, r.side, r.frame), QString::fromLatin1(r.caption), QString::fromLatin1(r.tip),
+                             Twips::Rect(r.box.left, r.box.top, r.box.width, r.box.height));
+        Bind(r.ctl, r.index, b);
+        connect(b, &UCButton::Click, this, [click = r.click, arg = r.arg] { click(arg); });
+    }
+}
+
+void FrmQTA8::AddTriples(QWidget* in, QWidget* out, std::span<const TripleRow> rows)
+{
+    for (const TripleRow& r : rows) {
+        const int i = r.index;
+        QLabel* head = AddTriple(EditorFrame(in, out, r.side, r.frame), QString::fromLatin1(r.caption), r.text, r.slider, i,
+                                 r.left, r.top, r.height, [i, f = r.entered](const QString& t) { f(i, t); },
+                                 [i, f = r.moved] { f(i); });
+        if (r.headIndex != NotBound)
+            Bind(r.head, r.headIndex, head);
+    }
+}
+
+void FrmQTA8::AddCaptions(QWidget* in, QWidget* out, std::span<const CaptionRow> rows)
+{
+    for (const CaptionRow& r : rows) {
+        QLabel* l = Caption(EditorFrame(in, out, r.side, r.frame), QString::fromLatin1(r.text),
+                            Twips::Rect(r.box.left, r.box.top, r.box.width, r.box.height), r.align);
+        if (r.index != NotBound)
+            Bind(r.ctl, r.index, l);
+    }
+}
+
 void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
 {
-    using namespace BlockEditors;
-    // Input: gain of the shown channel, mute and polarity, the gate.
-    for (QWidget* side : {in, out}) {
-        QWidget* gain = side->findChild<QWidget*>(QStringLiteral("GAIN"));
-        AddTriple(gain, QStringLiteral("Gain [dB]"), Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000,
-                  [](const QString& t) { GainTextEntered(18, t); }, [] { GainSliderChanged(18); });
-        // Beside the value field, clear of the column's caption.
-        UCButton* mute = Switch(gain, QStringLiteral("MUTE"), QStringLiteral("Mute"), Twips::Rect(1020, 750, 600, 255));
-        Bind(Ctl::ImgMuteG, side == in ? 16 : 116, mute);
-        connect(mute, &UCButton::Click, this, [] { ToggleChannelMute(16); });
-        // The gain a channel group adds, under the slider.
-        Bind(Ctl::LabelGainGroup, 18, Caption(gain, QString(), Twips::Rect(60, 3630, 1560, 195)));
-    }
-    // The delay a channel group adds to the input.
-    Bind(Ctl::LabelDelayGrp, 0,
-         Caption(in->findChild<QWidget*>(QStringLiteral("DELAY")), QString(), Twips::Rect(240, 1530, 2400, 210)));
-    // Polarity of the shown channel: the inputs' own frame, the outputs' under the mute switch.
-    QWidget* polarity = in->findChild<QWidget*>(QStringLiteral("POLARITY"));
-    const std::pair<QWidget*, QRect> inverters[] = {
-        {polarity, Twips::Rect(240, 420, 705, 255)},
-        {out->findChild<QWidget*>(QStringLiteral("GAIN")), Twips::Rect(1020, 1125, 600, 255)}};
-    for (const auto& [frame, place] : inverters) {
-        UCButton* inv = Switch(frame, QStringLiteral("INV"), QStringLiteral("Polarity"), place);
-        Bind(Ctl::UCBtnPolarity, 16, inv);
-        connect(inv, &UCButton::Click, this, [] { PolarityClicked(); });
-    }
+    AddTriples(in, out, Triples);
+    AddSwitches(in, out, Switches);
+    AddCaptions(in, out, Captions);
 
-    // FIR: the switch, the menu (save as a file) of either side; FIR+PEQ of the inputs.
+    // FIR: the menu (save as a file) of either side; FIR+PEQ of the inputs.
+    QWidget* polarity = in->findChild<QWidget*>(QStringLiteral("POLARITY"));
     for (int side = 0; side < 2; ++side) {
         QWidget* frame = side == 0 ? polarity : out->findChild<QWidget*>(QStringLiteral("DELAY"));
         const double top = side == 0 ? 900 : 1530;
-        Caption(frame, QStringLiteral("FIR"), Twips::Rect(240, top, 420, 255))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        UCButton* fir = Switch(frame, QStringLiteral("OFF"), QStringLiteral("FIR on / off"), Twips::Rect(690, top, 705, 255));
-        Bind(Ctl::UCBtnFirEn, side, fir);
-        connect(fir, &UCButton::Click, this, [side] { FirEditors::FirEnableClicked(side); });
         UCButton* menu = Switch(frame, QStringLiteral("MENU"), QStringLiteral("Menu FIR"), Twips::Rect(1500, top, 705, 255));
         connect(menu, &UCButton::Click, this, [this, menu, side] {
             const int chosen = PopupMenuBuilder::Exec(FirEditors::FirMenu(side), menu->mapToGlobal(QPoint(0, menu->height())), this);
             if (chosen >= 0)
                 FirEditors::FirMenuItemSelected(chosen);
         });
-        if (side == 1) {
-            UCButton* edit = Switch(frame, QStringLiteral("EDIT"), QStringLiteral("EDIT/VIEW FIR"),
-                                    Twips::Rect(2310, top, 705, 255));
-            Bind(Ctl::UCBtnEdit, 0, edit);
-            connect(edit, &UCButton::Click, this, [] { FirEditors::EditClicked(); });
-        }
     }
-    Caption(polarity, QStringLiteral("FIR+PEQ"), Twips::Rect(240, 1380, 660, 255))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Lit while both are on, green while only one of them is.
     QWidget* firPeq = LampButton(polarity, Ctl::ShapeFirPeqEnable, Ctl::LabelFirPeqEnableFix, 0, QStringLiteral("ON"),
                                  Twips::Rect(1500, 1380, 705, 255), [] { FirEditors::FirPeqEnableClicked(); });
     ControlLook::SetPlainToolTip(firPeq, QStringLiteral("FIR and PEQ on / off"));
 
-    QWidget* gate = in->findChild<QWidget*>(QStringLiteral("GATE"));
-    UCButton* gateOn = Switch(gate, QStringLiteral("OFF"), QStringLiteral("Gate"), Twips::Rect(1000, 300, 705, 255));
-    Bind(Ctl::BtnGateEn, 0, gateOn);
-    connect(gateOn, &UCButton::Click, this, [] { GateEnableClicked(); });
-    static const char* GateCaptions[] = {"Thr [dBu]", "Release [ms]", " Attack [ms]"};
-    for (int k = 0; k < 3; ++k)
-        AddTriple(gate, QString::fromLatin1(GateCaptions[k]).trimmed(), Ctl::NGText, Ctl::SliderNG, k, 150 + 870.0 * k,
-                  660, 3120, [k](const QString& t) { GateTextEntered(k, t); }, [k] { GateSliderChanged(k); });
-
-    // RMS compressor of either side; columns threshold, ratio, knee, attack, release, make-up.
-    static const char* CmpCaptions[] = {"Thr [dBu]", "Ratio [In:Out]", "Knee [%]", "Release [ms]", "Attack [ms]",
-                                        "Make-up [dB]"};
-    static constexpr int CmpColumn[] = {0, 1, 2, 4, 3, 5};
-    for (int side = 0; side < 2; ++side) {
-        QWidget* frame = (side == 0 ? in : out)->findChild<QWidget*>(QStringLiteral("COMPRESSOR"));
-        UCButton* on = Switch(frame, QStringLiteral("OFF"), QStringLiteral("Compressor"), Twips::Rect(4920, 300, 705, 255));
-        Bind(Ctl::UCBtnCmpEn, side, on);
-        connect(on, &UCButton::Click, this, [side] { CompressorEnableClicked(side); });
-        for (int v = 0; v < 6; ++v) {
-            const int i = v + 6 * side;
-            // The output columns leave room under them for the threshold's unit.
-            QLabel* head = AddTriple(frame, side == 1 && v == 0 ? QStringLiteral("Thr") : QString::fromLatin1(CmpCaptions[v]),
-                                     Ctl::CmpText, Ctl::SliderCmp, i, 150 + 810.0 * CmpColumn[v], 660,
-                                     side == 0 ? 3120 : 2940, [i](const QString& t) { CompressorTextEntered(i, t); },
-                                     [i] { CompressorSliderChanged(i); });
-            if (side == 1 && v == 0)
-                Bind(Ctl::LabelCmpPar, 9, head);
-        }
-    }
-
-    // Peak limiter of the outputs: on/off, band mode, then the value columns and their captions
-    // where the mode's layout puts them (ModFunc::ShowLimiterMode), and the split frequency.
-    QWidget* limiter = out->findChild<QWidget*>(QStringLiteral("PEAK LIMITER"));
-    UCButton* limOn = Switch(limiter, QStringLiteral("OFF"), QStringLiteral("Limiter"), Twips::Rect(150, 270, 705, 255));
-    Bind(Ctl::UCBtnLimEn, 0, limOn);
-    connect(limOn, &UCButton::Click, this, [] { LimiterEnableClicked(); });
-    for (int m = 0; m < 2; ++m) {
-        UCButton* mode = Switch(limiter, m == 0 ? QStringLiteral("FULL BAND") : QStringLiteral("DUAL BAND"), QString(),
-                                Twips::Rect(1020 + 1380.0 * m, 270, 1305, 255));
-        Bind(Ctl::UCBtnLimMode, m, mode);
-        connect(mode, &UCButton::Click, this, [m] { LimiterModeClicked(m); });
-    }
-    BuildLimiterColumns(limiter);
-
-    // Output compressor: the threshold's unit under its column.
-    QWidget* outCmp = out->findChild<QWidget*>(QStringLiteral("COMPRESSOR"));
-    Bind(Ctl::LabelCmpPar, 16, Caption(outCmp, QStringLiteral("[dBu]"), Twips::Rect(60, 3645, 915, 195)));
+    // Peak limiter of the outputs: the value columns and their captions where the mode's layout
+    // puts them (ModFunc::ShowLimiterMode), and the split frequency.
+    BuildLimiterColumns(out->findChild<QWidget*>(QStringLiteral("PEAK LIMITER")));
 
     // Crossover of the outputs: mode, the two filters' slopes and frequencies, low latency.
     QWidget* xover = out->findChild<QWidget*>(QStringLiteral("CROSSOVER"));
@@ -310,11 +366,7 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         if (chosen >= 0)
             OutXoverModeMenuItemSelected(chosen);
     });
-    auto* latency = Switch(xover, QStringLiteral("LOW LATENCY"), QString(), Twips::Rect(1440, 330, 1305, 255));
-    Bind(Ctl::UCBtnLatency, 0, latency);
-    connect(latency, &UCButton::Click, this, [] { LowLatencyClicked(); });
     for (int k = 0; k < 2; ++k) {
-        Caption(xover, k == 0 ? QStringLiteral("HP") : QStringLiteral("LP"), Twips::Rect(150, 750 + 420.0 * k, 300, 285));
         auto* slope = new UCCombo(xover);
         slope->Initialize(QStringLiteral("Bypass"), 8, QString(), 0x141414, 0xFFFFFF, true, 285, 1950);
         slope->move(Twips::ToPixels(480), Twips::ToPixels(750 + 420.0 * k));
@@ -328,18 +380,10 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
         freq->setGeometry(Twips::Rect(2490, 750 + 420.0 * k, 720, 285));
         Bind(Ctl::UCTextHpLpF, k, freq);
     }
-    Bind(Ctl::LabelLatency, 0, Caption(xover, QString(), Twips::Rect(150, 1590, 3000, 240)));
 
-    // Delay of either side: unit buttons, the two spinners and the field.
+    // Delay of either side: the field and the two spinners (the unit switches are in Switches).
     for (QWidget* side : {in, out}) {
         QWidget* delay = side->findChild<QWidget*>(QStringLiteral("DELAY"));
-        for (int k = 0; k < 2; ++k) {
-            UCButton* unit = Switch(delay, k == 0 ? QStringLiteral("ms") : QStringLiteral("m"),
-                                    k == 0 ? QStringLiteral("Time [ms]") : QStringLiteral("Distance [meter]"),
-                                    Twips::Rect(240 + 420.0 * k, 330, 345, 240));
-            Bind(Ctl::UCBtnUnityDelay, k, unit);
-            connect(unit, &UCButton::Click, this, [k] { DelayUnitClicked(k); });
-        }
         auto* field = new NumericField(delay, [](const QString& t) { DelayTextEntered(t); });
         field->setGeometry(Twips::Rect(1200, 330, 1200, 285));
         Bind(Ctl::TextDly, 0, field);
@@ -354,7 +398,6 @@ void FrmQTA8::BuildEditors(QWidget* in, QWidget* out, QWidget* level)
                 DelaySpinnerChanged(k == 0);
             });
             Bind(k == 0 ? Ctl::UpDownDlyA : Ctl::UpDownDlyF, 0, spin);
-            Caption(delay, k == 0 ? QStringLiteral("ms") : QStringLiteral("1/96 ms"), Twips::Rect(240 + 1200.0 * k, 1260, 1080, 210));
         }
     }
 

@@ -46,21 +46,19 @@ constexpr double FooterTop = 4380;    // the channel's EQ bypass and FLAT
 constexpr double PlotLeft = 8160, PlotTop = 240, PlotRight = 120, PlotBottom = 120;
 
 constexpr uint32_t FieldBack = 0x141414;
-constexpr uint32_t Silver = 0xC0C0C0;
 
-QLabel* SmallLabel(QWidget* parent, const QString& text, QRect rect, Qt::Alignment align = Qt::AlignCenter)
-{
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(rect);
-    l->setFont(ControlLook::SansFont(7));
-    l->setAlignment(align);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Twips::Bgr(Silver));
-    l->setPalette(pal);
-    return l;
-}
-
+// The channel's EQ bypass and FLAT under the columns; left counted from the columns' (twips).
+struct FooterSwitch {
+    Ctl ctl;
+    const char* caption;
+    const char* tip;
+    double left;
+    void (*click)(int side);
+};
+constexpr FooterSwitch FooterSwitches[] = {
+    {Ctl::UCBtnEqByp, "OFF", "PEQ on / off", 390, PeqEditor::EqBypassClicked},
+    {Ctl::UCBtnFlat, "FLAT", "Flat PEQ", 1320, PeqEditor::FlatClicked},
+};
 // The gain knob of a band: the hidden slider's thumb, dragged up and down its travel, moved by
 // the arrow and page keys while it has the focus, reset by a double click. Its place and its
 // look (0 plain, 1 highlighted, 2 greyed) come from the store.
@@ -251,18 +249,15 @@ void FrmQTA8::BuildPeq(QWidget* in, QWidget* out)
                                         [i] { PeqEditor::BandSwitchClicked(i); }, 7);
             ControlLook::SetPlainToolTip(onOff, QStringLiteral("Band on / off"));
         }
-        SmallLabel(frame, QStringLiteral("EQ"), Twips::Rect(ColumnLeft, FooterTop, 360, RowHeight),
+        Caption(frame, QStringLiteral("EQ"), Twips::Rect(ColumnLeft, FooterTop, 360, RowHeight),
                    Qt::AlignLeft | Qt::AlignVCenter);
-        auto* bypass = new UCButton(frame);
-        bypass->Initialize(QStringLiteral("OFF"), 8, QStringLiteral("PEQ on / off"), 0, FieldBack, 0, true, RowHeight, 705);
-        bypass->move(Twips::ToPixels(ColumnLeft + 390), Twips::ToPixels(FooterTop));
-        Bind(Ctl::UCBtnEqByp, side, bypass);
-        connect(bypass, &UCButton::Click, this, [side] { PeqEditor::EqBypassClicked(side); });
-        auto* flat = new UCButton(frame);
-        flat->Initialize(QStringLiteral("FLAT"), 8, QStringLiteral("Flat PEQ"), 0, FieldBack, 0, true, RowHeight, 705);
-        flat->move(Twips::ToPixels(ColumnLeft + 1320), Twips::ToPixels(FooterTop));
-        Bind(Ctl::UCBtnFlat, side, flat);
-        connect(flat, &UCButton::Click, this, [side] { PeqEditor::FlatClicked(side); });
+        for (const FooterSwitch& f : FooterSwitches) {
+            auto* b = new UCButton(frame);
+            b->Initialize(QString::fromLatin1(f.caption), 8, QString::fromLatin1(f.tip), 0, FieldBack, 0, true, RowHeight, 705);
+            b->move(Twips::ToPixels(ColumnLeft + f.left), Twips::ToPixels(FooterTop));
+            Bind(f.ctl, side, b);
+            connect(b, &UCButton::Click, this, [click = f.click, side] { click(side); });
+        }
     }
 
     // One plot for both sides: it stands over the PEQ frames, which share their place.

@@ -46,12 +46,10 @@ inline bool PanelScrollShownListen() { return Column(3).scrollActive; }
 inline bool PopupGridPhase = false;   // the band menu was opened from a phase grid
 inline bool PlotsDrawn = false;       // the plots show the first engine results
 
-// The program-wide point mapper of the plots: Eqorra's main window makes it for its plots, the
-// control program's main window for its variant of the equalizer plot (calibration
-// verification).
+// The program-wide point mapper of the plots: Eqorra's main window makes it for its plots; in
+// the control program the calibration build of the equalizer window makes it when it first opens.
 inline std::unique_ptr<PlotPointMapper> PointMapper;
-// A main window's load makes the plots' point mapper (a fresh one). Inline: the control program
-// makes it without linking the rest of this module.
+// A fresh point mapper for the plots.
 inline void MakePointMapper() { PointMapper = std::make_unique<PlotPointMapper>(); }
 
 // Registers panel index of a page with its heights, open flag, visibility and title.

@@ -12,7 +12,7 @@
 #include "control/channel_window/ChannelEditor.h"
 #include "control/channel_window/FrmQTA8.h"
 #include "control/channel_window/PeqEditor.h"
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

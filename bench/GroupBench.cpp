@@ -14,9 +14,9 @@
 #include "AmpEmulatorProcess.h"
 #include "BenchStats.h"
 
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/DeviceFrame.h"
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceFrame.h"
+#include "amp/DeviceLink.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/groups/FrmGroup.h"

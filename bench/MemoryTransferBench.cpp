@@ -5,9 +5,9 @@
 // whole read each, Batches times; the median read of each side is compared, wall time and the
 // CPU time of the thread that reads (the program's main thread). The ratios are what the
 // program's transfer path costs on top of the wire.
-#include "control/amp/DeviceFrame.h"
-#include "control/amp/DeviceLink.h"
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceFrame.h"
+#include "amp/DeviceLink.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

@@ -9,7 +9,7 @@
 #include "AmpEmulatorProcess.h"
 
 #include "control/app/ModMonitoringTick.h"
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

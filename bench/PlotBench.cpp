@@ -19,7 +19,7 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/plots/PeqCursors.h"
 #include "control/plots/UCPlot.h"
 #include "control/response/ModGraph.h"

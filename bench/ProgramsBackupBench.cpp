@@ -8,9 +8,9 @@
 //   frames it sends and the replies it waits for, 10 bits a character; goal: within 1.2 times.
 // Wall and CPU time are reported; the ratios are of the medians (of the one serial run unless
 // QTA_RESTORE_SERIAL_REPS asks for more: a restore takes about six minutes at that speed).
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/DeviceLink.h"
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceLink.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"

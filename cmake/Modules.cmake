@@ -3,10 +3,9 @@
 # subsystem folder is logic and must not need QtWidgets.
 # OBJECT makes an object library: every object is linked, so that code which registers itself
 # from a static object (the emulator's command handlers) is never dropped by the linker.
-# FILE_BY_FILE keeps the library out of the unity build (see qta_unity). SKIP leaves out the
-# files whose path (relative to the checkout) matches a regular expression.
+# FILE_BY_FILE keeps the library out of the unity build (see qta_unity).
 function(qta_library name)
-  cmake_parse_arguments(A "EXCLUDE_UI;ONLY_UI;OBJECT;FILE_BY_FILE" "SKIP" "GLOB;LINKS" ${ARGN})
+  cmake_parse_arguments(A "EXCLUDE_UI;ONLY_UI;OBJECT;FILE_BY_FILE" "" "GLOB;LINKS" ${ARGN})
   set(sources)
   foreach(pattern ${A_GLOB})
     # Headers are listed too, so that automoc sees header-only QObject classes.
@@ -16,10 +15,6 @@ function(qta_library name)
   endforeach()
   set(kept)
   foreach(src ${sources})
-    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
-    if(A_SKIP AND rel MATCHES "${A_SKIP}")
-      continue()
-    endif()
     get_filename_component(base ${src} NAME)
     string(REGEX MATCH "^(Frm|MDIFrm|UC|frm)" is_ui "${base}")
     if(A_EXCLUDE_UI AND is_ui)

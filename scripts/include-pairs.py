@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Folder-to-folder include counts: every quoted include with a folder (#include "a/b/C.h") in
-control/, equalizer/, platform/ and tools/ links the including file's folder to the header's.
+amp/, control/, equalizer/, platform/ and tools/ links the including file's folder to the header's.
 Prints the linked folder pairs, the pairs that include each other both ways (all, and among the
 control program's folders) and the number of include lines; --list prints the both-ways pairs.
 
@@ -15,7 +15,7 @@ INCLUDE = re.compile(r'\s*#include "([^"]+)"')
 
 def count(root):
     pairs, lines = set(), 0
-    for top in ("control", "equalizer", "platform", "tools"):
+    for top in ("amp", "control", "equalizer", "platform", "tools"):
         for folder, _, files in os.walk(os.path.join(root, top)):
             source = os.path.relpath(folder, root)
             for name in files:

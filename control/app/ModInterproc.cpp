@@ -2,14 +2,14 @@
 
 #include "platform/ModuleState.h"
 
-#include "control/amp/AeqSnapshot.h"
-#include "control/amp/BridgeFrame.h"
+#include "amp/AeqSnapshot.h"
+#include "amp/BridgeFrame.h"
 #include "control/app/ModAEQtoQTA.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPeq.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/app/ModMainTick.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"

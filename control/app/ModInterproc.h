@@ -8,8 +8,8 @@
 // recently connected one, EqualizerConnectedFlag says whether any is connected.
 #pragma once
 
-#include "control/amp/AeqSnapshot.h"
-#include "control/amp/DeviceLink.h"
+#include "amp/AeqSnapshot.h"
+#include "amp/DeviceLink.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "control/app/ModLevelMeters.h"
 
-#include "control/amp/DeviceStatusReply.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"

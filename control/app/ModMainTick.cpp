@@ -2,14 +2,14 @@
 
 #include "platform/ModuleState.h"
 
-#include "control/amp/DeviceStatusReply.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/app/FlagScope.h"
 #include "control/app/MainWindowView.h"
 #include "control/app/ModInterproc.h"
 #include "control/app/ModLevelMeters.h"
 #include "control/app/ModNoLoadWarning.h"
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"

@@ -1,6 +1,6 @@
 #include "control/app/ModNoLoadWarning.h"
 
-#include "control/amp/DeviceStatusReply.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/app/MainWindowView.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

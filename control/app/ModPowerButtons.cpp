@@ -1,7 +1,7 @@
 #include "control/app/ModPowerButtons.h"
 
 #include "control/app/FlagScope.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

@@ -2,7 +2,7 @@
 
 #include "control/app/EqualizerBridgeSetup.h"
 #include "control/app/MainWindowView.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"

@@ -4,7 +4,7 @@
 #include "control/app/MainWindowView.h"
 #include "control/app/ModGriglia.h"
 #include "control/app/OptionLists.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDevice.h"

@@ -4,7 +4,7 @@
 // the code or position its comment names and never changes.
 #pragma once
 
-#include "control/amp/ModelTable.h"
+#include "amp/ModelTable.h"
 #include "control/monitoring/ModMonitoring.h"
 
 #include <QString>

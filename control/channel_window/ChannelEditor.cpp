@@ -16,7 +16,7 @@
 #include "control/params/ModFuncPeq.h"
 #include "control/params/ModFuncSpeaker.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "control/programs/ModPrograms.h"
 #include "control/strip/LatencyCells.h"

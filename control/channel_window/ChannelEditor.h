@@ -11,7 +11,7 @@
 // with EditorPreviousDevice (the window closed on behalf of another action).
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "control/strip/PageSelector.h"
 
 #include <QString>

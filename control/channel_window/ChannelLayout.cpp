@@ -7,7 +7,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncSpeaker.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/params/ParamLists.h"
 #include "control/speakers/ModCalibrate.h"
 #include "platform/ModuleState.h"

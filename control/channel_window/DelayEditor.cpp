@@ -2,12 +2,12 @@
 #include "control/channel_window/EditorAccess.h"
 
 #include "control/device/ModCommon.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDelay.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 
 #include <algorithm>
 #include <cmath>

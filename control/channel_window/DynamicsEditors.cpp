@@ -3,7 +3,7 @@
 
 #include "control/app/OptionLists.h"
 #include "control/device/ModCommon.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
@@ -12,7 +12,7 @@
 #include "control/params/ParamDeps.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/SendScope.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 
 #include <algorithm>
 #include <cmath>

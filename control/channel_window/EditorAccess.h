@@ -4,7 +4,7 @@
 #pragma once
 
 #include "control/channel_window/BlockEditors.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"

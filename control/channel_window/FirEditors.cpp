@@ -8,7 +8,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ModFuncXover.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "control/programs/ProgramFile.h"
 #include "control/response/ModGraph.h"

@@ -2,11 +2,11 @@
 #include "control/channel_window/EditorAccess.h"
 
 #include "control/device/ModCommon.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncLevels.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ModFuncNoise.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 
 #include <algorithm>
 #include <cmath>

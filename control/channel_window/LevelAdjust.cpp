@@ -3,7 +3,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/params/ChannelWindow.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 

@@ -6,7 +6,7 @@
 #include "control/params/ModFuncLevels.h"
 #include "control/params/ParamDeps.h"
 #include "control/response/ModGraph.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "control/channel_window/RoutingEditors.h"
 
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -8,7 +8,7 @@
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ModFuncNoise.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "control/programs/ModPrograms.h"
 #include "control/channel_window/ChannelEditor.h"

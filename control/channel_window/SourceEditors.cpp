@@ -8,7 +8,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/strip/AutoswitchEditor.h"
 #include "platform/ModuleState.h"
 

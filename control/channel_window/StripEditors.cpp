@@ -4,7 +4,7 @@
 #include "control/device/ModVar.h"
 #include "control/params/ModFuncDynamics.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,15 +7,15 @@
 #include "control/params/ModFuncXover.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "control/device/ModCommon.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
 #include "control/device/ModRxTx.h"
 #include "control/response/ModGraph.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 
 #include <algorithm>
 #include <cmath>

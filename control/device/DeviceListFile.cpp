@@ -2,7 +2,7 @@
 
 #include "control/device/ModDevice.h"
 
-#include "control/amp/DeviceConnRecordIO.h"
+#include "amp/DeviceConnRecordIO.h"
 #include "control/device/FileRecords.h"
 #include "control/device/GroupRecordIO.h"
 #include "control/strip/ModMonitor.h"

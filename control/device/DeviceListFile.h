@@ -10,8 +10,8 @@
 // connecting keeps the amplifier's own.
 #pragma once
 
-#include "control/amp/DeviceConnRecord.h"
-#include "control/amp/DeviceStateRecord.h"
+#include "amp/DeviceConnRecord.h"
+#include "amp/DeviceStateRecord.h"
 #include "control/plots/ModImportFdt.h"
 #include "control/groups/ModGroup.h"
 

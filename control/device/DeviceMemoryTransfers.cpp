@@ -3,10 +3,10 @@
 // the connect check, and the read of a whole device at connect with its group synchronisation.
 #include "control/device/ModVar.h"
 
-#include "control/amp/DeviceCheckCodes.h"
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/DeviceMemoryMap.h"
-#include "control/amp/FirTapWord.h"
+#include "amp/DeviceCheckCodes.h"
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
+#include "amp/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"

@@ -1,6 +1,6 @@
 #include "control/device/FileRecords.h"
 
-#include "control/amp/RecordText.h"
+#include "amp/RecordText.h"
 #include "platform/BlockCodec.h"
 
 #include <QBuffer>

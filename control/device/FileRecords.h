@@ -6,8 +6,8 @@
 // anything and leave their target untouched when the stream is short or inconsistent.
 #pragma once
 
-#include "control/amp/DeviceLink.h"
-#include "control/amp/RecordText.h"
+#include "amp/DeviceLink.h"
+#include "amp/RecordText.h"
 #include "control/plots/ModImportFdt.h"
 #include "control/monitoring/ModMonitoring.h"
 

@@ -1,7 +1,7 @@
 #include "control/device/GroupRecordIO.h"
 
 #include "control/device/FileRecords.h"
-#include "control/amp/RecordText.h"
+#include "amp/RecordText.h"
 
 #include <algorithm>
 #include <numeric>

@@ -3,7 +3,7 @@
 // entry and its octet check are shared with the search window's range.
 #pragma once
 
-#include "control/amp/DeviceConnRecord.h"
+#include "amp/DeviceConnRecord.h"
 #include <QString>
 #include <array>
 #include <cstdint>

@@ -4,8 +4,8 @@
 
 #include "control/app/FlagScope.h"
 #include "control/app/ModInterproc.h"
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"

@@ -8,8 +8,8 @@
 // true and 0 for false; their callers compare with 1.
 #pragma once
 
-#include "control/amp/ByteBits.h"
-#include "control/amp/DeviceLink.h"
+#include "amp/ByteBits.h"
+#include "amp/DeviceLink.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "control/device/ModCommon.h"
 
 #include "control/app/OptionLists.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 

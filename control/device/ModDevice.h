@@ -22,8 +22,8 @@
 
 #include "control/app/ModGriglia.h"
 #include "platform/ViewSlot.h"
-#include "control/amp/DeviceLink.h"
-#include "control/amp/ModelTable.h"
+#include "amp/DeviceLink.h"
+#include "amp/ModelTable.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 
 #include "control/app/ModOutputUnit.h"
 #include "control/app/MainWindowView.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/DeviceListFile.h"
 #include "control/device/FileRecords.h"
 #include "control/device/GroupRecordIO.h"

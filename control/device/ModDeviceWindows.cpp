@@ -8,7 +8,7 @@
 #include "control/speakers/ModCalibrate.h"
 #include "control/strip/ModMonitor.h"
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"

@@ -1,7 +1,7 @@
 #include "control/device/ModRxTx.h"
 
-#include "control/amp/DeviceFrame.h"
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceFrame.h"
+#include "amp/DeviceLink.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"

@@ -2,7 +2,7 @@
 // the shared USB serial port) and answered here, with the buffers and flags its callers share.
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "platform/FilterMath.h"
 
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "platform/ModuleState.h"
 
-#include "control/amp/DeviceFrame.h"
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceFrame.h"
+#include "amp/DeviceLink.h"
 #include "control/device/ModAddDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"

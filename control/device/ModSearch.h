@@ -3,7 +3,7 @@
 // search settings file "Init.cfg": the COM port of the USB link and the last address range.
 #pragma once
 
-#include "control/amp/DeviceConnRecord.h"
+#include "amp/DeviceConnRecord.h"
 #include "platform/SerialTransport.h"
 #include <QByteArray>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "control/device/ModVar.h"
 
-#include "control/amp/DeviceMemoryMap.h"
-#include "control/amp/FirTapWord.h"
+#include "amp/DeviceMemoryMap.h"
+#include "amp/FirTapWord.h"
 #include "control/app/OptionLists.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"

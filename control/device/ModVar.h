@@ -7,11 +7,11 @@
 // ParamBlockLayout.h; the memory map is DeviceMemoryMap.h.
 #pragma once
 
-#include "control/amp/DeviceConnRecord.h"
-#include "control/amp/DeviceLink.h"
-#include "control/amp/DeviceStateRecord.h"
-#include "control/amp/InfoBlockLayout.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/DeviceConnRecord.h"
+#include "amp/DeviceLink.h"
+#include "amp/DeviceStateRecord.h"
+#include "amp/InfoBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "control/device/ModVar.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 
 #include "control/fir/FirParamBytes.h"
 
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/DeviceMemoryMap.h"
-#include "control/amp/FirTapWord.h"
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
+#include "amp/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"

@@ -1,6 +1,6 @@
 #include "control/fir/PackedFirFile.h"
 
-#include "control/amp/FirTapWord.h"
+#include "amp/FirTapWord.h"
 #include "platform/BlockCodec.h"
 
 #include <QtEndian>

@@ -3,7 +3,7 @@
 #include "control/app/FlagScope.h"
 #include "control/app/MainWindowView.h"
 #include "control/app/OptionLists.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"

@@ -5,9 +5,9 @@
 #include "platform/ModuleState.h"
 #include "platform/TickClock.h"
 
-#include "control/amp/DeviceStatusReply.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/app/OptionLists.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"

@@ -10,7 +10,7 @@
 // big-endian, four channel status bytes, the page, the standby byte at slot byte 47).
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 
 #include <QByteArray>
 #include <QString>

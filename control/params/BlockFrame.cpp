@@ -1,6 +1,6 @@
 #include "control/params/BlockFrame.h"
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"

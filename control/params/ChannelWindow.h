@@ -8,7 +8,7 @@
 
 #include "control/params/ChannelWindowNames.h"
 #include "platform/ViewSlot.h"
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 
 #include <QPoint>
 #include <QString>

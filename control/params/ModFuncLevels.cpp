@@ -1,8 +1,8 @@
 #include "control/params/ModFuncLevels.h"
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/strip/ModMonitor.h"
 #include "control/params/BlockFrame.h"

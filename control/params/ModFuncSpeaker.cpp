@@ -1,6 +1,6 @@
 #include "control/params/ModFuncSpeaker.h"
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"

@@ -1,9 +1,9 @@
 #include "control/params/ModFuncXover.h"
 
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/FirTapWord.h"
+#include "amp/DeviceCommand.h"
+#include "amp/FirTapWord.h"
 #include "control/device/ModCommon.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"

@@ -4,8 +4,8 @@
 // other modules. Every block procedure goes through these accessors, never to the tables.
 #pragma once
 
-#include "control/amp/DeviceLink.h"
-#include "control/amp/ParamFields.h"
+#include "amp/DeviceLink.h"
+#include "amp/ParamFields.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #include "control/params/ParamLists.h"
 
 #include "control/app/OptionLists.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 
 namespace ParamLists {
 

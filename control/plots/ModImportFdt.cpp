@@ -4,7 +4,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ProgramFile.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"

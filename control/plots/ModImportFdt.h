@@ -9,7 +9,7 @@
 // refused file leaves the previous import in use.
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "platform/ViewSlot.h"
 
 #include <QByteArray>

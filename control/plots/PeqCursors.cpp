@@ -7,7 +7,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPeq.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "platform/NumberText.h"
 #include "platform/plot/PlotScale.h"
 

@@ -1,7 +1,7 @@
 #include "control/programs/ChannelCopy.h"
 
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/FirTapWord.h"
+#include "amp/DeviceCommand.h"
+#include "amp/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -11,7 +11,7 @@
 #include "control/params/ModFuncDynamics.h"
 #include "control/params/ModFuncSpeaker.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/programs/ProgramRules.h"
 #include "control/response/ModGraph.h"

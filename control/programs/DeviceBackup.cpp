@@ -1,9 +1,9 @@
 #include "control/programs/DeviceBackup.h"
 
-#include "control/amp/DeviceCheckCodes.h"
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceCheckCodes.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/FileRecords.h"
-#include "control/amp/FirTapWord.h"
+#include "amp/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"

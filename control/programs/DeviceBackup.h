@@ -12,7 +12,7 @@
 // failed backup leaves no file behind.
 #pragma once
 
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceMemoryMap.h"
 
 #include <QByteArray>
 #include <QString>

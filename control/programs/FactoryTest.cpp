@@ -1,6 +1,6 @@
 #include "control/programs/FactoryTest.h"
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/params/ParamDeps.h"

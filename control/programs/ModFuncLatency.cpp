@@ -4,14 +4,14 @@
 // parameter bytes the amplifier adds to the user's delay.
 #include "control/programs/ModFuncPrograms.h"
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncSpeaker.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/speakers/ModCalibrate.h"
 #include "platform/Dialogs.h"

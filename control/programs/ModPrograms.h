@@ -4,7 +4,7 @@
 // which live for the whole run.
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 
 #include <QString>
 #include <array>

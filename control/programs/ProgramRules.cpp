@@ -1,7 +1,7 @@
 #include "control/programs/ProgramRules.h"
 
 #include "control/device/ModCommon.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "control/programs/StoreDialog.h"
 
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"

@@ -3,7 +3,7 @@
 // so an entry's byte is never at "field start + width x entry"; the layout knows where it is.
 #pragma once
 
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // holds some 5,600 curves, and taking them one page at a time costs seconds.
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "control/response/ResponseGrid.h"
 
 #include <array>

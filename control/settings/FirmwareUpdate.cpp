@@ -3,7 +3,7 @@
 #include "control/app/ModAnnounce.h"
 #include "control/app/OptionLists.h"
 #include "control/app/ModSplash.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModConnect.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"

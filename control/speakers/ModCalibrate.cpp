@@ -1,7 +1,7 @@
 #include "control/speakers/ModCalibrate.h"
 
 #include "control/app/FlagScope.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/speakers/SpeakerWindows.h"

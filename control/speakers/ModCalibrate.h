@@ -11,7 +11,7 @@
 #pragma once
 
 #include "control/device/ModVar.h"
-#include "control/amp/SpeakerLayout.h"
+#include "amp/SpeakerLayout.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,8 +3,8 @@
 // the speakers that loaded settings need.
 #include "control/speakers/ModCalibrate.h"
 
-#include "control/amp/DeviceCheckCodes.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCheckCodes.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"

@@ -5,7 +5,7 @@
 
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 
 #include <algorithm>

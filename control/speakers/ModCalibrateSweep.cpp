@@ -1,8 +1,8 @@
 #include "control/speakers/ModCalibrateSweep.h"
 
 #include "control/app/ModLevelMeters.h"
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

@@ -1,7 +1,7 @@
 #include "control/speakers/ModPresetChannel.h"
 
 #include "control/app/FlagScope.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -12,7 +12,7 @@
 #include "control/params/ModFuncPages.h"
 #include "control/params/ModFuncSpeaker.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/programs/ProgramFile.h"
 #include "control/response/ModGraph.h"

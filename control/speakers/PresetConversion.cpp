@@ -7,7 +7,7 @@
 #include "control/device/ModVar.h"
 #include "control/params/ModFuncSpeaker.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/programs/ProgramRules.h"
 #include "control/speakers/PresetLoadDialog.h"

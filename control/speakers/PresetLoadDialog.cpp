@@ -3,7 +3,7 @@
 #include "control/app/OptionLists.h"
 #include "control/device/ModVar.h"
 #include "control/params/ModFuncSpeaker.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/speakers/ModCalibrate.h"
 

@@ -1,7 +1,7 @@
 #include "control/speakers/SpeakerLibraryWindow.h"
 
 #include "control/channel_window/ChannelToolbar.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"

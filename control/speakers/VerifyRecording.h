@@ -8,7 +8,7 @@
 // sample bytes that follow), then N / 2 big-endian 16-bit samples; s / 32767 each.
 #pragma once
 
-#include "control/amp/ChannelCaps.h"
+#include "amp/ChannelCaps.h"
 
 #include <QString>
 #include <optional>

@@ -11,7 +11,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"

@@ -5,7 +5,7 @@
 // shows without reporting.
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "platform/PopupMenuItems.h"
 
 #include <QString>

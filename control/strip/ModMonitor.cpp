@@ -10,7 +10,7 @@
 #include "control/groups/ModEditGroup.h"
 #include "control/groups/ModGroup.h"
 #include "control/params/ChannelWindow.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModFuncPrograms.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"

@@ -8,7 +8,7 @@
 // and the mute buttons are (device - 1) x 16 + channel.
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "platform/ViewSlot.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // The channel window's meters show the notices through its property store.
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 
 #include <array>
 #include <cstdint>

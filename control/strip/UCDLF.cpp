@@ -2,7 +2,7 @@
 
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/response/ModGraph.h"
 #include "control/strip/UCValueField.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "equalizer/app/BridgeLink.h"
 
-#include "control/amp/BridgeFrame.h"
+#include "amp/BridgeFrame.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "platform/BridgeClient.h"

@@ -1,7 +1,7 @@
 #include "equalizer/app/ChannelStages.h"
 
-#include "control/amp/ByteBits.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/ByteBits.h"
+#include "amp/ParamBlockLayout.h"
 #include "equalizer/app/BridgeLink.h"
 #include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/app/ModMain.h"

@@ -7,7 +7,7 @@
 // the user and refreshes all of it from the re-read snapshot.
 #pragma once
 
-#include "control/amp/ChannelCaps.h"
+#include "amp/ChannelCaps.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "equalizer/app/ModAEQHook.h"
 
-#include "control/amp/ByteBits.h"
+#include "amp/ByteBits.h"
 #include "equalizer/app/PlotView.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "platform/ModuleState.h"

@@ -1,8 +1,8 @@
 #include "equalizer/app/ModMain.h"
 
-#include "control/amp/AeqSnapshot.h"
-#include "control/amp/InfoBlockLayout.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/AeqSnapshot.h"
+#include "amp/InfoBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 #include "equalizer/app/ModLanguage.h"
 #include "platform/AppPaths.h"
 #include "platform/ModuleState.h"

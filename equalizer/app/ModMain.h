@@ -5,9 +5,9 @@
 // change notice) replaces all of them and deletes the file.
 #pragma once
 
-#include "control/amp/DeviceConnRecord.h"
-#include "control/amp/InfoBlockLayout.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/DeviceConnRecord.h"
+#include "amp/InfoBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 
 #include <QString>
 #include <QStringList>

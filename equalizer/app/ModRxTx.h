@@ -8,7 +8,7 @@
 // both programs link the other's modules, so this one lives in namespace Eqorra.
 #pragma once
 
-#include "control/amp/BridgeFrame.h"
+#include "amp/BridgeFrame.h"
 
 #include <QByteArray>
 #include <QString>

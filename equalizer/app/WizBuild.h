@@ -5,7 +5,7 @@
 // whose behaviour differs read this policy; everything else is the same code.
 #pragma once
 
-#include "control/amp/ChannelCaps.h"
+#include "amp/ChannelCaps.h"
 
 struct PlotFamilyRules;
 

@@ -1,6 +1,6 @@
 #include "equalizer/app/WizStartup.h"
 
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/app/ModMain.h"

@@ -1,7 +1,7 @@
 #include "equalizer/measure/ChannelPrep.h"
 
-#include "control/amp/ModelTable.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ModelTable.h"
+#include "amp/ParamFields.h"
 #include "equalizer/app/ModRxTx.h"
 #include "platform/ModuleState.h"
 

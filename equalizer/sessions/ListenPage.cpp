@@ -1,6 +1,6 @@
 #include "equalizer/sessions/ListenPage.h"
 
-#include "control/amp/BridgeFrame.h"
+#include "amp/BridgeFrame.h"
 #include "equalizer/app/ChannelStages.h"
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"

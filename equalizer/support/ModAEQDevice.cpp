@@ -1,7 +1,7 @@
 #include "equalizer/support/ModAEQDevice.h"
 
-#include "control/amp/BridgeFrame.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/BridgeFrame.h"
+#include "amp/ParamBlockLayout.h"
 #include "equalizer/app/WizBuild.h"
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"

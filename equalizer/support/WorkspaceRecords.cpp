@@ -1,6 +1,6 @@
 #include "equalizer/support/WorkspaceRecords.h"
 
-#include "control/amp/RecordText.h"
+#include "amp/RecordText.h"
 #include "platform/Cp1252.h"
 
 #include <QIODevice>

@@ -6,7 +6,7 @@
 
 #include "control/app/FlagScope.h"
 #include "control/app/MDIFrmMain.h"
-#include "control/amp/DeviceStatusReply.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/app/ModLevelMeters.h"
 #include "control/app/ModMainTick.h"
 #include "control/device/ModRxTx.h"

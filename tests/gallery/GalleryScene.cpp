@@ -4,7 +4,7 @@
 #include "control/app/frmSplash.h"
 #include "control/ControlWiring.h"
 #include "control/device/FrmConnect.h"
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"

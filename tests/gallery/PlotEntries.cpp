@@ -8,7 +8,7 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/params/ParamDeps.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/plots/FrmImportFdt.h"
 #include "control/plots/FrmViewGraph.h"
 #include "control/plots/ModImportFdt.h"

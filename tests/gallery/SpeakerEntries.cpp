@@ -6,7 +6,7 @@
 #include "control/app/MDIFrmMain.h"
 
 #include "control/device/ModVar.h"
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/speakers/FrmInfoPresetChn.h"
 #include "control/speakers/FrmSaveSpeakerName.h"

@@ -4,7 +4,7 @@
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
-#include "control/amp/DeviceStatusReply.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/strip/FrmEditAutoswitch.h"

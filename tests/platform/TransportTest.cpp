@@ -2,7 +2,7 @@
 #include "support/EmulatorHarness.h"
 #include "support/TempAppFolder.h"
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 

@@ -1,6 +1,6 @@
 #include "support/EmulatorHarness.h"
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/ModuleState.h"

@@ -3,7 +3,7 @@
 // already; the program's links and the emulator then both use it.
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -6,7 +6,7 @@
 #include "support/ByteList.h"
 #include "support/EmulatorHarness.h"
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 
 #include <QTcpSocket>
 #include <gtest/gtest.h>

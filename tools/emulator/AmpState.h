@@ -8,8 +8,8 @@
 // read-block reply carries the data from byte 4, the status reply bytes 4..103.
 #pragma once
 
-#include "control/amp/DeviceStatusReply.h"
-#include "control/amp/DeviceFrame.h"
+#include "amp/DeviceStatusReply.h"
+#include "amp/DeviceFrame.h"
 
 #include <QByteArray>
 #include <QString>

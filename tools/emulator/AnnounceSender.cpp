@@ -1,6 +1,6 @@
 #include "tools/emulator/AnnounceSender.h"
 
-#include "control/amp/ModelTable.h"
+#include "amp/ModelTable.h"
 #include "platform/AnnounceListener.h"
 #include "tools/emulator/Amplifier.h"
 

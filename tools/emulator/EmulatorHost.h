@@ -8,7 +8,7 @@
 //     ... amp->Frames(), amp->ReadMemory(0, 192), amp->SetFaults({.silent = true}) ...
 #pragma once
 
-#include "control/amp/DeviceLink.h"
+#include "amp/DeviceLink.h"
 #include "tools/emulator/Amplifier.h"
 
 #include <QAbstractSocket>

@@ -1,6 +1,6 @@
 #include "tools/emulator/Faults.h"
 
-#include "control/amp/DeviceFrame.h"
+#include "amp/DeviceFrame.h"
 
 namespace Emulator {
 

@@ -1,6 +1,6 @@
 #include "tools/emulator/FirmwareLoaderMode.h"
 
-#include "control/amp/InfoBlockLayout.h"
+#include "amp/InfoBlockLayout.h"
 #include "tools/emulator/CommandHandlers.h"
 
 namespace Emulator {

@@ -1,7 +1,7 @@
 // One command frame as the amplifier receives it, with the accessors the handlers need.
 #pragma once
 
-#include "control/amp/DeviceFrame.h"
+#include "amp/DeviceFrame.h"
 
 #include <QByteArray>
 #include <cstdint>

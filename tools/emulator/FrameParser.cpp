@@ -1,6 +1,6 @@
 #include "tools/emulator/FrameParser.h"
 
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceMemoryMap.h"
 #include "platform/FirmwareWire.h"
 
 namespace Emulator {

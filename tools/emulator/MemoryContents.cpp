@@ -1,13 +1,13 @@
 #include "tools/emulator/MemoryContents.h"
 
 #include "platform/Cp1252.h"
-#include "control/amp/DeviceCheckCodes.h"
-#include "control/amp/DeviceMemoryMap.h"
-#include "control/amp/FirTapWord.h"
-#include "control/amp/ModelTable.h"
-#include "control/amp/FactorySecrets.h"
-#include "control/amp/InfoBlockLayout.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/DeviceCheckCodes.h"
+#include "amp/DeviceMemoryMap.h"
+#include "amp/FirTapWord.h"
+#include "amp/ModelTable.h"
+#include "amp/FactorySecrets.h"
+#include "amp/InfoBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 #include "tools/emulator/CommandHandlers.h"
 
 

@@ -5,7 +5,7 @@
 #include "tools/emulator/CommandHandlers.h"
 #include "tools/emulator/StatusAndMonitoring.h"
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 
 namespace Emulator {
 

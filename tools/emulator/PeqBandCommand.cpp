@@ -4,9 +4,9 @@
 // the block's tables is answered and not stored.
 #include "tools/emulator/CommandHandlers.h"
 
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/DeviceMemoryMap.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
+#include "amp/ParamBlockLayout.h"
 
 namespace Emulator {
 

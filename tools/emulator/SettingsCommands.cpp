@@ -4,9 +4,9 @@
 // the network settings in use are the stored ones.
 #include "tools/emulator/CommandHandlers.h"
 
-#include "control/amp/DeviceMemoryMap.h"
-#include "control/amp/InfoBlockLayout.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/DeviceMemoryMap.h"
+#include "amp/InfoBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 
 namespace Emulator {
 

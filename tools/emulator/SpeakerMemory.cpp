@@ -1,8 +1,8 @@
 #include "tools/emulator/SpeakerMemory.h"
 
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/ParamBlockLayout.h"
-#include "control/amp/SpeakerLayout.h"
+#include "amp/DeviceCommand.h"
+#include "amp/ParamBlockLayout.h"
+#include "amp/SpeakerLayout.h"
 #include "tools/emulator/CommandHandlers.h"
 
 #include <algorithm>

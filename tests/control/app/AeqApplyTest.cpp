@@ -1,9 +1,9 @@
 #include "BridgeFixture.h"
 
-#include "control/amp/BridgeFrame.h"
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/BridgeFrame.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModDevice.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "control/amp/AeqSnapshot.h"
-#include "control/amp/FirTapWord.h"
+#include "amp/AeqSnapshot.h"
+#include "amp/FirTapWord.h"
 #include "control/app/ModInterproc.h"
 #include "control/device/ModVar.h"
 #include "platform/BlockCodec.h"

@@ -7,7 +7,7 @@
 #include "support/TestBridgeClient.h"
 
 #include "control/app/ModInterproc.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

@@ -1,6 +1,6 @@
 #include "BridgeFixture.h"
 
-#include "control/amp/AeqSnapshot.h"
+#include "amp/AeqSnapshot.h"
 #include "control/device/ModRxTx.h"
 
 namespace {

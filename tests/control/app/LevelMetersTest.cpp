@@ -1,6 +1,6 @@
 #include "TickFixture.h"
 
-#include "control/amp/DeviceStatusReply.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/groups/GroupWindowModel.h"
 #include "control/strip/ModMonitor.h"
 #include "support/WindowDoubles.h"

@@ -6,7 +6,7 @@
 #include "control/app/ModAnnounce.h"
 #include "control/app/ModMainTick.h"
 #include "control/app/ModMonitoringTick.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModRxTx.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "tools/emulator/AnnounceSender.h"

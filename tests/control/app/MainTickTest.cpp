@@ -1,6 +1,6 @@
 #include "TickFixture.h"
 
-#include "control/amp/DeviceStatusReply.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/app/ModInterproc.h"
 #include "control/app/ModNoLoadWarning.h"
 #include "control/groups/GroupWindowModel.h"

@@ -4,8 +4,8 @@
 #include "DeviceFlowFixture.h"
 #include "support/WindowDoubles.h"
 
-#include "control/amp/DeviceMemoryMap.h"
-#include "control/amp/FirTapWord.h"
+#include "amp/DeviceMemoryMap.h"
+#include "amp/FirTapWord.h"
 #include "platform/BridgeServer.h"
 #include "support/TestBridgeClient.h"
 

@@ -3,7 +3,7 @@
 // that fails on the way.
 #include "DeviceFlowFixture.h"
 
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceMemoryMap.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 // repaint meanwhile, the busy pointer shows, and what the user does during the wait is dropped.
 #include "support/EmulatorHarness.h"
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/LinkWait.h"

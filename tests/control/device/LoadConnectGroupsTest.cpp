@@ -7,7 +7,7 @@
 #include "support/EmulatorHarness.h"
 
 #include "control/app/Placeholders.h"
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"

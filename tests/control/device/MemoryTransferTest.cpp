@@ -7,8 +7,8 @@
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
 
-#include "control/amp/DeviceMemoryMap.h"
-#include "control/amp/FirTapWord.h"
+#include "amp/DeviceMemoryMap.h"
+#include "amp/FirTapWord.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModDevice.h"

@@ -1,5 +1,5 @@
 #include "control/device/ModCommon.h"
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 

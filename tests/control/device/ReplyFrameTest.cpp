@@ -5,8 +5,8 @@
 #include "control/app/MDIFrmMain.h"
 #include "support/EmulatorHarness.h"
 
-#include "control/amp/DeviceCommand.h"
-#include "control/amp/DeviceFrame.h"
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceFrame.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"

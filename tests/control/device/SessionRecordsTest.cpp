@@ -4,7 +4,7 @@
 #include "DeviceFlowFixture.h"
 
 #include "control/device/FileRecords.h"
-#include "control/amp/RecordText.h"
+#include "amp/RecordText.h"
 
 #include <QBuffer>
 

@@ -1,5 +1,5 @@
 // The per-slot state record: factory contents of a new slot, FIR tap words and the stored form.
-#include "control/amp/FirTapWord.h"
+#include "amp/FirTapWord.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
 #include "control/device/ModCommon.h"

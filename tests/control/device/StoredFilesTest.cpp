@@ -6,7 +6,7 @@
 #include "control/app/MDIFrmMain.h"
 #include "support/EmulatorHarness.h"
 
-#include "control/amp/AeqSnapshot.h"
+#include "amp/AeqSnapshot.h"
 #include "control/app/ModInterproc.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModSearch.h"

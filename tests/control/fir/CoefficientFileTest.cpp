@@ -1,6 +1,6 @@
 // The coefficient files, read from bytes: text, the five separated-value layouts, the packed
 // file; every refusal leaves the taps untouched.
-#include "control/amp/FirTapWord.h"
+#include "amp/FirTapWord.h"
 #include "control/fir/ModWizardFIR.h"
 #include "control/fir/PackedFirFile.h"
 #include "platform/BlockCodec.h"

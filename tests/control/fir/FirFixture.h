@@ -4,8 +4,8 @@
 
 #include "support/TestPaths.h"
 #include "control/app/ModStartup.h"
-#include "control/amp/DeviceMemoryMap.h"
-#include "control/amp/FirTapWord.h"
+#include "amp/DeviceMemoryMap.h"
+#include "amp/FirTapWord.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/fir/FirWindow.h"

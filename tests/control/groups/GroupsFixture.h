@@ -7,7 +7,7 @@
 #include "support/ControlProgram.h"
 #include "control/app/MDIFrmMain.h"
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModVar.h"
 #include "control/groups/ModEditGroup.h"
 #include "control/groups/ModGroup.h"

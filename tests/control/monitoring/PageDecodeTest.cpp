@@ -1,4 +1,4 @@
-#include "control/amp/DeviceStatusReply.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"

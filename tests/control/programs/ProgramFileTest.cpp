@@ -4,7 +4,7 @@
 // keeps and the corrections a loaded program gets.
 #include "ProgramsFixture.h"
 
-#include "control/amp/FirTapWord.h"
+#include "amp/FirTapWord.h"
 #include "control/programs/ProgramFile.h"
 #include "control/programs/ProgramRules.h"
 #include "control/speakers/ModCalibrate.h"

@@ -4,7 +4,7 @@
 
 #include "control/params/ParamsFixture.h"
 
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "platform/Dialogs.h"
 #include "support/TempAppFolder.h"

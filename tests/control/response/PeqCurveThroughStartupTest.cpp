@@ -5,7 +5,7 @@
 #include "control/app/MDIFrmMain.h"
 #include "support/EmulatorHarness.h"
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPeq.h"

@@ -3,7 +3,7 @@
 // into another output and another amplifier with the speaker stored, and failed saves.
 #include "PresetsFixture.h"
 
-#include "control/amp/FirTapWord.h"
+#include "amp/FirTapWord.h"
 #include "control/speakers/ModPresetChannel.h"
 #include "platform/BlockCodec.h"
 #include "support/FullDisk.h"

@@ -4,7 +4,7 @@
 
 #include "control/programs/ProgramsFixture.h"
 
-#include "control/amp/ParamFields.h"
+#include "amp/ParamFields.h"
 #include "control/programs/ModPrograms.h"
 #include "control/speakers/ModCalibrate.h"
 #include "control/speakers/PresetLoadDialog.h"

@@ -3,7 +3,7 @@
 // refusing before anything is written, and a recall mode that keeps the speakers.
 #include "PresetsFixture.h"
 
-#include "control/amp/SpeakerLayout.h"
+#include "amp/SpeakerLayout.h"
 
 namespace {
 

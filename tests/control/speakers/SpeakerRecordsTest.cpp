@@ -1,7 +1,7 @@
 // The speaker library's records without an amplifier: names and validity from directory
 // records, peak delays and their texts, check bytes, the reset state and the speaker block of
 // the session and project files.
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/speakers/ModCalibrate.h"

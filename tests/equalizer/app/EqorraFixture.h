@@ -4,9 +4,9 @@
 // which the equalizer's blocking bridge client runs while the test thread serves the bridge.
 #pragma once
 
-#include "control/amp/AeqSnapshot.h"
-#include "control/amp/InfoBlockLayout.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/AeqSnapshot.h"
+#include "amp/InfoBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WizStartup.h"

@@ -1,6 +1,6 @@
 // An emulated amplifier at rest reports what an idle one does: no gain reduction on any
 // compressor or limiter (the channel window draws these as reduction bars).
-#include "control/amp/DeviceStatusReply.h"
+#include "amp/DeviceStatusReply.h"
 #include "tools/emulator/AmpState.h"
 
 #include <gtest/gtest.h>

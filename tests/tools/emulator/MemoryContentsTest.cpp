@@ -1,8 +1,8 @@
 // The emulated amplifier's memory: factory contents of its model, stored-program store and
 // recall, the factory program and the scrambling of FIR reads. A program of its own, so that
 // no test initializer of another file touches these amplifiers.
-#include "control/amp/DeviceCheckCodes.h"
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/DeviceCheckCodes.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModVar.h"
 #include "tools/emulator/Amplifier.h"
 #include "tools/emulator/MemoryContents.h"

@@ -4,7 +4,7 @@
 // the two slots and the two window words). Written and read here only.
 #pragma once
 
-#include "control/amp/DeviceConnRecord.h"
+#include "amp/DeviceConnRecord.h"
 
 #include <QDataStream>
 

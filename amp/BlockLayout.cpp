@@ -1,4 +1,4 @@
-#include "control/amp/BlockLayout.h"
+#include "amp/BlockLayout.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "control/amp/BridgeFrame.h"
+#include "amp/BridgeFrame.h"
 
 #include <gtest/gtest.h>
 

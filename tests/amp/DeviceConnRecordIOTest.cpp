@@ -1,4 +1,4 @@
-#include "control/amp/DeviceConnRecordIO.h"
+#include "amp/DeviceConnRecordIO.h"
 #include "support/ByteList.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "control/amp/DeviceFrame.h"
+#include "amp/DeviceFrame.h"
 
 #include <algorithm>
 

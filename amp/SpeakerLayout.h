@@ -10,8 +10,8 @@
 // unsigned pattern and applies the sign only where it needs a value.
 #pragma once
 
-#include "control/amp/BlockLayout.h"
-#include "control/amp/DeviceMemoryMap.h"
+#include "amp/BlockLayout.h"
+#include "amp/DeviceMemoryMap.h"
 
 #include <array>
 #include <cstdint>

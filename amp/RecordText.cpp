@@ -1,4 +1,4 @@
-#include "control/amp/RecordText.h"
+#include "amp/RecordText.h"
 
 #include "platform/Cp1252.h"
 

@@ -1,4 +1,4 @@
-#include "control/amp/FactorySecrets.h"
+#include "amp/FactorySecrets.h"
 
 #include <QFile>
 #include <QTemporaryDir>

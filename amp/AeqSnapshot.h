@@ -8,8 +8,8 @@
 // (Encode); the auto-equalizer reads it (Decode).
 #pragma once
 
-#include "control/amp/DeviceConnRecord.h"
-#include "control/amp/DeviceStateRecord.h"
+#include "amp/DeviceConnRecord.h"
+#include "amp/DeviceStateRecord.h"
 
 #include <QByteArray>
 #include <QString>

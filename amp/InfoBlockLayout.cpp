@@ -1,4 +1,4 @@
-#include "control/amp/InfoBlockLayout.h"
+#include "amp/InfoBlockLayout.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,9 +8,9 @@
 // than the amplifier's memory (their starts below serve copies of whole fields).
 #pragma once
 
-#include "control/amp/DeviceMemoryMap.h"
-#include "control/amp/InfoBlockLayout.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/DeviceMemoryMap.h"
+#include "amp/InfoBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 
 namespace PF {
 

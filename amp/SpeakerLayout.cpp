@@ -1,4 +1,4 @@
-#include "control/amp/SpeakerLayout.h"
+#include "amp/SpeakerLayout.h"
 
 namespace SpeakerLayout {
 

@@ -1,4 +1,4 @@
-#include "control/amp/ModCountry.h"
+#include "amp/ModCountry.h"
 
 #include "platform/ModuleState.h"
 

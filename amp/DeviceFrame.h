@@ -9,7 +9,7 @@
 // A reply starts with start, family, address and code and ends with the end byte.
 #pragma once
 
-#include "control/amp/DeviceCommand.h"
+#include "amp/DeviceCommand.h"
 
 #include <QByteArray>
 #include <array>

@@ -1,4 +1,4 @@
-#include "control/amp/ChannelCaps.h"
+#include "amp/ChannelCaps.h"
 
 #include <gtest/gtest.h>
 

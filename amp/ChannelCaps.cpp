@@ -1,4 +1,4 @@
-#include "control/amp/ChannelCaps.h"
+#include "amp/ChannelCaps.h"
 
 ChannelCaps ChannelCaps::For(int channel, uint8_t outputModeByte)
 {

@@ -1,4 +1,4 @@
-#include "control/amp/ModelTable.h"
+#include "amp/ModelTable.h"
 
 namespace ModelTable {
 

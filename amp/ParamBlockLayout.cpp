@@ -1,4 +1,4 @@
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 
 #include <cstring>
 

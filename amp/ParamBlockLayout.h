@@ -3,7 +3,7 @@
 // One table of fields, in block order; the codec, the offsets and the factory program walk it.
 #pragma once
 
-#include "control/amp/BlockLayout.h"
+#include "amp/BlockLayout.h"
 
 #include <array>
 

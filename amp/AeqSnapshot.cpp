@@ -1,6 +1,6 @@
-#include "control/amp/AeqSnapshot.h"
+#include "amp/AeqSnapshot.h"
 
-#include "control/amp/DeviceConnRecordIO.h"
+#include "amp/DeviceConnRecordIO.h"
 #include "platform/BlockCodec.h"
 
 #include <QDataStream>

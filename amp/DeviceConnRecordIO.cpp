@@ -1,6 +1,6 @@
-#include "control/amp/DeviceConnRecordIO.h"
+#include "amp/DeviceConnRecordIO.h"
 
-#include "control/amp/RecordText.h"
+#include "amp/RecordText.h"
 
 namespace DeviceConnRecordIO {
 

@@ -1,6 +1,6 @@
-#include "control/amp/BridgeFrame.h"
+#include "amp/BridgeFrame.h"
 
-#include "control/amp/FirTapWord.h"
+#include "amp/FirTapWord.h"
 
 namespace BridgeFrame {
 

@@ -3,8 +3,8 @@
 // byte. The program, the files and the emulator all take the layout tables as given, so a
 // wrong offset, two same-size fields swapped or a wrong factory byte would pass every round
 // trip; only literal values catch them.
-#include "control/amp/InfoBlockLayout.h"
-#include "control/amp/ParamBlockLayout.h"
+#include "amp/InfoBlockLayout.h"
+#include "amp/ParamBlockLayout.h"
 
 #include <QByteArray>
 #include <gtest/gtest.h>

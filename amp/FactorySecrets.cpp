@@ -1,4 +1,4 @@
-#include "control/amp/FactorySecrets.h"
+#include "amp/FactorySecrets.h"
 
 #include "platform/AppPaths.h"
 #include "platform/TextLines.h"

@@ -1,4 +1,4 @@
-#include "control/amp/ByteBits.h"
+#include "amp/ByteBits.h"
 
 #include <array>
 #include <cmath>

@@ -3,8 +3,8 @@
 // order; the codec, the offsets and the factory contents all walk it.
 #pragma once
 
-#include "control/amp/BlockLayout.h"
-#include "control/amp/FactorySecrets.h"
+#include "amp/BlockLayout.h"
+#include "amp/FactorySecrets.h"
 
 #include <QByteArray>
 #include <array>

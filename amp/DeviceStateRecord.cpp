@@ -1,5 +1,5 @@
-#include "control/amp/DeviceStateRecord.h"
-#include "control/amp/RecordText.h"
+#include "amp/DeviceStateRecord.h"
+#include "amp/RecordText.h"
 
 void DeviceStateRecord::Reset()
 {

@@ -1,5 +1,5 @@
 // The amplifier layer stands on the platform alone, and Eqorra and the emulator take nothing
-// of the control program but that layer: a quoted include that crosses these lines fails here,
+// of the control program: a quoted include that crosses these lines fails here,
 // naming the file and the header, before a link error or a hidden dependency does.
 #include "support/TestPaths.h"
 
@@ -59,11 +59,11 @@ QStringList Offences(const LayerRule& rule)
 TEST(LayerRulesTest, EachLayerIncludesOnlyWhatItStandsOn)
 {
     const LayerRule rules[] = {
-        {"control/amp", {"control/amp/", "platform/"}, {}},
-        {"equalizer", {"control/amp/"}, {"control/"}},
-        {"tools/emulator", {"control/amp/"}, {"control/"}},
-        // The platform's widget-free part knows neither program.
-        {"platform", {}, {"control/", "equalizer/", "tools/"}},
+        {"amp", {"amp/", "platform/"}, {}},
+        {"equalizer", {}, {"control/"}},
+        {"tools/emulator", {}, {"control/", "equalizer/"}},
+        // The platform's widget-free part knows neither program nor the amplifier.
+        {"platform", {}, {"amp/", "control/", "equalizer/", "tools/"}},
         // Only the control program's windows use Eqorra's (its calibration build); its logic,
         // start-up included, sets nothing of Eqorra's.
         {"control", {}, {"equalizer/"}, true},
@@ -74,7 +74,7 @@ TEST(LayerRulesTest, EachLayerIncludesOnlyWhatItStandsOn)
 
 TEST(LayerRulesTest, TheAmplifierLayerNeedsNoWidgets)
 {
-    const LayerRule rule{"control/amp", {}, {"platform/widgets/"}};
+    const LayerRule rule{"amp", {}, {"platform/widgets/"}};
     EXPECT_EQ(Offences(rule).join('\n').toStdString(), std::string());
 }
 

@@ -11,6 +11,7 @@
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPages.h"
+#include "control/params/ModFuncSpeaker.h"
 #include "control/strip/UCBtnPage.h"
 #include "control/strip/UCLink.h"
 #include "platform/widgets/UCButton.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -40,9 +42,12 @@ constexpr int16_t Dev = 1;
 
 class ChannelWindowBinding : public ::testing::Test {
 public:
-    void Open(uint8_t model, int16_t page)
+    // The window on the amplifier's page; prepare writes into the amplifier's memory first.
+    void Open(uint8_t model, int16_t page, const std::function<void(Emulator::Amplifier&)>& prepare = {})
     {
         amp = harness.AddLan(Dev, model).amp;
+        if (prepare)
+            prepare(*amp);
         ModVar::ReadInfoBlock(Dev, 0);
         ModVar::ReadParamBlock(Dev, 0);
         ModDevice::EditorPage[Dev] = page;
@@ -271,6 +276,36 @@ TEST_F(ChannelWindowBinding, StandbyShowsItsPictureAndPanel)
     expectStandby(false);
     QTest::mouseClick(standby, Qt::LeftButton);
     expectStandby(true);
+}
+
+// The level page's lamps as the user sees them: the speaker drive of each output lit in its row
+// (orange on the bridgeable models), the bridge lamps of a bridged pair green.
+TEST_F(ChannelWindowBinding, SpeakerDriveAndBridgeLampsLight)
+{
+    const auto centre = [this](Ctl c, int i) {
+        QWidget* lamp = window->Control(c, i);
+        return lamp ? lamp->grab().toImage().pixelColor(lamp->width() / 2, lamp->height() / 2).name().toStdString() : std::string();
+    };
+    const std::string orange = "#ff8000", green = "#00ff00", dark = "#404040";
+    Open(35, 16, [](Emulator::Amplifier& a) {
+        a.WriteMemory(192 + 1766, QByteArray(1, '\x01'));   // outputs 1 and 2 bridged
+        a.WriteMemory(192 + 1768, QByteArray(1, '\x03'));   // output 3 at 4 ohm
+    });
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 0), orange);
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 1), orange);   // the pair shows as one
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive4Ohm, 0), dark);
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive4Ohm, 2), orange);
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 2), dark);
+    for (int o : {0, 1})
+        EXPECT_EQ(centre(Ctl::ShapeBridge, o), green) << o;
+    for (int o : {2, 3})
+        EXPECT_EQ(centre(Ctl::ShapeBridge, o), dark) << o;
+
+    // A change of drive lights the new row at once.
+    ModFunc::SetSpeakerDrive(Dev, 3, 1);   // a 100 V line, shown as 8 ohm while not bridged
+    ModFunc::ShowSpeakerDrive(Dev, 3);
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 3), orange);
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive100, 3), dark);
 }
 
 // In a main window narrower than the channel window, the window's left side stays in view

@@ -15,6 +15,7 @@
 #include "control/strip/UCBtnPage.h"
 #include "control/strip/UCLink.h"
 #include "platform/widgets/UCButton.h"
+#include "platform/Dialogs.h"
 #include "support/EmulatorHarness.h"
 
 #include <QLabel>
@@ -306,6 +307,34 @@ TEST_F(ChannelWindowBinding, SpeakerDriveAndBridgeLampsLight)
     ModFunc::ShowSpeakerDrive(Dev, 3);
     EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 3), orange);
     EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive100, 3), dark);
+}
+
+// An amplifier that goes off-line shows no gain reduction: every bar of the output page hidden
+// with the caption 0, also output 5's compressor, whose place in the off-line table the loudness
+// readings of input A share.
+TEST_F(ChannelWindowBinding, AnOffLineAmplifierShowsNoGainReduction)
+{
+    harness.SetTimeoutScale(0.01);
+    Dialogs::Scripted boxes;
+    Open(35, 12);
+    amp->SetStatus(4 + 56 + 4, 40);   // output 5's compressor at -10 dB
+    amp->SetStatus(4 + 64 + 4, 50);   // its limiter at -5 dB
+    ModMainTick::TimerVuMeterTimer();
+    QWidget* compressor = window->Control(Ctl::LabelCmpMeter, 1);
+    QWidget* limiter = window->Control(Ctl::LabelCmpMeter, 2);
+    ASSERT_TRUE(compressor && limiter);
+    EXPECT_TRUE(compressor->isVisible());
+    EXPECT_TRUE(limiter->isVisible());
+
+    amp->SetFaults(Emulator::Faults{.dropLink = true});
+    for (int k = 0; k < 3 && ModVar::DeviceConn[Dev].OnLine != 0; ++k)
+        ModMainTick::TimerVuMeterTimer();
+    ASSERT_EQ(ModVar::DeviceConn[Dev].OnLine, 0);
+    ModMainTick::TimerVuMeterTimer();
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_FALSE(window->Control(Ctl::LabelCmpMeter, i)->isVisible()) << i;
+        EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LabelActivity, i))->text(), QStringLiteral("0")) << i;
+    }
 }
 
 // In a main window narrower than the channel window, the window's left side stays in view

@@ -66,6 +66,8 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
 {
     TheMainWindow = this;
     setWindowTitle(QStringLiteral("QTA hRN Zavizi"));
+    // Every window inside it and every dialog over it shows the same icon in its title bar.
+    setWindowIcon(Pictures::ProgramIcon());
     resize(1280, 800);
 
     auto* central = new QWidget(this);
@@ -388,6 +390,7 @@ bool MDIFrmMain::ShowChannelWindow()
     sub->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
     sub->show();
+    window->Raise();
     return true;
 }
 

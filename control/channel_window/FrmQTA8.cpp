@@ -35,6 +35,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -1169,6 +1170,14 @@ void FrmQTA8::SetCaption(const QString& caption) { setWindowTitle(caption); }
 
 void FrmQTA8::Raise()
 {
+    // In the main window it is the sub-window that comes in front of the device and group
+    // windows and takes the focus, so a click that opened it leaves it on top.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && Area()) {
+        sub->show();
+        Area()->setActiveSubWindow(sub);
+        sub->raise();
+        return;
+    }
     show();
     raise();
     activateWindow();

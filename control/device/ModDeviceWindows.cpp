@@ -5,6 +5,7 @@
 #include "control/channel_window/ChannelEditor.h"
 #include "control/groups/ModGroup.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncDevice.h"
 #include "control/speakers/ModCalibrate.h"
 #include "control/strip/ModMonitor.h"
 
@@ -158,7 +159,8 @@ void SetStandby(int16_t slot)
     auto& info = ModVar::InfoImages[slot];
     info[StandbyByte] = Conn(slot).Standby;
     ModRxTx::RxTxCommand(slot, CmdStandby, info[StandbyByte]);
-    EditorOf(slot, &ChannelWindow::View::ShowStandby, info[StandbyByte] == 1);
+    if (Conn(slot).EditorOpen != 0)
+        ModFunc::ShowStandby(slot);
     Conn(slot).Standby = info[StandbyByte];
 }
 
@@ -298,6 +300,7 @@ void OpenChannelEditor(int16_t d)
         ShowDeviceLed(shown);
         EditorDeviceToOpen = d;
         ChannelEditor::InitGUI(d);
+        ChannelWindow::Window.Call(&ChannelWindow::View::Raise);
     } else {
         EditorDeviceToOpen = d;
         ChannelEditor::OpenEditor(d);

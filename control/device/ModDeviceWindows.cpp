@@ -11,6 +11,7 @@
 
 #include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
+#include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
@@ -251,18 +252,21 @@ void ConnectOrDisconnect(int16_t d)
 {
     FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     if (Conn(d).OnLine == 0) {
-        FlagScope busy(DeviceBusy);
-        if (Conn(d).LinkKind != 0) {
-            const QStringList local = ModRxTx::Tcp().LocalAddresses();
-            if (local.isEmpty() || local.first() == QLatin1String("127.0.0.1")) {
-                Dialogs::MsgBox(QStringLiteral("LAN or WLAN not found"), Dialogs::Exclamation, QStringLiteral("Connect"));
-                return;
+        {
+            FlagScope busy(DeviceBusy);
+            if (Conn(d).LinkKind != 0) {
+                const QStringList local = ModRxTx::Tcp().LocalAddresses();
+                if (local.isEmpty() || local.first() == QLatin1String("127.0.0.1")) {
+                    Dialogs::MsgBox(QStringLiteral("LAN or WLAN not found"), Dialogs::Exclamation, QStringLiteral("Connect"));
+                    return;
+                }
             }
+            FlagScope modal(ModCommon::ModalBusy);
+            ConnectFromWindow = -1;
+            ConnectTarget = d;
+            MainWindow::Window.Call(&MainWindow::View::ShowConnect);
         }
-        FlagScope modal(ModCommon::ModalBusy);
-        ConnectFromWindow = -1;
-        ConnectTarget = d;
-        MainWindow::Window.Call(&MainWindow::View::ShowConnect);
+        ModConnect::TellConnectFailure();   // with the tick running again
         return;
     }
     const QString question = QStringLiteral("Disconnect Device: ") + Conn(d).IpAddress + QStringLiteral(" - UniqueID = ")

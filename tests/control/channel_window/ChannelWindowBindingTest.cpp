@@ -337,6 +337,46 @@ TEST_F(ChannelWindowBinding, AnOffLineAmplifierShowsNoGainReduction)
     }
 }
 
+// A locked block is out of reach and looks it: its buttons, the band switches and gain knobs of
+// the PEQ and the HF limiter strip sink to a dim look with their block, and come back with it.
+TEST_F(ChannelWindowBinding, LockedBlocksLookOutOfReach)
+{
+    Open(35, 12);
+    auto* hf = window->Control(Ctl::UCHLim);
+    ASSERT_NE(hf, nullptr);
+    // Widgets and the point of each where its state's colour shows (a body's edge, a knob's mark).
+    const std::vector<std::pair<QWidget*, QPoint>> probes = {
+        {window->Control(Ctl::UCBtnCmpEn, 1), {4, 8}},
+        {window->Control(Ctl::UCBtnLimEn, 0), {4, 8}},
+        {window->Control(Ctl::UCBtnLimMode, 0), {4, 8}},
+        {window->Control(Ctl::ShapeEQSByps, 12), {3, 7}},
+        {window->Control(Ctl::ImgEQGain, 12), {6, -1}},
+        {hf->findChild<UCButton*>(), {4, 8}},
+    };
+    const auto lightness = [&] {
+        std::vector<int> out;
+        for (const auto& [w, at] : probes) {
+            const QImage picture = w->grab().toImage();
+            out.push_back(picture.pixelColor(at.x(), at.y() < 0 ? picture.height() / 2 : at.y()).lightness());
+        }
+        return out;
+    };
+    for (const auto& [w, at] : probes)
+        ASSERT_NE(w, nullptr);
+    const std::vector<int> free = lightness();
+
+    ModVar::InfoImages[Dev][47] |= 0x0B;   // output limiter, compressor and PEQ locked
+    ModFunc::ShowLockState(Dev);
+    const std::vector<int> locked = lightness();
+    for (size_t k = 0; k < probes.size(); ++k)
+        EXPECT_LT(locked[k], free[k] - 25) << k;
+    EXPECT_FALSE(hf->isEnabled());
+
+    ModVar::InfoImages[Dev][47] &= uint8_t(~0x0B);
+    ModFunc::ShowLockState(Dev);
+    EXPECT_EQ(lightness(), free);
+}
+
 // In a main window narrower than the channel window, the window's left side stays in view
 // (the rest is reached with the scroll bars), unless the user has scrolled.
 TEST_F(ChannelWindowBinding, TheWindowsLeftSideStaysInViewInANarrowArea)

@@ -20,6 +20,7 @@
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/BlockCodec.h"
+#include "support/TestPaths.h"
 #include "platform/aeq/AeqEngine.h"
 
 #include <QFile>
@@ -242,6 +243,26 @@ TEST_F(ListenPageTest, NameDialogModes)
     boxes.answers = {Dialogs::No};
     EXPECT_FALSE(perform(D::SaveProject, "Hall"));
     EXPECT_EQ(S::ListDirectories(S::ProjectFolder()), QStringList{"Hall"});
+}
+
+// The captions come from their own keys (a new session "StrCaptionSave_3", the store
+// "StrCaptionSave_2"), and the shipped language file holds the right text under each, in both
+// languages.
+TEST_F(ListenPageTest, NameDialogCaptionsComeFromTheirKeys)
+{
+    namespace D = AeqSaveDialog;
+    ASSERT_TRUE(ModLanguage::LoadLanguageFile(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini")));
+    const struct {
+        int16_t flag;
+        const char *newSession, *store;
+    } languages[] = {{0, "NEW SESSION", "SAVE AEQ"}, {1, "新建会话", "保存 AEQ"}};
+    for (const auto& l : languages) {
+        ModLanguage::LanguageFlag = l.flag;
+        EXPECT_EQ(D::Prepare(D::NewSession).caption, Lang("StrCaptionSave_3"));
+        EXPECT_EQ(D::Prepare(D::StoreCorrection).caption, Lang("StrCaptionSave_2"));
+        EXPECT_EQ(D::Prepare(D::NewSession).caption, QString::fromUtf8(l.newSession));
+        EXPECT_EQ(D::Prepare(D::StoreCorrection).caption, QString::fromUtf8(l.store));
+    }
 }
 
 using LoadEditTest = ListenPageTest;

@@ -22,6 +22,7 @@
 #include "platform/controls/GridTabModel.h"
 
 #include "BenchStats.h"
+#include "BenchPaths.h"
 #include "PythonReference.h"
 
 #include <QApplication>
@@ -223,7 +224,7 @@ int main(int argc, char** argv)
     Save(reference.File("recording.f64"), recording);
     Save(reference.File("inverse.f64"), inverse);
     std::string error;
-    if (!reference.Start(std::filesystem::path(__FILE__).parent_path() / "measure_reference.py",
+    if (!reference.Start(BenchPaths::Script("measure_reference.py"),
                          {reference.File("").string(), std::to_string(sweep.size()), std::to_string(kIrLengthMs)}, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

@@ -4,11 +4,11 @@
 // pictures, painted), wall and CPU per set. 2) Beside numpy/scipy doing the same work: the recording of
 // a 10 s sweep at 48 kHz (with 1 s of tail, through a room response) deconvolved with the sweep's
 // inverse into the impulse response, cut 100 ms before its peak to 1000 ms after it. The numpy
-// side (bench/measure_reference.py) does the same FFT deconvolution with scipy.fft, whose plans
-// stay cached in its resident process (both sides keep the inverse sweep's spectrum, which every
-// measurement shares); the two sides are timed in turn, batch by batch, and the
-// median batch of each is reported, wall and CPU, with the unrounded speed-up. It also checks
-// that both sides cut the same response.
+// side (bench/measure_reference.py) does the same FFT deconvolution with scipy.fft at its own
+// fastest length, whose plans stay cached in its resident process (both sides keep the inverse
+// sweep's spectrum, which every measurement shares, and their work memory); the two sides are
+// timed in turn, batch by batch, and the median batch of each is reported, wall and CPU, with
+// the unrounded speed-up. It also checks that both sides cut the same response.
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -225,7 +225,8 @@ int main(int argc, char** argv)
     Save(reference.File("inverse.f64"), inverse);
     std::string error;
     if (!reference.Start(BenchPaths::Script("measure_reference.py"),
-                         {reference.File("").string(), std::to_string(sweep.size()), std::to_string(kIrLengthMs)}, error)) {
+                         {reference.File("").string(), std::to_string(Sweep::Arrival(int(sweep.size()), kRate)),
+                          std::to_string(kIrLengthMs)}, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

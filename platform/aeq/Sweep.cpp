@@ -13,31 +13,46 @@ namespace Sweep {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// The low edge's high-pass: a Butterworth of this order, cornered between the sweep's start and
-// the rise frequency (-22 dB at a start an octave below the rise, -0.02 dB at the rise).
-constexpr int kHighPassOrder = 8;
-// Its slowest poles fall by 160 dB within this many periods of the corner frequency.
-constexpr double kDecayPeriods = 15.0;
+// The low edge's magnitude below the start: low enough that the inverse never lifts what the
+// sweep hardly plays, high enough to keep the log spectrum of the minimum phase well behaved.
+constexpr double kClosedBand = 1e-5;
+// The minimum-phase low edge has rung down (below -110 dB) within this many periods of the
+// rise's width in hertz.
+constexpr double kDecayPeriods = 10.0;
 // recording + inverse beyond this (2^25 points, half a gigabyte of transform) is refused
 constexpr long kMaxTransform = 1L << 25;
 
-// The bilinear (digital) Butterworth high-pass: causal and minimum-phase, 0 at 0 Hz, 1 at the
-// Nyquist frequency.
-std::complex<double> HighPass(double hz, double cornerHz, int rate)
+// 0 up to startHz, a raised cosine up to 1 at riseHz.
+double LowRise(double hz, double startHz, double riseHz)
 {
-    if (hz <= 0)
+    if (hz <= startHz)
         return 0.0;
-    if (hz >= rate / 2.0)
+    if (hz >= riseHz)
         return 1.0;
-    const double wc = std::tan(kPi * cornerHz / rate);
-    const std::complex<double> s(0.0, std::tan(kPi * hz / rate));
-    std::complex<double> h = 1.0;
-    for (int k = 0; k < kHighPassOrder; ++k) {
-        // the low-pass prototype's pole, mirrored by the high-pass mapping s -> wc / s
-        const auto pole = std::polar(1.0, kPi * (2 * k + 1 + kHighPassOrder) / (2.0 * kHighPassOrder));
-        h *= s / (s - wc * std::conj(pole));
+    return 0.5 - 0.5 * std::cos(kPi * (hz - startHz) / (riseHz - startHz));
+}
+
+// The minimum-phase filter of the low edge's magnitude on the bins of fft's circle (its real
+// cepstrum folded onto the positive quefrencies): causal, so it rings only after the arrival.
+std::vector<std::complex<double>> MinimumPhaseLowEdge(RealFft& fft, double startHz, double riseHz, int rate)
+{
+    const long n = fft.Size(), bins = n / 2 + 1;
+    const double binHz = double(rate) / double(n);
+    for (long k = 0; k < bins; ++k)
+        fft.Spectrum()[k] = std::log(std::max(LowRise(double(k) * binHz, startHz, riseHz), kClosedBand));
+    fft.Inverse();
+    double* c = fft.Real();
+    c[0] /= double(n);
+    c[n / 2] /= double(n);
+    for (long i = 1; i < n / 2; ++i) {
+        c[i] *= 2.0 / double(n);
+        c[n - i] = 0;
     }
-    return h;
+    fft.Forward();
+    std::vector<std::complex<double>> edge(static_cast<size_t>(bins));
+    for (long k = 0; k < bins; ++k)
+        edge[size_t(k)] = std::exp(fft.Spectrum()[k]);
+    return edge;
 }
 
 // 1 up to fadeHz, a raised cosine down to 0 at topHz (zero phase).
@@ -91,14 +106,14 @@ std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan)
     const double topHz = std::min(plan.inverseTopHz, rate / 2.0);
     const double fadeHz = std::min(plan.inverseFadeHz > 0 ? plan.inverseFadeHz : plan.endHz, topHz);
     const double riseHz = plan.inverseRiseHz > plan.startHz ? plan.inverseRiseHz : 2 * plan.startHz;
-    const double cornerHz = std::sqrt(plan.startHz * riseHz);
     const long arrival = Arrival(int(length), rate);
-    const long decay = long(std::ceil(kDecayPeriods * rate / cornerHz));
+    const long decay = long(std::ceil(kDecayPeriods * rate / (riseHz - plan.startHz)));
     const long out = arrival + decay;
-    // the design's circle holds the filter and as much again of the high-pass's decay, so that
+    // the design's circle holds the filter and as much again of the low edge's decay, so that
     // nothing of it wraps onto the lead
     const long n = RealFft::GoodSize(out + decay);
     const auto fft = RealFft::Once(int(n));
+    const auto lowEdge = MinimumPhaseLowEdge(*fft, plan.startHz, riseHz, rate);
     std::fill(fft->Real(), fft->Real() + n, 0.0);
     std::copy(sweep.begin(), sweep.end(), fft->Real());
     fft->Forward();
@@ -112,7 +127,7 @@ std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan)
     const double binHz = double(rate) / double(n);
     for (long k = 0; k < bins; ++k) {
         const double hz = double(k) * binHz;
-        const std::complex<double> band = HighPass(hz, cornerHz, rate) * TopFade(hz, fadeHz, topHz);
+        const std::complex<double> band = lowEdge[size_t(k)] * TopFade(hz, fadeHz, topHz);
         const std::complex<double> s = spectrum[k];
         const double turns = double((k * arrival) % n) / double(n);
         spectrum[k] = band * std::conj(s) / (std::norm(s) + floor) * std::polar(1.0 / double(n), -2 * kPi * turns);

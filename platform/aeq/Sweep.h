@@ -34,6 +34,7 @@ struct Plan {
     double inverseTopHz = 21800.0;
     double inverseFadeHz = 20500.0;
     double inverseRiseHz = 0.0;
+    bool operator==(const Plan&) const = default;
 };
 
 // The sweep, with short fades at both ends. Its samples are exact in 32-bit floats, the sweep

@@ -225,7 +225,7 @@ int main(int argc, char** argv)
     Save(reference.File("inverse.f64"), inverse);
     std::string error;
     if (!reference.Start(BenchPaths::Script("measure_reference.py"),
-                         {reference.File("").string(), std::to_string(Sweep::Arrival(int(sweep.size()), kRate)),
+                         {reference.File("").string(), std::to_string(Sweep::Arrival(int(sweep.size()))),
                           std::to_string(kIrLengthMs)}, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

@@ -254,6 +254,6 @@ void MeasureEngine::Run(int inDevice, int inChannel, int inChannels, int outDevi
 std::vector<double> MeasureEngine::ImpulseFromRecording(std::span<const double> recording, std::span<const double> inverse,
                                                         int sweepLength, int irLengthMs, int* latency)
 {
-    return Sweep::Deconvolve(recording, inverse, Sweep::Arrival(sweepLength, kRate), kRate / 10,
+    return Sweep::Deconvolve(recording, inverse, Sweep::Arrival(sweepLength), kRate / 10,
                              std::clamp(irLengthMs, 10, 10000) * (kRate / 1000), latency);
 }

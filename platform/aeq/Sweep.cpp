@@ -87,14 +87,31 @@ std::vector<double> MakeSweep(const Plan& plan)
     return s;
 }
 
-int InverseLead(int rate)
+namespace {
+
+double RiseHz(const Plan& plan)
 {
-    return rate / 20;
+    return plan.inverseRiseHz > plan.startHz ? plan.inverseRiseHz : 2 * plan.startHz;
 }
 
-int Arrival(int sweepLength, int rate)
+// Samples the low edge takes to ring down (on one side only when it is minimum-phase).
+long LowEdgeDecay(const Plan& plan)
 {
-    return sweepLength + InverseLead(rate);
+    return long(std::ceil(kDecayPeriods * plan.rate / (RiseHz(plan) - plan.startHz)));
+}
+
+} // namespace
+
+int InverseLead(const Plan& plan)
+{
+    // 50 ms for the top fade's ringing and the sweep's end; a linear-phase rise rings as long
+    // before the peak as after it
+    return plan.rate / 20 + (plan.minimumPhaseRise || !(plan.startHz > 0) ? 0 : int(LowEdgeDecay(plan)));
+}
+
+int Arrival(int sweepLength, const Plan& plan)
+{
+    return sweepLength + InverseLead(plan);
 }
 
 std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan)
@@ -105,15 +122,17 @@ std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan)
         return {};
     const double topHz = std::min(plan.inverseTopHz, rate / 2.0);
     const double fadeHz = std::min(plan.inverseFadeHz > 0 ? plan.inverseFadeHz : plan.endHz, topHz);
-    const double riseHz = plan.inverseRiseHz > plan.startHz ? plan.inverseRiseHz : 2 * plan.startHz;
-    const long arrival = Arrival(int(length), rate);
-    const long decay = long(std::ceil(kDecayPeriods * rate / (riseHz - plan.startHz)));
+    const double riseHz = RiseHz(plan);
+    const long arrival = Arrival(int(length), plan);
+    const long decay = LowEdgeDecay(plan);
     const long out = arrival + decay;
     // the design's circle holds the filter and as much again of the low edge's decay, so that
     // nothing of it wraps onto the lead
     const long n = RealFft::GoodSize(out + decay);
     const auto fft = RealFft::Once(int(n));
-    const auto lowEdge = MinimumPhaseLowEdge(*fft, plan.startHz, riseHz, rate);
+    std::vector<std::complex<double>> lowEdge;
+    if (plan.minimumPhaseRise)
+        lowEdge = MinimumPhaseLowEdge(*fft, plan.startHz, riseHz, rate);
     std::fill(fft->Real(), fft->Real() + n, 0.0);
     std::copy(sweep.begin(), sweep.end(), fft->Real());
     fft->Forward();
@@ -127,7 +146,8 @@ std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan)
     const double binHz = double(rate) / double(n);
     for (long k = 0; k < bins; ++k) {
         const double hz = double(k) * binHz;
-        const std::complex<double> band = lowEdge[size_t(k)] * TopFade(hz, fadeHz, topHz);
+        const std::complex<double> rise = lowEdge.empty() ? LowRise(hz, plan.startHz, riseHz) : lowEdge[size_t(k)];
+        const std::complex<double> band = rise * TopFade(hz, fadeHz, topHz);
         const std::complex<double> s = spectrum[k];
         const double turns = double((k * arrival) % n) / double(n);
         spectrum[k] = band * std::conj(s) / (std::norm(s) + floor) * std::polar(1.0 / double(n), -2 * kPi * turns);

@@ -4,9 +4,11 @@
 //
 // The inverse is a finite filter designed so that sweep (x) inverse, as a linear convolution, is
 // the measurement's band limit and nothing else: flat between the band edges, a minimum-phase
-// high-pass at the low edge (its ringing follows the arrival, none precedes it) and a short
+// rise at the low edge (its ringing follows the arrival, none precedes it) and a short
 // linear-phase fade at the top (its own ringing is below -80 dB of the peak beyond 2 ms).
 // A digital loopback thus reads its true response in band and its noise floor before the arrival.
+// A plan whose response is cut short around the peak may keep the low edge linear-phase: a
+// narrow minimum-phase edge delays its lowest frequencies past such a cut.
 #pragma once
 
 #include <span>
@@ -26,14 +28,15 @@ constexpr int kMaxSamples = 1 << 23;
 
 // A sweep's shape: sample rate, start and end frequency, length, level (full scale 1.0), where
 // its inverse's band ends at the top (0 from there up), where that top fade begins (0: at the end
-// frequency), and the frequency from which the inverse's low-edge high-pass is flat (0: at twice
-// the start). The top must lie where the sweep still plays at full level.
+// frequency), where the inverse's rise from the start frequency ends (0: at twice the start), and
+// whether that rise is minimum-phase. The top should lie where the sweep still plays.
 struct Plan {
     int rate = kRate;
     double startHz = kStartHz, endHz = kEndHz, seconds = kSeconds, level = kLevel;
     double inverseTopHz = 21800.0;
     double inverseFadeHz = 20500.0;
     double inverseRiseHz = 0.0;
+    bool minimumPhaseRise = true;
     bool operator==(const Plan&) const = default;
 };
 
@@ -41,15 +44,15 @@ struct Plan {
 // file's format, so that the inverse inverts what plays.
 std::vector<double> MakeSweep(const Plan& plan = Plan{});
 
-// Samples from the start of the inverse to where sweep (x) inverse peaks, beyond the sweep's own
-// length: the lead that holds the top fade's ringing before the peak.
-int InverseLead(int rate);
+// Samples from the start of the plan's inverse to where sweep (x) inverse peaks, beyond the
+// sweep's own length: the lead that holds the band limit's ringing before the peak.
+int InverseLead(const Plan& plan = Plan{});
 // Where a response without latency peaks in recording (x) inverse: sweepLength + InverseLead.
-int Arrival(int sweepLength, int rate);
+int Arrival(int sweepLength, const Plan& plan = Plan{});
 
 // The inverse filter of a sweep made with this plan (InverseLead + sweep length + the low edge's
 // decay, in samples): sweep (x) inverse is the band limit described above, peaking at
-// Arrival(sweep.size()). Empty for an empty sweep or one longer than kMaxSamples.
+// Arrival(sweep.size(), plan). Empty for an empty sweep or one longer than kMaxSamples.
 std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan = Plan{});
 
 // The impulse response of a recording: recording (x) inverse (a linear convolution, nothing

@@ -42,11 +42,11 @@ TEST(SweepTest, LongSweepsGetWholeInversesAndTooLongOnesAreRefused)
         const auto sweep = Sweep::MakeSweep(plan);
         ASSERT_GT(sweep.size(), size_t(1) << 20);
         const auto inverse = Sweep::MakeInverse(sweep, plan);
-        ASSERT_GT(inverse.size(), sweep.size() + size_t(Sweep::InverseLead(c.rate)));
+        ASSERT_GT(inverse.size(), sweep.size() + size_t(Sweep::InverseLead(plan)));
         // the sweep through its own inverse: a band-limited impulse with no latency, flat in band
         int latency = -1;
         const int pre = c.rate / 10;
-        const auto ir = Sweep::Deconvolve(sweep, inverse, Sweep::Arrival(int(sweep.size()), c.rate), pre, c.rate / 2,
+        const auto ir = Sweep::Deconvolve(sweep, inverse, Sweep::Arrival(int(sweep.size()), plan), pre, c.rate / 2,
                                           &latency);
         EXPECT_EQ(latency, 0) << c.rate << " Hz, " << c.seconds << " s";
         ASSERT_EQ(AeqSignal::FindPeak(ir), pre);

@@ -45,7 +45,7 @@ long RealFft::GoodSize(long n)
         best <<= 1;   // a power of two always qualifies
     for (long p5 = 1; p5 < best; p5 *= 5)
         for (long p35 = p5; p35 < best; p35 *= 3) {
-            long v = p35;
+            long v = 2 * p35;
             while (v < n)
                 v <<= 1;
             best = std::min(best, v);

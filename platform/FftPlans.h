@@ -15,8 +15,8 @@ public:
     // A transform of a size used once (a long sweep's inverse): planned now, freed with its
     // owner instead of being kept for the thread.
     static std::unique_ptr<RealFft> Once(int size);
-    // The smallest length from n on (n >= 2) whose only prime factors are 2, 3 and 5: FFTW runs
-    // those about as fast per point as powers of two, and they waste less padding.
+    // The smallest even length from n on whose only prime factors are 2, 3 and 5: FFTW runs those
+    // about as fast per point as powers of two, and they waste less padding.
     static long GoodSize(long n);
 
     ~RealFft();

@@ -53,6 +53,11 @@ bool ValidSlot(int16_t device, int16_t channel)
     return device >= 0 && device < DeviceSlots && channel >= 0 && channel < Channels;
 }
 
+bool FiniteInSingle(const std::vector<double>& curve)
+{
+    return std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(float(v)); });
+}
+
 double GridFrequency(int i)
 {
     if (ResponseGrid::Ready())
@@ -145,6 +150,12 @@ std::optional<SmoothedImport> RunChain(const ImportColumns& columns, double frac
         result.ResultMagnitudeDb[size_t(i)] = result.MagnitudeDb[size_t(4 * i)];
         result.ResultPhase[size_t(i)] = smoothPhase[size_t(4 * i)];
     }
+    // Rows of numbers can still be a level or a phase no curve holds (1e300 dB, 1e45 degrees):
+    // such a file is refused, never drawn or stored as infinities. The channel keeps its curves
+    // in single precision, so they must be finite there.
+    for (const auto* curve : {&result.MagnitudeDb, &result.PhaseDeg, &result.ResultMagnitudeDb, &result.ResultPhase})
+        if (!FiniteInSingle(*curve))
+            return std::nullopt;
     return result;
 }
 

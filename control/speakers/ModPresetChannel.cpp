@@ -2,6 +2,7 @@
 
 #include "control/app/FlagScope.h"
 #include "amp/DeviceCommand.h"
+#include "amp/ModelTable.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -118,9 +119,14 @@ ReadStatus ReadPresetFile(const QString& path, PresetContents& contents)
     QByteArray plain;
     if (BlockCodec::Decode(bytes.mid(HeaderSize), plain) != 0 || plain.size() != ImageSize)
         return ReadStatus::WrongFormat;
+    // The model the preset was saved from: a code no amplifier has is a damaged file, not a
+    // preset of another model to convert from.
+    const int16_t model = qFromLittleEndian<int16_t>(h + 9);
+    if (!ModelTable::IsAmplifierModel(model))
+        return ReadStatus::WrongFormat;
     contents.channel = qFromLittleEndian<int16_t>(h + 1);
     contents.uniqueId = bytes.mid(3, 6);
-    contents.model = qFromLittleEndian<int16_t>(h + 9);
+    contents.model = model;
     contents.reserved = h[11];
     contents.image = plain;
     return ReadStatus::Ok;

@@ -41,7 +41,6 @@ constexpr int RecordBytes = 1 + NameLength;
 constexpr int PlainLast = ImageSize - 1;
 const QString LoadTitle = QStringLiteral("Can't load File");
 
-bool ValidSlot(int16_t device) { return device >= 0 && device < ModVar::DeviceSlots; }
 
 // Byte k of output o's name record (k 0 is the flag byte) in an image-order parameter block.
 int RecordAt(int o, int k) { return ParamBlock::Field(ParamField::OutputPresetInfo).imagePos(o, k); }
@@ -149,7 +148,7 @@ QByteArray EncodePresetFile(const PresetContents& contents)
 
 void SaveChannelPreset(int16_t device, int16_t channel)
 {
-    if (!ValidSlot(device))
+    if (!ModVar::ValidSlot(device))
         return;
     if (!HasPreset(channel))
         return RefuseChannel();
@@ -207,7 +206,7 @@ void SaveChannelPreset(int16_t device, int16_t channel)
 
 QString CheckChannelPresetFile(int16_t device, int16_t channel)
 {
-    if (!ValidSlot(device))
+    if (!ModVar::ValidSlot(device))
         return {};
     if (!HasPreset(channel)) {
         RefuseChannel();
@@ -238,7 +237,7 @@ QString CheckChannelPresetFile(int16_t device, int16_t channel)
 
 void LoadChannelPreset(int16_t device, int16_t channel, const QString& path)
 {
-    if (!ValidSlot(device) || !HasPreset(channel))
+    if (!ModVar::ValidSlot(device) || !HasPreset(channel))
         return;
     PresetContents contents;
     if (ReadPresetFile(path, contents) != ReadStatus::Ok || !HasPreset(contents.channel)) {
@@ -300,7 +299,7 @@ void LoadChannelPreset(int16_t device, int16_t channel, const QString& path)
 void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetChannel)
 {
     const int a = presetChannel - 8, b = targetChannel - 8;
-    if (!ValidSlot(device) || a < 0 || a > 7 || b < 0 || b > 7)
+    if (!ModVar::ValidSlot(device) || a < 0 || a > 7 || b < 0 || b > 7)
         return;
     const bool fourEntries = a < PresetOutputs && b < PresetOutputs;
     const int label = ParamBlock::Field(ParamField::OutputLabel).offset;
@@ -375,7 +374,7 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
 QString PresetNameOfOutput(int16_t device, int16_t channel)
 {
     const int o = channel - 8;
-    if (!ValidSlot(device) || o < 0 || o >= PresetOutputs)
+    if (!ModVar::ValidSlot(device) || o < 0 || o >= PresetOutputs)
         return {};
     QByteArray name;
     for (int k = 1; k < RecordBytes; ++k) {
@@ -388,7 +387,7 @@ QString PresetNameOfOutput(int16_t device, int16_t channel)
 void ShowChannelPresetName(int16_t device, int16_t channel)
 {
     const int o = channel - 8;
-    if (!ValidSlot(device) || o < 0 || o > 7 || ModDevice::EditorPage[size_t(device)] != channel)
+    if (!ModVar::ValidSlot(device) || o < 0 || o > 7 || ModDevice::EditorPage[size_t(device)] != channel)
         return;
     const DeviceConnRecord& conn = ModVar::DeviceConn[size_t(device)];
     if (conn.Listed == 0 || conn.EditorOpen == 0)

@@ -389,6 +389,9 @@ bool MDIFrmMain::ShowChannelWindow()
                                                         | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
+    // At the area's top left corner: in the 1,280 by 800 pixels the main window opens with, the
+    // whole window shows without a scroll bar.
+    sub->move(0, 0);
     sub->show();
     window->Raise();
     return true;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -64,6 +65,26 @@ TEST_F(ChannelWindowInMain, OpensInFrontOfTheDeviceWindowsWithTheProgramsIcon)
     // The title bar carries the icon of the main window, not the toolkit's.
     EXPECT_FALSE(main->windowIcon().isNull());
     EXPECT_EQ(sub->windowIcon().cacheKey(), main->windowIcon().cacheKey());
+}
+
+// In the main window as it opens, 1,280 pixels wide, the eight-channel window shows whole: its
+// right side (AEQ, on-line state, standby switch, meters, master mute) needs no scroll bar.
+TEST_F(ChannelWindowInMain, TheWholeWindowShowsInTheMainWindowAsItOpens)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(main->size(), QSize(1280, 800));
+    auto* area = main->findChild<QMdiArea*>();
+    auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    ASSERT_TRUE(area && sub);
+    QTest::qWait(20);
+    EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()))
+        << sub->geometry().right() << " in " << area->viewport()->width();
+    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    for (Ctl c : {Ctl::ImageStandBy, Ctl::UCBtnAEQ})
+        EXPECT_LE(window->Control(c)->mapTo(area->viewport(), QPoint(window->Control(c)->width(), 0)).x(),
+                  area->viewport()->width());
 }
 
 TEST_F(ChannelWindowInMain, TheToolBarsPowerButtonsRedrawTheStandbyPanel)

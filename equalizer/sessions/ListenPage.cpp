@@ -234,6 +234,11 @@ bool ReadFileListen(const QString& session, const QString& entry)
     return true;
 }
 
+void SetUpPlots()
+{
+    Window.Call(&View::SetUpPlots);
+}
+
 void LoadSessionFiles()
 {
     VerifyOff();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "control/app/ModInterproc.h"
+#include "control/app/ModSplash.h"
 #include "control/device/ModVar.h"
 #include "equalizer/EqorraStartup.h"
 #include "equalizer/app/BridgeLink.h"
@@ -26,8 +27,9 @@ class ControlOnThread {
 public:
     static constexpr int16_t Device = 4;
 
-    // An amplifier of model in slot Device, on-line; the application folder holds the programs'
-    // files an install puts there (the program in Bin, the language file) and nothing else.
+    // An amplifier of model in slot Device, on-line; the application folder holds what an install
+    // puts there (the program in Bin, the language file) and the working folders the control
+    // program's start makes, nothing else.
     explicit ControlOnThread(uint8_t model = 37)
     {
         thread_.Run([this, model] {
@@ -38,6 +40,7 @@ public:
                 words_ = words;
                 return true;
             });
+            ready_ = ready_ && ModSplash::CreateWorkingFolders();
             harness_->SetTimeoutScale(0.2);
             harness_->AddLan(Device, model);
             ModVar::DeviceConn[Device].EditorOpen = -1;    // its channel window is open

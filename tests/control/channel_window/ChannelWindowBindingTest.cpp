@@ -12,7 +12,10 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPages.h"
 #include "control/params/ModFuncSpeaker.h"
+#include "control/speakers/ModCalibrateSweep.h"
+#include "control/strip/MeterLamps.h"
 #include "control/strip/UCBtnPage.h"
+#include "control/strip/UCMeterLabel.h"
 #include "control/strip/UCLink.h"
 #include "platform/widgets/UCButton.h"
 #include "platform/Dialogs.h"
@@ -335,6 +338,19 @@ TEST_F(ChannelWindowBinding, AnOffLineAmplifierShowsNoGainReduction)
         EXPECT_FALSE(window->Control(Ctl::LabelCmpMeter, i)->isVisible()) << i;
         EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LabelActivity, i))->text(), QStringLiteral("0")) << i;
     }
+}
+
+// While the calibration measures, the amplifier's meters show it idle, not its last poll.
+TEST_F(ChannelWindowBinding, TheCalibrationsIdleMetersShowNoSignal)
+{
+    Open(33, 16);
+    amp->SetStatus(4 + 0, 63);   // input A at +15 dB
+    ModMainTick::TimerVuMeterTimer();
+    auto* meter = dynamic_cast<UCMeterLabel*>(window->Control(Ctl::UCMeterLevel, 0));
+    ASSERT_NE(meter, nullptr);
+    EXPECT_NE(meter->LampColour(UCMeterLabel::FirstLevelLamp), MeterLamps::Off);
+    ModCalibrate::ShowIdleMeters(Dev);
+    EXPECT_EQ(meter->LampColour(UCMeterLabel::FirstLevelLamp), MeterLamps::Off);
 }
 
 // A locked block is out of reach and looks it: its buttons, the band switches and gain knobs of

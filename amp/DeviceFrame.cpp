@@ -1,6 +1,7 @@
 #include "amp/DeviceFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace DeviceFrame {
 
@@ -25,18 +26,27 @@ QByteArray Build(uint8_t address, uint8_t code, const Params& p, const uint8_t* 
     if (carried > dataSize || (code == CmdUploadData && carried < MinUploadBytes))
         return {};
 
-    QByteArray frame;
-    frame.reserve(BlockHeaderLength + carried + 1);
-    frame.append(char(Start)).append(char(Family)).append(char(address)).append(char(code));
-    if (code == CmdWriteBlock)
+    // Sized once and written in place: a transfer builds thousands of frames.
+    const bool block = code == CmdWriteBlock;
+    const bool carriesParams = !block && code != CmdCompressor && code != CmdUploadData;
+    const int length = HeaderLength + (block ? 5 : 0) + carried + (carriesParams ? int(p.size()) : 0) + 1;
+    QByteArray frame(length, Qt::Uninitialized);
+    char* out = frame.data();
+    *out++ = char(Start);
+    *out++ = char(Family);
+    *out++ = char(address);
+    *out++ = char(code);
+    if (block)
         for (int i = 0; i < 5; ++i)
-            frame.append(char(p[size_t(i)]));
-    if (carried > 0)
-        frame.append(reinterpret_cast<const char*>(data), carried);
-    else if (code != CmdCompressor && code != CmdWriteBlock && code != CmdUploadData)
+            *out++ = char(p[size_t(i)]);
+    if (carried > 0) {
+        std::memcpy(out, data, size_t(carried));
+        out += carried;
+    } else if (carriesParams) {
         for (uint8_t b : p)
-            frame.append(char(b));
-    frame.append(char(End));
+            *out++ = char(b);
+    }
+    *out = char(End);
     return frame;
 }
 

@@ -234,7 +234,9 @@ int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
     if (frame.isEmpty())
         return FailurePath(device);
 
-    QByteArray reply(expected.length, '\0');
+    // One reply buffer for every exchange: a transfer makes thousands of them.
+    static QByteArray reply;
+    reply.resize(expected.length);
     if (!Exchanges(device, lan, frame, reply, ScaledTimeout(expected.timeoutMs)))
         return FailurePath(device);
     std::memcpy(RxReplyBuffer.data(), reply.constData(), static_cast<size_t>(reply.size()));

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -70,25 +71,30 @@ void PrintLargestMappings()
         std::fprintf(stderr, "  %8.2f MB  %s\n", sorted[i].first, sorted[i].second.constData());
 }
 
-// QTA_MEMORY_MAP set: how many curves of each kind hold storage.
+// QTA_MEMORY_MAP set: how many curves of each kind hold points, and in how many storages (curves
+// that hold the same result share one).
 void PrintCurveCounts()
 {
     if (qEnvironmentVariableIsEmpty("QTA_MEMORY_MAP"))
         return;
     const float* none = Curve().Data();
-    auto count = [none](const auto& table) {
+    std::set<const float*> storages;
+    auto count = [none, &storages](const auto& table) {
         int n = 0;
         for (const auto& row : table)
             for (const Curve& c : row)
-                n += c.Data() != none ? 1 : 0;
+                if (c.Data() != none) {
+                    ++n;
+                    storages.insert(c.Data());
+                }
         return n;
     };
-    std::fprintf(stderr, "curves with storage: band %d+%d, crossover %d+%d, FIR %d+%d, channel total %d+%d (%zu bytes each)\n",
+    std::fprintf(stderr, "curves with points: band %d+%d, crossover %d+%d, FIR %d+%d, channel total %d+%d",
                  count(ResponseCurves::BandMagnitude), count(ResponseCurves::BandPhase),
                  count(ResponseCurves::XoverMagnitude), count(ResponseCurves::XoverPhase),
                  count(ResponseCurves::FirMagnitude), count(ResponseCurves::FirPhase),
-                 count(ResponseCurves::ChannelMagnitude), count(ResponseCurves::ChannelPhase),
-                 ResponseGrid::PointCount * sizeof(float));
+                 count(ResponseCurves::ChannelMagnitude), count(ResponseCurves::ChannelPhase));
+    std::fprintf(stderr, " in %zu storages of %zu bytes\n", storages.size(), ResponseGrid::PointCount * sizeof(float));
 }
 
 void BM_ResidentMemory32AmplifiersWindowsOpen(benchmark::State& state)

@@ -113,8 +113,7 @@ int SerialTransport::Write(const QByteArray& frame)
     // The amplifier only speaks in reply: whatever arrived before this request is the late
     // tail of an exchange that already timed out and must not be taken for this reply.
     pending_.clear();
-    port_->clear(QSerialPort::Input);
-    port_->readAll();
+    port_->clear(QSerialPort::Input);   // the port's own buffer and the driver's
     // A frame goes straight to the port when nothing waits before it: QSerialPort's own write
     // path arms and disarms its write notifier around every write, which wakes the event loop
     // twice per frame and so delays the wait for the reply. What the port does not take at once

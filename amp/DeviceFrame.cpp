@@ -16,6 +16,13 @@ uint8_t At(const QByteArray& bytes, int i)
 
 QByteArray Build(uint8_t address, uint8_t code, const Params& p, const uint8_t* data, int dataSize)
 {
+    QByteArray frame;
+    BuildInto(frame, address, code, p, data, dataSize);
+    return frame;
+}
+
+bool BuildInto(QByteArray& frame, uint8_t address, uint8_t code, const Params& p, const uint8_t* data, int dataSize)
+{
     int carried = 0;
     if (code == CmdCompressor)
         carried = 8;
@@ -23,14 +30,15 @@ QByteArray Build(uint8_t address, uint8_t code, const Params& p, const uint8_t* 
         carried = p[3] * 256 + p[4];
     else if (code == CmdUploadData)
         carried = p[0] * 256 + p[1];
-    if (carried > dataSize || (code == CmdUploadData && carried < MinUploadBytes))
-        return {};
+    if (carried > dataSize || (code == CmdUploadData && carried < MinUploadBytes)) {
+        frame.clear();
+        return false;
+    }
 
-    // Sized once and written in place: a transfer builds thousands of frames.
     const bool block = code == CmdWriteBlock;
     const bool carriesParams = !block && code != CmdCompressor && code != CmdUploadData;
     const int length = HeaderLength + (block ? 5 : 0) + carried + (carriesParams ? int(p.size()) : 0) + 1;
-    QByteArray frame(length, Qt::Uninitialized);
+    frame.resize(length);
     char* out = frame.data();
     *out++ = char(Start);
     *out++ = char(Family);
@@ -47,7 +55,7 @@ QByteArray Build(uint8_t address, uint8_t code, const Params& p, const uint8_t* 
             *out++ = char(b);
     }
     *out = char(End);
-    return frame;
+    return true;
 }
 
 int LengthFromHeader(const QByteArray& head)

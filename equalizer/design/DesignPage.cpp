@@ -7,8 +7,12 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PlotView.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPanels.h"
+#include "equalizer/design/SmoothingPanel.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/measure/MeasureResults.h"
 #include "equalizer/measure/ModMeasure.h"
@@ -133,41 +137,41 @@ void InitGrids()
 void ConnectGrids()
 {
     GridTabModel& seg = PageGrid(Grid::TargetSeg);
-    seg.CurveChanged = GridTargetSeg_CurveChanged;
-    seg.AutoSizeGrid = LayoutTargetPanel;
-    seg.SendAddRow = GridTargetSeg_SendAddRow;
-    seg.SendRemoveRow = GridTargetSeg_SendRemoveRow;
-    seg.SendItemSelect = GridTargetSeg_SendItemSelect;
+    seg.CurveChanged = TargetPanel::GridTargetSeg_CurveChanged;
+    seg.AutoSizeGrid = TargetPanel::LayoutTargetPanel;
+    seg.SendAddRow = TargetPanel::GridTargetSeg_SendAddRow;
+    seg.SendRemoveRow = TargetPanel::GridTargetSeg_SendRemoveRow;
+    seg.SendItemSelect = TargetPanel::GridTargetSeg_SendItemSelect;
     for (bool post : {false, true}) {
         GridTabModel& g = PageGrid(post ? Grid::EQpostTarget : Grid::EQTarget);
         g.CurveChanged = [post](int16_t r, const QString& a, const QString& b, const QString& c) {
-            PointCurveChanged(post, r, a, b, c);
+            TargetPanel::PointCurveChanged(post, r, a, b, c);
         };
-        g.AutoSizeGrid = post ? LayoutPostEqPanel : LayoutTargetPanel;
-        g.SendAddRow = [post] { PointAddRow(post); };
-        g.SendRemoveRow = [post] { PointRemoveRow(post); };
-        g.SendItemSelect = [post](int16_t r) { PointItemSelect(post, r); };
+        g.AutoSizeGrid = post ? TargetPanel::LayoutPostEqPanel : TargetPanel::LayoutTargetPanel;
+        g.SendAddRow = [post] { TargetPanel::PointAddRow(post); };
+        g.SendRemoveRow = [post] { TargetPanel::PointRemoveRow(post); };
+        g.SendItemSelect = [post](int16_t r) { TargetPanel::PointItemSelect(post, r); };
     }
     for (bool phase : {false, true}) {
         GridTabModel& s = PageGrid(phase ? Grid::SmoothPhase : Grid::SmoothMagn);
         s.CurveChanged = [phase](int16_t r, const QString& a, const QString& b, const QString& c) {
-            SmoothCurveChanged(phase, r, a, b, c);
+            SmoothingPanel::SmoothCurveChanged(phase, r, a, b, c);
         };
-        s.AutoSizeGrid = LayoutSmoothPanel;
-        s.SendAddRow = [phase] { SmoothAddRow(phase); };
-        s.SendRemoveRow = [phase] { SmoothRemoveRow(phase); };
-        s.SendItemSelect = [phase](int16_t r) { SmoothItemSelect(phase, r); };
+        s.AutoSizeGrid = SmoothingPanel::LayoutSmoothPanel;
+        s.SendAddRow = [phase] { SmoothingPanel::SmoothAddRow(phase); };
+        s.SendRemoveRow = [phase] { SmoothingPanel::SmoothRemoveRow(phase); };
+        s.SendItemSelect = [phase](int16_t r) { SmoothingPanel::SmoothItemSelect(phase, r); };
         GridTabModel& b = PageGrid(phase ? Grid::AEQPhase : Grid::AEQMagn);
         b.CurveChanged = [phase](int16_t r, const QString& a, const QString& c2, const QString& c) {
-            BandCurveChanged(phase, r, a, c2, c);
+            CorrectionBands::BandCurveChanged(phase, r, a, c2, c);
         };
-        b.AutoSizeGrid = LayoutCorrectionPanel;
-        b.SendAddRow = [phase] { BandAddRow(phase); };
-        b.SendRemoveRow = [phase] { BandRemoveRow(phase); };
-        b.SendAutoCorr = [phase] { BandAutoCorr(phase); };
-        b.SendItemSelect = [phase](int16_t r) { BandItemSelect(phase, r); };
+        b.AutoSizeGrid = CorrectionOptions::LayoutCorrectionPanel;
+        b.SendAddRow = [phase] { CorrectionBands::BandAddRow(phase); };
+        b.SendRemoveRow = [phase] { CorrectionBands::BandRemoveRow(phase); };
+        b.SendAutoCorr = [phase] { CorrectionBands::BandAutoCorr(phase); };
+        b.SendItemSelect = [phase](int16_t r) { CorrectionBands::BandItemSelect(phase, r); };
     }
-    PageGrid(Grid::IIRAeq).AutoSizeGrid = LayoutCorrectionPanel;
+    PageGrid(Grid::IIRAeq).AutoSizeGrid = CorrectionOptions::LayoutCorrectionPanel;
 }
 
 // Step 9: the grids with the saved rows or their default rows.
@@ -199,7 +203,7 @@ void SetUpGrids(bool peqRead, bool postRead)
         IT::TargetBaseKind = 0;
         IT::TargetModified = 0;
     }
-    PageFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + (IT::TargetModified ? QStringLiteral(" *") : QString());
+    TargetPanel::PanelFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + (IT::TargetModified ? QStringLiteral(" *") : QString());
 
     IT::ListPostTargetFiles();
     IT::PostTargetMenuCount = int16_t(IT::PostTargetFileList.size() - 1);
@@ -218,7 +222,7 @@ void SetUpGrids(bool peqRead, bool postRead)
         IT::PostTargetFileIndex = 0;
         IT::PostTargetModified = 0;
     }
-    PageFace.postFileCaption =
+    TargetPanel::PanelFace.postFileCaption =
         IT::PostTargetFileList.value(IT::PostTargetFileIndex) + (IT::PostTargetModified ? QStringLiteral(" *") : QString());
 
     const QString off = Lang("StrOFF");
@@ -242,9 +246,9 @@ void SetUpGrids(bool peqRead, bool postRead)
             DefaultRow(table, grid, QStringLiteral("1000"), QStringLiteral("1/3"), QStringLiteral("100"));
         else
             RestoreRows(table, saved, grid);
-        const bool autoBands = (phase ? PhaseCorrection : MagnCorrection).AutoBands();
+        const bool autoBands = (phase ? CorrectionBands::PhaseCorrection : CorrectionBands::MagnCorrection).AutoBands();
         grid.BtnAutoCorr(autoBands);
-        PageFace.autoBandsPressed[phase ? 1 : 0] = autoBands;
+        CorrectionBands::PanelFace.autoBandsPressed[phase ? 1 : 0] = autoBands;
     }
 }
 
@@ -360,22 +364,22 @@ void OnPlotEvent(int p, const PlotEventArgs& a)
 {
     switch (a.event) {
     case PlotEvent::UpdateIrCutWindow: IrCutPanel::UCPlot1_UpdateIrCutWindow(a.a, a.b); break;
-    case PlotEvent::SendPEQ: PointMarkerDragged(false, p, a.index, a.a, a.b); break;
-    case PlotEvent::SendPEQPost: PointMarkerDragged(true, p, a.index, a.a, a.b); break;
-    case PlotEvent::SendPEQSelected: PointMarkerPressed(false, p, a.index); break;
-    case PlotEvent::SendPEQSelectedPost: PointMarkerPressed(true, p, a.index); break;
-    case PlotEvent::SendFocusToTargetPEQ: PointMarkerReleased(false, a.index); break;
-    case PlotEvent::SendFocusToTargetPEQPost: PointMarkerReleased(true, a.index); break;
-    case PlotEvent::SendAeqCorrCurSelected: BandCursorSelected(false, a.index); break;
-    case PlotEvent::SendAeqCorrCurPhaseSelected: BandCursorSelected(true, a.index); break;
-    case PlotEvent::SendAeqCorrCurVal: BandCursorMoved(false, a.index, a.a, a.b); break;
-    case PlotEvent::SendAeqCorrCurPhaseVal: BandCursorMoved(true, a.index, a.a, a.b); break;
-    case PlotEvent::SendSmoothVal: SmoothLineMoved(false, a.a, a.b); break;
-    case PlotEvent::SendSmoothPhaseVal: SmoothLineMoved(true, a.a, a.b); break;
-    case PlotEvent::SendCorrMagnVal: UCPlot1_SendCorrVal(0, p, a.a, a.b); break;
-    case PlotEvent::SendCorrPhaseVal: UCPlot1_SendCorrVal(1, p, a.a, a.b); break;
-    case PlotEvent::CursorSegChanged: UCPlot1_CursorSegChanged(p, a.index, a.start, a.stop, a.slope); break;
-    case PlotEvent::SendFocusToGridSeg: UCPlot1_SendFocusToGridSeg(p, a.index); break;
+    case PlotEvent::SendPEQ: TargetPanel::PointMarkerDragged(false, p, a.index, a.a, a.b); break;
+    case PlotEvent::SendPEQPost: TargetPanel::PointMarkerDragged(true, p, a.index, a.a, a.b); break;
+    case PlotEvent::SendPEQSelected: TargetPanel::PointMarkerPressed(false, p, a.index); break;
+    case PlotEvent::SendPEQSelectedPost: TargetPanel::PointMarkerPressed(true, p, a.index); break;
+    case PlotEvent::SendFocusToTargetPEQ: TargetPanel::PointMarkerReleased(false, a.index); break;
+    case PlotEvent::SendFocusToTargetPEQPost: TargetPanel::PointMarkerReleased(true, a.index); break;
+    case PlotEvent::SendAeqCorrCurSelected: CorrectionBands::BandCursorSelected(false, a.index); break;
+    case PlotEvent::SendAeqCorrCurPhaseSelected: CorrectionBands::BandCursorSelected(true, a.index); break;
+    case PlotEvent::SendAeqCorrCurVal: CorrectionBands::BandCursorMoved(false, a.index, a.a, a.b); break;
+    case PlotEvent::SendAeqCorrCurPhaseVal: CorrectionBands::BandCursorMoved(true, a.index, a.a, a.b); break;
+    case PlotEvent::SendSmoothVal: SmoothingPanel::SmoothLineMoved(false, a.a, a.b); break;
+    case PlotEvent::SendSmoothPhaseVal: SmoothingPanel::SmoothLineMoved(true, a.a, a.b); break;
+    case PlotEvent::SendCorrMagnVal: CorrectionBands::UCPlot1_SendCorrVal(0, p, a.a, a.b); break;
+    case PlotEvent::SendCorrPhaseVal: CorrectionBands::UCPlot1_SendCorrVal(1, p, a.a, a.b); break;
+    case PlotEvent::CursorSegChanged: TargetPanel::UCPlot1_CursorSegChanged(p, a.index, a.start, a.stop, a.slope); break;
+    case PlotEvent::SendFocusToGridSeg: TargetPanel::UCPlot1_SendFocusToGridSeg(p, a.index); break;
     default: break;   // focus hand-backs of the grids: the window's
     }
 }
@@ -385,10 +389,10 @@ void LoadWorkspace()
     // steps 2 and 3: the result arrays and the automatic ranges of the third trace slot
     IT::TraceLevelMax[2] = 20;
     IT::TraceLevelMin[2] = -20;
-    AeqFirTaps.assign(1, 0);
-    AeqIirFrequencies.assign(1, 0);
-    AeqIirGains.assign(1, 0);
-    AeqIirQs.assign(1, 0);
+    CorrectionOptions::AeqFirTaps.assign(1, 0);
+    CorrectionOptions::AeqIirFrequencies.assign(1, 0);
+    CorrectionOptions::AeqIirGains.assign(1, 0);
+    CorrectionOptions::AeqIirQs.assign(1, 0);
     TG::DimensionTables();
     ChannelStages::ShowChannelCapabilities(ModMain::AeqDeviceIndex, ModMain::AeqChannel);
 
@@ -410,26 +414,26 @@ void LoadWorkspace()
     const bool device = load("Device.tmp", WR::DeviceVersion, P::LoadDeviceTmp);
     if (device)
         ProjectTag = P::DeviceView.ProjectTag;
-    ShowMagnBands = ShowPhaseBands = false;
+    CorrectionBands::ShowMagnBands = CorrectionBands::ShowPhaseBands = false;
 
     // 6.1, 6.2: the points; without their file the engine gets enabled points, the page none
     const bool peqRead = load("Peq.tmp", WR::PeqVersion, P::LoadPeqTmp);
     const bool postRead = load("PostPeq.tmp", WR::PostPeqVersion, P::LoadPostPeqTmp);
     StartupSet start;
     for (size_t i = 0; i < 10; ++i) {
-        DefaultPoint(TargetPeqPoints[i], DefaultPeqFrequencies[i], false);
-        DefaultPoint(PostTargetPeqPoints[i], DefaultPeqFrequencies[i], false);
+        DefaultPoint(TargetPanel::TargetPeqPoints[i], TargetPanel::DefaultPeqFrequencies[i], false);
+        DefaultPoint(TargetPanel::PostTargetPeqPoints[i], TargetPanel::DefaultPeqFrequencies[i], false);
     }
     if (peqRead) {
         P::PutBackPeq();
     } else {
         TG::TargetSegTable.LastUsedRow = -1;
         TG::EqTargetTable.LastUsedRow = -1;
-        Target.SetLevel(0);
-        Target.SetKind(0);
-        Target.SetSegmentStarts({-1});
-        Target.SetSegmentStops({0});
-        Target.SetSegmentSlopes({0});
+        TargetPanel::Target.SetLevel(0);
+        TargetPanel::Target.SetKind(0);
+        TargetPanel::Target.SetSegmentStarts({-1});
+        TargetPanel::Target.SetSegmentStops({0});
+        TargetPanel::Target.SetSegmentSlopes({0});
         IT::TargetSegmentArrays = IT::SavedTargetSegmentArrays = {{-1}, {0}, {0}};
     }
     if (postRead)
@@ -437,8 +441,8 @@ void LoadWorkspace()
     else
         TG::EqPostTargetTable.LastUsedRow = -1;
     for (size_t i = 0; i < 10; ++i) {
-        start.points[i] = TargetPeqPoints[i].Clone();
-        start.postPoints[i] = PostTargetPeqPoints[i].Clone();
+        start.points[i] = TargetPanel::TargetPeqPoints[i].Clone();
+        start.postPoints[i] = TargetPanel::PostTargetPeqPoints[i].Clone();
         if (!peqRead)
             start.points[i].SetEnabled(true);
         if (!postRead) {
@@ -460,29 +464,29 @@ void LoadWorkspace()
     if (load("SmoothMagn.tmp", WR::SmoothMagnVersion, P::LoadSmoothMagnTmp))
         P::PutBackSmoothMagn();
     else
-        defaultSmooth(MagnSmoothing, SmoothMagnStarts, SmoothMagnStops, SmoothMagnWidths, TG::SmoothMagnTable);
+        defaultSmooth(SmoothingPanel::MagnSmoothing, SmoothingPanel::SmoothMagnStarts, SmoothingPanel::SmoothMagnStops, SmoothingPanel::SmoothMagnWidths, TG::SmoothMagnTable);
     if (load("SmoothPhase.tmp", WR::SmoothPhaseVersion, P::LoadSmoothPhaseTmp))
         P::PutBackSmoothPhase();
     else
-        defaultSmooth(PhaseSmoothing, SmoothPhaseStarts, SmoothPhaseStops, SmoothPhaseWidths, TG::SmoothPhaseTable);
+        defaultSmooth(SmoothingPanel::PhaseSmoothing, SmoothingPanel::SmoothPhaseStarts, SmoothingPanel::SmoothPhaseStops, SmoothingPanel::SmoothPhaseWidths, TG::SmoothPhaseTable);
     // 6.5, 6.6: the target and post target with their points
-    Target = TargetSettings{};   // a fresh object: the points are bound below, once
+    TargetPanel::Target = TargetSettings{};   // a fresh object: the points are bound below, once
     {
         const auto& arrays = IT::TargetSegmentArrays;
-        Target.SetEnabled(true);
-        Target.SetLevel(peqRead ? P::Peq.target.Level : 0);
-        Target.SetKind(peqRead ? P::Peq.target.Kind : 0);
-        Target.SetSegmentStarts(arrays.starts);
-        Target.SetSegmentStops(arrays.stops);
-        Target.SetSegmentSlopes(arrays.values);
+        TargetPanel::Target.SetEnabled(true);
+        TargetPanel::Target.SetLevel(peqRead ? P::Peq.target.Level : 0);
+        TargetPanel::Target.SetKind(peqRead ? P::Peq.target.Kind : 0);
+        TargetPanel::Target.SetSegmentStarts(arrays.starts);
+        TargetPanel::Target.SetSegmentStops(arrays.stops);
+        TargetPanel::Target.SetSegmentSlopes(arrays.values);
     }
-    start.target = Target.Clone();
-    PostTarget = PostTargetSettings{};
+    start.target = TargetPanel::Target.Clone();
+    TargetPanel::PostTarget = PostTargetSettings{};
     for (size_t i = 0; i < 10; ++i) {
         start.target.AddPeqPoint(start.points[i]);
-        Target.AddPeqPoint(TargetPeqPoints[i]);
+        TargetPanel::Target.AddPeqPoint(TargetPanel::TargetPeqPoints[i]);
         start.post.AddPeqPoint(start.postPoints[i]);
-        PostTarget.AddPeqPoint(PostTargetPeqPoints[i]);
+        TargetPanel::PostTarget.AddPeqPoint(TargetPanel::PostTargetPeqPoints[i]);
     }
     // 6.7 - 6.12
     if (load("IrCutParam.tmp", WR::IrCutVersion, P::LoadIrCutParamTmp))
@@ -513,19 +517,19 @@ void LoadWorkspace()
         for (CorrectionBandSettings& b : bands)
             s.AddBand(b);
     };
-    bindBands(MagnCorrection, MagnBands, TG::AeqMagnTable, load("MagnCorr.tmp", WR::MagnCorrVersion, P::LoadMagnCorrTmp) && (P::PutBackMagnCorr(), true));
-    bindBands(PhaseCorrection, PhaseBands, TG::AeqPhaseTable,
+    bindBands(CorrectionBands::MagnCorrection, CorrectionBands::MagnBands, TG::AeqMagnTable, load("MagnCorr.tmp", WR::MagnCorrVersion, P::LoadMagnCorrTmp) && (P::PutBackMagnCorr(), true));
+    bindBands(CorrectionBands::PhaseCorrection, CorrectionBands::PhaseBands, TG::AeqPhaseTable,
               load("PhaseCorr.tmp", WR::PhaseCorrVersion, P::LoadPhaseCorrTmp) && (P::PutBackPhaseCorr(), true));
-    Fir.SetUpperFrequency(18000);
+    CorrectionOptions::Fir.SetUpperFrequency(18000);
     if (load("AeqFir.tmp", WR::FirVersion, P::LoadAeqFirTmp))
         P::PutBackAeqFir();
-    Fir.SetUpperFrequency(18000);
+    CorrectionOptions::Fir.SetUpperFrequency(18000);
     if (load("AeqIir.tmp", WR::IirVersion, P::LoadAeqIirTmp))
         P::PutBackAeqIir();
     if (load("Param.tmp", WR::ParamVersion, P::LoadParamTmp))
         P::PutBackParam();
-    MainSettings.SetMode(AeqMode);
-    MainSettings.SetCorrectionType(CorrectionType);
+    MainSettings.SetMode(SmoothingPanel::AeqMode);
+    MainSettings.SetCorrectionType(CorrectionOptions::CorrectionType);
 
     // step 7: binding, the start-up set (copies) first, then the page set
     const auto bind = [](AeqMainSettings& m, const IrWindowSettings& w, const SmoothSettings& sm, const SmoothSettings& sp,
@@ -544,10 +548,10 @@ void LoadWorkspace()
     start.main.SetMode(MainSettings.Mode());
     start.main.SetCorrectionType(MainSettings.CorrectionType());
     start.main.SetMaxBoost(MainSettings.MaxBoost());
-    bind(start.main, IrWindow.Clone(), MagnSmoothing.Clone(), PhaseSmoothing.Clone(), start.target, start.post,
-         MagnCorrection.Clone(), PhaseCorrection.Clone(), Fir.Clone(), Iir.Clone());
-    bind(MainSettings, IrWindow, MagnSmoothing, PhaseSmoothing, Target, PostTarget, MagnCorrection, PhaseCorrection, Fir,
-         Iir);
+    bind(start.main, SmoothingPanel::IrWindow.Clone(), SmoothingPanel::MagnSmoothing.Clone(), SmoothingPanel::PhaseSmoothing.Clone(), start.target, start.post,
+         CorrectionBands::MagnCorrection.Clone(), CorrectionBands::PhaseCorrection.Clone(), CorrectionOptions::Fir.Clone(), CorrectionOptions::Iir.Clone());
+    bind(MainSettings, SmoothingPanel::IrWindow, SmoothingPanel::MagnSmoothing, SmoothingPanel::PhaseSmoothing, TargetPanel::Target, TargetPanel::PostTarget, CorrectionBands::MagnCorrection, CorrectionBands::PhaseCorrection, CorrectionOptions::Fir,
+         CorrectionOptions::Iir);
     // step 8: the one hand-over of start-up; the results come back through DataAvailable
     AeqEngine& engine = DesignEngine::Engine();
     ModMeasure::UseAeq(&engine);   // one engine for the window: the IR page hands its responses to it
@@ -567,10 +571,10 @@ void LoadWorkspace()
     PageSelection::SelectedStrip = 255;
     PageSelection::LoadPictureVertical(PageSelection::SelectedStrip);
     PlotView::LoadnPlot(device ? P::DeviceView.PlotView : 2);
-    LayoutSmoothPanel();
-    LayoutTargetPanel();
-    LayoutPostEqPanel();
-    LayoutCorrectionPanel();
+    SmoothingPanel::LayoutSmoothPanel();
+    TargetPanel::LayoutTargetPanel();
+    TargetPanel::LayoutPostEqPanel();
+    CorrectionOptions::LayoutCorrectionPanel();
     for (int k = 0; k < 3; ++k) {
         Plot(k).setUcShowCursor(TG::EqTargetTable.LastUsedRow >= 0);
         Plot(k).setUcShowCursorPost(TG::EqPostTargetTable.LastUsedRow >= 0);
@@ -594,23 +598,23 @@ void ApplyStoredCorrection(const AeqFile::Settings& s)
     P::SmoothMagn = s.smoothMagn;
     P::SmoothPhase = s.smoothPhase;
 
-    AEQModeItemSelected(s.main.Mode);
+    SmoothingPanel::AEQModeItemSelected(s.main.Mode);
     P::PutBackIrCutParam();
     P::PutBackSmoothMagn();
     P::PutBackSmoothPhase();
-    DesignEngine::SetMagnitudeSmoothing(MagnSmoothing);
-    DesignEngine::SetPhaseSmoothing(PhaseSmoothing);
+    DesignEngine::SetMagnitudeSmoothing(SmoothingPanel::MagnSmoothing);
+    DesignEngine::SetPhaseSmoothing(SmoothingPanel::PhaseSmoothing);
 
     // the target: its stored segments and points (before a file is written from them), its file
     // chosen by name
     P::PutBackPeq();
     const WR::SegmentArrays segments = TakeStoredSegments(s.target.segments, s.target.segTable.LastUsedRow);
     IT::TargetSegmentArrays = IT::SavedTargetSegmentArrays = segments;
-    Target.SetSegmentStarts(segments.starts);
-    Target.SetSegmentStops(segments.stops);
-    Target.SetSegmentSlopes(segments.values);
-    if (!TakeStoredPoints(s.target.points, s.target.eqTable.LastUsedRow, TargetPeqPoints, TG::EqTargetTable))
-        LoadPEQRemove();
+    TargetPanel::Target.SetSegmentStarts(segments.starts);
+    TargetPanel::Target.SetSegmentStops(segments.stops);
+    TargetPanel::Target.SetSegmentSlopes(segments.values);
+    if (!TakeStoredPoints(s.target.points, s.target.eqTable.LastUsedRow, TargetPanel::TargetPeqPoints, TG::EqTargetTable))
+        TargetPanel::LoadPEQRemove();
     const QString targetName = s.target.fileName;
     int index = int(IT::TargetFileList.indexOf(targetName));
     if (index < 0 && !ModAEQSession::IsValidName(targetName))
@@ -625,13 +629,13 @@ void ApplyStoredCorrection(const AeqFile::Settings& s)
         IT::TargetFileIndex = 0;
     IT::TargetBaseKind = int16_t(IT::TargetFileIndex > 1 ? 2 : IT::TargetFileIndex);
     IT::TargetModified = s.target.modified;
-    Target.SetEnabled(true);
-    Target.SetKind(IT::TargetBaseKind);
-    DesignEngine::SetTarget(Target);
+    TargetPanel::Target.SetEnabled(true);
+    TargetPanel::Target.SetKind(IT::TargetBaseKind);
+    DesignEngine::SetTarget(TargetPanel::Target);
 
     P::PutBackPostPeq();
-    if (!TakeStoredPoints(s.postTarget.points, s.postTarget.table.LastUsedRow, PostTargetPeqPoints, TG::EqPostTargetTable))
-        LoadPEQPostRemove();
+    if (!TakeStoredPoints(s.postTarget.points, s.postTarget.table.LastUsedRow, TargetPanel::PostTargetPeqPoints, TG::EqPostTargetTable))
+        TargetPanel::LoadPEQPostRemove();
     const QString postName = s.postTarget.fileName;
     int post = int(IT::PostTargetFileList.indexOf(postName));
     if (post < 0 && !ModAEQSession::IsValidName(postName))
@@ -645,34 +649,34 @@ void ApplyStoredCorrection(const AeqFile::Settings& s)
     if (IT::PostTargetFileIndex < 0 || IT::PostTargetFileIndex >= IT::PostTargetFileList.size())
         IT::PostTargetFileIndex = 0;
     IT::PostTargetModified = s.postTarget.modified;
-    DesignEngine::SetPostTarget(PostTarget);
+    DesignEngine::SetPostTarget(TargetPanel::PostTarget);
 
     MainSettings.SetMaxBoost(s.main.MaxBoost);
     DesignEngine::SetMaxBoost(Round(s.main.MaxBoost, 0));   // the boost shown; the settings keep the stored one
-    LabelSelCorr_Click(s.main.CorrectionType);
+    CorrectionOptions::LabelSelCorr_Click(s.main.CorrectionType);
 
     P::PutBackMagnCorr();
     P::PutBackPhaseCorr();
     // automatic bands end off: the stored bands are the ones shown and used
-    MagnCorrection.SetAutoBands(false);
-    PhaseCorrection.SetAutoBands(false);
-    DesignEngine::SetMagnitudeCorrection(MagnCorrection);
-    DesignEngine::SetPhaseCorrection(PhaseCorrection);
+    CorrectionBands::MagnCorrection.SetAutoBands(false);
+    CorrectionBands::PhaseCorrection.SetAutoBands(false);
+    DesignEngine::SetMagnitudeCorrection(CorrectionBands::MagnCorrection);
+    DesignEngine::SetPhaseCorrection(CorrectionBands::PhaseCorrection);
 
     P::PutBackAeqFir();
-    MaxLatency = Round((Fir.Taps() - 48) * 0.0208333333333333, 1);
-    if (!PhaseCorrection.Enabled() && Fir.AutoLatency()) {
-        Fir.SetLinearPhase(false);
-        Fir.SetMinimumPhase(false);
+    CorrectionOptions::MaxLatency = Round((CorrectionOptions::Fir.Taps() - 48) * 0.0208333333333333, 1);
+    if (!CorrectionBands::PhaseCorrection.Enabled() && CorrectionOptions::Fir.AutoLatency()) {
+        CorrectionOptions::Fir.SetLinearPhase(false);
+        CorrectionOptions::Fir.SetMinimumPhase(false);
     }
-    DesignEngine::SetFir(Fir);
+    DesignEngine::SetFir(CorrectionOptions::Fir);
 
     P::PutBackAeqIir();
     const int32_t most = ModAEQDevice::IirLimits();
-    if (Iir.FilterCount() > most)
-        Iir.SetFilterCount(most);
-    DesignEngine::SetIir(Iir);
-    DesignEngine::SetIrWindow(IrWindow);
+    if (CorrectionOptions::Iir.FilterCount() > most)
+        CorrectionOptions::Iir.SetFilterCount(most);
+    DesignEngine::SetIir(CorrectionOptions::Iir);
+    DesignEngine::SetIrWindow(SmoothingPanel::IrWindow);
 
     // the grids and captions from the tables now held
     if (PlotsMade() || Window.Registered()) {
@@ -699,17 +703,17 @@ void ApplyStoredCorrection(const AeqFile::Settings& s)
         refill(TG::AeqPhaseTable, Grid::AEQPhase, QStringLiteral("1000"), QStringLiteral("1/3"), QStringLiteral("100"), true);
         for (int k = 0; k < 2; ++k) {
             PageGrid(k == 0 ? Grid::AEQMagn : Grid::AEQPhase).BtnAutoCorr(false);
-            PageFace.autoBandsPressed[size_t(k)] = false;
+            CorrectionBands::PanelFace.autoBandsPressed[size_t(k)] = false;
         }
     }
-    PageFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + (IT::TargetModified ? QStringLiteral(" *") : QString());
-    PageFace.postFileCaption =
+    TargetPanel::PanelFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + (IT::TargetModified ? QStringLiteral(" *") : QString());
+    TargetPanel::PanelFace.postFileCaption =
         IT::PostTargetFileList.value(IT::PostTargetFileIndex) + (IT::PostTargetModified ? QStringLiteral(" *") : QString());
     FillOptionControls();
-    LayoutSmoothPanel();
-    LayoutTargetPanel();
-    LayoutPostEqPanel();
-    LayoutCorrectionPanel();
+    SmoothingPanel::LayoutSmoothPanel();
+    TargetPanel::LayoutTargetPanel();
+    TargetPanel::LayoutPostEqPanel();
+    CorrectionOptions::LayoutCorrectionPanel();
     for (int k = 0; k < 3 && PlotsMade(); ++k) {
         Plot(k).setUcShowCursor(true);
         Plot(k).setUcShowCursorPost(true);
@@ -724,60 +728,60 @@ void gAeq_DataAvailable()
     // the traces go to the trace data; the plots and the IIR list follow in the deferred update
     MeasureResults::DataAvailable(e);
     for (int kind = 0; kind < 2; ++kind) {
-        CorrectionSettings& s = kind == 0 ? MagnCorrection : PhaseCorrection;
+        CorrectionSettings& s = kind == 0 ? CorrectionBands::MagnCorrection : CorrectionBands::PhaseCorrection;
         const CorrectionSettings result = kind == 0 ? e.MagnCorrectionResult() : e.PhaseCorrectionResult();
         if (s.AutoRange()) {
             s.SetAutoMinFrequency(result.AutoMinFrequency());
             s.SetAutoMaxFrequency(result.AutoMaxFrequency());
-            TextFreqMinMax[size_t(kind * 2)] = NumberText(Round(result.AutoMinFrequency(), 0));
-            TextFreqMinMax[size_t(kind * 2 + 1)] = NumberText(Round(result.AutoMaxFrequency(), 0));
-            ShowCorrRangeLines(kind);
+            CorrectionBands::TextFreqMinMax[size_t(kind * 2)] = NumberText(Round(result.AutoMinFrequency(), 0));
+            CorrectionBands::TextFreqMinMax[size_t(kind * 2 + 1)] = NumberText(Round(result.AutoMaxFrequency(), 0));
+            CorrectionBands::ShowCorrRangeLines(kind);
         }
         if (s.AutoBands() && result.BandLast() >= 0)
-            TakeProposals(kind == 1, result);
+            CorrectionBands::TakeProposals(kind == 1, result);
     }
-    AeqFirTaps = e.FirTaps();
-    LayoutCorrectionPanel();
+    CorrectionOptions::AeqFirTaps = e.FirTaps();
+    CorrectionOptions::LayoutCorrectionPanel();
     Window.Call(&View::ShowFace);
 }
 
 void FillOptionControls()
 {
     SpinnerSyncFlag = true;
-    PageFace.modeCaption = Lang(MainSettings.Mode() == 0 ? "strCorrectionMode_0" : "strCorrectionMode_1");
-    ShowModeOptions();
-    PageFace.boostSpinner = int(Round(MainSettings.MaxBoost(), 0));
-    PageFace.textBoost = QString::number(PageFace.boostSpinner);
+    SmoothingPanel::PanelFace.modeCaption = Lang(MainSettings.Mode() == 0 ? "strCorrectionMode_0" : "strCorrectionMode_1");
+    SmoothingPanel::ShowModeOptions();
+    CorrectionOptions::PanelFace.boostSpinner = int(Round(MainSettings.MaxBoost(), 0));
+    CorrectionOptions::PanelFace.textBoost = QString::number(CorrectionOptions::PanelFace.boostSpinner);
     SpinnerSyncFlag = false;
-    PageFace.selectedType = MainSettings.CorrectionType();
+    CorrectionOptions::PanelFace.selectedType = MainSettings.CorrectionType();
     // An IIR-only correction has no phase part: shown off, and the engine is told so at once
     // (the switches shown and the engine must agree).
-    if (MainSettings.CorrectionType() == 1 && PhaseCorrection.Enabled()) {
-        PhaseCorrection.SetEnabled(false);
-        MagnCorrection.SetEnabled(true);
-        DesignEngine::SetPhaseCorrection(PhaseCorrection);
-        DesignEngine::SetMagnitudeCorrection(MagnCorrection);
+    if (MainSettings.CorrectionType() == 1 && CorrectionBands::PhaseCorrection.Enabled()) {
+        CorrectionBands::PhaseCorrection.SetEnabled(false);
+        CorrectionBands::MagnCorrection.SetEnabled(true);
+        DesignEngine::SetPhaseCorrection(CorrectionBands::PhaseCorrection);
+        DesignEngine::SetMagnitudeCorrection(CorrectionBands::MagnCorrection);
     }
     for (int k = 0; k < 2; ++k) {
-        const bool on = (k == 0 ? MagnCorrection : PhaseCorrection).Enabled();
-        PageFace.options[size_t(k)] = {on, !(k == 1 && MainSettings.CorrectionType() == 1), on ? ColorOn : ColorUnavailable};
+        const bool on = (k == 0 ? CorrectionBands::MagnCorrection : CorrectionBands::PhaseCorrection).Enabled();
+        CorrectionOptions::PanelFace.options[size_t(k)] = {on, !(k == 1 && MainSettings.CorrectionType() == 1), on ? ColorOn : ColorUnavailable};
     }
     SpinnerSyncFlag = true;
-    PageFace.levelSpinner = int(Round(Target.Level() * 2 + 100, 0));
+    TargetPanel::PanelFace.levelSpinner = int(Round(TargetPanel::Target.Level() * 2 + 100, 0));
     SpinnerSyncFlag = false;
-    PageFace.textTargetLevel = NumberText(PageFace.levelSpinner / 2.0 - 50);
-    CurrentPeqPoint = CurrentPostPeqPoint = 0;
-    PageFace.textTaps = QString::number(Fir.Taps());
-    PageFace.textLatency = NumberText(Round(Fir.Latency(), 2));
-    MaxLatency = Round((Fir.Taps() - 48) * 0.0208333333333333, 1);
-    ShowFirOptions();
-    TextFreqMinMax = {NumberText(MagnCorrection.MinFrequency()), NumberText(MagnCorrection.MaxFrequency()),
-                      NumberText(PhaseCorrection.MinFrequency()), NumberText(PhaseCorrection.MaxFrequency())};
-    PageFace.autoRangePressed = {MagnCorrection.AutoRange(), PhaseCorrection.AutoRange()};
+    TargetPanel::PanelFace.textTargetLevel = NumberText(TargetPanel::PanelFace.levelSpinner / 2.0 - 50);
+    TargetPanel::CurrentPeqPoint = TargetPanel::CurrentPostPeqPoint = 0;
+    CorrectionOptions::PanelFace.textTaps = QString::number(CorrectionOptions::Fir.Taps());
+    CorrectionOptions::PanelFace.textLatency = NumberText(Round(CorrectionOptions::Fir.Latency(), 2));
+    CorrectionOptions::MaxLatency = Round((CorrectionOptions::Fir.Taps() - 48) * 0.0208333333333333, 1);
+    CorrectionOptions::ShowFirOptions();
+    CorrectionBands::TextFreqMinMax = {NumberText(CorrectionBands::MagnCorrection.MinFrequency()), NumberText(CorrectionBands::MagnCorrection.MaxFrequency()),
+                      NumberText(CorrectionBands::PhaseCorrection.MinFrequency()), NumberText(CorrectionBands::PhaseCorrection.MaxFrequency())};
+    CorrectionBands::PanelFace.autoRangePressed = {CorrectionBands::MagnCorrection.AutoRange(), CorrectionBands::PhaseCorrection.AutoRange()};
     SpinnerSyncFlag = true;
-    PageFace.textIirCount = QString::number(Iir.FilterCount());
-    PageFace.iirSpinner = Iir.FilterCount();
-    ShowIirResetOption();
+    CorrectionOptions::PanelFace.textIirCount = QString::number(CorrectionOptions::Iir.FilterCount());
+    CorrectionOptions::PanelFace.iirSpinner = CorrectionOptions::Iir.FilterCount();
+    CorrectionOptions::ShowIirResetOption();
     SpinnerSyncFlag = false;
 }
 
@@ -798,13 +802,22 @@ double Round(double x, int n)
     return PlotScale::RoundDecimals(x, n);
 }
 
-void ShowCorrectionMarks(int k)
+double PlaceGrid(Grid grid, WizItem item, double top)
 {
-    if (!PlotsMade())
-        return;
-    Plot(k).ShowCursorAeqCorrCur();
-    Plot(k).ShowCursorAeqCorrCurPhase();
+    const GridTabModel::Face& face = PageGrid(grid).face();
+    Geometry().SetBox(item, 120, top, face.width, face.height);
+    Geometry().SetVisible(item, true);
+    return face.height;
 }
+
+void RegisterPanel(int index, double openHeight, const QString& caption)
+{
+    const ModAEQCommon::PanelRecord& panel = ModAEQCommon::Column(2).panels[size_t(index)];
+    ModAEQCommon::SetParamPanel(2, index, panel.isOpen, true, panel.width > 0 ? panel.width : PanelLayout::ColumnWidth, 240, openHeight, 0,
+                                caption);
+    ModAEQCommon::ArrangeParamPanels();
+}
+
 
 int GridLastRow(WizItem item)
 {
@@ -821,48 +834,15 @@ int GridLastRow(WizItem item)
 
 void Reset()
 {
-    CorrectionType = 0;
-    AeqMode = 0;
     MainSettings = AeqMainSettings{};
-    IrWindow = IrWindowSettings{};
-    Fir = FirSettings{};
-    Iir = IirSettings{};
-    Target = TargetSettings{};
-    PostTarget = PostTargetSettings{};
-    for (auto* points : {&TargetPeqPoints, &PostTargetPeqPoints})
-        for (PeqPointSettings& p : *points)
-            p = PeqPointSettings{};
-    MagnCorrection = CorrectionSettings{};
-    PhaseCorrection = CorrectionSettings{};
-    for (auto* bands : {&MagnBands, &PhaseBands})
-        for (CorrectionBandSettings& b : *bands)
-            b = CorrectionBandSettings{};
-    MagnSmoothing = SmoothSettings{};
-    PhaseSmoothing = SmoothSettings{};
-    SmoothMagnStarts = SmoothPhaseStarts = {0};
-    SmoothMagnStops = SmoothPhaseStops = {24000};
-    SmoothMagnWidths = SmoothPhaseWidths = {0};
-    ResetUnusedFilters = 0;
-    ShowMagnBands = ShowPhaseBands = false;
-    TextFreqMinMax = {"300", "8000", "300", "8000"};
     FillingControls = false;
     ProjectTag = 0;
-    AeqFirTaps.clear();
-    AeqIirFrequencies.clear();
-    AeqIirGains.clear();
-    AeqIirQs.clear();
-    ProposedBandsMagn = ProposedBandsPhase = {};
     SpinnerSyncFlag = false;
-    CurrentPeqPoint = CurrentPostPeqPoint = 0;
-    MaxLatency = 9.7;
-    SaveDialogMode = 0;
-    PageFace = Face{};
     PageObjects& o = Objects();
     for (auto& g : o.grids)
         g.reset();
     for (auto& p : o.plots)
         p.reset();
-
 }
 
 } // namespace DesignPage

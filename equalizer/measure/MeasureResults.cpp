@@ -1,6 +1,9 @@
 #include "equalizer/measure/MeasureResults.h"
 
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/MeasurePlot.h"
@@ -79,14 +82,14 @@ void FillIirList()
         grid.RemoveRow(true, 0);
     const std::vector<AeqTraceData::IirRow> rows = AeqTraceData::IirResultRows();
     // what is sent and stored is what the list shows
-    DesignPage::AeqIirFrequencies.clear();
-    DesignPage::AeqIirGains.clear();
-    DesignPage::AeqIirQs.clear();
+    DesignPage::CorrectionOptions::AeqIirFrequencies.clear();
+    DesignPage::CorrectionOptions::AeqIirGains.clear();
+    DesignPage::CorrectionOptions::AeqIirQs.clear();
     for (size_t i = 0; i < rows.size(); ++i) {
         const auto& r = rows[i];
-        DesignPage::AeqIirFrequencies.push_back(r.freq);
-        DesignPage::AeqIirGains.push_back(r.gain);
-        DesignPage::AeqIirQs.push_back(r.q);
+        DesignPage::CorrectionOptions::AeqIirFrequencies.push_back(r.freq);
+        DesignPage::CorrectionOptions::AeqIirGains.push_back(r.gain);
+        DesignPage::CorrectionOptions::AeqIirQs.push_back(r.q);
         if (listed)
             grid.AddRow(int16_t(i), QString::number(r.freq), NumberText::Format(r.gain * 0.5 - 15),
                         NumberText::Format(ModAEQPlotCalcolate::QValueTable[size_t(r.q)]), -1, -1, 0);
@@ -97,7 +100,11 @@ void FillIirList()
 
 AeqTraceData::IntakeSettings PageSettings()
 {
-    using namespace DesignPage;
+    using DesignPage::MainSettings;
+    using DesignPage::CorrectionBands::MagnCorrection;
+    using DesignPage::CorrectionBands::PhaseCorrection;
+    using DesignPage::CorrectionOptions::Fir;
+    using DesignPage::SmoothingPanel::IrWindow;
     AeqTraceData::IntakeSettings s;
     s.aeqMode = MainSettings.Mode();
     s.correctionType = MainSettings.CorrectionType();
@@ -120,9 +127,9 @@ AeqTraceData::IntakeSettings PageSettings()
 
 AeqTraceData::IntakeOutcome DataAvailable(const AeqEngine& engine)
 {
-    AeqTraceData::IntakeOutcome out = AeqTraceData::TakeIn(engine, PageSettings(), DesignPage::PageFace.textLatency);
+    AeqTraceData::IntakeOutcome out = AeqTraceData::TakeIn(engine, PageSettings(), DesignPage::CorrectionOptions::PanelFace.textLatency);
     if (out.latencyText)
-        DesignPage::PageFace.textLatency = *out.latencyText;
+        DesignPage::CorrectionOptions::PanelFace.textLatency = *out.latencyText;
     CalcPlotTraces curves;
     curves.TakeEngineResults(engine);
     Accept(out, curves);

@@ -4,6 +4,7 @@
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/support/ModAEQImportTarget.h"
@@ -71,7 +72,7 @@ bool SaveCurve(bool post, const QString& name)
         if (hit >= 0) {
             IT::PostTargetFileIndex = int16_t(hit);
             IT::PostTargetModified = 0;
-            DesignPage::PageFace.postFileCaption = name;
+            DesignPage::TargetPanel::PanelFace.postFileCaption = name;
         }
     } else {
         IT::ListTargetFiles();
@@ -80,7 +81,7 @@ bool SaveCurve(bool post, const QString& name)
         if (hit >= 0) {
             IT::TargetFileIndex = int16_t(hit);
             IT::TargetModified = 0;
-            DesignPage::PageFace.fileCaption = name;
+            DesignPage::TargetPanel::PanelFace.fileCaption = name;
         }
     }
     DesignPage::Window.Call(&DesignPage::View::ShowFace);

@@ -1,4 +1,6 @@
 // The target panel (segments, level, EQ-target points, file choice) and the post-EQ panel.
+#include "equalizer/design/TargetPanel.h"
+
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/DesignPanels.h"
 
@@ -13,6 +15,7 @@
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 #include "platform/controls/GridTabModel.h"
 
 #include <QDir>
@@ -21,7 +24,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace DesignPage {
+namespace DesignPage::TargetPanel {
 
 namespace {
 
@@ -58,7 +61,7 @@ void ShowGridsToReader()
 
 void MarkPostChanged()
 {
-    PageFace.postFileCaption = IT::PostTargetFileList.value(IT::PostTargetFileIndex) + QStringLiteral(" *");
+    PanelFace.postFileCaption = IT::PostTargetFileList.value(IT::PostTargetFileIndex) + QStringLiteral(" *");
     IT::PostTargetModified = -1;
 }
 
@@ -223,15 +226,15 @@ void UCUpDownTargetLevel_UpDownClick(int value)
 {
     if (SpinnerSyncFlag)
         return;
-    PageFace.textTargetLevel = NumberText(value / 2.0 - 50);
+    PanelFace.textTargetLevel = NumberText(value / 2.0 - 50);
     LoadTargetLevel();
 }
 
 void LoadTargetLevel()
 {
-    PageFace.levelSpinner = LevelToIndex(TextNumber(PageFace.textTargetLevel));
-    const double level = PageFace.levelSpinner / 2.0 - 50;
-    PageFace.textTargetLevel = NumberText(level);
+    PanelFace.levelSpinner = LevelToIndex(TextNumber(PanelFace.textTargetLevel));
+    const double level = PanelFace.levelSpinner / 2.0 - 50;
+    PanelFace.textTargetLevel = NumberText(level);
     Target.SetLevel(level);
     DesignEngine::SetTarget(Target);
     Changed();
@@ -243,17 +246,17 @@ void TextTargetLevel_Enter(const QString& text)
     const double value = TextNumber(text, &ok);
     if (!ok) {
         Dialogs::MsgBox(Lang("StrWrongValue"), Dialogs::Exclamation, Lang("StrTargetLevel"));
-        PageFace.textTargetLevel = NumberText(Target.Level());
+        PanelFace.textTargetLevel = NumberText(Target.Level());
         Changed();
         return;
     }
-    PageFace.textTargetLevel = NumberText(std::clamp(value, -50.0, 50.0));
+    PanelFace.textTargetLevel = NumberText(std::clamp(value, -50.0, 50.0));
     LoadTargetLevel();
 }
 
 void MarkTargetChanged()
 {
-    PageFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + QStringLiteral(" *");
+    PanelFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + QStringLiteral(" *");
     IT::TargetModified = -1;
 }
 
@@ -265,16 +268,16 @@ void LayoutTargetPanel()
     const double segHeight = PlaceGrid(Grid::TargetSeg, WizItem::GridTargetSeg, segTop);
     const double eqTop = segTop + segHeight + 100 + PanelLayout::CaptionHeight + 40;
     const double eqHeight = PlaceGrid(Grid::EQTarget, WizItem::GridEQTarget, eqTop);
-    PageFace.saveTargetTop = eqTop + eqHeight + 100;
-    RegisterPanel(3, PageFace.saveTargetTop + PanelLayout::ButtonHeight + 100, Lang("StrTARGET"));
+    PanelFace.saveTargetTop = eqTop + eqHeight + 100;
+    RegisterPanel(3, PanelFace.saveTargetTop + PanelLayout::ButtonHeight + 100, Lang("StrTARGET"));
 }
 
 void LayoutPostEqPanel()
 {
     const double top = PanelLayout::FileListTop + PanelLayout::ButtonHeight + 60 + PanelLayout::CaptionHeight + 40;
     const double height = PlaceGrid(Grid::EQpostTarget, WizItem::GridEQpostTarget, top);
-    PageFace.savePostTop = top + height + 100;
-    RegisterPanel(5, PageFace.savePostTop + PanelLayout::ButtonHeight + 100, Lang("StrIRTitleFrame_6"));
+    PanelFace.savePostTop = top + height + 100;
+    RegisterPanel(5, PanelFace.savePostTop + PanelLayout::ButtonHeight + 100, Lang("StrIRTitleFrame_6"));
 }
 
 // ---- EQ-target and post-EQ points -----------------------------------------------------------
@@ -453,7 +456,7 @@ void SetFileTarget(int index)
             return;
         }
         IT::TargetFileIndex = int16_t(index);
-        PageFace.fileCaption = IT::TargetFileList[index];
+        PanelFace.fileCaption = IT::TargetFileList[index];
         IT::TargetModified = 0;
         HideSegCursors();
         const auto& arrays = IT::TargetSegmentArrays;
@@ -470,7 +473,7 @@ void SetFileTarget(int index)
         return;
     }
     IT::TargetFileIndex = int16_t(index);
-    PageFace.fileCaption = IT::TargetFileList[index];
+    PanelFace.fileCaption = IT::TargetFileList[index];
     IT::TargetModified = 0;
     HideSegCursors();
     ClearTable(TG::TargetSegTable);
@@ -501,7 +504,7 @@ void SetFileTargetPost(int index)
             return;
         }
         IT::PostTargetFileIndex = int16_t(index);
-        PageFace.postFileCaption = IT::PostTargetFileList[index];
+        PanelFace.postFileCaption = IT::PostTargetFileList[index];
         IT::PostTargetModified = 0;
         DesignEngine::SetPostTarget(PostTarget);
         LayoutPostEqPanel();
@@ -511,7 +514,7 @@ void SetFileTargetPost(int index)
         return;
     }
     IT::PostTargetFileIndex = 0;
-    PageFace.postFileCaption = IT::PostTargetFileList[0];
+    PanelFace.postFileCaption = IT::PostTargetFileList[0];
     IT::PostTargetModified = 0;
     ClearTable(TG::EqPostTargetTable);
     for (size_t k = 0; k < PostTargetPeqPoints.size(); ++k) {
@@ -546,4 +549,18 @@ void SaveCurve(int mode)
     AeqSaveDialog::Show(mode == 1 ? AeqSaveDialog::PostTargetCurve : AeqSaveDialog::TargetCurve);
 }
 
-} // namespace DesignPage
+void Reset()
+{
+    Target = TargetSettings{};
+    PostTarget = PostTargetSettings{};
+    for (auto* points : {&TargetPeqPoints, &PostTargetPeqPoints})
+        for (PeqPointSettings& p : *points)
+            p = PeqPointSettings{};
+    CurrentPeqPoint = CurrentPostPeqPoint = 0;
+    SaveDialogMode = 0;
+    PanelFace = Face{};
+}
+
+} // namespace DesignPage::TargetPanel
+
+QTA_MODULE_RESET(DesignPage::TargetPanel);

@@ -20,8 +20,10 @@
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/aeq/AeqEngine.h"
 #include "platform/ModuleState.h"
 #include "platform/controls/GridTabModel.h"
 
@@ -474,6 +476,115 @@ void ShowCorrectionMarks(int k)
         return;
     Plot(k).ShowCursorAeqCorrCur();
     Plot(k).ShowCursorAeqCorrCurPhase();
+}
+
+// ---- the page's start-up, stored corrections and results ------------------------------------
+
+namespace {
+
+namespace P = ModAEQProject;
+namespace WR = WorkspaceRecords;
+
+// A correction and its ten bands bound anew: read from its file, or the defaults.
+void BindBands(CorrectionSettings& s, std::array<CorrectionBandSettings, 10>& bands, TG::GridRowTable& table, bool read)
+{
+    if (!read) {
+        s = CorrectionSettings{};
+        s.SetEnabled(true);
+        s.SetAutoRange(true);
+        s.SetAutoBands(false);
+        s.SetMinFrequency(300);
+        s.SetMaxFrequency(8000);
+        for (CorrectionBandSettings& b : bands) {
+            b.SetFrequency(1000);
+            b.SetAmount(1.0);
+            b.SetBandwidth(0.333);
+        }
+        table.LastUsedRow = -1;
+    }
+    CorrectionSettings fresh = s.Clone();
+    s = CorrectionSettings{};
+    s.SetEnabled(fresh.Enabled());
+    s.SetAutoRange(fresh.AutoRange());
+    s.SetAutoBands(fresh.AutoBands());
+    s.SetMinFrequency(fresh.MinFrequency());
+    s.SetMaxFrequency(fresh.MaxFrequency());
+    for (CorrectionBandSettings& b : bands)
+        s.AddBand(b);
+}
+
+} // namespace
+
+void LoadSettings(Panels::WorkspaceFiles& files)
+{
+    ShowMagnBands = ShowPhaseBands = false;   // the result traces start hidden, whatever was saved
+    BindBands(MagnCorrection, MagnBands, TG::AeqMagnTable,
+              files.Read("MagnCorr.tmp", WR::MagnCorrVersion, P::LoadMagnCorrTmp) && (P::PutBackMagnCorr(), true));
+    BindBands(PhaseCorrection, PhaseBands, TG::AeqPhaseTable,
+              files.Read("PhaseCorr.tmp", WR::PhaseCorrVersion, P::LoadPhaseCorrTmp) && (P::PutBackPhaseCorr(), true));
+}
+
+void SetUpGrids()
+{
+    for (bool phase : {false, true}) {
+        TG::GridRowTable& table = phase ? TG::AeqPhaseTable : TG::AeqMagnTable;
+        const TG::GridRowTable saved = table;
+        table.Dimension(TG::BandMaxRow);
+        (phase ? TG::AeqPhaseAutoTable : TG::AeqMagnAutoTable).Dimension(TG::BandMaxRow);
+        GridTabModel& grid = PageGrid(phase ? Grid::AEQPhase : Grid::AEQMagn);
+        if (saved.LastUsedRow < 0)
+            DefaultRow(table, grid, QStringLiteral("1000"), QStringLiteral("1/3"), QStringLiteral("100"));
+        else
+            RestoreRows(table, saved, grid);
+        const bool autoBands = (phase ? PhaseCorrection : MagnCorrection).AutoBands();
+        grid.BtnAutoCorr(autoBands);
+        PanelFace.autoBandsPressed[phase ? 1 : 0] = autoBands;
+    }
+}
+
+void FillRangeControls()
+{
+    TextFreqMinMax = {NumberText(MagnCorrection.MinFrequency()), NumberText(MagnCorrection.MaxFrequency()),
+                      NumberText(PhaseCorrection.MinFrequency()), NumberText(PhaseCorrection.MaxFrequency())};
+    PanelFace.autoRangePressed = {MagnCorrection.AutoRange(), PhaseCorrection.AutoRange()};
+}
+
+void ApplyStored()
+{
+    P::PutBackMagnCorr();
+    P::PutBackPhaseCorr();
+    // automatic bands end off: the stored bands are the ones shown and used
+    MagnCorrection.SetAutoBands(false);
+    PhaseCorrection.SetAutoBands(false);
+    DesignEngine::SetMagnitudeCorrection(MagnCorrection);
+    DesignEngine::SetPhaseCorrection(PhaseCorrection);
+}
+
+void RefillGrids()
+{
+    RefillGrid(TG::AeqMagnTable, Grid::AEQMagn, QStringLiteral("1000"), QStringLiteral("1/3"), QStringLiteral("100"), true);
+    RefillGrid(TG::AeqPhaseTable, Grid::AEQPhase, QStringLiteral("1000"), QStringLiteral("1/3"), QStringLiteral("100"), true);
+    for (int k = 0; k < 2; ++k) {
+        PageGrid(k == 0 ? Grid::AEQMagn : Grid::AEQPhase).BtnAutoCorr(false);
+        PanelFace.autoBandsPressed[size_t(k)] = false;
+    }
+}
+
+void TakeResults(const AeqEngine& engine)
+{
+    for (int kind = 0; kind < 2; ++kind) {
+        CorrectionSettings& s = kind == 0 ? MagnCorrection : PhaseCorrection;
+        const CorrectionSettings result = kind == 0 ? engine.MagnCorrectionResult() : engine.PhaseCorrectionResult();
+        if (s.AutoRange()) {
+            s.SetAutoMinFrequency(result.AutoMinFrequency());
+            s.SetAutoMaxFrequency(result.AutoMaxFrequency());
+            TextFreqMinMax[size_t(kind * 2)] = NumberText(Round(result.AutoMinFrequency(), 0));
+            TextFreqMinMax[size_t(kind * 2 + 1)] = NumberText(Round(result.AutoMaxFrequency(), 0));
+            ShowCorrRangeLines(kind);
+        }
+        if (s.AutoBands() && result.BandLast() >= 0)
+            TakeProposals(kind == 1, result);
+    }
 }
 
 void Reset()

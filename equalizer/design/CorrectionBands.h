@@ -12,6 +12,11 @@
 #include <cstdint>
 #include <vector>
 
+class AeqEngine;
+namespace DesignPage::Panels {
+struct WorkspaceFiles;
+}
+
 namespace DesignPage::CorrectionBands {
 
 // ---- state ---------------------------------------------------------------------------------
@@ -58,6 +63,21 @@ void BandCursorMoved(bool phase, int16_t row, double frequency, double percent);
 void TakeProposals(bool phase, const CorrectionSettings& result);
 void FillGridAEQ(bool phase);
 void ReloadGridAEQ(bool phase);
+
+// ---- the page's start-up, stored corrections and results -----------------------------------------
+// The result traces hidden; the corrections and their bands from MagnCorr.tmp and PhaseCorr.tmp,
+// or the defaults (on, automatic range 300 to 8000 Hz, bands at 1000 Hz, 100 %, 1/3 octave).
+void LoadSettings(Panels::WorkspaceFiles& files);
+// The band grids with their saved rows, or their default row; the AUTO buttons.
+void SetUpGrids();
+// The range boxes (the manual range, also while the automatic one is on) and AUTO buttons.
+void FillRangeControls();
+// A stored correction's corrections, automatic bands off; to the engine.
+void ApplyStored();
+// The band grids from the tables a stored correction left, AUTO off.
+void RefillGrids();
+// The engine's automatic ranges and proposed bands of a delivery, where they are switched on.
+void TakeResults(const AeqEngine& engine);
 
 void Reset();
 

@@ -15,12 +15,15 @@
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/DesignEngine.h"
+#include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotShared.h"
+#include "equalizer/sessions/AeqFile.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -424,6 +427,120 @@ void LayoutCorrectionPanel()
     RegisterPanel(4, y + 200, Lang("StrAEQ"));
 }
 
+
+// ---- the page's start-up, stored corrections and results ------------------------------------
+
+namespace {
+
+namespace P = ModAEQProject;
+namespace WR = WorkspaceRecords;
+
+} // namespace
+
+void LoadSettings(Panels::WorkspaceFiles& files)
+{
+    Fir.SetUpperFrequency(18000);
+    if (files.Read("AeqFir.tmp", WR::FirVersion, P::LoadAeqFirTmp))
+        P::PutBackAeqFir();
+    Fir.SetUpperFrequency(18000);
+    if (files.Read("AeqIir.tmp", WR::IirVersion, P::LoadAeqIirTmp))
+        P::PutBackAeqIir();
+}
+
+void ClearResults()
+{
+    AeqFirTaps.assign(1, 0);
+    AeqIirFrequencies.assign(1, 0);
+    AeqIirGains.assign(1, 0);
+    AeqIirQs.assign(1, 0);
+}
+
+void FillOptionControls()
+{
+    SpinnerSyncFlag = true;
+    PanelFace.boostSpinner = int(Round(MainSettings.MaxBoost(), 0));
+    PanelFace.textBoost = QString::number(PanelFace.boostSpinner);
+    SpinnerSyncFlag = false;
+    PanelFace.selectedType = MainSettings.CorrectionType();
+    // An IIR-only correction has no phase part: shown off, and the engine is told so at once
+    // (the switches shown and the engine must agree).
+    if (MainSettings.CorrectionType() == 1 && CorrectionBands::PhaseCorrection.Enabled()) {
+        CorrectionBands::PhaseCorrection.SetEnabled(false);
+        CorrectionBands::MagnCorrection.SetEnabled(true);
+        DesignEngine::SetPhaseCorrection(CorrectionBands::PhaseCorrection);
+        DesignEngine::SetMagnitudeCorrection(CorrectionBands::MagnCorrection);
+    }
+    for (int k = 0; k < 2; ++k) {
+        const bool on = (k == 0 ? CorrectionBands::MagnCorrection : CorrectionBands::PhaseCorrection).Enabled();
+        PanelFace.options[size_t(k)] = {on, !(k == 1 && MainSettings.CorrectionType() == 1), on ? ColorOn : ColorUnavailable};
+    }
+    PanelFace.textTaps = QString::number(Fir.Taps());
+    PanelFace.textLatency = NumberText(Round(Fir.Latency(), 2));
+    MaxLatency = Round((Fir.Taps() - 48) * 0.0208333333333333, 1);
+    ShowFirOptions();
+    SpinnerSyncFlag = true;
+    PanelFace.textIirCount = QString::number(Iir.FilterCount());
+    PanelFace.iirSpinner = Iir.FilterCount();
+    ShowIirResetOption();
+    SpinnerSyncFlag = false;
+}
+
+void ApplyStoredType(const AeqFile::Settings& s)
+{
+    MainSettings.SetMaxBoost(s.main.MaxBoost);
+    DesignEngine::SetMaxBoost(Round(s.main.MaxBoost, 0));   // the boost shown; the settings keep the stored one
+    LabelSelCorr_Click(s.main.CorrectionType);
+}
+
+void ApplyStoredFilters()
+{
+    P::PutBackAeqFir();
+    MaxLatency = Round((Fir.Taps() - 48) * 0.0208333333333333, 1);
+    if (!CorrectionBands::PhaseCorrection.Enabled() && Fir.AutoLatency()) {
+        Fir.SetLinearPhase(false);
+        Fir.SetMinimumPhase(false);
+    }
+    DesignEngine::SetFir(Fir);
+
+    P::PutBackAeqIir();
+    const int32_t most = ModAEQDevice::IirLimits();
+    if (Iir.FilterCount() > most)
+        Iir.SetFilterCount(most);
+    DesignEngine::SetIir(Iir);
+}
+
+void TakeResults(const AeqEngine& engine)
+{
+    AeqFirTaps = engine.FirTaps();
+}
+
+void ShowLatencyFound(const QString& text)
+{
+    PanelFace.textLatency = text;
+}
+
+void ShowIirResults()
+{
+    GridTabModel& grid = PageGrid(Grid::IIRAeq);
+    // the list is dimensioned by the page's set-up; before it only the arrays are brought in line
+    const bool listed = !grid.Rows().empty();
+    if (listed)
+        grid.RemoveRow(true, 0);
+    const std::vector<AeqTraceData::IirRow> rows = AeqTraceData::IirResultRows();
+    // what is sent and stored is what the list shows
+    AeqIirFrequencies.clear();
+    AeqIirGains.clear();
+    AeqIirQs.clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& r = rows[i];
+        AeqIirFrequencies.push_back(r.freq);
+        AeqIirGains.push_back(r.gain);
+        AeqIirQs.push_back(r.q);
+        if (listed)
+            grid.AddRow(int16_t(i), QString::number(r.freq), NumberText::Format(r.gain * 0.5 - 15),
+                        NumberText::Format(ModAEQPlotCalcolate::QValueTable[size_t(r.q)]), -1, -1, 0);
+    }
+}
 
 void Reset()
 {

@@ -13,6 +13,14 @@
 #include <cstdint>
 #include <vector>
 
+class AeqEngine;
+namespace AeqFile {
+struct Settings;
+}
+namespace DesignPage::Panels {
+struct WorkspaceFiles;
+}
+
 namespace DesignPage::CorrectionOptions {
 
 // ---- state ---------------------------------------------------------------------------------
@@ -74,6 +82,27 @@ void ShowIirResetOption();
 
 // ---- the correction panel -------------------------------------------------------------------
 void LayoutCorrectionPanel();
+
+// ---- the page's start-up, stored corrections and results -----------------------------------------
+// The FIR settings from AeqFir.tmp (upper frequency 18000 Hz always), the IIR settings from
+// AeqIir.tmp (else their defaults).
+void LoadSettings(Panels::WorkspaceFiles& files);
+// The engine's last taps and IIR bands back to one empty element each.
+void ClearResults();
+// The boost, type, switches, FIR and IIR controls from the settings (an IIR-only type turns the
+// phase correction off, and the engine is told).
+void FillOptionControls();
+// A stored correction's boost (the engine gets the boost shown) and type (the channel may
+// refuse it).
+void ApplyStoredType(const AeqFile::Settings& settings);
+// A stored correction's FIR and IIR settings (the IIR count within the channel); to the engine.
+void ApplyStoredFilters();
+// The engine's FIR taps of a delivery.
+void TakeResults(const AeqEngine& engine);
+// The automatic latency the engine found for a delivery, shown in the latency box.
+void ShowLatencyFound(const QString& text);
+// The IIR bands of the last delivery into the list, and the arrays sent and stored with it.
+void ShowIirResults();
 
 void Reset();
 

@@ -95,6 +95,8 @@ void ApplyStoredCorrection(const AeqFile::Settings& settings);
 void FillOptionControls();
 // The engine's results into the plots, the proposed ranges and bands, the FIR and IIR results.
 void gAeq_DataAvailable();
+// The deferred update has drawn a delivery (plots, IIR list): the window shows the page again.
+void ResultsDrawn();
 
 // ---- the panels' shared places ----------------------------------------------------------------
 // Places a grid's window item at top (twips) at its own size; its height.

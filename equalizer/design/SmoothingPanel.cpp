@@ -17,9 +17,11 @@
 #include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotShared.h"
+#include "equalizer/sessions/AeqFile.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -272,6 +274,79 @@ void ShowGeometryImages(int index)
     for (int k = 0; k < 3; ++k)
         PanelFace.geometryColors[size_t(k)] = k == index ? ColorOn : ColorUnavailable;
     Changed();
+}
+
+// ---- the page's start-up and stored corrections ---------------------------------------------
+
+namespace {
+
+namespace P = ModAEQProject;
+namespace WR = WorkspaceRecords;
+
+void DefaultSmoothing(SmoothSettings& s, std::vector<double>& a, std::vector<double>& b, std::vector<double>& c,
+                      TG::GridRowTable& table)
+{
+    a = {0};
+    b = {24000};
+    c = {0};
+    s.SetSegmentStarts(a);
+    s.SetSegmentStops(b);
+    s.SetSegmentWidths(c);
+    table.LastUsedRow = -1;
+}
+
+} // namespace
+
+void LoadSettings(Panels::WorkspaceFiles& files)
+{
+    if (files.Read("SmoothMagn.tmp", WR::SmoothMagnVersion, P::LoadSmoothMagnTmp))
+        P::PutBackSmoothMagn();
+    else
+        DefaultSmoothing(MagnSmoothing, SmoothMagnStarts, SmoothMagnStops, SmoothMagnWidths, TG::SmoothMagnTable);
+    if (files.Read("SmoothPhase.tmp", WR::SmoothPhaseVersion, P::LoadSmoothPhaseTmp))
+        P::PutBackSmoothPhase();
+    else
+        DefaultSmoothing(PhaseSmoothing, SmoothPhaseStarts, SmoothPhaseStops, SmoothPhaseWidths, TG::SmoothPhaseTable);
+    if (files.Read("IrCutParam.tmp", WR::IrCutVersion, P::LoadIrCutParamTmp))
+        P::PutBackIrCutParam();
+}
+
+void SetUpGrids()
+{
+    const QString off = Lang("StrOFF");
+    for (bool phase : {false, true}) {
+        TG::GridRowTable& table = phase ? TG::SmoothPhaseTable : TG::SmoothMagnTable;
+        const TG::GridRowTable saved = table;
+        table.Dimension(TG::SmoothMaxRow);
+        if (saved.LastUsedRow < 0)
+            DefaultRow(table, PageGrid(phase ? Grid::SmoothPhase : Grid::SmoothMagn), QStringLiteral("0"),
+                       QStringLiteral("24000"), off);
+        else
+            RestoreRows(table, saved, PageGrid(phase ? Grid::SmoothPhase : Grid::SmoothMagn));
+    }
+}
+
+void FillModeControls()
+{
+    PanelFace.modeCaption = Lang(MainSettings.Mode() == 0 ? "strCorrectionMode_0" : "strCorrectionMode_1");
+    ShowModeOptions();
+}
+
+void ApplyStored(const AeqFile::Settings& s)
+{
+    AEQModeItemSelected(s.main.Mode);
+    P::PutBackIrCutParam();
+    P::PutBackSmoothMagn();
+    P::PutBackSmoothPhase();
+    DesignEngine::SetMagnitudeSmoothing(MagnSmoothing);
+    DesignEngine::SetPhaseSmoothing(PhaseSmoothing);
+}
+
+void RefillGrids()
+{
+    const QString off = Lang("StrOFF");
+    RefillGrid(TG::SmoothMagnTable, Grid::SmoothMagn, QStringLiteral("0"), QStringLiteral("24000"), off, true);
+    RefillGrid(TG::SmoothPhaseTable, Grid::SmoothPhase, QStringLiteral("0"), QStringLiteral("24000"), off, true);
 }
 
 void Reset()

@@ -12,6 +12,13 @@
 #include <cstdint>
 #include <vector>
 
+namespace AeqFile {
+struct Settings;
+}
+namespace DesignPage::Panels {
+struct WorkspaceFiles;
+}
+
 namespace DesignPage::SmoothingPanel {
 
 // ---- state ---------------------------------------------------------------------------------
@@ -51,6 +58,19 @@ void GenericMenuItem_Click(int index);
 void AEQModeItemSelected(int index);
 void ShowModeOptions();
 void ShowGeometryImages(int index);
+
+// ---- the page's start-up and stored corrections ------------------------------------------------
+// The smoothing settings from SmoothMagn.tmp and SmoothPhase.tmp (else one segment 0 to 24000 Hz
+// without smoothing), the window settings from IrCutParam.tmp (else their defaults).
+void LoadSettings(Panels::WorkspaceFiles& files);
+// The smoothing grids with their saved rows, or their default row.
+void SetUpGrids();
+// The mode's caption and the options it shows.
+void FillModeControls();
+// A stored correction's mode, window and smoothing; the smoothing to the engine.
+void ApplyStored(const AeqFile::Settings& settings);
+// The smoothing grids from the tables a stored correction left.
+void RefillGrids();
 
 void Reset();
 

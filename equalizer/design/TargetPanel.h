@@ -10,6 +10,13 @@
 #include <array>
 #include <cstdint>
 
+namespace AeqFile {
+struct Settings;
+}
+namespace DesignPage::Panels {
+struct WorkspaceFiles;
+}
+
 namespace DesignPage::TargetPanel {
 
 // ---- state ---------------------------------------------------------------------------------
@@ -77,6 +84,30 @@ void FillFileMenu(bool post);
 // (which asks before replacing a file); the name must be one plain component of the list's own
 // folder. The saved file becomes the chosen entry, without the change mark.
 void SaveCurve(int mode);
+// The save dialog wrote the curve (post: the post-EQ points) as file name of its list: the list
+// read again, the file chosen without the change mark.
+void CurveSaved(bool post, const QString& name);
+
+// ---- the page's start-up and stored corrections ------------------------------------------------
+// Which point files the start-up read.
+struct Restored {
+    bool points = false, postPoints = false;
+};
+// The EQ-target and post-EQ points (Peq.tmp, PostPeq.tmp) and the target and post target bound
+// to them, the page's objects and the start-up set's (startTarget, startPost): without a file
+// the engine gets enabled points, the page none.
+Restored LoadSettings(Panels::WorkspaceFiles& files, TargetSettings& startTarget, PostTargetSettings& startPost);
+// The target file menus, the segment and point grids with their saved rows, the file captions.
+void SetUpGrids(Restored read);
+// The level box and spinner from the target's level; no point current.
+void FillLevelControls();
+// A stored correction's target and post target: segments, points, files chosen by name; to the
+// engine.
+void ApplyStored(const AeqFile::Settings& settings);
+// The segment and point grids from the tables a stored correction left.
+void RefillGrids(const AeqFile::Settings& settings);
+// The file captions from the choice and its change mark.
+void ShowFileCaptions();
 
 void Reset();
 

@@ -12,9 +12,7 @@
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "platform/ModuleState.h"
-#include "platform/NumberText.h"
 #include "platform/PressRepeat.h"
-#include "platform/controls/GridTabModel.h"
 #include "platform/aeq/AeqEngine.h"
 
 #include <vector>
@@ -73,29 +71,6 @@ void AddWindowCurve(CalcPlotTraces& traces)
     traces.curves[0][2] = CalcPlotCurve{std::make_shared<const std::vector<double>>(T::IrCWinTime), nullptr, T::IrCWin, {}};
 }
 
-void FillIirList()
-{
-    GridTabModel& grid = DesignPage::PageGrid(DesignPage::Grid::IIRAeq);
-    // the list is dimensioned by the page's set-up; before it only the arrays are brought in line
-    const bool listed = !grid.Rows().empty();
-    if (listed)
-        grid.RemoveRow(true, 0);
-    const std::vector<AeqTraceData::IirRow> rows = AeqTraceData::IirResultRows();
-    // what is sent and stored is what the list shows
-    DesignPage::CorrectionOptions::AeqIirFrequencies.clear();
-    DesignPage::CorrectionOptions::AeqIirGains.clear();
-    DesignPage::CorrectionOptions::AeqIirQs.clear();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto& r = rows[i];
-        DesignPage::CorrectionOptions::AeqIirFrequencies.push_back(r.freq);
-        DesignPage::CorrectionOptions::AeqIirGains.push_back(r.gain);
-        DesignPage::CorrectionOptions::AeqIirQs.push_back(r.q);
-        if (listed)
-            grid.AddRow(int16_t(i), QString::number(r.freq), NumberText::Format(r.gain * 0.5 - 15),
-                        NumberText::Format(ModAEQPlotCalcolate::QValueTable[size_t(r.q)]), -1, -1, 0);
-    }
-}
-
 } // namespace
 
 AeqTraceData::IntakeSettings PageSettings()
@@ -129,7 +104,7 @@ AeqTraceData::IntakeOutcome DataAvailable(const AeqEngine& engine)
 {
     AeqTraceData::IntakeOutcome out = AeqTraceData::TakeIn(engine, PageSettings(), DesignPage::CorrectionOptions::PanelFace.textLatency);
     if (out.latencyText)
-        DesignPage::CorrectionOptions::PanelFace.textLatency = *out.latencyText;
+        DesignPage::CorrectionOptions::ShowLatencyFound(*out.latencyText);
     CalcPlotTraces curves;
     curves.TakeEngineResults(engine);
     Accept(out, curves);
@@ -219,13 +194,13 @@ void TimerPlot_Timer()
             p->AddCurve(slot, type, ColourOf(slot, type));
     }
     if (u.iirList)
-        FillIirList();
+        DesignPage::CorrectionOptions::ShowIirResults();
     for (auto* list : {&design, &measure})
         for (CalcPlotControl* p : *list)
             if (!p->ucPlotEnabled())
                 p->setUcPlotEnabled(true);
     PlotsUpdated = true;
-    DesignPage::Window.Call(&DesignPage::View::ShowFace);
+    DesignPage::ResultsDrawn();
 }
 
 void gAeq_StartProcessing()

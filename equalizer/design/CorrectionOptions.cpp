@@ -6,21 +6,15 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/DesignPanels.h"
 
-#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/ChannelStages.h"
-#include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
-#include "equalizer/app/PlotView.h"
-#include "equalizer/app/PopupRouting.h"
+#include "equalizer/app/WizBuild.h"
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/measure/AeqTraceData.h"
-#include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/plot/CalcPlotControl.h"
-#include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/sessions/AeqFile.h"
-#include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
@@ -31,7 +25,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 
 namespace DesignPage::CorrectionOptions {
 
@@ -426,7 +419,6 @@ void LayoutCorrectionPanel()
     frame(WizItem::FrameIir, PanelFace.frameIir, iirGridTop + iir + 60);
     RegisterPanel(4, y + 200, Lang("StrAEQ"));
 }
-
 
 // ---- the page's start-up, stored corrections and results ------------------------------------
 

@@ -1,5 +1,7 @@
-// The design page's start-up: settings from the workspace, the hand-over to the engine, the
-// grids, the option controls, the panels and the design plots.
+// The design page's conduction: the start-up (each panel's settings from the workspace, the one
+// hand-over to the engine, the grids, the option controls, the panels and the design plots), a
+// stored correction applied panel by panel, the engine's results handed to the panels, the grids
+// and plots and their events.
 #include "equalizer/design/DesignPage.h"
 
 #include "equalizer/app/ChannelStages.h"
@@ -17,13 +19,9 @@
 #include "equalizer/measure/MeasureResults.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/plot/CalcPlotControl.h"
-#include "equalizer/plot/CalcPlotTraces.h"
 #include "equalizer/sessions/ListenPage.h"
-#include "equalizer/sessions/ModAEQSession.h"
-#include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQImportTarget.h"
-#include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/Dialogs.h"
@@ -469,7 +467,6 @@ void RegisterPanel(int index, double openHeight, const QString& caption)
                                 caption);
     ModAEQCommon::ArrangeParamPanels();
 }
-
 
 int GridLastRow(WizItem item)
 {

@@ -26,7 +26,7 @@ inline bool On(int16_t flag)
     return flag != 0;
 }
 
-// The page's face changed: the window redraws its switches and captions.
+// A panel's face changed: the window shows the faces again.
 inline void Changed()
 {
     Window.Call(&View::ShowFace);

@@ -6,30 +6,21 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/DesignPanels.h"
 
-#include "equalizer/app/WizBuild.h"
-#include "equalizer/app/ChannelStages.h"
-#include "equalizer/app/ModLanguage.h"
-#include "equalizer/app/ModMain.h"
 #include "equalizer/app/PlotView.h"
 #include "equalizer/app/PopupRouting.h"
-#include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/sessions/AeqFile.h"
-#include "equalizer/support/ModAEQCommon.h"
-#include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
-#include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/controls/GridTabModel.h"
 
 #include <algorithm>
 #include <cmath>
-
 
 namespace DesignPage::SmoothingPanel {
 

@@ -4,8 +4,6 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/DesignPanels.h"
 
-#include "equalizer/app/ModLanguage.h"
-#include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/plot/CalcPlotControl.h"
@@ -13,7 +11,6 @@
 #include "equalizer/sessions/AeqFile.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/sessions/ModAEQSession.h"
-#include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
@@ -21,8 +18,6 @@
 #include "platform/ModuleState.h"
 #include "platform/controls/GridTabModel.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>

@@ -394,6 +394,39 @@ TEST_F(DesignPageTest, UnreadableTargetFileKeepsChoiceCaptionAndTables)
     EXPECT_EQ(Take(), (std::vector<Call>{Call::SetTarget, Call::SetTarget}));
 }
 
+// Each panel keeps its own state and face; the module resets bring every one of them back, so
+// no edit of one test reaches the next.
+TEST_F(DesignPageTest, EveryPanelComesBackWithTheModuleResets)
+{
+    Start();
+    TP::TextTargetLevel_Enter("3");
+    SP::AEQModeItemSelected(1);
+    CO::LabelSelCorr_Click(2);
+    CO::TextTaps_Enter("256");
+    CB::UCLabelShow_Click(0);
+    CB::TextFreqMinMax_Enter(0, "500");
+    ASSERT_EQ(TP::Target.Level(), 3);
+    ASSERT_EQ(SP::AeqMode, 1);
+    ASSERT_EQ(CO::CorrectionType, 2);
+    ASSERT_EQ(CO::Fir.Taps(), 256);
+    ASSERT_TRUE(CB::ShowMagnBands);
+    ASSERT_EQ(CB::TextFreqMinMax[0], "500");
+
+    ResetAllModules();
+    EXPECT_EQ(DP::MainSettings.Mode(), AeqMainSettings{}.Mode());
+    EXPECT_EQ(TP::Target.Level(), TargetSettings{}.Level());
+    EXPECT_EQ(TP::PanelFace.textTargetLevel, "0");
+    EXPECT_EQ(SP::AeqMode, 0);
+    EXPECT_TRUE(SP::PanelFace.modeCaption.isEmpty());
+    EXPECT_EQ(CO::CorrectionType, 0);
+    EXPECT_EQ(CO::Fir.Taps(), FirSettings{}.Taps());
+    EXPECT_EQ(CO::PanelFace.textTaps, "512");
+    EXPECT_EQ(CO::PanelFace.selectedType, 0);
+    EXPECT_FALSE(CB::ShowMagnBands);
+    EXPECT_FALSE(CB::PanelFace.showPressed[0]);
+    EXPECT_EQ(CB::TextFreqMinMax[0], "300");
+}
+
 TEST_F(DesignPageTest, NumberTextsAreWrittenOneWayAndReadBothWays)
 {
     Start();

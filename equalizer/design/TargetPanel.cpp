@@ -639,6 +639,24 @@ bool TakeStoredPoints(const WR::PeqPointRecords& stored, int16_t last, std::arra
     return table.LastUsedRow >= 0;
 }
 
+// A stored curve's file chosen again by its name: its entry of the list (chosen); a name not in
+// the list is written as a file of it and selected (select); a name that cannot be a file, or an
+// entry out of the list, gives FLAT.
+void ChooseStoredFile(const QStringList& list, int16_t& chosen, const QString& name, void (*select)(const QString&))
+{
+    int index = int(list.indexOf(name));
+    if (index < 0 && !ModAEQSession::IsValidName(name))
+        index = 0;   // nothing written
+    if (index >= 0) {
+        chosen = int16_t(index);
+    } else {
+        chosen = 0;
+        select(name);   // writes the stored curve under its name and selects it
+    }
+    if (chosen < 0 || chosen >= list.size())
+        chosen = 0;
+}
+
 } // namespace
 
 Restored LoadSettings(Panels::WorkspaceFiles& files, TargetSettings& startTarget, PostTargetSettings& startPost)
@@ -724,7 +742,6 @@ void SetUpGrids(Restored read)
         IT::TargetBaseKind = 0;
         IT::TargetModified = 0;
     }
-    PanelFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + (IT::TargetModified ? QStringLiteral(" *") : QString());
 
     IT::ListPostTargetFiles();
     IT::PostTargetMenuCount = int16_t(IT::PostTargetFileList.size() - 1);
@@ -743,8 +760,7 @@ void SetUpGrids(Restored read)
         IT::PostTargetFileIndex = 0;
         IT::PostTargetModified = 0;
     }
-    PanelFace.postFileCaption =
-        IT::PostTargetFileList.value(IT::PostTargetFileIndex) + (IT::PostTargetModified ? QStringLiteral(" *") : QString());
+    ShowFileCaptions();
 }
 
 void FillLevelControls()
@@ -768,18 +784,7 @@ void ApplyStored(const AeqFile::Settings& s)
     Target.SetSegmentSlopes(segments.values);
     if (!TakeStoredPoints(s.target.points, s.target.eqTable.LastUsedRow, TargetPeqPoints, TG::EqTargetTable))
         LoadPEQRemove();
-    const QString targetName = s.target.fileName;
-    int index = int(IT::TargetFileList.indexOf(targetName));
-    if (index < 0 && !ModAEQSession::IsValidName(targetName))
-        index = 0;                          // a name that cannot be a file: FLAT, nothing written
-    if (index >= 0) {
-        IT::TargetFileIndex = int16_t(index);
-    } else {
-        IT::TargetFileIndex = 0;
-        IT::SelectTargetFile(targetName);   // writes the stored target under its name and selects it
-    }
-    if (IT::TargetFileIndex < 0 || IT::TargetFileIndex >= IT::TargetFileList.size())
-        IT::TargetFileIndex = 0;
+    ChooseStoredFile(IT::TargetFileList, IT::TargetFileIndex, s.target.fileName, IT::SelectTargetFile);
     IT::TargetBaseKind = int16_t(IT::TargetFileIndex > 1 ? 2 : IT::TargetFileIndex);
     IT::TargetModified = s.target.modified;
     Target.SetEnabled(true);
@@ -789,18 +794,7 @@ void ApplyStored(const AeqFile::Settings& s)
     P::PutBackPostPeq();
     if (!TakeStoredPoints(s.postTarget.points, s.postTarget.table.LastUsedRow, PostTargetPeqPoints, TG::EqPostTargetTable))
         LoadPEQPostRemove();
-    const QString postName = s.postTarget.fileName;
-    int post = int(IT::PostTargetFileList.indexOf(postName));
-    if (post < 0 && !ModAEQSession::IsValidName(postName))
-        post = 0;
-    if (post >= 0) {
-        IT::PostTargetFileIndex = int16_t(post);
-    } else {
-        IT::PostTargetFileIndex = 0;
-        IT::SelectPostTargetFile(postName);
-    }
-    if (IT::PostTargetFileIndex < 0 || IT::PostTargetFileIndex >= IT::PostTargetFileList.size())
-        IT::PostTargetFileIndex = 0;
+    ChooseStoredFile(IT::PostTargetFileList, IT::PostTargetFileIndex, s.postTarget.fileName, IT::SelectPostTargetFile);
     IT::PostTargetModified = s.postTarget.modified;
     DesignEngine::SetPostTarget(PostTarget);
 }

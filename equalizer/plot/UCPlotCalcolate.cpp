@@ -234,6 +234,18 @@ void UCPlotCalcolate::FillTraceSelector()
     selector_->InizializeTraceSelector(int16_t(logic_.ucPlotIdx()));
 }
 
+void UCPlotCalcolate::TraceFlagsRead()
+{
+    // only the check marks: the selector keeps its order and whether it is folded
+    const int type = logic_.ucPlotType();
+    if (type < 0 || type >= PlotTraceModel::Types || logic_.Rules().singleTrace)
+        return;
+    std::vector<int16_t> flags;
+    for (const TraceListItem& item : logic_.TraceModel().TraceList(type))
+        flags.push_back(item.Visible != 0 ? int16_t(-1) : int16_t(0));
+    selector_->setCheckbox(flags);
+}
+
 void UCPlotCalcolate::resizeEvent(QResizeEvent* event)
 {
     PlotSurface::resizeEvent(event);

@@ -42,6 +42,7 @@ public:
     void plotRefresh() { update(); }
     void RedrawPlot() { logic_.RedrawPlot(); }
     void RefreshColorCurve() override { logic_.RefreshColorCurve(); }
+    void TraceFlagsRead() override;
     void MenuPlotType(int plotType) { logic_.MenuPlotType(plotType); }
     void hideLabelShowAxis() { logic_.hideLabelShowAxis(); }
 

@@ -68,7 +68,7 @@ constexpr Kind InputMeterKind{ApplyInputMeter, InvokeInputMeter};
 // Columns: control, first index, count, box (twips), step to the next, caption, colour, points,
 // bold, alignment. The layout places what stands at left 0.
 
-// The meter groups' captions, centred on their places by the layout.
+// The meter groups' captions, centred on the places the layout gives.
 constexpr LabelRun MeterGroupCaptions[] = {
     {Ctl::Label10, 0, 2, {0, MeterGroupCaptionTop, 2400, 195}, {}, Text::Fixed, "", Silver, 8, false, Qt::AlignCenter},
 };
@@ -115,6 +115,9 @@ void BuildLevelPage(Parts& parts, QWidget* page)
     for (int k = 0; k < 2; ++k)
         parts.Bind(Ctl::FrameEmpty, k, Frame(page, {0, ChannelLayout::GainColumnTop, 100, LevelColumnHeight}, 0x0A0A0A));
     parts.AddLabels(page, MeterGroupCaptions);
+    // Each stands centred on the place the layout gives it (a column of no width).
+    for (int k = 0; k < MeterGroupCaptions[0].count; ++k)
+        parts.Control(Ctl::Label10, k)->setProperty(CentredOn, 0.0);
     QWidget* panel = parts.Bind(Ctl::FrameGain, 16,
                                 new BlockFrame(page, QStringLiteral("OUTPUTS"),
                                                {ChannelLayout::GainColumnLeft(16), 120, 3585, PageArea.height - 240}));

@@ -195,7 +195,7 @@ void ApplyValue(QWidget* w, Prop property, const QVariant& value)
     }
 }
 
-void ApplyPlain(QWidget* w, const Key& key, Prop property, const QVariant& value)
+void ApplyPlain(QWidget* w, const Key&, Prop property, const QVariant& value)
 {
     switch (property) {
     case Prop::Min:
@@ -214,11 +214,6 @@ void ApplyPlain(QWidget* w, const Key& key, Prop property, const QVariant& value
         break;
     }
     const QRect g = w->geometry();
-    if (key.first == Ctl::Label10 && property == Prop::Left) {
-        // A meter-group caption is centred on the place the layout gives.
-        w->move(Twips::ToPixels(value.toDouble()) - g.width() / 2, g.y());
-        return;
-    }
     switch (property) {
     case Prop::Left: {
         const double left = value.toDouble() + w->property(ShiftX).toDouble();

@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -118,6 +119,14 @@ void FrmQTA8::SetCaption(const QString& caption) { setWindowTitle(caption); }
 
 void FrmQTA8::Raise()
 {
+    // In the main window it is the sub-window that comes in front of the device and group
+    // windows and takes the focus, so a click that opened it leaves it on top.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && Area()) {
+        sub->show();
+        Area()->setActiveSubWindow(sub);
+        sub->raise();
+        return;
+    }
     show();
     raise();
     activateWindow();
@@ -126,8 +135,6 @@ void FrmQTA8::Raise()
 void FrmQTA8::SetEnabled(bool enabled) { setEnabled(enabled); }
 
 void FrmQTA8::Close() { close(); }
-
-void FrmQTA8::ShowStandby(bool standbyOn) { ChannelPages::ShowStandby(Control(Ctl::ImageStandBy), standbyOn); }
 
 void FrmQTA8::ShowEqualizerConnected(bool connected)
 {

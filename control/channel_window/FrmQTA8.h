@@ -39,7 +39,6 @@ public:
     void Raise() override;
     void SetEnabled(bool enabled) override;
     void Close() override;
-    void ShowStandby(bool standbyOn) override;
     void ShowEqualizerConnected(bool connected) override;
     void ShowVersion() override;
     void ShowProgramsWindow(int16_t device, int button) override;

@@ -140,8 +140,10 @@ void Shape::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(Twips::Bgr(border_));
-    p.setBrush(Twips::Bgr(fill_));
+    // A switch's body in a locked block keeps its state's hue, sunk (a plain lamp is never
+    // disabled).
+    p.setPen(Twips::Bgr(isEnabled() ? border_ : ControlLook::Dimmed(border_)));
+    p.setBrush(Twips::Bgr(isEnabled() ? fill_ : ControlLook::Dimmed(fill_)));
     if (round_)
         p.drawRoundedRect(r, 3, 3);
     else

@@ -29,17 +29,18 @@ struct ToolButton {
     const char* caption;
     const char* tip;
 };
-// Wide enough for the longest one-word caption ("Settings", "Restore") at the captions' size.
-constexpr double ToolButtonWidth = 720;
+// The captions too long for their buttons at the captions' size ("Settings", "Restore") shrink
+// to them: the whole window then fits a main window 1,280 pixels wide.
+constexpr double ToolButtonWidth = 660;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
 constexpr const char* ToolButtonStyle = "border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;";
 // The left-hand row is closer: it ends before the page selector of the eight-channel model
 // (the widest) begins; its captions shrink to their buttons.
-constexpr double LeftButtonWidth = 630;
-constexpr double LeftButtonPitch = 660;
+constexpr double LeftButtonWidth = 595;
+constexpr double LeftButtonPitch = 620;
 constexpr double ToolLeft(int k) { return 120 + LeftButtonPitch * k; }
-constexpr double ToolRight(int k) { return ChannelLayout::SelectorAnchorLeft + (ToolButtonWidth + 45) * k; }
+constexpr double ToolRight(int k) { return ChannelLayout::SelectorAnchorLeft + (ToolButtonWidth + 30) * k; }
 static_assert(ToolLeft(12) + LeftButtonWidth < ChannelLayout::SelectorAnchorLeft - ChannelLayout::WidestSelector - 240,
               "the tool bar's left row runs under the page selector");
 constexpr ToolButton ToolButtons[] = {
@@ -52,12 +53,12 @@ constexpr ToolButton ToolButtons[] = {
     {15, ToolLeft(12), "Panel", "User Lock Panel"},    {6, ToolRight(0), " Version", "Info version"},
     {12, ToolRight(1), "FW Update", "Firmware Update"}, {13, ToolRight(2), "Settings", "Settings"},
 };
-constexpr Box IdentifyBox{17580, 120, 735, 615};
+constexpr Box IdentifyBox{16920, 120, 630, 615};
 // From the preset buttons rightwards: room for 16 characters and " (*)".
 constexpr Box PresetNameBox{ToolLeft(4), ToolButtonTop + ToolButtonHeight, ToolLeft(8) - ToolLeft(4), 135};
-constexpr Box AeqBox{18420, 180, 705, 255};
-constexpr Box StatusBox{18270, 495, 1005, 210};
-constexpr Box StandbyBox{19260, 150, 555, 555};
+constexpr Box AeqBox{17640, 180, 705, 255};
+constexpr Box StatusBox{17490, 495, 1005, 210};
+constexpr Box StandbyBox{18480, 150, 555, 555};
 
 void ApplyPageSelector(QWidget* w, const Key&, Prop property, const QVariant& value)
 {

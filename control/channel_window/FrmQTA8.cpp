@@ -89,14 +89,11 @@ void FrmQTA8::ApplyStore()
                                      Prop::ToolTip,   Prop::Visible,     Prop::Enabled,   Prop::Count,
                                      Prop::Mono,      Prop::Stereo,      Prop::LabelScale, Prop::Mute,
                                      Prop::BlockCaption1, Prop::SpeakerDrive, Prop::SpeakerCaption, Prop::Upload,
-                                     Prop::Bridge,    Prop::ShowLock,    Prop::Locked,  Prop::LabelCursor};
+                                     Prop::Bridge,    Prop::ShowLock,    Prop::Locked,  Prop::LabelCursor,
+                                     Prop::Lines};
     parts_.ApplyStore(Props);
-    if (CW::Has(Ctl::FrameCmpPar, 16, Prop::Visible))
-        Changed({Ctl::FrameCmpPar, 16, Prop::Visible, CW::Get(Ctl::FrameCmpPar, 16, Prop::Visible)});
     if (CW::Has(Ctl::FramePage, 0, Prop::Value))
         ShowFrame(CW::Get(Ctl::FramePage, 0, Prop::Value).toInt());
-    if (CW::Has(Ctl::PicRout, 0, Prop::Lines))
-        parts_.Apply({Ctl::PicRout, 0}, Prop::Lines, CW::Get(Ctl::PicRout, 0, Prop::Lines));
     pageButtons_->Refresh();
 }
 
@@ -107,10 +104,6 @@ void FrmQTA8::Changed(const CW::Change& change)
         return;
     }
     parts_.Apply({change.control, change.index}, change.property, change.value);
-    // The other band's caption and unit stand under its column and come and go with it.
-    if (change.control == Ctl::FrameCmpPar && change.index == 16 && change.property == Prop::Visible)
-        for (int label : {18, 19})
-            parts_.Apply({Ctl::LabelCmpPar, label}, Prop::Visible, change.value);
 }
 
 void FrmQTA8::Invoked(const CW::Call& call) { parts_.Invoke(call); }

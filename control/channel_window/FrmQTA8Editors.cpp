@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <algorithm>
+#include <vector>
 
 namespace ChannelPages {
 
@@ -125,18 +126,23 @@ void ApplyReductionLamp(QWidget* w, const Key& key, Prop property, const QVarian
     w->setPalette(pal);
 }
 
+void ApplyLimiterColumn(QWidget* w, const Key& key, Prop property, const QVariant& value);
+
 constexpr Kind HfLimiterKind{ApplyHfLimiter, InvokeHfLimiter};
 constexpr Kind LoudnessKind{ApplyLoudness, InvokeLoudness};
 constexpr Kind ChannelMeterKind{ApplyPlain, InvokeChannelMeter};
 constexpr Kind ReductionLampKind{ApplyReductionLamp};
+constexpr Kind OtherBandColumnKind{ApplyLimiterColumn};
 
 // A limiter value column: its field on top, the slider under it down to the column's foot.
-// The mode's layout moves and resizes the column; the contents follow.
+// The mode's layout moves and resizes the column; the contents follow. The other band's column
+// takes its caption and unit along as it comes and goes (they stand under it, outside it).
 class LimiterColumn : public QWidget {
 public:
     using QWidget::QWidget;
     QLineEdit* field = nullptr;
     QSlider* slider = nullptr;
+    std::vector<QWidget*> companions;
 
     void Lay()
     {
@@ -149,6 +155,14 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override { Lay(); }
 };
+
+void ApplyLimiterColumn(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    ApplyPlain(w, key, property, value);
+    if (property == Prop::Visible)
+        for (QWidget* companion : static_cast<LimiterColumn*>(w)->companions)
+            companion->setVisible(value.toBool());
+}
 
 // The limiter's layout words are twips of the mode's own page; within the frame they stand
 // shifted by this much, under the frame's caption and the button row.
@@ -258,17 +272,21 @@ void BuildLimiterColumns(Parts& parts, QWidget* limiter)
         int frame, value, caption;
         const char* text;
     } Columns[] = {{12, 0, 6, "Thr"}, {13, 2, 7, " Attack [ms]"}, {14, 1, 8, "Release [ms]"}, {16, 3, 19, "Thr L"}};
+    LimiterColumn* otherBand = nullptr;
     for (const auto& c : Columns) {
         const double left = c.frame == 16 ? 90 : 90 + 1080.0 * (c.frame - 12);
         auto* column = new LimiterColumn(limiter);
         // The other band's column is only laid out for the dual band, at its height.
         column->setGeometry(Twips::Rect(left + LimiterShiftX, 840 - LimiterShiftY, 675, c.frame == 16 ? 2205 : 2775));
-        shifted(parts.Bind(Ctl::FrameCmpPar, c.frame, column));
-        if (c.frame != 16)
+        if (c.frame != 16) {
+            shifted(parts.Bind(Ctl::FrameCmpPar, c.frame, column));
             // The slider's background picture is the column's own: it follows the column's height.
             parts.Bind(Ctl::ImgLimBack, c.frame - 12, column);
-        else
+        } else {
+            shifted(parts.Bind(Ctl::FrameCmpPar, c.frame, column, OtherBandColumnKind));
             column->hide();
+            otherBand = column;
+        }
         const int i = c.value;
         column->field = new UCValueField(column, [i](const QString& t) { BlockEditors::LimiterTextEntered(i, t); });
         parts.Bind(Ctl::LimText, i, column->field);
@@ -284,8 +302,10 @@ void BuildLimiterColumns(Parts& parts, QWidget* limiter)
         FitText::ShowLines(caption, QString::fromLatin1(c.text).trimmed());
         shifted(parts.Bind(Ctl::LabelCmpPar, c.caption, caption));
         caption->setProperty(CentredOn, 675.0);
-        if (c.frame == 16)
+        if (c.frame == 16) {
             caption->hide();
+            otherBand->companions.push_back(caption);
+        }
     }
     // The thresholds' units under their columns (the chosen output unit).
     for (int k : {17, 18}) {
@@ -293,8 +313,10 @@ void BuildLimiterColumns(Parts& parts, QWidget* limiter)
                                Twips::Rect(LimiterShiftX + 30, (k == 17 ? 3930 : 3300) - LimiterShiftY, 795, 195));
         shifted(parts.Bind(Ctl::LabelCmpPar, k, unit));
         unit->setProperty(CentredOn, 675.0);
-        if (k == 18)
+        if (k == 18) {
             unit->hide();
+            otherBand->companions.push_back(unit);
+        }
     }
     // The split frequency of the dual band: the field, and its caption centred on it.
     constexpr double SplitTop = 3645, SplitHeight = 285, SplitLabelHeight = 210;

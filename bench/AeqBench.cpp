@@ -2,13 +2,36 @@
 // stored response to impulse, cut window, 1/6-octave smoothing, target, and the correction (512-tap
 // FIR, 10-band IIR fit, or both: the argument is the correction type), as one run of the pipeline. The quality figures and the other tools' times come
 // from bench/aeq_benchmark.py, which runs the same processing through AeqCli.
+//
+// The first design in a process pays what later ones find ready (memory the process has not
+// touched yet, FFT plans, tables): BM_AeqFirstDesign runs AeqCli afresh for every design and takes
+// its own figures for the design (wall, and CPU of all its threads) and the whole run's (rusage),
+// in turn with the same design warm in this process.
+#include "BenchStats.h"
+
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -68,6 +91,154 @@ void BM_AeqCorrectionOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AeqCorrectionOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// ----- the first design in a process -----
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// One design as AeqCli's command line gives it and as the same settings read in this process
+// (AeqCli's own defaults first, then its options): FIR, IIR or both, with minimum-phase taps or
+// mixed-phase ones that also take out the room's excess phase (the design page's default shape).
+struct CliDesign {
+    std::vector<std::string> args;
+    Aeq::AeqParams params;
+};
+
+CliDesign DesignOf(int type, bool mixed)
+{
+    CliDesign d;
+    Aeq::AeqParams& p = d.params;
+    p.smoothMagnitude.widths = {1.0 / 6};
+    p.smoothPhase.widths = {1.0 / 6};
+    p.fir.minimumPhase = true;
+    p.phase.enabled = false;
+    p.correctionType = type;
+    p.maxBoost = 6;
+    d.args = {"--type", type == Aeq::FirOnly ? "fir" : type == Aeq::IirOnly ? "iir" : "both", "--max-boost", "6"};
+    if (mixed) {
+        p.fir.minimumPhase = false;
+        p.phase.minFrequency = 20;
+        p.phase.maxFrequency = 1000;
+        p.phase.autoRange = false;
+        p.phase.enabled = true;
+        d.args.insert(d.args.end(), {"--phase", "mixed", "--phase-range", "20:1000"});
+    }
+    return d;
+}
+
+struct ChildRun {
+    double wall = 0, cpu = 0;              // the whole process: s, s of user and system time
+    double designWall = 0, designCpu = 0;  // the design, as AeqCli reports it: s
+};
+
+// Runs AeqCli on 'input' with 'args' (its taps and bands to /dev/null) and waits for it.
+ChildRun RunCli(const std::filesystem::path& cli, const std::string& input, const std::vector<std::string>& args)
+{
+    std::vector<std::string> words = {cli.string(), input, "--time"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        throw std::runtime_error("cannot start " + words[0]);
+    }
+    std::string err;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        err.append(buffer, size_t(got));
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    ChildRun run;
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    std::smatch m;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || !std::regex_search(err, m, std::regex(R"(design ([0-9.]+) ms, design CPU ([0-9.]+) ms)")))
+        throw std::runtime_error("AeqCli failed: " + err);
+    run.designWall = std::stod(m[1]) * 1e-3;
+    run.designCpu = std::stod(m[2]) * 1e-3;
+    return run;
+}
+
+void BM_AeqFirstDesign(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    const bool mixed = state.range(1) != 0;
+    const CliDesign design = DesignOf(type, mixed);
+    const std::string label = std::string(type == Aeq::FirOnly ? "FIR" : type == Aeq::IirOnly ? "IIR" : "FIR+IIR")
+                            + (mixed ? ", mixed phase" : ", minimum phase");
+    state.SetLabel(label);
+    const std::filesystem::path cli = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "AeqCli";
+    // the same response on both sides: AeqCli reads 32-bit floats
+    std::vector<double> ir = RoomImpulse();
+    std::vector<float> samples(ir.begin(), ir.end());
+    ir.assign(samples.begin(), samples.end());
+    const std::string input =
+        (std::filesystem::temp_directory_path() / ("AeqBench-" + std::to_string(getpid()) + ".f32")).string();
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
+
+    SideTimes first, warm, process;
+    {  // this process's first design is not the warm side's
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results r;
+        processor.Run(design.params, Aeq::AllStages, r);
+    }
+    for (auto _ : state) {
+        const ChildRun child = RunCli(cli, input, design.args);
+        first.wall.push_back(child.designWall);
+        first.cpu.push_back(child.designCpu);
+        process.wall.push_back(child.wall);
+        process.cpu.push_back(child.cpu);
+
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu0 = ProcessCpuSeconds();
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results r;
+        processor.Run(design.params, Aeq::AllStages, r);
+        benchmark::DoNotOptimize(r.firTaps.data());
+        warm.cpu.push_back(ProcessCpuSeconds() - cpu0);
+        warm.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::filesystem::remove(input);
+    state.counters["process_wall_ms"] = Median(process.wall) * 1e3;
+    state.counters["process_cpu_ms"] = Median(process.cpu) * 1e3;
+    ReportSides(state, label + ": the design", "first", first, "warm", warm, "first_over_warm",
+                1e3, "ms");
+    std::fprintf(stderr, "  whole AeqCli run (start, reading, design, writing): %.6g ms wall, %.6g ms CPU\n",
+                 Median(process.wall) * 1e3, Median(process.cpu) * 1e3);
+}
+BENCHMARK(BM_AeqFirstDesign)
+    ->ArgsProduct({{Aeq::FirOnly, Aeq::IirOnly, Aeq::FirAndIir}, {0, 1}})
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/aeq/AeqProcess.h"
 
 #include "platform/FftPlans.h"
+#include "platform/ParallelWork.h"
 #include "platform/aeq/AeqFir.h"
 #include "platform/aeq/PeqMath.h"
 
@@ -98,6 +99,19 @@ double MeanOver(std::span<const double> grid, std::span<const double> v, double 
             ++n;
         }
     return n ? s / n : 0.0;
+}
+
+// The bells' response together at z^-1 = z1: the product of their numerators over the product of
+// their denominators, one division instead of one per bell (each costs more than the rest).
+cplx BellsAt(std::span<const PeqMath::Biquad> sections, cplx z1)
+{
+    const cplx z2 = z1 * z1;
+    cplx numerator = 1, denominator = 1;
+    for (const auto& s : sections) {
+        numerator *= s.b0 + s.b1 * z1 + s.b2 * z2;
+        denominator *= 1.0 - s.a1 * z1 - s.a2 * z2;
+    }
+    return numerator / denominator;
 }
 
 // Raised-cosine step 0 -> 1 as x goes from 0 to 1.
@@ -359,10 +373,7 @@ double CorrectionExcess(std::span<const double> taps, std::span<const AeqIir::Ba
         if (k % 1024 == 0)
             z1 = std::polar(1.0, -2 * kPi * double(k) * binHz / PeqMath::DesignRate);
         const double f = double(k) * binHz;
-        cplx v = h[k];
-        const cplx z2 = z1 * z1;
-        for (const auto& sec : sections)
-            v *= (sec.b0 + sec.b1 * z1 + sec.b2 * z2) / (1.0 - sec.a1 * z1 - sec.a2 * z2);
+        const cplx v = sections.empty() ? h[k] : h[k] * BellsAt(sections, z1);
         double limit = ceiling[0];
         if (f >= grid[n - 1]) {
             limit = ceiling[n - 1];
@@ -505,6 +516,14 @@ std::vector<CorrectionBandParams> ProposePhaseBands(std::span<const double> grid
 
 // ---------------------------------------------------------------------------------------------
 // Pipeline
+
+void PrepareDesigns()
+{
+    // a response's circle (65536 points for a second), its cut's and the FIR's
+    RealFft::Prepare({16384, 32768, 65536});
+    AeqFir::PrepareThread();
+    ParallelWork::Start(AeqFir::PrepareThread);
+}
 
 Processor::Processor()
 {
@@ -654,6 +673,7 @@ void Processor::RunSmooth(const AeqParams& p, Results& out)
     out.irCsFreq = SmoothedTrace(cutSpectrum_, cutLength_, p.smoothMagnitude, p.smoothPhase, grid_,
                                  &cutSmoothMagnitude_, &cutSmoothPhase_);
     responseDb_ = out.irCsFreq.magnitude;
+    excessPhase_.clear();
     out.irCsValid = true;
 }
 
@@ -702,15 +722,17 @@ void Processor::RunTarget(const AeqParams& p, Results& out)
 std::vector<double> Processor::ResidualExcessPhase(double low, double high) const
 {
     // The excess phase of the smoothed response: its phase less its minimum phase ...
-    const auto minimum = AeqSignal::SpectrumOf(AeqFir::MinimumPhaseImpulse(cutSmoothMagnitude_, cutLength_), 0,
-                                               cutLength_);
-    const auto minimumPhase = AeqSignal::UnwrappedBinPhase(minimum);
-    std::vector<double> excessBins(cutSmoothPhase_.size());
-    for (size_t k = 0; k < excessBins.size(); ++k)
-        excessBins[k] = cutSmoothPhase_[k] - minimumPhase[k];
     const size_t n = grid_.size();
-    std::vector<double> excess(n);
-    AeqSignal::SampleBins(excessBins, double(kRate) / cutLength_, grid_, excess);
+    if (excessPhase_.size() != n) {
+        const auto minimum = AeqFir::MinimumPhaseSpectrum(cutSmoothMagnitude_, cutLength_);
+        const auto minimumPhase = AeqSignal::UnwrappedBinPhase(minimum);
+        std::vector<double> excessBins(cutSmoothPhase_.size());
+        for (size_t k = 0; k < excessBins.size(); ++k)
+            excessBins[k] = cutSmoothPhase_[k] - minimumPhase[k];
+        excessPhase_.resize(n);
+        AeqSignal::SampleBins(excessBins, double(kRate) / cutLength_, grid_, excessPhase_);
+    }
+    std::vector<double> excess = excessPhase_;
     // ... and less its delay: the straight line over frequency through the range.
     double sf = 0, sp = 0, sff = 0, sfp = 0;
     int m = 0;
@@ -948,13 +970,9 @@ void Processor::CorrectionResponses(const CorrectionPlan& plan, const IirPart& i
         for (const auto& b : iir.bands)
             if (b.gainCode != 30)
                 sections.push_back(PeqMath::DesignCodedPeaking(b.frequency, b.qCode, b.gainCode));
-        // z^-1 and z^-2 once per bin, for every section
         for (size_t k = 0; k < correction.size() && !sections.empty(); ++k) {
-            const cplx z1 = std::polar(1.0, -2 * kPi * double(k) * binHz / PeqMath::DesignRate), z2 = z1 * z1;
-            cplx h = 1;
-            for (const auto& sec : sections)
-                h *= (sec.b0 + sec.b1 * z1 + sec.b2 * z2) / (1.0 - sec.a1 * z1 - sec.a2 * z2);
-            correction[k] *= h;
+            const cplx z1 = std::polar(1.0, -2 * kPi * double(k) * binHz / PeqMath::DesignRate);
+            correction[k] *= BellsAt(sections, z1);
         }
     }
     out.aeqFreq = TraceFromBins(correction, binHz, grid_);

@@ -177,7 +177,10 @@ TEST(AeqEngineTest, ResultArraysKeepTheirInvariants)
     EXPECT_GE(phaseProposal.BandLast(), 0);
     EXPECT_LE(phaseProposal.BandLast(), 9);
 
-    // a target change recomputes target and correction, not the IR families
+    // a target change recomputes target and correction, not the IR families, which keep what the
+    // first delivery gave them
+    const std::vector<double> irMagn = engine.IrMagn(), irCsMagn = engine.IrCsMagn(), irTimeDb = engine.IrTimeDb();
+    const std::vector<double> taps = engine.FirTaps();
     data.clear();
     end.clear();
     TargetSettings target;
@@ -189,6 +192,11 @@ TEST(AeqEngineTest, ResultArraysKeepTheirInvariants)
     EXPECT_FALSE(engine.IrCValid());
     EXPECT_TRUE(engine.TargetValid());
     EXPECT_TRUE(engine.AeqValid());
+    EXPECT_EQ(engine.IrMagn(), irMagn);
+    EXPECT_EQ(engine.IrCsMagn(), irCsMagn);
+    EXPECT_EQ(engine.IrTimeDb(), irTimeDb);
+    EXPECT_EQ(engine.FirTaps().size(), taps.size());
+    EXPECT_NE(engine.FirTaps(), taps);
 }
 
 TEST(AeqEngineTest, LastSettingsWinUnderRapidCalls)

@@ -58,9 +58,11 @@ std::vector<double> OnBins(std::span<const double> f, std::span<const double> db
 std::vector<double> Achieved(const std::vector<double>& taps, std::span<const double> grid)
 {
     const auto spectrum = AeqSignal::SpectrumOf(taps, 0, kFft);
+    // the plain root of the power: the smoothing averages powers, and the taps' spectrum is far
+    // from where the library's careful magnitude guards against overflow
     std::vector<double> magnitude(spectrum.size());
     for (size_t k = 0; k < spectrum.size(); ++k)
-        magnitude[k] = std::abs(spectrum[k]);
+        magnitude[k] = std::sqrt(std::norm(spectrum[k]));
     const double binHz = double(AeqSignal::kRate) / kFft;
     AeqSignal::SmoothMagnitude(magnitude, binHz, kFft, AeqSignal::Segments{{0}, {24000}, {kJudgeOctaves}});
     // dB of the two bins each grid point lies between, not of every bin (as SampleBins reads them)

@@ -46,27 +46,40 @@ TimeTrace MakeTimeTrace(std::vector<double> samples, double firstTime)
     return t;
 }
 
-// A complex response on the bins of a 48 kHz circle, seen on 'grid'.
-FreqTrace TraceFromBins(std::span<const cplx> spectrum, double binHz, std::span<const double> grid)
+// The dB of bin magnitudes (magnitudeOf(k) for the bins 0 .. bins - 1 of a 48 kHz circle) on
+// 'grid': the dB of the two bins each grid point lies between, not of every bin.
+template <typename MagnitudeOf>
+std::vector<double> GridDb(size_t bins, MagnitudeOf magnitudeOf, double binHz, std::span<const double> grid)
 {
-    FreqTrace t;
-    const auto unwrapped = AeqSignal::UnwrappedBinPhase(spectrum);
-    t.magnitude.resize(grid.size());
+    std::vector<double> db(grid.size());
+    const double last = double(bins) - 1;
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const double x = std::clamp(grid[i] / binHz, 0.0, last);
+        const size_t k = std::min(size_t(x), bins - 1);
+        const double a = Db(magnitudeOf(k));
+        db[i] = k + 1 < bins ? a + (x - double(k)) * (Db(magnitudeOf(k + 1)) - a) : a;
+    }
+    return db;
+}
+
+// The phase family on 'grid' from a phase continuous over the bins.
+void PhaseFromBins(std::span<const double> unwrapped, double binHz, std::span<const double> grid, FreqTrace& t)
+{
     t.unwrapped.resize(grid.size());
     t.phase.resize(grid.size());
     t.groupDelay.resize(grid.size());
-    // dB of the two bins each grid point lies between, not of every bin
-    const double last = double(spectrum.size()) - 1;
-    for (size_t i = 0; i < grid.size(); ++i) {
-        const double x = std::clamp(grid[i] / binHz, 0.0, last);
-        const size_t k = std::min(size_t(x), spectrum.size() - 1);
-        const double a = Db(std::abs(spectrum[k]));
-        t.magnitude[i] = k + 1 < spectrum.size() ? a + (x - double(k)) * (Db(std::abs(spectrum[k + 1])) - a) : a;
-    }
     AeqSignal::SampleBins(unwrapped, binHz, grid, t.unwrapped);
     for (size_t i = 0; i < grid.size(); ++i)
         t.phase[i] = AeqSignal::WrapPhase(t.unwrapped[i]);
     AeqSignal::GroupDelayMs(grid, t.unwrapped, t.groupDelay);
+}
+
+// A complex response on the bins of a 48 kHz circle, seen on 'grid'.
+FreqTrace TraceFromBins(std::span<const cplx> spectrum, double binHz, std::span<const double> grid)
+{
+    FreqTrace t;
+    t.magnitude = GridDb(spectrum.size(), [&](size_t k) { return std::abs(spectrum[k]); }, binHz, grid);
+    PhaseFromBins(AeqSignal::UnwrappedBinPhase(spectrum), binHz, grid, t);
     return t;
 }
 
@@ -650,15 +663,13 @@ FreqTrace SmoothedTrace(std::span<const cplx> spectrum, int fftLength, const Smo
     std::vector<double> unwrapped = AeqSignal::UnwrappedBinPhase(spectrum);
     AeqSignal::SmoothMagnitude(magnitude, binHz, fftLength, SegmentsOf(magn));
     AeqSignal::SmoothPhase(unwrapped, binHz, fftLength, SegmentsOf(phase));
-    std::vector<cplx> smooth(spectrum.size());
-    for (size_t k = 0; k < smooth.size(); ++k)
-        smooth[k] = std::polar(magnitude[k], unwrapped[k]);
-    FreqTrace t = TraceFromBins(smooth, binHz, grid);
+    // dB as of the complex point (magnitude, phase), as the other responses are taken: the IIR fit
+    // downstream answers even the last bits of its input
+    FreqTrace t;
+    t.magnitude = GridDb(
+        magnitude.size(), [&](size_t k) { return std::abs(std::polar(magnitude[k], unwrapped[k])); }, binHz, grid);
     // the smoothed phase is continuous already: sample it as it is
-    AeqSignal::SampleBins(unwrapped, binHz, grid, t.unwrapped);
-    for (size_t i = 0; i < grid.size(); ++i)
-        t.phase[i] = AeqSignal::WrapPhase(t.unwrapped[i]);
-    AeqSignal::GroupDelayMs(grid, t.unwrapped, t.groupDelay);
+    PhaseFromBins(unwrapped, binHz, grid, t);
     if (magnitudeBins)
         *magnitudeBins = std::move(magnitude);
     if (phaseBins)

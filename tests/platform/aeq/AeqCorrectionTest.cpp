@@ -369,12 +369,12 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         uint64_t hash;
     };
     const Case cases[] = {
-        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 8394367406132385355ull},
-        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 11925042075845940833ull},
-        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 14543424445685640121ull},
-        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 2431347535593714017ull},
-        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 10177211050845192643ull},
-        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 13290608068481097436ull},
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 1636846508955555113ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 7046036433206289819ull},
+        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 1510336993046511796ull},
+        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1721783707291690935ull},
+        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 14731684396628023014ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 13261759600938168078ull},
         {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 5174104377644917695ull},
         {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 9352421191816149450ull},
         {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 12234038329509089086ull},
@@ -383,7 +383,7 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 9756523577543620613ull},
         {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 4773566545906583671ull},
         {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 8899945502236994702ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 4651882014138299085ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 4601672636015558746ull},
         {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 11458294457146038849ull},
     };
     for (const Case& c : cases) {

@@ -530,20 +530,11 @@ std::vector<CorrectionBandParams> ProposePhaseBands(std::span<const double> grid
 // ---------------------------------------------------------------------------------------------
 // Pipeline
 
-void PrepareDesigns()
-{
-    // a response's circle (65536 points for a second), its cut's and the FIR's
-    RealFft::Prepare({16384, 32768, 65536});
-    AeqFir::PrepareThread();
-    ParallelWork::Start(AeqFir::PrepareThread);
-}
+namespace {
 
-Processor::Processor()
+// The C library keeps what a run frees for the next run (see Processor::Processor).
+void KeepFreedMemory()
 {
-    // A run allocates and frees arrays of a few hundred kilobytes by the dozen. By default the C
-    // library maps each of them afresh and hands it back to the system when freed, and the page
-    // faults of mapping them again cost as much as the processing itself; keeping freed memory
-    // in the heap for the next run halves the time of a run.
 #if defined(__GLIBC__)
     static const bool kept = [] {
         mallopt(M_MMAP_THRESHOLD, 64 << 20);
@@ -552,6 +543,47 @@ Processor::Processor()
     }();
     (void)kept;
 #endif
+}
+
+// Memory the system gives a thread costs a page fault on its first touch, and a design's first
+// run touches all it works in: touched once here and freed, it stays with the thread's heap for
+// the runs to come.
+void TouchHeap(size_t bytes)
+{
+    KeepFreedMemory();
+    std::vector<char> block(bytes, 1);
+    volatile char sink = block[bytes / 2];
+    (void)sink;
+}
+
+// What a design takes of a thread's heap at most (a one-second response: its families, the cut's,
+// the FIR's transforms), and what one latency of the FIR design takes.
+constexpr size_t kDesignHeap = 16 << 20, kLatencyHeap = 4 << 20;
+
+void PrepareLatencyThread()
+{
+    AeqFir::PrepareThread();
+    TouchHeap(kLatencyHeap);
+}
+
+} // namespace
+
+void PrepareDesigns()
+{
+    // a response's circle (65536 points for a second), its cut's and the FIR's
+    RealFft::Prepare({16384, 32768, 65536});
+    AeqFir::PrepareThread();
+    TouchHeap(kDesignHeap);
+    ParallelWork::Start(PrepareLatencyThread);
+}
+
+Processor::Processor()
+{
+    // A run allocates and frees arrays of a few hundred kilobytes by the dozen. By default the C
+    // library maps each of them afresh and hands it back to the system when freed, and the page
+    // faults of mapping them again cost as much as the processing itself; keeping freed memory
+    // in the heap for the next run halves the time of a run.
+    KeepFreedMemory();
 }
 
 void Processor::SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb,

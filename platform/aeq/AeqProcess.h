@@ -126,9 +126,10 @@ private:
 };
 
 // Makes ready before the first design what it would otherwise set up while a user waits: the FFT
-// plans and this thread's buffers of the sizes a design takes, and the threads the FIR design's
-// latencies are tried on side by side, each with its own buffers. The engines call it on their
-// worker thread as they start; a program that designs once and ends has no use for it.
+// plans and this thread's buffers of the sizes a design takes, the memory it works in (touched
+// once, so that its pages are there), and the threads the FIR design's latencies are tried on side
+// by side, each with its own buffers and memory. The engines call it on their worker thread as
+// they start; a program that designs once and ends has no use for it.
 void PrepareDesigns();
 
 // Automatic cut windows of an impulse response on its circle (peak at 0).

@@ -30,23 +30,32 @@ std::map<int, SizePlans>& ProcessPlans()
     return *plans;
 }
 
-// The plan of one direction for this size, made on first use with the caller's buffers (an
-// estimated plan does not touch them). Every buffer comes from fftw_alloc, so all share the
-// alignment the plan was made for and any thread may run it on its own.
-fftw_plan PlanOf(int size, bool forward, double* real, std::complex<double>* spectrum)
+// A plan of one direction with these buffers (an estimated plan does not touch them); the
+// planner lock is held.
+fftw_plan MakePlan(int size, bool forward, double* real, std::complex<double>* spectrum)
+{
+    auto* complexBuffer = reinterpret_cast<fftw_complex*>(spectrum);
+    // Measured plans run about a quarter faster but take half a second or more to make, per
+    // size; estimated ones take a millisecond or two.
+    const fftw_plan plan = forward ? fftw_plan_dft_r2c_1d(size, real, complexBuffer, FFTW_ESTIMATE)
+                                   : fftw_plan_dft_c2r_1d(size, complexBuffer, real, FFTW_ESTIMATE);
+    if (!plan)
+        throw std::runtime_error("RealFft: FFTW could not plan the transform");
+    return plan;
+}
+
+// The plan of one direction for this size: the process's, made on first use with the caller's
+// buffers, or (own) one for the caller alone. Every buffer comes from fftw_alloc, so all share
+// the alignment the plan was made for and any thread may run it on its own.
+fftw_plan PlanOf(int size, bool forward, double* real, std::complex<double>* spectrum, bool own)
 {
     std::lock_guard<std::mutex> guard(PlannerLock());
+    if (own)
+        return MakePlan(size, forward, real, spectrum);
     SizePlans& plans = ProcessPlans()[size];
     fftw_plan& plan = forward ? plans.forward : plans.inverse;
-    if (!plan) {
-        auto* complexBuffer = reinterpret_cast<fftw_complex*>(spectrum);
-        // Measured plans run about a quarter faster but take half a second or more to make, per
-        // size; estimated ones take a millisecond or two.
-        plan = forward ? fftw_plan_dft_r2c_1d(size, real, complexBuffer, FFTW_ESTIMATE)
-                       : fftw_plan_dft_c2r_1d(size, complexBuffer, real, FFTW_ESTIMATE);
-        if (!plan)
-            throw std::runtime_error("RealFft: FFTW could not plan the transform");
-    }
+    if (!plan)
+        plan = MakePlan(size, forward, real, spectrum);
     return plan;
 }
 
@@ -63,6 +72,31 @@ RealFft& RealFft::Get(int size)
     return *slot;
 }
 
+std::unique_ptr<RealFft> RealFft::Once(int size)
+{
+    if (size < 2)
+        throw std::invalid_argument("RealFft: size below 2");
+    std::unique_ptr<RealFft> fft(new RealFft(size));
+    fft->ownPlans_ = true;
+    return fft;
+}
+
+long RealFft::GoodSize(long n)
+{
+    n = std::max(n, 2L);
+    long best = 1;
+    while (best < n)
+        best <<= 1;   // a power of two always qualifies
+    for (long p5 = 1; p5 < best; p5 *= 5)
+        for (long p35 = p5; p35 < best; p35 *= 3) {
+            long v = 2 * p35;
+            while (v < n)
+                v <<= 1;
+            best = std::min(best, v);
+        }
+    return best;
+}
+
 RealFft::RealFft(int size) : size_(size)
 {
     real_ = fftw_alloc_real(size_t(size));
@@ -76,6 +110,12 @@ RealFft::RealFft(int size) : size_(size)
 
 RealFft::~RealFft()
 {
+    if (ownPlans_) {
+        std::lock_guard<std::mutex> guard(PlannerLock());
+        for (void* plan : {forward_, inverse_})
+            if (plan)
+                fftw_destroy_plan(static_cast<fftw_plan>(plan));
+    }
     fftw_free(real_);
     fftw_free(spectrum_);
 }
@@ -93,14 +133,14 @@ void RealFft::Prepare(std::initializer_list<int> sizes)
 void RealFft::Forward()
 {
     if (!forward_)
-        forward_ = PlanOf(size_, true, real_, spectrum_);
+        forward_ = PlanOf(size_, true, real_, spectrum_, ownPlans_);
     fftw_execute_dft_r2c(static_cast<fftw_plan>(forward_), real_, reinterpret_cast<fftw_complex*>(spectrum_));
 }
 
 void RealFft::Inverse()
 {
     if (!inverse_)
-        inverse_ = PlanOf(size_, false, real_, spectrum_);
+        inverse_ = PlanOf(size_, false, real_, spectrum_, ownPlans_);
     // A complex-to-real transform overwrites its input; the spectrum is scratch afterwards.
     fftw_execute_dft_c2r(static_cast<fftw_plan>(inverse_), reinterpret_cast<fftw_complex*>(spectrum_), real_);
 }

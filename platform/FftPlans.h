@@ -8,11 +8,18 @@
 
 #include <complex>
 #include <initializer_list>
+#include <memory>
 
 class RealFft {
 public:
     // This thread's transform of 'size' real points (size >= 2).
     static RealFft& Get(int size);
+    // A transform of a size used once (a long sweep's inverse): its own plans and buffers, freed
+    // with their owner instead of being kept for the process and the thread.
+    static std::unique_ptr<RealFft> Once(int size);
+    // The smallest even length from n on whose only prime factors are 2, 3 and 5: FFTW runs those
+    // about as fast per point as powers of two, and they waste less padding.
+    static long GoodSize(long n);
 
     ~RealFft();
     RealFft(const RealFft&) = delete;
@@ -38,4 +45,5 @@ private:
     std::complex<double>* spectrum_ = nullptr;
     void* forward_ = nullptr;   // the process's plans, once this thread has fetched them
     void* inverse_ = nullptr;
+    bool ownPlans_ = false;     // Once: the plans are this object's
 };

@@ -46,7 +46,7 @@ void AwaitEngine()
 
 // A window of its own, started as the program's one window is, on the LISTEN page of a session
 // with two entries besides the auto-saved one, which is shown.
-FrmWizTunora& ListenWindow(S& s)
+FrmWizTunora& ListenWindow(S& s, QSize size = QSize(1500, 1040))
 {
     EqualizerWindow.reset();
     PageSelection::Reset();
@@ -56,7 +56,7 @@ FrmWizTunora& ListenWindow(S& s)
     FrmWizTunora& window = Equalizer(s);
     WriteWorkspaceResponse();
     MeasurePage::ReloadWorkspaceIr();
-    window.resize(1500, 1040);
+    window.resize(size);
     S::Settle();
     auto& aeqPage = dynamic_cast<UCButton&>(S::Named(window, QStringLiteral("UCBtnSelPage(2)")));
     S::Click(*aeqPage.Overlay());
@@ -92,6 +92,18 @@ std::vector<double> VerifyCapture()
 const std::vector<GalleryEntry> Entries = {
     {"FrmWizTunora-listen-entry", [](S& s) {
          FrmWizTunora& window = ListenWindow(s);
+         const QImage picture = S::Picture(window);
+         PageSelection::SelectPage(2);
+         return picture;
+     }},
+    {"FrmWizTunora-listen-stored", [](S& s) {
+         // the window's first size; the shown entry has just gone to the amplifier (its send's
+         // end: the entry counts as the amplifier's and the page lays itself out, nothing else)
+         FrmWizTunora& window = ListenWindow(s, QSize(1400, 860));
+         ModAEQPlotCalcolate::SetLoadedAeq(ListenPage::ListenSelection.session, ListenPage::ListenSelection.entry);
+         ListenPage::UpdateListenControls();
+         ListenPage::ShowListenStatus();
+         S::Settle();
          const QImage picture = S::Picture(window);
          PageSelection::SelectPage(2);
          return picture;

@@ -85,7 +85,7 @@ void AeqEngine::Shutdown()
 bool AeqEngine::Busy() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return busy_;
+    return busy_ || deliveriesUnread_ > 0;
 }
 
 void AeqEngine::Submit(unsigned stages, const std::function<void(Aeq::AeqParams&)>& change)
@@ -164,6 +164,10 @@ void AeqEngine::Work()
                       || delivery.aeqValid;
         carried = Aeq::Results{};
         if (any) {
+            {
+                std::lock_guard<std::mutex> counting(mutex_);
+                ++deliveriesUnread_;
+            }
             QMetaObject::invokeMethod(
                 this,
                 [this, d = std::move(delivery)]() mutable {
@@ -216,6 +220,10 @@ void AeqEngine::Work()
                     r_.aeqValid = d.aeqValid;
                     r_.aeqScaleMagnValid = d.aeqScaleMagnValid;
                     r_.aeqScalePhaseValid = d.aeqScalePhaseValid;
+                    {
+                        std::lock_guard<std::mutex> counting(mutex_);
+                        --deliveriesUnread_;
+                    }
                     emit DataAvailable();
                 },
                 Qt::QueuedConnection);

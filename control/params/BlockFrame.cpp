@@ -1,6 +1,7 @@
 #include "control/params/BlockFrame.h"
 
 #include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"
@@ -24,6 +25,16 @@ int16_t SendTxData(int16_t device, uint8_t code, const uint8_t (&bytes)[8])
     return Send(device, code);
 }
 
+int16_t SendBlock(int16_t device, const BlockCommands::Command& command, int channel, const BlockCommands::Options& options)
+{
+    const BlockCommands::Payload p = BlockCommands::Build(command, ParamDeps::ParamImage(device), channel, options);
+    if (BlockCommands::CarriesData(command.code)) {
+        std::copy(p.begin(), p.end(), ModRxTx::TxDataBuffer.begin());
+        return Send(device, command.code);
+    }
+    return Send(device, command.code, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+}
+
 int16_t WriteBlock(int16_t device, int address, const uint8_t* data, int length)
 {
     length = std::clamp(length, 0, int(ModRxTx::TxDataBuffer.size()));
@@ -38,7 +49,7 @@ int16_t WriteParamRange(int16_t device, int firstOffset, int length)
     length = std::clamp(length, 0, 401);
     for (int k = 0; k < length; ++k)
         data[k] = ParamDeps::P(device, firstOffset + k);
-    return WriteBlock(device, firstOffset + 192, data, length);
+    return WriteBlock(device, firstOffset + DeviceMemoryMap::ParamAddress, data, length);
 }
 
 int InputCount(int16_t device) { return ParamDeps::InputCountOf(ParamDeps::Model(device)); }

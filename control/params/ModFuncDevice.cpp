@@ -258,7 +258,7 @@ void SendInputSource(int16_t device, int16_t input)
     }
     const uint8_t byte = Priority(device, input, s);
     ShowPriorityCaptions(input, PriorityField(byte, 0), PriorityField(byte, 1));
-    Send(device, CmdInputSource, uint8_t(input), uint8_t(s));
+    SendBlock(device, BlockCommands::InputSource, input);
 }
 
 void SendInputSourceLinked(int16_t device, int16_t input)
@@ -329,7 +329,7 @@ void SendFirEnable(int16_t device, int16_t channel)
     const int side = channel < 8 ? 0 : 1;
     const int off = Bit(FirOffByte(device, side), channel & 7);
     FirButton(side, off);
-    Send(device, CmdFirEnable, uint8_t(side), uint8_t(channel & 7), uint8_t(off));
+    SendBlock(device, BlockCommands::FirSwitch, channel);
     if (side == 0)
         ShowFirPeqEnable(device, channel);
 }
@@ -342,7 +342,7 @@ void SendFirEnableLinked(int16_t device, int16_t channel)
     const int off = Bit(FirOffByte(device, side), channel & 7);
     ForEachLinked(device, side, channel & 7, [&](int k) {
         SetBit(FirOffByte(device, side), k, off);
-        Send(device, CmdFirEnable, uint8_t(side), uint8_t(k), uint8_t(off));
+        SendBlock(device, BlockCommands::FirSwitch, 8 * side + k);
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, k);
     });

@@ -73,8 +73,7 @@ int16_t SendBand(int16_t device, const BandRef& r)
     const uint8_t q = Field(device, r, PeqField::Q);
     if (!ParamLists::ValidPeqType(type) || !ParamLists::ValidPeqQ(q))
         return 0;
-    return Send(device, CmdPeqBand, uint8_t(r.side), uint8_t(r.index), uint8_t(r.b), type,
-                Field(device, r, PeqField::FreqHigh), Field(device, r, PeqField::FreqLow), q, Field(device, r, PeqField::Gain));
+    return SendBlock(device, BlockCommands::PeqBand, 8 * r.side + r.index, {.band = r.b});
 }
 
 void ComputeBandCurve(int16_t device, int i, int channel)
@@ -301,9 +300,8 @@ void SendEqBypass(int16_t device, int16_t side, int16_t channel)
     const int s = side == 0 ? 0 : 1;
     if (!ParamDeps::ValidSlot(device) || (s == 0 ? (channel < 0 || channel > 7) : (channel < 8 || channel > 15)))
         return;
-    const int bit = Bit(EqBypassByte(device, s), channel & 7);
     ShowEqBypass(device, side, channel);
-    Send(device, CmdEqBypass, uint8_t(s), uint8_t(channel & 7), uint8_t(bit));
+    SendBlock(device, BlockCommands::EqBypass, channel);
 }
 
 void SendEqBypassLinked(int16_t device, int16_t channel)
@@ -314,7 +312,7 @@ void SendEqBypassLinked(int16_t device, int16_t channel)
     const int bit = Bit(EqBypassByte(device, side), channel & 7);
     ForEachLinked(device, side, channel & 7, [&](int t) {
         SetBit(EqBypassByte(device, side), t, bit);
-        Send(device, CmdEqBypass, uint8_t(side), uint8_t(t), uint8_t(bit));
+        SendBlock(device, BlockCommands::EqBypass, 8 * side + t);
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, t);
     });

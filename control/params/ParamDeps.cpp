@@ -24,6 +24,7 @@ uint8_t& P(int16_t device, int offset) { return ModVar::ParamImages.at(size_t(de
 uint8_t& I(int16_t device, int offset) { return ModVar::InfoImages.at(size_t(device)).at(size_t(offset)); }
 uint8_t CP(int offset) { return ModVar::ParamCompare.at(size_t(offset)); }
 uint8_t CI(int offset) { return ModVar::InfoCompare.at(size_t(offset)); }
+const ParamBlock::Image& ParamImage(int16_t device) { return ModVar::ParamImages.at(size_t(device)); }
 uint8_t& LoadCopy(int offset) { return ModPrograms::ParamLoadCopy.at(size_t(offset)); }
 
 int PeqOffset(PF::PeqField field, int side, int index, int band)

@@ -111,7 +111,8 @@ void WriteImageRun(int16_t device, int offset, int length)
 void WriteFirName(int16_t device, const FirFields& fields, int index)
 {
     const BlockField& field = ParamBlock::Field(fields.name);
-    uint8_t bytes[16];
+    static_assert(ParamBlock::Field(ParamField::InputFirName).width == ParamBlock::Field(ParamField::OutputFirName).width);
+    uint8_t bytes[ParamBlock::Field(ParamField::OutputFirName).width];
     for (int j = 0; j < field.width; ++j)
         bytes[j] = Image(device)[size_t(field.imagePos(index, j))];
     WriteBlock(device, field.blockPos(index), bytes, field.width);

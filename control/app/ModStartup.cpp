@@ -71,8 +71,6 @@ LoadResult MDIFormLoad()
     MainWindow::Window.Call(&MainWindow::View::ShowGuiUpdating, false);
     ModOutputUnit::InitCaptions();
     PopupMenus::CreatePeqAndSourceMenus();
-    ModVar::InitInfoFieldOffsets();
-    ModVar::InitParamFieldOffsets();
     if (EqualizerBridgeSetup::InitBridgeServer() == 0)
         return LoadResult::EndSilently;
     ModRxTx::FirAnalysisMath = std::make_unique<FilterMath>();

@@ -32,7 +32,7 @@ using CW::Prop;
 
 namespace {
 
-constexpr int GuiLockByte = 54;
+constexpr int GuiLockByte = PF::GuiLock;
 constexpr int FactoryFunction = 9;
 constexpr int ExportFunction = 12;
 
@@ -233,7 +233,7 @@ bool CheckAeqFilters(int16_t d, int16_t channel)
     bool peqOut = false;
     if (channel >= 0 && channel <= 7) {
         const auto& info = ModVar::InfoImages[size_t(d)];
-        const int mask = (info[size_t(131 + channel)] << 8) | info[size_t(139 + channel)];
+        const int mask = (info[size_t(PF::GroupBandMaskHigh + channel)] << 8) | info[size_t(PF::GroupBandMaskLow + channel)];
         firOut = lockedForUser(10);
         peqOut = (mask & 0x0FFF) == 0x0FFF && ((info[PF::GroupInputMask] >> channel) & 1);
     } else if (channel >= 8 && channel <= 15) {

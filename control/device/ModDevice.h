@@ -24,6 +24,7 @@
 #include "platform/ViewSlot.h"
 #include "amp/DeviceLink.h"
 #include "amp/ModelTable.h"
+#include "amp/ParamFields.h"
 
 #include <QByteArray>
 #include <QString>
@@ -37,9 +38,9 @@ constexpr int FirstListedSlot = 1;
 constexpr int LastListedSlot = 32;
 using ModelTable::FirmwareLoaderModel;           // a device announcing itself from its loader
 constexpr int16_t ResetEditorPage = 17;          // the editor page a reset slot starts on
-constexpr int NameBytes = 16;                    // information bytes 3..18
-constexpr int NameOffset = 3;
-constexpr int CalibrationModeByte = 172;
+constexpr int NameBytes = InfoBlock::Field(InfoField::DeviceName).width;
+constexpr int NameOffset = PF::DeviceName;
+constexpr int CalibrationModeByte = PF::CalibrationMode;
 
 using SlotTable = std::array<int16_t, DeviceSlots>;
 

@@ -153,7 +153,7 @@ void RefreshDeviceWindowState(int16_t slot, int16_t flag)
 
 void SetStandby(int16_t slot)
 {
-    constexpr int StandbyByte = 98;
+    constexpr int StandbyByte = PF::Standby;
     ShowStandby(slot);
     auto& info = ModVar::InfoImages[slot];
     info[StandbyByte] = Conn(slot).Standby;

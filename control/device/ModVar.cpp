@@ -104,9 +104,6 @@ void TakeCompareImages(int16_t slot)
     StoreParamImage(slot, ParamCompare);
 }
 
-void InitInfoFieldOffsets() { BlockLayout::WalkOffsets(InfoBlock::Layout, InfoFieldOffsets); }
-void InitParamFieldOffsets() { BlockLayout::WalkOffsets(ParamBlock::Layout, ParamFieldOffsets); }
-
 void DefaultInfoBlock(int16_t slot)
 {
     const QByteArray name = Cp1252::Encode(OptionLists::ModelName(DeviceConn[size_t(slot)].Model));
@@ -132,8 +129,7 @@ uint8_t& ParamByte(int16_t slot, ParamField field, int entry, int j)
 
 int32_t InfoFieldAddress(InfoField field, int entry, int j)
 {
-    const BlockField& f = InfoBlock::Field(field);
-    return InfoFieldOffsets[size_t(field)] + f.width * entry + j;
+    return InfoBlock::Field(field).blockPos(entry, j);
 }
 
 int32_t ParamFieldAddress(ParamField field, int entry, int j, int program)
@@ -141,7 +137,7 @@ int32_t ParamFieldAddress(ParamField field, int entry, int j, int program)
     const BlockField& f = ParamBlock::Field(field);
     const int32_t base = program < 0 ? DeviceMemoryMap::ParamAddress
                                      : DeviceMemoryMap::ProgramBase(program) + DeviceMemoryMap::ParamAddress;
-    return base + ParamFieldOffsets[size_t(field)] + f.width * entry + j;
+    return base + f.blockPos(entry, j);
 }
 
 // ---- Names, labels, FIR taps ------------------------------------------------------------------
@@ -258,8 +254,6 @@ void Reset()
     InfoCompare.fill(0);
     ParamCompare.fill(0);
     BlockBuffer.fill(0);
-    InitInfoFieldOffsets();
-    InitParamFieldOffsets();
     for (auto& state : DeviceStates)
         state.Reset();
     FirmwareVersionText = {};

@@ -54,11 +54,6 @@ inline ParamImage ParamCompare{};
 // The transfer buffer between the block reads and writes and the codecs, in block order.
 inline std::array<uint8_t, BlockBufferSize> BlockBuffer{};
 
-// First byte of every field, found by walking the layouts (InitInfoFieldOffsets /
-// InitParamFieldOffsets at start-up); indexed by InfoField / ParamField.
-inline std::array<int16_t, InfoBlock::FieldCount> InfoFieldOffsets{};
-inline std::array<int16_t, ParamBlock::FieldCount> ParamFieldOffsets{};
-
 inline std::array<DeviceStateRecord, DeviceSlots> DeviceStates{};
 inline std::array<QString, DeviceSlots> FirmwareVersionText{};
 // Per slot, the eight SpeakerIndex bytes of each stored program (ReadProgramEntry fills them).
@@ -107,9 +102,6 @@ void StoreParamImage(int16_t slot, const ParamImage& param);
 // The two blocks just decoded into InfoCompare / ParamCompare become the slot's images.
 void TakeCompareImages(int16_t slot);
 
-void InitInfoFieldOffsets();
-void InitParamFieldOffsets();
-
 // Factory blocks of the slot's model, built in InfoWork / ParamWork (not copied anywhere).
 void DefaultInfoBlock(int16_t slot);
 void DefaultParamBlock(int16_t slot);
@@ -142,7 +134,7 @@ void SetChannelLabel(int16_t slot, const QString& text, int16_t channel);
 void UpdateFirResponse(int16_t slot, int16_t channel);
 void InitDeviceDefaults(int16_t slot);
 
-// Every table above back to its start-up value (the field offsets walked again).
+// Every table above back to its start-up value.
 void Reset();
 
 // ---- Memory transfers (DeviceMemoryTransfers.cpp) --------------------------------------------

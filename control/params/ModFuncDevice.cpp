@@ -75,11 +75,12 @@ void SetPriorityField(uint8_t& byte, int field, int value)
 // The 24 priority bytes in the amplifier's order: input 0..7, primary source 0..2.
 int16_t WritePriorities(int16_t device)
 {
-    uint8_t data[24];
-    for (int i = 0; i < 8; ++i)
-        for (int s = 0; s < 3; ++s)
-            data[3 * i + s] = Priority(device, i, s);
-    return WriteBlock(device, 63, data, 24);
+    constexpr BlockField field = InfoBlock::Field(InfoField::SourcePriority);
+    uint8_t data[field.size()];
+    for (int i = 0; i < field.count; ++i)
+        for (int s = 0; s < field.width; ++s)
+            data[field.blockPos(i, s) - field.offset] = Priority(device, i, s);
+    return WriteBlock(device, field.offset, data, field.size());
 }
 
 void ShowPriorityCaptions(int input, int second, int third)

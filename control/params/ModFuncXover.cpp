@@ -386,14 +386,15 @@ void SendXoverMode(int16_t device, int16_t source, int16_t target)
         copy(PF::FirTapsHigh);
         copy(PF::FirTapsLow);
         ParamDeps::SetFirNameText(device, target, ParamDeps::FirNameText(device, source));
-        uint8_t name[16];
-        for (int k = 0; k < 16; ++k) {
+        constexpr int NameWidth = ParamBlock::Field(ParamField::OutputFirName).width;
+        uint8_t name[NameWidth];
+        for (int k = 0; k < NameWidth; ++k) {
             P(device, ParamDeps::FirNameOffset(1, t, k)) = P(device, ParamDeps::FirNameOffset(1, s, k));
             name[k] = P(device, ParamDeps::FirNameOffset(1, t, k));
         }
         copy(PF::FirType);
         WriteParamRange(device, PF::OutputFirOff, 17);
-        WriteBlock(device, PF::ParamBase + PF::OutputFirName + 16 * t, name, 16);
+        WriteBlock(device, PF::ParamBase + ParamBlock::Field(ParamField::OutputFirName).blockPos(t), name, NameWidth);
         WriteParamRange(device, PF::FirType, 8);
         for (bool upper : {false, true})
             for (int byte = 0; byte < 2; ++byte)

@@ -1,5 +1,6 @@
 #include "control/settings/PasswordPrompts.h"
 
+#include "amp/ParamFields.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -11,10 +12,10 @@ namespace PasswordPrompts {
 
 namespace {
 
-constexpr int AdminPasswordByte = 39;
-constexpr int UserPasswordByte = 48;
-constexpr int GuiLockByte = 54;
-constexpr int PanelLockByte = 55;
+constexpr int AdminPasswordByte = PF::AdminPassword;
+constexpr int UserPasswordByte = PF::UserPassword;
+constexpr int GuiLockByte = PF::GuiLock;
+constexpr int PanelLockByte = PF::PanelLock;
 
 const QString InsertTitle = QStringLiteral("Insert Password");
 const QString WrongPassword = QStringLiteral("Wrong Password");

@@ -71,6 +71,10 @@ void CopyBit(int16_t device, int offset, int a, int b)
     ModCommon::SetByteBit(b, ModCommon::TestByteBit(a, Load(offset)), Image(device, offset));
 }
 
+// The image offset of element j (a band, a character, a byte of a pair) of a field's first
+// channel: the field's channels follow from there.
+int Element(ParamField field, int j) { return ParamBlock::Field(field).imagePos(0, j); }
+
 void CopyFields(int16_t device, int a, int b, std::initializer_list<int> offsets)
 {
     for (const int f : offsets)
@@ -297,22 +301,22 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
     if (!ValidSlot(device) || a < 0 || a > 7 || b < 0 || b > 7)
         return;
     const bool fourEntries = a < PresetOutputs && b < PresetOutputs;
-    const int label = ParamBlock::Field(ParamField::OutputLabel).offset;
-    for (int k = 0; k < 6; ++k)
-        CopyFields(device, a, b, {label + 8 * k});
+    for (int k = 0; k < ParamBlock::Field(ParamField::OutputLabel).width; ++k)
+        CopyFields(device, a, b, {Element(ParamField::OutputLabel, k)});
     CopyFields(device, a, b, {PF::OutputDelayHigh, PF::OutputDelayLow, PF::OutputDelaySteps, PF::OutputGain});
     CopyBit(device, PF::OutputPolarity, a, b);
     CopyBit(device, PF::OutputMute, a, b);
     CopyBit(device, PF::OutputEqBypass, a, b);
-    for (int k = 0; k < 8; ++k) {
-        CopyFields(device, a, b, {PF::OutputPeqType + 8 * k, PF::OutputPeqFreqHigh + 8 * k, PF::OutputPeqFreqLow + 8 * k,
-                                  PF::OutputPeqQ + 8 * k, PF::OutputPeqGain + 8 * k});
+    for (int k = 0; k < PF::OutputBands; ++k) {
+        CopyFields(device, a, b, {Element(ParamField::OutputPeqType, k), Element(ParamField::OutputPeqFreqHigh, k),
+                                  Element(ParamField::OutputPeqFreqLow, k), Element(ParamField::OutputPeqQ, k),
+                                  Element(ParamField::OutputPeqGain, k)});
         ModGraph::ComputePeqBandCurve(device, int16_t(12 + k), targetChannel);
     }
     CopyFields(device, a, b, {PF::OutputCmpThreshold, PF::OutputCmpRatio, PF::OutputCmpKnee, PF::OutputCmpRelease,
                               PF::OutputCmpAttack, PF::OutputCmpMakeup});
-    // The compressor's extra byte of an output follows the eight inputs' bytes.
-    CopyFields(device, a, b, {PF::CmpExtra + 8});
+    // The compressor's extra bytes are by channel code: the outputs' follow the eight inputs'.
+    CopyFields(device, a, b, {Element(ParamField::CompressorExtra, ParamBlock::Field(ParamField::InputGain).count)});
     CopyFields(device, a, b, {PF::LimThreshold, PF::LimRelease, PF::LimAttack});
     if (fourEntries) {
         uint8_t& high = Image(device, PF::LowBandThreshold + b);
@@ -337,8 +341,8 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
         CopyBit(device, PF::OutputFirOff, a, b);
         CopyFields(device, a, b, {PF::LatencyHigh, PF::LatencyLow});
         CopyBit(device, PF::FirFlag, a, b);
-        for (int k = 0; k < 16; ++k)
-            CopyFields(device, a, b, {PF::OutputFirName + 8 * k});
+        for (int k = 0; k < ParamBlock::Field(ParamField::OutputFirName).width; ++k)
+            CopyFields(device, a, b, {Element(ParamField::OutputFirName, k)});
         ModVar::RefreshFirName(device, targetChannel);
         CopyFields(device, a, b, {PF::FirTapsHigh, PF::FirTapsLow});
         DeviceStateRecord& state = ModVar::DeviceStates[size_t(device)];
@@ -346,8 +350,9 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
             state.Tap(targetChannel, t) = ModPrograms::LoadingFirTaps[size_t(t * 16 + presetChannel)];
         ModVar::UpdateFirResponse(device, targetChannel);
         ModVar::WriteFir(device, targetChannel);
-        CopyFields(device, a, b, {PF::FirType, PF::OutputFirLpFreq, PF::OutputFirLpFreq + 8, PF::OutputFirHpFreq,
-                                  PF::OutputFirHpFreq + 8, PF::FirAttenuation, PF::FirWindow});
+        CopyFields(device, a, b, {PF::FirType, Element(ParamField::OutputFirLpFreq, 0), Element(ParamField::OutputFirLpFreq, 1),
+                                  Element(ParamField::OutputFirHpFreq, 0), Element(ParamField::OutputFirHpFreq, 1),
+                                  PF::FirAttenuation, PF::FirWindow});
         break;
     }
     case 2:

@@ -88,8 +88,7 @@ void AlignLinkedChannels(int16_t device)
 
 void MarkPresetChanged(int16_t device, int output)
 {
-    if (output >= 0 && output < 4)
-        State(device).OutputPresetChanged[size_t(output)] = 1;
+    ModVar::MarkPresetChanged(device, output);
 }
 
 // Writes image bytes [offset, offset + length) (block order) to the amplifier with the
@@ -378,11 +377,12 @@ bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
         for (int k = 0; k < 5; ++k)
             Image(device)[size_t(ParamDeps::PeqOffset(PF::PeqField(k), input ? 0 : 1, index, b))] = band[k];
 
-        ChannelWindow::EventSuppressFlag = -1;
-        ChannelWindow::SetText(ChannelWindow::Ctl::TxtEqFreq, i, QString::number(band[1] * 256 + band[2]));
-        ChannelWindow::SetValue(ChannelWindow::Ctl::UDEqQ, i, band[3]);
-        ChannelWindow::SetValue(ChannelWindow::Ctl::Slider2, i, GainSliderMax - (band[4] & 127));
-        ChannelWindow::EventSuppressFlag = 0;
+        {
+            const ChannelWindow::EventSuppressScope quiet;
+            ChannelWindow::SetText(ChannelWindow::Ctl::TxtEqFreq, i, QString::number(band[1] * 256 + band[2]));
+            ChannelWindow::SetValue(ChannelWindow::Ctl::UDEqQ, i, band[3]);
+            ChannelWindow::SetValue(ChannelWindow::Ctl::Slider2, i, GainSliderMax - (band[4] & 127));
+        }
 
         ModFunc::ShowPeqBandBypass(device, i);
         ModFunc::SendPeqBand(device, i, channel);

@@ -71,15 +71,15 @@ void GuiLock(int16_t d)
 
 void AdminLogin(int16_t d)
 {
-    auto& login = ModVar::DeviceStates[size_t(d)].AdminLoggedIn;
-    if (login == 1) {
-        login = 0;
+    const auto login = [d] { return ModVar::DeviceStates[size_t(d)].AdminLoggedIn; };
+    if (login() == 1) {
+        ModVar::AdminLogout(d);
     } else {
-        const int16_t before = login;
+        const int16_t before = login();
         Prompt(d, 5, PasswordPrompts::AdminLogin);
-        if (login == before)
+        if (login() == before)
             return;
-        if (login == 1)
+        if (login() == 1)
             ProgramToolbar::AfterStore(d);   // the program-password prompt of a locked program
     }
     ChannelEditor::ShowToolbarLocks(d);
@@ -153,7 +153,7 @@ void RecallFactoryProgram(int16_t d)
     }
     if (online)
         ModCalibrate::ReadChannelCalibration(d);
-    ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
+    ModVar::ClearPresetMarks(int16_t(s));
     {
         const ModRxTx::SendScope quiet;
         ModFunc::ShowDevicePage(d);

@@ -237,7 +237,7 @@ int16_t Succeed(int16_t slot, int16_t mode)
         ModCalibrate::ReadChannelCalibration(slot);
     }
     if (mode == ReadFromDevice)
-        ModVar::DeviceStates[size_t(slot)].OutputPresetChanged.fill(0);
+        ModVar::ClearPresetMarks(slot);
     Conn(slot).Standby = ModVar::InfoByte(slot, InfoField::Standby);
     if (ModMonitoring::MonitoringWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1)
         ModMonitoring::PrintMonitoring(slot);
@@ -462,7 +462,6 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
     if (version < row.required) {
         Dialogs::MsgBox(OldFirmware + VersionText(row.required), Dialogs::Exclamation, CantConnect);
         Release(slot, RefusedAfterIdentify);
-        ModRxTx::LinkBusyFlag = -1;
         ModDevice::RequestFirmwareUpdate(slot);
         return 0;
     }
@@ -507,7 +506,6 @@ int16_t writeAllParameter(int16_t& slot)
 {
     if (!ModDevice::ValidSlot(slot) || !Online(slot))
         return 0;
-    const auto s = size_t(slot);
     // Passwords, network settings, firmware version and the rest stay the device's own; the
     // lock bytes too, unless the administrator is logged in.
     ModVar::InfoImage info = ModVar::InfoCompare;
@@ -530,7 +528,7 @@ int16_t writeAllParameter(int16_t& slot)
     ModVar::WriteInfoBlock(slot, 0);
     ModVar::WriteParamBlock(slot, 0);
     LoadFirs(slot);
-    ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
+    ModVar::ClearPresetMarks(slot);
 
     // An off-line device answers every command with success without hearing it.
     if (!Online(slot))

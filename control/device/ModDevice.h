@@ -95,8 +95,11 @@ inline SlotTable FwSpeakerDrive4 = FwCompressorRange;
 void TakeFirmwareFeatures(int16_t slot, int16_t compressorRange, int16_t dualBandLimiter, int16_t limiterHighThreshold,
                           int16_t speakerDrive4);
 // The connect found the slot's firmware too old: the main tick is to open the update window.
+// Until then the link stays busy (ModRxTx::LinkHold::FirmwareUpdate), so no announce or bridge
+// request cuts in.
 void RequestFirmwareUpdate(int16_t slot);
-// The main tick takes the slot's request (true when there was one): it is served once.
+// The main tick takes the slot's request (true when there was one): it is served once. The
+// link's hold ends with the last request taken.
 bool TakeFirmwareUpdateRequest(int16_t slot);
 
 // ---- The channel editor's device and page -----------------------------------------------

@@ -277,6 +277,7 @@ void ConnectOrDisconnect(int16_t d)
 
 void OpenChannelEditor(int16_t d)
 {
+    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     if (Conn(d).EditorOpen != 0) {
         ChannelWindow::Window.Call(&ChannelWindow::View::Raise);
         return;

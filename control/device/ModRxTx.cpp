@@ -2,6 +2,7 @@
 
 #include "amp/DeviceFrame.h"
 #include "amp/DeviceLink.h"
+#include "control/app/FlagScope.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 namespace ModRxTx {
 
@@ -321,8 +323,25 @@ void SetLinks(TcpTransport* tcp, SerialTransport* serial)
     serialLink = serial;
 }
 
+namespace {
+
+std::array<std::optional<FlagScope>, 2> linkHolds;
+
+} // namespace
+
+void HoldLink(LinkHold hold)
+{
+    std::optional<FlagScope>& h = linkHolds[size_t(hold)];
+    if (!h)
+        h.emplace(LinkBusyFlag);
+}
+
+void EndLinkHold(LinkHold hold) { linkHolds[size_t(hold)].reset(); }
+
 void Reset()
 {
+    for (auto& hold : linkHolds)
+        hold.reset();
     DeviceAddress.fill(0);
     RxReplyBuffer.fill(0);
     TxDataBuffer.fill(0);

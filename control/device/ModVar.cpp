@@ -95,6 +95,32 @@ void TakeConnRecord(int16_t slot, const DeviceConnRecord& record)
 
 void MarkEditorOpen(int16_t slot, bool open) { DeviceConn[size_t(slot)].EditorOpen = open ? -1 : 0; }
 
+void StoreDeviceState(int16_t slot, const DeviceStateRecord& state) { DeviceStates[size_t(slot)] = state; }
+void AdminLogin(int16_t slot) { DeviceStates[size_t(slot)].AdminLoggedIn = 1; }
+void AdminLogout(int16_t slot) { DeviceStates[size_t(slot)].AdminLoggedIn = 0; }
+
+void MarkPresetChanged(int16_t slot, int output)
+{
+    auto& marks = DeviceStates[size_t(slot)].OutputPresetChanged;
+    if (output >= 0 && output < int(marks.size()))
+        marks[size_t(output)] = 1;
+}
+
+void ClearPresetMark(int16_t slot, int output)
+{
+    auto& marks = DeviceStates[size_t(slot)].OutputPresetChanged;
+    if (output >= 0 && output < int(marks.size()))
+        marks[size_t(output)] = 0;
+}
+
+void ClearPresetMarks(int16_t slot) { DeviceStates[size_t(slot)].OutputPresetChanged.fill(0); }
+void ChooseDelayUnit(int16_t slot, int16_t unit) { DeviceStates[size_t(slot)].DelayUnit = unit; }
+
+void RememberPeqCursors(int16_t slot, int channel, int16_t shown)
+{
+    DeviceStates[size_t(slot)].PeqCursorShown.at(size_t(channel)) = shown;
+}
+
 void StoreInfoImage(int16_t slot, const InfoImage& info) { InfoImages[size_t(slot)] = info; }
 void StoreParamImage(int16_t slot, const ParamImage& param) { ParamImages[size_t(slot)] = param; }
 

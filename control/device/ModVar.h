@@ -55,6 +55,22 @@ inline ParamImage ParamCompare{};
 inline std::array<uint8_t, BlockBufferSize> BlockBuffer{};
 
 inline std::array<DeviceStateRecord, DeviceSlots> DeviceStates{};
+// What other modules change in a slot's state record, named for what happened. The data tables
+// (FIR taps and names, stored program names) are changed by their procedures through the record.
+// A whole record (a project or session loaded, an equalizer hand-back undone) becomes the slot's.
+void StoreDeviceState(int16_t slot, const DeviceStateRecord& state);
+// The administrator logged in or out on the slot; every slot starts logged out.
+void AdminLogin(int16_t slot);
+void AdminLogout(int16_t slot);
+// Output o (0..3, others nothing) no longer matches the channel preset it was loaded from, or
+// matches it again; every mark of the slot cleared (a program loaded or read whole).
+void MarkPresetChanged(int16_t slot, int output);
+void ClearPresetMark(int16_t slot, int output);
+void ClearPresetMarks(int16_t slot);
+// The channel editor's choices kept with the slot: the delay unit (0 ms, 1 m) and whether the
+// PEQ cursors are shown on a channel.
+void ChooseDelayUnit(int16_t slot, int16_t unit);
+void RememberPeqCursors(int16_t slot, int channel, int16_t shown);
 inline std::array<QString, DeviceSlots> FirmwareVersionText{};
 // Per slot, the eight SpeakerIndex bytes of each stored program (ReadProgramEntry fills them).
 inline std::array<std::array<std::array<uint8_t, 8>, 50>, DeviceSlots> StoredProgramRecords{};

@@ -217,7 +217,7 @@ void DesignOutputXoverFir(int16_t device, int16_t channel)
     uint8_t nameBlock[NameBytes];
     for (int k = 0; k < NameBytes; ++k) {
         nameBlock[k] = k < nameBytes.size() ? uint8_t(nameBytes[k]) : uint8_t(' ');
-        P(device, OutputName + o + 8 * k) = nameBlock[k];
+        P(device, NameByte(OutputName, o, k)) = nameBlock[k];
     }
 
     // Results are not looked at: a failing link is reported by the transaction itself.

@@ -62,10 +62,9 @@ void SendStored(int16_t device, int side, int index) { SendBlock(device, BlockCo
 
 void SetControls(int milliseconds, int steps)
 {
-    CW::EventSuppressFlag = -1;
+    const CW::EventSuppressScope quiet;
     CW::SetValue(Ctl::UpDownDlyA, 0, milliseconds);
     CW::SetValue(Ctl::UpDownDlyF, 0, steps);
-    CW::EventSuppressFlag = 0;
 }
 
 } // namespace

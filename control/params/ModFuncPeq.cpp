@@ -125,11 +125,10 @@ QString QText(int type, int code)
 // The frequency, Q and gain controls of a band loaded from the image, without their events.
 void LoadBandControls(int16_t device, int i, const BandRef& r)
 {
-    CW::EventSuppressFlag = -1;
+    const CW::EventSuppressScope quiet;
     CW::SetText(Ctl::TxtEqFreq, i, QString::number(StoredFreq(device, r)));
     CW::SetValue(Ctl::UDEqQ, i, Field(device, r, PeqField::Q));
     CW::SetValue(Ctl::Slider2, i, 61 - (Field(device, r, PeqField::Gain) & 127));
-    CW::EventSuppressFlag = 0;
 }
 
 uint8_t& EqBypassByte(int16_t device, int side) { return P(device, side == 0 ? PF::InputEqBypass : PF::OutputEqBypass); }

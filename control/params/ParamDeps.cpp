@@ -78,8 +78,8 @@ void SetLinkWord(int16_t device, int side, int index, int16_t code)
 
 void MarkPresetChanged(int16_t device, int output)
 {
-    if (ValidSlot(device) && output >= 0 && output < 4)
-        State(device).OutputPresetChanged[size_t(output)] = 1;
+    if (ValidSlot(device))
+        ModVar::MarkPresetChanged(device, output);
 }
 
 int16_t PresetChanged(int16_t device, int output)

@@ -65,8 +65,10 @@ Check CheckPassword(int16_t device, int16_t mode, const QString& typed)
         return Check::Wrong;
     }
     if (mode == AdminLogin) {
-        int16_t& login = ModVar::DeviceStates[size_t(device)].AdminLoggedIn;
-        login = login == 1 ? 0 : 1;
+        if (ModVar::DeviceStates[size_t(device)].AdminLoggedIn == 1)
+            ModVar::AdminLogout(device);
+        else
+            ModVar::AdminLogin(device);
         return Check::Accepted;
     }
     // A lock byte other than 0 counts as locked: the toggle unlocks it.

@@ -167,8 +167,7 @@ void SaveChannelPreset(int16_t device, int16_t channel)
 
     // The name goes into the images first: the file's parameter block carries it.
     const int o = channel - 8;
-    int16_t& changed = ModVar::DeviceStates[size_t(device)].OutputPresetChanged[size_t(o)];
-    const int16_t keptChanged = changed;
+    const bool keptChanged = ModVar::DeviceStates[size_t(device)].OutputPresetChanged[size_t(o)] != 0;
     std::array<uint8_t, RecordBytes> kept{};
     for (int k = 0; k < RecordBytes; ++k)
         kept[size_t(k)] = Image(device, RecordAt(o, k));
@@ -176,7 +175,7 @@ void SaveChannelPreset(int16_t device, int16_t channel)
     for (int k = 0; k < NameLength; ++k)
         Load(RecordAt(o, k + 1)) = Image(device, RecordAt(o, k + 1)) = bytes[size_t(k)];
     Image(device, RecordAt(o, 0)) = NameFlag;
-    changed = 0;
+    ModVar::ClearPresetMark(device, o);
 
     PresetContents contents;
     contents.channel = channel;
@@ -194,7 +193,8 @@ void SaveChannelPreset(int16_t device, int16_t channel)
     if (!AppPaths::WriteFileAtomically(path, EncodePresetFile(contents), true, &error)) {
         for (int k = 0; k < RecordBytes; ++k)
             Image(device, RecordAt(o, k)) = kept[size_t(k)];
-        changed = keptChanged;
+        if (keptChanged)
+            ModVar::MarkPresetChanged(device, o);
         Dialogs::MsgBox(QStringLiteral("Can't save file") + AppPaths::SaveFailureDetail(error), Dialogs::Exclamation,
                         QStringLiteral("Save Preset"));
         return;
@@ -365,7 +365,7 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
     }
     if (fourEntries) {
         Image(device, RecordAt(b, 0)) = NameFlag;
-        ModVar::DeviceStates[size_t(device)].OutputPresetChanged[size_t(b)] = 0;
+        ModVar::ClearPresetMark(device, b);
         for (int k = 1; k < RecordBytes; ++k)
             Image(device, RecordAt(b, k)) = Load(RecordAt(a, k));
     }

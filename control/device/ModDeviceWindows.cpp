@@ -68,7 +68,7 @@ void EndSessionAndClose(int16_t d)
 
 } // namespace
 
-bool IsListed(int16_t slot) { return slot >= 0 && slot < ModVar::DeviceSlots && Conn(slot).Listed != 0; }
+bool IsListed(int16_t slot) { return ModVar::ValidSlot(slot) && Conn(slot).Listed != 0; }
 
 void MoveDeviceWindow(int16_t slot, ModGriglia::GridPlace twips)
 {
@@ -132,7 +132,7 @@ void ShowStandby(int16_t slot)
 
 void ShowDeviceLed(int16_t slot)
 {
-    if (slot < 0 || slot >= ModVar::DeviceSlots)
+    if (!ModVar::ValidSlot(slot))
         return;
     const int16_t mark = EditMark[slot];
     if (mark >= 0 && mark <= 2)

@@ -213,7 +213,7 @@ int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
 {
     if (SendSuppressFlag == -1)
         return 0;
-    if (device < 0 || device >= ModVar::DeviceSlots)
+    if (!ModVar::ValidSlot(device))
         return -1;
     DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device)];
     if (conn.OnLine == 0)
@@ -252,7 +252,7 @@ int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
 
 int16_t SearchUsbPort(int16_t device)
 {
-    if (device < 0 || device >= ModVar::DeviceSlots || TransactionActive())
+    if (!ModVar::ValidSlot(device) || TransactionActive())
         return 0;
     DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device)];
     int16_t found = 0;

@@ -37,11 +37,9 @@ QColor Bgr(uint32_t colour) { return Twips::Bgr(colour); }
 
 QFont LabelFont() { return ControlLook::SansFont(7); }
 
-bool ValidDevice(int16_t d) { return d >= 0 && d < ResponseCurves::DeviceSlots; }
-
 int16_t ChannelOf(int16_t device)
 {
-    if (!ValidDevice(device))
+    if (!ModVar::ValidSlot(device))
         return -1;
     const int16_t ch = ModDevice::EditorChannel[size_t(device)];
     return ch >= 0 && ch < ResponseCurves::Channels ? ch : -1;

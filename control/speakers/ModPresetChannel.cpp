@@ -2,6 +2,7 @@
 
 #include "control/app/FlagScope.h"
 #include "amp/DeviceCommand.h"
+#include "amp/ModelTable.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -40,7 +41,6 @@ constexpr int RecordBytes = 1 + NameLength;
 constexpr int PlainLast = ImageSize - 1;
 const QString LoadTitle = QStringLiteral("Can't load File");
 
-bool ValidSlot(int16_t device) { return device >= 0 && device < ModVar::DeviceSlots; }
 
 // Byte k of output o's name record (k 0 is the flag byte) in an image-order parameter block.
 int RecordAt(int o, int k) { return ParamBlock::Field(ParamField::OutputPresetInfo).imagePos(o, k); }
@@ -122,9 +122,14 @@ ReadStatus ReadPresetFile(const QString& path, PresetContents& contents)
     QByteArray plain;
     if (BlockCodec::Decode(bytes.mid(HeaderSize), plain) != 0 || plain.size() != ImageSize)
         return ReadStatus::WrongFormat;
+    // The model the preset was saved from: a code no amplifier has is a damaged file, not a
+    // preset of another model to convert from.
+    const int16_t model = qFromLittleEndian<int16_t>(h + 9);
+    if (!ModelTable::IsAmplifierModel(model))
+        return ReadStatus::WrongFormat;
     contents.channel = qFromLittleEndian<int16_t>(h + 1);
     contents.uniqueId = bytes.mid(3, 6);
-    contents.model = qFromLittleEndian<int16_t>(h + 9);
+    contents.model = model;
     contents.reserved = h[11];
     contents.image = plain;
     return ReadStatus::Ok;
@@ -147,7 +152,7 @@ QByteArray EncodePresetFile(const PresetContents& contents)
 
 void SaveChannelPreset(int16_t device, int16_t channel)
 {
-    if (!ValidSlot(device))
+    if (!ModVar::ValidSlot(device))
         return;
     if (!HasPreset(channel))
         return RefuseChannel();
@@ -205,7 +210,7 @@ void SaveChannelPreset(int16_t device, int16_t channel)
 
 QString CheckChannelPresetFile(int16_t device, int16_t channel)
 {
-    if (!ValidSlot(device))
+    if (!ModVar::ValidSlot(device))
         return {};
     if (!HasPreset(channel)) {
         RefuseChannel();
@@ -236,7 +241,7 @@ QString CheckChannelPresetFile(int16_t device, int16_t channel)
 
 void LoadChannelPreset(int16_t device, int16_t channel, const QString& path)
 {
-    if (!ValidSlot(device) || !HasPreset(channel))
+    if (!ModVar::ValidSlot(device) || !HasPreset(channel))
         return;
     PresetContents contents;
     if (ReadPresetFile(path, contents) != ReadStatus::Ok || !HasPreset(contents.channel)) {
@@ -298,7 +303,7 @@ void LoadChannelPreset(int16_t device, int16_t channel, const QString& path)
 void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetChannel)
 {
     const int a = presetChannel - 8, b = targetChannel - 8;
-    if (!ValidSlot(device) || a < 0 || a > 7 || b < 0 || b > 7)
+    if (!ModVar::ValidSlot(device) || a < 0 || a > 7 || b < 0 || b > 7)
         return;
     const bool fourEntries = a < PresetOutputs && b < PresetOutputs;
     for (int k = 0; k < ParamBlock::Field(ParamField::OutputLabel).width; ++k)
@@ -374,7 +379,7 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
 QString PresetNameOfOutput(int16_t device, int16_t channel)
 {
     const int o = channel - 8;
-    if (!ValidSlot(device) || o < 0 || o >= PresetOutputs)
+    if (!ModVar::ValidSlot(device) || o < 0 || o >= PresetOutputs)
         return {};
     QByteArray name;
     for (int k = 1; k < RecordBytes; ++k) {
@@ -387,7 +392,7 @@ QString PresetNameOfOutput(int16_t device, int16_t channel)
 void ShowChannelPresetName(int16_t device, int16_t channel)
 {
     const int o = channel - 8;
-    if (!ValidSlot(device) || o < 0 || o > 7 || ModDevice::EditorPage[size_t(device)] != channel)
+    if (!ModVar::ValidSlot(device) || o < 0 || o > 7 || ModDevice::EditorPage[size_t(device)] != channel)
         return;
     const DeviceConnRecord& conn = ModVar::DeviceConn[size_t(device)];
     if (conn.Listed == 0 || conn.EditorOpen == 0)

@@ -40,6 +40,7 @@ CalcPlotControl::CalcPlotControl(PlotFamilyRules rules, std::unique_ptr<RepeatTi
       timer_(timer ? std::move(timer) : MakeQtRepeatTimer())
 {
     state_.SetFreqRange(rules_.variant->DefaultFreqRange().first, rules_.variant->DefaultFreqRange().second);
+    state_.TimeEntryInHundredths = rules_.timeEntryInHundredths;
     SetToolbarTips();
 }
 

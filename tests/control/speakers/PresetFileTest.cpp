@@ -164,6 +164,48 @@ TEST_F(PresetFiles, DamagedOrForeignFilesAreRefusedWithTheirMessage)
     EXPECT_EQ(CheckChannelPresetFile(Dev, 9), good) << "a capital OCH is taken as well";
 }
 
+// A header that names no amplifier model is a damaged file, never a preset of "another model"
+// for the conversion dialog to convert from.
+TEST_F(PresetFiles, AModelCodeNoAmplifierHasIsAWrongFile)
+{
+    Dialogs::Scripted saving;
+    const QByteArray bytes = Read(Save(8, QStringLiteral("good.och"), saving));
+    ASSERT_GT(bytes.size(), 40);
+    struct Continuing : SpeakerWindows::Host {
+        int shown = 0;
+        void ShowPresetLoadDialog() override
+        {
+            ++shown;
+            PresetLoadDialog::Dialog().Continue();
+        }
+        ViewRegistration<SpeakerWindows::Host> registration{SpeakerWindows::Windows, this};
+    } dialog;
+    amp->Recorder().Clear();
+    const auto before = ModVar::ParamImages[Dev];
+    for (const int model : {0, 1, 31, 42, 255, -1, 32767}) {
+        QByteArray file = bytes;
+        qToLittleEndian<int16_t>(int16_t(model), file.data() + 9);
+        const QString path = PathOf(QStringLiteral("model%1.och").arg(model));
+        Write(path, file);
+        Dialogs::Scripted boxes;
+        boxes.files.push_back(Choice(path));
+        EXPECT_EQ(CheckChannelPresetFile(Dev, 10), QString()) << model;
+        LoadChannelPreset(Dev, 10, path);
+        EXPECT_EQ(boxes.texts(), QStringList({"Wrong file Format", "Wrong file Format"})) << model;
+    }
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(ModVar::ParamImages[Dev], before);
+    EXPECT_TRUE(amp->Frames().empty());
+
+    // Every model an amplifier has still reaches the dialog.
+    QByteArray file = bytes;
+    qToLittleEndian<int16_t>(int16_t(41), file.data() + 9);
+    Write(PathOf(QStringLiteral("model41.och")), file);
+    Dialogs::Scripted boxes;
+    LoadChannelPreset(Dev, 10, PathOf(QStringLiteral("model41.och")));
+    EXPECT_EQ(dialog.shown, 1);
+}
+
 TEST_F(PresetFiles, OnlyOutputsOneToFourHavePresetsAndAFailedSaveSendsNothing)
 {
     for (const int16_t channel : {3, 12}) {

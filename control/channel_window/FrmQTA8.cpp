@@ -35,6 +35,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -66,17 +67,18 @@ struct ToolButton {
     const char* caption;
     const char* tip;
 };
-// Wide enough for the longest one-word caption ("Settings", "Restore") at the captions' size.
-constexpr double ToolButtonWidth = 720;
+// The captions too long for their buttons at the captions' size ("Settings", "Restore") shrink
+// to them: the whole window then fits a main window 1,280 pixels wide.
+constexpr double ToolButtonWidth = 660;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
 constexpr const char* ToolButtonStyle = "border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;";
 // The left-hand row is closer: it ends before the page selector of the eight-channel model
 // (the widest) begins; its captions shrink to their buttons.
-constexpr double LeftButtonWidth = 630;
-constexpr double LeftButtonPitch = 660;
+constexpr double LeftButtonWidth = 595;
+constexpr double LeftButtonPitch = 620;
 constexpr double ToolLeft(int k) { return 120 + LeftButtonPitch * k; }
-constexpr double ToolRight(int k) { return ChannelLayout::SelectorAnchorLeft + (ToolButtonWidth + 45) * k; }
+constexpr double ToolRight(int k) { return ChannelLayout::SelectorAnchorLeft + (ToolButtonWidth + 30) * k; }
 static_assert(ToolLeft(12) + LeftButtonWidth < ChannelLayout::SelectorAnchorLeft - ChannelLayout::WidestSelector - 240,
               "the tool bar's left row runs under the page selector");
 constexpr ToolButton ToolButtons[] = {
@@ -89,12 +91,12 @@ constexpr ToolButton ToolButtons[] = {
     {15, ToolLeft(12), "Panel", "User Lock Panel"},    {6, ToolRight(0), " Version", "Info version"},
     {12, ToolRight(1), "FW Update", "Firmware Update"}, {13, ToolRight(2), "Settings", "Settings"},
 };
-constexpr Box IdentifyBox{17580, 120, 735, 615};
+constexpr Box IdentifyBox{16920, 120, 630, 615};
 // From the preset buttons rightwards: room for 16 characters and " (*)".
 constexpr Box PresetNameBox{ToolLeft(4), ToolButtonTop + ToolButtonHeight, ToolLeft(8) - ToolLeft(4), 135};
-constexpr Box AeqBox{18420, 180, 705, 255};
-constexpr Box StatusBox{18270, 495, 1005, 210};
-constexpr Box StandbyBox{19260, 150, 555, 555};
+constexpr Box AeqBox{17640, 180, 705, 255};
+constexpr Box StatusBox{17490, 495, 1005, 210};
+constexpr Box StandbyBox{18480, 150, 555, 555};
 
 // Editor frames of the channel page: caption and place, inputs and outputs.
 struct EditorFrame {
@@ -102,18 +104,18 @@ struct EditorFrame {
     Box box;
 };
 constexpr EditorFrame InputFrames[] = {
-    {"GAIN", {120, 120, 1680, 3900}},        {"GATE", {1920, 120, 2700, 3900}},
-    {"COMPRESSOR", {4740, 120, 5880, 3900}}, {"DELAY", {10740, 120, 2880, 1860}},
-    {"POLARITY", {10740, 2100, 2880, 1920}}, {"LOUDNESS", {13740, 120, 4560, 3900}},
-    {"PEQ", {120, 4140, 18180, 4860}},
+    {"GAIN", {120, 120, 1680, 3900}},        {"GATE", {1860, 120, 2520, 3900}},
+    {"COMPRESSOR", {4440, 120, 5630, 3900}}, {"DELAY", {10130, 120, 2700, 1860}},
+    {"POLARITY", {10130, 2100, 2700, 1920}}, {"LOUDNESS", {12890, 120, 4560, 3900}},
+    {"PEQ", {120, 4140, 17330, 4860}},
 };
 constexpr EditorFrame OutputFrames[] = {
-    {"GAIN", {120, 120, 1680, 3900}},       {"COMPRESSOR", {1920, 120, 5880, 3900}},
-    {"PEAK LIMITER", {7920, 120, 4380, 3900}},   {"HF LIMITER", {12420, 120, 2400, 3900}},
-    {"DELAY", {14940, 120, 3360, 1860}},    {"CROSSOVER", {14940, 2100, 3360, 1920}},
-    {"PEQ", {120, 4140, 18180, 4860}},
+    {"GAIN", {120, 120, 1680, 3900}},       {"COMPRESSOR", {1860, 120, 5630, 3900}},
+    {"PEAK LIMITER", {7550, 120, 4380, 3900}},   {"HF LIMITER", {11990, 120, 2040, 3900}},
+    {"DELAY", {14090, 120, 3360, 1860}},    {"CROSSOVER", {14090, 2100, 3360, 1920}},
+    {"PEQ", {120, 4140, 17330, 4860}},
 };
-constexpr Box MeterChannelBox{18420, 120, 1500, 8880};
+constexpr Box MeterChannelBox{17510, 120, 1500, 8880};
 
 // Level page.
 constexpr double LevelColumnHeight = 5700;
@@ -237,8 +239,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(Twips::Bgr(border_));
-        p.setBrush(Twips::Bgr(fill_));
+        // A switch's body in a locked block keeps its state's hue, sunk (a plain lamp is never
+        // disabled).
+        p.setPen(Twips::Bgr(isEnabled() ? border_ : ControlLook::Dimmed(border_)));
+        p.setBrush(Twips::Bgr(isEnabled() ? fill_ : ControlLook::Dimmed(fill_)));
         if (round_)
             p.drawRoundedRect(r, 3, 3);
         else
@@ -483,7 +487,7 @@ void FrmQTA8::BuildChannelPage()
     for (const EditorFrame& f : OutputFrames)
         new BlockFrame(out, QString::fromLatin1(f.caption), f.box);
     auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
-    hf->move(Twips::ToPixels(660), Twips::ToPixels(240));
+    hf->move(Twips::ToPixels(480), Twips::ToPixels(240));
     Bind(Ctl::UCHLim, 0, hf);
     connect(hf, &UCHLimiter::UpdateHardLimiter, this, [](int code) { BlockEditors::HfLimiterLevelChanged(code); });
     connect(hf, &UCHLimiter::UpdateHardLimiterRel, this, [](int code) { BlockEditors::HfLimiterReleaseChanged(code); });
@@ -1169,6 +1173,14 @@ void FrmQTA8::SetCaption(const QString& caption) { setWindowTitle(caption); }
 
 void FrmQTA8::Raise()
 {
+    // In the main window it is the sub-window that comes in front of the device and group
+    // windows and takes the focus, so a click that opened it leaves it on top.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && Area()) {
+        sub->show();
+        Area()->setActiveSubWindow(sub);
+        sub->raise();
+        return;
+    }
     show();
     raise();
     activateWindow();

@@ -43,7 +43,6 @@ public:
     void Raise() override;
     void SetEnabled(bool enabled) override;
     void Close() override;
-    void ShowStandby(bool standbyOn) override;
     void ShowEqualizerConnected(bool connected) override;
     void ShowVersion() override;
     void ShowProgramsWindow(int16_t device, int button) override;
@@ -99,6 +98,7 @@ private:
     void ApplyLink(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
     void ApplyReductionLamp(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
     void ApplyStandbyPicture(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
+    void ShowStandby(bool standbyOn);   // the switch's picture and tip
     void ApplyRoutingCheck(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);
     // Any other widget: values, texts, colours and placement.
     void ApplyPlain(QWidget* w, const Key& key, ChannelWindow::Prop property, const QVariant& value);

@@ -212,8 +212,8 @@ constexpr SwitchRow Switches[] = {
     {Side::Out, "DELAY", Ctl::UCBtnEdit, 0, "EDIT", "EDIT/VIEW FIR", {2310, 1530, 705, 255},
      Ignoring<FirEditors::EditClicked>, 0},
     {Side::In, "GATE", Ctl::BtnGateEn, 0, "OFF", "Gate", {1000, 300, 705, 255}, Ignoring<GateEnableClicked>, 0},
-    {Side::In, "COMPRESSOR", Ctl::UCBtnCmpEn, 0, "OFF", "Compressor", {4920, 300, 705, 255}, CompressorEnableClicked, 0},
-    {Side::Out, "COMPRESSOR", Ctl::UCBtnCmpEn, 1, "OFF", "Compressor", {4920, 300, 705, 255}, CompressorEnableClicked, 1},
+    {Side::In, "COMPRESSOR", Ctl::UCBtnCmpEn, 0, "OFF", "Compressor", {4670, 300, 705, 255}, CompressorEnableClicked, 0},
+    {Side::Out, "COMPRESSOR", Ctl::UCBtnCmpEn, 1, "OFF", "Compressor", {4670, 300, 705, 255}, CompressorEnableClicked, 1},
     {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimEn, 0, "OFF", "Limiter", {150, 270, 705, 255}, Ignoring<LimiterEnableClicked>, 0},
     {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimMode, 0, "FULL BAND", "", {1020, 270, 1305, 255}, LimiterModeClicked, 0},
     {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimMode, 1, "DUAL BAND", "", {2400, 270, 1305, 255}, LimiterModeClicked, 1},
@@ -243,23 +243,23 @@ constexpr TripleRow Triples[] = {
     {Side::In, "GAIN", "Gain [dB]", Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000, GainTextEntered, GainSliderChanged},
     {Side::Out, "GAIN", "Gain [dB]", Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000, GainTextEntered, GainSliderChanged},
     Gate("Thr [dBu]", 0, 150),
-    Gate("Release [ms]", 1, 1020),
-    Gate("Attack [ms]", 2, 1890),
+    Gate("Release [ms]", 1, 930),
+    Gate("Attack [ms]", 2, 1710),
     // Attack stands left of release.
     Compressor(Side::In, "Thr [dBu]", 0, 150),
-    Compressor(Side::In, "Ratio [In:Out]", 1, 960),
-    Compressor(Side::In, "Knee [%]", 2, 1770),
-    Compressor(Side::In, "Release [ms]", 3, 3390),
-    Compressor(Side::In, "Attack [ms]", 4, 2580),
-    Compressor(Side::In, "Make-up [dB]", 5, 4200),
+    Compressor(Side::In, "Ratio [In:Out]", 1, 910),
+    Compressor(Side::In, "Knee [%]", 2, 1670),
+    Compressor(Side::In, "Release [ms]", 3, 3190),
+    Compressor(Side::In, "Attack [ms]", 4, 2430),
+    Compressor(Side::In, "Make-up [dB]", 5, 3950),
     // The outputs' threshold caption is bound: the layout moves it.
     {Side::Out, "COMPRESSOR", "Thr", Ctl::CmpText, Ctl::SliderCmp, 6, 150, 660, 2940, CompressorTextEntered,
      CompressorSliderChanged, Ctl::LabelCmpPar, 9},
-    Compressor(Side::Out, "Ratio [In:Out]", 7, 960),
-    Compressor(Side::Out, "Knee [%]", 8, 1770),
-    Compressor(Side::Out, "Release [ms]", 9, 3390),
-    Compressor(Side::Out, "Attack [ms]", 10, 2580),
-    Compressor(Side::Out, "Make-up [dB]", 11, 4200),
+    Compressor(Side::Out, "Ratio [In:Out]", 7, 910),
+    Compressor(Side::Out, "Knee [%]", 8, 1670),
+    Compressor(Side::Out, "Release [ms]", 9, 3190),
+    Compressor(Side::Out, "Attack [ms]", 10, 2430),
+    Compressor(Side::Out, "Make-up [dB]", 11, 3950),
 };
 
 // The captions of the editor frames. Columns: side, frame, text, box (twips), alignment, and the
@@ -431,8 +431,8 @@ void FrmQTA8::BuildReductionMeters(QWidget* in, QWidget* out)
     const struct {
         QWidget* frame;
         double left;
-    } meters[] = {{in->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 5190},
-                  {out->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 5190},
+    } meters[] = {{in->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 4940},
+                  {out->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 4940},
                   {out->findChild<QWidget*>(QStringLiteral("PEAK LIMITER")), 3690}};
     auto coloured = [](QWidget* w, uint32_t bgr) {
         w->setAutoFillBackground(true);

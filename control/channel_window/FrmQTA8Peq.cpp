@@ -82,15 +82,17 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        const QColor rim = picture_ == 1 ? Twips::Bgr(0x1CA0FA) : picture_ == 2 ? QColor(80, 80, 80) : QColor(170, 170, 170);
+        // A knob of a locked block is greyed as the store greys it.
+        const int picture = isEnabled() ? picture_ : 2;
+        const QColor rim = picture == 1 ? Twips::Bgr(0x1CA0FA) : picture == 2 ? QColor(80, 80, 80) : QColor(170, 170, 170);
         QRadialGradient body(r.center() - QPointF(r.width() * 0.2, r.height() * 0.2), r.width() * 0.7);
-        body.setColorAt(0, picture_ == 2 ? QColor(70, 70, 70) : QColor(120, 120, 120));
-        body.setColorAt(1, picture_ == 2 ? QColor(40, 40, 40) : QColor(45, 45, 45));
+        body.setColorAt(0, picture == 2 ? QColor(70, 70, 70) : QColor(120, 120, 120));
+        body.setColorAt(1, picture == 2 ? QColor(40, 40, 40) : QColor(45, 45, 45));
         p.setPen(QPen(rim, 1.5));
         p.setBrush(body);
         p.drawEllipse(r);
         // The pointer mark across the knob, level with the value it reads.
-        p.setPen(QPen(picture_ == 2 ? QColor(90, 90, 90) : Twips::Bgr(0x1CA0FA), 2));
+        p.setPen(QPen(picture == 2 ? QColor(90, 90, 90) : Twips::Bgr(0x1CA0FA), 2));
         p.drawLine(QPointF(r.left() + 3, r.center().y()), QPointF(r.right() - 3, r.center().y()));
     }
     void mousePressEvent(QMouseEvent* event) override
@@ -207,7 +209,8 @@ void FrmQTA8::BuildPeq(QWidget* in, QWidget* out)
             type->setAlignment(Qt::AlignCenter);
             type->setFont(ControlLook::SansFont(7.5, true));
             type->setCursor(Qt::PointingHandCursor);
-            type->setStyleSheet(QStringLiteral("color: #fac01c; border: 1px solid #526383; border-radius: 3px;"));
+            type->setStyleSheet(QStringLiteral("QLabel { color: #fac01c; border: 1px solid #526383; border-radius: 3px; }"
+                                               "QLabel:disabled { color: #6e6e6e; border-color: #33394a; }"));
             ControlLook::SetPlainToolTip(type, QStringLiteral("Filter type"));
             Bind(Ctl::LblEQType, i, type);
             connect(type, &ClickLabel::clicked, this, [this, type, i] {

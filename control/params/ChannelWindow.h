@@ -70,10 +70,9 @@ public:
     virtual void Raise() {}
     virtual void SetEnabled(bool enabled) {}
     virtual void Close() {}
-    // The shown device's on-line state, calibration cover and standby pages.
+    // The shown device's on-line state and calibration cover.
     virtual void ShowOnline(bool online) {}
     virtual void ShowCalibration(bool shown) {}
-    virtual void ShowStandby(bool standbyOn) {}
     // The shown device's equalizer connected (its button takes the custom pointer, the window the
     // default one) or gone (the button shows an unlit "AEQ").
     virtual void ShowEqualizerConnected(bool connected) {}

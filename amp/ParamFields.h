@@ -102,6 +102,13 @@ constexpr int LowBandThreshold = Param(ParamField::LimiterHighThreshold); // out
 constexpr int SplitFreqHigh = Param(ParamField::LimiterSplitFreqHigh);
 constexpr int SplitFreqLow = Param(ParamField::LimiterSplitFreqLow);
 
+// The FIR taps' high and low bytes of every channel of a side lie in one run, as do the FIR
+// latencies': the length of each run.
+constexpr int FirTapsRunBytes = ParamBlock::Field(ParamField::OutputFirTapsHigh).size() + ParamBlock::Field(ParamField::OutputFirTapsLow).size();
+constexpr int FirLatencyRunBytes = ParamBlock::Field(ParamField::OutputFirPeakHigh).size() + ParamBlock::Field(ParamField::OutputFirPeakLow).size();
+static_assert(InputFirTapsLow - InputFirTapsHigh == FirTapsRunBytes / 2 && FirTapsLow - FirTapsHigh == FirTapsRunBytes / 2);
+static_assert(InputFirPeakLow - InputFirPeakHigh == FirLatencyRunBytes / 2 && LatencyLow - LatencyHigh == FirLatencyRunBytes / 2);
+
 constexpr int DlfChannels = ParamBlock::Field(ParamField::DlfExtA).count;               // inputs A..D
 constexpr int DualBandOutputs = ParamBlock::Field(ParamField::LimiterHighThreshold).count; // outputs 1..4
 

@@ -163,7 +163,7 @@ bool ApplyFir(int16_t device, int16_t channel, const FirFields& fields, std::spa
     auto& image = Image(device);
     image[size_t(fields.tapsHigh + index)] = uint8_t(n >> 8);
     image[size_t(fields.tapsLow + index)] = uint8_t(n & 0xFF);
-    WriteImageRun(device, fields.tapsHigh, 16);
+    WriteImageRun(device, fields.tapsHigh, PF::FirTapsRunBytes);
     if (fields.side == 1) {
         image[size_t(PF::FirType + index)] = 4;     // custom taps: the crossover designer leaves them alone
         WriteImageRun(device, PF::FirType + index, 1);
@@ -172,7 +172,7 @@ bool ApplyFir(int16_t device, int16_t channel, const FirFields& fields, std::spa
     image[size_t(fields.peakHigh + index)] = uint8_t(peak >> 8);
     image[size_t(fields.peakLow + index)] = uint8_t(peak & 0xFF);
     ModCommon::SetByteBit(index, mode == 0 ? 1 : 0, image[size_t(fields.flagByte)]);
-    WriteImageRun(device, fields.peakHigh, 16);
+    WriteImageRun(device, fields.peakHigh, PF::FirLatencyRunBytes);
     WriteImageRun(device, fields.flagByte, 1);
     if (fields.side == 1)
         ModFunc::ShowFirState(device, channel);
@@ -199,7 +199,7 @@ void CopyFir(int16_t device, int16_t source, int16_t target, const FirFields& fi
 
     image[size_t(fields.tapsHigh + t)] = image[size_t(fields.tapsHigh + s)];
     image[size_t(fields.tapsLow + t)] = image[size_t(fields.tapsLow + s)];
-    WriteImageRun(device, fields.tapsHigh, 16);
+    WriteImageRun(device, fields.tapsHigh, PF::FirTapsRunBytes);
     if (fields.side == 1) {
         image[size_t(PF::FirType + t)] = image[size_t(PF::FirType + s)];
         WriteImageRun(device, PF::FirType + t, 1);
@@ -208,7 +208,7 @@ void CopyFir(int16_t device, int16_t source, int16_t target, const FirFields& fi
     image[size_t(fields.peakHigh + t)] = image[size_t(fields.peakHigh + s)];
     image[size_t(fields.peakLow + t)] = image[size_t(fields.peakLow + s)];
     ModCommon::SetByteBit(t, ModCommon::TestByteBit(s, image[size_t(fields.flagByte)]), image[size_t(fields.flagByte)]);
-    WriteImageRun(device, fields.peakHigh, 16);
+    WriteImageRun(device, fields.peakHigh, PF::FirLatencyRunBytes);
     WriteImageRun(device, fields.flagByte, 1);
 
     for (int i = 0; i < FirTaps; ++i)

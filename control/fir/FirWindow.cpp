@@ -1,5 +1,6 @@
 #include "control/fir/FirWindow.h"
 
+#include "amp/ParamFields.h"
 #include "control/fir/FirParamBytes.h"
 
 #include "amp/DeviceCommand.h"
@@ -122,7 +123,7 @@ bool StoreFirToChannel(FirWindowState& s)
     const int count = ModWizardFIR::FirTapCount;
     P(d, b.tapsHigh + index) = uint8_t((count >> 8) & 0xFF);
     P(d, b.tapsLow + index) = uint8_t(count & 0xFF);
-    if (!SendRange(d, b.tapsHigh, 16))
+    if (!SendRange(d, b.tapsHigh, PF::FirTapsRunBytes))
         return false;
     Progress(s, true, ++progress, maximum);
 
@@ -184,7 +185,7 @@ bool CopyFirToChannel(FirWindowState& s, int t)
 
     P(d, b.tapsHigh + ti) = P(d, b.tapsHigh + si);
     P(d, b.tapsLow + ti) = P(d, b.tapsLow + si);
-    ok = SendRange(d, b.tapsHigh, 16) && ok;
+    ok = SendRange(d, b.tapsHigh, PF::FirTapsRunBytes) && ok;
     Progress(s, true, ++progress, 5);
 
     if (output) {

@@ -52,6 +52,16 @@ int16_t WriteParamRange(int16_t device, int firstOffset, int length)
     return WriteBlock(device, firstOffset + DeviceMemoryMap::ParamAddress, data, length);
 }
 
+int16_t WriteParamFields(int16_t device, ParamField first, ParamField last)
+{
+    const auto fields = std::span(ParamBlock::Layout).subspan(size_t(first), size_t(last) - size_t(first) + 1);
+    ParamBlock::Image block{};
+    BlockLayout::ImageToBlock(fields, ParamDeps::ParamImage(device).data(), block.data());
+    const int from = fields.front().offset;
+    const int to = fields.back().offset + fields.back().size();
+    return WriteBlock(device, DeviceMemoryMap::ParamAddress + from, block.data() + from, to - from);
+}
+
 int InputCount(int16_t device) { return ParamDeps::InputCountOf(ParamDeps::Model(device)); }
 int OutputCount(int16_t device) { return ParamDeps::OutputCountOf(ParamDeps::Model(device)); }
 int SideCount(int16_t device, int side) { return side == 0 ? InputCount(device) : OutputCount(device); }

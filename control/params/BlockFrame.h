@@ -25,6 +25,9 @@ int16_t SendBlock(int16_t device, const BlockCommands::Command& command, int cha
 int16_t WriteBlock(int16_t device, int address, const uint8_t* data, int length);
 // A run of parameter image bytes written at their own device address.
 int16_t WriteParamRange(int16_t device, int firstOffset, int length);
+// The fields first to last of the layout (in its order), in the amplifier's order, written with
+// one block write at their device address.
+int16_t WriteParamFields(int16_t device, ParamField first, ParamField last);
 
 // Channel codes 8..15 are the outputs (0..7 the inputs).
 constexpr bool IsOutput(int code) { return code >= 8 && code <= 15; }

@@ -395,12 +395,12 @@ void SyncFirEnableFromDevice(int16_t device, int16_t channel)
 
 int16_t SendInputLinks(int16_t device)
 {
-    return ParamDeps::ValidSlot(device) ? WriteParamRange(device, PF::InputLinks, 2) : 0;
+    return ParamDeps::ValidSlot(device) ? WriteParamFields(device, ParamField::InputLinks, ParamField::InputLinks) : 0;
 }
 
 int16_t SendOutputLinks(int16_t device)
 {
-    return ParamDeps::ValidSlot(device) ? WriteParamRange(device, PF::OutputLinks, 2) : 0;
+    return ParamDeps::ValidSlot(device) ? WriteParamFields(device, ParamField::OutputLinks, ParamField::OutputLinks) : 0;
 }
 
 void ShowInputLinks(int16_t device, int16_t a, int16_t b) { ShowLinks(device, 0, a, b); }

@@ -19,12 +19,6 @@ int16_t Send(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, u
     return ModRxTx::RxTxCommand(device, code, p1, p2, p3, p4, p5, p6, p7, p8);
 }
 
-int16_t SendTxData(int16_t device, uint8_t code, const uint8_t (&bytes)[8])
-{
-    std::copy(std::begin(bytes), std::end(bytes), ModRxTx::TxDataBuffer.begin());
-    return Send(device, code);
-}
-
 int16_t SendBlock(int16_t device, const BlockCommands::Command& command, int channel, const BlockCommands::Options& options)
 {
     const BlockCommands::Payload p = BlockCommands::Build(command, ParamDeps::ParamImage(device), channel, options);

@@ -14,8 +14,6 @@ namespace BlockFrame {
 // One device transaction; its result (0 / -1).
 int16_t Send(int16_t device, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0, uint8_t p4 = 0,
              uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0, uint8_t p8 = 0);
-// Command 10: its eight parameter bytes travel in TxDataBuffer.
-int16_t SendTxData(int16_t device, uint8_t code, const uint8_t (&bytes)[8]);
 // A block command of the table for channel 0..15, its payload built from the device's
 // parameter image (the compressor's through TxDataBuffer).
 int16_t SendBlock(int16_t device, const BlockCommands::Command& command, int channel,

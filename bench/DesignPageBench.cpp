@@ -13,8 +13,12 @@
 #include "BenchStats.h"
 
 #include "equalizer/app/ModMain.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
@@ -41,6 +45,10 @@
 namespace {
 
 namespace DP = DesignPage;
+namespace TP = DesignPage::TargetPanel;
+namespace SP = DesignPage::SmoothingPanel;
+namespace CO = DesignPage::CorrectionOptions;
+namespace CB = DesignPage::CorrectionBands;
 
 // A room-like response on the engine's grid (Hz, dB, degrees).
 void Response(std::vector<double>& f, std::vector<double>& db, std::vector<double>& deg)
@@ -118,30 +126,30 @@ struct Scene {
         // FIR and IIR, 512 taps, 12 filters (an input's limit), the magnitude correction shown
         DP::MainSettings.SetCorrectionType(2);
         DesignEngine::SetCorrectionType(2);
-        DP::Fir.SetTaps(512);
-        DesignEngine::SetFir(DP::Fir);
-        DP::Iir.SetFilterCount(12);
-        DesignEngine::SetIir(DP::Iir);
-        DP::UCLabelShow_Click(0);
+        CO::Fir.SetTaps(512);
+        DesignEngine::SetFir(CO::Fir);
+        CO::Iir.SetFilterCount(12);
+        DesignEngine::SetIir(CO::Iir);
+        CB::UCLabelShow_Click(0);
         MeasurePage::ReloadWorkspaceIr();
         AwaitResults(DesignEngine::Engine(), pageResults, 0);
 
         refMain.SetCorrectionType(2);
         refMain.SetMaxBoost(DP::MainSettings.MaxBoost());
-        FirSettings fir = DP::Fir.Clone();
-        IirSettings iir = DP::Iir.Clone();
-        refMagn = DP::MagnCorrection.Clone();
+        FirSettings fir = CO::Fir.Clone();
+        IirSettings iir = CO::Iir.Clone();
+        refMagn = CB::MagnCorrection.Clone();
         for (size_t i = 0; i < refBands.size(); ++i)
             refBands[i] = refMagn.Band(int(i));
         refMain.AttachMagnitudeCorrection(refMagn);
-        refMain.AttachPhaseCorrection(DP::PhaseCorrection.Clone());
+        refMain.AttachPhaseCorrection(CB::PhaseCorrection.Clone());
         refMain.AttachFir(fir);
         refMain.AttachIir(iir);
-        refMain.AttachTarget(DP::Target.Clone());
-        refMain.AttachPostTarget(DP::PostTarget.Clone());
-        refMain.AttachIrWindow(DP::IrWindow.Clone());
-        refMain.AttachMagnitudeSmoothing(DP::MagnSmoothing.Clone());
-        refMain.AttachPhaseSmoothing(DP::PhaseSmoothing.Clone());
+        refMain.AttachTarget(TP::Target.Clone());
+        refMain.AttachPostTarget(TP::PostTarget.Clone());
+        refMain.AttachIrWindow(SP::IrWindow.Clone());
+        refMain.AttachMagnitudeSmoothing(SP::MagnSmoothing.Clone());
+        refMain.AttachPhaseSmoothing(SP::PhaseSmoothing.Clone());
         reference.SetMainSettings(refMain, 0);
         reference.SetIr(f, db, deg);
         AwaitResults(reference, referenceResults, 0);
@@ -152,7 +160,7 @@ struct Scene {
 
     void PageEdit(double hz)
     {
-        DP::BandCurveChanged(false, 0, QString::number(hz), QStringLiteral("1/3"), QStringLiteral("80"));
+        CB::BandCurveChanged(false, 0, QString::number(hz), QStringLiteral("1/3"), QStringLiteral("80"));
         for (auto& plot : plots)
             benchmark::DoNotOptimize(plot->Snapshot().constBits());
     }

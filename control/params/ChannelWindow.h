@@ -56,7 +56,7 @@ struct Call {
     QVariantList args;
 };
 
-// The channel window's view: the window (FrmQTA8, not built yet) binds its controls to the store
+// The channel window's view: the window (FrmQTA8) binds its controls to the store
 // and carries out the requests that concern it as a whole. It registers itself while it exists
 // (ViewRegistration<View> on Window); until then every call is dropped and the store alone
 // keeps the values.

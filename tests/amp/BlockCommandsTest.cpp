@@ -15,7 +15,7 @@ namespace {
 using BlockCommands::Payload;
 
 // A parameter image whose every byte differs from its neighbours, with known bit fields.
-ParamBlock::Image GoldenImage()
+ParamBlock::Image GoldenParams()
 {
     ParamBlock::Image image{};
     for (size_t k = 0; k < image.size(); ++k)
@@ -25,19 +25,19 @@ ParamBlock::Image GoldenImage()
     return image;
 }
 
-const ParamBlock::Image Image = GoldenImage();
+const ParamBlock::Image CommandImage = GoldenParams();
 
-int B(int offset) { return Image[size_t(offset)]; }
-int Bit(int offset, int n) { return (Image[size_t(offset)] >> n) & 1; }
+int B(int offset) { return CommandImage[size_t(offset)]; }
+int Bit(int offset, int n) { return (CommandImage[size_t(offset)] >> n) & 1; }
 
-struct GoldenCase {
+struct PayloadCase {
     const BlockCommands::Command& command;
     int channel;
     BlockCommands::Options options;
     std::vector<int> payload;   // the eight bytes (missing ones 0)
 };
 
-std::string Text(const std::vector<int>& bytes)
+std::string PayloadText(const std::vector<int>& bytes)
 {
     std::string s;
     for (int b : bytes)
@@ -48,7 +48,7 @@ std::string Text(const std::vector<int>& bytes)
 TEST(BlockCommands, PayloadsAreTheGoldenBytes)
 {
     namespace C = BlockCommands;
-    const GoldenCase cases[] = {
+    const PayloadCase cases[] = {
         {C::InputSource, 4, {}, {4, B(21)}},
         {C::Mute, 3, {}, {0, 3, Bit(74, 3)}},
         {C::Mute, 11, {}, {1, 3, Bit(935, 3)}},
@@ -75,11 +75,11 @@ TEST(BlockCommands, PayloadsAreTheGoldenBytes)
         {C::HfLimiter, 8, {}, {0, B(1780), B(1788), B(1796)}},
         {C::HfLimiter, 15, {}, {7, B(1787), B(1795), B(1803)}},
     };
-    for (const GoldenCase& c : cases) {
+    for (const PayloadCase& c : cases) {
         std::vector<int> expected = c.payload;
         expected.resize(8, 0);
-        const Payload built = BlockCommands::Build(c.command, Image, c.channel, c.options);
-        EXPECT_EQ(Text(std::vector<int>(built.begin(), built.end())), Text(expected))
+        const Payload built = BlockCommands::Build(c.command, CommandImage, c.channel, c.options);
+        EXPECT_EQ(PayloadText(std::vector<int>(built.begin(), built.end())), PayloadText(expected))
             << c.command.name << " of channel " << c.channel;
     }
 }
@@ -175,7 +175,7 @@ TEST(BlockCommands, BuildAndApplyAgreeOnEveryChannel)
                 if (!C::Exists(*c, ch))
                     continue;
                 const C::Options options{.band = band, .extension = true};
-                const Payload sent = C::Build(*c, Image, ch, options);
+                const Payload sent = C::Build(*c, CommandImage, ch, options);
                 ParamBlock::Image kept{};
                 C::Apply(*c, sent, true, [&](const BlockField& f, int entry, int j, int bit, uint8_t value) {
                     uint8_t& byte = kept[size_t(f.imagePos(entry, j))];

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::set<int> Range(std::initializer_list<std::pair<int, int>> ranges)
+std::set<int> ByteRanges(std::initializer_list<std::pair<int, int>> ranges)
 {
     std::set<int> bytes;
     for (const auto& [first, last] : ranges)
@@ -20,7 +20,7 @@ std::set<int> Range(std::initializer_list<std::pair<int, int>> ranges)
     return bytes;
 }
 
-std::set<int> Copied(std::span<const InfoField> fields)
+std::set<int> CopiedBytes(std::span<const InfoField> fields)
 {
     InfoBlock::Image from{}, to{};
     from.fill(0xA5);
@@ -35,13 +35,13 @@ std::set<int> Copied(std::span<const InfoField> fields)
 TEST(KeptFields, InformationSetsAreTheGoldenBytes)
 {
     namespace K = KeptFields;
-    EXPECT_EQ(Copied(K::Network), Range({{25, 37}}));
-    EXPECT_EQ(Copied(K::RestoreKeeps), Range({{0, 2}, {19, 44}, {48, 54}, {57, 57}, {61, 61}, {180, 187}}));
-    EXPECT_EQ(Copied(K::RestoreKeepsLocks), Range({{46, 47}}));
-    EXPECT_EQ(Copied(K::CloneKeeps), Range({{0, 2}, {19, 24}, {38, 38}, {61, 61}, {180, 187}}));
-    EXPECT_EQ(Copied(K::RestoreClears), Range({{131, 147}}));
-    EXPECT_EQ(Copied(K::ConnectMerges), Range({{3, 18}, {56, 60}, {62, 147}, {186, 187}}));
-    EXPECT_EQ(Copied(K::ConnectMergesLocks), Range({{46, 47}, {54, 55}}));
+    EXPECT_EQ(CopiedBytes(K::Network), ByteRanges({{25, 37}}));
+    EXPECT_EQ(CopiedBytes(K::RestoreKeeps), ByteRanges({{0, 2}, {19, 44}, {48, 54}, {57, 57}, {61, 61}, {180, 187}}));
+    EXPECT_EQ(CopiedBytes(K::RestoreKeepsLocks), ByteRanges({{46, 47}}));
+    EXPECT_EQ(CopiedBytes(K::CloneKeeps), ByteRanges({{0, 2}, {19, 24}, {38, 38}, {61, 61}, {180, 187}}));
+    EXPECT_EQ(CopiedBytes(K::RestoreClears), ByteRanges({{131, 147}}));
+    EXPECT_EQ(CopiedBytes(K::ConnectMerges), ByteRanges({{3, 18}, {56, 60}, {62, 147}, {186, 187}}));
+    EXPECT_EQ(CopiedBytes(K::ConnectMergesLocks), ByteRanges({{46, 47}, {54, 55}}));
 
     InfoBlock::Image image{};
     image.fill(0xA5);
@@ -60,15 +60,15 @@ TEST(KeptFields, TheRecallModeKeepsTheGoldenBytes)
         int outputs;
         std::set<int> bytes;   // parameter image bytes
     } cases[] = {
-        {0, 8, 8, Range({{74, 74}})},
-        {1, 4, 4, Range({{17, 20}})},
-        {1, 8, 8, Range({{17, 24}})},
-        {2, 8, 8, Range({{935, 935}})},
+        {0, 8, 8, ByteRanges({{74, 74}})},
+        {1, 4, 4, ByteRanges({{17, 20}})},
+        {1, 8, 8, ByteRanges({{17, 24}})},
+        {2, 8, 8, ByteRanges({{935, 935}})},
         {3, 8, 8, {}},
-        {4, 8, 8, Range({{1762, 1765}})},
-        {5, 8, 8, Range({{1771, 1771}})},
-        {6, 2, 2, Range({{1767, 1770}, {1772, 1773}})},
-        {7, 8, 8, Range({{1766, 1766}})},
+        {4, 8, 8, ByteRanges({{1762, 1765}})},
+        {5, 8, 8, ByteRanges({{1771, 1771}})},
+        {6, 2, 2, ByteRanges({{1767, 1770}, {1772, 1773}})},
+        {7, 8, 8, ByteRanges({{1766, 1766}})},
     };
     for (const auto& c : cases) {
         ParamBlock::Image live{}, load{};

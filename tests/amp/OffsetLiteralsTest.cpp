@@ -23,18 +23,18 @@
 
 namespace {
 
-struct Pattern {
+struct OffsetPattern {
     const char* kind;
     QRegularExpression expression;
 };
 
-const std::vector<Pattern>& Patterns()
+const std::vector<OffsetPattern>& OffsetPatterns()
 {
     // An image of a device slot or one of the working copies.
     static const QString image = QStringLiteral(
         R"((?:\b(?:InfoBytes|ParamBytes)\s*\([^()]*\)|\b(?:InfoImages|ParamImages)\s*\[[^\]]*\](?:\.data\(\))?)"
         R"(|\b(?:InfoCompare|ParamCompare|InfoWork|ParamWork|ParamLoadCopy|image|info|param|params)\b))");
-    static const std::vector<Pattern> patterns = {
+    static const std::vector<OffsetPattern> patterns = {
         {"image subscripted by a number", QRegularExpression(image + R"(\s*\[\s*(?:size_t\s*\(\s*)?\d+\s*[-+)\]])")},
         {"image advanced by a number", QRegularExpression(image + R"(\s*(?:\.(?:begin|data)\(\))?\s*\+\s*\d+\b)")},
         {"image accessor at a numeric offset",
@@ -82,12 +82,12 @@ QString CodeOnly(const QString& text)
 }
 
 // "line: kind: code" for every line of the text that writes an offset as a number.
-QStringList Offsets(const QString& text)
+QStringList OffsetLines(const QString& text)
 {
     QStringList found;
     const QStringList lines = CodeOnly(text).split('\n');
     for (qsizetype n = 0; n < lines.size(); ++n)
-        for (const Pattern& p : Patterns())
+        for (const OffsetPattern& p : OffsetPatterns())
             if (p.expression.match(lines[n]).hasMatch())
                 found << QStringLiteral("%1: %2: %3").arg(n + 1).arg(QLatin1String(p.kind), lines[n].trimmed());
     return found;
@@ -95,7 +95,7 @@ QStringList Offsets(const QString& text)
 
 TEST(OffsetLiterals, NoImageIndexIsWrittenAsANumberOutsideTheLayer)
 {
-    for (const Pattern& p : Patterns())
+    for (const OffsetPattern& p : OffsetPatterns())
         ASSERT_TRUE(p.expression.isValid()) << p.kind;
     QStringList found;
     int sources = 0;
@@ -107,7 +107,7 @@ TEST(OffsetLiterals, NoImageIndexIsWrittenAsANumberOutsideTheLayer)
             QFile file(files.next());
             ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
             ++sources;
-            for (const QString& line : Offsets(QString::fromUtf8(file.readAll())))
+            for (const QString& line : OffsetLines(QString::fromUtf8(file.readAll())))
                 found << root.relativeFilePath(file.fileName()) + QStringLiteral(":") + line;
         }
     }
@@ -138,7 +138,7 @@ TEST(OffsetLiterals, PlantedOffsetsAreCaughtAndOrdinaryNumbersPass)
         "CopyFields(device, a, b, {PF::CmpExtra + 8});",
     };
     for (const char* line : planted)
-        EXPECT_EQ(Offsets(QString::fromLatin1(line)).size(), 1) << line;
+        EXPECT_EQ(OffsetLines(QString::fromLatin1(line)).size(), 1) << line;
 
     const char* ordinary[] = {
         "for (int k = 0; k < 16; ++k)",
@@ -156,7 +156,7 @@ TEST(OffsetLiterals, PlantedOffsetsAreCaughtAndOrdinaryNumbersPass)
         "x = PF::CmpExtra + code;",
     };
     for (const char* line : ordinary)
-        EXPECT_EQ(Offsets(QString::fromLatin1(line)), QStringList()) << line;
+        EXPECT_EQ(OffsetLines(QString::fromLatin1(line)), QStringList()) << line;
 }
 
 } // namespace

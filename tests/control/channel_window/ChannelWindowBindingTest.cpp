@@ -114,9 +114,11 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
         Ctl::Slider2,     // a PEQ band's gain: its knob (ImgEQGain)
         Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut, Ctl::LineBridge,   // the routing lines (PicRout)
     };
-    // Known gaps: written by the logic, not shown yet (the external pots, the level page's
-    // channel panels, the progress bar and other frames of the
-    // original layout). Each is a state the user does not see; bind it and strike it here.
+    // Known gaps: written by the logic, drawn by no control of the window yet: the external pots'
+    // lamps, the level page's gain-slider frames and captions, the progress bar, the factory-test
+    // caption, and frames and captions whose contents the pages lay out their own way (the noise
+    // generator's, the HF limiter's, the load check's). Each is a state the user does not see;
+    // bind it and strike it here.
     const std::set<Ctl> notShownYet = {
         Ctl::ShapePot,     Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::ProgressBar1, Ctl::Frame1,
         Ctl::FrameHLim,    Ctl::FrameImpedence, Ctl::FrameNGen, Ctl::Label9, Ctl::Label11, Ctl::Label12, Ctl::Label13,

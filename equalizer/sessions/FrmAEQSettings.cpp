@@ -1,4 +1,4 @@
-#include "equalizer/listen_plot/FrmAEQSettings.h"
+#include "equalizer/sessions/FrmAEQSettings.h"
 
 #include "platform/Dialogs.h"
 

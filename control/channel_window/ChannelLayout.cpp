@@ -194,7 +194,7 @@ void ShowSource(int16_t d)
     CW::SetVisible(Ctl::Label7, 1, true);
     CW::SetVisible(Ctl::Label7, 2, true);
     const bool digital = ModVar::DeviceConn[size_t(d)].ModelFlagA != 0;
-    const bool dante = I(d, 61) != 0;
+    const bool dante = I(d, PF::SourceOption) != 0;
     for (int i = 0; i < nIn; ++i) {
         if (!digital || !dante) {
             CW::SetVisible(Ctl::Frame5, 3 * i + 2, false);

@@ -1,7 +1,5 @@
 #include "equalizer/sessions/FrmAEQSettings.h"
 
-#include "platform/Dialogs.h"
-
 #include "equalizer/app/ModLanguageStrings.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/ClickLabel.h"

@@ -1,9 +1,9 @@
 // The plot settings window's rules: the working copy of the trace colours, the blink tick that
 // decides whether Apply and Cancel act, the questions, the colour file, and the trace reset of
 // the six plots.
-#include "equalizer/sessions/PlotSettings.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/plot/PlotTraceModel.h"
+#include "equalizer/sessions/PlotSettings.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "platform/Dialogs.h"

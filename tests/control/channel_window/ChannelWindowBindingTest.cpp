@@ -115,13 +115,12 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
         Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut, Ctl::LineBridge,   // the routing lines (PicRout)
     };
     // Known gaps: written by the logic, drawn by no control of the window yet: the external pots'
-    // lamps, the level page's gain-slider frames and captions, the progress bar, the factory-test
-    // caption, and frames and captions whose contents the pages lay out their own way (the noise
-    // generator's, the HF limiter's, the load check's). Each is a state the user does not see;
+    // lamps, the progress bar, the factory-test caption, and frames and captions whose contents
+    // the pages lay out their own way (the noise generator's, the HF limiter's, the load check's). Each is a state the user does not see;
     // bind it and strike it here.
     const std::set<Ctl> notShownYet = {
-        Ctl::ShapePot,     Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::ProgressBar1, Ctl::Frame1,
-        Ctl::FrameHLim,    Ctl::FrameImpedence, Ctl::FrameNGen, Ctl::Label9, Ctl::Label11, Ctl::Label12, Ctl::Label13,
+        Ctl::ShapePot, Ctl::ProgressBar1, Ctl::Frame1,  Ctl::FrameHLim, Ctl::FrameImpedence,
+        Ctl::FrameNGen, Ctl::Label9,      Ctl::Label11, Ctl::Label12,   Ctl::Label13,
     };
     const std::set<std::pair<Ctl, int>> notShownYetItems = {
         {Ctl::FrameParam, 0}, {Ctl::FrameParam, 1}, {Ctl::FrameParam, 2}, {Ctl::FrameParam, 3}, {Ctl::FrameParam, 4},
@@ -312,6 +311,30 @@ TEST_F(ChannelWindowBinding, SpeakerDriveAndBridgeLampsLight)
     ModFunc::ShowSpeakerDrive(Dev, 3);
     EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 3), orange);
     EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive100, 3), dark);
+}
+
+// A bridged pair is driven as one output: on the level page the second output of the pair has no
+// fader, value or mute of its own (both bridgeable models), and gets them back with the bridge off.
+TEST_F(ChannelWindowBinding, ABridgedPairsSecondOutputHasNoFaderOnTheLevelPage)
+{
+    for (uint8_t model : {35, 37}) {
+        SCOPED_TRACE(model);
+        Open(model, 16, [](Emulator::Amplifier& a) { a.WriteMemory(192 + 1766, QByteArray(1, '\x01')); });
+        const auto shown = [this](Ctl c, int ch) {
+            QWidget* w = window->Control(c, ch);
+            return w && w->isVisibleTo(window);
+        };
+        for (Ctl c : {Ctl::Slider1, Ctl::GainText, Ctl::ImgMuteG}) {
+            EXPECT_TRUE(shown(c, 8)) << CW::Name(c) << " of output 1";
+            EXPECT_FALSE(shown(c, 9)) << CW::Name(c) << " of output 2";
+            EXPECT_TRUE(shown(c, 10)) << CW::Name(c) << " of output 3";
+        }
+        ModVar::ParamImages[Dev][1766] = 0;
+        ModFunc::ShowBridgeMode(Dev);
+        for (Ctl c : {Ctl::Slider1, Ctl::GainText, Ctl::ImgMuteG})
+            EXPECT_TRUE(shown(c, 9)) << CW::Name(c) << " of output 2, bridge off";
+        TearDown();
+    }
 }
 
 // An amplifier that goes off-line shows no gain reduction: every bar of the output page hidden

@@ -313,6 +313,31 @@ TEST_F(ChannelWindowBinding, SpeakerDriveAndBridgeLampsLight)
     EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive100, 3), dark);
 }
 
+// The tool bar's captions read as one row: every caption whole, in its button, at one size (a
+// caption too wide for its narrow button is set narrower, not smaller).
+TEST_F(ChannelWindowBinding, ToolBarCaptionsAreWholeAndOfOneSize)
+{
+    Open(35, 12);
+    std::set<int> sizes;
+    std::vector<QLabel*> captions;
+    for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18})
+        captions.push_back(qobject_cast<QLabel*>(window->Control(Ctl::LblBtn, index)));
+    captions.push_back(qobject_cast<QLabel*>(window->Control(Ctl::LblButtonIdentify, 0)));
+    for (QLabel* caption : captions) {
+        ASSERT_NE(caption, nullptr);
+        const QString text = caption->text();
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        const QFontMetrics metrics(caption->font());
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_LE(metrics.horizontalAdvance(word), caption->contentsRect().width()) << word.toStdString();
+        EXPECT_LE(metrics.boundingRect(caption->contentsRect(), Qt::TextWordWrap, text).height(),
+                  caption->contentsRect().height())
+            << text.toStdString();
+        sizes.insert(caption->font().pixelSize());
+    }
+    EXPECT_EQ(sizes.size(), 1u) << "caption sizes: " << testing::PrintToString(sizes);
+}
+
 // A bridged pair is driven as one output: on the level page the second output of the pair has no
 // fader, value or mute of its own (both bridgeable models), and gets them back with the bridge off.
 TEST_F(ChannelWindowBinding, ABridgedPairsSecondOutputHasNoFaderOnTheLevelPage)

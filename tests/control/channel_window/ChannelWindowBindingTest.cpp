@@ -112,7 +112,7 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
         // Drawn by another control of the window.
         Ctl::SliderMix,   // a mix cell's level: its text field (TextMix)
         Ctl::Slider2,     // a PEQ band's gain: its knob (ImgEQGain)
-        Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut, Ctl::LineBridge,   // the routing lines (PicRout)
+        Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut,   // the routing lines (PicRout)
     };
     // Known gaps: written by the logic, drawn by no control of the window yet: the external pots'
     // lamps, the progress bar, the factory-test caption, and frames and captions whose contents

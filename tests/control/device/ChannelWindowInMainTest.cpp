@@ -92,8 +92,8 @@ TEST_F(ChannelWindowInMain, TheWholeWindowShowsInTheMainWindowAsItOpens)
 
 // A bridged pair as a user meets it in the program as it starts: the amplifier's outputs 1 and 2
 // are bridged, and the channel window opened from the device window shows the pair as one
-// output: one wide "1 / 2" page button, and on the level page output 2's column with no fader,
-// value or mute of its own, the other outputs whole.
+// output: one wide "1 / 2" page button, a line joining the pair in the block scheme, and on the
+// level page output 2's column with no fader, value or mute of its own, the other outputs whole.
 TEST_F(ChannelWindowInMain, ABridgedPairShowsAsOneOutput)
 {
     ListLan(1, 37).amp->WriteMemory(192 + 1766, QByteArray(1, '\x01'));
@@ -117,16 +117,26 @@ TEST_F(ChannelWindowInMain, ABridgedPairShowsAsOneOutput)
         EXPECT_EQ(pages.ButtonAt(8 + o).caption, QString::number(o + 1));
     }
 
-    // The level page, chosen as a user does, on its "L" button.
-    UCBtnPage& selector = *window->PageButtons();
-    QPoint level;
-    for (int y = 0; y < selector.height() && level.isNull(); ++y)
-        for (int x = 0; x < selector.width() && level.isNull(); ++x)
-            if (selector.PageAt(QPointF(x, y)) == PageSelector::LevelPage)
-                level = QPoint(x, y);
-    ASSERT_FALSE(level.isNull());
-    QTest::mouseClick(&selector, Qt::LeftButton, {}, level);
-    ASSERT_EQ(ModDevice::EditorPage[1], PageSelector::LevelPage);
+    // A page chosen as a user does, on its button.
+    const auto choose = [window](int page) {
+        UCBtnPage& selector = *window->PageButtons();
+        QPoint at;
+        for (int y = 0; y < selector.height() && at.isNull(); ++y)
+            for (int x = 0; x < selector.width() && at.isNull(); ++x)
+                if (selector.PageAt(QPointF(x, y)) == page)
+                    at = QPoint(x, y);
+        QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
+        return ModDevice::EditorPage[1] == page;
+    };
+
+    // The block scheme marks the pair with a line beside its output numbers; outputs 3 and 4
+    // have none.
+    ASSERT_TRUE(choose(PageSelector::RoutingPage));
+    const auto shown = [window](Ctl c, int i) { return window->Control(c, i) && window->Control(c, i)->isVisible(); };
+    EXPECT_TRUE(shown(Ctl::LineBridge, 0));
+    EXPECT_FALSE(shown(Ctl::LineBridge, 1));
+
+    ASSERT_TRUE(choose(PageSelector::LevelPage));
     for (int o = 0; o < 4; ++o) {
         const int ch = 8 + o;
         EXPECT_TRUE(window->Control(Ctl::FrameGain, ch)->isVisible()) << "column of output " << o + 1;

@@ -34,7 +34,7 @@ void AeqEngine::Shutdown()
 bool AeqEngine::Busy() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return busy_;
+    return !stop_ && taken_ != submitted_;
 }
 
 void AeqEngine::Submit(unsigned stages, const std::function<void(Aeq::AeqParams&)>& change)
@@ -44,7 +44,7 @@ void AeqEngine::Submit(unsigned stages, const std::function<void(Aeq::AeqParams&
         std::lock_guard<std::mutex> lock(mutex_);
         change(params_);
         pending_ |= stages;
-        busy_ = !stop_;
+        ++submitted_;
     }
     wake_.notify_one();
 }
@@ -62,6 +62,7 @@ void AeqEngine::Work()
             return;
         const unsigned stages = pending_;
         pending_ = 0;
+        const uint64_t generation = submitted_;
         const Aeq::AeqParams params = params_;
         const bool newIr = irPending_;
         std::vector<double> f, m, p;
@@ -168,12 +169,21 @@ void AeqEngine::Work()
                 },
                 Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(this, [this] { emit EndProcessing(); }, Qt::QueuedConnection);
+        // Idle only once the user-interface thread has taken the results above (this call runs
+        // after theirs) and no newer settings came meanwhile: a reader that sees Busy() false
+        // between the two would read the results of the settings before.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                {
+                    std::lock_guard<std::mutex> taken(mutex_);
+                    taken_ = std::max(taken_, generation);
+                }
+                emit EndProcessing();
+            },
+            Qt::QueuedConnection);
         announced = false;
         lock.lock();
-        // idle only once the results are on their way (and no new settings came meanwhile)
-        if (pending_ == 0)
-            busy_ = false;
     }
 }
 

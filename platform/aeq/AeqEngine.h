@@ -154,8 +154,9 @@ public:
     // Every result of the last delivery at once (what the accessors above read).
     const Aeq::Results& Delivered() const { return r_; }
 
-    // True from a Set call until the results of the last settings were delivered (or nothing is
-    // left to compute).
+    // True from a Set call until the results of the last settings were delivered and taken on
+    // the user-interface thread, so the accessors hold them once it reads false (or nothing is
+    // left to compute). It ends in that thread's event loop, never while the thread waits.
     bool Busy() const;
     // Stops the worker (the program's end); later Set calls are kept but not computed.
     void Shutdown();
@@ -185,7 +186,8 @@ private:
     bool irPending_ = false;
     std::vector<double> irFrequency_, irMagnitude_, irPhase_;
     bool stop_ = false;
-    bool busy_ = false;
+    // Set calls so far, and the last of them whose results the user-interface side has taken.
+    uint64_t submitted_ = 0, taken_ = 0;
     std::thread worker_;
 
     // user-interface side: the settings as last handed over, the results as last delivered

@@ -6,8 +6,10 @@
 #include "platform/aeq/MeasureEngine.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,29 @@ TEST(AeqEngineTest, LastSettingsWinUnderRapidCalls)
     EXPECT_EQ(engine.IirFreq().size(), 8u);
     // the families of the first run (the new IR) were carried into the delivery
     EXPECT_TRUE(engine.IrValid());
+}
+
+// Busy() reads false only once the user-interface thread holds the results of the last
+// settings: a page that waits for the engine and then reads it (or uploads its filters) must
+// never get the results of the settings before. Here the worker finishes while this thread
+// takes no events, then the event loop hands the results over.
+TEST(AeqEngineTest, IdleOnlyOnceTheResultsAreTaken)
+{
+    AeqEngine engine;
+    std::vector<double> f(1), m(1), p(1);
+    RoomIr(f, m, p, engine);
+    engine.SetIr(f, m, p);
+    const QDeadlineTimer deadline(1500);
+    bool idle = false;
+    while (!idle && !deadline.hasExpired()) {
+        idle = !engine.Busy();
+        QThread::msleep(5);
+    }
+    if (idle)
+        EXPECT_TRUE(engine.IrValid()) << "idle while the results were still on their way";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine.Busy(); }, 20000));
+    EXPECT_TRUE(engine.IrValid());
+    EXPECT_FALSE(engine.IrMagn().empty());
 }
 
 TEST(AeqEngineTest, SynchronousHelpers)

@@ -5,12 +5,21 @@
 // room's input and the room's output to its input, so what it plays comes back through the
 // known response, one period later (the server runs its clients in step, so the delay is
 // the same however busy the machine is). Both processes are ended by their process ids.
+//
+// JACK keeps at most eight servers on a machine, every user's and every test program's
+// together, in one registry: a server that ends normally gives its place back, one that is
+// killed keeps it until a server of its name starts again, and a start over the limit fails and
+// upsets the clients of the servers running. So the rooms of all test programs on the machine
+// share six places, one lock file each, and a room waits for a free place before its server
+// starts; and the room and the server are ended so that the server closes at once (a client
+// that dies without closing holds the server's end for seconds, past the time it is given).
 #pragma once
 
 #include "platform/aeq/WavFile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -18,7 +27,10 @@
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 #include <vector>
 
 class JackRoom {
@@ -34,6 +46,7 @@ public:
     // does not come up. The process's own PortAudio then reaches this server.
     bool Start(const std::vector<double>& ir, QString* why)
     {
+        Stop();
         // a name of this process's own: a server of another run cannot be taken for this one
         static int count = 0;
         server_ = QStringLiteral("qta-room-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
@@ -49,13 +62,20 @@ public:
             *why = QStringLiteral("a server named %1 is running already").arg(server_);
             return false;
         }
-        for (QProcess* p : {&jackd_, &room_})
-            p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });   // never outlive the test
+        if (!TakePlace(why))
+            return false;
+        // never outlive the test; the room by the signal on which it closes its client
+        jackd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        room_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGINT); });
         jackd_.setProcessChannelMode(QProcess::MergedChannels);
         jackd_.start(QStringLiteral("jackd"), {"-n", server_, "--no-realtime", "--sync", "-d", "dummy", "-r", "48000", "-p",
                                               QString::number(Period)});
         if (!jackd_.waitForStarted(5000) || !WaitForPort(QStringLiteral("system:playback_1"))) {
-            *why = QStringLiteral("the JACK server did not start: ") + QString::fromLocal8Bit(jackd_.readAll());
+            const QString said = QString::fromLocal8Bit(jackd_.readAll());
+            *why = QStringLiteral("the JACK server did not start: ") + said;
+            if (said.contains(QStringLiteral("Too many servers")))
+                *why += QStringLiteral("\n(servers of other programs, or killed ones, hold JACK's places: "
+                                       "jackd -n <name> started and ended gives a killed server's place back)");
             return false;
         }
         return StartRoom(ir, why);
@@ -66,26 +86,64 @@ public:
     // port names the next time it starts).
     bool ReplaceRoom(const std::vector<double>& ir, QString* why)
     {
-        EndProcess(room_);
+        EndProcess(room_, SIGINT);
         return StartRoom(ir, why);
     }
 
-    // Ends the room, then the server, each by its process id.
+    // Ends the room (which closes its client on SIGINT), then the server, each by its process
+    // id, and gives the place back.
     void Stop()
     {
-        EndProcess(room_);
-        EndProcess(jackd_);
+        EndProcess(room_, SIGINT);
+        const bool running = jackd_.state() != QProcess::NotRunning;
+        EndProcess(jackd_, SIGTERM);
+        if (running) {
+            serverLog_ = QString::fromLocal8Bit(jackd_.readAll());
+            serverEndedItself_ = jackd_.exitStatus() == QProcess::NormalExit && jackd_.exitCode() == 0;
+        }
+        if (place_ >= 0)
+            ::close(place_);
+        place_ = -1;
     }
 
+    static constexpr int Places = 6;
+    // What the last server stopped said, and whether it ended on its own signal (not killed).
+    const QString& ServerLog() const { return serverLog_; }
+    bool ServerEndedItself() const { return serverEndedItself_; }
+
 private:
-    static void EndProcess(QProcess& p)
+    static void EndProcess(QProcess& p, int signal)
     {
         if (p.state() == QProcess::NotRunning)
             return;
-        ::kill(pid_t(p.processId()), SIGTERM);
+        ::kill(pid_t(p.processId()), signal);
         if (!p.waitForFinished(15000)) {
             ::kill(pid_t(p.processId()), SIGKILL);
             p.waitForFinished(2000);
+        }
+    }
+
+    // Takes one of the machine's places for a room (a lock file in the folder of JACK's
+    // registry, held until Stop), waiting up to four minutes for one to come free.
+    bool TakePlace(QString* why)
+    {
+        const QDeadlineTimer deadline(240000);
+        for (;;) {
+            for (int k = 0; k < Places; ++k) {
+                const QByteArray path = QStringLiteral("/dev/shm/qta-jack-room-%1.lock").arg(k).toLocal8Bit();
+                const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+                if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                    place_ = fd;
+                    return true;
+                }
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            if (deadline.hasExpired()) {
+                *why = QStringLiteral("no place for a JACK server came free in four minutes (/dev/shm/qta-jack-room-*.lock)");
+                return false;
+            }
+            QThread::msleep(200);
         }
     }
 
@@ -111,9 +169,15 @@ private:
                          .toUtf8());
         config.close();
         room_.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer clock;
+        clock.start();
         room_.start(QStringLiteral("jconvolver"), {"-s", server_, "-N", "room", config.fileName()});
-        if (!room_.waitForStarted(5000) || !WaitForPort(QStringLiteral("room:out")) || room_.waitForFinished(0)) {
-            *why = QStringLiteral("the room did not start: ") + QString::fromLocal8Bit(room_.readAll());
+        if (!room_.waitForStarted(5000) || !WaitForPort(QStringLiteral("room:out"), &room_) || room_.waitForFinished(0)) {
+            *why = QStringLiteral("the room did not start (%1 s; the room %2, the server %3): %4\nserver: %5")
+                       .arg(clock.elapsed() / 1000.0)
+                       .arg(room_.state() == QProcess::Running ? "runs" : "ended")
+                       .arg(jackd_.state() == QProcess::Running ? "runs" : "ended")
+                       .arg(QString::fromLocal8Bit(room_.readAll()), QString::fromLocal8Bit(jackd_.readAll()));
             return false;
         }
         return true;
@@ -129,13 +193,15 @@ private:
         return QString::fromLocal8Bit(lsp.readAllStandardOutput()).split('\n').contains(port);
     }
 
-    // Waits until the server this room started shows the port (false when that server has gone).
-    bool WaitForPort(const QString& port)
+    // Waits until the server this room started shows the port (false when that server, or the
+    // client that makes the port, has gone).
+    bool WaitForPort(const QString& port, QProcess* client = nullptr)
     {
         const QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired()) {
-            if (jackd_.waitForFinished(0) || jackd_.state() == QProcess::NotRunning)
-                return false;
+            for (QProcess* p : {&jackd_, client})
+                if (p && (p->waitForFinished(0) || p->state() == QProcess::NotRunning))
+                    return false;
             if (Listed(port))
                 return true;
             QThread::msleep(50);
@@ -146,4 +212,7 @@ private:
     QTemporaryDir dir_;
     QString server_;
     QProcess jackd_, room_;
+    int place_ = -1;
+    QString serverLog_;
+    bool serverEndedItself_ = false;
 };

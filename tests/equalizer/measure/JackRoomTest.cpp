@@ -1,0 +1,19 @@
+// The measuring tests' room itself: ended, it closes its client before its server ends, so the
+// server ends at once on its own signal and gives its place in JACK's machine-wide registry back
+// (a killed server keeps its place, and eight such places stop every JACK server on the machine).
+#include "JackRoom.h"
+
+#include <gtest/gtest.h>
+
+TEST(JackRoomTest, EndedRoomLetsItsServerEndAtOnceOnItsOwnSignal)
+{
+    JackRoom room;
+    QString why;
+    ASSERT_TRUE(room.Start({1.0, 0.5}, &why)) << why.toStdString();
+    ASSERT_TRUE(room.ReplaceRoom({0.25}, &why)) << why.toStdString();   // the room alone ended and started
+    room.Stop();
+    EXPECT_TRUE(room.ServerEndedItself());
+    // the server waited for no client that had gone without closing
+    EXPECT_FALSE(room.ServerLog().contains(QStringLiteral("wait error"))) << room.ServerLog().toStdString();
+    EXPECT_FALSE(room.ServerLog().contains(QStringLiteral("cannot be removed"))) << room.ServerLog().toStdString();
+}

@@ -97,12 +97,12 @@ TEST_F(FirstStartTest, SoundCardBoxesOfferTheDriversAndAChoiceOpensTheMeasuremen
 
     // the driver on the IR page, the channels on the LISTEN page: both pages show them
     Pick(0, QStringLiteral("JACK Audio Connection Kit"));
-    Pick(4, QStringLiteral("room 1"));
-    Pick(5, QStringLiteral("room 1"));
+    Pick(4, room.Channel());
+    Pick(5, room.Channel());
     for (int k : {0, 3})
         EXPECT_EQ(Combo(k)->CaptionText(), "JACK Audio Connection Kit");
     for (int k : {1, 2, 4, 5})
-        EXPECT_EQ(Combo(k)->CaptionText(), "room 1") << k;
+        EXPECT_EQ(Combo(k)->CaptionText(), room.Channel()) << k;
 
     // MEASURE now opens the measurement window instead of asking for a driver
     bool opened = false;

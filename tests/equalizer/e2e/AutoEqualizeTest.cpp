@@ -187,8 +187,8 @@ protected:
             ModAEQAsio::AsioDriverIndex = int16_t(ModAEQAsio::AsioDriverNames.indexOf(QStringLiteral("JACK Audio Connection Kit")));
             ModAEQAsio::LoadAsioInputs();
             ModAEQAsio::LoadAsioOutputs();
-            ModAEQAsio::AsioInputIndex = int16_t(ModAEQAsio::AsioInputNames.indexOf(QStringLiteral("room 1")));
-            ModAEQAsio::AsioOutputIndex = int16_t(ModAEQAsio::AsioOutputNames.indexOf(QStringLiteral("room 1")));
+            ModAEQAsio::AsioInputIndex = int16_t(ModAEQAsio::AsioInputNames.indexOf(room.Channel()));
+            ModAEQAsio::AsioOutputIndex = int16_t(ModAEQAsio::AsioOutputNames.indexOf(room.Channel()));
             drivers = ModAEQAsio::AsioDriverNames.join(", ");
             inputs = ModAEQAsio::AsioInputNames.join(", ");
         });

@@ -1,6 +1,6 @@
 // A room to measure, made of real sound-server parts: a private JACK server on the dummy back
-// end (48 kHz, no realtime rights needed, no sound card reserved) and a convolver client named
-// "room" that plays a known impulse response. PortAudio lists the room as a device of its JACK
+// end (48 kHz, no realtime rights needed, no sound card reserved) and a convolver client (named
+// Device()) that plays a known impulse response. PortAudio lists the room as a device of its JACK
 // host API with one input and one output; a duplex stream on it has its output connected to the
 // room's input and the room's output to its input, so what it plays comes back through the
 // known response, one period later (the server runs its clients in step, so the delay is
@@ -13,9 +13,15 @@
 // share six places, one lock file each, and a room waits for a free place before its server
 // starts; and the room and the server are ended so that the server closes at once (a client
 // that dies without closing holds the server's end for seconds, past the time it is given).
+// JACK also keys a client's socket by the client's name alone, whatever its server: two
+// clients of one name opening on two servers at once cross their wires. So the room and this
+// process's PortAudio client are named after the place, which no other live room holds (the
+// port polls, by jack_lsp, all share its one name: a poll that fails is simply made again).
 #pragma once
 
 #include "platform/aeq/WavFile.h"
+
+#include <pa_jack.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -27,6 +33,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -64,6 +71,9 @@ public:
         }
         if (!TakePlace(why))
             return false;
+        static char client[16];   // PortAudio keeps the pointer; it reads the name when it starts
+        std::snprintf(client, sizeof client, "qta-%c", char('A' + place_));
+        PaJack_SetClientName(client);
         // never outlive the test; the room by the signal on which it closes its client
         jackd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         room_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGINT); });
@@ -101,12 +111,16 @@ public:
             serverLog_ = QString::fromLocal8Bit(jackd_.readAll());
             serverEndedItself_ = jackd_.exitStatus() == QProcess::NormalExit && jackd_.exitCode() == 0;
         }
-        if (place_ >= 0)
-            ::close(place_);
-        place_ = -1;
+        if (placeLock_ >= 0)
+            ::close(placeLock_);
+        placeLock_ = -1;
     }
 
     static constexpr int Places = 6;
+    // The room's JACK client, which PortAudio lists as a device, and a channel of it as the
+    // sound-card lists name it (the room must have started).
+    QString Device() const { return QStringLiteral("room-%1").arg(QChar(char('A' + place_))); }
+    QString Channel(int n = 1) const { return Device() + QLatin1Char(' ') + QString::number(n); }
     // What the last server stopped said, and whether it ended on its own signal (not killed).
     const QString& ServerLog() const { return serverLog_; }
     bool ServerEndedItself() const { return serverEndedItself_; }
@@ -124,7 +138,7 @@ private:
     }
 
     // Takes one of the machine's places for a room (a lock file in the folder of JACK's
-    // registry, held until Stop), waiting up to four minutes for one to come free.
+    // registry and sockets, held until Stop), waiting up to four minutes for one to come free.
     bool TakePlace(QString* why)
     {
         const QDeadlineTimer deadline(240000);
@@ -133,7 +147,8 @@ private:
                 const QByteArray path = QStringLiteral("/dev/shm/qta-jack-room-%1.lock").arg(k).toLocal8Bit();
                 const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
                 if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                    place_ = fd;
+                    placeLock_ = fd;
+                    place_ = k;
                     return true;
                 }
                 if (fd >= 0)
@@ -171,8 +186,8 @@ private:
         room_.setProcessChannelMode(QProcess::MergedChannels);
         QElapsedTimer clock;
         clock.start();
-        room_.start(QStringLiteral("jconvolver"), {"-s", server_, "-N", "room", config.fileName()});
-        if (!room_.waitForStarted(5000) || !WaitForPort(QStringLiteral("room:out"), &room_) || room_.waitForFinished(0)) {
+        room_.start(QStringLiteral("jconvolver"), {"-s", server_, "-N", Device(), config.fileName()});
+        if (!room_.waitForStarted(5000) || !WaitForPort(Device() + QStringLiteral(":out"), &room_) || room_.waitForFinished(0)) {
             *why = QStringLiteral("the room did not start (%1 s; the room %2, the server %3): %4\nserver: %5")
                        .arg(clock.elapsed() / 1000.0)
                        .arg(room_.state() == QProcess::Running ? "runs" : "ended")
@@ -212,7 +227,7 @@ private:
     QTemporaryDir dir_;
     QString server_;
     QProcess jackd_, room_;
-    int place_ = -1;
+    int placeLock_ = -1, place_ = 0;
     QString serverLog_;
     bool serverEndedItself_ = false;
 };

@@ -17,3 +17,15 @@ TEST(JackRoomTest, EndedRoomLetsItsServerEndAtOnceOnItsOwnSignal)
     EXPECT_FALSE(room.ServerLog().contains(QStringLiteral("wait error"))) << room.ServerLog().toStdString();
     EXPECT_FALSE(room.ServerLog().contains(QStringLiteral("cannot be removed"))) << room.ServerLog().toStdString();
 }
+
+// Rooms of parallel test programs live at once, each on its own server; JACK keys a client's
+// socket by the client's name alone, so two live rooms never share a name.
+TEST(JackRoomTest, RoomsLiveAtOnceUnderNamesOfTheirOwn)
+{
+    JackRoom first, second;
+    QString why;
+    ASSERT_TRUE(first.Start({1.0}, &why)) << why.toStdString();
+    ASSERT_TRUE(second.Start({0.5}, &why)) << why.toStdString();
+    EXPECT_NE(first.Device(), second.Device());
+    EXPECT_TRUE(first.Device().startsWith(QStringLiteral("room")));
+}

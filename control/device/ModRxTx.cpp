@@ -2,6 +2,7 @@
 
 #include "amp/DeviceFrame.h"
 #include "amp/DeviceLink.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -319,6 +320,14 @@ void SetLinks(TcpTransport* tcp, SerialTransport* serial)
 {
     tcpLink = tcp;
     serialLink = serial;
+}
+
+void KeepStatusReply(int16_t device)
+{
+    if (device < 0 || device >= int(StatusReplies.size()))
+        return;
+    std::copy_n(RxReplyBuffer.begin() + DeviceStatusReply::FirstKeptByte, DeviceStatusReply::StoreSize,
+                StatusReplies[size_t(device)].begin());
 }
 
 void Reset()

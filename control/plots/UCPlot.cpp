@@ -16,6 +16,7 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 
+#include <algorithm>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -196,8 +197,10 @@ void UCPlot::LayoutPlot()
 {
     plot_.Layout(width(), height());
     if (viewButton_) {
+        // Right of the plot-type box and its unit, and over the grid, not over the labels beside it.
         const QRect unit = ItemRect(Item::PlotType);
-        viewButton_->move(unit.right() + 1 + 70, kHeaderTop);
+        const int gridRight = ResponsePlot::PicLeft + plot_.GridWidth();
+        viewButton_->move(std::min(unit.right() + 1 + 70, gridRight - viewButton_->width()), kHeaderTop);
     }
     RedrawPlot();
 }

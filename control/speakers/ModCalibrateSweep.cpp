@@ -104,7 +104,9 @@ void ShowIdleMeters(int16_t device)
 {
     if (!ModVar::ValidSlot(device))
         return;
+    // The meters read the status store: the idle values go there, as the tick keeps a reply.
     ModLevelMeters::PrepareValueOffline(device);
+    ModRxTx::KeepStatusReply(device);
     const int inputs = ModDevice::InputCount(device), outputs = ModDevice::OutputCount(device);
     for (int16_t k = 0; k < inputs; ++k)
         ModLevelMeters::PrintMeterInputGroup(device, k);

@@ -47,11 +47,6 @@ int RecordAt(int o, int k) { return ParamBlock::Field(ParamField::OutputPresetIn
 uint8_t& Image(int16_t device, int offset) { return ModVar::ParamImages[size_t(device)][size_t(offset)]; }
 uint8_t& Load(int offset) { return ParamLoadCopy[size_t(offset)]; }
 
-void RefuseChannel()
-{
-    Dialogs::MsgBox(QStringLiteral("Channel presets are kept for the outputs 1 to 4 only."), Dialogs::Exclamation,
-                    QStringLiteral("Channel Preset"));
-}
 
 // The name's 16 bytes: codes 0..127 as they are, any other character a space, spaces after.
 std::array<uint8_t, NameLength> NameBytes(const QString& name)
@@ -98,6 +93,12 @@ void ApplyDriveAndSpeaker(int16_t device, int a, int b)
 } // namespace
 
 bool HasPreset(int channel) { return channel >= 8 && channel < 8 + PresetOutputs; }
+
+void RefuseChannel()
+{
+    Dialogs::MsgBox(QStringLiteral("Channel presets are kept for the outputs 1 to 4 only."), Dialogs::Exclamation,
+                    QStringLiteral("Channel Preset"));
+}
 
 ReadStatus ReadPresetFile(const QString& path, PresetContents& contents)
 {
@@ -206,12 +207,8 @@ void SaveChannelPreset(int16_t device, int16_t channel)
 
 QString CheckChannelPresetFile(int16_t device, int16_t channel)
 {
-    if (!ModVar::ValidSlot(device))
+    if (!ModVar::ValidSlot(device) || channel < 0 || channel > 15)
         return {};
-    if (!HasPreset(channel)) {
-        RefuseChannel();
-        return {};
-    }
     const auto choice = Dialogs::FileDialog({false, QString(), ModCommon::LastFolder, Filter, QString()});
     if (!choice)
         return {};

@@ -7,8 +7,11 @@
 #include "control/speakers/UCPlotCalcolate48k.h"
 #include "control/speakers/VerifyRecording.h"
 #include "equalizer/app/ChannelStages.h"
+#include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/WizBuild.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/plot/CalcPlotAxes.h"
@@ -212,16 +215,16 @@ TEST_F(VerifyWindow, AnOutputTakesNoCorrectionTypeAndItsFullTaps)
     EXPECT_EQ(caption(SetupControl::UCComboLabelChannel), QStringLiteral("Out CH-SUB L"));
     EXPECT_EQ(caption(SetupControl::UCComboLabelIIRMax), QStringLiteral("Not Available"));
     EXPECT_EQ(caption(SetupControl::UCComboLabelFIRMax), QStringLiteral("Max 480 Taps"));
-    DesignPage::LabelSelCorr_Click(1);
-    DesignPage::LabelSelCorr_Click(2);
+    DesignPage::CorrectionOptions::LabelSelCorr_Click(1);
+    DesignPage::CorrectionOptions::LabelSelCorr_Click(2);
     EXPECT_EQ(boxes.texts(), QStringList({"Can't select IIR or FIR+IIR option, the device has no IIR filters",
                                           "Can't select FIR+IIR option, the device has no FIR or IIR filters"}));
     // no lower bound of 256: the taps box takes the channel's 480 whatever is typed
-    DesignPage::TextTaps_Enter(QStringLiteral("300"));
-    EXPECT_EQ(DesignPage::PageFace.textTaps, QStringLiteral("480"));
+    DesignPage::CorrectionOptions::TextTaps_Enter(QStringLiteral("300"));
+    EXPECT_EQ(DesignPage::CorrectionOptions::PanelFace.textTaps, QStringLiteral("480"));
     // no upper bound of 20 kHz on the correction range
-    DesignPage::TextFreqMinMax_Enter(1, QStringLiteral("30000"));
-    EXPECT_EQ(DesignPage::TextFreqMinMax[1], QStringLiteral("30000"));
+    DesignPage::CorrectionBands::TextFreqMinMax_Enter(1, QStringLiteral("30000"));
+    EXPECT_EQ(DesignPage::CorrectionBands::TextFreqMinMax[1], QStringLiteral("30000"));
 }
 
 TEST_F(VerifyWindow, WithoutTheRecordingTheSweepTakesItsPlace)
@@ -331,6 +334,31 @@ TEST(Verify48kPlot, PhaseMenuOnTheMiddlePlotAndTwentyDecibelsBack)
     phase.InitPlot(1, 2, true);
     EXPECT_DOUBLE_EQ(phase.Axes().FreqLinMin, 20.5);
     Plot48k::Reset();
+}
+
+// The control program's build speaks English whatever the equalizer's language file says: a
+// refused range entry and the tool-bar tips, with the Chinese texts loaded and chosen.
+TEST(Verify48kPlot, RefusalAndTipsInFixedEnglish)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(ModLanguage::FileName);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[StringEN]\nStrWrongValue = Wrong value!\nStrPLOT = Plot\n"
+               "[StringCN]\nStrWrongValue = \xe9\x94\x99\xe8\xaf\xaf\nStrPLOT = \xe5\x9b\xbe\n");
+    file.close();
+    ASSERT_TRUE(ModLanguage::LoadLanguageFile(path));
+    ModLanguage::LanguageFlag = 1;
+    Dialogs::Scripted boxes;
+    CalcPlotControl plot(Plot48k::Rules());
+    plot.InitPlot(1, 1, true);
+    EXPECT_EQ(plot.Text1_KeyPress(1, 'a', "-15", "1"), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Wrong Value"));
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("PLOT"));
+    EXPECT_EQ(boxes.shown[0].style, Dialogs::Exclamation);
+    EXPECT_EQ(plot.Toolbar()[PlotTool::Zoom].tip, QStringLiteral("Y Zoom"));
+    EXPECT_EQ(plot.Toolbar()[PlotTool::Undo].tip, QStringLiteral("Undo"));
 }
 
 TEST(Verify48kTraces, TheDrawnBandOfTheVerifiedSpeaker)

@@ -31,6 +31,8 @@
 #include "equalizer/app/WarningDialog.h"
 #include "equalizer/app/WindowLifecycle.h"
 #include "equalizer/app/WizStartup.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -58,6 +60,8 @@
 namespace {
 
 namespace DP = DesignPage;
+namespace CO = DesignPage::CorrectionOptions;
+namespace CB = DesignPage::CorrectionBands;
 namespace LP = ListenPage;
 namespace CW = ChannelWindow;
 
@@ -258,17 +262,17 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
     int before = results;
     eq.Run([] {
         PageSelection::SelectPage(2);   // the AEQ page: the channel's limits on the design
-        DP::LabelSelCorr_Click(2);
+        CO::LabelSelCorr_Click(2);
     });
     WaitForResults(before);
     size_t bands = 0;
     eq.Run([&] {
-        bands = DP::AeqIirFrequencies.size();
-        low = DP::TextFreqMinMax[0].toDouble();
-        high = DP::TextFreqMinMax[1].toDouble();
+        bands = CO::AeqIirFrequencies.size();
+        low = CB::TextFreqMinMax[0].toDouble();
+        high = CB::TextFreqMinMax[1].toDouble();
     });
     ASSERT_EQ(DP::MainSettings.CorrectionType(), 2);
-    ASSERT_FALSE(DP::AeqFirTaps.empty());
+    ASSERT_FALSE(CO::AeqFirTaps.empty());
     ASSERT_GT(bands, 0u);
     ASSERT_LE(bands, 8u);
     ASSERT_GT(high, low * 2) << low << " .. " << high;

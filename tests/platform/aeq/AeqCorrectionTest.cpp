@@ -1,6 +1,8 @@
 // What a correction may do beyond fitting: the boost limit on the exact response of what the
-// amplifier runs, no boost below the loudspeaker's roll-off, the automatic range past a notch; and
-// the inputs it is designed from (WAV files, resampling).
+// amplifier runs, no boost below the loudspeaker's roll-off, the automatic range past a notch; the
+// inputs it is designed from (WAV files, resampling); and the same design however it is reached
+// (a rerun from the edited stage, latencies tried side by side).
+#include "platform/ParallelWork.h"
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/PeqMath.h"
@@ -389,21 +391,21 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         uint64_t hash;
     };
     const Case cases[] = {
-        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 14524248512056148327ull},
-        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 14250475024180030567ull},
-        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 14543424445685640121ull},
-        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 3015140167605608487ull},
-        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 3040326288015506516ull},
-        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 12931858324871877209ull},
-        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 15548566743089156401ull},
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 1636846508955555113ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 7046036433206289819ull},
+        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 1510336993046511796ull},
+        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1721783707291690935ull},
+        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 14731684396628023014ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 13261759600938168078ull},
+        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 5174104377644917695ull},
         {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 9352421191816149450ull},
-        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 6756140661971705363ull},
+        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 12234038329509089086ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 5049782634107265109ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 6586396845691515529ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 6923896839854358290ull},
         {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 9756523577543620613ull},
         {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 4773566545906583671ull},
         {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 8899945502236994702ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 13325282546085871999ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 4601672636015558746ull},
         {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 11458294457146038849ull},
     };
     for (const Case& c : cases) {
@@ -431,4 +433,79 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         EXPECT_EQ(CorrectionHash(r), c.hash) << TypeName(c.type) << " mode " << c.mode << " boost " << c.maxBoost
                                             << " shape " << c.firShape << " taps " << c.taps;
     }
+}
+
+// A processor keeps what the stages before an edit computed (the smoothed response's excess
+// phase among it): rerun from the edited stage, it gives exactly what a fresh processor gives
+// for the edited settings, for edits of each stage in turn. A mixed-phase FIR with the phase
+// correction on, beside the IIR bands, reads every kept part.
+TEST(AeqCorrectionTest, ARunFromTheEditedStageGivesWhatAFreshRunGives)
+{
+    const auto stored = AeqSignal::ImpulseToSpectrum(Room(60, {Peak(180, 8, -12), Peak(2500, 2, 5)}, 7));
+    Aeq::AeqParams p;
+    p.correctionType = Aeq::FirAndIir;
+    p.maxBoost = 6;
+    p.smoothMagnitude.widths = {1.0 / 6};
+    p.smoothPhase.widths = {1.0 / 6};
+    p.iir.filterCount = 6;
+    p.fir.taps = 256;
+    Aeq::Processor kept;
+    kept.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    Aeq::Results r;
+    kept.Run(p, Aeq::AllStages, r);
+    struct Edit {
+        const char* what;
+        unsigned stage;
+        void (*change)(Aeq::AeqParams&);
+    };
+    const Edit edits[] = {
+        {"correction band", Aeq::StageTarget, [](Aeq::AeqParams& q) { q.magnitude.bands = {{1250, 0.5, 0.333}}; }},
+        {"smoothing", Aeq::StageSmooth, [](Aeq::AeqParams& q) { q.smoothMagnitude.widths = q.smoothPhase.widths = {1.0 / 3}; }},
+        {"window", Aeq::StageWindow, [](Aeq::AeqParams& q) { q.window.taperPercent = 50; }},
+        {"FIR taps", Aeq::StageCorrection, [](Aeq::AeqParams& q) { q.fir.taps = 384; }},
+    };
+    for (const Edit& e : edits) {
+        e.change(p);
+        kept.Run(p, e.stage, r);
+        Aeq::Processor fresh;
+        fresh.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results f;
+        fresh.Run(p, Aeq::AllStages, f);
+        EXPECT_EQ(r.firTaps, f.firTaps) << e.what;
+        EXPECT_EQ(r.firValue, f.firValue) << e.what;
+        EXPECT_EQ(r.iirFreq, f.iirFreq) << e.what;
+        EXPECT_EQ(r.iirGain, f.iirGain) << e.what;
+        EXPECT_EQ(r.iirQ, f.iirQ) << e.what;
+        EXPECT_EQ(r.aeqScalePhase, f.aeqScalePhase) << e.what;
+        EXPECT_EQ(CorrectionHash(r), CorrectionHash(f)) << e.what;
+    }
+}
+
+// The FIR's latencies are tried side by side on the work pool's threads: the design is the one
+// they give one after the other (inside a piece of work, a nested call runs them in turn).
+TEST(AeqCorrectionTest, LatenciesTriedSideBySideGiveTheDesignTriedInTurn)
+{
+    ParallelWork::Start();
+    const auto stored = AeqSignal::ImpulseToSpectrum(Room(60, {Peak(180, 8, -12), Peak(2500, 2, 5)}, 7));
+    Aeq::AeqParams p;
+    p.correctionType = Aeq::FirOnly;
+    p.maxBoost = 6;
+    p.smoothMagnitude.widths = {1.0 / 6};
+    p.smoothPhase.widths = {1.0 / 6};
+    auto design = [&] {
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results r;
+        processor.Run(p, Aeq::AllStages, r);
+        return r;
+    };
+    const Aeq::Results sideBySide = design();
+    Aeq::Results inTurn;
+    ParallelWork::For(2, [&](int i) {
+        if (i == 0)
+            inTurn = design();
+    });
+    EXPECT_EQ(sideBySide.firTaps, inTurn.firTaps);
+    EXPECT_EQ(sideBySide.firValue, inTurn.firValue);
+    EXPECT_EQ(CorrectionHash(sideBySide), CorrectionHash(inTurn));
 }

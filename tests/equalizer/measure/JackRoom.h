@@ -11,8 +11,9 @@
 // killed keeps it until a server of its name starts again, and a start over the limit fails and
 // upsets the clients of the servers running. So the rooms of all test programs on the machine
 // share six places, one lock file each, and a room waits for a free place before its server
-// starts; and the room and the server are ended so that the server closes at once (a client
-// that dies without closing holds the server's end for seconds, past the time it is given).
+// starts; the room and the server are ended so that the server closes at once (a client that
+// dies without closing holds the server's end for seconds, past the time it is given); and a
+// start refused for want of places first gives back the places of killed servers.
 // JACK also keys a client's socket by the client's name alone, whatever its server: two
 // clients of one name opening on two servers at once cross their wires. So the room and this
 // process's PortAudio client are named after the place, which no other live room holds (the
@@ -32,8 +33,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -78,14 +81,11 @@ public:
         jackd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         room_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGINT); });
         jackd_.setProcessChannelMode(QProcess::MergedChannels);
-        jackd_.start(QStringLiteral("jackd"), {"-n", server_, "--no-realtime", "--sync", "-d", "dummy", "-r", "48000", "-p",
-                                              QString::number(Period)});
-        if (!jackd_.waitForStarted(5000) || !WaitForPort(QStringLiteral("system:playback_1"))) {
-            const QString said = QString::fromLocal8Bit(jackd_.readAll());
+        QString said;
+        if (!StartServer(&said) && said.contains(QStringLiteral("Too many servers")) && ReclaimEndedServers() > 0)
+            StartServer(&said);
+        if (jackd_.state() != QProcess::Running) {
             *why = QStringLiteral("the JACK server did not start: ") + said;
-            if (said.contains(QStringLiteral("Too many servers")))
-                *why += QStringLiteral("\n(servers of other programs, or killed ones, hold JACK's places: "
-                                       "jackd -n <name> started and ended gives a killed server's place back)");
             return false;
         }
         return StartRoom(ir, why);
@@ -137,6 +137,67 @@ private:
         }
     }
 
+    bool StartServer(QString* said)
+    {
+        jackd_.start(QStringLiteral("jackd"), {"-n", server_, "--no-realtime", "--sync", "-d", "dummy", "-r", "48000", "-p",
+                                              QString::number(Period)});
+        if (jackd_.waitForStarted(5000) && WaitForPort(QStringLiteral("system:playback_1")))
+            return true;
+        EndProcess(jackd_, SIGTERM);
+        *said = QString::fromLocal8Bit(jackd_.readAll());
+        return false;
+    }
+
+public:
+    // Gives back the registry places that servers of this user which were killed still hold,
+    // the way JACK takes one back: a server of the same name starts and ends. The number of
+    // places given back.
+    static int ReclaimEndedServers()
+    {
+        int reclaimed = 0;
+        for (const QString& ended : EndedServers()) {
+            QProcess server;
+            server.setProcessChannelMode(QProcess::MergedChannels);
+            server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+            server.start(QStringLiteral("jackd"), {"-n", ended, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024"});
+            const QDeadlineTimer deadline(10000);
+            bool up = false;
+            while (server.waitForStarted(5000) && !server.waitForFinished(0)
+                   && !(up = ListedOn(ended, QStringLiteral("system:playback_1"))) && !deadline.hasExpired())
+                QThread::msleep(50);
+            EndProcess(server, SIGTERM);
+            reclaimed += up ? 1 : 0;
+        }
+        return reclaimed;
+    }
+
+    // The servers of this user whose place in JACK's registry outlived their process. The
+    // registry is read as JACK lays it out (a header of 24 bytes, then eight entries of a
+    // process id and a name "jack-<user>:<server>:", 264 bytes each); anything else reads as
+    // no entry.
+    static QStringList EndedServers()
+    {
+        constexpr int header = 24, entry = 264, entries = 8;
+        QFile registry(QStringLiteral("/dev/shm/jack-shm-registry"));
+        if (!registry.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = registry.read(header + entries * entry);
+        if (bytes.size() < header + entries * entry || !bytes.startsWith("KCAJ"))
+            return {};
+        const QByteArray prefix = "jack-" + QByteArray::number(::getuid()) + ':';
+        QStringList ended;
+        for (int k = 0; k < entries; ++k) {
+            const char* at = bytes.constData() + header + k * entry;
+            pid_t pid;
+            std::memcpy(&pid, at, sizeof pid);
+            const QByteArray name(at + 4, int(qstrnlen(at + 4, entry - 4)));
+            if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH && name.startsWith(prefix) && name.endsWith(':'))
+                ended << QString::fromLocal8Bit(name.mid(prefix.size()).chopped(1));
+        }
+        return ended;
+    }
+
+private:
     // Takes one of the machine's places for a room (a lock file in the folder of JACK's
     // registry and sockets, held until Stop), waiting up to four minutes for one to come free.
     bool TakePlace(QString* why)
@@ -198,10 +259,11 @@ private:
         return true;
     }
 
-    bool Listed(const QString& port)
+    bool Listed(const QString& port) { return ListedOn(server_, port); }
+    static bool ListedOn(const QString& server, const QString& port)
     {
         QProcess lsp;
-        lsp.start(QStringLiteral("jack_lsp"), {"-s", server_});
+        lsp.start(QStringLiteral("jack_lsp"), {"-s", server});
         if (!lsp.waitForFinished(5000))
             lsp.kill();
         lsp.waitForFinished(1000);

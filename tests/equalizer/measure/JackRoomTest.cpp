@@ -29,3 +29,30 @@ TEST(JackRoomTest, RoomsLiveAtOnceUnderNamesOfTheirOwn)
     EXPECT_NE(first.Device(), second.Device());
     EXPECT_TRUE(first.Device().startsWith(QStringLiteral("room")));
 }
+
+// A killed server keeps its place in JACK's machine-wide registry (eight places, every user's
+// servers together); the room gives such places back before it gives up a start.
+TEST(JackRoomTest, AKilledServersPlaceIsGivenBack)
+{
+    const QString name = QStringLiteral("qta-killed-%1").arg(QCoreApplication::applicationPid());
+    QProcess server;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start(QStringLiteral("jackd"), {"-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024"});
+    ASSERT_TRUE(server.waitForStarted(5000));
+    const QDeadlineTimer deadline(20000);
+    while (!JackRoom::EndedServers().contains(name) && server.state() == QProcess::Running && !deadline.hasExpired()) {
+        // registered once a client can reach it; then killed, it cannot unregister
+        QProcess lsp;
+        lsp.start(QStringLiteral("jack_lsp"), {"-s", name});
+        lsp.waitForFinished(5000);
+        if (lsp.exitCode() == 0 && lsp.exitStatus() == QProcess::NormalExit) {
+            ::kill(pid_t(server.processId()), SIGKILL);
+            server.waitForFinished(5000);
+        } else {
+            QThread::msleep(50);
+        }
+    }
+    ASSERT_TRUE(JackRoom::EndedServers().contains(name)) << QString::fromLocal8Bit(server.readAll()).toStdString();
+    EXPECT_GE(JackRoom::ReclaimEndedServers(), 1);
+    EXPECT_FALSE(JackRoom::EndedServers().contains(name));
+}

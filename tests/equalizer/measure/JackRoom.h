@@ -245,18 +245,29 @@ private:
                          .toUtf8());
         config.close();
         room_.setProcessChannelMode(QProcess::MergedChannels);
-        QElapsedTimer clock;
-        clock.start();
-        room_.start(QStringLiteral("jconvolver"), {"-s", server_, "-N", Device(), config.fileName()});
-        if (!room_.waitForStarted(5000) || !WaitForPort(Device() + QStringLiteral(":out"), &room_) || room_.waitForFinished(0)) {
-            *why = QStringLiteral("the room did not start (%1 s; the room %2, the server %3): %4\nserver: %5")
-                       .arg(clock.elapsed() / 1000.0)
-                       .arg(room_.state() == QProcess::Running ? "runs" : "ended")
-                       .arg(jackd_.state() == QProcess::Running ? "runs" : "ended")
-                       .arg(QString::fromLocal8Bit(room_.readAll()), QString::fromLocal8Bit(jackd_.readAll()));
-            return false;
+        // A convolver that ends by itself, without a word, while its server runs (seen once in
+        // some hundred starts on a loaded machine) is started once more.
+        QString said;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QElapsedTimer clock;
+            clock.start();
+            room_.start(QStringLiteral("jconvolver"), {"-s", server_, "-N", Device(), config.fileName()});
+            if (room_.waitForStarted(5000) && WaitForPort(Device() + QStringLiteral(":out"), &room_) && !room_.waitForFinished(0))
+                return true;
+            const bool ended = room_.state() == QProcess::NotRunning;
+            EndProcess(room_, SIGINT);
+            said += QStringLiteral("%1 s, the room %2 (exit %3%4), the server %5: %6\n")
+                        .arg(clock.elapsed() / 1000.0)
+                        .arg(ended ? "ended" : "runs")
+                        .arg(room_.exitCode())
+                        .arg(room_.exitStatus() == QProcess::CrashExit ? ", killed" : "")
+                        .arg(jackd_.state() == QProcess::Running ? "runs" : "ended")
+                        .arg(QString::fromLocal8Bit(room_.readAll()));
+            if (!ended || jackd_.state() != QProcess::Running)
+                break;
         }
-        return true;
+        *why = QStringLiteral("the room did not start: ") + said + QStringLiteral("server: ") + QString::fromLocal8Bit(jackd_.readAll());
+        return false;
     }
 
     bool Listed(const QString& port) { return ListedOn(server_, port); }

@@ -12,8 +12,8 @@
 // upsets the clients of the servers running. So the rooms of all test programs on the machine
 // share six places, one lock file each, and a room waits for a free place before its server
 // starts; the room and the server are ended so that the server closes at once (a client that
-// dies without closing holds the server's end for seconds, past the time it is given); and a
-// start refused for want of places first gives back the places of killed servers.
+// dies without closing holds the server's end for seconds, past the time it is given); and the
+// places of killed servers are given back before a server starts.
 // JACK also keys a client's socket by the client's name alone, whatever its server: two
 // clients of one name opening on two servers at once cross their wires. So the room and this
 // process's PortAudio client are named after the place, which no other live room holds (the
@@ -81,6 +81,9 @@ public:
         jackd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         room_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGINT); });
         jackd_.setProcessChannelMode(QProcess::MergedChannels);
+        // places of killed servers are given back before the start, which would otherwise go
+        // over the limit; a start refused all the same (a server killed meanwhile) is made again
+        ReclaimEndedServers();
         QString said;
         if (!StartServer(&said) && said.contains(QStringLiteral("Too many servers")) && ReclaimEndedServers() > 0)
             StartServer(&said);
@@ -154,6 +157,11 @@ public:
     // places given back.
     static int ReclaimEndedServers()
     {
+        // one process at a time: two starting the same name, or one starting a name another
+        // has just given back, would take a fresh place
+        const int lock = ::open("/dev/shm/qta-jack-reclaim.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (lock >= 0)
+            ::flock(lock, LOCK_EX);
         int reclaimed = 0;
         for (const QString& ended : EndedServers()) {
             QProcess server;
@@ -168,6 +176,8 @@ public:
             EndProcess(server, SIGTERM);
             reclaimed += up ? 1 : 0;
         }
+        if (lock >= 0)
+            ::close(lock);
         return reclaimed;
     }
 

@@ -1,8 +1,9 @@
 // The transfer-function import window as a user drives it, in the program started through its
 // wiring with an emulated amplifier, connected from its device window and opened on its channel
 // window: the channel plot's import button opens the window for the channel on view, its load
-// button reads a file chosen in the file dialog, the smoothing pop-up takes another smoothing,
-// and CONFIRM stores the curve into the channel and closes the window.
+// button reads a file chosen in the file dialog (a cancelled one leaves nothing to confirm), the
+// smoothing pop-up takes another smoothing, and CONFIRM stores the curve into the channel and
+// closes the window.
 #include "support/ControlProgram.h"
 #include "support/EmulatorHarness.h"
 
@@ -145,19 +146,23 @@ TEST(ImportWindow, LoadSmoothAndConfirmStoreTheCurveOnTheChannelOnView)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(DipFile());
     file.close();
-    dialogs.files.push_back(Dialogs::FileChoice{file.fileName(), QStringLiteral("dip.txt")});
 
     struct Seen {
         QString title;
         int unsmoothedRow = -1, unsmoothedExpected = 0, smoothedRow = -1, smoothedExpected = 0;
         QString caption;
-        bool confirmBefore = true, confirmAfter = false;
+        bool confirmBefore = true, confirmAfterCancel = true, confirmAfter = false;
     } seen;
     double smoothedDb = 0;
     ASSERT_TRUE(WhileOpen(pressImport, ModalWindow<FrmImportFdt>, [&](QWidget& w) {
         auto& window = static_cast<FrmImportFdt&>(w);
         ImportGraph& magnitude = *window.Graph(0);
         seen.confirmBefore = window.ConfirmShown();
+        // the file dialog cancelled: past the first blink, nothing to confirm
+        QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
+        QTest::qWait(300);
+        seen.confirmAfterCancel = window.ConfirmShown();
+        dialogs.files.push_back(Dialogs::FileChoice{file.fileName(), QStringLiteral("dip.txt")});
         QTest::mouseClick(window.LoadButton(), Qt::LeftButton);
         seen.title = window.windowTitle();
         // unsmoothed, the red curve reaches the bottom of the dip
@@ -181,6 +186,8 @@ TEST(ImportWindow, LoadSmoothAndConfirmStoreTheCurveOnTheChannelOnView)
     }));
 
     EXPECT_FALSE(seen.confirmBefore);
+    EXPECT_FALSE(seen.confirmAfterCancel);
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
     EXPECT_EQ(seen.title, "External IR: dip.txt");
     EXPECT_TRUE(seen.confirmAfter);
     EXPECT_NEAR(seen.unsmoothedRow, seen.unsmoothedExpected, 2);

@@ -157,11 +157,33 @@ public:
     // places given back.
     static int ReclaimEndedServers()
     {
-        // one process at a time: two starting the same name, or one starting a name another
-        // has just given back, would take a fresh place
-        const int lock = ::open("/dev/shm/qta-jack-reclaim.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (lock >= 0)
-            ::flock(lock, LOCK_EX);
+        ReclaimTurn turn;
+        return ReclaimEndedServersInTurn();
+    }
+
+    // One process at a time gives places back: two starting the same name, or one starting a
+    // name another has just given back, would take a fresh place.
+    class ReclaimTurn {
+    public:
+        ReclaimTurn() : fd_(::open("/dev/shm/qta-jack-reclaim.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+        {
+            if (fd_ >= 0)
+                ::flock(fd_, LOCK_EX);
+        }
+        ~ReclaimTurn()
+        {
+            if (fd_ >= 0)
+                ::close(fd_);
+        }
+        ReclaimTurn(const ReclaimTurn&) = delete;
+        ReclaimTurn& operator=(const ReclaimTurn&) = delete;
+
+    private:
+        int fd_;
+    };
+    // ReclaimEndedServers for a caller that holds the turn.
+    static int ReclaimEndedServersInTurn()
+    {
         int reclaimed = 0;
         for (const QString& ended : EndedServers()) {
             QProcess server;
@@ -176,8 +198,6 @@ public:
             EndProcess(server, SIGTERM);
             reclaimed += up ? 1 : 0;
         }
-        if (lock >= 0)
-            ::close(lock);
         return reclaimed;
     }
 

@@ -39,6 +39,8 @@ TEST(JackRoomTest, AKilledServersPlaceIsGivenBack)
     server.setProcessChannelMode(QProcess::MergedChannels);
     server.start(QStringLiteral("jackd"), {"-n", name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "1024"});
     ASSERT_TRUE(server.waitForStarted(5000));
+    // the turn keeps the rooms of parallel test programs from giving the place back first
+    JackRoom::ReclaimTurn turn;
     const QDeadlineTimer deadline(20000);
     while (!JackRoom::EndedServers().contains(name) && server.state() == QProcess::Running && !deadline.hasExpired()) {
         // registered once a client can reach it; then killed, it cannot unregister
@@ -53,6 +55,6 @@ TEST(JackRoomTest, AKilledServersPlaceIsGivenBack)
         }
     }
     ASSERT_TRUE(JackRoom::EndedServers().contains(name)) << QString::fromLocal8Bit(server.readAll()).toStdString();
-    EXPECT_GE(JackRoom::ReclaimEndedServers(), 1);
+    EXPECT_GE(JackRoom::ReclaimEndedServersInTurn(), 1);
     EXPECT_FALSE(JackRoom::EndedServers().contains(name));
 }

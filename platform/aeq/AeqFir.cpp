@@ -2,6 +2,7 @@
 
 #include "platform/FftPlans.h"
 #include "platform/ParallelWork.h"
+#include "platform/ResponseKernels.h"
 #include "platform/aeq/AeqSignal.h"
 
 #include <algorithm>
@@ -134,8 +135,7 @@ void FoldCepstrum(RealFft& fft)
 // left in its circle.
 void ExpToCircle(RealFft& fft)
 {
-    for (int k = 0; k < fft.Bins(); ++k)
-        fft.Spectrum()[k] = std::exp(fft.Spectrum()[k]);
+    ResponseKernels::Exp(fft.Spectrum(), fft.Bins());
     fft.Inverse();
 }
 
@@ -201,9 +201,9 @@ std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape&
     RealFft& fft = RealFft::Get(kFft);
     for (int k = 0; k < bins; ++k) {
         const double extra = s.excessPhase.empty() ? 0.0 : s.excessPhase[size_t(k)];
-        fft.Spectrum()[k] = std::polar(std::exp(logH[size_t(k)].real()),
-                                       logH[size_t(k)].imag() + extra - 2 * kPi * double(k) * s.latency / kFft);
+        fft.Spectrum()[k] = {logH[size_t(k)].real(), logH[size_t(k)].imag() + extra - 2 * kPi * double(k) * s.latency / kFft};
     }
+    ResponseKernels::Exp(fft.Spectrum(), bins);
     fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
     fft.Inverse();
     const int fadeIn = std::clamp(s.latency / 2, 1, std::max(1, s.taps / 8));
@@ -296,10 +296,8 @@ std::vector<std::complex<double>> MinimumPhaseSpectrum(std::span<const double> m
 {
     RealFft& fft = RealFft::Get(fftLength);
     MinimumPhaseLogOfMagnitude(magnitude, fft);
-    std::vector<cplx> spectrum(size_t(fft.Bins()));
-    for (size_t k = 0; k < spectrum.size(); ++k)
-        spectrum[k] = std::exp(fft.Spectrum()[k]);
-    return spectrum;
+    ResponseKernels::Exp(fft.Spectrum(), fft.Bins());
+    return std::vector<cplx>(fft.Spectrum(), fft.Spectrum() + fft.Bins());
 }
 
 void PrepareThread()

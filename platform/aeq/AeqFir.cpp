@@ -116,21 +116,6 @@ double LogMagnitude(double wantedDb)
     return std::clamp(wantedDb, -80.0, 40.0) * (std::numbers::ln10 / 20);
 }
 
-// The transform's spectrum holds ln |H| on the bins (real parts): it becomes ln |H| + j phase of
-// the minimum-phase response, through the folded real cepstrum.
-void FoldCepstrum(RealFft& fft)
-{
-    const int fftLength = fft.Size();
-    fft.Inverse();  // real cepstrum (times fftLength), folded onto its causal half in place
-    double* c = fft.Real();
-    c[0] = c[0] / fftLength;
-    for (int n = 1; n < fftLength / 2; ++n)
-        c[n] = 2 * c[n] / fftLength;
-    c[fftLength / 2] = c[fftLength / 2] / fftLength;
-    std::fill(c + fftLength / 2 + 1, c + fftLength, 0.0);
-    fft.Forward();
-}
-
 // The transform's spectrum holds ln |H| + j phase: the impulse response (times the length) is
 // left in its circle.
 void ExpToCircle(RealFft& fft)
@@ -145,7 +130,7 @@ void MinimumPhaseLog(const std::vector<double>& wantedDb, RealFft& fft)
 {
     for (int k = 0; k < fft.Bins(); ++k)
         fft.Spectrum()[k] = LogMagnitude(wantedDb[size_t(k)]);
-    FoldCepstrum(fft);
+    fft.MinimumPhaseLog();
 }
 
 std::vector<cplx> MinimumPhaseLogOf(const std::vector<double>& wantedDb)
@@ -276,7 +261,7 @@ void MinimumPhaseLogOfMagnitude(std::span<const double> magnitude, RealFft& fft)
         const double m = k < int(magnitude.size()) ? magnitude[size_t(k)] : magnitude.back();
         fft.Spectrum()[k] = std::log(std::max(m, 1e-9));
     }
-    FoldCepstrum(fft);
+    fft.MinimumPhaseLog();
 }
 
 } // namespace

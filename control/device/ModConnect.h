@@ -11,7 +11,6 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <cstdint>
 
 namespace ModConnect {

@@ -20,6 +20,10 @@ inline int16_t UploadCancelled = 0;     // -1 once an upload was refused, cancel
 // The caller of an upload takes its outcome once: true when it was refused, cancelled or failed.
 bool TakeUploadCancelled();
 
+// The crossover mode byte of output channel 8..15 in the snapshot's image (1 runs a FIR, 0 and 2
+// none); 0 for an input.
+uint8_t OutputMode(int16_t channel);
+
 // PEQ bands a channel takes: 12 for inputs (0..7), 8 for outputs (8..15).
 int32_t MaxPeqCount(int16_t device, int16_t channel);
 // FIR taps a channel takes: 512 for every channel.

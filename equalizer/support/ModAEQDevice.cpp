@@ -61,6 +61,11 @@ uint8_t OutputMode(int16_t channel)
     return ChannelCaps::OutputModeByte(ModMain::AeqParamImage, channel);
 }
 
+FirmwareFeatures::Features Firmware()
+{
+    return FirmwareFeatures::Of(ModMain::AeqConnRecord.Model, ModMain::AeqInfoImage);
+}
+
 int32_t MaxPeqCount(int16_t, int16_t channel)
 {
     if (WizBuild::Reduced())

@@ -8,6 +8,8 @@
 // shown only when every part was taken.
 #pragma once
 
+#include "amp/FirmwareFeatures.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +22,9 @@ inline int16_t UploadCancelled = 0;     // -1 once an upload was refused, cancel
 // The caller of an upload takes its outcome once: true when it was refused, cancelled or failed.
 bool TakeUploadCancelled();
 
+// What the firmware of the equalizer's amplifier has, by its model and the firmware version its
+// information block reports (both from the snapshot).
+FirmwareFeatures::Features Firmware();
 // The crossover mode byte of output channel 8..15 in the snapshot's image (1 runs a FIR, 0 and 2
 // none); 0 for an input.
 uint8_t OutputMode(int16_t channel);

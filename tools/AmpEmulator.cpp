@@ -9,7 +9,7 @@
 // loader=1 to start it in its firmware loader (it then takes a firmware update only),
 // speakers=<n> to give its speaker library n calibrated speakers (output 1 plays the first), and
 // firmware=<major>.<minor> for the firmware version it reports (its features follow the version;
-// 0.5 otherwise).
+// 4.7 otherwise, which every model connects with and which has every feature).
 // --paced runs the pseudo-terminals at the speed the program sets on them, as serial lines do.
 // --announce makes every LAN amplifier announce itself, from its own address, to the program's
 // announce port on this machine once a second (an amplifier in its loader with model 255).
@@ -154,11 +154,14 @@ int main(int argc, char** argv)
         }
         auto amp = std::make_shared<Emulator::Amplifier>(wanted.options);
         amp->Recorder().SetRecording(false);    // nobody reads it here
-        if (wanted.firmware) {
+        {
+            // A user trying the programs meets a current amplifier unless asked otherwise: the
+            // factory image's version is below what most models need to connect.
+            const auto [major, minor] = wanted.firmware.value_or(std::pair<uint8_t, uint8_t>{4, 7});
             const BlockField& version = InfoBlock::Field(InfoField::FirmwareVersion);
             QByteArray bytes(2, '\0');
-            bytes[0] = char(wanted.firmware->first);
-            bytes[1] = char(wanted.firmware->second);
+            bytes[0] = char(major);
+            bytes[1] = char(minor);
             amp->WriteMemory(version.blockPos(0, 0), bytes);
         }
         if (wanted.loader)

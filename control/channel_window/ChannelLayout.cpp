@@ -37,8 +37,6 @@ void Place(Ctl c, int i, double left, double top, double width, double height)
     CW::Set(c, i, Prop::Height, height);
 }
 
-double Num(Ctl c, int i, Prop p) { return CW::Get(c, i, p).toDouble(); }
-
 // Block scheme: strips 420 twips apart from 570, connectors in their middle.
 constexpr double StripTop = 570;
 constexpr double StripPitch = 420;

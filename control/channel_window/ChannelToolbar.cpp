@@ -38,8 +38,6 @@ constexpr int ExportFunction = 12;
 
 void Refuse(const QString& text, const QString& title) { Dialogs::MsgBox(text, Dialogs::Exclamation, title); }
 
-bool Admin(int16_t d) { return ModVar::DeviceStates[size_t(d)].AdminLoggedIn == 1; }
-
 void FirmwareUpdate(int16_t d)
 {
     const int16_t link = ModVar::DeviceConn[size_t(d)].LinkKind;

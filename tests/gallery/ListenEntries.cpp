@@ -5,11 +5,11 @@
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
-#include "equalizer/listen_plot/FrmAEQSettings.h"
 #include "equalizer/listen_plot/ListenTraceData.h"
 #include "equalizer/listen_plot/UCPlotListen.h"
 #include "equalizer/measure/PlotRangeChecks.h"
 #include "equalizer/measure/VerifyTraces.h"
+#include "equalizer/sessions/FrmAEQSettings.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/verify_plot/UCPlotVerify.h"
 #include "platform/Dialogs.h"

@@ -18,6 +18,7 @@
 #include "control/strip/UCMeterLabel.h"
 #include "control/strip/UCLink.h"
 #include "platform/widgets/UCButton.h"
+#include "platform/widgets/UCCombo.h"
 #include "platform/Dialogs.h"
 #include "support/EmulatorHarness.h"
 
@@ -31,7 +32,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -356,26 +359,43 @@ TEST_F(ChannelWindowBinding, TheCalibrationsIdleMetersShowNoSignal)
 }
 
 // A locked block is out of reach and looks it: its buttons, the band switches and gain knobs of
-// the PEQ and the HF limiter strip sink to a dim look with their block, and come back with it.
+// the PEQ, the crossover's drop-down fields and the HF limiter strip sink to a dim look with
+// their block, and come back with it.
 TEST_F(ChannelWindowBinding, LockedBlocksLookOutOfReach)
 {
     Open(35, 12);
     auto* hf = window->Control(Ctl::UCHLim);
     ASSERT_NE(hf, nullptr);
-    // Widgets and the point of each where its state's colour shows (a body's edge, a knob's mark).
-    const std::vector<std::pair<QWidget*, QPoint>> probes = {
-        {window->Control(Ctl::UCBtnCmpEn, 1), {4, 8}},
-        {window->Control(Ctl::UCBtnLimEn, 0), {4, 8}},
-        {window->Control(Ctl::UCBtnLimMode, 0), {4, 8}},
-        {window->Control(Ctl::ShapeEQSByps, 12), {3, 7}},
-        {window->Control(Ctl::ImgEQGain, 12), {6, -1}},
-        {hf->findChild<UCButton*>(), {4, 8}},
+    const auto arrow = [](QWidget* w) {
+        auto* field = qobject_cast<ComboFieldBase*>(w);
+        return field ? field->ArrowRect().center().toPoint() : QPoint();
+    };
+    // Widgets and the point of each where its state's colour shows (a body's edge, a knob's mark,
+    // a drop-down's arrow); no point: the brightest pixel (a drop-down's caption).
+    const std::vector<std::pair<QWidget*, std::optional<QPoint>>> probes = {
+        {window->Control(Ctl::UCBtnCmpEn, 1), QPoint(4, 8)},
+        {window->Control(Ctl::UCBtnLimEn, 0), QPoint(4, 8)},
+        {window->Control(Ctl::UCBtnLimMode, 0), QPoint(4, 8)},
+        {window->Control(Ctl::ShapeEQSByps, 12), QPoint(3, 7)},
+        {window->Control(Ctl::ImgEQGain, 12), QPoint(6, -1)},
+        {hf->findChild<UCButton*>(), QPoint(4, 8)},
+        {window->Control(Ctl::UCComboXoverMode, 0), arrow(window->Control(Ctl::UCComboXoverMode, 0))},
+        {window->Control(Ctl::UCComboXoverMode, 0), std::nullopt},
+        {window->Control(Ctl::UCComboHpLpS, 0), arrow(window->Control(Ctl::UCComboHpLpS, 0))},
+        {window->Control(Ctl::UCComboHpLpS, 1), std::nullopt},
     };
     const auto lightness = [&] {
         std::vector<int> out;
         for (const auto& [w, at] : probes) {
             const QImage picture = w->grab().toImage();
-            out.push_back(picture.pixelColor(at.x(), at.y() < 0 ? picture.height() / 2 : at.y()).lightness());
+            int seen = 0;
+            if (at)
+                seen = picture.pixelColor(at->x(), at->y() < 0 ? picture.height() / 2 : at->y()).lightness();
+            else
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        seen = std::max(seen, picture.pixelColor(x, y).lightness());
+            out.push_back(seen);
         }
         return out;
     };
@@ -383,14 +403,14 @@ TEST_F(ChannelWindowBinding, LockedBlocksLookOutOfReach)
         ASSERT_NE(w, nullptr);
     const std::vector<int> free = lightness();
 
-    ModVar::InfoImages[Dev][47] |= 0x0B;   // output limiter, compressor and PEQ locked
+    ModVar::InfoImages[Dev][47] |= 0x0F;   // output limiter, compressor, crossover and PEQ locked
     ModFunc::ShowLockState(Dev);
     const std::vector<int> locked = lightness();
     for (size_t k = 0; k < probes.size(); ++k)
         EXPECT_LT(locked[k], free[k] - 25) << k;
     EXPECT_FALSE(hf->isEnabled());
 
-    ModVar::InfoImages[Dev][47] &= uint8_t(~0x0B);
+    ModVar::InfoImages[Dev][47] &= uint8_t(~0x0F);
     ModFunc::ShowLockState(Dev);
     EXPECT_EQ(lightness(), free);
 }

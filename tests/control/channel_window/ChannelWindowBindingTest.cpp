@@ -115,16 +115,15 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
         // Drawn by another control of the window.
         Ctl::SliderMix,   // a mix cell's level: its text field (TextMix)
         Ctl::Slider2,     // a PEQ band's gain: its knob (ImgEQGain)
-        Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut, Ctl::LineBridge,   // the routing lines (PicRout)
+        Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut,   // the routing lines (PicRout)
     };
     // Known gaps: written by the logic, drawn by no control of the window yet: the external pots'
-    // lamps, the level page's gain-slider frames and captions, the progress bar, the factory-test
-    // caption, and frames and captions whose contents the pages lay out their own way (the noise
-    // generator's, the HF limiter's, the load check's). Each is a state the user does not see;
+    // lamps, the progress bar, the factory-test caption, and frames and captions whose contents
+    // the pages lay out their own way (the noise generator's, the HF limiter's, the load check's). Each is a state the user does not see;
     // bind it and strike it here.
     const std::set<Ctl> notShownYet = {
-        Ctl::ShapePot,     Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::ProgressBar1, Ctl::Frame1,
-        Ctl::FrameHLim,    Ctl::FrameImpedence, Ctl::FrameNGen, Ctl::Label9, Ctl::Label11, Ctl::Label12, Ctl::Label13,
+        Ctl::ShapePot, Ctl::ProgressBar1, Ctl::Frame1,  Ctl::FrameHLim, Ctl::FrameImpedence,
+        Ctl::FrameNGen, Ctl::Label9,      Ctl::Label11, Ctl::Label12,   Ctl::Label13,
     };
     const std::set<std::pair<Ctl, int>> notShownYetItems = {
         {Ctl::FrameParam, 0}, {Ctl::FrameParam, 1}, {Ctl::FrameParam, 2}, {Ctl::FrameParam, 3}, {Ctl::FrameParam, 4},
@@ -315,6 +314,55 @@ TEST_F(ChannelWindowBinding, SpeakerDriveAndBridgeLampsLight)
     ModFunc::ShowSpeakerDrive(Dev, 3);
     EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 3), orange);
     EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive100, 3), dark);
+}
+
+// The tool bar's captions read as one row: every caption whole, in its button, at one size (a
+// caption too wide for its narrow button is set narrower, not smaller).
+TEST_F(ChannelWindowBinding, ToolBarCaptionsAreWholeAndOfOneSize)
+{
+    Open(35, 12);
+    std::set<int> sizes;
+    std::vector<QLabel*> captions;
+    for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18})
+        captions.push_back(qobject_cast<QLabel*>(window->Control(Ctl::LblBtn, index)));
+    captions.push_back(qobject_cast<QLabel*>(window->Control(Ctl::LblButtonIdentify, 0)));
+    for (QLabel* caption : captions) {
+        ASSERT_NE(caption, nullptr);
+        const QString text = caption->text();
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        const QFontMetrics metrics(caption->font());
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_LE(metrics.horizontalAdvance(word), caption->contentsRect().width()) << word.toStdString();
+        EXPECT_LE(metrics.boundingRect(caption->contentsRect(), Qt::TextWordWrap, text).height(),
+                  caption->contentsRect().height())
+            << text.toStdString();
+        sizes.insert(caption->font().pixelSize());
+    }
+    EXPECT_EQ(sizes.size(), 1u) << "caption sizes: " << testing::PrintToString(sizes);
+}
+
+// A bridged pair is driven as one output: on the level page the second output of the pair has no
+// fader, value or mute of its own (both bridgeable models), and gets them back with the bridge off.
+TEST_F(ChannelWindowBinding, ABridgedPairsSecondOutputHasNoFaderOnTheLevelPage)
+{
+    for (uint8_t model : {35, 37}) {
+        SCOPED_TRACE(model);
+        Open(model, 16, [](Emulator::Amplifier& a) { a.WriteMemory(192 + 1766, QByteArray(1, '\x01')); });
+        const auto shown = [this](Ctl c, int ch) {
+            QWidget* w = window->Control(c, ch);
+            return w && w->isVisibleTo(window);
+        };
+        for (Ctl c : {Ctl::Slider1, Ctl::GainText, Ctl::ImgMuteG}) {
+            EXPECT_TRUE(shown(c, 8)) << CW::Name(c) << " of output 1";
+            EXPECT_FALSE(shown(c, 9)) << CW::Name(c) << " of output 2";
+            EXPECT_TRUE(shown(c, 10)) << CW::Name(c) << " of output 3";
+        }
+        ModVar::ParamImages[Dev][1766] = 0;
+        ModFunc::ShowBridgeMode(Dev);
+        for (Ctl c : {Ctl::Slider1, Ctl::GainText, Ctl::ImgMuteG})
+            EXPECT_TRUE(shown(c, 9)) << CW::Name(c) << " of output 2, bridge off";
+        TearDown();
+    }
 }
 
 // An amplifier that goes off-line shows no gain reduction: every bar of the output page hidden

@@ -2,6 +2,7 @@
 
 #include "platform/FftPlans.h"
 #include "platform/ParallelWork.h"
+#include "platform/ResponseKernels.h"
 #include "platform/aeq/AeqSignal.h"
 
 #include <algorithm>
@@ -115,27 +116,11 @@ double LogMagnitude(double wantedDb)
     return std::clamp(wantedDb, -80.0, 40.0) * (std::numbers::ln10 / 20);
 }
 
-// The transform's spectrum holds ln |H| on the bins (real parts): it becomes ln |H| + j phase of
-// the minimum-phase response, through the folded real cepstrum.
-void FoldCepstrum(RealFft& fft)
-{
-    const int fftLength = fft.Size();
-    fft.Inverse();  // real cepstrum (times fftLength), folded onto its causal half in place
-    double* c = fft.Real();
-    c[0] = c[0] / fftLength;
-    for (int n = 1; n < fftLength / 2; ++n)
-        c[n] = 2 * c[n] / fftLength;
-    c[fftLength / 2] = c[fftLength / 2] / fftLength;
-    std::fill(c + fftLength / 2 + 1, c + fftLength, 0.0);
-    fft.Forward();
-}
-
 // The transform's spectrum holds ln |H| + j phase: the impulse response (times the length) is
 // left in its circle.
 void ExpToCircle(RealFft& fft)
 {
-    for (int k = 0; k < fft.Bins(); ++k)
-        fft.Spectrum()[k] = std::exp(fft.Spectrum()[k]);
+    ResponseKernels::Exp(fft.Spectrum(), fft.Bins());
     fft.Inverse();
 }
 
@@ -145,7 +130,7 @@ void MinimumPhaseLog(const std::vector<double>& wantedDb, RealFft& fft)
 {
     for (int k = 0; k < fft.Bins(); ++k)
         fft.Spectrum()[k] = LogMagnitude(wantedDb[size_t(k)]);
-    FoldCepstrum(fft);
+    fft.MinimumPhaseLog();
 }
 
 std::vector<cplx> MinimumPhaseLogOf(const std::vector<double>& wantedDb)
@@ -201,9 +186,9 @@ std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape&
     RealFft& fft = RealFft::Get(kFft);
     for (int k = 0; k < bins; ++k) {
         const double extra = s.excessPhase.empty() ? 0.0 : s.excessPhase[size_t(k)];
-        fft.Spectrum()[k] = std::polar(std::exp(logH[size_t(k)].real()),
-                                       logH[size_t(k)].imag() + extra - 2 * kPi * double(k) * s.latency / kFft);
+        fft.Spectrum()[k] = {logH[size_t(k)].real(), logH[size_t(k)].imag() + extra - 2 * kPi * double(k) * s.latency / kFft};
     }
+    ResponseKernels::Exp(fft.Spectrum(), bins);
     fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
     fft.Inverse();
     const int fadeIn = std::clamp(s.latency / 2, 1, std::max(1, s.taps / 8));
@@ -276,7 +261,7 @@ void MinimumPhaseLogOfMagnitude(std::span<const double> magnitude, RealFft& fft)
         const double m = k < int(magnitude.size()) ? magnitude[size_t(k)] : magnitude.back();
         fft.Spectrum()[k] = std::log(std::max(m, 1e-9));
     }
-    FoldCepstrum(fft);
+    fft.MinimumPhaseLog();
 }
 
 } // namespace
@@ -296,10 +281,8 @@ std::vector<std::complex<double>> MinimumPhaseSpectrum(std::span<const double> m
 {
     RealFft& fft = RealFft::Get(fftLength);
     MinimumPhaseLogOfMagnitude(magnitude, fft);
-    std::vector<cplx> spectrum(size_t(fft.Bins()));
-    for (size_t k = 0; k < spectrum.size(); ++k)
-        spectrum[k] = std::exp(fft.Spectrum()[k]);
-    return spectrum;
+    ResponseKernels::Exp(fft.Spectrum(), fft.Bins());
+    return std::vector<cplx>(fft.Spectrum(), fft.Spectrum() + fft.Bins());
 }
 
 void PrepareThread()

@@ -667,7 +667,9 @@ void Processor::RunWindow(const AeqParams& p, Results& out)
     out.window = window_;
     out.irC = MakeTimeTrace(cutSamples_, double(cutFirstSample_) / kRate);
 
-    cutLength_ = std::max(kMinCutFft, AeqSignal::NextPow2(int(2 * cutSamples_.size())));
+    // twice the cut, so that nothing of the correction's response wraps onto it, within what the
+    // smoothing takes (a cut of a whole 2^20 circle stays on its circle)
+    cutLength_ = std::max(kMinCutFft, std::min(AeqSignal::NextPow2(int(2 * cutSamples_.size())), AeqSignal::kMaxFftLength));
     cutSpectrum_ = AeqSignal::SpectrumOf(cutSamples_, cutFirstSample_, cutLength_);
     grid_ = AeqSignal::DesignGrid();
     out.designFreqLin = grid_;

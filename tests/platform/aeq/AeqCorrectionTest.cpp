@@ -391,21 +391,21 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         uint64_t hash;
     };
     const Case cases[] = {
-        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 1636846508955555113ull},
-        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 7046036433206289819ull},
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 802546189537313268ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 18344115515190978349ull},
         {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 1510336993046511796ull},
-        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1721783707291690935ull},
-        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 14731684396628023014ull},
-        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 13261759600938168078ull},
+        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 5191888802177423141ull},
+        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 1272564810305365054ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 4372327313387630258ull},
         {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 5174104377644917695ull},
         {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 9352421191816149450ull},
         {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 12234038329509089086ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 5049782634107265109ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 6923896839854358290ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 6586396845691515529ull},
         {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 9756523577543620613ull},
         {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 4773566545906583671ull},
         {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 8899945502236994702ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 4601672636015558746ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 14747692735148270711ull},
         {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 11458294457146038849ull},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include <complex>
 #include <numbers>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -85,6 +86,16 @@ TEST(PeqMathTest, QuantisationRules)
             EXPECT_NEAR(PeqMath::MagnitudeDb(boost, x) + PeqMath::MagnitudeDb(cut, x), 0.0, 1e-7) << f << " " << x;
     }
     EXPECT_NEAR(PeqMath::MagnitudeDb(PeqMath::DesignCodedPeaking(1000, 16, 42), 1000), 6.0, 1e-6);
+}
+
+// The next power of two is never below what it is asked for, past the engine's own transform
+// length too (the callers that must stay within it cap it themselves).
+TEST(AeqSignalTest, NextPow2IsNeverBelowItsArgument)
+{
+    const std::pair<int, int> cases[] = {{0, 1},       {1, 1},       {3, 4},       {4096, 4096},
+                                         {(1 << 20) + 1, 1 << 21}, {1 << 23, 1 << 23}, {(1 << 23) + 5, 1 << 24}};
+    for (const auto& [n, want] : cases)
+        EXPECT_EQ(AeqSignal::NextPow2(n), want) << n;
 }
 
 TEST(AeqSignalTest, CutWindowShapes)

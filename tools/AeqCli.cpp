@@ -2,6 +2,10 @@
 // a correction can be reproduced outside the program and compared with other tools.
 //
 //   AeqCli [options] <impulse response: .wav, or raw 32-bit float little-endian mono>
+//     --page-defaults    start from the design page's defaults (smoothing off, FIR mixed phase
+//                        with the phase correction on over its automatic range, boost up to
+//                        20 dB) instead of this program's own (1/6 octave, minimum phase, no
+//                        phase correction); the options below change either
 //     --rate HZ          rate of a raw file, 1000 .. 384000 (default 48000); any rate is brought
 //                        to 48 kHz
 //     --mode 0|1         AEQ mode: 0 room (default), 1 loudspeaker
@@ -95,10 +99,20 @@ bool EndsWith(const std::string& s, const char* tail)
 int main(int argc, char** argv)
 {
     Aeq::AeqParams p;
-    p.smoothMagnitude.widths = {1.0 / 6};
-    p.smoothPhase.widths = {1.0 / 6};
-    p.fir.minimumPhase = true;
-    p.phase.enabled = false;
+    bool pageDefaults = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--page-defaults")
+            pageDefaults = true;
+        else if (a != "--time" && a.rfind("-", 0) == 0)
+            ++i;  // the option's value
+    }
+    if (!pageDefaults) {
+        p.smoothMagnitude.widths = {1.0 / 6};
+        p.smoothPhase.widths = {1.0 / 6};
+        p.fir.minimumPhase = true;
+        p.phase.enabled = false;
+    }
     int rate = 48000;
     std::string input, iirOut, firOut;
     bool timeIt = false;
@@ -108,6 +122,8 @@ int main(int argc, char** argv)
             timeIt = true;
             continue;
         }
+        if (a == "--page-defaults")
+            continue;
         if (a.rfind("-", 0) != 0) {
             if (!input.empty())
                 return Usage("more than one impulse response given: " + input + ", " + a);

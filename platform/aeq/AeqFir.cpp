@@ -16,6 +16,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kFft = 32768;          // design circle: 1.46 Hz bins
 constexpr int kIterations = 6;       // feedback passes of the magnitude
 constexpr double kJudgeOctaves = 1.0 / 6;
+constexpr double kPhaseCostDb = 0.02;  // magnitude error (dB RMS) a phase correction may add
 
 // Wanted dB on the bins, from the design grid (held flat beyond its ends).
 std::vector<double> OnBins(std::span<const double> f, std::span<const double> db, int fft)
@@ -52,13 +53,20 @@ std::vector<double> OnBins(std::span<const double> f, std::span<const double> db
     return out;
 }
 
-// |H| in dB of the taps at the design grid, seen through a power-averaged sixth of an octave.
-std::vector<double> Achieved(const std::vector<double>& taps, std::span<const double> grid)
+// |H| in dB of the taps at the design grid, seen through a power-averaged sixth of an octave;
+// 'binsDb', when given, gets |H| in dB on the bins as it is.
+std::vector<double> Achieved(const std::vector<double>& taps, std::span<const double> grid,
+                             std::vector<double>* binsDb = nullptr)
 {
     const auto spectrum = AeqSignal::SpectrumOf(taps, 0, kFft);
     std::vector<double> magnitude(spectrum.size());
     for (size_t k = 0; k < spectrum.size(); ++k)
         magnitude[k] = std::abs(spectrum[k]);
+    if (binsDb) {
+        binsDb->resize(magnitude.size());
+        for (size_t k = 0; k < magnitude.size(); ++k)
+            (*binsDb)[k] = 20 * std::log10(std::max(magnitude[k], 1e-12));
+    }
     const double binHz = double(AeqSignal::kRate) / kFft;
     AeqSignal::SmoothMagnitude(magnitude, binHz, kFft, AeqSignal::Segments{{0}, {24000}, {kJudgeOctaves}});
     std::vector<double> db(magnitude.size());
@@ -128,15 +136,11 @@ std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape&
     return Cut(circle.data(), 0, s.taps, kFft, s.excessPhase.empty() ? 0 : fadeIn, std::max(2, s.taps / 8));
 }
 
-// How much of the wanted complex response the taps miss (relative error energy, in dB above -60).
-double MissedEnergyDb(const std::vector<double>& taps, const Input& in, const Shape& shape)
+// How much of the wanted complex response the taps miss (relative error energy, in dB above -60):
+// 'minimum' is the wanted magnitude's minimum-phase spectrum.
+double MissedEnergyDb(const std::vector<double>& taps, std::span<const cplx> minimum, const Shape& shape)
 {
     const auto got = AeqSignal::SpectrumOf(taps, 0, kFft);
-    const auto wantedDb = OnBins(in.frequency, in.magnitudeDb, kFft);
-    std::vector<double> magnitude(wantedDb.size());
-    for (size_t k = 0; k < magnitude.size(); ++k)
-        magnitude[k] = std::pow(10.0, std::clamp(wantedDb[k], -80.0, 40.0) / 20);
-    const auto minimum = AeqSignal::SpectrumOf(MinimumPhaseImpulse(magnitude, kFft), 0, kFft);
     const double binHz = double(AeqSignal::kRate) / kFft;
     double missed = 0, total = 0;
     for (size_t k = size_t(20 / binHz); k < got.size() && k * binHz < 20000; ++k) {
@@ -148,6 +152,51 @@ double MissedEnergyDb(const std::vector<double>& taps, const Input& in, const Sh
     return total > 0 ? std::max(10 * std::log10(missed / total + 1e-6) + 60, 0.0) * 0.1 : 0.0;
 }
 
+// The part of a wanted excess-phase correction (on the bins) that taps can hold: its all-pass
+// response, delayed by the latency, is cut to the taps and its phase taken back, a few times over,
+// so that what remains turns no faster than the taps can follow. Cutting the wanted phase as it
+// stands would leave notches in the magnitude where it turns fast.
+std::vector<double> RealisablePhase(std::span<const double> wanted, int latency, int taps)
+{
+    const int bins = kFft / 2 + 1;
+    std::vector<double> phase(wanted.begin(), wanted.end());
+    RealFft& fft = RealFft::Get(kFft);
+    const int fadeIn = std::clamp(latency / 2, 1, std::max(1, taps / 8)), fadeOut = std::max(2, taps / 8);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int k = 0; k < bins; ++k)
+            fft.Spectrum()[k] = std::polar(1.0, phase[size_t(k)] - 2 * kPi * double(k) * latency / kFft);
+        fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
+        fft.Inverse();
+        double* x = fft.Real();
+        for (int n = 0; n < kFft; ++n) {
+            double w = 0;
+            if (n < taps) {
+                w = 1;
+                if (n < fadeIn)
+                    w = 0.5 * (1 - std::cos(kPi * (n + 0.5) / fadeIn));
+                if (n >= taps - fadeOut)
+                    w *= 0.5 * (1 - std::cos(kPi * (taps - n - 0.5) / fadeOut));
+            }
+            x[n] *= w / kFft;
+        }
+        fft.Forward();
+        for (int k = 1; k < bins - 1; ++k) {
+            const cplx v = fft.Spectrum()[k];
+            if (std::abs(v) > 1e-6)
+                phase[size_t(k)] = std::arg(v) + 2 * kPi * double(k) * latency / kFft;
+        }
+    }
+    return phase;
+}
+
+std::vector<double> Scaled(std::span<const double> v, double factor)
+{
+    std::vector<double> out(v.begin(), v.end());
+    for (double& x : out)
+        x *= factor;
+    return out;
+}
+
 double RmsDb(const std::vector<double>& a, std::span<const double> b)
 {
     double s = 0;
@@ -157,27 +206,75 @@ double RmsDb(const std::vector<double>& a, std::span<const double> b)
 }
 
 // Designs one shape with the magnitude fed back; returns the taps and their error (dB RMS).
+// How far (dB) the taps' exact response passes the ceiling about each grid point: the most over
+// the bins of its cell, spread a sixth of an octave either way, and at low frequencies as far as
+// the taps resolve (a few hundred taps cannot narrow their response to a ceiling stepping up at a
+// roll-off).
+std::vector<double> OverCeiling(std::span<const double> binsDb, std::span<const double> ceilingBins,
+                                std::span<const double> grid, int taps)
+{
+    const double resolution = 2.0 * AeqSignal::kRate / std::max(taps, 1);  // Hz
+    const double binHz = double(AeqSignal::kRate) / kFft;
+    std::vector<double> cell(grid.size(), -1e300);
+    size_t j = 0;
+    for (size_t k = 1; k < binsDb.size(); ++k) {
+        const double f = double(k) * binHz;
+        while (j + 1 < grid.size() && grid[j + 1] * grid[j] < f * f)  // nearest on a log scale
+            ++j;
+        cell[j] = std::max(cell[j], binsDb[k] - ceilingBins[k]);
+    }
+    std::vector<double> over(grid.size(), 0.0);
+    for (size_t i = 0, lo = 0, hi = 0; i < grid.size(); ++i) {
+        const double half = std::max(grid[i] * (std::exp2(1.0 / 6) - 1), resolution);
+        while (grid[lo] < grid[i] - half)
+            ++lo;
+        while (hi < grid.size() && grid[hi] <= grid[i] + half)
+            ++hi;
+        for (size_t m = lo; m < hi; ++m)
+            over[i] = std::max(over[i], cell[m]);
+    }
+    return over;
+}
+
+// Designs one shape with the magnitude fed back; returns the taps and their error (dB RMS). Where
+// the taps' own response passes the ceiling, what they are asked for there is lowered by as much,
+// pass by pass.
 std::vector<double> DesignShape(const Input& in, const Shape& shape, double* errorOut)
 {
     std::vector<double> wanted = OnBins(in.frequency, in.magnitudeDb, kFft);
+    const bool capped = in.ceilingDb.size() >= in.frequency.size();
+    const std::vector<double> ceilingBins = capped ? OnBins(in.frequency, in.ceilingDb, kFft) : std::vector<double>{};
+    std::vector<double> lowered(in.frequency.size(), 0.0), binsDb;
     std::vector<double> drive = wanted;
     std::vector<double> taps = Synthesize(drive, shape), best = taps;
-    double bestError = 1e300;
+    double bestScore = 1e300, bestError = 1e300;
     for (int it = 0; it < kIterations; ++it) {
-        const auto reached = Achieved(taps, in.frequency);
-        std::vector<double> miss(reached.size());
-        for (size_t i = 0; i < miss.size(); ++i)
-            miss[i] = in.magnitudeDb[i] - reached[i];
+        const auto reached = Achieved(taps, in.frequency, capped ? &binsDb : nullptr);
         const double error = RmsDb(reached, in.magnitudeDb);
-        if (error < bestError) {
+        std::vector<double> over;
+        double worst = 0;
+        if (capped) {
+            over = OverCeiling(binsDb, ceilingBins, in.frequency, shape.taps);
+            worst = *std::max_element(over.begin(), over.end());
+        }
+        const double score = error + 4 * std::max(worst - 0.05, 0.0);
+        if (score < bestScore) {
+            bestScore = score;
             bestError = error;
             best = taps;
         }
-        if (it + 1 == kIterations || error < 0.01)
+        if (it + 1 == kIterations || (error < 0.01 && worst <= 0.05))
             break;
+        std::vector<double> miss(reached.size());
+        for (size_t i = 0; i < miss.size(); ++i) {
+            if (capped && over[i] > 0)
+                lowered[i] += over[i] + 0.1;
+            miss[i] = in.magnitudeDb[i] - lowered[i] - reached[i];
+        }
         const auto missBins = OnBins(in.frequency, miss, kFft);
+        const auto loweredBins = capped ? OnBins(in.frequency, lowered, kFft) : std::vector<double>(drive.size(), 0.0);
         for (size_t k = 0; k < drive.size(); ++k)
-            drive[k] = std::clamp(drive[k] + missBins[k], wanted[k] - 12, wanted[k] + 12);
+            drive[k] = std::clamp(drive[k] + missBins[k], wanted[k] - loweredBins[k] - 12, wanted[k] - loweredBins[k] + 12);
         taps = Synthesize(drive, shape);
     }
     if (errorOut)
@@ -224,48 +321,70 @@ Result Design(const Input& in)
         return r;
     }
     Shape shape{in.phase, taps, 0, {}};
+    const int maxLatency = std::max(0, taps - 48);
     if (in.phase == Phase::Linear) {
         shape.latency = (taps - 1) / 2;
         r.taps = DesignShape(in, shape, nullptr);
-    } else if (in.phase == Phase::Minimum) {
+    } else if (in.phase == Phase::Minimum || (in.phaseRad.empty() && in.autoLatency)) {
+        // with no phase to take out, a latency only takes taps from the magnitude
+        shape.phase = Phase::Minimum;
+        r.taps = DesignShape(in, shape, nullptr);
+    } else if (in.phaseRad.empty()) {
+        shape.latency = std::clamp(int(std::lround(in.latencyMs * 48)), 0, maxLatency);
         r.taps = DesignShape(in, shape, nullptr);
     } else {
-        if (!in.phaseRad.empty())
-            shape.excessPhase = OnBins(in.frequency, in.phaseRad, kFft);
-        const int maxLatency = std::max(0, taps - 48);
+        // The same design without the phase correction: what the correction may not make worse.
+        Shape plain{Phase::Mixed, taps, in.autoLatency ? 0 : std::clamp(int(std::lround(in.latencyMs * 48)), 0, maxLatency), {}};
+        double plainError = 0;
+        const auto plainTaps = DesignShape(in, plain, &plainError);
+        const auto wantedPhase = OnBins(in.frequency, in.phaseRad, kFft);
+        std::vector<int> latencies;
         if (!in.autoLatency) {
-            shape.latency = std::clamp(int(std::lround(in.latencyMs * 48)), 0, maxLatency);
-            r.taps = DesignShape(in, shape, nullptr);
+            latencies.push_back(plain.latency);
         } else {
-            // Try latencies across the range and keep the least (or the shortest good enough).
             constexpr int kTrials = 8;
-            std::vector<std::vector<double>> designs;
-            std::vector<double> errors;
-            std::vector<int> latencies;
-            for (int j = 0; j <= kTrials; ++j) {
-                shape.latency = maxLatency * j / kTrials;
-                double e = 0;
-                designs.push_back(DesignShape(in, shape, &e));
-                // the excess phase the taps reach counts too: what the cut leaves out of the
-                // wanted complex response, as a share of its energy, in dB terms
-                double phaseError = 0;
-                if (!shape.excessPhase.empty())
-                    phaseError = MissedEnergyDb(designs.back(), in, shape);
-                errors.push_back(e + phaseError);
-                latencies.push_back(shape.latency);
+            for (int j = 1; j <= kTrials; ++j)
+                latencies.push_back(maxLatency * j / kTrials);
+        }
+        // Each latency with what of the phase it can hold, judged on one synthesis: the magnitude
+        // it reaches and the share of the wanted complex response it misses.
+        const auto wantedDb = OnBins(in.frequency, in.magnitudeDb, kFft);
+        std::vector<double> magnitude(wantedDb.size());
+        for (size_t k = 0; k < magnitude.size(); ++k)
+            magnitude[k] = std::pow(10.0, std::clamp(wantedDb[k], -80.0, 40.0) / 20);
+        const auto minimum = AeqSignal::SpectrumOf(MinimumPhaseImpulse(magnitude, kFft), 0, kFft);
+        std::vector<Shape> shapes;
+        std::vector<double> errors;
+        for (int latency : latencies) {
+            Shape trial{Phase::Mixed, taps, latency, RealisablePhase(wantedPhase, latency, taps)};
+            const auto once = Synthesize(wantedDb, trial);
+            errors.push_back(RmsDb(Achieved(once, in.frequency), in.magnitudeDb) + MissedEnergyDb(once, minimum, trial));
+            shapes.push_back(std::move(trial));
+        }
+        size_t pick = size_t(std::min_element(errors.begin(), errors.end()) - errors.begin());
+        const double least = errors[pick];
+        if (in.autoLatency && in.minimizeLatency) {
+            const double allowed = in.minimizeError ? least * 1.2 + 0.02 : least * 2 + 0.05;
+            for (size_t j = 0; j < errors.size(); ++j)
+                if (errors[j] <= allowed) {
+                    pick = j;
+                    break;
+                }
+        }
+        // The phase correction may not cost magnitude: halved once if it does, then left out.
+        shape = plain;
+        r.taps = plainTaps;
+        for (double amount : {1.0, 0.5}) {
+            Shape trial = shapes[pick];
+            if (amount < 1)
+                trial.excessPhase = RealisablePhase(Scaled(wantedPhase, amount), trial.latency, taps);
+            double error = 0;
+            auto designed = DesignShape(in, trial, &error);
+            if (error <= plainError + kPhaseCostDb) {
+                shape = std::move(trial);
+                r.taps = std::move(designed);
+                break;
             }
-            size_t pick = size_t(std::min_element(errors.begin(), errors.end()) - errors.begin());
-            const double least = errors[pick];
-            if (in.minimizeLatency) {
-                const double allowed = in.minimizeError ? least * 1.2 + 0.02 : least * 2 + 0.05;
-                for (size_t j = 0; j < errors.size(); ++j)
-                    if (errors[j] <= allowed) {
-                        pick = j;
-                        break;
-                    }
-            }
-            r.taps = designs[pick];
-            shape.latency = latencies[pick];
         }
     }
     r.latencySamples = shape.latency;

@@ -118,6 +118,7 @@ private:
     std::vector<double> cutSamples_;
     std::vector<double> grid_;
     std::vector<double> responseDb_;       // IR-CS magnitude on the grid
+    std::vector<double> designDb_;         // the response the correction is designed for
     std::vector<double> targetDb_, postDb_;
     double level_ = 0;
 };

@@ -4,6 +4,7 @@
 
   bench/aeq_benchmark.py --cli BUILD/AeqCli [--rs PATH/rs.pcm] [--no-drc] [--quick] [--only S2,S3]
                         [--bands 8,10] [--jobs N] [--out FILE]
+  bench/aeq_benchmark.py --reference-bands IR.f32 [--bands 8] [--max-boost 6]
 
 The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default
 /work/shared/aeq/rs.pcm); it is benchmark input only. DRC comes from Debian's package 'drc'
@@ -525,7 +526,7 @@ def max_gain_of_both(bands, taps):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--cli", required=True)
+    ap.add_argument("--cli")
     ap.add_argument("--rs", default=os.environ.get("AEQ_BENCH_RS", "/work/shared/aeq/rs.pcm"))
     ap.add_argument("--no-drc", action="store_true")
     ap.add_argument("--quick", action="store_true", help="fewer seeds")
@@ -533,8 +534,21 @@ def main():
     ap.add_argument("--bands", default="8,10", help="comma list of IIR band counts")
     ap.add_argument("--jobs", type=int, default=1, help="inputs run side by side (timings then share the CPU)")
     ap.add_argument("--out")
+    ap.add_argument("--reference-bands", metavar="IR",
+                    help="only design the AutoEq-method reference for this impulse response (raw 32-bit float, "
+                         "48 kHz) with the first of --bands and --max-boost, and print its bands in the "
+                         "amplifier's codes, a line each: frequency gain-code Q-code")
+    ap.add_argument("--max-boost", type=float, default=6.0)
     args = ap.parse_args()
+    if args.reference_bands:
+        ir = np.fromfile(args.reference_bands, dtype="<f4").astype(float)
+        bands, _ = run_reference(ir, args.max_boost, int(args.bands.split(",")[0]))
+        for f, gc, qc in bands:
+            print(f, gc, qc)
+        return
 
+    if not args.cli:
+        ap.error("--cli is needed")
     only = set(args.only.split(",")) if args.only else {"S1", "S2", "S3", "S4", "M1"}
     band_counts = [int(b) for b in args.bands.split(",")]
     seeds = {"S1": 3 if args.quick else 10, "S2": 2 if args.quick else 5, "S3": 4 if args.quick else 20,

@@ -22,7 +22,7 @@
 //     --taper PERCENT    0 .. 100
 //     --iir-out FILE     IIR bands, one per line: frequency gain-code Q-code
 //     --fir-out FILE     FIR taps, one per line
-//     --time             prints the time (ms) of the design on stderr
+//     --time             prints the time (ms) of the design on stderr, wall and CPU
 // Words (type, phase) are taken in any case. Anything else is refused with a message and exit
 // code 2. Without --iir-out / --fir-out the bands and taps go to standard output, each list after
 // a line "IIR" or "FIR".
@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -223,15 +224,17 @@ int main(int argc, char** argv)
     // what a measurement stores, and what the design page starts from
     const auto stored = AeqSignal::ImpulseToSpectrum(samples);
     const auto designStart = Clock::now();
+    const std::clock_t designCpu = std::clock();
     Aeq::Processor processor;
     processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
     Aeq::Results results;
     processor.Run(p, Aeq::AllStages, results);
     const auto end = Clock::now();
     if (timeIt)
-        std::fprintf(stderr, "processing %.2f ms, design %.2f ms\n",
+        std::fprintf(stderr, "processing %.2f ms, design %.2f ms (CPU %.2f ms)\n",
                      std::chrono::duration<double, std::milli>(end - start).count(),
-                     std::chrono::duration<double, std::milli>(end - designStart).count());
+                     std::chrono::duration<double, std::milli>(end - designStart).count(),
+                     1000.0 * double(std::clock() - designCpu) / CLOCKS_PER_SEC);
 
     const bool iir = p.correctionType != Aeq::FirOnly, fir = p.correctionType != Aeq::IirOnly;
     auto writeBands = [&](std::FILE* f) {

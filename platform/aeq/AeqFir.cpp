@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 
 namespace AeqFir {
 
@@ -53,27 +54,24 @@ std::vector<double> OnBins(std::span<const double> f, std::span<const double> db
     return out;
 }
 
-// |H| in dB of the taps at the design grid, seen through a power-averaged sixth of an octave;
-// 'binsDb', when given, gets |H| in dB on the bins as it is.
-std::vector<double> Achieved(const std::vector<double>& taps, std::span<const double> grid,
-                             std::vector<double>* binsDb = nullptr)
+// |H| in dB of the taps at the design grid, seen through a power-averaged sixth of an octave.
+std::vector<double> Achieved(const std::vector<double>& taps, std::span<const double> grid)
 {
     const auto spectrum = AeqSignal::SpectrumOf(taps, 0, kFft);
     std::vector<double> magnitude(spectrum.size());
     for (size_t k = 0; k < spectrum.size(); ++k)
         magnitude[k] = std::abs(spectrum[k]);
-    if (binsDb) {
-        binsDb->resize(magnitude.size());
-        for (size_t k = 0; k < magnitude.size(); ++k)
-            (*binsDb)[k] = 20 * std::log10(std::max(magnitude[k], 1e-12));
-    }
     const double binHz = double(AeqSignal::kRate) / kFft;
     AeqSignal::SmoothMagnitude(magnitude, binHz, kFft, AeqSignal::Segments{{0}, {24000}, {kJudgeOctaves}});
-    std::vector<double> db(magnitude.size());
-    for (size_t k = 0; k < db.size(); ++k)
-        db[k] = 20 * std::log10(std::max(magnitude[k], 1e-12));
+    // dB between the two bins about each grid point (only those bins are turned into dB)
+    const auto db = [&](size_t k) { return 20 * std::log10(std::max(magnitude[k], 1e-12)); };
     std::vector<double> out(grid.size());
-    AeqSignal::SampleBins(db, binHz, grid, out);
+    const double last = double(magnitude.size()) - 1;
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const double x = std::clamp(grid[i] / binHz, 0.0, last);
+        const size_t k = std::min(size_t(x), magnitude.size() - 1);
+        out[i] = k + 1 < magnitude.size() ? db(k) + (x - double(k)) * (db(k + 1) - db(k)) : db(k);
+    }
     return out;
 }
 
@@ -95,16 +93,38 @@ std::vector<double> Cut(const double* circle, int start, int n, int fft, int fad
 struct Shape {
     Phase phase;
     int taps;
-    int latency;                      // samples (Mixed)
-    std::vector<double> excessPhase;  // on the bins (Mixed)
+    int latency;                // samples (Mixed)
+    std::vector<cplx> excess;   // the excess-phase correction on the bins, as unit turns (Mixed)
 };
 
-std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape& s)
+// e^(-2 pi i m / kFft) for m = 0 .. kFft - 1: the turn of bin k delayed by d samples is entry
+// k d mod kFft (made once a thread).
+const std::vector<cplx>& Turns()
+{
+    thread_local const std::vector<cplx> turns = [] {
+        std::vector<cplx> t(kFft);
+        for (int m = 0; m < kFft; ++m)
+            t[size_t(m)] = std::polar(1.0, -2 * kPi * m / kFft);
+        return t;
+    }();
+    return turns;
+}
+
+cplx Delay(int k, int samples)
+{
+    return Turns()[size_t((int64_t(k) * samples % kFft + kFft) % kFft)];
+}
+
+// Taps of the shape for a wanted magnitude (dB on the bins); for a mixed shape 'minimumSpectrum',
+// when given, is that magnitude's minimum-phase spectrum already.
+std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape& s,
+                               const std::vector<cplx>* minimumSpectrum = nullptr)
 {
     const int bins = kFft / 2 + 1;
     std::vector<double> magnitude(static_cast<size_t>(bins));
-    for (int k = 0; k < bins; ++k)
-        magnitude[size_t(k)] = std::pow(10.0, std::clamp(wantedDb[size_t(k)], -80.0, 40.0) / 20);
+    if (s.phase != Phase::Mixed || !minimumSpectrum)
+        for (int k = 0; k < bins; ++k)
+            magnitude[size_t(k)] = std::pow(10.0, std::clamp(wantedDb[size_t(k)], -80.0, 40.0) / 20);
     if (s.phase == Phase::Minimum) {
         const auto h = MinimumPhaseImpulse(magnitude, kFft);
         return Cut(h.data(), 0, s.taps, kFft, 0, std::max(2, s.taps / 8));
@@ -121,19 +141,21 @@ std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape&
         return Cut(circle.data(), 0, s.taps, kFft, std::max(2, s.taps / 8), std::max(2, s.taps / 8));
     }
     // Mixed: the minimum phase of the magnitude, the excess-phase correction, the latency.
-    const auto h = MinimumPhaseImpulse(magnitude, kFft);
-    const auto minimum = AeqSignal::SpectrumOf(h, 0, kFft);
-    for (int k = 0; k < bins; ++k) {
-        const double extra = s.excessPhase.empty() ? 0.0 : s.excessPhase[size_t(k)];
-        fft.Spectrum()[k] = minimum[size_t(k)] * std::polar(1.0, extra - 2 * kPi * double(k) * s.latency / kFft);
+    std::vector<cplx> own;
+    if (!minimumSpectrum) {
+        own = AeqSignal::SpectrumOf(MinimumPhaseImpulse(magnitude, kFft), 0, kFft);
+        minimumSpectrum = &own;
     }
+    const std::vector<cplx>& minimum = *minimumSpectrum;
+    for (int k = 0; k < bins; ++k)
+        fft.Spectrum()[k] = minimum[size_t(k)] * (s.excess.empty() ? 1.0 : s.excess[size_t(k)]) * Delay(k, s.latency);
     fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
     fft.Inverse();
     std::vector<double> circle(fft.Real(), fft.Real() + kFft);
     for (double& v : circle)
         v /= kFft;
     const int fadeIn = std::clamp(s.latency / 2, 1, std::max(1, s.taps / 8));
-    return Cut(circle.data(), 0, s.taps, kFft, s.excessPhase.empty() ? 0 : fadeIn, std::max(2, s.taps / 8));
+    return Cut(circle.data(), 0, s.taps, kFft, s.excess.empty() ? 0 : fadeIn, std::max(2, s.taps / 8));
 }
 
 // How much of the wanted complex response the taps miss (relative error energy, in dB above -60):
@@ -144,7 +166,7 @@ double MissedEnergyDb(const std::vector<double>& taps, std::span<const cplx> min
     const double binHz = double(AeqSignal::kRate) / kFft;
     double missed = 0, total = 0;
     for (size_t k = size_t(20 / binHz); k < got.size() && k * binHz < 20000; ++k) {
-        const cplx want = minimum[k] * std::polar(1.0, shape.excessPhase[k] - 2 * kPi * double(k) * shape.latency / kFft);
+        const cplx want = minimum[k] * shape.excess[k] * Delay(int(k), shape.latency);
         const double w = 1.0 / double(k);  // even weight per octave
         missed += w * std::norm(got[k] - want);
         total += w * std::norm(want);
@@ -152,48 +174,48 @@ double MissedEnergyDb(const std::vector<double>& taps, std::span<const cplx> min
     return total > 0 ? std::max(10 * std::log10(missed / total + 1e-6) + 60, 0.0) * 0.1 : 0.0;
 }
 
-// The part of a wanted excess-phase correction (on the bins) that taps can hold: its all-pass
-// response, delayed by the latency, is cut to the taps and its phase taken back, a few times over,
-// so that what remains turns no faster than the taps can follow. Cutting the wanted phase as it
-// stands would leave notches in the magnitude where it turns fast.
-std::vector<double> RealisablePhase(std::span<const double> wanted, int latency, int taps)
+// The part of a wanted excess-phase correction (on the bins, as unit turns) that taps can hold:
+// its all-pass response, delayed by the latency, is cut to the taps and its phase taken back,
+// twice over, so that what remains turns no faster than the taps can follow. Cutting the wanted
+// phase as it stands would leave notches in the magnitude where it turns fast.
+std::vector<cplx> RealisableTurns(std::vector<cplx> turns, int latency, int taps)
 {
     const int bins = kFft / 2 + 1;
-    std::vector<double> phase(wanted.begin(), wanted.end());
     RealFft& fft = RealFft::Get(kFft);
     const int fadeIn = std::clamp(latency / 2, 1, std::max(1, taps / 8)), fadeOut = std::max(2, taps / 8);
-    for (int pass = 0; pass < 3; ++pass) {
+    std::vector<double> window(size_t(taps), 1.0 / kFft);
+    for (int n = 0; n < taps; ++n) {
+        if (n < fadeIn)
+            window[size_t(n)] *= 0.5 * (1 - std::cos(kPi * (n + 0.5) / fadeIn));
+        if (n >= taps - fadeOut)
+            window[size_t(n)] *= 0.5 * (1 - std::cos(kPi * (taps - n - 0.5) / fadeOut));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
         for (int k = 0; k < bins; ++k)
-            fft.Spectrum()[k] = std::polar(1.0, phase[size_t(k)] - 2 * kPi * double(k) * latency / kFft);
+            fft.Spectrum()[k] = turns[size_t(k)] * Delay(k, latency);
         fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
         fft.Inverse();
         double* x = fft.Real();
-        for (int n = 0; n < kFft; ++n) {
-            double w = 0;
-            if (n < taps) {
-                w = 1;
-                if (n < fadeIn)
-                    w = 0.5 * (1 - std::cos(kPi * (n + 0.5) / fadeIn));
-                if (n >= taps - fadeOut)
-                    w *= 0.5 * (1 - std::cos(kPi * (taps - n - 0.5) / fadeOut));
-            }
-            x[n] *= w / kFft;
-        }
+        for (int n = 0; n < taps; ++n)
+            x[n] *= window[size_t(n)];
+        std::fill(x + taps, x + kFft, 0.0);
         fft.Forward();
         for (int k = 1; k < bins - 1; ++k) {
             const cplx v = fft.Spectrum()[k];
-            if (std::abs(v) > 1e-6)
-                phase[size_t(k)] = std::arg(v) + 2 * kPi * double(k) * latency / kFft;
+            const double size = std::abs(v);
+            if (size > 1e-6)
+                turns[size_t(k)] = v / size * std::conj(Delay(k, latency));
         }
     }
-    return phase;
+    return turns;
 }
 
-std::vector<double> Scaled(std::span<const double> v, double factor)
+// Unit turns of a phase (radians on the bins) taken 'amount' times.
+std::vector<cplx> TurnsOf(std::span<const double> phase, double amount)
 {
-    std::vector<double> out(v.begin(), v.end());
-    for (double& x : out)
-        x *= factor;
+    std::vector<cplx> out(phase.size());
+    for (size_t k = 0; k < phase.size(); ++k)
+        out[k] = std::polar(1.0, amount * phase[k]);
     return out;
 }
 
@@ -206,75 +228,28 @@ double RmsDb(const std::vector<double>& a, std::span<const double> b)
 }
 
 // Designs one shape with the magnitude fed back; returns the taps and their error (dB RMS).
-// How far (dB) the taps' exact response passes the ceiling about each grid point: the most over
-// the bins of its cell, spread a sixth of an octave either way, and at low frequencies as far as
-// the taps resolve (a few hundred taps cannot narrow their response to a ceiling stepping up at a
-// roll-off).
-std::vector<double> OverCeiling(std::span<const double> binsDb, std::span<const double> ceilingBins,
-                                std::span<const double> grid, int taps)
-{
-    const double resolution = 2.0 * AeqSignal::kRate / std::max(taps, 1);  // Hz
-    const double binHz = double(AeqSignal::kRate) / kFft;
-    std::vector<double> cell(grid.size(), -1e300);
-    size_t j = 0;
-    for (size_t k = 1; k < binsDb.size(); ++k) {
-        const double f = double(k) * binHz;
-        while (j + 1 < grid.size() && grid[j + 1] * grid[j] < f * f)  // nearest on a log scale
-            ++j;
-        cell[j] = std::max(cell[j], binsDb[k] - ceilingBins[k]);
-    }
-    std::vector<double> over(grid.size(), 0.0);
-    for (size_t i = 0, lo = 0, hi = 0; i < grid.size(); ++i) {
-        const double half = std::max(grid[i] * (std::exp2(1.0 / 6) - 1), resolution);
-        while (grid[lo] < grid[i] - half)
-            ++lo;
-        while (hi < grid.size() && grid[hi] <= grid[i] + half)
-            ++hi;
-        for (size_t m = lo; m < hi; ++m)
-            over[i] = std::max(over[i], cell[m]);
-    }
-    return over;
-}
-
-// Designs one shape with the magnitude fed back; returns the taps and their error (dB RMS). Where
-// the taps' own response passes the ceiling, what they are asked for there is lowered by as much,
-// pass by pass.
+// Designs one shape with the magnitude fed back; returns the taps and their error (dB RMS).
 std::vector<double> DesignShape(const Input& in, const Shape& shape, double* errorOut)
 {
     std::vector<double> wanted = OnBins(in.frequency, in.magnitudeDb, kFft);
-    const bool capped = in.ceilingDb.size() >= in.frequency.size();
-    const std::vector<double> ceilingBins = capped ? OnBins(in.frequency, in.ceilingDb, kFft) : std::vector<double>{};
-    std::vector<double> lowered(in.frequency.size(), 0.0), binsDb;
     std::vector<double> drive = wanted;
     std::vector<double> taps = Synthesize(drive, shape), best = taps;
-    double bestScore = 1e300, bestError = 1e300;
+    double bestError = 1e300;
     for (int it = 0; it < kIterations; ++it) {
-        const auto reached = Achieved(taps, in.frequency, capped ? &binsDb : nullptr);
+        const auto reached = Achieved(taps, in.frequency);
+        std::vector<double> miss(reached.size());
+        for (size_t i = 0; i < miss.size(); ++i)
+            miss[i] = in.magnitudeDb[i] - reached[i];
         const double error = RmsDb(reached, in.magnitudeDb);
-        std::vector<double> over;
-        double worst = 0;
-        if (capped) {
-            over = OverCeiling(binsDb, ceilingBins, in.frequency, shape.taps);
-            worst = *std::max_element(over.begin(), over.end());
-        }
-        const double score = error + 4 * std::max(worst - 0.05, 0.0);
-        if (score < bestScore) {
-            bestScore = score;
+        if (error < bestError) {
             bestError = error;
             best = taps;
         }
-        if (it + 1 == kIterations || (error < 0.01 && worst <= 0.05))
+        if (it + 1 == kIterations || error < 0.01)
             break;
-        std::vector<double> miss(reached.size());
-        for (size_t i = 0; i < miss.size(); ++i) {
-            if (capped && over[i] > 0)
-                lowered[i] += over[i] + 0.1;
-            miss[i] = in.magnitudeDb[i] - lowered[i] - reached[i];
-        }
         const auto missBins = OnBins(in.frequency, miss, kFft);
-        const auto loweredBins = capped ? OnBins(in.frequency, lowered, kFft) : std::vector<double>(drive.size(), 0.0);
         for (size_t k = 0; k < drive.size(); ++k)
-            drive[k] = std::clamp(drive[k] + missBins[k], wanted[k] - loweredBins[k] - 12, wanted[k] - loweredBins[k] + 12);
+            drive[k] = std::clamp(drive[k] + missBins[k], wanted[k] - 12, wanted[k] + 12);
         taps = Synthesize(drive, shape);
     }
     if (errorOut)
@@ -338,13 +313,13 @@ Result Design(const Input& in)
         double plainError = 0;
         const auto plainTaps = DesignShape(in, plain, &plainError);
         const auto wantedPhase = OnBins(in.frequency, in.phaseRad, kFft);
+        const auto wantedTurns = TurnsOf(wantedPhase, 1);
         std::vector<int> latencies;
         if (!in.autoLatency) {
             latencies.push_back(plain.latency);
         } else {
-            constexpr int kTrials = 8;
-            for (int j = 1; j <= kTrials; ++j)
-                latencies.push_back(maxLatency * j / kTrials);
+            for (int eighths : {1, 2, 3, 5, 8})
+                latencies.push_back(maxLatency * eighths / 8);
         }
         // Each latency with what of the phase it can hold, judged on one synthesis: the magnitude
         // it reaches and the share of the wanted complex response it misses.
@@ -356,8 +331,8 @@ Result Design(const Input& in)
         std::vector<Shape> shapes;
         std::vector<double> errors;
         for (int latency : latencies) {
-            Shape trial{Phase::Mixed, taps, latency, RealisablePhase(wantedPhase, latency, taps)};
-            const auto once = Synthesize(wantedDb, trial);
+            Shape trial{Phase::Mixed, taps, latency, RealisableTurns(wantedTurns, latency, taps)};
+            const auto once = Synthesize(wantedDb, trial, &minimum);
             errors.push_back(RmsDb(Achieved(once, in.frequency), in.magnitudeDb) + MissedEnergyDb(once, minimum, trial));
             shapes.push_back(std::move(trial));
         }
@@ -377,7 +352,7 @@ Result Design(const Input& in)
         for (double amount : {1.0, 0.5}) {
             Shape trial = shapes[pick];
             if (amount < 1)
-                trial.excessPhase = RealisablePhase(Scaled(wantedPhase, amount), trial.latency, taps);
+                trial.excess = RealisableTurns(TurnsOf(wantedPhase, amount), trial.latency, taps);
             double error = 0;
             auto designed = DesignShape(in, trial, &error);
             if (error <= plainError + kPhaseCostDb) {

@@ -5,8 +5,7 @@
 // The wanted curve is first designed as it stands; the magnitude the taps reach, seen at a sixth
 // of an octave, is then compared with the wanted one and the difference fed back into the design
 // a few times, so that what the truncation to a few hundred taps costs is won back where the taps
-// can still reach. Where the taps' exact response passes a ceiling (their boost limit), they are
-// asked for less there in the next pass, rather than being turned down as a whole.
+// can still reach.
 #pragma once
 
 #include <span>
@@ -20,7 +19,6 @@ struct Input {
     std::span<const double> frequency;   // Hz, ascending (the design grid)
     std::span<const double> magnitudeDb; // wanted magnitude of the taps
     std::span<const double> phaseRad;    // wanted excess phase (Mixed only; empty = none)
-    std::span<const double> ceilingDb;   // the most the taps' own response may reach (empty = any)
     int taps = 512;
     Phase phase = Phase::Minimum;
     double latencyMs = 5;                // Mixed: the latency, unless autoLatency

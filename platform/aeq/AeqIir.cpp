@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kBoostWeight = 200.0;
+const double kRootBoost = std::sqrt(kBoostWeight);
+
 // Weight of what cancels between a boost and a cut at a point: bands answering a feature with
 // opposite swings larger than the feature help at this microphone only, and cost headroom.
 constexpr double kFightWeight = 10.0;
@@ -27,6 +29,9 @@ constexpr double kUselessShare = 2e-3;
 // Precomputed cos w and cos 2w of the judged points at the amplifier's rate.
 struct Grid {
     std::vector<double> f, c1, s1, c2, s2, d, w, ceiling;
+    std::vector<double> rootW, rootFight;  // square roots of the weights of the error and of the fights
+    // the shape tables' step when the points lie evenly on a logarithmic axis (0: they do not)
+    double logStep = 0;
     // 1 where the level counts, 0 where the desired curve sits on the ceiling: it asks for all the
     // ceiling allows there, which the bands give (or not) whatever the level
     std::vector<double> leveled;
@@ -42,6 +47,20 @@ struct Params {
     double logF = 0, logQ = 0, gain = 0;
 };
 
+// 10 log10 x for x > 0, to about 1e-10 dB and in a fraction of the library's time (the fit takes
+// it some hundred thousand times): the exponent from frexp, the mantissa's logarithm from the odd
+// series of atanh about the square root of a half.
+double PowerDb(double x)
+{
+    constexpr double kRootHalf = 0.70710678118654752440, kLn2 = 0.69314718055994530942;
+    constexpr double kDbPerNeper = 4.3429448190325175;  // 10 / ln 10
+    int e = 0;
+    const double m = std::frexp(x, &e);  // x = m 2^e, m in [0.5, 1)
+    const double t = (m - kRootHalf) / (m + kRootHalf), t2 = t * t;  // |t| <= 0.172
+    const double lnMantissa = 2 * t * (1 + t2 * (1.0 / 3 + t2 * (1.0 / 5 + t2 * (1.0 / 7 + t2 * (1.0 / 9 + t2 / 11)))));
+    return kDbPerNeper * (lnMantissa + (e - 0.5) * kLn2);
+}
+
 void BandCurve(const Grid& g, double f, double q, double gain, std::vector<double>& out)
 {
     out.resize(g.f.size());
@@ -51,7 +70,7 @@ void BandCurve(const Grid& g, double f, double q, double gain, std::vector<doubl
     }
     const PeqMath::Biquad s = PeqMath::DesignPeaking(f, q, gain);
     for (size_t i = 0; i < g.f.size(); ++i)
-        out[i] = 10 * std::log10(std::max(PeqMath::PowerGain(s, g.c1[i], g.s1[i], g.c2[i], g.s2[i]), 1e-30));
+        out[i] = PowerDb(std::max(PeqMath::PowerGain(s, g.c1[i], g.s1[i], g.c2[i], g.s2[i]), 1e-30));
 }
 
 void ParamCurve(const Grid& g, const Params& p, std::vector<double>& out)
@@ -318,10 +337,10 @@ struct Fitter {
         const size_t n = s.sum.size();
         r.resize(4 * n + 1);
         for (size_t i = 0; i < n; ++i) {
-            r[i] = std::sqrt(g.w[i]) * (s.sum[i] + g.leveled[i] * level - g.d[i]);
-            r[n + i] = std::sqrt(kBoostWeight) * std::max(s.sum[i] - g.ceiling[i], 0.0);
-            r[2 * n + i] = std::sqrt(kBoostWeight) * std::max(s.sum[i] + level - g.maxBoost, 0.0);
-            r[3 * n + i] = std::sqrt(kFightWeight * g.w[i]) * Fight(g, s.up[i], s.down[i], i, level);
+            r[i] = g.rootW[i] * (s.sum[i] + g.leveled[i] * level - g.d[i]);
+            r[n + i] = kRootBoost * std::max(s.sum[i] - g.ceiling[i], 0.0);
+            r[2 * n + i] = kRootBoost * std::max(s.sum[i] + level - g.maxBoost, 0.0);
+            r[3 * n + i] = g.rootFight[i] * Fight(g, s.up[i], s.down[i], i, level);
         }
         r[4 * n] = std::sqrt(kLevelWeight * g.weightSum) * level;
     }
@@ -348,8 +367,15 @@ struct Fitter {
         jac.resize(size_t(np) * rows);
         std::vector<double> r, power, base, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
         std::vector<size_t> sparseRows;
+        std::vector<double> feature(n), slack(n);
+        std::vector<std::vector<double>> trialCurves;
+        Sums trialSums;
         for (int it = 0; it < iterations; ++it) {
             Residuals(sums, level, r);
+            for (size_t i = 0; i < n; ++i) {
+                feature[i] = std::max(g.featureHigh[i] - level, level - g.featureLow[i]);
+                slack[i] = feature[i] - std::min(sums.up[i], sums.down[i]);
+            }
             // Jacobian by forward differences, band by band (a band moves only its own curve).
             for (int b = 0; b < nb; ++b) {
                 ParamPower(g, bands[size_t(b)], base);
@@ -362,17 +388,24 @@ struct Fitter {
                     double* col = &jac[size_t(3 * b + k) * rows];
                     for (size_t i = 0; i < n; ++i) {
                         const double change = DbChange(power[i], base[i]);
-                        col[i] = std::sqrt(g.w[i]) * change / h;
+                        col[i] = g.rootW[i] * change / h;
                         const double s1 = sums.sum[i] + change;
-                        col[n + i] = std::sqrt(kBoostWeight)
+                        col[n + i] = kRootBoost
                                    * (std::max(s1 - g.ceiling[i], 0.0) - std::max(sums.sum[i] - g.ceiling[i], 0.0)) / h;
-                        col[2 * n + i] = std::sqrt(kBoostWeight)
+                        col[2 * n + i] = kRootBoost
                                        * (std::max(s1 + level - g.maxBoost, 0.0)
                                           - std::max(sums.sum[i] + level - g.maxBoost, 0.0)) / h;
-                        const double up = sums.up[i] + (boost ? change : 0.0);
-                        const double down = sums.down[i] - (boost ? 0.0 : change);
-                        col[3 * n + i] = std::sqrt(kFightWeight * g.w[i])
-                                       * (Fight(g, up, down, i, level) - Fight(g, sums.up[i], sums.down[i], i, level)) / h;
+                        // what cancels past the feature, before and after the step (most points
+                        // are far from fighting: nothing changes there)
+                        if (std::fabs(change) < slack[i]) {
+                            col[3 * n + i] = 0;
+                        } else {
+                            const double up = sums.up[i] + (boost ? change : 0.0);
+                            const double down = sums.down[i] - (boost ? 0.0 : change);
+                            col[3 * n + i] = g.rootFight[i]
+                                           * (std::max(std::min(up, down) - feature[i], 0.0)
+                                              - std::max(std::min(sums.up[i], sums.down[i]) - feature[i], 0.0)) / h;
+                        }
                     }
                     col[4 * n] = 0;
                 }
@@ -380,9 +413,9 @@ struct Fitter {
             if (freeLevel) {
                 double* col = &jac[size_t(3 * nb) * rows];
                 for (size_t i = 0; i < n; ++i) {
-                    col[i] = std::sqrt(g.w[i]) * g.leveled[i];
+                    col[i] = g.rootW[i] * g.leveled[i];
                     col[n + i] = 0;
-                    col[2 * n + i] = sums.sum[i] + level - g.maxBoost > 0 ? std::sqrt(kBoostWeight) : 0.0;
+                    col[2 * n + i] = sums.sum[i] + level - g.maxBoost > 0 ? kRootBoost : 0.0;
                     col[3 * n + i] = 0;
                 }
                 col[4 * n] = std::sqrt(kLevelWeight * g.weightSum);
@@ -427,15 +460,13 @@ struct Fitter {
                     Clamp(trial[size_t(b)]);
                 }
                 const double trialLevel = freeLevel ? std::clamp(level + step[size_t(3 * nb)], -g.maxLevel, g.maxLevel) : 0.0;
-                std::vector<std::vector<double>> trialCurves;
-                Sums trialSums;
                 TotalCost(trial, trialCurves, trialSums);
                 const double trialCost = Cost(g, trialSums, trialLevel);
                 if (trialCost < cost) {
                     const double gain = cost - trialCost;
                     bands = std::move(trial);
-                    curves = std::move(trialCurves);
-                    sums = std::move(trialSums);
+                    curves.swap(trialCurves);
+                    std::swap(sums, trialSums);
                     level = trialLevel;
                     cost = trialCost;
                     lambda = std::max(lambda * 0.3, 1e-7);
@@ -475,6 +506,16 @@ struct Fitter {
         const bool freeLevel = g.maxLevel > 0;
         const double levelW = kLevelWeight * g.weightSum;
         const BellShapes& shapes = Shapes();
+        // points evenly apart on a logarithmic axis: a shape is the same over the offsets from
+        // any centre, so each is looked up once
+        std::vector<double> offsets[2][BellShapes::kCount];
+        if (g.logStep > 0)
+            for (int sign = 0; sign < 2; ++sign)
+                for (int q = 0; q < BellShapes::kCount; ++q) {
+                    offsets[sign][q].resize(2 * n - 1);
+                    for (size_t k = 0; k < 2 * n - 1; ++k)
+                        offsets[sign][q][k] = shapes.At(q, sign == 1, (double(k) - double(n - 1)) * g.logStep);
+                }
         double bestGain = 0, bestDrop = 1e-9 * (g.weightSum + 1e-12);
         size_t bestAt = n;
         int bestQ = 0;
@@ -486,12 +527,17 @@ struct Fitter {
             for (int q = 0; q < BellShapes::kCount; ++q) {
                 if (boost && BellShapes::kQ[q] > BoostQ(in) + 1e-9)
                     continue;
+                if (g.logStep > 0)
+                    std::copy_n(offsets[boost ? 1 : 0][q].begin() + long(n - 1 - j), n, shape.begin());
+                else
+                    for (size_t i = 0; i < n; ++i)
+                        shape[i] = shapes.At(q, boost, logF[i] - logF[j]);
                 double a = 0, bb = 0, c = 0;
                 for (size_t i = 0; i < n; ++i) {
-                    shape[i] = shapes.At(q, boost, logF[i] - logF[j]);
-                    a += g.w[i] * shape[i] * shape[i];
-                    bb += g.w[i] * e[i] * shape[i];
-                    c += g.w[i] * g.leveled[i] * shape[i];
+                    const double ws = g.w[i] * shape[i];
+                    a += ws * shape[i];
+                    bb += ws * e[i];
+                    c += ws * g.leveled[i];
                 }
                 if (!(a > 0))
                     continue;
@@ -571,14 +617,15 @@ struct Coded {
             sums.Add(curves[b], 1);
         }
     }
-    double Cost() const { return AeqIir::Cost(g, sums); }
+    double level = 0;  // the level the costs below are taken at
+    double Cost() const { return AeqIir::Cost(g, sums, level); }
     // The cost with band b's curve replaced by 'curve' (sums left as they are).
     double CostWith(size_t b, const std::vector<double>& curve, Sums& scratch) const
     {
         scratch = sums;
         scratch.Add(curves[b], -1);
         scratch.Add(curve, 1);
-        return AeqIir::Cost(g, scratch);
+        return AeqIir::Cost(g, scratch, level);
     }
     void Replace(size_t b, std::vector<double>& curve)
     {
@@ -592,11 +639,13 @@ struct Coded {
 void DescendCodes(const Grid& g, const FitInput& in, std::vector<Band>& bands)
 {
     Coded coded(g, bands);
-    double cost = coded.Cost();
     std::vector<double> trialCurve;
     Sums scratch;
     const int gainLo = PeqMath::NearestGainCode(in.minGain), gainHi = PeqMath::NearestGainCode(in.maxGain);
     for (int pass = 0; pass < 8; ++pass) {
+        // the level held through a pass, found anew for the next
+        coded.level = BestLevel(g, coded.sums);
+        double cost = coded.Cost();
         bool changed = false;
         for (size_t b = 0; b < bands.size(); ++b) {
             for (int what = 0; what < 3; ++what) {
@@ -792,6 +841,14 @@ FitResult Fit(const FitInput& in)
         g.featureHigh[i] = *std::max_element(seen.begin() + long(lo), seen.begin() + long(hi));
         g.featureLow[i] = *std::min_element(seen.begin() + long(lo), seen.begin() + long(hi));
     }
+    for (double w : g.w) {
+        g.rootW.push_back(std::sqrt(w));
+        g.rootFight.push_back(std::sqrt(kFightWeight * w));
+    }
+    g.logStep = g.f.size() > 1 ? std::log2(g.f.back() / g.f.front()) / double(g.f.size() - 1) : 0.0;
+    for (size_t i = 1; i < g.f.size() && g.logStep > 0; ++i)
+        if (std::fabs(std::log2(g.f[i] / g.f[i - 1]) - g.logStep) > 1e-6 * g.logStep)
+            g.logStep = 0;
     g.maxBoost = std::max(in.maxBoost, 0.0);
     g.maxLevel = std::isfinite(in.maxLevel) ? std::max(in.maxLevel, 0.0) : 0.0;
     if (bandCount == 0 || g.f.empty() || g.weightSum <= 0)

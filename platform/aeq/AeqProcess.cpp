@@ -813,6 +813,7 @@ struct Processor::IirPart {
 struct Processor::FirPart {
     std::vector<double> taps = {1.0};
     int latency = 0;
+    double level = 0;  // dB the taps were turned down by to hold the boost limit
 };
 
 void Processor::RunCorrection(const AeqParams& p, Results& out)
@@ -822,10 +823,10 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
     const IirPart iir = FitIirBands(p, ranges, plan, out);
     const FirPart fir = DesignFirTaps(p, plan, iir, out);
     CorrectionResponses(plan, iir, fir, out);
-    // Bands alone cannot lift or lower everything: the target is shown where they leave the
-    // response, so that what is shown corrected sits on it (the taps, where there are any, take
-    // the level back).
-    const double shift = plan.useFir ? 0.0 : iir.level;
+    // The correction's overall level is shown by the target, so that what is shown corrected sits
+    // on it: bands alone cannot lift or lower everything (the taps, where there are any, take
+    // their level back), and taps turned down to hold the boost limit leave everything lower.
+    const double shift = plan.useFir ? fir.level : iir.level;
     out.targetMagn.resize(grid_.size());
     out.targetPostEqMagn.resize(grid_.size());
     for (size_t i = 0; i < grid_.size(); ++i) {
@@ -963,13 +964,12 @@ Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const Correction
     const size_t n = grid_.size();
     FirPart result;
     if (plan.useFir) {
-        std::vector<double> firDb(n), firCeiling(n);
+        std::vector<double> firDb(n);
         const double upper = std::isfinite(p.fir.upperFrequency) && p.fir.upperFrequency > 0 ? p.fir.upperFrequency : 24000;
         for (size_t i = 0; i < n; ++i) {
             const double rest = plan.desired[i] - iir.db[i];
             const double fade = grid_[i] <= upper ? 1.0 : Ramp(1 - std::log2(grid_[i] / upper) / 0.5);
-            firCeiling[i] = plan.ceiling[i] - iir.db[i];
-            firDb[i] = std::min(rest, firCeiling[i]) * fade;
+            firDb[i] = std::min(rest, plan.ceiling[i] - iir.db[i]) * fade;
         }
         std::vector<double> excess;
         AeqFir::Phase shape = AeqFir::Phase::Mixed;
@@ -986,7 +986,6 @@ Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const Correction
         fin.frequency = grid_;
         fin.magnitudeDb = firDb;
         fin.phaseRad = excess;
-        fin.ceilingDb = firCeiling;
         fin.taps = std::clamp(p.fir.taps, 8, 512);
         fin.phase = shape;
         fin.latencyMs = p.fir.latencyMs;
@@ -996,11 +995,13 @@ Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const Correction
         const auto fir = AeqFir::Design(fin);
         result.taps = fir.taps;
         result.latency = fir.latencySamples;
-        // The limit holds on every frequency: what the taps' truncation overshoots is taken off
-        // their level (with a margin for between the bins checked).
+        // The limit holds on every frequency: what the taps' truncation overshoots (a few hundred
+        // taps cannot step up from no boost to a boost right above a roll-off) is taken off their
+        // level, with a margin for between the bins checked; the target shows that level.
         const double over = CorrectionExcess(result.taps, iir.bands, grid_, plan.ceiling);
         if (over > -0.005) {
-            const double scale = std::pow(10.0, -(over + 0.005) / 20);
+            result.level = over + 0.005;
+            const double scale = std::pow(10.0, -result.level / 20);
             for (double& t : result.taps)
                 t *= scale;
         }

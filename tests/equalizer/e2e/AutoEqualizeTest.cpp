@@ -1,9 +1,11 @@
 // The whole auto-equalization as a user runs it: the control program with an emulated
-// amplifier, the channel window's AEQ button, Eqorra measuring through a JACK room with a known
-// response, an IIR and FIR correction designed, stored in a new session and sent from the
-// LISTEN page. The amplifier must then hold what was stored, byte for byte, the control program
-// and Eqorra must agree with it, and a measurement through the room with that correction in the
-// path must be flatter by what the engine predicted (less a decibel).
+// amplifier, the channel window's AEQ button, Eqorra measuring a loudspeaker in a room through a
+// JACK room (reflections, low modes, a reverberant tail), an IIR and FIR correction designed with
+// the page's defaults, stored in a new session and sent from the LISTEN page. The amplifier must
+// then hold what was stored, byte for byte, the control program and Eqorra must agree with it,
+// and a measurement through the room with that correction in the path must be at least as much
+// flatter, in the band the loudspeaker plays, as the AutoEq-method reference
+// (bench/aeq_benchmark.py) makes the same measured response with as many bands.
 //
 // Eqorra's logic runs on a thread of its own (its bridge client blocks) while the control
 // program and its bridge server run on the test thread. The emulator keeps settings, not
@@ -50,6 +52,8 @@
 #include "support/TestPaths.h"
 
 #include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
@@ -217,15 +221,49 @@ protected:
         ASSERT_TRUE(eq.SpinUntil(done, 180000)) << "the engine gave no results";
     }
 
-    // Spread of the engine's cut response (or, predicted, its corrected one) over the range.
-    double Flatness(bool predicted)
+    // The impulse response the IR page measured last (the engine's stored response).
+    std::vector<double> MeasuredIr()
     {
-        double flatness = 0;
-        eq.Run([&] {
-            const AeqEngine& e = DesignEngine::Engine();
-            flatness = SoundPath::Flatness(e.IrCFreqLin(), predicted ? e.IrCEqMagn() : e.IrCMagn(), low, high);
-        });
-        return flatness;
+        std::vector<double> ir;
+        eq.Run([&] { ir = DesignEngine::Engine().IrTimeLin(); });
+        return ir;
+    }
+
+    // The AutoEq-method reference's bands for a measured response: the benchmark's script with the
+    // system's python (numpy and scipy come with the build's dependencies; QTA_PYTHON names
+    // another).
+    std::vector<SoundPath::CodedBand> ReferenceBands(const std::vector<double>& ir, int bands, QString* why)
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("measured.f32"));
+        if (!file.open(QIODevice::WriteOnly)) {
+            *why = file.errorString();
+            return {};
+        }
+        for (double v : ir) {
+            const float f = float(v);
+            file.write(reinterpret_cast<const char*>(&f), sizeof f);
+        }
+        file.close();
+        QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        if (qEnvironmentVariableIsSet("QTA_PYTHON"))
+            python = qEnvironmentVariable("QTA_PYTHON");
+        QProcess script;
+        script.start(python, {TestPaths::Source("bench/aeq_benchmark.py"), "--reference-bands", file.fileName(), "--bands",
+                              QString::number(bands), "--max-boost", "6"});
+        if (!script.waitForFinished(120000) || script.exitCode() != 0) {
+            *why = "the reference did not run: " + QString::fromLocal8Bit(script.readAllStandardError());
+            return {};
+        }
+        std::vector<SoundPath::CodedBand> out;
+        for (const QByteArray& line : script.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() == 3)
+                out.push_back({words[0].toInt(), words[2].toInt(), words[1].toInt()});
+        }
+        if (out.empty())
+            *why = "the reference gave no bands";
+        return out;
     }
 
     EmulatorHarness h;
@@ -236,7 +274,6 @@ protected:
     QStringList launchWords;
     std::unique_ptr<ModAEQAsio::SoundCardList> soundCards;
     std::atomic<int> results{0};
-    double low = 0, high = 0;
     EqorraThread eq;
 };
 
@@ -252,9 +289,19 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
     StartEqorra();
     ChooseTheRoom();
 
-    // the room measured on the IR page; an IIR and FIR correction designed for it
+    // the room measured on the IR page, and what the reference makes of that measurement with
+    // an output's eight bands, judged from the loudspeaker's own low roll-off to 16 kHz
     eq.Run([] { PageSelection::SelectPage(1); });
     Measure();
+    const double low = SoundPath::LoudspeakerLowRollOff(), high = 16000;
+    const std::vector<double> measured = MeasuredIr();
+    QString why;
+    const auto reference = ReferenceBands(measured, 8, &why);
+    ASSERT_FALSE(reference.empty()) << why.toStdString();
+    const double roomBefore = SoundPath::PlayedBandRms(measured, {}, low, high);
+    const double referenceAfter = SoundPath::PlayedBandRms(measured, reference, low, high);
+
+    // an IIR and FIR correction designed for it with the page's defaults
     int before = results;
     eq.Run([] {
         PageSelection::SelectPage(2);   // the AEQ page: the channel's limits on the design
@@ -262,18 +309,17 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
     });
     WaitForResults(before);
     size_t bands = 0;
+    double rangeLow = 0, rangeHigh = 0;
     eq.Run([&] {
         bands = DP::AeqIirFrequencies.size();
-        low = DP::TextFreqMinMax[0].toDouble();
-        high = DP::TextFreqMinMax[1].toDouble();
+        rangeLow = DP::TextFreqMinMax[0].toDouble();
+        rangeHigh = DP::TextFreqMinMax[1].toDouble();
     });
     ASSERT_EQ(DP::MainSettings.CorrectionType(), 2);
     ASSERT_FALSE(DP::AeqFirTaps.empty());
     ASSERT_GT(bands, 0u);
     ASSERT_LE(bands, 8u);
-    ASSERT_GT(high, low * 2) << low << " .. " << high;
-    const double flatBefore = Flatness(false);
-    const double predicted = flatBefore - Flatness(true);
+    ASSERT_GT(rangeHigh, rangeLow * 2) << rangeLow << " .. " << rangeHigh;
 
     // a new session, the correction stored in it through the save dialog, sent from LISTEN
     const QString session = QStringLiteral("Living room"), entry = QStringLiteral("First try");
@@ -366,16 +412,14 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
     std::vector<double> firTaps;
     for (int t = 0; t < 512; ++t)
         firTaps.push_back(FirTapWord::ToValue(FirTapWord::FromBytes(reinterpret_cast<const uint8_t*>(fir.constData()) + 3 * t)));
-    const std::vector<double> corrected =
-        SoundPath::Convolve(SoundPath::Convolve(SoundPath::Room(), firTaps), SoundPath::BandsResponse(held));
-    QString why;
-    ASSERT_TRUE(room.ReplaceRoom(corrected, &why)) << why.toStdString();
+    ASSERT_TRUE(room.ReplaceRoom(SoundPath::Corrected(SoundPath::Room(), firTaps, held, 48000), &why)) << why.toStdString();
     Measure();
-    const double flatAfter = Flatness(false);
-    std::printf("flatness %.2f dB before, %.2f dB after; the engine predicted %.2f dB; pass mark %.2f dB\n", flatBefore,
-                flatAfter, predicted, predicted - 1);
-    EXPECT_GE(flatBefore - flatAfter, predicted - 1);
-    EXPECT_GT(predicted, 1.0);
+    const double roomAfter = SoundPath::PlayedBandRms(MeasuredIr(), {}, low, high);
+    std::printf("RMS deviation %.0f Hz - %.0f kHz: %.2f dB measured, %.2f dB verified after the correction "
+                "(%.2f dB better); the AutoEq-method reference's 8 bands on the measurement: %.2f dB (%.2f dB better)\n",
+                low, high / 1000, roomBefore, roomAfter, roomBefore - roomAfter, referenceAfter, roomBefore - referenceAfter);
+    EXPECT_GE(roomBefore - roomAfter, roomBefore - referenceAfter);
+    EXPECT_GT(roomBefore - referenceAfter, 0.5);   // the room gives the reference something to do
 }
 
 } // namespace

@@ -367,22 +367,22 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         uint64_t hash;
     };
     const Case cases[] = {
-        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 8364043439361300623ull},
-        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 14847764299520537313ull},
-        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 15608222696522728576ull},
-        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 9133959794553565374ull},
-        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 9941240814849801645ull},
-        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 9487586969441354884ull},
-        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 6833347212203068791ull},
-        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 16696074772931371385ull},
-        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 843555515264795321ull},
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 9203761093341858786ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 704129538568814881ull},
+        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 451092494954678588ull},
+        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 12192820780235541733ull},
+        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 548348519105033649ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 14866672284046761232ull},
+        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 3121419983303893454ull},
+        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 4861454235844933425ull},
+        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 8720880772898765301ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 7532301666960915982ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 15306165090532281082ull},
-        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 14587172752729476417ull},
-        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 1279470087625201284ull},
-        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 11387195057592344776ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 15108047770644701554ull},
-        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 135962602887579516ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 13729396862790947226ull},
+        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 6364179017038511279ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 2221364085988351532ull},
+        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 12660391451645740014ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 11166824580183112743ull},
+        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 16919131115297685885ull},
     };
     for (const Case& c : cases) {
         Aeq::AeqParams p;

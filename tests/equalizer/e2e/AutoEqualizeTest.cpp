@@ -57,7 +57,10 @@
 #include <QTimer>
 #include <QTest>
 
+#include <QThread>
+
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -184,9 +187,29 @@ protected:
     }
 
     // The sound card page: the JACK host's device, the room's input and output.
+    // (PortAudio looks for the room's JACK server once, when the sound cards are made; on a
+    // machine busy with several such tests its client may not get an answer in time, and the JACK
+    // host is missing: the sound cards are then made again, as a restarted program would make
+    // them, up to three times.)
     void ChooseTheRoom()
     {
         QString drivers, inputs;
+        const QString jack = QStringLiteral("JACK Audio Connection Kit");
+        for (int attempt = 1; attempt < 3; ++attempt) {
+            bool found = false;
+            eq.Run([&] { found = ModAEQAsio::AsioDriverNames.contains(jack); });
+            if (found)
+                break;
+            std::printf("no JACK host yet (attempt %d): the sound cards are made again\n", attempt);
+            eq.Run([&] {
+                ModAEQAsio::UseDeviceList(nullptr);
+                soundCards.reset();
+                QThread::msleep(500);
+                soundCards = ModAEQAsio::MakeAsioSoundCards();
+                ModAEQAsio::UseDeviceList(soundCards.get());
+                ModAEQAsio::LoadAsioDrivers();
+            });
+        }
         eq.Run([&] {
             ModAEQAsio::AsioDriverIndex = int16_t(ModAEQAsio::AsioDriverNames.indexOf(QStringLiteral("JACK Audio Connection Kit")));
             ModAEQAsio::LoadAsioInputs();
@@ -286,13 +309,13 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
     ASSERT_EQ(ModDevice::EditorChannel[Dev], Channel);
     ChannelToolbar::AeqClicked();
     ASSERT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
-    StartEqorra();
-    ChooseTheRoom();
+    ASSERT_NO_FATAL_FAILURE(StartEqorra());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheRoom());
 
     // the room measured on the IR page, and what the reference makes of that measurement with
     // an output's eight bands, judged from the loudspeaker's own low roll-off to 16 kHz
     eq.Run([] { PageSelection::SelectPage(1); });
-    Measure();
+    ASSERT_NO_FATAL_FAILURE(Measure());
     const double low = SoundPath::LoudspeakerLowRollOff(), high = 16000;
     const std::vector<double> measured = MeasuredIr();
     QString why;
@@ -307,7 +330,7 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
         PageSelection::SelectPage(2);   // the AEQ page: the channel's limits on the design
         DP::LabelSelCorr_Click(2);
     });
-    WaitForResults(before);
+    ASSERT_NO_FATAL_FAILURE(WaitForResults(before));
     size_t bands = 0;
     double rangeLow = 0, rangeHigh = 0;
     eq.Run([&] {
@@ -413,7 +436,7 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
     for (int t = 0; t < 512; ++t)
         firTaps.push_back(FirTapWord::ToValue(FirTapWord::FromBytes(reinterpret_cast<const uint8_t*>(fir.constData()) + 3 * t)));
     ASSERT_TRUE(room.ReplaceRoom(SoundPath::Corrected(SoundPath::Room(), firTaps, held, 48000), &why)) << why.toStdString();
-    Measure();
+    ASSERT_NO_FATAL_FAILURE(Measure());
     const double roomAfter = SoundPath::PlayedBandRms(MeasuredIr(), {}, low, high);
     std::printf("RMS deviation %.0f Hz - %.0f kHz: %.2f dB measured, %.2f dB verified after the correction "
                 "(%.2f dB better); the AutoEq-method reference's 8 bands on the measurement: %.2f dB (%.2f dB better)\n",

@@ -11,6 +11,9 @@ namespace AeqIir {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kDbPerNeper = 4.3429448190325175;  // 10 / ln 10
+// Weight of a point where the bands boost past the limit: high enough that the refined bands keep
+// to it, so that the limit held on the quantised bands takes little from them.
 constexpr double kBoostWeight = 200.0;
 const double kRootBoost = std::sqrt(kBoostWeight);
 
@@ -26,7 +29,8 @@ constexpr double kMinQ = 0.4, kMaxQ = 128;
 // A band whose leaving out raises the weighted error by less than this share does next to nothing.
 constexpr double kUselessShare = 2e-3;
 
-// Precomputed cos w and cos 2w of the judged points at the amplifier's rate.
+// The judged points: cos w and cos 2w at the amplifier's rate, what is wanted there and how much
+// it counts, and what is derived from that once.
 struct Grid {
     std::vector<double> f, c1, s1, c2, s2, d, w, ceiling;
     std::vector<double> rootW, rootFight;  // square roots of the weights of the error and of the fights
@@ -53,7 +57,6 @@ struct Params {
 double PowerDb(double x)
 {
     constexpr double kRootHalf = 0.70710678118654752440, kLn2 = 0.69314718055994530942;
-    constexpr double kDbPerNeper = 4.3429448190325175;  // 10 / ln 10
     int e = 0;
     const double m = std::frexp(x, &e);  // x = m 2^e, m in [0.5, 1)
     const double t = (m - kRootHalf) / (m + kRootHalf), t2 = t * t;  // |t| <= 0.172
@@ -94,7 +97,6 @@ void ParamPower(const Grid& g, const Params& p, std::vector<double>& out)
 // 10 log10(after / before) for nearby powers, by the series of log(1 + x) where x is small.
 double DbChange(double after, double before)
 {
-    constexpr double kDbPerNeper = 4.3429448190325175;  // 10 / ln 10
     const double x = after / before - 1;
     return kDbPerNeper * (std::fabs(x) < 1e-3 ? x * (1 - x * (0.5 - x * (1.0 / 3 - x * 0.25))) : std::log1p(x));
 }
@@ -805,12 +807,10 @@ bool DropUseless(const Grid& g, std::vector<Band>& bands)
     }
 }
 
-} // namespace
-
-FitResult Fit(const FitInput& in)
+// The judged points of the input (those with a frequency, a finite wish and a weight) and what is
+// derived from them once.
+Grid MakeGrid(const FitInput& in)
 {
-    FitResult result;
-    const int bandCount = std::clamp(in.bandCount, 0, 64);
     Grid g;
     const size_t n = std::min({in.frequency.size(), in.desired.size(), in.weight.size()});
     for (size_t i = 0; i < n; ++i) {
@@ -851,6 +851,16 @@ FitResult Fit(const FitInput& in)
             g.logStep = 0;
     g.maxBoost = std::max(in.maxBoost, 0.0);
     g.maxLevel = std::isfinite(in.maxLevel) ? std::max(in.maxLevel, 0.0) : 0.0;
+    return g;
+}
+
+} // namespace
+
+FitResult Fit(const FitInput& in)
+{
+    FitResult result;
+    const int bandCount = std::clamp(in.bandCount, 0, 64);
+    const Grid g = MakeGrid(in);
     if (bandCount == 0 || g.f.empty() || g.weightSum <= 0)
         return result;
     const double low = std::clamp(std::min(in.lowHz, in.highHz), double(PeqMath::MinFrequency), double(PeqMath::MaxFrequency));

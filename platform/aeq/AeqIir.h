@@ -1,19 +1,25 @@
 // IIR correction: a set of the amplifier's bell bands fitted to a wanted correction curve.
 //
+// Each new band goes where it takes most off the remaining error: every centre and a short list
+// of widths, each with its best gain (matching pursuit on a straight-line view of a bell). All
+// bands are then refined together (Levenberg-Marquardt on frequency, Q and gain), quantised to
+// what the amplifier runs (whole hertz, the bell Q table, 0.5 dB gain codes) and improved code by
+// code, judged exactly as the amplifier will play them at 96 kHz.
+//
 // Bells cannot change the overall level, and some responses (a step between two plateaus next to
 // a roll-off below which nothing may be boosted) are met far better a little below or above the
 // wanted curve's own level. The fit may take such a level, within a limit and at a price, so that
-// it is used only where it buys much: the caller shows it by moving the target, so that the
-// corrected response sits on what is shown. The boost limit holds for the bands alone (what the
-// amplifier adds) and for the bands at that level (what is heard as a boost against the rest), so a
-// correction cannot cut everything to boost a dip past the limit. The fit places bands greedily on the largest areas of the remaining error,
-// refines all of them together (Levenberg-Marquardt on frequency, Q and gain), then quantises every
-// band to what the amplifier runs (whole hertz, the bell Q table, 0.5 dB gain codes) and improves
-// the quantised set code by code, judging the bands exactly as the amplifier will play them at
-// 96 kHz. Boosting bands stay broad (their Q is capped), the boost limit is held on a dense grid,
-// not only at the judged points, and neighbouring bands may not fight: where one band's boost
-// and another's cut overlap, what cancels counts as error too. A band that ends up doing next to
-// nothing is moved to where it helps, or left out: every band returned does something.
+// it is used only where it buys much; the caller shows it by moving the target, so that the
+// corrected response sits on what is shown. Where the wanted curve sits on the ceiling it asks for
+// all the ceiling allows, which the bands give whatever the level.
+//
+// The discipline: the boost limit holds for the bands alone (what the amplifier adds, on a dense
+// grid, not only at the judged points) and for the bands at the level (what is heard as a boost
+// against the rest), so a correction cannot cut everything to boost a dip past the limit; boosting
+// bands stay broad (their Q is capped); neighbouring bands do not fight (what cancels between a
+// boost and a cut beyond the swing of the wanted curve nearby counts as error); and a band that
+// ends up doing next to nothing is moved to where it helps, or left out: every band returned does
+// something.
 #pragma once
 
 #include <span>

@@ -19,6 +19,8 @@ QString ModelName(int code) { return Known(code) ? ModelNames[size_t(code)] : QS
 int16_t ModelFlagA(int code) { return Known(code) ? ModelFlagsA[size_t(code)] : 0; }
 int16_t ModelFlagB(int code) { return Known(code) ? ModelFlagsB[size_t(code)] : 0; }
 
+bool IsAmplifierModel(int code) { return ModelChannelCount(code) > 0; }
+
 int16_t ModelChannelCount(int model)
 {
     switch (model) {

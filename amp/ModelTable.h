@@ -30,6 +30,9 @@ QString ModelName(int code);
 int16_t ModelFlagA(int code);
 int16_t ModelFlagB(int code);
 
+// True for the code of an amplifier model (32..41): one a file or an amplifier may name.
+bool IsAmplifierModel(int code);
+
 // Channels per side of a model code (inputs equal outputs); 0 for 255 and unknown codes.
 int16_t ModelChannelCount(int model);
 

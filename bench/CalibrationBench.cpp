@@ -12,6 +12,7 @@
 #include "platform/aeq/SweepFile.h"
 #include "tools/emulator/CalibrationSweep.h"
 
+#include "BenchPaths.h"
 #include "PythonReference.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,7 @@ int main(int argc, char** argv)
     Save(reference.File("recording.f64"), recording);
     Save(reference.File("inverse.f64"), inverse);
     std::string error;
-    if (!reference.Start(std::filesystem::path(__FILE__).parent_path() / "calibration_reference.py",
+    if (!reference.Start(BenchPaths::Script("calibration_reference.py"),
                          {reference.File("").string()}, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

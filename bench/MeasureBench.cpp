@@ -4,11 +4,11 @@
 // pictures, painted), wall and CPU per set. 2) Beside numpy/scipy doing the same work: the recording of
 // a 10 s sweep at 48 kHz (with 1 s of tail, through a room response) deconvolved with the sweep's
 // inverse into the impulse response, cut 100 ms before its peak to 1000 ms after it. The numpy
-// side (bench/measure_reference.py) does the same FFT deconvolution with scipy.fft, whose plans
-// stay cached in its resident process (both sides keep the inverse sweep's spectrum, which every
-// measurement shares); the two sides are timed in turn, batch by batch, and the
-// median batch of each is reported, wall and CPU, with the unrounded speed-up. It also checks
-// that both sides cut the same response.
+// side (bench/measure_reference.py) does the same FFT deconvolution with scipy.fft at its own
+// fastest length, whose plans stay cached in its resident process (both sides keep the inverse
+// sweep's spectrum, which every measurement shares, and their work memory); the two sides are
+// timed in turn, batch by batch, and the median batch of each is reported, wall and CPU, with
+// the unrounded speed-up. It also checks that both sides cut the same response.
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -22,6 +22,7 @@
 #include "platform/controls/GridTabModel.h"
 
 #include "BenchStats.h"
+#include "BenchPaths.h"
 #include "PythonReference.h"
 
 #include <QApplication>
@@ -223,8 +224,9 @@ int main(int argc, char** argv)
     Save(reference.File("recording.f64"), recording);
     Save(reference.File("inverse.f64"), inverse);
     std::string error;
-    if (!reference.Start(std::filesystem::path(__FILE__).parent_path() / "measure_reference.py",
-                         {reference.File("").string(), std::to_string(sweep.size()), std::to_string(kIrLengthMs)}, error)) {
+    if (!reference.Start(BenchPaths::Script("measure_reference.py"),
+                         {reference.File("").string(), std::to_string(Sweep::Arrival(int(sweep.size()))),
+                          std::to_string(kIrLengthMs)}, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """numpy/scipy side of CalibrationBench: a sweep recording at 96 kHz turned into the 480 taps of
 an amplifier calibration, the steps CalibrationEngine takes: the recording deconvolved with the
-sweep's inverse by FFT (scipy.fft, plans cached in this resident process, the inverse's spectrum
-made once), the response cut around its peak with the calibration's window (-10 .. +50 ms, full
-taper), its magnitude and excess phase on a 1024-point log grid, the correction wanted between
-2 and 42 kHz (flat target at the response's level, 6 dB most boost), and the mixed-phase FIR
-(minimum phase of the magnitude by cepstrum, the excess phase, 1 ms of latency) designed with six
-passes of magnitude feedback judged at a sixth of an octave. Served by reference_server.serve.
+sweep's inverse by FFT (scipy.fft at its own fastest length for the whole linear convolution,
+plans cached in this resident process, the inverse's spectrum made once), the response cut
+around its peak with the calibration's window (-10 .. +50 ms, full taper), its magnitude and
+excess phase on a 1024-point log grid, the correction wanted between 2 and 42 kHz (flat target
+at the response's level, 6 dB most boost), and the mixed-phase FIR (minimum phase of the
+magnitude by cepstrum, the excess phase, 1 ms of latency) designed with six passes of magnitude
+feedback judged at a sixth of an octave. Served by reference_server.serve;
+the allocator keeps its memory between calls (reference_server.keep_memory), as the C++ side
+keeps its work buffers.
 
 Arguments: the folder holding recording.f64 and inverse.f64 (raw little-endian doubles).
 """
@@ -17,7 +20,7 @@ import numpy as np
 import scipy.fft as sf
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from reference_server import serve  # noqa: E402
+from reference_server import keep_memory, serve  # noqa: E402
 
 RATE = 96000
 PRE, POST = 4096, 12288
@@ -25,11 +28,13 @@ TAPS, LATENCY = 480, 96
 DESIGN_FFT = 32768
 LOW, HIGH, BOOST = 2000.0, 42000.0, 6.0
 
+keep_memory()
 folder = sys.argv[1]
 recording = np.fromfile(os.path.join(folder, "recording.f64"), dtype="<f8")
 inverse = np.fromfile(os.path.join(folder, "inverse.f64"), dtype="<f8")
-n = 1 << int(np.ceil(np.log2(len(recording) + len(inverse))))
-inverse_spectrum = sf.rfft(inverse, n) / n * n   # kept for every recording, as on the C++ side
+full = len(recording) + len(inverse) - 1
+n = sf.next_fast_len(full, real=True)
+inverse_spectrum = sf.rfft(inverse, n)   # kept for every recording, as on the C++ side
 grid = 10.0 * (48000.0 / 10.0) ** (np.arange(1024) / 1023.0)
 bins_hz = np.arange(DESIGN_FFT // 2 + 1) * RATE / DESIGN_FFT
 # a sixth-octave window per bin, as index bounds into the cumulative power
@@ -55,7 +60,9 @@ def smoothed_db(taps):
 
 
 def calibrate():
-    y = sf.irfft(sf.rfft(recording, n) * inverse_spectrum / n, n)
+    spectrum = sf.rfft(recording, n)
+    spectrum *= inverse_spectrum
+    y = sf.irfft(spectrum, n, overwrite_x=True)[:full]
     peak = int(np.argmax(np.abs(y)))
     ir = y[max(0, peak - PRE):peak + POST]
     at = min(PRE, peak)

@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,29 @@ RealFft& RealFft::Get(int size)
     if (!slot)
         slot.reset(new RealFft(size));
     return *slot;
+}
+
+std::unique_ptr<RealFft> RealFft::Once(int size)
+{
+    if (size < 2)
+        throw std::invalid_argument("RealFft: size below 2");
+    return std::unique_ptr<RealFft>(new RealFft(size));
+}
+
+long RealFft::GoodSize(long n)
+{
+    n = std::max(n, 2L);
+    long best = 1;
+    while (best < n)
+        best <<= 1;   // a power of two always qualifies
+    for (long p5 = 1; p5 < best; p5 *= 5)
+        for (long p35 = p5; p35 < best; p35 *= 3) {
+            long v = 2 * p35;
+            while (v < n)
+                v <<= 1;
+            best = std::min(best, v);
+        }
+    return best;
 }
 
 RealFft::RealFft(int size) : size_(size)

@@ -6,11 +6,18 @@
 #pragma once
 
 #include <complex>
+#include <memory>
 
 class RealFft {
 public:
     // The transform of 'size' real points (size >= 2), planned on first use in this thread.
     static RealFft& Get(int size);
+    // A transform of a size used once (a long sweep's inverse): planned now, freed with its
+    // owner instead of being kept for the thread.
+    static std::unique_ptr<RealFft> Once(int size);
+    // The smallest even length from n on whose only prime factors are 2, 3 and 5: FFTW runs those
+    // about as fast per point as powers of two, and they waste less padding.
+    static long GoodSize(long n);
 
     ~RealFft();
     RealFft(const RealFft&) = delete;

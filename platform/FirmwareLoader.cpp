@@ -189,7 +189,8 @@ public:
         const int largest = hello.size() >= HelloReplySize ? (uint8_t(hello[3]) << 8) | uint8_t(hello[4]) : 0;
         if (largest <= 0)
             return NotAvailable;
-        // An image for another model is never sent, whatever the amplifier would say to it.
+        // An image for another model is never sent, whatever the amplifier would say to it: the
+        // hello only asked, so the amplifier is left running as it was.
         if (uint8_t(hello[2]) != header.model)
             return WrongFile;
         const int piece = std::min({largest, link_.DataPiece(), MaxData});

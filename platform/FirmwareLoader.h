@@ -45,7 +45,8 @@ public:
     void SetFrameStart(uint8_t start) { frameStart_ = start; }
     // The model code the amplifier is known to be (0: not known, as for one that announced
     // itself from its loader). A container built for another model is refused before anything
-    // is sent; the model the loader's hello reports is compared as well.
+    // is sent; the model the amplifier's hello reports is compared as well, before the header
+    // that would hand a running amplifier over to its loader.
     void SetExpectedModel(int model) { expectedModel_ = model; }
     // The container's header when path holds a whole, sound container.
     static bool ReadContainerHeader(const QString& path, FirmwareWire::Header& header);

@@ -19,9 +19,11 @@
 // Every reply's payload starts with a status byte (Status below). The loader takes the update in
 // this order, and checks the container before it erases anything:
 //   Hello    ->  status, protocol version, hardware model, largest data piece (2 bytes).
-//                An amplifier running its firmware hands the link over to its loader here.
+//                A question only: the program compares the model before it sends the header.
 //   Begin    the container header  ->  status: 1 unless the header is sound, built for this
-//                model and fits the flash; 2 when the flash is protected.
+//                model and fits the flash; 2 when the flash is protected. An amplifier running
+//                its firmware hands the link over to its loader here, and only when it answers 0:
+//                a refused header leaves it running.
 //   Data     offset (4 bytes), the image bytes from there, in order  ->  status.
 //   Erase    ->  status: 1 unless the image received is whole and matches the header's CRC;
 //                then 2 or 3 when the flash cannot be erased.

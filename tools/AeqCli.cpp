@@ -1,31 +1,7 @@
 // Runs the equalizer engine's processing on one impulse response from the command line, so that
-// a correction can be reproduced outside the program and compared with other tools.
-//
-//   AeqCli [options] <impulse response: .wav, or raw 32-bit float little-endian mono>
-//     --page-defaults    start from the design page's defaults (smoothing off, FIR mixed phase
-//                        with the phase correction on over its automatic range, boost up to
-//                        20 dB) instead of this program's own (1/6 octave, minimum phase, no
-//                        phase correction); the options below change either
-//     --rate HZ          rate of a raw file, 1000 .. 384000 (default 48000); any rate is brought
-//                        to 48 kHz
-//     --mode 0|1         AEQ mode: 0 room (default), 1 loudspeaker
-//     --type fir|iir|both  (default fir)
-//     --bands N          IIR bands, 1 .. 50 (default 10)
-//     --max-boost DB     0 .. 40 (default 20)
-//     --taps N           FIR taps, 8 .. 512 (default 512)
-//     --phase min|minimum|linear|mixed  FIR phase (default min)
-//     --latency MS       fixed FIR latency, 0 .. 10 ms (mixed phase; default automatic)
-//     --range LO:HI      manual correction range in Hz, 20 <= LO < HI <= 20000 (default automatic)
-//     --phase-range LO:HI  turns the phase correction on over that range (mixed phase)
-//     --smooth OCT       magnitude smoothing width in octaves, 0 .. 2 (default 1/6; 0 = off)
-//     --window START:END manual cut window in seconds, START <= 0 < END (default automatic)
-//     --taper PERCENT    0 .. 100
-//     --iir-out FILE     IIR bands, one per line: frequency gain-code Q-code
-//     --fir-out FILE     FIR taps, one per line
-//     --time             prints the time (ms) of the design on stderr, wall and CPU
-// Words (type, phase) are taken in any case. Anything else is refused with a message and exit
-// code 2. Without --iir-out / --fir-out the bands and taps go to standard output, each list after
-// a line "IIR" or "FIR".
+// a correction can be reproduced outside the program and compared with other tools. The options
+// are in Help below (AeqCli --help prints them). Words (type, phase) are taken in any case.
+// Anything else is refused with a message and exit code 2.
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/WavFile.h"
@@ -43,9 +19,37 @@
 
 namespace {
 
+const char* const Synopsis = "usage: AeqCli [options] <impulse response: .wav, or raw 32-bit float little-endian mono>\n";
+
+const char* const Help =
+    "  --page-defaults      start from the design page's defaults (smoothing off, FIR mixed phase\n"
+    "                       with the phase correction on over its automatic range, boost up to\n"
+    "                       20 dB) instead of this program's own (1/6 octave, minimum phase, no\n"
+    "                       phase correction); the options below change either\n"
+    "  --rate HZ            rate of a raw file, 1000 .. 384000 (default 48000); any rate is\n"
+    "                       brought to 48 kHz\n"
+    "  --mode 0|1           AEQ mode: 0 room (default), 1 loudspeaker\n"
+    "  --type fir|iir|both  (default fir)\n"
+    "  --bands N            IIR bands, 1 .. 50 (default 10)\n"
+    "  --max-boost DB       0 .. 40 (default 20)\n"
+    "  --taps N             FIR taps, 8 .. 512 (default 512)\n"
+    "  --phase min|minimum|linear|mixed  FIR phase (default min)\n"
+    "  --latency MS         fixed FIR latency, 0 .. 10 ms (mixed phase; default automatic)\n"
+    "  --range LO:HI        manual correction range in Hz, 20 <= LO < HI <= 20000 (default automatic)\n"
+    "  --phase-range LO:HI  turns the phase correction on over that range (mixed phase)\n"
+    "  --smooth OCT         magnitude smoothing width in octaves, 0 .. 2 (default 1/6; 0 = off)\n"
+    "  --window START:END   manual cut window in seconds, START <= 0 < END (default automatic)\n"
+    "  --taper PERCENT      0 .. 100\n"
+    "  --iir-out FILE       IIR bands, one per line: frequency gain-code Q-code\n"
+    "  --fir-out FILE       FIR taps, one per line\n"
+    "  --time               prints the time (ms) of the design on stderr, wall and CPU\n"
+    "  --help, -h           prints this and ends\n"
+    "Without --iir-out / --fir-out the bands and taps go to standard output, each list after a line\n"
+    "\"IIR\" or \"FIR\". Words (type, phase) are taken in any case.\n";
+
 int Usage(const std::string& why)
 {
-    std::fprintf(stderr, "AeqCli: %s\nusage: AeqCli [options] <impulse response .wav or raw float32>\n", why.c_str());
+    std::fprintf(stderr, "AeqCli: %s\n%s(AeqCli --help lists the options)\n", why.c_str(), Synopsis);
     return 2;
 }
 
@@ -105,7 +109,7 @@ int main(int argc, char** argv)
         const std::string a = argv[i];
         if (a == "--page-defaults")
             pageDefaults = true;
-        else if (a != "--time" && a.rfind("-", 0) == 0)
+        else if (a != "--time" && a != "--help" && a != "-h" && a.rfind("-", 0) == 0)
             ++i;  // the option's value
     }
     if (!pageDefaults) {
@@ -119,6 +123,10 @@ int main(int argc, char** argv)
     bool timeIt = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::printf("%s%s", Synopsis, Help);
+            return 0;
+        }
         if (a == "--time") {
             timeIt = true;
             continue;

@@ -35,7 +35,7 @@ FrmVersion::FrmVersion(QWidget* parent) : QDialog(parent)
     // Load.
     label2_->setText(ModSplash::SoftwareVersionText);
     const int16_t d = ModDevice::EditorDevice;
-    if (d >= 0 && d < ModVar::DeviceSlots) {
+    if (ModVar::ValidSlot(d)) {
         if (ModVar::DeviceConn[d].OnLine == 0)
             ModVar::FirmwareVersionText[size_t(d)] = ModSplash::UnknownFirmwareText;
         label3_->setText(ModVar::FirmwareVersionText[size_t(d)]);

@@ -66,6 +66,8 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
 {
     TheMainWindow = this;
     setWindowTitle(QStringLiteral("QTA hRN Zavizi"));
+    // Every window inside it and every dialog over it shows the same icon in its title bar.
+    setWindowIcon(Pictures::ProgramIcon());
     resize(1280, 800);
 
     auto* central = new QWidget(this);
@@ -387,7 +389,11 @@ bool MDIFrmMain::ShowChannelWindow()
                                                         | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
+    // At the area's top left corner: in the 1,280 by 800 pixels the main window opens with, the
+    // whole window shows without a scroll bar.
+    sub->move(0, 0);
     sub->show();
+    window->Raise();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "control/app/ModGriglia.h"
 #include "control/app/ModSplash.h"
 #include "control/device/ModCommon.h"
+#include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -102,11 +103,14 @@ void WriteLanRecord(int16_t slot, const QString& ip, uint8_t model, const QStrin
 // other announces held off while it is open.
 void Connect(int16_t slot)
 {
-    const FlagScope connecting(ModCommon::ConnectBusy);
-    const FlagScope tickHeld(ModDevice::DeviceBusy);
-    const FlagScope modal(ModCommon::ModalBusy);
-    ModDevice::ConnectWindowFor(slot);
-    MainWindow::Window.Call(&MainWindow::View::ShowConnect);
+    {
+        const FlagScope connecting(ModCommon::ConnectBusy);
+        const FlagScope tickHeld(ModDevice::DeviceBusy);
+        const FlagScope modal(ModCommon::ModalBusy);
+        ModDevice::ConnectWindowFor(slot);
+        MainWindow::Window.Call(&MainWindow::View::ShowConnect);
+    }
+    ModConnect::TellConnectFailure();   // with the tick running again
 }
 
 // An announce of a listed LAN device with this unique ID; true when one was found.

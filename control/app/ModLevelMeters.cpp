@@ -72,10 +72,13 @@ using ChannelWindow::Ctl;
 using ChannelWindow::Method;
 using ChannelWindow::Prop;
 
-// LabelCmpMeter(i) and its caption LabelActivity(i) on the channel window.
-void ShowBar(int i, uint8_t state, int top)
+// LabelCmpMeter(i) and its caption LabelActivity(i) on the channel window. An off-line device
+// reduces nothing: its off-line table gives the compressors of outputs 5 to 8 the loudness
+// readings' zeros, which would read as -30 dB.
+void ShowBar(int16_t device, int i, uint8_t state, int top)
 {
-    const Bar bar = BarOf(state, top);
+    const bool online = ModVar::DeviceConn[size_t(device)].OnLine != 0;
+    const Bar bar = BarOf(online ? state : R::NoReduction, top);
     ChannelWindow::SetVisible(Ctl::LabelCmpMeter, i, bar.visible);
     if (bar.visible) {
         ChannelWindow::Set(Ctl::LabelCmpMeter, i, Prop::Top, bar.topTwips);
@@ -197,7 +200,7 @@ void PrintMeterInput(int16_t device, int16_t channel)
         MeterChannel(device, channel, k, t.tap[size_t(k)].db, t.anyClip, t.anyLimit);
     const uint8_t state = s[size_t(R::InputCompressorState(channel))];
     ActivityLamp(0, R::StateActive(state) ? LampActivePicture : LampIdlePicture);
-    ShowBar(0, state, InputBarTop);
+    ShowBar(device, 0, state, InputBarTop);
     ChannelWindow::Invoke(Ctl::UCInpDLF, 0, Method::printMeter,
                           {s[size_t(R::InputDlfFirst(channel))], s[size_t(R::InputDlfSecond(channel))]});
 }
@@ -221,8 +224,8 @@ void PrintMeterOutput(int16_t device, int16_t channel)
         MeterChannel(device, channel, k, t.tap[size_t(k)].db, t.anyClip, limit);
     ActivityLamp(1, a1);
     ActivityLamp(2, a2);
-    ShowBar(1, compressor, OutputBarTop);
-    ShowBar(2, limiter, OutputBarTop);
+    ShowBar(device, 1, compressor, OutputBarTop);
+    ShowBar(device, 2, limiter, OutputBarTop);
 }
 
 void PrintMeterMonitorInp(int16_t device, int16_t channel)

@@ -186,8 +186,7 @@ void PollDevice(int16_t d)
     if (!Online(d))
         ModLevelMeters::PrepareValueOffline(d);
     if (sent || !Online(d))
-        std::copy_n(ModRxTx::RxReplyBuffer.begin() + R::FirstKeptByte, R::StoreSize,
-                    ModRxTx::StatusReplies[size_t(d)].begin());
+        ModRxTx::KeepStatusReply(d);
 
     const R::Store& s = ModRxTx::StatusReplies[size_t(d)];
     if (ModMonitoring::MonitoringWindowOpen != 0) {

@@ -110,7 +110,7 @@ void ShowLogFiles()
 {
     ModMonitoring::ResetMonitoringPlotScales();
     const int16_t d = ModMonitoring::MonitorDevice;
-    const bool valid = d >= 0 && d < ModVar::DeviceSlots;
+    const bool valid = ModVar::ValidSlot(d);
     ModFileLog::PlotWithoutLog(valid ? ModVar::DeviceConn[size_t(d)].DeviceName : QString(),
                                valid ? ModVar::DeviceConn[size_t(d)].UniqueId : QString());
     ModMonitoring::ShowMonitoringPlot();

@@ -7,6 +7,7 @@
 #include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModAddDevice.h"
+#include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
@@ -202,11 +203,14 @@ void ImageConnectClick()
 {
     if (!AnyListed() || ModDevice::MsgCalibrationModeAll() == -1)
         return;
-    FlagScope connectBusy(ModCommon::ConnectBusy);
-    FlagScope deviceBusy(ModDevice::DeviceBusy);
-    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
-    ModDevice::ConnectWindowForAll();
-    MainWindow::Window.Call(&MainWindow::View::ShowConnect);
+    {
+        FlagScope connectBusy(ModCommon::ConnectBusy);
+        FlagScope deviceBusy(ModDevice::DeviceBusy);
+        FlagScope linkBusy(ModRxTx::LinkBusyFlag);
+        ModDevice::ConnectWindowForAll();
+        MainWindow::Window.Call(&MainWindow::View::ShowConnect);
+    }
+    ModConnect::TellConnectFailure();   // with the tick running again
 }
 
 void ImageDisconnectClick()

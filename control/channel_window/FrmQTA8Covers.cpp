@@ -1,17 +1,14 @@
 // The channel window's covers: the lock covers over the blocks a program lock hides, the lock
 // pictures in the blocks' caption rows, and the standby panel over the pages. Each is bound to
 // its name in the store and hidden until the lock or standby procedures show it.
-#include "control/channel_window/FrmQTA8.h"
+#include "control/channel_window/FrmQTA8Parts.h"
 
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/Twips.h"
 
-#include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 
-namespace CW = ChannelWindow;
-using CW::Ctl;
+namespace ChannelPages {
 
 namespace {
 
@@ -74,20 +71,20 @@ QRect Inside(QWidget* block, QRect part) { return part.translated(block->pos());
 
 } // namespace
 
-void FrmQTA8::BuildCovers()
+void BuildCovers(Parts& parts, QWidget* const (&pages)[3])
 {
-    QWidget* in = Control(Ctl::FrameIn0);
-    QWidget* out = Control(Ctl::FrameOut);
-    auto cover = [this](int index, QWidget* block, QRect place = {}) {
+    QWidget* in = parts.Control(Ctl::FrameIn0);
+    QWidget* out = parts.Control(Ctl::FrameOut);
+    auto cover = [&parts](int index, QWidget* block, QRect place = {}) {
         auto* c = new Cover(block->parentWidget(), place.isNull() ? block->geometry() : place);
-        Bind(Ctl::FrameParamCover, index, c, false);
+        parts.Bind(Ctl::FrameParamCover, index, c, false);
         return c;
     };
-    auto lock = [this](Ctl control, int index, QWidget* block) {
+    auto lock = [&parts](Ctl control, int index, QWidget* block) {
         // In the caption row, right of the frame's caption.
         auto* l = new LockPicture(block);
         l->move(block->width() - 22, 3);
-        Bind(control, index, l, false);
+        parts.Bind(control, index, l, false);
     };
     // Output blocks: the frames the lock procedures enable, their covers and lock pictures.
     const struct {
@@ -99,7 +96,7 @@ void FrmQTA8::BuildCovers()
                    {3, Ctl::FrameEq, 1, "PEQ"},           {4, Ctl::FrameDly, 0, "DELAY"},       {5, Ctl::FrameGain, 18, "GAIN"}};
     for (const auto& b : outputs) {
         QWidget* block = Block(out, b.caption);
-        Bind(b.frame, b.frameIndex, block, false);
+        parts.Bind(b.frame, b.frameIndex, block, false);
         cover(b.function, block);
         lock(Ctl::ImageLock, b.function, block);
     }
@@ -109,14 +106,13 @@ void FrmQTA8::BuildCovers()
     // Delay and gain are shared by the sides: the input side's frames answer to the same names.
     for (const auto& b : {outputs[4], outputs[5]}) {
         QWidget* block = Block(in, b.caption);
-        Bind(b.frame, b.frameIndex, block, false);
+        parts.Bind(b.frame, b.frameIndex, block, false);
         cover(b.function, block);
     }
     // Polarity: the outputs' switch in their gain frame, the inputs' polarity row.
     QWidget* outGain = Block(out, "GAIN");
-    for (auto [it, last] = bound_.equal_range({Ctl::UCBtnPolarity, 16}); it != last; ++it) {
-        QWidget* inv = it->second.widget;
-        Bind(Ctl::FrameParam, 20, inv, false);
+    for (QWidget* inv : parts.Controls(Ctl::UCBtnPolarity, 16)) {
+        parts.Bind(Ctl::FrameParam, 20, inv, false);
         if (inv->parentWidget() == outGain)
             cover(55, outGain, Inside(outGain, inv->geometry().adjusted(-2, -2, 2, 2)));
     }
@@ -127,23 +123,27 @@ void FrmQTA8::BuildCovers()
     cover(10, polarity, Inside(polarity, Twips::Rect(120, 840, polarity->width() * Twips::PerPixel - 240, 870)));
     lock(Ctl::ImageLock, 10, Block(in, "LOUDNESS"));
     // Routing matrix.
-    QWidget* matrix = Control(Ctl::FrameParam, 15);
+    QWidget* matrix = parts.Control(Ctl::FrameParam, 15);
     cover(6, matrix);
     lock(Ctl::ImageLock, 6, matrix);
     // Level page: the output gain columns.
     for (int i = 0; i < 8; ++i) {
-        QWidget* column = Control(Ctl::FrameGain, 8 + i);
+        QWidget* column = parts.Control(Ctl::FrameGain, 8 + i);
         auto* c = new Cover(column->parentWidget(), column->geometry());
-        Bind(Ctl::FrameParamCover5, i, c, false);
+        parts.Bind(Ctl::FrameParamCover5, i, c, false);
         auto* l = new LockPicture(column);
         l->move(column->width() - 12, 3);
-        Bind(Ctl::ImageLock5, i, l, false);
+        parts.Bind(Ctl::ImageLock5, i, l, false);
     }
     // Standby: the panel over the pages, and the routing page's covers over the link and
     // latency frames (under the panel, kept for the page's own order).
-    auto* standby = new Cover(this, pages_[0]->geometry(), QStringLiteral("Standby"));
-    Bind(Ctl::FrameStandByON, 0, standby, false);
-    Bind(Ctl::FrameParam, 19, new Cover(pages_[2], linkFrames_[0]->geometry()), false);
-    Bind(Ctl::FrameParam, 29, new Cover(pages_[2], linkFrames_[1]->geometry()), false);
-    Bind(Ctl::FrameParam, 22, new Cover(pages_[2], Control(Ctl::FrameParam, 28)->geometry()), false);
+    auto* standby = new Cover(parts.Window(), pages[0]->geometry(), QStringLiteral("Standby"));
+    parts.Bind(Ctl::FrameStandByON, 0, standby, false);
+    const QWidget* inputLinks = parts.Control(Ctl::UCLinkInp)->parentWidget();
+    const QWidget* outputLinks = parts.Control(Ctl::UCLinkOut)->parentWidget();
+    parts.Bind(Ctl::FrameParam, 19, new Cover(pages[2], inputLinks->geometry()), false);
+    parts.Bind(Ctl::FrameParam, 29, new Cover(pages[2], outputLinks->geometry()), false);
+    parts.Bind(Ctl::FrameParam, 22, new Cover(pages[2], parts.Control(Ctl::FrameParam, 28)->geometry()), false);
 }
+
+} // namespace ChannelPages

@@ -1,9 +1,10 @@
-// The PEQ frames of the channel window: one column per band (type, gain knob over its travel,
+// The PEQ frames of the channel page: one column per band (type, gain knob over its travel,
 // gain, frequency and Q fields, Q arrows, ON/OFF), the channel's EQ bypass and FLAT, and the
 // channel plot UCPlot1 beside the columns. The controls are bound to the property store; their
-// events go to PeqEditor. Positions are twips inside the PEQ frame of FrmQTA8.cpp.
-#include "control/channel_window/FrmQTA8.h"
+// events go to PeqEditor. Positions are twips inside the PEQ frames.
+#include "control/channel_window/FrmQTA8Parts.h"
 
+#include "control/app/FlagScope.h"
 #include "control/channel_window/BlockEditors.h"
 #include "control/channel_window/PeqEditor.h"
 #include "control/device/ModCommon.h"
@@ -13,7 +14,6 @@
 #include "control/plots/UCPlot.h"
 #include "control/response/ModGraph.h"
 #include "control/strip/UCValueField.h"
-#include "control/app/FlagScope.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/PopupMenuBuilder.h"
@@ -25,9 +25,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace ChannelPages {
+
 namespace CW = ChannelWindow;
-using CW::Ctl;
-using CW::Prop;
 
 namespace {
 
@@ -82,15 +82,17 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        const QColor rim = picture_ == 1 ? Twips::Bgr(0x1CA0FA) : picture_ == 2 ? QColor(80, 80, 80) : QColor(170, 170, 170);
+        // A knob of a locked block is greyed as the store greys it.
+        const int picture = isEnabled() ? picture_ : 2;
+        const QColor rim = picture == 1 ? Twips::Bgr(0x1CA0FA) : picture == 2 ? QColor(80, 80, 80) : QColor(170, 170, 170);
         QRadialGradient body(r.center() - QPointF(r.width() * 0.2, r.height() * 0.2), r.width() * 0.7);
-        body.setColorAt(0, picture_ == 2 ? QColor(70, 70, 70) : QColor(120, 120, 120));
-        body.setColorAt(1, picture_ == 2 ? QColor(40, 40, 40) : QColor(45, 45, 45));
+        body.setColorAt(0, picture == 2 ? QColor(70, 70, 70) : QColor(120, 120, 120));
+        body.setColorAt(1, picture == 2 ? QColor(40, 40, 40) : QColor(45, 45, 45));
         p.setPen(QPen(rim, 1.5));
         p.setBrush(body);
         p.drawEllipse(r);
         // The pointer mark across the knob, level with the value it reads.
-        p.setPen(QPen(picture_ == 2 ? QColor(90, 90, 90) : Twips::Bgr(0x1CA0FA), 2));
+        p.setPen(QPen(picture == 2 ? QColor(90, 90, 90) : Twips::Bgr(0x1CA0FA), 2));
         p.drawLine(QPointF(r.left() + 3, r.center().y()), QPointF(r.right() - 3, r.center().y()));
     }
     void mousePressEvent(QMouseEvent* event) override
@@ -186,10 +188,53 @@ protected:
     }
 };
 
+void ApplyPeqKnob(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    if (property == Prop::Picture)
+        static_cast<PeqKnob*>(w)->SetPicture(value.toInt());
+    else
+        ApplyPlain(w, key, property, value);   // place and enabled state
+}
+
+void ApplyArrows(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    // The value lives in the store.
+    if (property == Prop::Enabled || property == Prop::Visible)
+        ApplyPlain(w, key, property, value);
+}
+
+void ApplyChannelPlot(QWidget* w, const Key&, Prop property, const QVariant& value)
+{
+    if (property == Prop::LabelCursor)
+        static_cast<UCPlot*>(w)->SetLabelCursor(int16_t(value.toInt()));
+}
+
+void InvokeChannelPlot(QWidget* w, const CW::Call& call)
+{
+    const QVariantList& a = call.args;
+    if (a.size() < 2)
+        return;
+    auto* plot = static_cast<UCPlot*>(w);
+    const auto d = int16_t(a[0].toInt());
+    const auto x = int16_t(a[1].toInt());
+    switch (call.method) {
+    case CW::Method::RefreshPlot: plot->RefreshPlot(d, x); break;
+    case CW::Method::SetPosCursor: plot->SetPosCursor(d, x); break;
+    case CW::Method::SetAllPosCursor: plot->SetAllPosCursor(d, x); break;
+    case CW::Method::PrintExtIR: plot->PrintExtIR(d, x); break;
+    default: break;
+    }
+}
+
+constexpr Kind PeqKnobKind{ApplyPeqKnob};
+constexpr Kind ArrowsKind{ApplyArrows};
+constexpr Kind ChannelPlotKind{ApplyChannelPlot, InvokeChannelPlot};
+
 } // namespace
 
-void FrmQTA8::BuildPeq(QWidget* in, QWidget* out)
+UCPlot* BuildPeq(Parts& parts, QWidget* in, QWidget* out, QWidget* page)
 {
+    QWidget* window = parts.Window();
     for (int side = 0; side < 2; ++side) {
         QWidget* frame = (side == 0 ? in : out)->findChild<QWidget*>(QStringLiteral("PEQ"));
         const int first = side == 0 ? 0 : PeqCursors::FirstOutput;
@@ -199,7 +244,7 @@ void FrmQTA8::BuildPeq(QWidget* in, QWidget* out)
             auto* column = new QWidget(frame);
             column->setGeometry(Twips::Rect(ColumnLeft + ColumnPitch * k, ColumnTop, ColumnWidth, ColumnHeight));
             if (side == 0)
-                Bind(Ctl::Frame280, i, column);
+                parts.Bind(Ctl::Frame280, i, column);
             const QRect row = Twips::Rect(0, 0, ColumnWidth, RowHeight);
 
             auto* type = new ClickLabel(QStringLiteral("Bell"), column);
@@ -207,11 +252,13 @@ void FrmQTA8::BuildPeq(QWidget* in, QWidget* out)
             type->setAlignment(Qt::AlignCenter);
             type->setFont(ControlLook::SansFont(7.5, true));
             type->setCursor(Qt::PointingHandCursor);
-            type->setStyleSheet(QStringLiteral("color: #fac01c; border: 1px solid #526383; border-radius: 3px;"));
+            type->setStyleSheet(QStringLiteral("QLabel { color: #fac01c; border: 1px solid #526383; border-radius: 3px; }"
+                                               "QLabel:disabled { color: #6e6e6e; border-color: #33394a; }"));
             ControlLook::SetPlainToolTip(type, QStringLiteral("Filter type"));
-            Bind(Ctl::LblEQType, i, type);
-            connect(type, &ClickLabel::clicked, this, [this, type, i] {
-                const int chosen = PopupMenuBuilder::Exec(PeqEditor::TypeMenu(i), type->mapToGlobal(QPoint(0, type->height())), this);
+            parts.Bind(Ctl::LblEQType, i, type);
+            QObject::connect(type, &ClickLabel::clicked, window, [window, type, i] {
+                const int chosen =
+                    PopupMenuBuilder::Exec(PeqEditor::TypeMenu(i), type->mapToGlobal(QPoint(0, type->height())), window);
                 if (chosen >= 0)
                     PeqEditor::PEQItemSelected(chosen);
             });
@@ -222,7 +269,7 @@ void FrmQTA8::BuildPeq(QWidget* in, QWidget* out)
             auto* knob = new PeqKnob(column, i);
             knob->setGeometry(Twips::Rect((ColumnWidth - KnobSide) / 2, PeqEditor::KnobTop + PeqEditor::KnobSpan / 2,
                                           KnobSide, KnobSide));
-            Bind(Ctl::ImgEQGain, i, knob);
+            parts.Bind(Ctl::ImgEQGain, i, knob, PeqKnobKind);
 
             auto field = [&](Ctl control, double top, double width, const QString& tip, auto entered, auto filter) {
                 auto* f = new UCValueField(column, entered, filter);
@@ -230,7 +277,7 @@ void FrmQTA8::BuildPeq(QWidget* in, QWidget* out)
                 f->setFont(ControlLook::SansFont(7));
                 f->setAlignment(Qt::AlignCenter);
                 ControlLook::SetPlainToolTip(f, tip);
-                Bind(control, i, f);
+                parts.Bind(control, i, f);
                 return f;
             };
             field(Ctl::TxtEqGain, GainTop, ColumnWidth, QStringLiteral("Gain [dB]"),
@@ -241,10 +288,10 @@ void FrmQTA8::BuildPeq(QWidget* in, QWidget* out)
                   [i](const QString& t) { PeqEditor::QEntered(i, t); }, PeqEditor::FilterDecimalKey);
             auto* arrows = new QArrows(column, i);
             arrows->setGeometry(Twips::Rect(ColumnWidth - ArrowsWidth, QTop, ArrowsWidth, RowHeight));
-            Bind(Ctl::UDEqQ, i, arrows);
+            parts.Bind(Ctl::UDEqQ, i, arrows, ArrowsKind);
 
             // The band's switch: its caption is ON/OFF, its lamp lit while the band is on.
-            QWidget* onOff = LampButton(column, Ctl::ShapeEQSByps, Ctl::LblEQsByp, i, QStringLiteral("ON"),
+            QWidget* onOff = parts.LampButton(column, Ctl::ShapeEQSByps, Ctl::LblEQsByp, i, QStringLiteral("ON"),
                                         Twips::Rect(0, SwitchTop, ColumnWidth, RowHeight),
                                         [i] { PeqEditor::BandSwitchClicked(i); }, 7);
             ControlLook::SetPlainToolTip(onOff, QStringLiteral("Band on / off"));
@@ -255,76 +302,31 @@ void FrmQTA8::BuildPeq(QWidget* in, QWidget* out)
             auto* b = new UCButton(frame);
             b->Initialize(QString::fromLatin1(f.caption), 8, QString::fromLatin1(f.tip), 0, FieldBack, 0, true, RowHeight, 705);
             b->move(Twips::ToPixels(ColumnLeft + f.left), Twips::ToPixels(FooterTop));
-            Bind(f.ctl, side, b);
-            connect(b, &UCButton::Click, this, [click = f.click, side] { click(side); });
+            parts.Bind(f.ctl, side, b);
+            QObject::connect(b, &UCButton::Click, window, [click = f.click, side] { click(side); });
         }
     }
 
     // One plot for both sides: it stands over the PEQ frames, which share their place.
     QWidget* peq = in->findChild<QWidget*>(QStringLiteral("PEQ"));
     const QRect frame = peq->geometry();
-    plot_ = new UCPlot(pages_[0]);
-    plot_->setGeometry(frame.left() + Twips::ToPixels(PlotLeft), frame.top() + Twips::ToPixels(PlotTop),
+    auto* plot = new UCPlot(page);
+    plot->setGeometry(frame.left() + Twips::ToPixels(PlotLeft), frame.top() + Twips::ToPixels(PlotTop),
                        frame.width() - Twips::ToPixels(PlotLeft + PlotRight),
                        frame.height() - Twips::ToPixels(PlotTop + PlotBottom));
-    Bind(Ctl::UCPlot1, 0, plot_);
-    connect(plot_, &UCPlot::ReceivePEQFromPlot, this,
+    parts.Bind(Ctl::UCPlot1, 0, plot, ChannelPlotKind);
+    QObject::connect(plot, &UCPlot::ReceivePEQFromPlot, window,
             [](int16_t index, int16_t freq, int16_t gainCode) { PeqCursorEdit::ReceivePeqFromPlot(index, freq, gainCode); });
-    connect(plot_, &UCPlot::ClickView, this, [this] {
+    QObject::connect(plot, &UCPlot::ClickView, window, [window] {
         {
             const FlagScope modal(ModCommon::ModalBusy);
-            FrmViewGraph window(this);
-            window.exec();
+            FrmViewGraph view(window);
+            view.exec();
         }
         const int16_t d = ModDevice::EditorDevice;
         ModGraph::RefreshChannelPlot(d, ModDevice::EditorChannel[size_t(d)]);
     });
+    return plot;
 }
 
-FrmQTA8::Applier FrmQTA8::PeqApplierFor(QWidget* w) const
-{
-    if (dynamic_cast<PeqKnob*>(w))
-        return &FrmQTA8::ApplyPeqKnob;
-    if (dynamic_cast<QArrows*>(w))
-        return &FrmQTA8::ApplyArrows;
-    if (w == plot_)
-        return &FrmQTA8::ApplyChannelPlot;
-    return nullptr;
-}
-
-void FrmQTA8::ApplyPeqKnob(QWidget* w, const Key& key, Prop property, const QVariant& value)
-{
-    if (property == Prop::Picture)
-        static_cast<PeqKnob*>(w)->SetPicture(value.toInt());
-    else
-        ApplyPlain(w, key, property, value);   // place and enabled state
-}
-
-void FrmQTA8::ApplyArrows(QWidget* w, const Key& key, Prop property, const QVariant& value)
-{
-    // The value lives in the store.
-    if (property == Prop::Enabled || property == Prop::Visible)
-        ApplyPlain(w, key, property, value);
-}
-
-void FrmQTA8::ApplyChannelPlot(QWidget*, const Key&, Prop property, const QVariant& value)
-{
-    if (property == Prop::LabelCursor)
-        plot_->SetLabelCursor(int16_t(value.toInt()));
-}
-
-void FrmQTA8::InvokePlot(const CW::Call& call)
-{
-    const QVariantList& a = call.args;
-    if (a.size() < 2)
-        return;
-    const auto d = int16_t(a[0].toInt());
-    const auto x = int16_t(a[1].toInt());
-    switch (call.method) {
-    case CW::Method::RefreshPlot: plot_->RefreshPlot(d, x); break;
-    case CW::Method::SetPosCursor: plot_->SetPosCursor(d, x); break;
-    case CW::Method::SetAllPosCursor: plot_->SetAllPosCursor(d, x); break;
-    case CW::Method::PrintExtIR: plot_->PrintExtIR(d, x); break;
-    default: break;
-    }
-}
+} // namespace ChannelPages

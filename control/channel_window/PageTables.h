@@ -1,7 +1,8 @@
 // The rows the channel window's pages are built from. A row places one kind of widget, or a run
 // of them side by side (captions, lamps with a caption, switches, value columns), and binds the
-// k-th of a run to its control in the property store at index first + k. FrmQTA8 reads each
-// kind of row with one builder, so a page's contents read as its tables.
+// k-th of a run to its control in the property store at index first + k. The window's shared
+// parts (FrmQTA8Parts.h) read each kind of row with one builder, so a page's contents read as its
+// tables.
 #pragma once
 
 #include "control/params/ChannelWindowNames.h"
@@ -56,8 +57,8 @@ struct LabelRun {
     Qt::Alignment align;
 };
 
-// A lamp with its caption over it, clicked through the caption (FrmQTA8::LampButton). The
-// caption is bound to label unless label is the shape's own name (a fixed caption).
+// A lamp with its caption over it, clicked through the caption (Parts::LampButton). The caption
+// is bound to label unless label is the shape's own name (a fixed caption).
 struct LampRow {
     Ctl shape, label;
     int index;
@@ -83,7 +84,7 @@ struct SwitchRow {
     int arg;
 };
 
-// A caption of an editor frame (FrmQTA8::Caption), bound to ctl(index) where the logic writes it.
+// A caption of an editor frame (ChannelPages::Caption), bound to ctl(index) where the logic writes it.
 constexpr int NotBound = -1;
 struct CaptionRow {
     Side side;
@@ -95,7 +96,7 @@ struct CaptionRow {
     int index = NotBound;
 };
 
-// A value column (caption over a field over a slider, FrmQTA8::AddTriple) in an editor frame,
+// A value column (caption over a field over a slider, Parts::AddTriple) in an editor frame,
 // editing value index; its caption is bound to head(headIndex) where a layout moves it.
 struct TripleRow {
     Side side;

@@ -14,6 +14,7 @@
 #include "control/response/ModGraph.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
+#include "platform/controls/PeqGainSlider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +121,7 @@ void PEQItemSelected(int type)
     CW::SetCaption(Ctl::LblEQType, band, ParamLists::PeqShortName(type));
     // A new type starts at 0 dB, and within the band every type can take (the inputs' wider
     // limit of the send does not apply here).
-    CW::SetValue(Ctl::Slider2, band, ZeroDb);
+    CW::SetValue(Ctl::Slider2, band, PeqGainSlider::ZeroDb);
     if (hz > 20000)
         CW::SetText(Ctl::TxtEqFreq, band, QStringLiteral("20000"));
     else if (hz < 20)
@@ -153,9 +154,9 @@ void KnobMove(int band, double y)
     if (!BlockEditors::KnobDrag.dragging || !r.ok)
         return;
     const double top = CW::Get(Ctl::ImgEQGain, band, Prop::Top).toDouble() + y - BlockEditors::KnobDrag.y0;
-    const int p = BlockEditors::KnobPosition(top, {KnobTop, KnobSpan}, SliderMax);
+    const int p = BlockEditors::KnobPosition(top, {KnobTop, KnobSpan}, PeqGainSlider::Bottom);
     CW::SetValue(Ctl::Slider2, band, p);
-    CW::SetText(Ctl::TxtEqGain, band, GainText((SliderMax - p) / 2.0 - 15));
+    CW::SetText(Ctl::TxtEqGain, band, GainText(PeqGainSlider::GainAt(p)));
     Load(band);
 }
 
@@ -163,7 +164,7 @@ void ImgEQGainDblClick(int band)
 {
     if (CW::EventSuppressFlag || !Editable(band).ok)
         return;
-    CW::SetValue(Ctl::Slider2, band, ZeroDb);
+    CW::SetValue(Ctl::Slider2, band, PeqGainSlider::ZeroDb);
     Load(band);
 }
 
@@ -207,7 +208,7 @@ void GainEntered(int band, const QString& text)
     }
     const double db = ModCommon::EqGainIndex(std::clamp(x, -15.0, 15.0));
     CW::SetText(Ctl::TxtEqGain, band, GainText(db));
-    CW::SetValue(Ctl::Slider2, band, ZeroDb - int(std::lround(2 * db)));
+    CW::SetValue(Ctl::Slider2, band, PeqGainSlider::PositionOfGain(db));
     Load(band);
 }
 
@@ -297,7 +298,7 @@ void FlatClicked(int k)
         CW::EventSuppressFlag = -1;
         if (Type(r) >= 7)
             Field(r, PeqField::Gain) |= BandOff;
-        CW::SetValue(Ctl::Slider2, band, ZeroDb);
+        CW::SetValue(Ctl::Slider2, band, PeqGainSlider::ZeroDb);
         CW::EventSuppressFlag = 0;
         ModFunc::SendPeqBand(d, int16_t(band), c);
         ModFunc::SendPeqBandLinked(d, int16_t(band), c);

@@ -15,9 +15,6 @@
 
 namespace PeqEditor {
 
-// The gain slider: position 1 (+15 dB) .. 61 (-15 dB), code = 61 - position; 31 is 0 dB.
-constexpr int SliderMax = 61;
-constexpr int ZeroDb = 31;
 // The knob's top runs over 690..1880 twips of its column as the position goes 1..61.
 constexpr double KnobTop = 690;
 constexpr double KnobSpan = 1190;

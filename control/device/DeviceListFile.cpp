@@ -1,7 +1,7 @@
 #include "control/device/DeviceListFile.h"
 
+#include "amp/ModelTable.h"
 #include "control/device/ModDevice.h"
-
 #include "amp/DeviceConnRecordIO.h"
 #include "control/device/FileRecords.h"
 #include "control/device/GroupRecordIO.h"
@@ -75,7 +75,7 @@ bool ReadDeviceSection(QDataStream& in, DeviceSection& section)
 // counts, meter scales, parameter maps) is read with it.
 bool KnownModelOf(const DeviceConnRecord& conn)
 {
-    return conn.Listed == 0 || ModDevice::ModelChannelCount(conn.Model) > 0 || conn.Model == ModDevice::FirmwareLoaderModel;
+    return conn.Listed == 0 || ModelTable::IsAmplifierModel(conn.Model) || conn.Model == ModDevice::FirmwareLoaderModel;
 }
 
 } // namespace

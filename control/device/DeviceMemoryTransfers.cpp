@@ -21,8 +21,6 @@ namespace ModVar {
 
 namespace {
 
-bool ValidSlot(int16_t slot) { return slot >= 0 && slot < DeviceSlots; }
-
 // Address (24 bits) and length (16 bits) into ValueBytes as the block commands pass them.
 void PutAddressAndLength(int32_t address, int32_t length)
 {

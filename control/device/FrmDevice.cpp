@@ -9,11 +9,7 @@
 #include "platform/widgets/Twips.h"
 #include <QApplication>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPainter>
-#include <QPointer>
-#include <map>
 
 namespace {
 
@@ -208,8 +204,6 @@ bool FrmDevice::event(QEvent* e)
     return QWidget::event(e);
 }
 
-QMdiSubWindow* FrmDevice::Frame() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
-
 void FrmDevice::StripPressed(QPoint pos)
 {
     SelectCurrentDevice();
@@ -222,7 +216,7 @@ void FrmDevice::StripMoved(QPoint pos)
 {
     if (!dragging_)
         return;
-    QWidget* frame = Frame() ? static_cast<QWidget*>(Frame()) : this;
+    QWidget* frame = MdiFrame(this);
     frame->move(frame->pos() + (pos - dragAnchor_));
 }
 
@@ -231,7 +225,7 @@ void FrmDevice::StripReleased(QPoint)
     if (!dragging_)
         return;
     dragging_ = false;
-    QWidget* frame = Frame() ? static_cast<QWidget*>(Frame()) : this;
+    QWidget* frame = MdiFrame(this);
     ModDevice::DropDeviceWindow(slot_, dragStartPlace_, float(Twips::FromPixels(frame->y())), float(Twips::FromPixels(frame->x())));
 }
 
@@ -307,7 +301,7 @@ FrmDevice* FrmDevice::WindowOf(int16_t slot) { return TheDeviceWindows ? TheDevi
 
 // ---- DeviceWindows --------------------------------------------------------------------------
 
-DeviceWindows::DeviceWindows(QMdiArea* area) : area_(area) { TheDeviceWindows = this; }
+DeviceWindows::DeviceWindows(QMdiArea* area) : windows_(area, 1000, ModDevice::NoWindow) { TheDeviceWindows = this; }
 
 DeviceWindows::~DeviceWindows()
 {
@@ -315,54 +309,26 @@ DeviceWindows::~DeviceWindows()
         TheDeviceWindows = nullptr;
 }
 
-FrmDevice* DeviceWindows::Find(int16_t slot) const
-{
-    auto it = windows_.find(slot);
-    return it == windows_.end() ? nullptr : it->second.data();
-}
+FrmDevice* DeviceWindows::Find(int16_t slot) const { return windows_.Find(slot); }
 
 int32_t DeviceWindows::OpenWindow(int16_t slot)
 {
     if (FrmDevice* w = Find(slot)) {
-        w->parentWidget()->show();
+        MdiFrame(w)->show();
         return w->Handle();
     }
-    if (nextHandle_ == ModDevice::NoWindow)
-        ++nextHandle_;
-    auto* window = new FrmDevice(slot, nextHandle_++);
-    windows_[slot] = window;
-    if (area_) {
-        QMdiSubWindow* sub = area_->addSubWindow(window, Qt::FramelessWindowHint | Qt::SubWindow);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setFixedSize(window->size());
-        sub->show();
-    } else {
-        window->show();
-    }
+    auto* window = new FrmDevice(slot, windows_.NextHandle());
+    windows_.Place(slot, window);
+    MdiFrame(window)->show();
     window->FormLoad();
     return window->Handle();
 }
 
 bool DeviceWindows::HasWindow(int16_t slot) const { return Find(slot) != nullptr; }
 
-void DeviceWindows::MoveWindow(int16_t slot, ModGriglia::GridPlace twips)
-{
-    if (FrmDevice* w = Find(slot)) {
-        QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
-        frame->move(Twips::ToPixels(twips.left), Twips::ToPixels(twips.top));
-    }
-}
+void DeviceWindows::MoveWindow(int16_t slot, ModGriglia::GridPlace twips) { windows_.Move(slot, twips.left, twips.top); }
 
-void DeviceWindows::CloseWindow(int16_t slot)
-{
-    if (FrmDevice* w = Find(slot)) {
-        windows_.erase(slot);
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-            sub->close();
-        else
-            w->deleteLater();
-    }
-}
+void DeviceWindows::CloseWindow(int16_t slot) { windows_.Close(slot); }
 
 void DeviceWindows::ShowIp(int16_t slot, const QString& text) { if (auto* w = Find(slot)) w->ShowIp(text); }
 void DeviceWindows::ShowName(int16_t slot, const QString& text) { if (auto* w = Find(slot)) w->ShowName(text); }
@@ -372,5 +338,5 @@ void DeviceWindows::ShowStandby(int16_t slot, uint8_t standby) { if (auto* w = F
 void DeviceWindows::ShowEditMark(int16_t slot, int16_t mark) { if (auto* w = Find(slot)) w->ShowEditMark(mark); }
 void DeviceWindows::ShowEdited(int16_t slot, bool edited) { if (auto* w = Find(slot)) w->ShowEdited(edited); }
 void DeviceWindows::ShowCalibration(int16_t slot, bool shown) { if (auto* w = Find(slot)) w->ShowCalibration(shown); }
-void DeviceWindows::SetWindowEnabled(int16_t slot, bool enabled) { if (auto* w = Find(slot)) w->setEnabled(enabled); }
+void DeviceWindows::SetWindowEnabled(int16_t slot, bool enabled) { windows_.SetEnabled(slot, enabled); }
 void DeviceWindows::ShowPresence(int16_t slot, bool hatched) { if (auto* w = Find(slot)) w->ShowPresence(hatched); }

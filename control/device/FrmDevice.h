@@ -5,16 +5,14 @@
 
 #include "control/device/ModDevice.h"
 #include "platform/ViewSlot.h"
+#include "platform/widgets/MdiWindows.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
-#include <map>
 
 class ClickLabel;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
 
 class FrmDevice : public QWidget {
     Q_OBJECT
@@ -50,7 +48,6 @@ private:
     void StripMoved(QPoint pos);
     void StripReleased(QPoint pos);
     void OpenEditorClicked(QWidget* picture);
-    QMdiSubWindow* Frame() const;
 
     int16_t slot_;
     int32_t handle_;
@@ -75,7 +72,7 @@ private:
     bool lcdShown_ = true;
 };
 
-// Every device window by slot, in the main window's client area (the MDI area): the device
+// Every device window by slot, in the main window's client area (MdiWindows): the device
 // module's view of its windows (ModDevice::DeviceWindowHost). The main window owns it; it is
 // registered for as long as it exists.
 class DeviceWindows : public ModDevice::DeviceWindowHost {
@@ -103,8 +100,6 @@ public:
     void ShowPresence(int16_t slot, bool hatched) override;
 
 private:
-    QPointer<QMdiArea> area_;
-    std::map<int16_t, QPointer<FrmDevice>> windows_;
-    int32_t nextHandle_ = 1000;
+    MdiWindows<FrmDevice> windows_;
     ViewRegistration<ModDevice::DeviceWindowHost> registration_{ModDevice::WindowHost, this};
 };

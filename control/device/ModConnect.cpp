@@ -29,6 +29,7 @@
 #include "control/response/ModGraph.h"
 
 #include <QStringList>
+#include <utility>
 
 #include <algorithm>
 
@@ -631,11 +632,18 @@ int16_t ConnectDevice(int16_t slot, int16_t mode)
     return SendConnectDevice(slot, mode);
 }
 
-} // namespace
+// The box that tells why a connect failed: empty text when there is nothing to tell.
+struct FailureBox {
+    QString text;
+    QString title;
+};
 
-void ConnectOk(int16_t mode)
+// A connect's failure not told yet: it waits for the holds on the tick to end.
+FailureBox UntoldFailure;
+
+// Connects the devices the connect window was opened for, holding the tick meanwhile.
+FailureBox ConnectHeld(int16_t mode)
 {
-    ConnectResult = NothingRefused;
     const FlagScope connecting(ModCommon::ConnectBusy);
     if (ModDevice::ConnectFromWindow != -1) {
         bool found = false;
@@ -661,37 +669,59 @@ void ConnectOk(int16_t mode)
             }
         }
         if (!found && onlyNotFound)
-            Dialogs::MsgBox(QStringLiteral("Device(s) not found"), Dialogs::Exclamation, QStringLiteral("Connect"));
-        else if (!failures.isEmpty())
-            Dialogs::MsgBox(QStringLiteral("These devices could not be connected:\r\n") + failures.join(QStringLiteral("\r\n")),
-                            Dialogs::Exclamation, CantConnect);
-    } else {
-        int16_t slot = ModDevice::ConnectTarget;
-        if (ConnectDevice(slot, mode) == -1) {
-            if (ModDevice::ValidSlot(slot)) {
-                RedrawDeviceWindow(slot);
-                if (Conn(slot).EditorOpen == -1) {
-                    ProgramLockPrompt(slot);
-                    ChannelEditor::InitGUI(slot);
-                }
-            }
-        } else if (ModDevice::ValidSlot(slot)) {
-            Conn(slot).OnLine = 0;
-            ModDevice::ShowStandby(slot);
-            ModDevice::ShowOnlineState(slot);
-            // The short refusals keep their few words; the reasons below name the device.
-            QString text = RefusalText(ConnectResult);
-            if (ConnectResult == LinkLost || ConnectResult == ForeignDevice || ConnectResult == LinkBusy)
-                text = DeviceLine(slot) + QStringLiteral("\r\n") + text;
-            if (!text.isEmpty() && ConnectResult != NothingRefused)
-                Dialogs::MsgBox(text, Dialogs::Exclamation, CantConnect);
-        }
+            return {QStringLiteral("Device(s) not found"), QStringLiteral("Connect")};
+        if (!failures.isEmpty())
+            return {QStringLiteral("These devices could not be connected:\r\n") + failures.join(QStringLiteral("\r\n")),
+                    CantConnect};
+        return {};
     }
+    int16_t slot = ModDevice::ConnectTarget;
+    if (ConnectDevice(slot, mode) == -1) {
+        if (ModDevice::ValidSlot(slot)) {
+            RedrawDeviceWindow(slot);
+            if (Conn(slot).EditorOpen == -1) {
+                ProgramLockPrompt(slot);
+                ChannelEditor::InitGUI(slot);
+            }
+        }
+        return {};
+    }
+    if (!ModDevice::ValidSlot(slot))
+        return {};
+    Conn(slot).OnLine = 0;
+    ModDevice::ShowStandby(slot);
+    ModDevice::ShowOnlineState(slot);
+    // The short refusals keep their few words; the reasons below name the device.
+    QString text = RefusalText(ConnectResult);
+    if (ConnectResult == LinkLost || ConnectResult == ForeignDevice || ConnectResult == LinkBusy)
+        text = DeviceLine(slot) + QStringLiteral("\r\n") + text;
+    if (text.isEmpty() || ConnectResult == NothingRefused)
+        return {};
+    return {text, CantConnect};
+}
+
+} // namespace
+
+void ConnectOk(int16_t mode)
+{
+    ConnectResult = NothingRefused;
+    UntoldFailure = ConnectHeld(mode);
+    TellConnectFailure();
+}
+
+void TellConnectFailure()
+{
+    if (UntoldFailure.text.isEmpty() || ModCommon::ConnectBusy != 0 || ModCommon::ModalBusy != 0
+        || ModDevice::DeviceBusy != 0)
+        return;
+    const FailureBox box = std::exchange(UntoldFailure, FailureBox{});
+    Dialogs::MsgBox(box.text, Dialogs::Exclamation, box.title);
 }
 
 void Reset()
 {
     ConnectResult = NothingRefused;
+    UntoldFailure = {};
 }
 
 } // namespace ModConnect

@@ -67,8 +67,12 @@ QString ReadFirmwareVersion(int16_t slot);
 
 // The OK button: one device (ModDevice::ConnectFromWindow -1, ModDevice::ConnectTarget) or
 // every listed off-line device; tells the user what was refused and why, for each device that
-// did not connect.
+// did not connect. The box waits until nothing holds the main tick: while the user reads it,
+// the other amplifiers are polled. A caller that holds the tick around the connect window calls
+// TellConnectFailure once it has released its hold.
 void ConnectOk(int16_t mode);
+// Shows the box of the last connect's failure, once, when nothing holds the tick.
+void TellConnectFailure();
 
 void Reset();
 

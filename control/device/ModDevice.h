@@ -21,6 +21,7 @@
 #pragma once
 
 #include "control/app/ModGriglia.h"
+#include "control/device/ModVar.h"
 #include "platform/ViewSlot.h"
 #include "amp/DeviceLink.h"
 #include "amp/ModelTable.h"
@@ -43,7 +44,7 @@ constexpr int CalibrationModeByte = 172;
 
 using SlotTable = std::array<int16_t, DeviceSlots>;
 
-constexpr bool ValidSlot(int slot) { return slot >= 0 && slot < DeviceSlots; }
+using ModVar::ValidSlot;   // the slot table's own check, under the name this module's callers use
 
 // ---- Module state -----------------------------------------------------------------------
 

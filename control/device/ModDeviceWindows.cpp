@@ -5,11 +5,13 @@
 #include "control/channel_window/ChannelEditor.h"
 #include "control/groups/ModGroup.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncDevice.h"
 #include "control/speakers/ModCalibrate.h"
 #include "control/strip/ModMonitor.h"
 
 #include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
+#include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
@@ -68,7 +70,7 @@ void EndSessionAndClose(int16_t d)
 
 } // namespace
 
-bool IsListed(int16_t slot) { return slot >= 0 && slot < ModVar::DeviceSlots && Conn(slot).Listed != 0; }
+bool IsListed(int16_t slot) { return ModVar::ValidSlot(slot) && Conn(slot).Listed != 0; }
 
 void MoveDeviceWindow(int16_t slot, ModGriglia::GridPlace twips)
 {
@@ -132,7 +134,7 @@ void ShowStandby(int16_t slot)
 
 void ShowDeviceLed(int16_t slot)
 {
-    if (slot < 0 || slot >= ModVar::DeviceSlots)
+    if (!ModVar::ValidSlot(slot))
         return;
     const int16_t mark = EditMark[slot];
     if (mark >= 0 && mark <= 2)
@@ -158,7 +160,8 @@ void SetStandby(int16_t slot)
     auto& info = ModVar::InfoImages[slot];
     info[StandbyByte] = Conn(slot).Standby;
     ModRxTx::RxTxCommand(slot, CmdStandby, info[StandbyByte]);
-    EditorOf(slot, &ChannelWindow::View::ShowStandby, info[StandbyByte] == 1);
+    if (Conn(slot).EditorOpen != 0)
+        ModFunc::ShowStandby(slot);
     Conn(slot).Standby = info[StandbyByte];
 }
 
@@ -249,18 +252,21 @@ void ConnectOrDisconnect(int16_t d)
 {
     FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     if (Conn(d).OnLine == 0) {
-        FlagScope busy(DeviceBusy);
-        if (Conn(d).LinkKind != 0) {
-            const QStringList local = ModRxTx::Tcp().LocalAddresses();
-            if (local.isEmpty() || local.first() == QLatin1String("127.0.0.1")) {
-                Dialogs::MsgBox(QStringLiteral("LAN or WLAN not found"), Dialogs::Exclamation, QStringLiteral("Connect"));
-                return;
+        {
+            FlagScope busy(DeviceBusy);
+            if (Conn(d).LinkKind != 0) {
+                const QStringList local = ModRxTx::Tcp().LocalAddresses();
+                if (local.isEmpty() || local.first() == QLatin1String("127.0.0.1")) {
+                    Dialogs::MsgBox(QStringLiteral("LAN or WLAN not found"), Dialogs::Exclamation, QStringLiteral("Connect"));
+                    return;
+                }
             }
+            FlagScope modal(ModCommon::ModalBusy);
+            ConnectFromWindow = -1;
+            ConnectTarget = d;
+            MainWindow::Window.Call(&MainWindow::View::ShowConnect);
         }
-        FlagScope modal(ModCommon::ModalBusy);
-        ConnectFromWindow = -1;
-        ConnectTarget = d;
-        MainWindow::Window.Call(&MainWindow::View::ShowConnect);
+        ModConnect::TellConnectFailure();   // with the tick running again
         return;
     }
     const QString question = QStringLiteral("Disconnect Device: ") + Conn(d).IpAddress + QStringLiteral(" - UniqueID = ")
@@ -298,6 +304,7 @@ void OpenChannelEditor(int16_t d)
         ShowDeviceLed(shown);
         EditorDeviceToOpen = d;
         ChannelEditor::InitGUI(d);
+        ChannelWindow::Window.Call(&ChannelWindow::View::Raise);
     } else {
         EditorDeviceToOpen = d;
         ChannelEditor::OpenEditor(d);

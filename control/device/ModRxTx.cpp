@@ -2,6 +2,7 @@
 
 #include "amp/DeviceFrame.h"
 #include "amp/DeviceLink.h"
+#include "amp/DeviceStatusReply.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -211,7 +212,7 @@ int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
 {
     if (SendSuppressFlag == -1)
         return 0;
-    if (device < 0 || device >= ModVar::DeviceSlots)
+    if (!ModVar::ValidSlot(device))
         return -1;
     DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device)];
     if (conn.OnLine == 0)
@@ -250,7 +251,7 @@ int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
 
 int16_t SearchUsbPort(int16_t device)
 {
-    if (device < 0 || device >= ModVar::DeviceSlots || TransactionActive())
+    if (!ModVar::ValidSlot(device) || TransactionActive())
         return 0;
     DeviceConnRecord& conn = ModVar::DeviceConn[static_cast<size_t>(device)];
     int16_t found = 0;
@@ -319,6 +320,14 @@ void SetLinks(TcpTransport* tcp, SerialTransport* serial)
 {
     tcpLink = tcp;
     serialLink = serial;
+}
+
+void KeepStatusReply(int16_t device)
+{
+    if (device < 0 || device >= int(StatusReplies.size()))
+        return;
+    std::copy_n(RxReplyBuffer.begin() + DeviceStatusReply::FirstKeptByte, DeviceStatusReply::StoreSize,
+                StatusReplies[size_t(device)].begin());
 }
 
 void Reset()

@@ -73,6 +73,9 @@ inline std::array<uint8_t, 2049> RxReplyBuffer{};
 inline std::array<uint8_t, 401> TxDataBuffer{};
 inline std::array<uint8_t, 31> ValueBytes{};
 inline std::array<std::array<uint8_t, 100>, DeviceLink::Slots> StatusReplies{};   // (device, i) = status reply byte i + 4
+// Keeps reply bytes 4..103 of RxReplyBuffer as the device's status store, which every meter and
+// supervision reads: a status poll's reply, or the off-line values of an idle amplifier.
+void KeepStatusReply(int16_t device);
 
 inline int16_t SendSuppressFlag = 0;
 inline int16_t LinkBusyFlag = 0;

@@ -23,6 +23,8 @@ struct GroupRecord;
 namespace ModVar {
 
 constexpr int DeviceSlots = DeviceLink::Slots;
+// The one check of a device slot number against the tables below (slots 0..32).
+constexpr bool ValidSlot(int slot) { return slot >= 0 && slot < DeviceSlots; }
 constexpr int InfoBlockSize = InfoBlock::Size;
 constexpr int ParamBlockSize = ParamBlock::Size;
 constexpr int BlockBufferSize = 4097;

@@ -35,7 +35,7 @@ constexpr double GridAngularStep = 18.407769454627676;
 
 bool ValidOutput(int16_t device, int16_t channel)
 {
-    return device >= 0 && device < ModVar::DeviceSlots && channel >= 8 && channel < 16;
+    return ModVar::ValidSlot(device) && channel >= 8 && channel < 16;
 }
 
 FilterMath& Fallback(int index)

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -236,7 +235,7 @@ FrmEditGroup::FrmEditGroup(int16_t group, int32_t handle, QWidget* parent)
     }
 }
 
-QWidget* FrmEditGroup::Outer() const { return parentWidget() ? parentWidget() : const_cast<FrmEditGroup*>(this); }
+QWidget* FrmEditGroup::Outer() const { return MdiFrame(this); }
 
 QPoint FrmEditGroup::Frame(Part frame) const
 {
@@ -644,20 +643,11 @@ void FrmEditGroup::PopUnitMenu()
 
 // ---- The host ------------------------------------------------------------------------------------
 
-GroupEditors::GroupEditors(QMdiArea* area) : QObject(area), area_(area) {}
+GroupEditors::GroupEditors(QMdiArea* area) : QObject(area), editors_(area, 4000, ModGroup::NoWindow) {}
 
-GroupEditors::~GroupEditors()
-{
-    for (auto& [group, editor] : editors_)
-        if (editor && !editor->parentWidget())
-            delete editor.data();
-}
+GroupEditors::~GroupEditors() = default;
 
-FrmEditGroup* GroupEditors::Find(int16_t group) const
-{
-    const auto it = editors_.find(group);
-    return it != editors_.end() ? it->second.data() : nullptr;
-}
+FrmEditGroup* GroupEditors::Find(int16_t group) const { return editors_.Find(group); }
 
 bool GroupEditors::HasPlot(int16_t group)
 {
@@ -678,36 +668,17 @@ void GroupEditors::OpenEditor(int16_t group)
         e->Outer()->raise();
         return;
     }
-    if (nextHandle_ == ModGroup::NoWindow)
-        ++nextHandle_;
-    auto* editor = new FrmEditGroup(group, nextHandle_++);
-    editors_[group] = editor;
+    auto* editor = new FrmEditGroup(group, editors_.NextHandle());
     QObject::connect(editor, &QObject::destroyed, [group] { GroupEditor::Closed(group); });
-    if (area_) {
-        QMdiSubWindow* sub = area_->addSubWindow(editor, Qt::FramelessWindowHint | Qt::SubWindow);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    editors_.Place(group, editor);
     GroupEditor::Loaded(group, editor->Handle());
     editor->Refresh();
     editor->Outer()->show();
 }
 
-void GroupEditors::CloseEditor(int16_t group)
-{
-    if (FrmEditGroup* e = Find(group)) {
-        editors_.erase(group);
-        QWidget* outer = e->Outer();
-        outer->close();
-        if (outer == e)
-            delete e;
-    }
-}
+void GroupEditors::CloseEditor(int16_t group) { editors_.Close(group); }
 
-void GroupEditors::SetEditorEnabled(int16_t group, bool enabled)
-{
-    if (FrmEditGroup* e = Find(group))
-        e->setEnabled(enabled);
-}
+void GroupEditors::SetEditorEnabled(int16_t group, bool enabled) { editors_.SetEnabled(group, enabled); }
 
 void GroupEditors::Changed(int16_t group)
 {

@@ -6,12 +6,11 @@
 
 #include "control/groups/GroupEditor.h"
 #include "control/groups/GroupPlot.h"
+#include "platform/widgets/MdiWindows.h"
 #include "platform/widgets/PlotSurface.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
-#include <map>
 #include <vector>
 
 class QLineEdit;
@@ -119,8 +118,6 @@ public:
     void Changed(int16_t group) override;
 
 private:
-    QPointer<QMdiArea> area_;
-    std::map<int16_t, QPointer<FrmEditGroup>> editors_;
-    int32_t nextHandle_ = 4000;
+    MdiWindows<FrmEditGroup> editors_;
     ViewRegistration<ModEditGroup::EditorView> registration_{ModEditGroup::EditorWindows, this};
 };

@@ -11,7 +11,6 @@
 #include "platform/widgets/Twips.h"
 
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,8 +60,6 @@ FrmGroup::FrmGroup(int16_t group, int32_t handle, QWidget* parent)
             GroupWindowModel::Scrolled(group_, value);
     });
 }
-
-QWidget* FrmGroup::Frame() const { return parentWidget() ? parentWidget() : const_cast<FrmGroup*>(this); }
 
 void FrmGroup::Rebuild()
 {
@@ -301,7 +298,7 @@ void FrmGroup::mousePressEvent(QMouseEvent* event)
     case Part::Title:
         moving_ = true;
         dragStart_ = event->globalPosition().toPoint();
-        frameStart_ = Frame()->pos();
+        frameStart_ = MdiFrame(this)->pos();
         break;
     case Part::Edit: GroupWindowModel::EditClick(group_); break;
     case Part::Settings: GroupWindowModel::SettingsClick(group_); break;
@@ -323,7 +320,7 @@ void FrmGroup::mouseMoveEvent(QMouseEvent* event)
 {
     if (moving_) {
         const QPoint to = frameStart_ + event->globalPosition().toPoint() - dragStart_;
-        Frame()->move(to);
+        MdiFrame(this)->move(to);
         GroupWindowModel::Moved(group_, float(Twips::FromPixels(to.y())), float(Twips::FromPixels(to.x())));
         return;
     }
@@ -367,7 +364,7 @@ bool FrmGroup::event(QEvent* event)
 void FrmGroup::Close()
 {
     if (GroupWindowModel::CloseClick(group_))
-        Frame()->close();
+        MdiFrame(this)->close();
 }
 
 int FrmGroup::PopMeterMenu(int checked)
@@ -386,68 +383,31 @@ int FrmGroup::PopMeterMenu(int checked)
 
 // ---- The host ----------------------------------------------------------------------------------
 
-GroupWindows::GroupWindows(QMdiArea* area) : QObject(area), area_(area) {}
+GroupWindows::GroupWindows(QMdiArea* area) : QObject(area), windows_(area, 3000, ModGroup::NoWindow) {}
 
-GroupWindows::~GroupWindows()
-{
-    // Windows in the client area go with it; top-level ones (no area) go here.
-    for (auto& [group, window] : windows_)
-        if (window && !window->parentWidget())
-            delete window.data();
-}
+GroupWindows::~GroupWindows() = default;
 
-FrmGroup* GroupWindows::Find(int16_t group) const
-{
-    const auto it = windows_.find(group);
-    return it != windows_.end() ? it->second.data() : nullptr;
-}
+FrmGroup* GroupWindows::Find(int16_t group) const { return windows_.Find(group); }
 
 int32_t GroupWindows::OpenWindow(int16_t group)
 {
     if (FrmGroup* w = Find(group)) {
-        w->parentWidget()->show();
+        MdiFrame(w)->show();
         return w->Handle();
     }
-    if (nextHandle_ == ModGroup::NoWindow)
-        ++nextHandle_;
-    auto* window = new FrmGroup(group, nextHandle_++);
-    windows_[group] = window;
-    if (area_) {
-        QMdiSubWindow* sub = area_->addSubWindow(window, Qt::FramelessWindowHint | Qt::SubWindow);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-    } else {
-        window->show();
-    }
+    auto* window = new FrmGroup(group, windows_.NextHandle());
+    windows_.Place(group, window);
+    MdiFrame(window)->show();
     return window->Handle();
 }
 
 bool GroupWindows::HasWindow(int16_t group) const { return Find(group) != nullptr; }
 
-void GroupWindows::CloseWindow(int16_t group)
-{
-    if (FrmGroup* w = Find(group)) {
-        QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
-        windows_.erase(group);
-        frame->close();
-        if (frame == w)
-            delete w;
-    }
-}
+void GroupWindows::CloseWindow(int16_t group) { windows_.Close(group); }
 
-void GroupWindows::MoveWindow(int16_t group, float top, float left)
-{
-    if (FrmGroup* w = Find(group)) {
-        QWidget* frame = w->parentWidget() ? w->parentWidget() : w;
-        frame->move(ToPixels(left), ToPixels(top));
-    }
-}
+void GroupWindows::MoveWindow(int16_t group, float top, float left) { windows_.Move(group, left, top); }
 
-void GroupWindows::SetWindowEnabled(int16_t group, bool enabled)
-{
-    if (FrmGroup* w = Find(group))
-        w->setEnabled(enabled);
-}
+void GroupWindows::SetWindowEnabled(int16_t group, bool enabled) { windows_.SetEnabled(group, enabled); }
 
 void GroupWindows::Changed(int16_t group)
 {
@@ -469,7 +429,7 @@ void GroupWindows::MeterChanged(int16_t group, int slot)
 
 void GroupWindows::ShowAddGroup(int16_t settingsGroup)
 {
-    FrmAddGroup dialog(settingsGroup, area_ ? area_->window() : nullptr);
+    FrmAddGroup dialog(settingsGroup, windows_.Area() ? windows_.Area()->window() : nullptr);
     dialog.exec();
 }
 

@@ -7,11 +7,10 @@
 #pragma once
 
 #include "control/groups/GroupWindowModel.h"
+#include "platform/widgets/MdiWindows.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
-#include <map>
 
 class QMdiArea;
 class QScrollBar;
@@ -53,7 +52,6 @@ private:
     void PaintHeaders(QPainter& p);
     void PaintRow(QPainter& p, int slot);
     void Close();
-    QWidget* Frame() const;
 
     int16_t group_;
     int32_t handle_;
@@ -64,7 +62,8 @@ private:
     QPoint frameStart_;
 };
 
-// A child of the client area it opens the windows in, so that it goes with the main window.
+// A child of the client area it opens the windows in (MdiWindows), so that it goes with the main
+// window.
 class GroupWindows : public QObject, public GroupWindowModel::Host {
 public:
     explicit GroupWindows(QMdiArea* area);
@@ -87,8 +86,6 @@ public:
     int ShowMeterMenu(int16_t group, int checked) override;
 
 private:
-    QPointer<QMdiArea> area_;
-    std::map<int16_t, QPointer<FrmGroup>> windows_;
-    int32_t nextHandle_ = 3000;
+    MdiWindows<FrmGroup> windows_;
     ViewRegistration<GroupWindowModel::Host> registration_{GroupWindowModel::WindowHost, this};
 };

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
+#include "platform/controls/PeqGainSlider.h"
 
 #include <QtCore/qnamespace.h>
 #include <algorithm>
@@ -18,7 +19,6 @@ namespace GroupEditor {
 namespace {
 
 using ModEditGroup::Editors;
-using ModEditGroup::FilterSliderMax;
 using ModEditGroup::GainSliderMax;
 
 constexpr int GroupCount = ModGroup::GroupCount;
@@ -40,7 +40,7 @@ bool WrongValue(const QString& title)
 
 int Floor(double v) { return int(std::floor(v)); }
 
-QString FilterGainText(int slider) { return NumberText::Format((FilterSliderMax - slider) / 2.0 - 15, 1); }
+QString FilterGainText(int slider) { return NumberText::Format(PeqGainSlider::GainAt(slider), 1); }
 
 int StoredFrequency(int16_t g, int k) { return Record(g).FilterFreqHigh[size_t(k)] * 256 + Record(g).FilterFreqLow[size_t(k)]; }
 
@@ -103,7 +103,7 @@ void InitFrom(int16_t g)
             continue;
         f.freqText = QString::number(StoredFrequency(g, k));
         f.q = r.FilterQ[size_t(k)];
-        f.gainSlider = FilterSliderMax - (r.FilterGain[size_t(k)] & 127);
+        f.gainSlider = PeqGainSlider::PositionOf(r.FilterGain[size_t(k)] & 127);
         ModEditGroup::ApplyGroupFilter(g, k);
         ModGraph::ComputeGroupPeqBandCurve(g, int16_t(k));
     }
@@ -313,7 +313,7 @@ void ChooseFilterType(int16_t g, int k, int type)
     if (!NumberText::IsNumber(f.freqText))
         f.freqText = QString::number(StoredFrequency(g, k));
     Record(g).FilterType[size_t(k)] = uint8_t(type);
-    f.gainSlider = 31;
+    f.gainSlider = PeqGainSlider::ZeroDb;
     LoadPEQGrp(g, k);
 }
 
@@ -322,11 +322,11 @@ void DragFilterGain(int16_t g, int k, double knobTop)
     if (!ValidFilter(g, k))
         return;
     const double top = std::clamp(knobTop, double(FilterKnobTop), double(FilterKnobTop + FilterKnobTravel));
-    Column(g, k).gainSlider = Floor((top - FilterKnobTop) / FilterKnobTravel * (FilterSliderMax - 1)) + 1;
+    Column(g, k).gainSlider = Floor((top - FilterKnobTop) / FilterKnobTravel * (PeqGainSlider::Bottom - 1)) + 1;
     LoadPEQGrp(g, k);
 }
 
-void FilterGainToZero(int16_t g, int k) { SliderFilterGain(g, k, 31); }
+void FilterGainToZero(int16_t g, int k) { SliderFilterGain(g, k, PeqGainSlider::ZeroDb); }
 
 void SliderFilterGain(int16_t g, int k, int value)
 {
@@ -340,7 +340,7 @@ bool StepFilterGain(int16_t g, int k, int step)
 {
     if (!ValidFilter(g, k) || !Column(g, k).gainEnabled)
         return false;
-    const int value = std::clamp(Column(g, k).gainSlider + step, 1, FilterSliderMax);
+    const int value = std::clamp(Column(g, k).gainSlider + step, 1, PeqGainSlider::Bottom);
     if (value == Column(g, k).gainSlider)
         return false;
     SliderFilterGain(g, k, value);
@@ -361,7 +361,7 @@ bool TypeFilterGain(int16_t g, int k, const QString& text)
         return false;
     }
     const double gain = ModCommon::EqGainIndex(std::clamp(x, -15.0, 15.0));
-    f.gainSlider = int(std::lround(31 - 2 * gain));
+    f.gainSlider = PeqGainSlider::PositionOfGain(gain);
     LoadPEQGrp(g, k);
     return true;
 }
@@ -486,7 +486,7 @@ void PointDragged(int16_t g, int k, double left, double top)
     const double gain = std::clamp((s.zeroDbY - top - PointHalfSize) / s.pixelsPerDb, -15.0, 15.0);
     const double shown = std::floor(gain * 10) / 10;
     f.gainText = NumberText::Format(shown, 1);
-    f.gainSlider = int(ModCommon::RoundHalfEven(31 - 2 * shown));
+    f.gainSlider = int(ModCommon::RoundHalfEven(PeqGainSlider::ZeroDb - 2 * shown));
     const int hz = std::clamp(int(std::floor(20 * std::pow(10.0, (left + PointHalfSize) / s.pixelsPerDecade))), 20, 20000);
     f.freqText = QString::number(hz);
     ReadoutText[size_t(g)] = QStringLiteral("Freq=") + f.freqText + QStringLiteral("Hz; Gain=") + f.gainText + QStringLiteral("dB");

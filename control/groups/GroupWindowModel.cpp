@@ -27,7 +27,8 @@ constexpr int ScrollListHeight = VisibleRows * RowHeight + ListBorder;   // 4815
 constexpr int BottomMargin = 120;
 
 bool ValidGroup(int g) { return g >= 0 && g < ModGroup::GroupCount; }
-bool ValidSlot(int s) { return s >= 0 && s < GroupRecord::ChannelSlots; }
+// A group's channel slot (0..255), not a device slot.
+bool ValidChannelSlot(int s) { return s >= 0 && s < GroupRecord::ChannelSlots; }
 GroupRecord& Record(int16_t g) { return ModGroup::Groups[size_t(g)]; }
 
 void Notify(int16_t g) { WindowHost.Call(&Host::Changed, g); }
@@ -175,7 +176,7 @@ void RefreshList(int16_t g)
 
 void RefreshSync(int16_t g, int slot)
 {
-    if (!ValidGroup(g) || !ValidSlot(slot))
+    if (!ValidGroup(g) || !ValidChannelSlot(slot))
         return;
     const bool out = Record(g).SyncFlag[size_t(slot)] != 0;
     ShowSync(g, slot, out ? QStringLiteral("No") : QStringLiteral("Yes"), out ? SyncNoColour : SyncYesColour);
@@ -183,7 +184,7 @@ void RefreshSync(int16_t g, int slot)
 
 void ShowSync(int16_t g, int slot, const QString& caption, uint32_t colour)
 {
-    if (!ValidGroup(g) || !ValidSlot(slot))
+    if (!ValidGroup(g) || !ValidChannelSlot(slot))
         return;
     Row& row = Windows[size_t(g)].rows[size_t(slot)];
     if (row.sync == caption)
@@ -195,7 +196,7 @@ void ShowSync(int16_t g, int slot, const QString& caption, uint32_t colour)
 
 void ShowMeter(int16_t g, int slot, int level, bool flag6, bool flag7)
 {
-    if (!ValidGroup(g) || !ValidSlot(slot) || Record(g).Used == 0 || !Record(g).IsMember(slot))
+    if (!ValidGroup(g) || !ValidChannelSlot(slot) || Record(g).Used == 0 || !Record(g).IsMember(slot))
         return;
     auto& lamps = Windows[size_t(g)].rows[size_t(slot)].lamps;
     bool changed = false;
@@ -212,7 +213,7 @@ void ShowMeter(int16_t g, int slot, int level, bool flag6, bool flag7)
 
 void DevicePress(int16_t g, int slot)
 {
-    if (!ValidGroup(g) || !ValidSlot(slot) || !Record(g).IsMember(slot))
+    if (!ValidGroup(g) || !ValidChannelSlot(slot) || !Record(g).IsMember(slot))
         return;
     DevicePressed = true;
     if (const int16_t d = MarkedDevice(slot)) {
@@ -227,7 +228,7 @@ void DeviceRelease(int16_t g, int slot)
     if (!DevicePressed)
         return;
     DevicePressed = false;
-    if (!ValidGroup(g) || !ValidSlot(slot))
+    if (!ValidGroup(g) || !ValidChannelSlot(slot))
         return;
     if (const int16_t d = MarkedDevice(slot)) {
         ModDevice::WindowHost.Call(&ModDevice::DeviceWindowHost::ShowPresence, d, false);
@@ -237,7 +238,7 @@ void DeviceRelease(int16_t g, int slot)
 
 void MemberMuteClick(int16_t g, int slot)
 {
-    if (!ValidGroup(g) || !ValidSlot(slot) || !Record(g).IsMember(slot))
+    if (!ValidGroup(g) || !ValidChannelSlot(slot) || !Record(g).IsMember(slot))
         return;
     ModGroup::WindowEventFrom(g);
     if (Windows[size_t(g)].rows[size_t(slot)].hatched || !ModEditGroup::IsMemberEditable(g, slot))
@@ -270,7 +271,7 @@ void GroupMuteClick(int16_t g)
 
 void SyncClick(int16_t g, int slot)
 {
-    if (!ValidGroup(g) || !ValidSlot(slot) || !Record(g).IsMember(slot))
+    if (!ValidGroup(g) || !ValidChannelSlot(slot) || !Record(g).IsMember(slot))
         return;
     ModGroup::WindowEventFrom(g);
     const Row& row = Windows[size_t(g)].rows[size_t(slot)];

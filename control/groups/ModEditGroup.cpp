@@ -443,11 +443,11 @@ void ApplyGroupFilter(int16_t g, int k)
     f.typeText = type >= 0 && type < int(OptionLists::PeqTypeNames.size()) ? OptionLists::PeqTypeNames[size_t(type)] : QString();
     f.q = std::clamp(f.q, 0, 100);
     f.qText = NumberText::Format(ParamLists::PeqQValue(type, f.q), 2);
-    f.gainSlider = std::clamp(f.gainSlider, 1, FilterSliderMax);
-    const int gainCode = FilterSliderMax - f.gainSlider;
+    f.gainSlider = std::clamp(f.gainSlider, 1, PeqGainSlider::Bottom);
+    const int gainCode = PeqGainSlider::CodeAt(f.gainSlider);
     f.gainText = NumberText::Format(gainCode / 2.0 - 15, 1);
     f.freqText = QString::number(int(freq));
-    f.gainKnobTop = Round(double(f.gainSlider - 1) / (FilterSliderMax - 1) * 1190 + 690);
+    f.gainKnobTop = Round(double(f.gainSlider - 1) / (PeqGainSlider::Bottom - 1) * 1190 + 690);
 
     r.FilterFreqHigh[i] = uint8_t(int(freq) >> 8);
     r.FilterFreqLow[i] = uint8_t(int(freq) & 0xFF);
@@ -507,10 +507,10 @@ void SetGroupEqFlat(int16_t g)
     GroupRecord& r = Record(g);
     const int count = std::clamp<int>(r.PeqCount, 0, Filters);
     for (int k = 0; k < count; ++k) {
-        Editors[size_t(g)].filters[size_t(k)].gainSlider = 31;
+        Editors[size_t(g)].filters[size_t(k)].gainSlider = PeqGainSlider::ZeroDb;
         const int type = r.FilterType[size_t(k)];
         if (type >= 7 && type <= 16) {
-            r.FilterGain[size_t(k)] = uint8_t((FilterSliderMax - 31) + 128);
+            r.FilterGain[size_t(k)] = uint8_t(PeqGainSlider::CodeAt(PeqGainSlider::ZeroDb) + 128);
             ShowFilterBypass(g, k);
         }
         ApplyGroupFilter(g, k);

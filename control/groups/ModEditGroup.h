@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/ViewSlot.h"
+#include "platform/controls/PeqGainSlider.h"
 
 #include <QString>
 #include <array>
@@ -26,7 +27,6 @@ constexpr uint32_t OffColour = 0x646464;
 constexpr uint32_t OffBorder = 0x836352;
 constexpr uint32_t MixedColour = 0x00FFFF;   // yellow
 constexpr int GainSliderMax = 192;           // Slider1 1..192; gain code = 192 - value
-constexpr int FilterSliderMax = 61;          // Slider2 1..61; gain code = 61 - value (31 = 0 dB)
 
 // -1 while the group mute refreshes a member's channel and meter views: the channel mute refresh
 // then leaves the group windows alone.
@@ -46,7 +46,7 @@ inline std::array<int16_t, GroupCount> DelayUnit{};
 struct FilterColumn {
     QString freqText;
     int q = 16;                      // UDEqQ, Q code 0..100
-    int gainSlider = 31;             // Slider2 1..61
+    int gainSlider = PeqGainSlider::ZeroDb;   // Slider2, a PeqGainSlider position
     QString gainText, qText, typeText;
     QString bypassCaption = QStringLiteral("ON");
     uint32_t bypassFill = OnColour;

@@ -21,11 +21,6 @@ const DeviceConnRecord& Conn(int16_t d)
     return ModVar::DeviceConn[size_t(d)];
 }
 
-bool ValidSlot(int16_t d)
-{
-    return d >= 0 && d < ModVar::DeviceSlots;
-}
-
 bool Listed(int16_t d)
 {
     return d >= FirstSlot && d <= LastSlot && Conn(d).Listed != 0;
@@ -33,17 +28,17 @@ bool Listed(int16_t d)
 
 bool Online(int16_t d)
 {
-    return ValidSlot(d) && Conn(d).OnLine != 0;
+    return ModVar::ValidSlot(d) && Conn(d).OnLine != 0;
 }
 
 bool Supported(int16_t d)
 {
-    return ValidSlot(d) && ModCommon::FwMonitoring[size_t(d)] != 0;
+    return ModVar::ValidSlot(d) && ModCommon::FwMonitoring[size_t(d)] != 0;
 }
 
 bool Enabled(int16_t d)
 {
-    return ValidSlot(d) && ModMonitoring::MonitoringState[size_t(d)].Enabled != 0;
+    return ModVar::ValidSlot(d) && ModMonitoring::MonitoringState[size_t(d)].Enabled != 0;
 }
 
 void AddRowOf(int16_t d)
@@ -68,7 +63,7 @@ PanelTexts ClearedTexts()
 
 PanelTexts ValueTexts(int16_t device)
 {
-    if (!ValidSlot(device))
+    if (!ModVar::ValidSlot(device))
         return ClearedTexts();
     const auto& v = ModMonitoring::MonitoringValueTable[size_t(device)];
     auto text = [&](int entry) { return NumberText::Format(v[size_t(entry)]); };
@@ -116,13 +111,13 @@ TemperatureMarks TemperatureMarksOf(int16_t device, const std::array<uint8_t, 4>
 
 bool ShowsChannels34(int16_t device)
 {
-    const int model = ValidSlot(device) ? Conn(device).Model : 0;
+    const int model = ModVar::ValidSlot(device) ? Conn(device).Model : 0;
     return model != 32 && model != 38 && model != 39;
 }
 
 QString TitleOf(int16_t device)
 {
-    if (!ValidSlot(device))
+    if (!ModVar::ValidSlot(device))
         return {};
     const QString sep = QStringLiteral(" - ");
     return QStringLiteral("MONITORING - DEVICE: ") + Conn(device).DeviceName + sep + Conn(device).IpAddress + sep +
@@ -158,7 +153,7 @@ void Unload()
 
 void PrintMonitoring(int16_t d)
 {
-    if (!ValidSlot(d))
+    if (!ModVar::ValidSlot(d))
         return;
     const int16_t shown = ModMonitoring::MonitorDevice;
     if (Listed(d)) {
@@ -205,7 +200,7 @@ void PrintDeviceMonitoring()
 
 void AddnewDevice(int16_t d)
 {
-    if (!ValidSlot(d) || d < FirstSlot)
+    if (!ModVar::ValidSlot(d) || d < FirstSlot)
         return;
     AddRowOf(d);
     Window.Call(&View::RefreshList);
@@ -244,7 +239,7 @@ void EnableAllClick()
 
 void ChangedEnabled(int16_t slot, bool enabled)
 {
-    if (!ValidSlot(slot))
+    if (!ModVar::ValidSlot(slot))
         return;
     if (Supported(slot)) {
         ModMonitoring::SwitchMonitoring(slot, enabled);
@@ -258,7 +253,7 @@ void ChangedEnabled(int16_t slot, bool enabled)
 
 void ChangedSelection(int16_t slot)
 {
-    if (!ValidSlot(slot))
+    if (!ModVar::ValidSlot(slot))
         return;
     ModMonitoring::ChooseMonitorDevice(slot);
     PrintDeviceMonitoring();
@@ -273,15 +268,15 @@ void ViewClick()
 {
     Window.Call(&View::LightViewButton, true);
     const int16_t d = ModMonitoring::MonitorDevice;
-    const QString model = ValidSlot(d) ? OptionLists::ModelName(Conn(d).Model) : QString();
-    const QString uniqueId = ValidSlot(d) ? Conn(d).UniqueId : QString();
+    const QString model = ModVar::ValidSlot(d) ? OptionLists::ModelName(Conn(d).Model) : QString();
+    const QString uniqueId = ModVar::ValidSlot(d) ? Conn(d).UniqueId : QString();
     bool show = true;
     if (ModFileLog::LoadDeviceLogs(model, uniqueId)) {
         ModFileLog::PlotDeviceLogs();
     } else if (Dialogs::MsgBox(QStringLiteral("Log file not found.\r\nDo you want to continue?"), Dialogs::YesNo,
                                QStringLiteral("View Plot")) == Dialogs::Yes) {
         ModMonitoring::ResetMonitoringPlotScales();
-        ModFileLog::PlotWithoutLog(ValidSlot(d) ? Conn(d).DeviceName : QString(), uniqueId);
+        ModFileLog::PlotWithoutLog(ModVar::ValidSlot(d) ? Conn(d).DeviceName : QString(), uniqueId);
     } else {
         show = false;
     }

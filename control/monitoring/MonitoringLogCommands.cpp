@@ -61,7 +61,7 @@ bool ImportLogFile(Model& plot)
 bool ReloadLogFile(Model& plot)
 {
     const int16_t d = ModMonitoring::MonitorDevice;
-    const bool valid = d >= 0 && d < ModVar::DeviceSlots;
+    const bool valid = ModVar::ValidSlot(d);
     const QString model = valid ? OptionLists::ModelName(ModVar::DeviceConn[size_t(d)].Model) : QString();
     const QString uniqueId = valid ? ModVar::DeviceConn[size_t(d)].UniqueId : QString();
     if (!ModFileLog::LoadDeviceLogs(model, uniqueId)) {

@@ -43,7 +43,7 @@ struct Call {
     QVariantList args;
 };
 
-// The channel window's view: the window (FrmQTA8, not built yet) binds its controls to the store
+// The channel window's view: the window (FrmQTA8) binds its controls to the store
 // and carries out the requests that concern it as a whole. It registers itself while it exists
 // (ViewRegistration<View> on Window); until then every call is dropped and the store alone
 // keeps the values.
@@ -57,10 +57,9 @@ public:
     virtual void Raise() {}
     virtual void SetEnabled(bool enabled) {}
     virtual void Close() {}
-    // The shown device's on-line state, calibration cover and standby pages.
+    // The shown device's on-line state and calibration cover.
     virtual void ShowOnline(bool online) {}
     virtual void ShowCalibration(bool shown) {}
-    virtual void ShowStandby(bool standbyOn) {}
     // The shown device's equalizer connected (its button takes the custom pointer, the window the
     // default one) or gone (the button shows an unlit "AEQ").
     virtual void ShowEqualizerConnected(bool connected) {}

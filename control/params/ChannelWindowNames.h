@@ -34,10 +34,11 @@ namespace ChannelWindow {
     X(Label15) X(Line2) X(Line3) X(Label10) X(Label8) X(LblButtonIdentify) X(UCBtnAEQ) X(Slider1Adj) X(Slider2Adj)     \
     X(Slider3Adj) X(Label1Adj)
 
-// Properties: the standard ones, then those of the custom controls.
+// Properties: the standard ones, then those of the custom controls. A lamp's or shape's colour,
+// its background included, is its FillColor.
 #define QTA_CHANNEL_WINDOW_PROPERTIES(X)                                                                            \
     X(Value) X(Max) X(Min) X(Text) X(Caption) X(Visible) X(Enabled) X(FillColor) X(BorderColor) X(ForeColor)        \
-    X(BackColor) X(Top) X(Left) X(Height) X(Width) X(Picture) X(ToolTip)                                             \
+    X(Top) X(Left) X(Height) X(Width) X(Picture) X(ToolTip)                                                          \
     X(Status)          /* UCButton.eStatus */                                                                         \
     X(Front)           /* counts bring-to-front calls */                                                              \
     X(BlockCaption1) X(LabelCursor) X(LabelScale) X(Lines) X(Locked) X(LockedOut) X(Mute) X(NoLoadInfo) X(ShowLock)  \

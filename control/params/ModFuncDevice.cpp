@@ -159,6 +159,12 @@ void ShowLinks(int16_t device, int side, int a, int b)
 
 // ---------------------------------------------------------------- standby
 
+void ShowStandby(int16_t device)
+{
+    if (ParamDeps::ValidSlot(device))
+        DrawStandby(device, true);
+}
+
 int16_t SendStandby(int16_t device)
 {
     if (!ParamDeps::ValidSlot(device))

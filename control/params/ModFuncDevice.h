@@ -7,6 +7,10 @@
 namespace ModFunc {
 
 int16_t SendStandby(int16_t device);
+// The channel window's standby display drawn from information byte 98 (the switch, the page
+// selector, the covers over the pages and the tool bar's buttons), as the window's own switch
+// leaves it; for a standby changed elsewhere (the main tool bar, the device window).
+void ShowStandby(int16_t device);
 void SyncStandbyFromDevice(int16_t device);
 
 // Routing cell k = 8 x output + input.

@@ -1,5 +1,6 @@
 #include "control/params/ModFuncDynamics.h"
 
+#include "amp/ModelTable.h"
 #include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
 #include "amp/ModCountry.h"
@@ -22,8 +23,6 @@ using ChannelWindow::Method;
 using ChannelWindow::Prop;
 
 namespace {
-
-bool KnownModel(int model) { return model >= 32 && model <= 41; }
 
 // ---- Compressor: six settings per channel; slot k of a side (0 threshold, 1 ratio, 2 knee,
 // 3 release, 4 attack, 5 make-up) is slider 6 x side + k.
@@ -139,7 +138,7 @@ QString OutputUnitCaption(int16_t device, int16_t code)
 
 void ShowCompressorThreshold(int16_t device, int16_t code)
 {
-    if (KnownModel(ParamDeps::Model(device)))
+    if (ModelTable::IsAmplifierModel(ParamDeps::Model(device)))
         ShowCompressorThresholdUnits(device, code);
 }
 
@@ -163,7 +162,7 @@ void SendCompressor(int16_t device, int16_t code)
         const int c = code;
         const int off = Bit(P(device, PF::InputCmpRelease + c), 7);
         const bool gainBit = Bit(P(device, PF::AmpGain), 0) == 1;
-        if (KnownModel(ParamDeps::Model(device))) {
+        if (ModelTable::IsAmplifierModel(ParamDeps::Model(device))) {
             if (!gainBit && P(device, PF::InputCmpThreshold + c) >= 166)
                 CW::SetStatus(Ctl::UCBtnCmpEn, 0, 0, QStringLiteral("OFF"));
             else
@@ -262,7 +261,7 @@ void ShowCompressorForAmpGain(int16_t device, int16_t c)
     uint8_t& threshold = P(device, PF::InputCmpThreshold + c);
     if (threshold < 15)
         threshold = 15;
-    if (KnownModel(ParamDeps::Model(device))) {
+    if (ModelTable::IsAmplifierModel(ParamDeps::Model(device))) {
         if (Bit(P(device, PF::AmpGain), 0) == 0) {
             if (CW::Max(Ctl::SliderCmp, 0) != 151)
                 CW::SetMax(Ctl::SliderCmp, 0, 151);
@@ -328,7 +327,7 @@ void ShowLimiterMode(int16_t device, int16_t mode)
 
 void ShowLimiterThreshold(int16_t device, int16_t code, int16_t item)
 {
-    if (KnownModel(ParamDeps::Model(device)))
+    if (ModelTable::IsAmplifierModel(ParamDeps::Model(device)))
         ShowLimiterThresholdUnits(device, code, item);
 }
 

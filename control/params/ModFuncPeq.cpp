@@ -16,6 +16,7 @@
 #include "control/groups/ModEditGroup.h"
 #include "control/groups/ModGroup.h"
 #include "control/response/ModGraph.h"
+#include "platform/controls/PeqGainSlider.h"
 
 #include <cmath>
 
@@ -129,7 +130,7 @@ void LoadBandControls(int16_t device, int i, const BandRef& r)
     CW::EventSuppressFlag = -1;
     CW::SetText(Ctl::TxtEqFreq, i, QString::number(StoredFreq(device, r)));
     CW::SetValue(Ctl::UDEqQ, i, Field(device, r, PeqField::Q));
-    CW::SetValue(Ctl::Slider2, i, 61 - (Field(device, r, PeqField::Gain) & 127));
+    CW::SetValue(Ctl::Slider2, i, PeqGainSlider::PositionOf(Field(device, r, PeqField::Gain) & 127));
     CW::EventSuppressFlag = 0;
 }
 
@@ -164,14 +165,14 @@ int16_t SendPeqBand(int16_t device, int16_t band, int16_t channel)
     const int q = CW::Value(Ctl::UDEqQ, i);
     CW::SetText(Ctl::TxtEqQ, i, QText(type, q));
     const int p = CW::Value(Ctl::Slider2, i);
-    CW::SetText(Ctl::TxtEqGain, i, ModCountry::FormatNumber((61 - p) / 2.0 - 15, GainDecimals));
+    CW::SetText(Ctl::TxtEqGain, i, ModCountry::FormatNumber(PeqGainSlider::GainAt(p), GainDecimals));
     const int hz = int(std::trunc(freq));
     CW::SetText(Ctl::TxtEqFreq, i, QString::number(hz));
     CW::Set(Ctl::ImgEQGain, i, CW::Prop::Top, Twips(690 + (p - 1) * 1190.0 / 60));
     Field(device, r, PeqField::FreqHigh) = uint8_t(hz >> 8);
     Field(device, r, PeqField::FreqLow) = uint8_t(hz);
     Field(device, r, PeqField::Q) = uint8_t(q);
-    Field(device, r, PeqField::Gain) = uint8_t((61 - p) + 128 * bypass);
+    Field(device, r, PeqField::Gain) = uint8_t(PeqGainSlider::CodeAt(p) + 128 * bypass);
     CW::Invoke(Ctl::UCPlot1, 0, Method::SetPosCursor, {device, i});
     CW::SetEnabled(Ctl::LblEQType, i, true);
     CW::SetEnabled(Ctl::TxtEqFreq, i, true);

@@ -38,7 +38,7 @@ void DrawOutput(int16_t device, int x, int shown, uint32_t lit)
 {
     CW::Set(Ctl::UCBlockOut, x, Prop::SpeakerDrive, ParamLists::LoadTypeName(shown));
     for (int k = 0; k < 5; ++k)
-        CW::Set(Shapes[k], x, CW::Prop::BackColor, int(k == shown ? lit : Dark));
+        CW::Set(Shapes[k], x, Prop::FillColor, int(k == shown ? lit : Dark));
     QString name;
     QString delay;
     if (shown == 5) {
@@ -161,8 +161,8 @@ void ShowBridgeMode(int16_t device)
     if (model == 35 || model == 37) {
         for (int k = 0; k < pairs; ++k) {
             const int b = IsOutputBridged(device, int16_t(2 * k));
-            CW::Set(Ctl::ShapeBridge, 2 * k, CW::Prop::BackColor, b ? 0x00FF00 : 0x404040);
-            CW::Set(Ctl::ShapeBridge, 2 * k + 1, CW::Prop::BackColor, b ? 0x00FF00 : 0x404040);
+            CW::Set(Ctl::ShapeBridge, 2 * k, Prop::FillColor, b ? 0x00FF00 : int(Dark));
+            CW::Set(Ctl::ShapeBridge, 2 * k + 1, Prop::FillColor, b ? 0x00FF00 : int(Dark));
             CW::Set(Ctl::UCBlockOut, 2 * k + 1, Prop::Bridge, b);
             CW::SetVisible(Ctl::LineBridge, k, b == 1);
             CW::Invoke(Ctl::UCBtnPage1, 0, Method::Upload, {device, Page(device)});

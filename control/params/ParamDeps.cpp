@@ -18,8 +18,6 @@ DeviceStateRecord& State(int16_t device) { return ModVar::DeviceStates.at(size_t
 
 } // namespace
 
-bool ValidSlot(int16_t device) { return device >= 0 && device < Slots; }
-
 uint8_t& P(int16_t device, int offset) { return ModVar::ParamImages.at(size_t(device)).at(size_t(offset)); }
 uint8_t& I(int16_t device, int offset) { return ModVar::InfoImages.at(size_t(device)).at(size_t(offset)); }
 uint8_t CP(int offset) { return ModVar::ParamCompare.at(size_t(offset)); }

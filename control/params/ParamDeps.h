@@ -5,6 +5,7 @@
 #pragma once
 
 #include "amp/DeviceLink.h"
+#include "control/device/ModVar.h"
 #include "amp/ParamFields.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ namespace ParamDeps {
 
 constexpr int Slots = DeviceLink::Slots;
 
-bool ValidSlot(int16_t device);
+using ModVar::ValidSlot;   // the slot table's own check, under the name this module's callers use
 
 // Images of a device slot and the compare copies of the blocks just read back.
 uint8_t& P(int16_t device, int offset);

@@ -48,9 +48,14 @@ std::optional<double> CellValue(const QString& cell)
     return v;
 }
 
-bool ValidSlot(int16_t device, int16_t channel)
+bool ValidCurve(int16_t device, int16_t channel)
 {
-    return device >= 0 && device < DeviceSlots && channel >= 0 && channel < Channels;
+    return ModVar::ValidSlot(device) && channel >= 0 && channel < Channels;
+}
+
+bool FiniteInSingle(const std::vector<double>& curve)
+{
+    return std::all_of(curve.begin(), curve.end(), [](double v) { return std::isfinite(float(v)); });
 }
 
 double GridFrequency(int i)
@@ -64,7 +69,7 @@ double GridFrequency(int i)
 
 void ClearDevice(int16_t slot)
 {
-    if (slot < 0 || slot >= DeviceSlots)
+    if (!ModVar::ValidSlot(slot))
         return;
     const auto s = size_t(slot);
     ImportedResponses[s] = ImportedResponseRecord{};
@@ -75,7 +80,7 @@ void ClearDevice(int16_t slot)
 
 ExternalIrView ExternalIr(int16_t device, int16_t channel)
 {
-    if (!ValidSlot(device, channel))
+    if (!ValidCurve(device, channel))
         return {};
     const auto d = size_t(device);
     const auto c = size_t(channel);
@@ -145,6 +150,12 @@ std::optional<SmoothedImport> RunChain(const ImportColumns& columns, double frac
         result.ResultMagnitudeDb[size_t(i)] = result.MagnitudeDb[size_t(4 * i)];
         result.ResultPhase[size_t(i)] = smoothPhase[size_t(4 * i)];
     }
+    // Rows of numbers can still be a level or a phase no curve holds (1e300 dB, 1e45 degrees):
+    // such a file is refused, never drawn or stored as infinities. The channel keeps its curves
+    // in single precision, so they must be finite there.
+    for (const auto* curve : {&result.MagnitudeDb, &result.PhaseDeg, &result.ResultMagnitudeDb, &result.ResultPhase})
+        if (!FiniteInSingle(*curve))
+            return std::nullopt;
     return result;
 }
 
@@ -219,7 +230,7 @@ void ShowExternalIr(int16_t device, int16_t channel)
 {
     ViewMagnitude.assign(CurvePoints, 0.0f);
     ViewPhase.assign(CurvePoints, 0.0f);
-    if (!ValidSlot(device, channel))
+    if (!ValidCurve(device, channel))
         return;
     const auto d = size_t(device), c = size_t(channel);
     const ImportedCurve& magnitude = ImportedMagnitude[d][c];
@@ -238,7 +249,7 @@ void ShowExternalIr(int16_t device, int16_t channel)
 
 void ShowExternalIrOnChannel(int16_t device, int16_t channel)
 {
-    if (!ValidSlot(device, channel) || Smoothed.ResultPhase.size() != size_t(CurvePoints))
+    if (!ValidCurve(device, channel) || Smoothed.ResultPhase.size() != size_t(CurvePoints))
         return;
     const auto d = size_t(device), c = size_t(channel);
     ImportedMagnitude[d][c].assign(Smoothed.ResultMagnitudeDb.begin(), Smoothed.ResultMagnitudeDb.end());
@@ -266,7 +277,7 @@ double TapValue(int32_t word)
 
 void ComputeChannelFirResponse(int16_t device, int16_t channel)
 {
-    if (!ValidSlot(device, channel))
+    if (!ValidCurve(device, channel))
         return;
     const auto d = size_t(device);
     // Work arrays kept from call to call: a connect computes this for every channel of every

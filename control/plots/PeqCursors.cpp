@@ -21,7 +21,6 @@ using PF::PeqField;
 constexpr int kOutputPeqFunction = 3;   // "OUTPUT PEQ FILTER"
 constexpr float kGainLimit = 15;
 
-bool ValidDevice(int16_t d) { return ParamDeps::ValidSlot(d); }
 
 int16_t PageOf(int16_t device) { return ModDevice::EditorPage[size_t(device)]; }
 
@@ -42,7 +41,7 @@ bool CursorSwitchOn(int16_t device, int16_t channel) { return ParamDeps::PeqCurs
 PeqCursors::Band PeqCursors::BandOf(int16_t device, int16_t channel, int index)
 {
     Band band;
-    if (!ValidDevice(device) || channel < 0 || channel > 15)
+    if (!ParamDeps::ValidSlot(device) || channel < 0 || channel > 15)
         return band;
     const int side = index < FirstOutput ? 0 : 1;
     const int b = side == 0 ? index : index - FirstOutput;
@@ -77,7 +76,7 @@ void PeqCursors::PositionCursorLabel(const ResponsePlot& plot, int index, float 
 void PeqCursors::RepositionCursors(const ResponsePlot& plot)
 {
     const int16_t d = PlotDevice;
-    if (!ValidDevice(d))
+    if (!ParamDeps::ValidSlot(d))
         return;
     const int16_t page = PageOf(d);
     if (page < 0 || page > 15)
@@ -93,7 +92,7 @@ void PeqCursors::RepositionCursors(const ResponsePlot& plot)
 
 void PeqCursors::SetPosCursor(const ResponsePlot& plot, int16_t device, int index)
 {
-    if (dragMoved_ || device != PlotDevice || !ValidDevice(device))
+    if (dragMoved_ || device != PlotDevice || !ParamDeps::ValidSlot(device))
         return;
     const int16_t page = PageOf(device);
     if (page < 0 || page > 15 || (page < 8 ? (index < 0 || index >= FirstOutput) : (index < FirstOutput || index >= Count)))
@@ -109,7 +108,7 @@ void PeqCursors::SetAllPosCursor(const ResponsePlot& plot, int16_t device, int16
 {
     // The device given throughout (its bands, bypass, group bits and locks), and only the one
     // this plot shows.
-    if (device != PlotDevice || !ValidDevice(device) || channel < 0 || channel > 15)
+    if (device != PlotDevice || !ParamDeps::ValidSlot(device) || channel < 0 || channel > 15)
         return;
     const bool input = channel < 8;
     const int first = input ? 0 : FirstOutput;
@@ -142,7 +141,7 @@ void PeqCursors::ToggleSwitch(const ResponsePlot& plot)
 {
     CursorsShown = int16_t(1 - CursorsShown);
     const int16_t d = PlotDevice;
-    if (!ValidDevice(d))
+    if (!ParamDeps::ValidSlot(d))
         return;
     const int16_t ch = ModDevice::EditorChannel[size_t(d)];
     if (ch < 0 || ch > 15)
@@ -194,7 +193,7 @@ void PeqCursors::Press(const ResponsePlot& plot, int index, QPointF at)
     pressY_ = float(at.y() - c.Top);
     // The band the channel window will edit: that of its selected device and channel.
     const int16_t d = ModDevice::EditorDevice;
-    dragBandType_ = ValidDevice(d) ? BandOf(d, ModDevice::EditorChannel[size_t(d)], index).type : 0;
+    dragBandType_ = ParamDeps::ValidSlot(d) ? BandOf(d, ModDevice::EditorChannel[size_t(d)], index).type : 0;
     ComputeReadout(plot);
     readout_ = QStringLiteral("Freq=") + NumberText::Format(readoutFreq_) + QStringLiteral("Hz; Gain=")
                + NumberText::Format(readoutGain_) + QStringLiteral("dB");
@@ -246,7 +245,7 @@ namespace PeqCursorEdit {
 bool ReceivePeqFromPlot(int16_t index, int16_t freq, int16_t gainCode)
 {
     const int16_t d = ModDevice::EditorDevice;
-    if (!ValidDevice(d) || index < 0 || index >= PeqCursors::Count)
+    if (!ParamDeps::ValidSlot(d) || index < 0 || index >= PeqCursors::Count)
         return false;
     const int16_t c = ModDevice::EditorChannel[size_t(d)];
     const bool input = index < PeqCursors::FirstOutput;

@@ -16,6 +16,7 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 
+#include <algorithm>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,11 +38,9 @@ QColor Bgr(uint32_t colour) { return Twips::Bgr(colour); }
 
 QFont LabelFont() { return ControlLook::SansFont(7); }
 
-bool ValidDevice(int16_t d) { return d >= 0 && d < ResponseCurves::DeviceSlots; }
-
 int16_t ChannelOf(int16_t device)
 {
-    if (!ValidDevice(device))
+    if (!ModVar::ValidSlot(device))
         return -1;
     const int16_t ch = ModDevice::EditorChannel[size_t(device)];
     return ch >= 0 && ch < ResponseCurves::Channels ? ch : -1;
@@ -198,8 +197,10 @@ void UCPlot::LayoutPlot()
 {
     plot_.Layout(width(), height());
     if (viewButton_) {
+        // Right of the plot-type box and its unit, and over the grid, not over the labels beside it.
         const QRect unit = ItemRect(Item::PlotType);
-        viewButton_->move(unit.right() + 1 + 70, kHeaderTop);
+        const int gridRight = ResponsePlot::PicLeft + plot_.GridWidth();
+        viewButton_->move(std::min(unit.right() + 1 + 70, gridRight - viewButton_->width()), kHeaderTop);
     }
     RedrawPlot();
 }

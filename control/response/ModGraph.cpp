@@ -38,11 +38,6 @@ constexpr int16_t FnOutputFir = 7;
 constexpr int16_t FnInputFir = 10;
 constexpr int16_t FnNotShowParameter = 11;
 
-bool ValidDevice(int16_t device)
-{
-    return device >= 0 && device < DeviceSlots;
-}
-
 bool ValidChannel(int16_t channel)
 {
     return channel >= 0 && channel < Channels;
@@ -241,7 +236,7 @@ constexpr XoverCascade XoverCascades[13] = {
 // or in the fixed 48000 Hz family of the MIR path.
 void ComputeXover(int16_t device, int16_t side, int16_t channel, bool fixed48k)
 {
-    if (!ValidDevice(device) || (side != 0 && side != 1) || channel < FirstOutput || channel >= Channels ||
+    if (!ModVar::ValidSlot(device) || (side != 0 && side != 1) || channel < FirstOutput || channel >= Channels ||
         !ResponseGrid::Ready())
         return;
     const FilterSettings filter = DecodeXoverFilter(device, side, channel);
@@ -324,7 +319,7 @@ double DecodeQ(int type, int qCode)
 
 FilterSettings DecodePeqBand(int16_t device, int16_t band, int16_t channel)
 {
-    if (!ValidDevice(device) || !ValidBand(band, channel))
+    if (!ModVar::ValidSlot(device) || !ValidBand(band, channel))
         return FilterSettings{};
     using F = ParamField;
     if (channel < FirstOutput)
@@ -340,7 +335,7 @@ FilterSettings DecodePeqBand(int16_t device, int16_t band, int16_t channel)
 
 FilterSettings DecodeXoverFilter(int16_t device, int16_t side, int16_t channel)
 {
-    if (!ValidDevice(device) || channel < FirstOutput || channel >= Channels)
+    if (!ModVar::ValidSlot(device) || channel < FirstOutput || channel >= Channels)
         return FilterSettings{};
     const int o = channel - FirstOutput;
     const uint8_t mode = Byte(device, ParamField::OutputXoverMode, o);
@@ -400,7 +395,7 @@ double DlfLevelToDb(int16_t code)
 
 void ComputeDlfCurve(int16_t device, int16_t channel, int16_t level1, int16_t level2)
 {
-    if (!ValidDevice(device) || channel < 0 || channel >= LoudnessInputs || !ResponseGrid::Ready())
+    if (!ModVar::ValidSlot(device) || channel < 0 || channel >= LoudnessInputs || !ResponseGrid::Ready())
         return;
     const int count = PointCount();
     const bool flat = ((Byte(device, ParamField::InputDlfA, channel) >> 7) & 1) != 0;
@@ -428,7 +423,7 @@ void ComputeDlfCurve(int16_t device, int16_t channel, int16_t level1, int16_t le
 
 void ComputePeqBandCurve(int16_t device, int16_t band, int16_t channel)
 {
-    if (!ValidDevice(device) || !ValidBand(band, channel) || !ResponseGrid::Ready())
+    if (!ModVar::ValidSlot(device) || !ValidBand(band, channel) || !ResponseGrid::Ready())
         return;
     const int slot = BandSlot(channel, band);
     Curve& magnitude = BandMagnitude[device][slot];
@@ -699,7 +694,7 @@ bool UpdateTotal(int16_t device, int16_t channel, std::vector<PendingTotal>* pen
 
 void UpdateChannelCurve(int16_t device, int16_t channel)
 {
-    if (!ValidDevice(device) || !ValidChannel(channel) || !ResponseGrid::Ready())
+    if (!ModVar::ValidSlot(device) || !ValidChannel(channel) || !ResponseGrid::Ready())
         return;
     if (UpdateTotal(device, channel, nullptr))
         WriteWrappedIrPhase(ModImportFdt::ExternalIr(device, channel));
@@ -714,7 +709,7 @@ void UpdateChannelCurves(const std::vector<int16_t>& devices)
     int16_t lastIrDevice = -1;
     int16_t lastIrChannel = -1;
     for (int16_t device : devices) {
-        if (!ValidDevice(device))
+        if (!ModVar::ValidSlot(device))
             continue;
         for (int16_t channel = 0; channel < Channels; ++channel)
             if (UpdateTotal(device, channel, &pending)) {
@@ -745,7 +740,7 @@ void UpdateAllChannelCurves()
 
 void ReleaseComponentCurves(int16_t device)
 {
-    if (!ValidDevice(device))
+    if (!ModVar::ValidSlot(device))
         return;
     for (int slot = 0; slot < BandSlots; ++slot)
         ReleaseSlot(BandMagnitude[device][slot], BandPhase[device][slot]);
@@ -756,7 +751,7 @@ void ReleaseComponentCurves(int16_t device)
 void ReleaseDeviceCurves(int16_t device)
 {
     // the channel window's device keeps what its plot draws until the window closes
-    if (!ValidDevice(device) || ComponentsKept(device))
+    if (!ModVar::ValidSlot(device) || ComponentsKept(device))
         return;
     ReleaseComponentCurves(device);
     for (int channel = 0; channel < Channels; ++channel)

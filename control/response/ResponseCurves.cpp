@@ -1,5 +1,6 @@
 #include "control/response/ResponseCurves.h"
 
+#include "control/device/ModVar.h"
 #include "platform/ModuleState.h"
 
 #include <cstdlib>
@@ -106,7 +107,7 @@ namespace ResponseCurves {
 
 void ClearDevice(int16_t device)
 {
-    if (device < 0 || device >= DeviceSlots)
+    if (!ModVar::ValidSlot(device))
         return;
     ClearRow(BandMagnitude[device]);
     ClearRow(BandPhase[device]);

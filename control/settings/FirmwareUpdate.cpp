@@ -96,8 +96,8 @@ int FirmwareUpdate::LoadListedDevice()
         conn.OnLine = 0;
         ModDevice::ShowOnlineState(d);
     };
-    // The container must be sound and built for this amplifier before the link is given up:
-    // the loader's hello would hand a running amplifier over to its loader.
+    // The container must be sound and built for this amplifier before the session is ended and
+    // the link given up: a refused file leaves the amplifier connected as it was.
     FirmwareWire::Header header;
     const bool sound = FirmwareLoader::ReadContainerHeader(path_, header);
     if (!sound || header.model != conn.Model) {

@@ -48,7 +48,7 @@ KindTexts TextsOf(Kind kind)
 
 bool Online(int16_t device)
 {
-    return device >= 0 && device < ModVar::DeviceSlots && ModVar::DeviceConn[size_t(device)].OnLine != 0;
+    return ModVar::ValidSlot(device) && ModVar::DeviceConn[size_t(device)].OnLine != 0;
 }
 
 // The measurement's progress bar, repainted through the window's view at each change.
@@ -361,7 +361,7 @@ bool StoreCalibration(int16_t device, int16_t channel, int16_t entry, const std:
     using namespace SpeakerLayout;
     const int16_t o = int16_t(channel - 8);
     // the entry and the name are checked before the output's calibration copy is touched
-    if (entry < 1 || entry > Entries || name.trimmed().isEmpty() || device < 0 || device >= ModVar::DeviceSlots
+    if (entry < 1 || entry > Entries || name.trimmed().isEmpty() || !ModVar::ValidSlot(device)
         || o < 0 || o >= Outputs) {
         MsgBox(CalibrationError, Information, CalibrateTitle);
         return false;

@@ -286,9 +286,6 @@ void RefreshListLibrary(int16_t device)
         SpeakerWindows::Windows.Call(&SpeakerWindows::Host::RefreshListLibrary, device);
 }
 
-// ---- Not built yet (the calibration subsystem's windows) ----------------------------------------
-
-
 void Reset()
 {
     for (auto& lib : Libraries)

@@ -3,7 +3,8 @@
 // maintenance that keeps it consistent with the programs (validate, assign, delete, rename,
 // store), the speaker block of the session and project files, and the speaker section that
 // program files and channel presets carry. The library window opens through the window host
-// (SpeakerWindows.h); the calibration and verification windows are not built yet.
+// (SpeakerWindows.h), the calibration and verification windows through the calibration run's
+// (CalibrationRun.h).
 //
 // Reads keep the previous copy when a transaction fails or the amplifier is off-line: the
 // transaction answers an off-line device without sending, and its reply buffer then holds

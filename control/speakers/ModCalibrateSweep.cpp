@@ -19,7 +19,7 @@ namespace {
 
 bool SweepOnline(int16_t device)
 {
-    return device >= 0 && device < ModVar::DeviceSlots && ModVar::DeviceConn[size_t(device)].OnLine != 0;
+    return ModVar::ValidSlot(device) && ModVar::DeviceConn[size_t(device)].OnLine != 0;
 }
 
 // One transaction whose success means an answer came: an off-line device fails without sending.
@@ -38,7 +38,7 @@ int16_t SweepExchange(int16_t device, uint8_t code, const std::array<uint8_t, 8>
 
 int UploadPiece(int16_t device)
 {
-    const bool lan = device >= 0 && device < ModVar::DeviceSlots && ModVar::DeviceConn[size_t(device)].LinkKind != 0;
+    const bool lan = ModVar::ValidSlot(device) && ModVar::DeviceConn[size_t(device)].LinkKind != 0;
     return lan ? DeviceMemoryMap::LanWritePiece : DeviceMemoryMap::UsbWritePiece;
 }
 
@@ -102,9 +102,11 @@ QByteArray ReadFileBytes(const QString& path)
 
 void ShowIdleMeters(int16_t device)
 {
-    if (device < 0 || device >= ModVar::DeviceSlots)
+    if (!ModVar::ValidSlot(device))
         return;
+    // The meters read the status store: the idle values go there, as the tick keeps a reply.
     ModLevelMeters::PrepareValueOffline(device);
+    ModRxTx::KeepStatusReply(device);
     const int inputs = ModDevice::InputCount(device), outputs = ModDevice::OutputCount(device);
     for (int16_t k = 0; k < inputs; ++k)
         ModLevelMeters::PrintMeterInputGroup(device, k);

@@ -2,6 +2,7 @@
 
 #include "control/app/FlagScope.h"
 #include "amp/DeviceCommand.h"
+#include "amp/ModelTable.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -40,18 +41,12 @@ constexpr int RecordBytes = 1 + NameLength;
 constexpr int PlainLast = ImageSize - 1;
 const QString LoadTitle = QStringLiteral("Can't load File");
 
-bool ValidSlot(int16_t device) { return device >= 0 && device < ModVar::DeviceSlots; }
 
 // Byte k of output o's name record (k 0 is the flag byte) in an image-order parameter block.
 int RecordAt(int o, int k) { return ParamBlock::Field(ParamField::OutputPresetInfo).imagePos(o, k); }
 uint8_t& Image(int16_t device, int offset) { return ModVar::ParamImages[size_t(device)][size_t(offset)]; }
 uint8_t& Load(int offset) { return ParamLoadCopy[size_t(offset)]; }
 
-void RefuseChannel()
-{
-    Dialogs::MsgBox(QStringLiteral("Channel presets are kept for the outputs 1 to 4 only."), Dialogs::Exclamation,
-                    QStringLiteral("Channel Preset"));
-}
 
 // The name's 16 bytes: codes 0..127 as they are, any other character a space, spaces after.
 std::array<uint8_t, NameLength> NameBytes(const QString& name)
@@ -99,6 +94,12 @@ void ApplyDriveAndSpeaker(int16_t device, int a, int b)
 
 bool HasPreset(int channel) { return channel >= 8 && channel < 8 + PresetOutputs; }
 
+void RefuseChannel()
+{
+    Dialogs::MsgBox(QStringLiteral("Channel presets are kept for the outputs 1 to 4 only."), Dialogs::Exclamation,
+                    QStringLiteral("Channel Preset"));
+}
+
 ReadStatus ReadPresetFile(const QString& path, PresetContents& contents)
 {
     QFile file(path);
@@ -118,9 +119,14 @@ ReadStatus ReadPresetFile(const QString& path, PresetContents& contents)
     QByteArray plain;
     if (BlockCodec::Decode(bytes.mid(HeaderSize), plain) != 0 || plain.size() != ImageSize)
         return ReadStatus::WrongFormat;
+    // The model the preset was saved from: a code no amplifier has is a damaged file, not a
+    // preset of another model to convert from.
+    const int16_t model = qFromLittleEndian<int16_t>(h + 9);
+    if (!ModelTable::IsAmplifierModel(model))
+        return ReadStatus::WrongFormat;
     contents.channel = qFromLittleEndian<int16_t>(h + 1);
     contents.uniqueId = bytes.mid(3, 6);
-    contents.model = qFromLittleEndian<int16_t>(h + 9);
+    contents.model = model;
     contents.reserved = h[11];
     contents.image = plain;
     return ReadStatus::Ok;
@@ -143,7 +149,7 @@ QByteArray EncodePresetFile(const PresetContents& contents)
 
 void SaveChannelPreset(int16_t device, int16_t channel)
 {
-    if (!ValidSlot(device))
+    if (!ModVar::ValidSlot(device))
         return;
     if (!HasPreset(channel))
         return RefuseChannel();
@@ -201,12 +207,8 @@ void SaveChannelPreset(int16_t device, int16_t channel)
 
 QString CheckChannelPresetFile(int16_t device, int16_t channel)
 {
-    if (!ValidSlot(device))
+    if (!ModVar::ValidSlot(device) || channel < 0 || channel > 15)
         return {};
-    if (!HasPreset(channel)) {
-        RefuseChannel();
-        return {};
-    }
     const auto choice = Dialogs::FileDialog({false, QString(), ModCommon::LastFolder, Filter, QString()});
     if (!choice)
         return {};
@@ -232,7 +234,7 @@ QString CheckChannelPresetFile(int16_t device, int16_t channel)
 
 void LoadChannelPreset(int16_t device, int16_t channel, const QString& path)
 {
-    if (!ValidSlot(device) || !HasPreset(channel))
+    if (!ModVar::ValidSlot(device) || !HasPreset(channel))
         return;
     PresetContents contents;
     if (ReadPresetFile(path, contents) != ReadStatus::Ok || !HasPreset(contents.channel)) {
@@ -294,7 +296,7 @@ void LoadChannelPreset(int16_t device, int16_t channel, const QString& path)
 void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetChannel)
 {
     const int a = presetChannel - 8, b = targetChannel - 8;
-    if (!ValidSlot(device) || a < 0 || a > 7 || b < 0 || b > 7)
+    if (!ModVar::ValidSlot(device) || a < 0 || a > 7 || b < 0 || b > 7)
         return;
     const bool fourEntries = a < PresetOutputs && b < PresetOutputs;
     const int label = ParamBlock::Field(ParamField::OutputLabel).offset;
@@ -369,7 +371,7 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
 QString PresetNameOfOutput(int16_t device, int16_t channel)
 {
     const int o = channel - 8;
-    if (!ValidSlot(device) || o < 0 || o >= PresetOutputs)
+    if (!ModVar::ValidSlot(device) || o < 0 || o >= PresetOutputs)
         return {};
     QByteArray name;
     for (int k = 1; k < RecordBytes; ++k) {
@@ -382,7 +384,7 @@ QString PresetNameOfOutput(int16_t device, int16_t channel)
 void ShowChannelPresetName(int16_t device, int16_t channel)
 {
     const int o = channel - 8;
-    if (!ValidSlot(device) || o < 0 || o > 7 || ModDevice::EditorPage[size_t(device)] != channel)
+    if (!ModVar::ValidSlot(device) || o < 0 || o > 7 || ModDevice::EditorPage[size_t(device)] != channel)
         return;
     const DeviceConnRecord& conn = ModVar::DeviceConn[size_t(device)];
     if (conn.Listed == 0 || conn.EditorOpen == 0)

@@ -10,7 +10,9 @@
 // passwords stand; readers never use its information block.
 //
 // Presets exist for outputs 1..4 (channels 8..11) only: the name record, the changed word, the
-// dual-band limiter fields belong to them. Other channels are refused before any dialog.
+// dual-band limiter fields belong to them. The save and load buttons refuse outputs 5..8 before
+// any dialog; the check of a chosen file takes any channel, an input's ".ich" file included,
+// whose load reads it and applies nothing.
 #pragma once
 
 #include <QByteArray>
@@ -29,6 +31,8 @@ constexpr uint8_t ChangedFlag = 0x02;   // edited since the preset was saved or 
 inline const QString Filter = QStringLiteral("Output channel preset (*.och)|*.och");
 
 bool HasPreset(int channel);            // channels 8..11
+// "Channel presets are kept for the outputs 1 to 4 only." for another output.
+void RefuseChannel();
 
 struct PresetContents {
     int16_t channel = 0;
@@ -47,7 +51,9 @@ QByteArray EncodePresetFile(const PresetContents& contents);
 // The save button: file dialog, name check, file (through a temporary file), then the name
 // record to the amplifier and the label.
 void SaveChannelPreset(int16_t device, int16_t channel);
-// The load button's file choice and checks: the full path, or empty (cancelled or refused).
+// The load button's file choice and checks for any channel 0..15: a title ending in "ich" for
+// an input, "och" for an output (any letter case), then the file's header; the full path, or
+// empty (cancelled or refused).
 QString CheckChannelPresetFile(int16_t device, int16_t channel);
 // Applies the file to the channel (same model directly, another through the load dialog).
 void LoadChannelPreset(int16_t device, int16_t channel, const QString& path);

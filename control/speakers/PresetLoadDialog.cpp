@@ -58,7 +58,7 @@ Dialog::Dialog()
     const Options& o = Current;
     const int16_t device = o.device;
     const int a = OutputOf(o.presetChannel), b = OutputOf(o.targetChannel);
-    const bool valid = device >= 0 && device < ModVar::DeviceSlots;
+    const bool valid = ModVar::ValidSlot(device);
     const int loadedSpeaker = ModPrograms::ParamLoadCopy[size_t(PF::Speaker + a)];
     const auto& staged = ModCalibrate::SpeakerStaging[size_t(b)];
     const int presetDrive = valid ? ModFunc::GetLoadSpeakerDrive(device, int16_t(a)) : 0;

@@ -20,7 +20,6 @@ const QString Empty = QStringLiteral("EMPTY");
 const QString Invalid = QStringLiteral("INVALID");
 const QString Crlf = QStringLiteral("\r\n");
 
-bool ValidSlot(int16_t device) { return device >= 0 && device < ModVar::DeviceSlots; }
 const QString& NameOf(int16_t device, int entry) { return Libraries[size_t(device)].Names[size_t(entry)]; }
 
 // A name a user may give a speaker: not empty, codes 0..127 only.
@@ -43,16 +42,16 @@ void Refuse(const QString& text, const QString& title) { Dialogs::MsgBox(text, D
 } // namespace
 
 SpeakerLibraryWindow::SpeakerLibraryWindow(int16_t device)
-    : device_(device), outputs_(ValidSlot(device) ? std::clamp<int>(ModDevice::OutputCount(device), 0, 8) : 0)
+    : device_(device), outputs_(ModVar::ValidSlot(device) ? std::clamp<int>(ModDevice::OutputCount(device), 0, 8) : 0)
 {
     RefreshList();
 }
 
-bool SpeakerLibraryWindow::Online() const { return ValidSlot(device_) && ModVar::DeviceConn[size_t(device_)].OnLine != 0; }
+bool SpeakerLibraryWindow::Online() const { return ModVar::ValidSlot(device_) && ModVar::DeviceConn[size_t(device_)].OnLine != 0; }
 
 int SpeakerLibraryWindow::SpeakerOfOutput() const
 {
-    if (!ValidSlot(device_))
+    if (!ModVar::ValidSlot(device_))
         return 0;
     const int s = ModVar::ParamByte(device_, ParamField::SpeakerIndex, std::clamp<int>(ModCalibrate::LibraryOutput, 0, 7));
     return s < Lines ? s : 0;
@@ -65,7 +64,7 @@ void SpeakerLibraryWindow::Select(int line) { selected_ = std::clamp(line, 0, Li
 QString SpeakerLibraryWindow::Line(int16_t device, int entry)
 {
     const QString number = ModCommon::TwoDigits(entry + 1);
-    if (!ValidSlot(device))
+    if (!ModVar::ValidSlot(device))
         return number;
     const QString& name = NameOf(device, entry);
     if (name == Empty || name == Invalid)
@@ -196,7 +195,7 @@ void SpeakerLibraryWindow::NameEdited(const QString& text)
 
 bool SpeakerLibraryWindow::ConfirmSpeakerDelete(int16_t device, int entry)
 {
-    if (!ValidSlot(device) || entry < 1 || entry >= Lines)
+    if (!ModVar::ValidSlot(device) || entry < 1 || entry >= Lines)
         return false;
     const size_t s = size_t(device);
     const int count = std::clamp<int>(ModDevice::OutputCount(device), 0, 8);
@@ -266,7 +265,7 @@ bool SpeakerLibraryWindow::ConfirmSpeakerDelete(int16_t device, int entry)
 SpeakerNameDialog::SpeakerNameDialog(int16_t device)
     : device_(device), entry_(std::clamp<int>(ModCalibrate::CalibrationSpeakerSlot, 1, 64))
 {
-    if (ModCalibrate::SharedDialogMode == 0 && ValidSlot(device)) {
+    if (ModCalibrate::SharedDialogMode == 0 && ModVar::ValidSlot(device)) {
         text = NameOf(device, entry_);
         title_ = QStringLiteral("RENAME SPEAKER: ") + text;
     }
@@ -275,7 +274,7 @@ SpeakerNameDialog::SpeakerNameDialog(int16_t device)
 bool SpeakerNameDialog::Ok()
 {
     renamedLine.clear();
-    if (ModCalibrate::SharedDialogMode != 0 || !ValidSlot(device_))
+    if (ModCalibrate::SharedDialogMode != 0 || !ModVar::ValidSlot(device_))
         return false;
     const QString title = QStringLiteral("Can't Rename");
     const QString wanted = text.trimmed();

@@ -3,8 +3,8 @@
 // verified, frequency traces drawn only inside the verified band (from 20 Hz, or 1 kHz for a
 // tweeter or mid-range, to 40 kHz) from the picture's left edge with the magnitude axis
 // following them, no scale curve, no trace selector, no scale frames, window lines that do not
-// move, a type menu of the two phase plots on the middle plot only, and "to original" at
-// +-20 dB. The build's frequency range is the one the window sets before the plots start.
+// move, a type menu of the two phase plots on the middle plot only, "to original" at +-20 dB,
+// and its tips and refusal in English whatever language the equalizer's file holds. The build's frequency range is the one the window sets before the plots start.
 #pragma once
 
 #include "equalizer/plot/CalcPlotVariant.h"
@@ -42,6 +42,7 @@ public:
     bool ScaleFramesShown() const override { return false; }
     bool IrWindowDraggable() const override { return false; }
     bool ScaleCurveDrawn() const override { return false; }
+    bool FixedEnglishTexts() const override { return true; }
 };
 const Variant& Verification();
 // The design family with this variant, back to original at +-20 dB on the magnitude plot.

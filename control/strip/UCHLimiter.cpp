@@ -162,7 +162,8 @@ void UCHLimiter::paintEvent(QPaintEvent*)
     if (!slider_->isVisible())
         return;
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Twips::Bgr(0x836352));
-    p.setBrush(Twips::Bgr(lampLit_ ? LampOn : LampOff));
+    const uint32_t lamp = lampLit_ ? LampOn : LampOff;
+    p.setPen(Twips::Bgr(isEnabled() ? 0x836352 : ControlLook::Dimmed(0x836352)));
+    p.setBrush(Twips::Bgr(isEnabled() ? lamp : ControlLook::Dimmed(lamp)));
     p.drawEllipse(QRectF(lamp_).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -14,7 +14,8 @@ UCValueField::UCValueField(QWidget* parent, std::function<void(const QString&)> 
         };
     setAlignment(Qt::AlignCenter);
     setFont(ControlLook::SansFont(8));
-    setStyleSheet(QStringLiteral("background: #141414; color: white; border: 1px solid #526383;"));
+    setStyleSheet(QStringLiteral("QLineEdit { background: #141414; color: white; border: 1px solid #526383; }"
+                                 "QLineEdit:disabled { color: #6e6e6e; border-color: #33394a; }"));
 }
 
 void UCValueField::keyPressEvent(QKeyEvent* event)

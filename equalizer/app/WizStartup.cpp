@@ -12,6 +12,7 @@
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/MeasurePage.h"
+#include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/support/ModAEQAsio.h"
 #include "equalizer/support/ModAEQCommon.h"
@@ -75,6 +76,7 @@ void PrepareTablesAndMenus()
 void StartAEQ()
 {
     DesignPage::LoadWorkspace();
+    ListenPage::SetUpPlots();
     ModAEQSession::SelectSession(0);
     ModAEQSession::LoadSessionList();
     if (ModAEQProject::LoadSessionTmp() && ModAEQSession::LastSession() >= 0)

@@ -28,6 +28,7 @@
 #include "platform/aeq/AeqEngine.h"
 #include "platform/controls/GridTabModel.h"
 #include "platform/controls/ScrollThumb.h"
+#include "platform/plot/PlotScale.h"
 
 #include <QFile>
 #include <QStringList>
@@ -71,8 +72,9 @@ void DefaultPoint(PeqPointSettings& p, double frequency, bool enabled)
     p.SetQ(0.5);
 }
 
-// Copies the saved rows 0..LastIndex into a fresh table (selection marks cleared) and the grid.
-void RestoreRows(TG::GridRowTable& table, const TG::GridRowTable& saved, GridTabModel& grid)
+// Copies the saved rows 0..LastIndex into a fresh table (selection marks cleared) and the grid;
+// gridEnabled hands every row to the grid switched on, whatever the table's row says.
+void RestoreRows(TG::GridRowTable& table, const TG::GridRowTable& saved, GridTabModel& grid, bool gridEnabled = false)
 {
     const int16_t maxRow = table.MaxRow;
     table.Dimension(maxRow);
@@ -83,7 +85,7 @@ void RestoreRows(TG::GridRowTable& table, const TG::GridRowTable& saved, GridTab
         row.Used = -1;
         row.Selected = 0;
         table.rows[size_t(i)] = row;
-        grid.AddRow(i, row.Text1, row.Text2, row.Text3, row.Used, row.Enabled, row.Selected);
+        grid.AddRow(i, row.Text1, row.Text2, row.Text3, row.Used, gridEnabled ? int16_t(-1) : row.Enabled, row.Selected);
     }
     table.LastUsedRow = saved.LastUsedRow;
 }
@@ -244,6 +246,58 @@ void SetUpGrids(bool peqRead, bool postRead)
         grid.BtnAutoCorr(autoBands);
         PageFace.autoBandsPressed[phase ? 1 : 0] = autoBands;
     }
+}
+
+// The target segments of a stored correction: rows 0..last rebuilt from the stored values (a
+// segment whose start is below 0 gets an empty row that takes no part), the rows above cleared,
+// so nothing of the last design is left to join it; without segments one empty row and the
+// engine's "no segment". Returns the segment arrays for the engine.
+WR::SegmentArrays TakeStoredSegments(const WR::SegmentArrays& stored, int16_t last)
+{
+    TG::GridRowTable& table = TG::TargetSegTable;
+    table.Dimension(TG::SegmentMaxRow);
+    const size_t count = std::min({stored.starts.size(), stored.stops.size(), stored.values.size(), table.rows.size()});
+    if (last < 0 || count == 0) {
+        table.rows[0] = TG::GridRow{QString(), QString(), QString(), -1, 0, 0};
+        table.LastUsedRow = 0;
+        return WR::SegmentArrays{{-1}, {0}, {0}};
+    }
+    WR::SegmentArrays arrays;
+    for (size_t i = 0; i <= size_t(last) && i < count; ++i) {
+        const double start = stored.starts[i], stop = stored.stops[i], slope = stored.values[i];
+        arrays.starts.push_back(start);
+        arrays.stops.push_back(stop);
+        arrays.values.push_back(slope);
+        table.rows[i] = start >= 0 ? TG::GridRow{NumberText(start), NumberText(stop), NumberText(slope), -1, -1, 0}
+                                   : TG::GridRow{QString(), QString(), QString(), -1, 0, 0};
+        table.LastUsedRow = int16_t(i);
+    }
+    return arrays;
+}
+
+// The PEQ points of a stored target or post target: points 0..last as stored, kind 0, with
+// their rows; every point above at 0 dB with its row cleared (its stored gain would otherwise
+// still shape the target), and all ten switched on. False when none was stored.
+bool TakeStoredPoints(const WR::PeqPointRecords& stored, int16_t last, std::array<PeqPointSettings, 10>& points,
+                      TG::GridRowTable& table)
+{
+    table.Dimension(TG::PeqMaxRow);
+    for (size_t i = 0; i < points.size(); ++i) {
+        PeqPointSettings& p = points[i];
+        p.SetEnabled(true);
+        if (int(i) > last || i >= table.rows.size()) {
+            p.SetGain(0);
+            continue;
+        }
+        const WR::PeqPointRecord& r = stored[i];
+        p.SetKind(0);
+        p.SetFrequency(r.Frequency);
+        p.SetQ(r.Q);
+        p.SetGain(r.Gain);
+        table.rows[i] = TG::GridRow{NumberText(r.Frequency), NumberText(r.Gain), NumberText(r.Q), -1, -1, 0};
+        table.LastUsedRow = int16_t(i);
+    }
+    return table.LastUsedRow >= 0;
 }
 
 // Step 11: the three design plots (the other pages' plots are their own pages').
@@ -547,11 +601,16 @@ void ApplyStoredCorrection(const AeqFile::Settings& s)
     DesignEngine::SetMagnitudeSmoothing(MagnSmoothing);
     DesignEngine::SetPhaseSmoothing(PhaseSmoothing);
 
-    // the target: its stored segments and points, its file chosen by name
+    // the target: its stored segments and points (before a file is written from them), its file
+    // chosen by name
     P::PutBackPeq();
-    for (PeqPointSettings& p : TargetPeqPoints)
-        p.SetEnabled(true);
-    TG::TargetSegTable.rows.assign(TG::TargetSegTable.rows.size(), TG::GridRow{});   // no rows of the last design above the stored ones
+    const WR::SegmentArrays segments = TakeStoredSegments(s.target.segments, s.target.segTable.LastUsedRow);
+    IT::TargetSegmentArrays = IT::SavedTargetSegmentArrays = segments;
+    Target.SetSegmentStarts(segments.starts);
+    Target.SetSegmentStops(segments.stops);
+    Target.SetSegmentSlopes(segments.values);
+    if (!TakeStoredPoints(s.target.points, s.target.eqTable.LastUsedRow, TargetPeqPoints, TG::EqTargetTable))
+        LoadPEQRemove();
     const QString targetName = s.target.fileName;
     int index = int(IT::TargetFileList.indexOf(targetName));
     if (index < 0 && !ModAEQSession::IsValidName(targetName))
@@ -571,8 +630,8 @@ void ApplyStoredCorrection(const AeqFile::Settings& s)
     DesignEngine::SetTarget(Target);
 
     P::PutBackPostPeq();
-    for (PeqPointSettings& p : PostTargetPeqPoints)
-        p.SetEnabled(true);
+    if (!TakeStoredPoints(s.postTarget.points, s.postTarget.table.LastUsedRow, PostTargetPeqPoints, TG::EqPostTargetTable))
+        LoadPEQPostRemove();
     const QString postName = s.postTarget.fileName;
     int post = int(IT::PostTargetFileList.indexOf(postName));
     if (post < 0 && !ModAEQSession::IsValidName(postName))
@@ -589,7 +648,7 @@ void ApplyStoredCorrection(const AeqFile::Settings& s)
     DesignEngine::SetPostTarget(PostTarget);
 
     MainSettings.SetMaxBoost(s.main.MaxBoost);
-    DesignEngine::SetMaxBoost(double(std::lround(s.main.MaxBoost)));
+    DesignEngine::SetMaxBoost(Round(s.main.MaxBoost, 0));   // the boost shown; the settings keep the stored one
     LabelSelCorr_Click(s.main.CorrectionType);
 
     P::PutBackMagnCorr();
@@ -601,7 +660,7 @@ void ApplyStoredCorrection(const AeqFile::Settings& s)
     DesignEngine::SetPhaseCorrection(PhaseCorrection);
 
     P::PutBackAeqFir();
-    MaxLatency = std::round((Fir.Taps() - 48) * 0.0208333333333333 * 10) / 10;
+    MaxLatency = Round((Fir.Taps() - 48) * 0.0208333333333333, 1);
     if (!PhaseCorrection.Enabled() && Fir.AutoLatency()) {
         Fir.SetLinearPhase(false);
         Fir.SetMinimumPhase(false);
@@ -617,15 +676,18 @@ void ApplyStoredCorrection(const AeqFile::Settings& s)
 
     // the grids and captions from the tables now held
     if (PlotsMade() || Window.Registered()) {
-        const auto refill = [](TG::GridRowTable& table, Grid grid, const QString& a, const QString& b, const QString& c,
-                               bool fallback) {
+        // the segment grid shows the empty row of a stored segment that takes no part switched
+        // on (only the row standing for "no segment" is off)
+        const bool storedSegments = s.target.segTable.LastUsedRow >= 0;
+        const auto refill = [storedSegments](TG::GridRowTable& table, Grid grid, const QString& a, const QString& b,
+                                             const QString& c, bool fallback) {
             const TG::GridRowTable saved = table;
             GridTabModel& model = PageGrid(grid);
             model.RemoveRow(true, 0);
             if (saved.LastUsedRow < 0 && fallback)
                 DefaultRow(table, model, a, b, c);
             else
-                RestoreRows(table, saved, model);
+                RestoreRows(table, saved, model, grid == Grid::TargetSeg && storedSegments);
         };
         const QString off = Lang("StrOFF");
         refill(TG::SmoothMagnTable, Grid::SmoothMagn, QStringLiteral("0"), QStringLiteral("24000"), off, true);
@@ -684,7 +746,7 @@ void FillOptionControls()
     SpinnerSyncFlag = true;
     PageFace.modeCaption = Lang(MainSettings.Mode() == 0 ? "strCorrectionMode_0" : "strCorrectionMode_1");
     ShowModeOptions();
-    PageFace.boostSpinner = int(std::nearbyint(MainSettings.MaxBoost()));
+    PageFace.boostSpinner = int(Round(MainSettings.MaxBoost(), 0));
     PageFace.textBoost = QString::number(PageFace.boostSpinner);
     SpinnerSyncFlag = false;
     PageFace.selectedType = MainSettings.CorrectionType();
@@ -701,7 +763,7 @@ void FillOptionControls()
         PageFace.options[size_t(k)] = {on, !(k == 1 && MainSettings.CorrectionType() == 1), on ? ColorOn : ColorUnavailable};
     }
     SpinnerSyncFlag = true;
-    PageFace.levelSpinner = int(std::nearbyint(Target.Level() * 2 + 100));
+    PageFace.levelSpinner = int(Round(Target.Level() * 2 + 100, 0));
     SpinnerSyncFlag = false;
     PageFace.textTargetLevel = NumberText(PageFace.levelSpinner / 2.0 - 50);
     CurrentPeqPoint = CurrentPostPeqPoint = 0;
@@ -731,15 +793,9 @@ double TextNumber(const QString& text, bool* ok)
 
 double Round(double x, int n)
 {
-    const double scale = std::pow(10.0, n);
-    const double scaled = x * scale;
-    // decide the tie in decimal: 10.25 at one decimal is a tie even though its double is not
-    const double nearest = std::nearbyint(scaled);
-    if (std::abs(std::abs(scaled - std::trunc(scaled)) - 0.5) < 1e-9 * std::max(1.0, std::abs(scaled))) {
-        const double down = std::floor(scaled);
-        return (std::fmod(down, 2.0) == 0 ? down : down + 1) / scale;
-    }
-    return nearest / scale;
+    // the plots' rounding: ties decided on the 15 digits a number text shows, so 0.285 at two
+    // decimals is a tie, while (276 - 48) x 0.0208333333333333 = 4.74999999999999 is no tie
+    return PlotScale::RoundDecimals(x, n);
 }
 
 void ShowCorrectionMarks(int k)

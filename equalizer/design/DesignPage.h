@@ -121,8 +121,9 @@ constexpr double SegCaptionTop = 1380;
 constexpr double TypeTop = 330;
 constexpr double BoostTop = 750;
 constexpr double SwitchTop = 1140;
-constexpr double RangeTop = 480;
-constexpr double BandGridTop = 900;
+constexpr double RangeTop = 480;           // the range boxes' captions, their boxes under them
+constexpr double RangeBoxTop = 780;
+constexpr double BandGridTop = 1200;
 constexpr double FirFrameHeight = 2460;
 constexpr double IirGridTop = 1020;
 } // namespace PanelLayout

@@ -26,6 +26,7 @@ namespace DP = DesignPage;
 namespace L = DesignPage::PanelLayout;
 using C = SetupControl;
 using I = WizItem;
+using T = CaptionTarget;
 
 constexpr uint32_t CaptionColor = 0xC8C8C8;
 constexpr uint32_t BoxBack = 0x303030;
@@ -109,16 +110,19 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
             label->setCursor(Qt::PointingHandCursor);
         }
 
+    // The captions take their texts when the window applies its texts at its load (the language
+    // file is read after the window is built).
+
     // smoothing
-    Caption(smooth, Lang("StrMAGNuc"), 120, L::SmoothCaptionTop, 3000);
-    smoothPhaseCaption_ = Caption(smooth, Lang("StrPHASE"), 120, 0, 3000);
+    Caption(smooth, T::Label1, 120, L::SmoothCaptionTop, 3000);
+    smoothPhaseCaption_ = Caption(smooth, T::Label3, 120, 0, 3000);
 
     // target and post-EQ points
-    Caption(target, Lang("StrTargetLevel"), 120, L::LevelTop, 1400);
+    Caption(target, T::Label6_1, 120, L::LevelTop, 1400);
     level_ = NumberBox(target, QStringLiteral("TextTargetLevel"), 1560, L::LevelTop, DP::TextTargetLevel_Enter);
-    segCaption_ = Caption(target, Lang("StrLabelTarget_0"), 120, L::SegCaptionTop, 3000);
-    eqCaption_ = Caption(target, QStringLiteral("EQ ") + Lang("StrTARGET"), 120, 0, 3000);
-    postCaption_ = Caption(post, Lang("StrIRTitleFrame_6"), 120, L::FileListTop + L::ButtonHeight + 60, 3000);
+    segCaption_ = Caption(target, T::Label6_12, 120, L::SegCaptionTop, 3000);
+    eqCaption_ = Caption(target, T::Label6_13, 120, 0, 3000);
+    postCaption_ = Caption(post, T::Label6_18, 120, L::FileListTop + L::ButtonHeight + 60, 3000);
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownTargetLevel)))
         connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { DP::UCUpDownTargetLevel_UpDownClick(v); });
     for (bool isPost : {false, true}) {
@@ -144,14 +148,14 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
         types_[size_t(k)] = label;
         connect(label, &ClickLabel::clicked, this, [k] { DP::LabelSelCorr_Click(k); });
     }
-    Caption(correction, Lang("StrMaxBoostlc"), 120, L::BoostTop, 1400);
+    Caption(correction, T::Label6_6, 120, L::BoostTop, 1400);
     boost_ = NumberBox(correction, QStringLiteral("TextBoost"), 1560, L::BoostTop, DP::TextBoost_Enter);
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownBoost))) {
         Move(spinner, 2520, L::BoostTop);
         connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { DP::UCUpDownBoost_UpDownClick(v); });
     }
-    Option(correction, DP::MagnCorr, Lang("StrMAGNuc"), 120, L::SwitchTop, [] { DP::ToggleCorrection(0); });
-    Option(correction, DP::PhaseCorr, Lang("StrPHASE"), 1800, L::SwitchTop, [] { DP::ToggleCorrection(1); });
+    Option(correction, DP::MagnCorr, T::LabelOptionCorr0, 120, L::SwitchTop, [] { DP::ToggleCorrection(0); });
+    Option(correction, DP::PhaseCorr, T::LabelOptionCorr1, 1800, L::SwitchTop, [] { DP::ToggleCorrection(1); });
 
     // the band frames: show and range buttons, range boxes, grid
     for (int kind = 0; kind < 2; ++kind) {
@@ -160,13 +164,13 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
             connect(show, &UCButton::Click, this, [kind] { DP::UCLabelShow_Click(kind); });
         if (auto* autoRange = qobject_cast<UCButton*>(window.SetupWidget(kind == 0 ? C::UCLabelAutoFreq0 : C::UCLabelAutoFreq1)))
             connect(autoRange, &UCButton::Click, this, [kind] { DP::UCLabelAutoFreq_Click(kind); });
-        Caption(frame, Lang("StrLabelMagnAEQ_0"), 120, L::RangeTop, 900);
-        Caption(frame, Lang("StrLabelMagnAEQ_1"), 1860, L::RangeTop, 900);
+        // each box under its caption: the captions name their unit
+        Caption(frame, kind == 0 ? T::Label6_4 : T::Label6_11, 120, L::RangeTop, 1740);
+        Caption(frame, kind == 0 ? T::Label6_5 : T::Label6_10, 1920, L::RangeTop, 1740);
         for (int end = 0; end < 2; ++end) {
             const int box = kind * 2 + end;
-            range_[size_t(box)] = NumberBox(frame, QStringLiteral("TextFreqMinMax(%1)").arg(box), end == 0 ? 1020 : 2760,
-                                            L::RangeTop, [box](const QString& t) { DP::TextFreqMinMax_Enter(box, t); });
-            range_[size_t(box)]->resize(Twips::Rect(0, 0, 720, 285).size());
+            range_[size_t(box)] = NumberBox(frame, QStringLiteral("TextFreqMinMax(%1)").arg(box), end == 0 ? 120 : 1920,
+                                            L::RangeBoxTop, [box](const QString& t) { DP::TextFreqMinMax_Enter(box, t); });
         }
     }
 
@@ -174,22 +178,22 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
     frameFir_ = new QWidget(correction);
     frameFir_->setObjectName(QStringLiteral("FrameFir"));
     frameFir_->resize(Twips::Rect(0, 0, L::ColumnWidth - 60, L::FirFrameHeight).size());
-    Caption(frameFir_, Lang("StrTapslc"), 120, 60, 1400);
+    Caption(frameFir_, T::Label6_0, 120, 60, 1400);
     taps_ = NumberBox(frameFir_, QStringLiteral("TextTaps"), 1560, 60, DP::TextTaps_Enter);
-    Caption(frameFir_, Lang("StrLatencylc"), 120, 420, 1400);
+    Caption(frameFir_, T::Label6_2, 120, 420, 1400);
     latency_ = NumberBox(frameFir_, QStringLiteral("TextLatency"), 1560, 420, DP::TextLatency_Enter);
-    Option(frameFir_, DP::AutoLatency, Lang("StrLabelFIRAEQ_2"), 120, 780, DP::LabelAutoLatency_Click);
-    Option(frameFir_, DP::MinPhase, Lang("StrLabelFIRAEQ_0"), 120, 1140, DP::ToggleMinimumPhase);
-    Option(frameFir_, DP::LinearPhase, Lang("StrLabelFIRAEQ_1"), 120, 1440, DP::ToggleLinearPhase);
-    Option(frameFir_, DP::MinLatency, Lang("StrLabelFIRAEQ_3"), 120, 1740, DP::ToggleMinimizeLatency);
-    Option(frameFir_, DP::MinError, Lang("StrLabelFIRAEQ_4"), 120, 2040, DP::ToggleMinimizeError);
+    Option(frameFir_, DP::AutoLatency, T::Label6_3, 120, 780, DP::LabelAutoLatency_Click);
+    Option(frameFir_, DP::MinPhase, T::LabelCheckMinPhase, 120, 1140, DP::ToggleMinimumPhase);
+    Option(frameFir_, DP::LinearPhase, T::LabelCheckLinearPhase, 120, 1440, DP::ToggleLinearPhase);
+    Option(frameFir_, DP::MinLatency, T::LabelCheckMinLatency, 120, 1740, DP::ToggleMinimizeLatency);
+    Option(frameFir_, DP::MinError, T::LabelCheckMinError, 120, 2040, DP::ToggleMinimizeError);
 
     // IIR options
-    Caption(iir, Lang("StrLabelFIRAEQ_5"), 120, 120, 1400);
+    Caption(iir, T::Label6_8, 120, 120, 1400);
     iirCount_ = NumberBox(iir, QStringLiteral("TextnFilterIIR"), 1560, 120, DP::TextnFilterIIR_Enter);
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownnFilterIIR)))
         connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { DP::UCUpDownnFilterIIR_UpDownClick(v); });
-    Option(iir, DP::IirReset, Lang("StrLabelFIRAEQ_6"), 120, 480, DP::ImgOptionIIR_Click);
+    Option(iir, DP::IirReset, T::LabelOptionIIR, 120, 480, DP::ImgOptionIIR_Click);
 }
 
 FrmDesignPage::~FrmDesignPage() = default;
@@ -206,11 +210,11 @@ CalcPlotControl* FrmDesignPage::PlotLogic(int k)
     return plot ? &plot->Logic() : nullptr;
 }
 
-QLabel* FrmDesignPage::Caption(QWidget* parent, const QString& text, double left, double top, double width)
+QLabel* FrmDesignPage::Caption(QWidget* parent, CaptionTarget target, double left, double top, double width)
 {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    window_.RegisterCaption(target, label);
     label->setGeometry(Twips::Rect(left, top, width, L::CaptionHeight));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(Css(CaptionColor)));
     return label;
@@ -229,13 +233,13 @@ QLineEdit* FrmDesignPage::NumberBox(QWidget* parent, const QString& name, double
     return box;
 }
 
-QLabel* FrmDesignPage::Option(QWidget* parent, DesignPage::Option option, const QString& text, double left, double top,
+QLabel* FrmDesignPage::Option(QWidget* parent, DesignPage::Option option, CaptionTarget target, double left, double top,
                               std::function<void()> click)
 {
     auto* label = new ClickLabel(parent);
     label->setObjectName(QStringLiteral("Option%1").arg(int(option)));
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    window_.RegisterCaption(target, label);
     label->setGeometry(Twips::Rect(left, top, 3300, 285));
     label->setCursor(Qt::PointingHandCursor);
     options_[size_t(option)] = label;

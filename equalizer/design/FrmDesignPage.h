@@ -4,6 +4,7 @@
 // the grids show the models the page drives.
 #pragma once
 
+#include "equalizer/app/WindowTexts.h"
 #include "equalizer/design/DesignPage.h"
 
 #include <QObject>
@@ -39,10 +40,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;   // the geometry labels' clicks
 
 private:
-    QLabel* Caption(QWidget* parent, const QString& text, double left, double top, double width);
+    // A caption (or option) that the window's texts fill, under its name in the window.
+    QLabel* Caption(QWidget* parent, CaptionTarget target, double left, double top, double width);
     QLineEdit* NumberBox(QWidget* parent, const QString& name, double left, double top,
                          std::function<void(const QString&)> enter);
-    QLabel* Option(QWidget* parent, DesignPage::Option option, const QString& text, double left, double top,
+    QLabel* Option(QWidget* parent, DesignPage::Option option, CaptionTarget target, double left, double top,
                    std::function<void()> click);
     void ShowOption(QLabel* label, const DesignPage::OptionFace& face);
 

@@ -40,6 +40,7 @@ CalcPlotControl::CalcPlotControl(PlotFamilyRules rules, std::unique_ptr<RepeatTi
       timer_(timer ? std::move(timer) : MakeQtRepeatTimer())
 {
     state_.SetFreqRange(rules_.variant->DefaultFreqRange().first, rules_.variant->DefaultFreqRange().second);
+    state_.TimeEntryInHundredths = rules_.timeEntryInHundredths;
     SetToolbarTips();
 }
 
@@ -413,7 +414,7 @@ void CalcPlotControl::SetShiftPicture()
 void CalcPlotControl::SetToolbarTips()
 {
     const int type = state_.ucPlotType;
-    const bool english = ModLanguage::LanguageFlag == 0;
+    const bool english = rules_.variant->FixedEnglishTexts() || ModLanguage::LanguageFlag == 0;
     const auto tip = [english](const char* en, const char* zh) { return QString::fromUtf8(english ? en : zh); };
     toolbar_[PlotTool::Log].tip = QStringLiteral("Y Log");
     toolbar_[PlotTool::Lin].tip = QStringLiteral("Y Lin");
@@ -601,7 +602,9 @@ int CalcPlotControl::Text1_KeyPress(int index, int keyAscii, const QString& box0
             return 0;
         }
     }
-    if (rules_.plainWrongValue)
+    if (rules_.variant->FixedEnglishTexts())
+        Dialogs::MsgBox(QStringLiteral("Wrong Value"), Dialogs::Exclamation, QStringLiteral("PLOT"));
+    else if (rules_.plainWrongValue)
         Dialogs::MsgBox(QStringLiteral(" Wrong value"), Dialogs::OkOnly, QStringLiteral("PLOT"));
     else
         Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongValue")), Dialogs::Exclamation,

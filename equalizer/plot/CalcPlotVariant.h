@@ -1,7 +1,7 @@
 // The points in which a build of a plot family draws differently from the family: the default
 // frequency range, the frequency grid and its labels, the part of a frequency trace drawn, the
-// plot types the type menu offers, and which helpers (type picker, trace selector, scale
-// frames, window lines, scale curve) take part. Every default here is the family's own; a build
+// plot types the type menu offers, which helpers (type picker, trace selector, scale frames,
+// window lines, scale curve) take part, and whether its texts come from the language file. Every default here is the family's own; a build
 // puts its variant into its PlotFamilyRules and overrides what differs. The control program's
 // verification plots are one (Plot48k).
 #pragma once
@@ -36,6 +36,10 @@ public:
     virtual bool IrWindowDraggable() const { return true; }
     // The correction (scale) curve over the frequency plots.
     virtual bool ScaleCurveDrawn() const { return true; }
+    // The tool-bar tips and the refused entry's box in fixed English ("Wrong Value" under
+    // "PLOT" with the exclamation icon) rather than in the loaded language: a build that runs
+    // in a program without the equalizer's language file.
+    virtual bool FixedEnglishTexts() const { return false; }
 
     // The equalizer's family.
     static const CalcPlotVariant& Family()

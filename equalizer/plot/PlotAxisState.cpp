@@ -269,7 +269,13 @@ bool PlotAxisState::EnterRange(int index, const QString& box0, const QString& bo
     PlotAxisRanges* r = Record(ucPlotType);
     if (!r)
         return false;
-    const double stored = ucPlotType == 0 ? value * 0.001 : value;
+    double stored = ucPlotType == 0 ? value * 0.001 : value;
+    if (ucPlotType == 0 && TimeEntryInHundredths) {
+        // limits typed within one 10 ms step of each other would close the range or turn it
+        stored = PlotScale::RoundDecimals(stored, 2);
+        if (index == 0 ? stored >= r->XMax : stored <= r->XMin)
+            return false;
+    }
     double& field = ucPlotType == 0 ? (index == 0 ? r->XMin : r->XMax) : (index == 0 ? r->YMin : r->YMax);
     field = stored;
     // the other limit may have been shifted away from its box: the range never closes or turns

@@ -57,7 +57,7 @@ struct ZoomRange {
     float min = 0, max = 0;
     bool operator==(const ZoomRange&) const = default;
 };
-using AxisZoomHistory = ZoomHistory<ZoomRange, 32767>;
+using AxisZoomHistory = ZoomHistory<ZoomRange>;
 
 class PlotAxisState {
 public:
@@ -99,10 +99,13 @@ public:
 
     // Enter in range box index (0 minimum, 1 maximum) with the texts of both boxes: the value
     // is put in order with the other box, clamped, rounded and stored; the type's shift goes
-    // to 0 and the new range into its history. False when the text is no number (nothing
-    // changes). A time limit is stored as typed (ms / 1000), and the maximum always stays
-    // above the minimum.
+    // to 0 and the new range into its history. False when the entry is refused (nothing
+    // changes): a text that is no number, or a time limit in hundredths that would meet or
+    // cross the other. A time limit is stored as typed (ms / 1000) unless TimeEntryInHundredths;
+    // the maximum always stays above the minimum.
     bool EnterRange(int index, const QString& box0, const QString& box1);
+    // Typed time limits are stored as Round(ms x 0.001, 2) s (the plot family's rule).
+    bool TimeEntryInHundredths = false;
     // Both ends scaled about 0: halved (zoomIn) or doubled, when the new span is allowed.
     bool ZoomStep(bool zoomIn);
     // The range between two picture positions (columns on the time plot, rows otherwise) of a

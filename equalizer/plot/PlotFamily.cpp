@@ -27,6 +27,7 @@ PlotFamilyRules Rules()
     r.designItems = true;
     r.popupOwner = 0;
     r.adapt = Adapt;
+    r.timeEntryInHundredths = true;
     return r;
 }
 

@@ -58,6 +58,9 @@ struct PlotFamilyRules {
     // A refused range-box entry says " Wrong value" under "PLOT" with no icon, in every language,
     // rather than the language file's texts with the exclamation icon.
     bool plainWrongValue = false;
+    // Typed time limits are stored in whole hundredths of a second, and a pair that then meets
+    // or crosses is refused; false: stored as typed.
+    bool timeEntryInHundredths = false;
     // The time axis: its dB scale and where its grid starts.
     TimeAxisOptions timeAxis;
 };

@@ -234,6 +234,18 @@ void UCPlotCalcolate::FillTraceSelector()
     selector_->InizializeTraceSelector(int16_t(logic_.ucPlotIdx()));
 }
 
+void UCPlotCalcolate::TraceFlagsRead()
+{
+    // only the check marks: the selector keeps its order and whether it is folded
+    const int type = logic_.ucPlotType();
+    if (type < 0 || type >= PlotTraceModel::Types || logic_.Rules().singleTrace)
+        return;
+    std::vector<int16_t> flags;
+    for (const TraceListItem& item : logic_.TraceModel().TraceList(type))
+        flags.push_back(item.Visible != 0 ? int16_t(-1) : int16_t(0));
+    selector_->setCheckbox(flags);
+}
+
 void UCPlotCalcolate::resizeEvent(QResizeEvent* event)
 {
     PlotSurface::resizeEvent(event);
@@ -575,82 +587,41 @@ const PlotMark* UCPlotCalcolate::MarkOf(const Hit& hit) const
     }
 }
 
-void UCPlotCalcolate::Press(const Hit& h, int b, int s, QPointF at)
+// The logic names a handler for each step of a stroke on each kind of item; items of one kind
+// differ by the flag their handlers take first (the phase curve, the post marker).
+void UCPlotCalcolate::Mouse(Stroke step, const Hit& h, int b, int s, QPointF at)
 {
+    using C = CalcPlotControl;
+    using Plain = void (C::*)(int, int, double, double);
+    using Indexed = void (C::*)(int, int, int, double, double);
+    using Flagged = void (C::*)(bool, int, int, int, double, double);
     CalcPlotControl& L = logic_;
+    const size_t k = size_t(step);
+    const double x = at.x(), y = at.y();
+    const auto indexed = [&](const std::array<Indexed, 3>& handler) { (L.*handler[k])(h.index, b, s, x, y); };
+    const auto flagged = [&](const std::array<Flagged, 3>& handler, bool flag) { (L.*handler[k])(flag, h.index, b, s, x, y); };
     switch (h.what) {
-    case Grab::Picture:
-        return L.Pic_MouseDown(b, s, at.x(), at.y());
-    case Grab::Window:
-        return L.UCLabelDragWindow_mMouseDown(h.index, b, s, at.x(), at.y());
-    case Grab::Smooth:
-    case Grab::SmoothPhase:
-        return L.SmoothLine_mMouseDown(h.what == Grab::SmoothPhase, h.index, b, s, at.x(), at.y());
-    case Grab::Seg:
-        return L.LabelSeg_MouseDown(h.index, b, s, at.x(), at.y());
-    case Grab::Target:
-    case Grab::TargetPost:
-        return L.Marker_MouseDown(h.what == Grab::TargetPost, h.index, b, s, at.x(), at.y());
-    case Grab::CorrMagn:
-    case Grab::CorrPhase:
-        return L.CorrLine_mMouseDown(h.what == Grab::CorrPhase, h.index, b, s, at.x(), at.y());
-    case Grab::CorrCur:
-    case Grab::CorrCurPhase:
-        return L.CorrCur_CursorDown(h.what == Grab::CorrCurPhase, h.index, b, s, at.x(), at.y());
-    case Grab::None:
-        return;
+    case Grab::Picture: {
+        const std::array<Plain, 3> handler{&C::Pic_MouseDown, &C::Pic_MouseMove, &C::Pic_MouseUp};
+        return (L.*handler[k])(b, s, x, y);
     }
-}
-
-void UCPlotCalcolate::Move(const Hit& h, int b, int s, QPointF at)
-{
-    CalcPlotControl& L = logic_;
-    switch (h.what) {
-    case Grab::Picture:
-        return L.Pic_MouseMove(b, s, at.x(), at.y());
     case Grab::Window:
-        return L.UCLabelDragWindow_mMouseMove(h.index, b, s, at.x(), at.y());
+        return indexed({&C::UCLabelDragWindow_mMouseDown, &C::UCLabelDragWindow_mMouseMove, &C::UCLabelDragWindow_mMouseUp});
     case Grab::Smooth:
     case Grab::SmoothPhase:
-        return L.SmoothLine_mMouseMove(h.what == Grab::SmoothPhase, h.index, b, s, at.x(), at.y());
+        return flagged({&C::SmoothLine_mMouseDown, &C::SmoothLine_mMouseMove, &C::SmoothLine_mMouseUp},
+                       h.what == Grab::SmoothPhase);
     case Grab::Seg:
-        return L.LabelSeg_MouseMove(h.index, b, s, at.x(), at.y());
+        return indexed({&C::LabelSeg_MouseDown, &C::LabelSeg_MouseMove, &C::LabelSeg_MouseUp});
     case Grab::Target:
     case Grab::TargetPost:
-        return L.Marker_MouseMove(h.what == Grab::TargetPost, h.index, b, s, at.x(), at.y());
+        return flagged({&C::Marker_MouseDown, &C::Marker_MouseMove, &C::Marker_MouseUp}, h.what == Grab::TargetPost);
     case Grab::CorrMagn:
     case Grab::CorrPhase:
-        return L.CorrLine_mMouseMove(h.what == Grab::CorrPhase, h.index, b, s, at.x(), at.y());
+        return flagged({&C::CorrLine_mMouseDown, &C::CorrLine_mMouseMove, &C::CorrLine_mMouseUp}, h.what == Grab::CorrPhase);
     case Grab::CorrCur:
     case Grab::CorrCurPhase:
-        return L.CorrCur_CursorMove(h.what == Grab::CorrCurPhase, h.index, b, s, at.x(), at.y());
-    case Grab::None:
-        return;
-    }
-}
-
-void UCPlotCalcolate::Release(const Hit& h, int b, int s, QPointF at)
-{
-    CalcPlotControl& L = logic_;
-    switch (h.what) {
-    case Grab::Picture:
-        return L.Pic_MouseUp(b, s, at.x(), at.y());
-    case Grab::Window:
-        return L.UCLabelDragWindow_mMouseUp(h.index, b, s, at.x(), at.y());
-    case Grab::Smooth:
-    case Grab::SmoothPhase:
-        return L.SmoothLine_mMouseUp(h.what == Grab::SmoothPhase, h.index, b, s, at.x(), at.y());
-    case Grab::Seg:
-        return L.LabelSeg_MouseUp(h.index, b, s, at.x(), at.y());
-    case Grab::Target:
-    case Grab::TargetPost:
-        return L.Marker_MouseUp(h.what == Grab::TargetPost, h.index, b, s, at.x(), at.y());
-    case Grab::CorrMagn:
-    case Grab::CorrPhase:
-        return L.CorrLine_mMouseUp(h.what == Grab::CorrPhase, h.index, b, s, at.x(), at.y());
-    case Grab::CorrCur:
-    case Grab::CorrCurPhase:
-        return L.CorrCur_CursorUp(h.what == Grab::CorrCurPhase, h.index, b, s, at.x(), at.y());
+        return flagged({&C::CorrCur_CursorDown, &C::CorrCur_CursorMove, &C::CorrCur_CursorUp}, h.what == Grab::CorrCurPhase);
     case Grab::None:
         return;
     }
@@ -676,7 +647,7 @@ void UCPlotCalcolate::mousePressEvent(QMouseEvent* event)
         return;
     }
     grabbed_ = hit;
-    Press(hit, ButtonCode(event->button()), ShiftCode(event->modifiers()), Local(pic, MarkOf(hit)));
+    Mouse(Stroke::Press, hit, ButtonCode(event->button()), ShiftCode(event->modifiers()), Local(pic, MarkOf(hit)));
 }
 
 void UCPlotCalcolate::mouseMoveEvent(QMouseEvent* event)
@@ -684,7 +655,7 @@ void UCPlotCalcolate::mouseMoveEvent(QMouseEvent* event)
     const QPointF pic = event->position() - QPointF(layout_.pic.topLeft());
     const int buttons = ButtonCode(event->buttons());
     if (grabbed_.what != Grab::None) {
-        Move(grabbed_, buttons, ShiftCode(event->modifiers()), Local(pic, MarkOf(grabbed_)));
+        Mouse(Stroke::Move, grabbed_, buttons, ShiftCode(event->modifiers()), Local(pic, MarkOf(grabbed_)));
         return;
     }
     // the items that can be dragged carry the drag pointer
@@ -706,7 +677,7 @@ void UCPlotCalcolate::mouseReleaseEvent(QMouseEvent* event)
     const Hit hit = grabbed_;
     grabbed_ = {};
     if (hit.what != Grab::None)
-        Release(hit, ButtonCode(event->button()), ShiftCode(event->modifiers()), Local(pic, MarkOf(hit)));
+        Mouse(Stroke::Release, hit, ButtonCode(event->button()), ShiftCode(event->modifiers()), Local(pic, MarkOf(hit)));
 }
 
 void UCPlotCalcolate::leaveEvent(QEvent* event)

@@ -42,6 +42,7 @@ public:
     void plotRefresh() { update(); }
     void RedrawPlot() { logic_.RedrawPlot(); }
     void RefreshColorCurve() override { logic_.RefreshColorCurve(); }
+    void TraceFlagsRead() override;
     void MenuPlotType(int plotType) { logic_.MenuPlotType(plotType); }
     void hideLabelShowAxis() { logic_.hideLabelShowAxis(); }
 
@@ -77,9 +78,9 @@ private:
     };
     Hit HitTest(QPointF pic) const;
     const PlotMark* MarkOf(const Hit& hit) const;
-    void Press(const Hit& hit, int button, int shift, QPointF local);
-    void Move(const Hit& hit, int button, int shift, QPointF local);
-    void Release(const Hit& hit, int button, int shift, QPointF local);
+    // One step of a mouse stroke on an item, handed to the logic's handler for that item and step.
+    enum class Stroke { Press, Move, Release };
+    void Mouse(Stroke step, const Hit& hit, int button, int shift, QPointF local);
     void OpenPlotTypeMenu();
     void PlaceChildren();
 

@@ -98,7 +98,7 @@ bool CreateSession(const QString& name)
         return false;
     }
     if (!QDir().mkpath(path)) {
-        ShowFailure(Lang("StrCaptionSave_2"), QDir::toNativeSeparators(path), QStringLiteral("the folder could not be created"));
+        ShowFailure(Lang("StrCaptionSave_3"), QDir::toNativeSeparators(path), QStringLiteral("the folder could not be created"));
         return false;
     }
     S::LoadSessionList();
@@ -217,14 +217,13 @@ Setup Prepare(int mode)
         s = {Lang("StrCaptionSave_0"), save, s.label, {}};
         break;
     case NewSession:
-        // our language file holds "new session" and "store" under each other's keys
-        s = {Lang("StrCaptionSave_2"), save, s.label, {}};
+        s = {Lang("StrCaptionSave_3"), save, s.label, {}};
         break;
     case StoreCorrection: {
         const QDateTime now = QDateTime::currentDateTime();
         const QDate d = now.date();
         const QTime t = now.time();
-        s = {Lang("StrCaptionSave_3"), save, s.label,
+        s = {Lang("StrCaptionSave_2"), save, s.label,
              Two(d.day()) + Two(d.month()) + QString::number(d.year()) + QLatin1Char(' ') + Two(t.hour()) + Two(t.minute())};
         break;
     }

@@ -106,18 +106,10 @@ FrmListenPage::FrmListenPage(FrmWizTunora& window) : QObject(&window), window_(w
     }
 
     // the three listen plots and the three verify plots take the places the window keeps for
-    // them: time, magnitude and phase, drawing off until the first registration
+    // them; their trace lists are built at the window's load (SetUpPlots)
     for (int k = 0; k < 3; ++k) {
-        UCPlotListen* plot = TakePlace<UCPlotListen>(window, PlotFamily::Listen, k);
-        plot->setUcPlotIdx(k);
-        plot->InitCurve(2, 7, 4, 4, 4);
-        plot->InitPlot(k, k, false);
-        plots_[size_t(k)] = plot;
-        UCPlotVerify* verify = TakePlace<UCPlotVerify>(window, PlotFamily::Verify, k);
-        verify->setUcPlotIdx(k);
-        verify->InitCurve(2, 5, 5, 5, 5);
-        verify->InitPlot(k, k, false);
-        verifyPlots_[size_t(k)] = verify;
+        plots_[size_t(k)] = TakePlace<UCPlotListen>(window, PlotFamily::Listen, k);
+        verifyPlots_[size_t(k)] = TakePlace<UCPlotVerify>(window, PlotFamily::Verify, k);
     }
 
     // the tool bar's session buttons and selector
@@ -247,6 +239,21 @@ void FrmListenPage::FocusRow(int row)
 {
     if (grid_)
         grid_->SettaItemFocus(int16_t(row));
+}
+
+void FrmListenPage::SetUpPlots()
+{
+    // time, magnitude and phase, drawing off until the first registration
+    for (int k = 0; k < 3; ++k) {
+        UCPlotListen* plot = plots_[size_t(k)];
+        plot->setUcPlotIdx(k);
+        plot->InitCurve(2, 7, 4, 4, 4);
+        plot->InitPlot(k, k, false);
+        UCPlotVerify* verify = verifyPlots_[size_t(k)];
+        verify->setUcPlotIdx(k);
+        verify->InitCurve(2, 5, 5, 5, 5);
+        verify->InitPlot(k, k, false);
+    }
 }
 
 void FrmListenPage::RedrawPlots()

@@ -39,6 +39,7 @@ public:
     void ShowRows() override;
     void ShowRowName(int row, const QString& name) override;
     void FocusRow(int row) override;
+    void SetUpPlots() override;
     void RedrawPlots() override;
     void PopupListenSessionMenu() override;
     void ShowSaveDialog(int mode) override;

@@ -8,6 +8,7 @@
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PlotView.h"
 #include "equalizer/app/WizGeometry.h"
+#include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/listen_plot/ListenTraceData.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -204,6 +205,10 @@ void UpdateListenControls()
     ModAEQCommon::SetParamPanel(3, 1, panel.isOpen, true, panel.width, 240, l.openHeight, 0, panel.title);
     ModAEQCommon::ArrangeParamPanelsListen();
     Show();
+    // The panel's new height reaches the window now: a send, a row chosen or the list growing
+    // lays nothing else out, and a panel left at its old height cuts off what now stands below.
+    if (WizTunoraView* view = ::View())
+        view->ApplyGeometry();
 }
 
 int SessionListLastRow()
@@ -232,6 +237,11 @@ bool ReadFileListen(const QString& session, const QString& entry)
     TakeVerifySetup();
     Window.Call(&View::RedrawPlots);
     return true;
+}
+
+void SetUpPlots()
+{
+    Window.Call(&View::SetUpPlots);
 }
 
 void LoadSessionFiles()

@@ -69,6 +69,8 @@ public:
     virtual void ShowRows() = 0;
     virtual void ShowRowName(int row, const QString& name) = 0;
     virtual void FocusRow(int row) = 0;
+    // The listen and verify plots' trace lists, names and colours from the filled tables.
+    virtual void SetUpPlots() {}
     // The traces of ListenTraceData registered again on the three listen plots, which redraw.
     virtual void RedrawPlots() = 0;
     // The session menu below the combo; the choice comes back through SessionMenuItemSelectListen.
@@ -84,6 +86,8 @@ constexpr double ComboHeight = 315, ButtonHeight = 315, FrameHeight = 2130, BypH
 // The session combo's top: its caption stands above it.
 constexpr double ComboTop = 600;
 
+// The page's part of the window's load: its plots set up once the trace tables are filled.
+void SetUpPlots();
 // Entering the page: the current session's entries, the auto-saved one chosen and read.
 void LoadSessionFiles();
 void ShowStoredAeqInfo(bool show);

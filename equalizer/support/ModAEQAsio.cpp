@@ -69,6 +69,13 @@ void LoadChannels(bool input)
 
 } // namespace
 
+std::array<ComboState, 6> StartCombos()
+{
+    std::array<ComboState, 6> combos{};
+    combos[0].enabled = combos[3].enabled = true;
+    return combos;
+}
+
 void ShowComboCaption(int k, const QString& caption)
 {
     Show(k, caption, Combos[size_t(k)].enabled);
@@ -145,7 +152,7 @@ void Reset()
     AsioOutputNames.clear();
     AsioDriverCount = AsioInputCount = AsioOutputCount = 0;
     VerifyDataReady = false;
-    Combos = {};
+    Combos = StartCombos();
 }
 
 } // namespace ModAEQAsio

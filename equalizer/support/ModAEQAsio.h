@@ -43,7 +43,10 @@ struct ComboState {
     QString caption;
     bool enabled = false;
 };
-inline std::array<ComboState, 6> Combos{};
+// As the window starts: the driver combos enabled (a driver can always be picked while any is
+// listed), the channel combos disabled until a driver offers channels.
+std::array<ComboState, 6> StartCombos();
+inline std::array<ComboState, 6> Combos = StartCombos();
 // Combo k shows caption (its enabled state stays).
 void ShowComboCaption(int k, const QString& caption);
 

@@ -109,6 +109,13 @@ void ApplyTraceColors()
         plot->RefreshColorCurve();
 }
 
+void ShowTraceFlagsRead()
+{
+    const std::vector<ColorListener*> plots = Listeners;
+    for (ColorListener* plot : plots)
+        plot->TraceFlagsRead();
+}
+
 void AddColorListener(ColorListener* plot)
 {
     if (std::find(Listeners.begin(), Listeners.end(), plot) == Listeners.end())

@@ -60,15 +60,20 @@ void InitTraceTables();
 // refresh its trace colours.
 void ApplyTraceColors();
 
-// A plot of any family that copies its trace names and colours from these tables.
+// A plot of any family that copies its trace names and colours from these tables and lists
+// its traces in a selector.
 class ColorListener {
 public:
     virtual ~ColorListener() = default;
     virtual void RefreshColorCurve() = 0;
+    // The shown flags of its trace lists were read: the selector ticks what the plot draws.
+    virtual void TraceFlagsRead() {}
 };
 // Registered for the plot's life (ApplyTraceColors reaches the plots in registration order).
 void AddColorListener(ColorListener* plot);
 void RemoveColorListener(ColorListener* plot);
+// Tells every plot that the shown flags were read (ModAEQProject::LoadPlotTraceLists).
+void ShowTraceFlagsRead();
 
 void SetLoadedAeq(const QString& session, const QString& entry);
 bool IsLoadedAeq(const QString& session, const QString& entry);

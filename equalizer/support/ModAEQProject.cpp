@@ -528,6 +528,7 @@ bool LoadPlotTraceLists()
         PlotTraceLists::Design[size_t(i)].LoaPlotTraces(i);
         PlotTraceLists::Listen[size_t(i)].LoaPlotTraces(i);
     }
+    ModAEQPlotCalcolate::ShowTraceFlagsRead();
     return true;
 }
 

@@ -198,15 +198,15 @@ bool ReadCountedName(QDataStream& in, QString& name)
 {
     int16_t count = 0;
     in >> count;
-    if (!Ok(in) || count < 0)
+    if (!Ok(in))
         return false;
     QString read;
     for (int k = 0; k < count; ++k) {
         int16_t code = 0;
         in >> code;
-        if (!Ok(in) || code < 0 || code > 255)
+        if (!Ok(in))
             return false;
-        read.append(Cp1252::FromByte(uint8_t(code)));
+        read.append(code >= 0 && code <= 255 ? Cp1252::FromByte(uint8_t(code)) : QChar(u'?'));
     }
     name = read;
     return true;

@@ -30,7 +30,9 @@ using ModAEQTabGrid::GridRowTable;
 void Prepare(QDataStream& stream);
 bool Ok(const QDataStream& in);
 
-// A name outside records: 16-bit count, then one 16-bit Windows-1252 code per character.
+// A name outside records: 16-bit count, then one 16-bit Windows-1252 code per character. A
+// count of 0 or less reads as the empty name and a code outside the code page as "?", so a
+// damaged name never costs the record it belongs to; false only when the stream runs short.
 void WriteCountedName(QDataStream& out, const QString& name);
 bool ReadCountedName(QDataStream& in, QString& name);
 

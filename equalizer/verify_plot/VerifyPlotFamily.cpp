@@ -175,6 +175,7 @@ PlotFamilyRules Rules()
     r.adapt = Adapt;
     r.selectorShowsEveryRow = true;
     r.plainWrongValue = true;
+    r.timeEntryInHundredths = true;
     r.timeAxis = TimeAxisOptions{0.005, 200, true};
     return r;
 }

@@ -82,6 +82,8 @@ QString MeasureEngine::Start(int driver, int input, int output, const QString& s
         return "The inverse sweep file cannot be read: " + QString::fromStdString(why);
     if (sweep.rate != kRate || (inversePath && inverse.rate != kRate))
         return "The sweep files are not at 48000 Hz.";
+    if (sweep.samples.size() > size_t(Sweep::kMaxSamples) || inverse.samples.size() > size_t(2 * Sweep::kMaxSamples))
+        return QString("The sweep files are too long: a sweep lasts at most %1 s.").arg(Sweep::kMaxSamples / kRate);
     QString paWhy;
     if (!AsioDeviceList::Acquire(&paWhy))
         return paWhy;
@@ -252,6 +254,6 @@ void MeasureEngine::Run(int inDevice, int inChannel, int inChannels, int outDevi
 std::vector<double> MeasureEngine::ImpulseFromRecording(std::span<const double> recording, std::span<const double> inverse,
                                                         int sweepLength, int irLengthMs, int* latency)
 {
-    return Sweep::Deconvolve(recording, inverse, sweepLength, kRate / 10, std::clamp(irLengthMs, 10, 10000) * (kRate / 1000),
-                             latency);
+    return Sweep::Deconvolve(recording, inverse, Sweep::Arrival(sweepLength), kRate / 10,
+                             std::clamp(irLengthMs, 10, 10000) * (kRate / 1000), latency);
 }

@@ -45,7 +45,9 @@ public:
     void Abort();
 
     // The processing step alone (what a measurement does after recording), for a recording made
-    // elsewhere: 100 ms before the peak and irLengthMs after it.
+    // elsewhere with a sweep of sweepLength samples and its inverse as Sweep::MakeInverse makes
+    // it: 100 ms before the peak and irLengthMs after it; latency from the sweep leaving to the
+    // peak.
     static std::vector<double> ImpulseFromRecording(std::span<const double> recording, std::span<const double> inverse,
                                                     int sweepLength, int irLengthMs, int* latency = nullptr);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <mutex>
+#include <utility>
 
 namespace SweepFile {
 
@@ -110,14 +112,31 @@ std::complex<double> SpectrumAt(std::span<const double> x, double hz, int rate)
     return sum;
 }
 
+// The middle (on a log scale) of the band where a plan's inverse is flat.
+double FlatHz(const Sweep::Plan& plan)
+{
+    return std::sqrt(2 * plan.startHz * (plan.inverseFadeHz > 0 ? plan.inverseFadeHz : plan.endHz));
+}
+
+// The plan's stored sweep there, kept per plan: every calibration of a plan asks for the same.
+std::complex<double> StoredSweepAtFlatHz(const Sweep::Plan& plan)
+{
+    static std::mutex lock;
+    static std::vector<std::pair<Sweep::Plan, std::complex<double>>> known;
+    std::lock_guard<std::mutex> guard(lock);
+    for (const auto& [p, value] : known)
+        if (p == plan)
+            return value;
+    const auto value = SpectrumAt(StoredSweep(plan), FlatHz(plan), plan.rate);
+    known.emplace_back(plan, value);
+    return value;
+}
+
 } // namespace
 
 double InverseGain(std::span<const double> inverse, const Sweep::Plan& plan)
 {
-    // the middle (on a log scale) of the band where the inverse is flat
-    const double hz = std::sqrt(2 * plan.startHz * (plan.inverseFadeHz > 0 ? plan.inverseFadeHz : plan.endHz));
-    const auto sweep = StoredSweep(plan);
-    const double gain = std::abs(SpectrumAt(sweep, hz, plan.rate) * SpectrumAt(inverse, hz, plan.rate));
+    const double gain = std::abs(StoredSweepAtFlatHz(plan) * SpectrumAt(inverse, FlatHz(plan), plan.rate));
     return std::isfinite(gain) ? gain : 0.0;
 }
 

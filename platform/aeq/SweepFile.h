@@ -41,12 +41,14 @@ std::vector<uint8_t> Encode(int32_t rate, std::span<const double> samples);
 // Their inverses fade out inside the sweep's band (43 .. 45 kHz): above the sweep's end 1 / S
 // is held only by the regularisation and grows into a burst some 40 dB above the rest, which
 // then sets the stored scale, rounds the low-frequency end of the inverse to zero in 16 bits
-// and rings before the response's peak.
+// and rings before the response's peak. Their rise is linear-phase: a calibration cuts the
+// response 43 ms before its peak and 128 ms after it, and a minimum-phase 20 .. 25 Hz rise would
+// delay 25 Hz past that cut.
 namespace CalibrationSweeps {
 
 constexpr int Rate = 96000;
-inline Sweep::Plan Plan() { return {Rate, 500.0, 45000.0, 1.0, 0.5, 45000.0, 43000.0}; }
-inline Sweep::Plan FullRangePlan() { return {Rate, 20.0, 45000.0, 2.0, 0.5, 45000.0, 43000.0, 25.0}; }
+inline Sweep::Plan Plan() { return {Rate, 500.0, 45000.0, 1.0, 0.5, 45000.0, 43000.0, 0.0, false}; }
+inline Sweep::Plan FullRangePlan() { return {Rate, 20.0, 45000.0, 2.0, 0.5, 45000.0, 43000.0, 25.0, false}; }
 
 // File names in the "Sweep" folder.
 constexpr const char* SweepName = "Sweep.swp";

@@ -1,10 +1,13 @@
 #include "platform/aeq/WavFile.h"
 
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 
 namespace WavFile {
@@ -73,17 +76,10 @@ bool WriteFloat(const std::string& path, const Audio& audio, std::string* why)
         std::memcpy(&bits, &f, 4);
         Put32(s, bits);
     }
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(s.data(), std::streamsize(s.size()));
-        if (!out)
-            return Fail(why, "cannot write " + temporary);
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec)
-        return Fail(why, "cannot rename to " + path + ": " + ec.message());
+    // Through the one safe writer: a full disk fails the save and keeps the previous file.
+    AppPaths::AtomicFile file(QFile::decodeName(QByteArray::fromStdString(path)), false);
+    if (!file.Write(QByteArray::fromRawData(s.data(), qsizetype(s.size()))) || !file.Commit())
+        return Fail(why, file.Error().toStdString());
     return true;
 }
 

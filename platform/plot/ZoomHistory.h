@@ -2,16 +2,24 @@
 // shown now. A view is whatever the plot needs to show it again (one axis's range, or every
 // axis's range and the armed tools). A plot pushes each view it settles on; undo and redo step
 // through the list and hand back the view to show.
+//
+// The history only grows: a push after undo steps appends the new view behind the newest one and
+// moves the position on by one, so every view stays reachable (undo then goes back to the view
+// before the position, redo walks on through the later ones up to the newest). The monitoring
+// plot's history is the one kind that forgets instead: there a push after undo drops the views
+// redo would have brought back (PushAfterUndo::DropRedo).
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-template <class View, int Capacity = 32768>
+enum class PushAfterUndo { Append, DropRedo };
+
+template <class View, int Capacity = 32768, PushAfterUndo Rule = PushAfterUndo::Append>
 class ZoomHistory {
 public:
     static_assert(Capacity >= 2, "a history needs room for a view to go back to");
-    // The history never grows past this many views: the oldest go first.
+    // The history holds at most this many views; a push on a full history changes nothing.
     static constexpr int MaxEntries = Capacity;
 
     // Starts again from the view shown now.
@@ -26,19 +34,19 @@ public:
         entries_.clear();
         pos_ = 0;
     }
-    // Stores the view shown now. A push after undo steps first drops the views that redo would
-    // have brought back: they no longer follow from what is shown.
+    // Stores the view shown now (see the top of the file for a push after undo steps).
     void Push(const View& shown)
     {
         if (entries_.empty()) {
             ReInit(shown);
             return;
         }
-        entries_.resize(size_t(pos_) + 1);
+        if constexpr (Rule == PushAfterUndo::DropRedo)
+            entries_.resize(size_t(pos_) + 1);
         if (int(entries_.size()) >= MaxEntries)
-            entries_.erase(entries_.begin());
+            return;
         entries_.push_back(shown);
-        pos_ = Top();
+        ++pos_;
     }
     // One step back or forward: the view to show, or nullptr at either end (and before the
     // first view).
@@ -56,7 +64,9 @@ public:
     }
     bool CanUndo() const { return pos_ >= 1 && !entries_.empty(); }
     bool CanRedo() const { return pos_ < Top(); }
-    // The index of the newest view and of the one shown (-1 and 0 while empty).
+    // The index of the newest view and of the one shown (-1 and 0 while empty). After a push
+    // that followed undo steps the position lies below the newest index although the newest
+    // view is the one shown.
     int Top() const { return int(entries_.size()) - 1; }
     int Pos() const { return pos_; }
     const std::vector<View>& Entries() const { return entries_; }

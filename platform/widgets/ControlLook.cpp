@@ -97,11 +97,30 @@ void PaintedControl::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
 }
 
+void PaintedControl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        Invalidate();
+    QWidget::changeEvent(event);
+}
+
 namespace ControlLook {
 
 void SetPlainToolTip(QWidget* widget, const QString& text)
 {
     widget->setToolTip(Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text);
+}
+
+uint32_t Dimmed(uint32_t bgr)
+{
+    // Two thirds of the way to the frames' near-black.
+    constexpr uint32_t Toward = 0x1E1E1E;
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        const int c = int((bgr >> shift) & 0xFF), t = int((Toward >> shift) & 0xFF);
+        out |= uint32_t(c + (t - c) * 2 / 3) << shift;
+    }
+    return out;
 }
 
 void SetBackground(QWidget* widget, uint32_t bgr)

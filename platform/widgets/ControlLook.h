@@ -50,6 +50,9 @@ protected:
     virtual void Render(QPainter& p) = 0;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Drawn again when it or a frame it stands in is enabled or disabled: Render reads
+    // isEnabled() for the look of a control out of reach.
+    void changeEvent(QEvent* event) override;
 
 private:
     QPixmap cache_;
@@ -61,6 +64,11 @@ namespace ControlLook {
 void SetPlainToolTip(QWidget* widget, const QString& text);
 // A plain background of a 0xBBGGRR colour.
 void SetBackground(QWidget* widget, uint32_t bgr);
+// The look of a painted control that is disabled (by itself or by the locked block it stands
+// in): its colours (0xBBGGRR) sunk toward the dark window, so a switch keeps its state's hue
+// but reads as out of reach, and its caption in the palette's disabled text colour.
+uint32_t Dimmed(uint32_t bgr);
+constexpr uint32_t DisabledText = 0x6E6E6E;
 // The key a text box's key filter sees: the character typed, with Enter, Backspace and the
 // clipboard keys as their control codes (13, 8, 3, 22, 24, 26). Null for keys that type
 // nothing (arrows, Delete, Tab), which the text box handles itself.

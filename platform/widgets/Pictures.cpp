@@ -335,6 +335,30 @@ QPixmap Logo(QSize size)
     });
 }
 
+QIcon ProgramIcon()
+{
+    // A rack amplifier's front on the programs' orange: a panel with its lit display and knob.
+    QIcon icon;
+    for (int side : {16, 24, 32, 48, 64}) {
+        icon.addPixmap(Cached(QStringLiteral("programicon"), QSize(side, side), [](QPainter& p, QRectF r) {
+            const double s = r.width();
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(250, 160, 28));
+            p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), s * 0.18, s * 0.18);
+            const QRectF panel(r.left() + s * 0.1, r.top() + s * 0.32, s * 0.8, s * 0.36);
+            p.setBrush(QColor(30, 31, 36));
+            p.drawRoundedRect(panel, s * 0.05, s * 0.05);
+            p.setBrush(QColor(40, 140, 230));
+            p.drawRect(QRectF(panel.left() + panel.width() * 0.12, panel.top() + panel.height() * 0.28,
+                              panel.width() * 0.36, panel.height() * 0.44));
+            p.setBrush(QColor(220, 222, 228));
+            const double knob = panel.height() * 0.5;
+            p.drawEllipse(QRectF(panel.right() - panel.width() * 0.12 - knob, panel.center().y() - knob / 2, knob, knob));
+        }));
+    }
+    return icon;
+}
+
 QPixmap Splash(QSize size, const QString& version)
 {
     return Cached(QStringLiteral("splash") + version, size, [version](QPainter& p, QRectF r) {

@@ -3,6 +3,7 @@
 // size and kept.
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -26,6 +27,8 @@ QPixmap TitleBar(QSize size);
 QPixmap MuteState(int state, QSize size);
 QPixmap ToolIcon(Icon icon, QSize size, bool enabled = true);
 QPixmap Logo(QSize size);
+// The control program's icon: its windows' title bars and the desktop's task list show it.
+QIcon ProgramIcon();
 QPixmap Splash(QSize size, const QString& version);
 
 } // namespace Pictures

@@ -100,10 +100,12 @@ void PushButtonBase::resizeEvent(QResizeEvent* event)
 
 void PushButtonBase::Render(QPainter& p)
 {
+    const bool enabled = isEnabled();
     p.fillRect(rect(), Twips::Bgr(backColor_));
-    ControlLook::PaintRoundedBody(p, QRectF(rect()), fill_, border_);
+    ControlLook::PaintRoundedBody(p, QRectF(rect()), enabled ? fill_ : ControlLook::Dimmed(fill_),
+                                  enabled ? border_ : ControlLook::Dimmed(border_));
     p.setFont(font_);
-    p.setPen(Twips::Bgr(foreColor_));
+    p.setPen(Twips::Bgr(enabled ? foreColor_ : ControlLook::DisabledText));
     const QSizeF c = CaptionSize();
     // A caption wider than the button is shortened rather than centred past both edges.
     QRectF box(captionPos_, c);

@@ -41,7 +41,7 @@ void ComboFieldBase::Initialize(const QString& tCaption, int16_t tFontSize, cons
 {
     overlay_->setGeometry(rect());
     overlay_->raise();
-    ControlLook::SetPlainToolTip(overlay_, ttoolTip);
+    toolTip_ = ttoolTip;
     eEnabled(tEnable);
     myCenter_ = 0;
     const double raise = arrow_ ? CaptionRaise * myCenter_ : CaptionRaise;
@@ -52,6 +52,7 @@ void ComboFieldBase::Initialize(const QString& tCaption, int16_t tFontSize, cons
     backColor_ = tBackColor;
     resize(Twips::ToPixels(tWidth), Twips::ToPixels(tHeight));
     overlay_->setGeometry(rect());
+    ShowToolTip();
     Invalidate();
 }
 
@@ -59,7 +60,30 @@ void ComboFieldBase::cCaption(const QString& tCaption)
 {
     caption_ = tCaption;
     MyCaption = tCaption;
+    ShowToolTip();
     Invalidate();
+}
+
+double ComboFieldBase::CaptionRoom() const
+{
+    // from the width itself: a hidden field gets its resize event only when it shows
+    const double arrowLeft = width() - ArrowWidthPx - Twips::ToPixels(ArrowRightGap);
+    const double right = arrow_ ? arrowLeft - 2 : width() - captionPos_.x();
+    return std::max(0.0, right - captionPos_.x());
+}
+
+bool ComboFieldBase::CaptionCut() const
+{
+    return CaptionSize().width() > CaptionRoom();
+}
+
+void ComboFieldBase::ShowToolTip()
+{
+    // a caption the field cuts is read whole in the tool tip, above the field's own tip
+    QString tip = toolTip_;
+    if (CaptionCut())
+        tip = toolTip_.isEmpty() ? caption_ : caption_ + QLatin1Char('\n') + toolTip_;
+    ControlLook::SetPlainToolTip(overlay_, tip);
 }
 
 void ComboFieldBase::eEnabled(bool tEnable)
@@ -78,6 +102,7 @@ void ComboFieldBase::Arrange()
     if (arrow_)
         arrowRect_ = QRectF(width() - ArrowWidthPx - Twips::ToPixels(ArrowRightGap), (height() - ArrowHeightPx) / 2.0,
                             ArrowWidthPx, ArrowHeightPx);
+    ShowToolTip();
     Invalidate();
 }
 
@@ -106,8 +131,7 @@ void ComboFieldBase::Render(QPainter& p)
     p.setPen(Twips::Bgr(foreColor_));
     // A caption too long for the field ends with an ellipsis before the arrow rather than
     // running over it.
-    const double right = arrow_ ? arrowRect_.left() - 2 : width() - captionPos_.x();
-    const double room = std::max(0.0, right - captionPos_.x());
+    const double room = CaptionRoom();
     const QString shown = QFontMetricsF(font_).elidedText(caption_, Qt::ElideRight, room);
     p.drawText(QRectF(captionPos_, QSizeF(room, CaptionSize().height())),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);

@@ -42,9 +42,13 @@ protected:
 
 private:
     QSizeF CaptionSize() const;
+    double CaptionRoom() const;   // pixels the caption may take before the arrow or the edge
+    bool CaptionCut() const;
+    void ShowToolTip();
 
     bool arrow_;
     QString caption_ = QStringLiteral("Bypass");
+    QString toolTip_;           // the field's own tip
     QFont font_;
     uint32_t foreColor_ = 0xC0C0C0;
     uint32_t backColor_ = 0x000000;

@@ -28,6 +28,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -235,15 +237,17 @@ const std::vector<GalleryEntry> Entries = {
          return ChannelWindowPage(17);
      }},
     {"FrmQTA8-8ch-37-level", [](S&) { return ChannelWindowPage(16); }},
-    // A main window 1,280 pixels wide: the channel window stays reachable.
+    // A main window 1,280 pixels wide, as the program opens it: the channel window shows whole.
     {"MDIFrmMain-1280-channel-window", [](S& s) {
          const QSize size = s.Main().size();
          s.Main().resize(1280, 800);
          S::Settle(100);
-         // Unscrolled, the window's left edge is in view: its title and its first controls.
          QWidget* sub = Window().parentWidget();
          if (sub->mapTo(&s.Main(), QPoint(0, 0)).x() < 0)
              throw GalleryError("the channel window's left side is cut off");
+         const auto* area = s.Main().findChild<QMdiArea*>();
+         if (!area || area->horizontalScrollBar()->maximum() > 0)
+             throw GalleryError("the channel window's right side is behind a scroll bar");
          const QImage shot = S::Picture(s.Main());
          s.Main().resize(size);
          S::Settle();

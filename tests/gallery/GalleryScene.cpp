@@ -58,11 +58,16 @@ void DrawTitleBar(QPainter& p, const QRect& bar, const QWidget& window)
     fill.setColorAt(1, QColor(0x36, 0x3B, 0x45));
     p.fillRect(bar, fill);
 
+    // The window's own icon, as the desktop shows it (a plain mark for a window without one).
     const QRect icon(bar.left() + 6, bar.top() + (bar.height() - 16) / 2, 16, 16);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xF0, 0x90, 0x20));
-    p.drawRoundedRect(icon, 3, 3);
+    if (!window.windowIcon().isNull()) {
+        p.drawPixmap(icon, window.windowIcon().pixmap(icon.size()));
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xF0, 0x90, 0x20));
+        p.drawRoundedRect(icon, 3, 3);
+    }
 
     const QFont font = WindowTitle::CaptionFont();
     p.setFont(font);

@@ -11,7 +11,6 @@
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/MeasurePage.h"
-#include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/measure/VerifyTraces.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
@@ -29,8 +28,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
-#include <cmath>
-#include <tuple>
+#include <algorithm>
 
 namespace {
 
@@ -46,48 +44,9 @@ void AwaitEngine()
     S::Settle(80);
 }
 
-// The design's responses as the engine hands them over (a room with a bass bump and a presence
-// dip, its correction and the corrected result), for the entries the page stores.
-void DesignResponses()
-{
-    namespace T = AeqTraceData;
-    const size_t nf = 4097, nt = 4800;
-    auto curve = [&](double bump, double dip, double tilt) {
-        std::vector<double> v(nf);
-        for (size_t i = 0; i < nf; ++i) {
-            const double oct = std::log2(std::max(24000.0 * double(i) / double(nf - 1), 1.0) / 1000);
-            v[i] = bump * std::exp(-std::pow(oct + 3.6, 2) / 0.4) - dip * std::exp(-std::pow(oct - 1.6, 2) / 0.2) + tilt * oct;
-        }
-        return v;
-    };
-    T::IrCMagn = curve(7, 5, -0.8);
-    T::IrCsMagn = curve(6, 4, -0.8);
-    T::TargetMagn = curve(0, 0, -0.5);
-    T::PostEqMagn = std::vector<double>(nf, 0.0);
-    T::AeqMagn = curve(-7, -5, 0.3);
-    T::IrCEqMagn = curve(0.8, 0.6, -0.5);
-    T::IrCsEqMagn = curve(0.5, 0.4, -0.5);
-    for (T::Trace* p : {&T::IrCPhaseRad, &T::IrCsPhaseRad, &T::AeqPhaseRad, &T::IrCEqPhaseRad, &T::IrCsEqPhaseRad}) {
-        p->resize(nf);
-        for (size_t i = 0; i < nf; ++i)
-            (*p)[i] = std::remainder(-2 * M_PI * 24000.0 * double(i) / double(nf - 1) * 0.0004, 2 * M_PI);
-    }
-    T::IrCEqGroupDly = T::IrCsEqGroupDly = std::vector<double>(nf, 0.4);
-    for (auto [lin, axis, decay] : {std::tuple{&T::IrCTimeLin, &T::IrCTime, 600.0}, std::tuple{&T::AeqTimeLin, &T::AeqTime, 200.0},
-                                    std::tuple{&T::IrCEqTimeLin, &T::IrCEqTime, 300.0}}) {
-        lin->resize(nt);
-        axis->resize(nt);
-        for (size_t i = 0; i < nt; ++i) {
-            (*axis)[i] = -0.02 + double(i) / 48000.0;
-            const double t = double(i) - 960;
-            (*lin)[i] = t < 0 ? 0.0 : std::exp(-t / decay) * std::cos(t * 0.21);
-        }
-    }
-}
-
 // A window of its own, started as the program's one window is, on the LISTEN page of a session
 // with two entries besides the auto-saved one, which is shown.
-FrmWizTunora& ListenWindow(S& s)
+FrmWizTunora& ListenWindow(S& s, QSize size = QSize(1500, 1040))
 {
     EqualizerWindow.reset();
     PageSelection::Reset();
@@ -97,7 +56,7 @@ FrmWizTunora& ListenWindow(S& s)
     FrmWizTunora& window = Equalizer(s);
     WriteWorkspaceResponse();
     MeasurePage::ReloadWorkspaceIr();
-    window.resize(1500, 1040);
+    window.resize(size);
     S::Settle();
     auto& aeqPage = dynamic_cast<UCButton&>(S::Named(window, QStringLiteral("UCBtnSelPage(2)")));
     S::Click(*aeqPage.Overlay());
@@ -107,10 +66,11 @@ FrmWizTunora& ListenWindow(S& s)
     ModAEQSession::LoadSessionList();
     const int index = int(ModAEQSession::SessionNames.indexOf(QStringLiteral("Living room")));
     ModAEQSession::CurrentSession = std::max(index, 0);
+    // the entries keep what the engine delivered for the workspace room (its bass bump and
+    // presence dip, their correction and the corrected result), on the engine's own grids
     DesignPage::LabelSelCorr_Click(2);
     S::Settle(300);
     AwaitEngine();
-    DesignResponses();
     for (const char* name : {"Sofa 12 dB", "Desk near field"})
         ModAEQSession::BuildAeqRecord(ModAEQSession::EntryPath(QStringLiteral("Living room"), QString::fromLatin1(name)));
     PageSelection::SelectPage(3);
@@ -132,6 +92,18 @@ std::vector<double> VerifyCapture()
 const std::vector<GalleryEntry> Entries = {
     {"FrmWizTunora-listen-entry", [](S& s) {
          FrmWizTunora& window = ListenWindow(s);
+         const QImage picture = S::Picture(window);
+         PageSelection::SelectPage(2);
+         return picture;
+     }},
+    {"FrmWizTunora-listen-stored", [](S& s) {
+         // the window's first size; the shown entry has just gone to the amplifier (its send's
+         // end: the entry counts as the amplifier's and the page lays itself out, nothing else)
+         FrmWizTunora& window = ListenWindow(s, QSize(1400, 860));
+         ModAEQPlotCalcolate::SetLoadedAeq(ListenPage::ListenSelection.session, ListenPage::ListenSelection.entry);
+         ListenPage::UpdateListenControls();
+         ListenPage::ShowListenStatus();
+         S::Settle();
          const QImage picture = S::Picture(window);
          PageSelection::SelectPage(2);
          return picture;

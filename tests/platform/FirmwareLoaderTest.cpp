@@ -200,6 +200,11 @@ TEST_F(FirmwareLoaderTest, EveryResultCodeComesFromTheAmplifierWithItsMessage)
         } else if (c.modelInFile != 37) {
             EXPECT_EQ(amp->Frames().size(), 1u);  // the hello only: its model is not the file's
         }
+        if (c.damagedFile || c.modelInFile != 37) {
+            // Nothing to recover from: the amplifier still runs its firmware and announces its model.
+            EXPECT_FALSE(Emulator::FirmwareLoaderMode::Active(*amp));
+            EXPECT_EQ(uint8_t(AnnounceSender::PacketFor(*amp)[2]), 37);
+        }
     }
 }
 

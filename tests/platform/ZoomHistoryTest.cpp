@@ -1,55 +1,78 @@
-// The plots' one zoom history: undo and redo, a push after undo cutting the views redo would
-// have brought back, the oldest view giving way at the cap, and an empty history.
+// The plots' one zoom history, as a table of scripts: pushes, undo and redo steps, what each step
+// shows, and the views and position left behind. A push after undo steps appends and keeps every
+// view (the monitoring plot's kind drops the views redo would have reached); a full history
+// takes no more views; an empty one starts with its first push.
 #include "platform/plot/ZoomHistory.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {
 
-using SmallHistory = ZoomHistory<int, 3>;
+struct HistoryCase {
+    const char* name;
+    bool dropRedo;
+    bool small;   // room for three views, else for eight
+    // Numbers are pushed views, "u" an undo step, "r" a redo step, "i7" a restart from view 7.
+    const char* script;
+    std::vector<int> shown;   // the view of each undo or redo step, 0 where it had none
+    std::vector<int> entries;
+    int pos;
+};
 
-TEST(ZoomHistory, UndoRedoAndAPushAfterUndoDropsTheRedoViews)
+const HistoryCase Cases[] = {
+    {"empty: nothing to step to", false, false, "u r", {0, 0}, {}, 0},
+    {"the first push starts the history", false, false, "10 u", {0}, {10}, 0},
+    {"a restart keeps one view: nothing to undo or redo", false, false, "10 20 i7 u r", {0, 0}, {7}, 0},
+    {"undo and redo walk between the ends", false, false, "i1 2 3 u u u r r r", {2, 1, 0, 2, 3, 0}, {1, 2, 3}, 2},
+    // zoom twice, undo once, zoom again: four views, the position one below the newest
+    {"a push after undo appends and moves on by one", false, false, "i1 2 3 u 4", {2}, {1, 2, 3, 4}, 2},
+    {"then undo shows the view before the position", false, false, "i1 2 3 u 4 u", {2, 2}, {1, 2, 3, 4}, 1},
+    {"and two redos return to the newest through the view at the position", false, false, "i1 2 3 u 4 u r r r",
+     {2, 2, 3, 4, 0}, {1, 2, 3, 4}, 3},
+    // A B C D shown, two undos, a zoom to E: undo shows B, redo instead D and then E
+    {"views after two undos stay: undo", false, false, "i1 2 3 4 u u 5 u", {3, 2, 2}, {1, 2, 3, 4, 5}, 1},
+    {"views after two undos stay: redo", false, false, "i1 2 3 4 u u 5 r r", {3, 2, 4, 5}, {1, 2, 3, 4, 5}, 4},
+    {"a full history takes no more views", false, true, "i1 2 3 4 u", {2}, {1, 2, 3}, 1},
+    {"nor after an undo", false, true, "i1 2 3 u 4 r", {2, 3}, {1, 2, 3}, 2},
+    {"the monitoring kind drops the views redo would have reached", true, false, "i1 2 3 u 4 r u", {2, 0, 2},
+     {1, 2, 4}, 1},
+    {"the monitoring kind when full: the cut makes room", true, true, "i1 2 3 u u 4 5 6", {2, 1}, {1, 4, 5}, 2},
+};
+
+template <class History>
+void RunScript(const HistoryCase& c, std::vector<int>& shown, std::vector<int>& entries, int& pos)
 {
-    SmallHistory h;
-    EXPECT_EQ(h.Undo(), nullptr);          // empty: nothing to step to
-    EXPECT_EQ(h.Redo(), nullptr);
-    h.Push(10);                            // the first push starts the history
-    EXPECT_EQ(h.Top(), 0);
-    EXPECT_FALSE(h.CanUndo());
-    h.Push(20);
-    ASSERT_NE(h.Undo(), nullptr);
-    EXPECT_EQ(h.Pos(), 0);
-    EXPECT_TRUE(h.CanRedo());
-    EXPECT_EQ(*h.Redo(), 20);
-    EXPECT_EQ(h.Redo(), nullptr);
-    EXPECT_EQ(*h.Undo(), 10);
-    h.Push(30);                            // 20 can no longer come back
-    EXPECT_EQ(h.Entries(), (std::vector<int>{10, 30}));
-    EXPECT_FALSE(h.CanRedo());
-    EXPECT_EQ(*h.Undo(), 10);
+    History h;
+    for (const QString& word : QString::fromLatin1(c.script).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word == QLatin1String("u") || word == QLatin1String("r")) {
+            const int* view = word == QLatin1String("u") ? h.Undo() : h.Redo();
+            shown.push_back(view ? *view : 0);
+        } else if (word.startsWith(QLatin1Char('i'))) {
+            h.ReInit(word.mid(1).toInt());
+        } else {
+            h.Push(word.toInt());
+        }
+    }
+    entries = h.Entries();
+    pos = h.Pos();
 }
 
-TEST(ZoomHistory, TheOldestViewGivesWayAtTheCapAndReInitAndClearStartAgain)
+TEST(ZoomHistory, ScriptsOfPushesUndoAndRedo)
 {
-    SmallHistory h;
-    for (int v : {1, 2, 3, 4, 5})
-        h.Push(v);
-    EXPECT_EQ(h.Entries(), (std::vector<int>{3, 4, 5}));
-    EXPECT_EQ(h.Pos(), 2);
-    EXPECT_EQ(*h.Undo(), 4);
-    EXPECT_EQ(*h.Undo(), 3);
-    EXPECT_EQ(h.Undo(), nullptr);
-
-    h.ReInit(7);
-    EXPECT_EQ(h.Entries(), std::vector<int>{7});
-    EXPECT_EQ(h.Pos(), 0);
-    EXPECT_FALSE(h.CanUndo() || h.CanRedo());
-
-    h.Clear();
-    EXPECT_EQ(h.Top(), -1);
-    EXPECT_FALSE(h.CanUndo() || h.CanRedo());
-    h.Push(8);
-    EXPECT_EQ(h.Entries(), std::vector<int>{8});
+    for (const HistoryCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> shown, entries;
+        int pos = -1;
+        if (c.dropRedo)
+            c.small ? RunScript<ZoomHistory<int, 3, PushAfterUndo::DropRedo>>(c, shown, entries, pos)
+                    : RunScript<ZoomHistory<int, 8, PushAfterUndo::DropRedo>>(c, shown, entries, pos);
+        else
+            c.small ? RunScript<ZoomHistory<int, 3>>(c, shown, entries, pos) : RunScript<ZoomHistory<int, 8>>(c, shown, entries, pos);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(pos, c.pos);
+    }
 }
 
 } // namespace

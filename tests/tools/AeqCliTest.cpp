@@ -75,3 +75,20 @@ TEST(AeqCliTest, RefusesWhatItDoesNotUnderstandAndTakesTheDocumentedSpellings)
     }
     EXPECT_EQ(AeqCli({ir, "--type", "iir", "--bands", "4"}).out.count('\n'), 5);  // "IIR" and four bands
 }
+
+TEST(AeqCliTest, HelpListsEveryOptionAndEndsWell)
+{
+    const QStringList options = {"--rate", "--mode", "--type", "--bands", "--max-boost", "--taps", "--phase", "--latency",
+                                 "--range", "--phase-range", "--smooth", "--window", "--taper", "--iir-out", "--fir-out",
+                                 "--time", "--help"};
+    for (const QStringList& args : {QStringList{"--help"}, QStringList{"-h"}, QStringList{"--type", "iir", "--help"}}) {
+        const CliRun r = AeqCli(args);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith("usage: AeqCli")) << r.out.toStdString();
+        for (const QString& option : options)
+            EXPECT_TRUE(r.out.contains(option + ' ') || r.out.contains(option + ',')) << option.toStdString();
+    }
+    // a refusal points to the list
+    EXPECT_TRUE(AeqCli({"--frobnicate", "1"}).err.contains("AeqCli --help"));
+}

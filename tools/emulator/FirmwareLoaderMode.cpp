@@ -108,11 +108,15 @@ std::optional<QByteArray> AnswerLoaderFrame(AmpState& amp, const Emulator::Frame
     if (request.command == Hello && loader.faults.refuseUpdate)
         return Answer(request, NotAvailable);
     if (!amp.loaderMode) {
-        // The running firmware knows the hello only, and hands the link over to its loader.
+        // The running firmware answers the hello and hands the link over to its loader only with
+        // a header it takes: an update it would refuse leaves it running, nothing to recover from.
+        if (request.command == Begin) {
+            const uint8_t status = TakeHeader(amp, loader, request.payload);
+            amp.loaderMode = status == Ok;
+            return Answer(request, status);
+        }
         if (request.command != Hello)
             return std::nullopt;
-        amp.loaderMode = true;
-        loader.stage = Stage::Idle;
     }
     switch (request.command) {
     case Hello: {

@@ -1,5 +1,6 @@
 // The amplifier's firmware loader (the wire is in platform/FirmwareWire.h). An amplifier starts
-// in it (Enter) or is handed over to it by a loader hello on its running firmware's link; in it,
+// in it (Enter) or is handed over to it by a loader Begin whose header its running firmware
+// takes (sound, built for its model, fitting its flash); in it,
 // the amplifier answers loader frames only and announces the loader's model code. It keeps the
 // image it receives apart, checks it before it erases its flash, and after a good finish runs
 // the new firmware again.

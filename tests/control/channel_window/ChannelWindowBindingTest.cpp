@@ -11,9 +11,14 @@
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPages.h"
+#include "control/params/ModFuncSpeaker.h"
+#include "control/speakers/ModCalibrateSweep.h"
+#include "control/strip/MeterLamps.h"
 #include "control/strip/UCBtnPage.h"
+#include "control/strip/UCMeterLabel.h"
 #include "control/strip/UCLink.h"
 #include "platform/widgets/UCButton.h"
+#include "platform/Dialogs.h"
 #include "support/EmulatorHarness.h"
 
 #include <QLabel>
@@ -26,6 +31,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -40,9 +46,12 @@ constexpr int16_t Dev = 1;
 
 class ChannelWindowBinding : public ::testing::Test {
 public:
-    void Open(uint8_t model, int16_t page)
+    // The window on the amplifier's page; prepare writes into the amplifier's memory first.
+    void Open(uint8_t model, int16_t page, const std::function<void(Emulator::Amplifier&)>& prepare = {})
     {
         amp = harness.AddLan(Dev, model).amp;
+        if (prepare)
+            prepare(*amp);
         ModVar::ReadInfoBlock(Dev, 0);
         ModVar::ReadParamBlock(Dev, 0);
         ModDevice::EditorPage[Dev] = page;
@@ -105,9 +114,11 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
         Ctl::Slider2,     // a PEQ band's gain: its knob (ImgEQGain)
         Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut, Ctl::LineBridge,   // the routing lines (PicRout)
     };
-    // Known gaps: written by the logic, not shown yet (the external pots, the level page's
-    // channel panels, the progress bar and other frames of the
-    // original layout). Each is a state the user does not see; bind it and strike it here.
+    // Known gaps: written by the logic, drawn by no control of the window yet: the external pots'
+    // lamps, the level page's gain-slider frames and captions, the progress bar, the factory-test
+    // caption, and frames and captions whose contents the pages lay out their own way (the noise
+    // generator's, the HF limiter's, the load check's). Each is a state the user does not see;
+    // bind it and strike it here.
     const std::set<Ctl> notShownYet = {
         Ctl::ShapePot,     Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::ProgressBar1, Ctl::Frame1,
         Ctl::FrameHLim,    Ctl::FrameImpedence, Ctl::FrameNGen, Ctl::Label9, Ctl::Label11, Ctl::Label12, Ctl::Label13,
@@ -271,6 +282,117 @@ TEST_F(ChannelWindowBinding, StandbyShowsItsPictureAndPanel)
     expectStandby(false);
     QTest::mouseClick(standby, Qt::LeftButton);
     expectStandby(true);
+}
+
+// The level page's lamps as the user sees them: the speaker drive of each output lit in its row
+// (orange on the bridgeable models), the bridge lamps of a bridged pair green.
+TEST_F(ChannelWindowBinding, SpeakerDriveAndBridgeLampsLight)
+{
+    const auto centre = [this](Ctl c, int i) {
+        QWidget* lamp = window->Control(c, i);
+        return lamp ? lamp->grab().toImage().pixelColor(lamp->width() / 2, lamp->height() / 2).name().toStdString() : std::string();
+    };
+    const std::string orange = "#ff8000", green = "#00ff00", dark = "#404040";
+    Open(35, 16, [](Emulator::Amplifier& a) {
+        a.WriteMemory(192 + 1766, QByteArray(1, '\x01'));   // outputs 1 and 2 bridged
+        a.WriteMemory(192 + 1768, QByteArray(1, '\x03'));   // output 3 at 4 ohm
+    });
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 0), orange);
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 1), orange);   // the pair shows as one
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive4Ohm, 0), dark);
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive4Ohm, 2), orange);
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 2), dark);
+    for (int o : {0, 1})
+        EXPECT_EQ(centre(Ctl::ShapeBridge, o), green) << o;
+    for (int o : {2, 3})
+        EXPECT_EQ(centre(Ctl::ShapeBridge, o), dark) << o;
+
+    // A change of drive lights the new row at once.
+    ModFunc::SetSpeakerDrive(Dev, 3, 1);   // a 100 V line, shown as 8 ohm while not bridged
+    ModFunc::ShowSpeakerDrive(Dev, 3);
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive8Ohm, 3), orange);
+    EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive100, 3), dark);
+}
+
+// An amplifier that goes off-line shows no gain reduction: every bar of the output page hidden
+// with the caption 0, also output 5's compressor, whose place in the off-line table the loudness
+// readings of input A share.
+TEST_F(ChannelWindowBinding, AnOffLineAmplifierShowsNoGainReduction)
+{
+    harness.SetTimeoutScale(0.01);
+    Dialogs::Scripted boxes;
+    Open(35, 12);
+    amp->SetStatus(4 + 56 + 4, 40);   // output 5's compressor at -10 dB
+    amp->SetStatus(4 + 64 + 4, 50);   // its limiter at -5 dB
+    ModMainTick::TimerVuMeterTimer();
+    QWidget* compressor = window->Control(Ctl::LabelCmpMeter, 1);
+    QWidget* limiter = window->Control(Ctl::LabelCmpMeter, 2);
+    ASSERT_TRUE(compressor && limiter);
+    EXPECT_TRUE(compressor->isVisible());
+    EXPECT_TRUE(limiter->isVisible());
+
+    amp->SetFaults(Emulator::Faults{.dropLink = true});
+    for (int k = 0; k < 3 && ModVar::DeviceConn[Dev].OnLine != 0; ++k)
+        ModMainTick::TimerVuMeterTimer();
+    ASSERT_EQ(ModVar::DeviceConn[Dev].OnLine, 0);
+    ModMainTick::TimerVuMeterTimer();
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_FALSE(window->Control(Ctl::LabelCmpMeter, i)->isVisible()) << i;
+        EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LabelActivity, i))->text(), QStringLiteral("0")) << i;
+    }
+}
+
+// While the calibration measures, the amplifier's meters show it idle, not its last poll.
+TEST_F(ChannelWindowBinding, TheCalibrationsIdleMetersShowNoSignal)
+{
+    Open(33, 16);
+    amp->SetStatus(4 + 0, 63);   // input A at +15 dB
+    ModMainTick::TimerVuMeterTimer();
+    auto* meter = dynamic_cast<UCMeterLabel*>(window->Control(Ctl::UCMeterLevel, 0));
+    ASSERT_NE(meter, nullptr);
+    EXPECT_NE(meter->LampColour(UCMeterLabel::FirstLevelLamp), MeterLamps::Off);
+    ModCalibrate::ShowIdleMeters(Dev);
+    EXPECT_EQ(meter->LampColour(UCMeterLabel::FirstLevelLamp), MeterLamps::Off);
+}
+
+// A locked block is out of reach and looks it: its buttons, the band switches and gain knobs of
+// the PEQ and the HF limiter strip sink to a dim look with their block, and come back with it.
+TEST_F(ChannelWindowBinding, LockedBlocksLookOutOfReach)
+{
+    Open(35, 12);
+    auto* hf = window->Control(Ctl::UCHLim);
+    ASSERT_NE(hf, nullptr);
+    // Widgets and the point of each where its state's colour shows (a body's edge, a knob's mark).
+    const std::vector<std::pair<QWidget*, QPoint>> probes = {
+        {window->Control(Ctl::UCBtnCmpEn, 1), {4, 8}},
+        {window->Control(Ctl::UCBtnLimEn, 0), {4, 8}},
+        {window->Control(Ctl::UCBtnLimMode, 0), {4, 8}},
+        {window->Control(Ctl::ShapeEQSByps, 12), {3, 7}},
+        {window->Control(Ctl::ImgEQGain, 12), {6, -1}},
+        {hf->findChild<UCButton*>(), {4, 8}},
+    };
+    const auto lightness = [&] {
+        std::vector<int> out;
+        for (const auto& [w, at] : probes) {
+            const QImage picture = w->grab().toImage();
+            out.push_back(picture.pixelColor(at.x(), at.y() < 0 ? picture.height() / 2 : at.y()).lightness());
+        }
+        return out;
+    };
+    for (const auto& [w, at] : probes)
+        ASSERT_NE(w, nullptr);
+    const std::vector<int> free = lightness();
+
+    ModVar::InfoImages[Dev][47] |= 0x0B;   // output limiter, compressor and PEQ locked
+    ModFunc::ShowLockState(Dev);
+    const std::vector<int> locked = lightness();
+    for (size_t k = 0; k < probes.size(); ++k)
+        EXPECT_LT(locked[k], free[k] - 25) << k;
+    EXPECT_FALSE(hf->isEnabled());
+
+    ModVar::InfoImages[Dev][47] &= uint8_t(~0x0B);
+    ModFunc::ShowLockState(Dev);
+    EXPECT_EQ(lightness(), free);
 }
 
 // In a main window narrower than the channel window, the window's left side stays in view

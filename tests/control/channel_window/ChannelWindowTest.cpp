@@ -294,6 +294,14 @@ TEST_P(ChannelWindowTest, PresetSaveAndFactoryRecallKeepTheLockRule)
     }
     EXPECT_TRUE(amp->Frames().empty());
     EXPECT_EQ(ModDevice::DeviceBusy, 0);
+
+    // Outputs 5 to 8 keep no preset: their load and save buttons refuse before any dialog.
+    ModDevice::EditorChannel[Dev] = 12;
+    Dialogs::Scripted boxes;
+    ChannelToolbar::ImageBtnClick(7);
+    ChannelToolbar::ImageBtnClick(8);
+    EXPECT_EQ(boxes.texts(), QStringList(2, "Channel presets are kept for the outputs 1 to 4 only."));
+    EXPECT_TRUE(boxes.fileRequests.empty());
 }
 
 // Factory recall on line: command 32, the images read again, the master mute of a recall mode
@@ -787,7 +795,7 @@ TEST_P(LayoutTest, LevelPageFillersAndLegend)
     EXPECT_EQ(Num(Ctl::FrameEmpty, 0, Prop::Left), 3285);
     EXPECT_EQ(Num(Ctl::FrameEmpty, 0, Prop::Width), 3525);
     EXPECT_EQ(Num(Ctl::FrameEmpty, 1, Prop::Left), 10095);
-    EXPECT_EQ(Num(Ctl::FrameEmpty, 1, Prop::Width), 6195);
+    EXPECT_EQ(Num(Ctl::FrameEmpty, 1, Prop::Width), 5195);
     EXPECT_FALSE(CW::Visible(Ctl::FrameGain, 4));
     EXPECT_TRUE(CW::Visible(Ctl::FrameGain, 11));
     EXPECT_FALSE(CW::Visible(Ctl::FrameGain, 12));
@@ -847,7 +855,7 @@ TEST(ChannelLayoutTwoChannelTest, FillersOfATwoChannelModelAndItsCrosspoints)
         EXPECT_EQ(CW::Get(Ctl::FrameEmpty, 0, Prop::Left).toDouble(), 1665);
         EXPECT_EQ(CW::Get(Ctl::FrameEmpty, 0, Prop::Width).toDouble(), 5145);
         EXPECT_EQ(CW::Get(Ctl::FrameEmpty, 1, Prop::Left).toDouble(), 8475);
-        EXPECT_EQ(CW::Get(Ctl::FrameEmpty, 1, Prop::Width).toDouble(), 7815);
+        EXPECT_EQ(CW::Get(Ctl::FrameEmpty, 1, Prop::Width).toDouble(), 6815);
         EXPECT_EQ(CW::Get(Ctl::ImgCheckRouting, 0, Prop::Picture).toString(), model == 32 ? "ImgRoutOn" : "unset");
         if (model == 32) {
             EXPECT_EQ(CW::Get(Ctl::ImgCheckRouting, 9, Prop::Picture).toString(), "ImgRoutOff");

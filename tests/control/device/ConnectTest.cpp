@@ -4,6 +4,7 @@
 #include "DeviceFlowFixture.h"
 
 #include "amp/DeviceMemoryMap.h"
+#include "control/app/ModMainTick.h"
 
 #include <QStringList>
 
@@ -153,6 +154,28 @@ TEST_F(Connect, UnreachableDevicesAreNotFound)
     ModDevice::ConnectFromWindow = 0;
     ModConnect::ConnectOk(ModConnect::ReadFromDevice);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Device(s) not found")});
+}
+
+// The box that names a failed connect waits until the connect's hold on the tick is released:
+// while the user reads it, the tick goes on polling the amplifiers that are on-line.
+TEST_F(Connect, TheTickPollsTheOthersWhileTheFailureBoxIsUp)
+{
+    auto& online = ListLan(1);
+    ASSERT_EQ(ConnectOne(1), ModConnect::NothingRefused);
+    ListLan(2);
+    Conn(2).Model = 33;   // listed as another model than the amplifier is
+    BoxesWhileShown reader;
+    bool polled = false;
+    reader.whileShown = [&] {
+        online.amp->Recorder().Clear();
+        ModMainTick::TimerVuMeterTimer();
+        for (int code : Codes(*online.amp))
+            polled = polled || code == 27;
+    };
+    EXPECT_EQ(ConnectOne(2), ModConnect::ModelMismatch);
+    EXPECT_EQ(reader.texts(), QStringList{QStringLiteral("Device mismatch")});
+    EXPECT_TRUE(polled);
+    EXPECT_EQ(ModCommon::ConnectBusy, 0);
 }
 
 TEST_F(Connect, ForeignFamilyReplyLeavesNoLinkOpen)

@@ -30,6 +30,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+// Answers boxes as Dialogs::Scripted does, after running whileShown: what the event loop does
+// while a real box waits for the user (the main tick's timer fires).
+struct BoxesWhileShown : Dialogs::Scripted {
+    std::function<void()> whileShown;
+    int message(const Dialogs::MessageRequest& request) override
+    {
+        if (whileShown)
+            whileShown();
+        return Scripted::message(request);
+    }
+};
+
 class DeviceFlow : public ::testing::Test {
 protected:
     void SetUp() override

@@ -94,10 +94,11 @@ TEST_F(DeviceWindowsTest, EditorMovingToAnotherDeviceLeavesARedFrame)
     EXPECT_EQ(ModVar::DeviceConn[5].EditorOpen, 0);
     EXPECT_EQ(ModVar::DeviceConn[3].EditorOpen, -1);
     ModDevice::OpenChannelEditor(3);
-    // Opened once for 5, rebuilt once for 3 (its run-time controls made again), then only raised.
+    // Opened once for 5, rebuilt once for 3 (its run-time controls made again) and raised, then
+    // only raised.
     EXPECT_EQ(ModDevice::EditorDevice, 3);
     EXPECT_EQ(ChannelEditor::DynamicUnloads, 1);
-    EXPECT_EQ(editor.raised, 1);
+    EXPECT_EQ(editor.raised, 2);
     EXPECT_EQ(ModCommon::ConnectBusy, 0);
 }
 

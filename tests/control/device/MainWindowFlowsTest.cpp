@@ -35,6 +35,31 @@ protected:
     QStringList captions;
 };
 
+// A connect that fails from a device window tells it once the connect window has closed and the
+// holds on the tick are released: the amplifiers on-line are polled while the user reads it.
+TEST_F(MainWindowFlows, TheTickPollsWhileAConnectFailureIsRead)
+{
+    auto& online = ListLan(1);
+    ListLan(2);
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    ASSERT_EQ(ConnectOne(1), ModConnect::NothingRefused);
+    Conn(2).Model = 33;   // listed as another model than the amplifier is
+    BoxesWhileShown reader;
+    bool polled = false;
+    reader.whileShown = [&] {
+        online.amp->Recorder().Clear();
+        ModMainTick::TimerVuMeterTimer();
+        for (int code : Codes(*online.amp))
+            polled = polled || code == 27;
+    };
+    PressOkWhenShown(ModConnect::ReadFromDevice);
+    ModDevice::ConnectOrDisconnect(2);   // the device window's status caption clicked
+    EXPECT_EQ(reader.texts(), QStringList{QStringLiteral("Device mismatch")});
+    EXPECT_TRUE(polled);
+    EXPECT_EQ(Conn(2).OnLine, 0);
+}
+
 TEST_F(MainWindowFlows, ConnectButtonsProjectButtonsAndShutdown)
 {
     ListLan(1);

@@ -98,7 +98,7 @@ TEST_P(SpeakerDisplay, ShowsWhatTheModelAndFirmwareAllow)
     SetSpeakerDrive(Dev, 2, 5);
     ShowSpeakerDrive(Dev, 2);
     EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 2, Prop::SpeakerCaption).toList().value(0).toString(), "---------");
-    EXPECT_EQ(CW::Get(Ctl::ShapeSpeakerDrive8Ohm, 2, Prop::BackColor).toInt(), 0x404040);
+    EXPECT_EQ(CW::Get(Ctl::ShapeSpeakerDrive8Ohm, 2, Prop::FillColor).toInt(), 0x404040);
 }
 INSTANTIATE_TEST_SUITE_P(Models, SpeakerDisplay, ::testing::Values(uint8_t(34), uint8_t(37)));
 

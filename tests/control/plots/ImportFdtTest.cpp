@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -157,6 +158,43 @@ TEST_F(ImportFile, ARefusedFileLeavesThePreviousImportInUse)
     ShowExternalIr(3, 0);   // a channel that never had one: flat
     EXPECT_EQ(ViewMagnitude[100], 0);
     EXPECT_EQ(ViewPhase[100], 0);
+}
+
+TEST_F(ImportFile, ValuesTheChainCannotCarryAreAWrongFile)
+{
+    Answer(Write("good.txt", Rows("\n", 50, -6.0)));
+    ASSERT_TRUE(LoadExternalIr());
+    ShowExternalIrOnChannel(1, 2);
+    const std::vector<float> stored = ImportedMagnitude[1][2];
+    const std::vector<double> good = Smoothed.ResultMagnitudeDb;
+
+    // Each file reads as numbers, but the curve on the grid would not be one: a level beyond any
+    // double, a phase beyond any float.
+    const struct {
+        const char* name;
+        QByteArray rows;
+    } files[] = {
+        {"loud.txt", "10\t1e300\t0\t1\n20000\t1e300\t0\t1\n"},
+        {"louder.txt", "10\t0\t0\t1\n1000\t8000\t0\t1\n20000\t-6\t0\t1\n"},
+        {"turning.txt", "10\t0\t1e300\t1\n20000\t0\t-1e300\t1\n"},
+        {"spinning.txt", "10\t0\t1e45\t1\n20000\t0\t1e45\t1\n"},
+    };
+    for (const auto& f : files) {
+        boxes.shown.clear();
+        Answer(Write(QString::fromLatin1(f.name), QByteArray("h\nh\n") + f.rows));
+        EXPECT_FALSE(LoadExternalIr()) << f.name;
+        EXPECT_EQ(boxes.shown.size(), 1u) << f.name;
+        if (!boxes.shown.empty()) {
+            EXPECT_EQ(boxes.shown[0].text, "Wrong File") << f.name;
+            EXPECT_EQ(boxes.shown[0].title, " Error") << f.name;
+        }
+        EXPECT_EQ(ImportFileTitle, "good.txt") << f.name;
+        EXPECT_EQ(Smoothed.ResultMagnitudeDb, good) << f.name;
+    }
+    // The confirm after the refusals stores the good file's curve again, never the refused one.
+    ShowExternalIrOnChannel(1, 2);
+    EXPECT_EQ(ImportedMagnitude[1][2], stored);
+    EXPECT_TRUE(std::all_of(ImportedPhase[1][2].begin(), ImportedPhase[1][2].end(), [](float v) { return std::isfinite(v); }));
 }
 
 TEST(FirResponse, TapWordsDecode)

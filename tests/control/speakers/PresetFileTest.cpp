@@ -164,13 +164,100 @@ TEST_F(PresetFiles, DamagedOrForeignFilesAreRefusedWithTheirMessage)
     EXPECT_EQ(CheckChannelPresetFile(Dev, 9), good) << "a capital OCH is taken as well";
 }
 
+// The check of a chosen file offers its dialog for any channel and takes the file by its title's
+// side: "ich" for an input, "och" for an output, in any letter case. An input's preset is read
+// and applies nothing.
+TEST_F(PresetFiles, TheCheckTakesAnInputsFileAndRefusesAnOutputsOnAnInput)
+{
+    Dialogs::Scripted saving;
+    const QByteArray bytes = Read(Save(8, QStringLiteral("good.och"), saving));
+    const struct {
+        int16_t channel;
+        const char* name;
+        const char* message;   // empty: taken
+    } cases[] = {
+        {3, "Input D.ich", ""},
+        {0, "INPUT A.ICH", ""},
+        {3, "Output.och", "Wrong file extension"},
+        {5, "preset.txt", "Wrong file extension"},
+        {12, "Output 5.och", ""},
+        {12, "Input.ich", "Wrong file extension"},
+    };
+    amp->Recorder().Clear();
+    const auto before = ModVar::ParamImages[Dev];
+    for (const auto& c : cases) {
+        const QString path = PathOf(QString::fromLatin1(c.name));
+        Write(path, bytes);
+        Dialogs::Scripted boxes;
+        boxes.files.push_back(Choice(path));
+        const QString taken = CheckChannelPresetFile(Dev, c.channel);
+        ASSERT_EQ(boxes.fileRequests.size(), 1u) << c.name;
+        EXPECT_FALSE(boxes.fileRequests[0].save);
+        if (*c.message) {
+            EXPECT_EQ(taken, QString()) << c.name;
+            ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
+            EXPECT_EQ(boxes.shown[0].text, QString::fromLatin1(c.message));
+            EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Can't load File"));
+            EXPECT_EQ(boxes.shown[0].style, Dialogs::Exclamation);
+        } else {
+            EXPECT_EQ(taken, path) << c.name;
+            EXPECT_TRUE(boxes.shown.empty()) << c.name;
+            if (c.channel < 8)
+                LoadChannelPreset(Dev, c.channel, taken);
+        }
+    }
+    EXPECT_EQ(ModVar::ParamImages[Dev], before) << "an input's preset applies nothing";
+    EXPECT_TRUE(amp->Frames().empty());
+}
+
+// A header that names no amplifier model is a damaged file, never a preset of "another model"
+// for the conversion dialog to convert from.
+TEST_F(PresetFiles, AModelCodeNoAmplifierHasIsAWrongFile)
+{
+    Dialogs::Scripted saving;
+    const QByteArray bytes = Read(Save(8, QStringLiteral("good.och"), saving));
+    ASSERT_GT(bytes.size(), 40);
+    struct Continuing : SpeakerWindows::Host {
+        int shown = 0;
+        void ShowPresetLoadDialog() override
+        {
+            ++shown;
+            PresetLoadDialog::Dialog().Continue();
+        }
+        ViewRegistration<SpeakerWindows::Host> registration{SpeakerWindows::Windows, this};
+    } dialog;
+    amp->Recorder().Clear();
+    const auto before = ModVar::ParamImages[Dev];
+    for (const int model : {0, 1, 31, 42, 255, -1, 32767}) {
+        QByteArray file = bytes;
+        qToLittleEndian<int16_t>(int16_t(model), file.data() + 9);
+        const QString path = PathOf(QStringLiteral("model%1.och").arg(model));
+        Write(path, file);
+        Dialogs::Scripted boxes;
+        boxes.files.push_back(Choice(path));
+        EXPECT_EQ(CheckChannelPresetFile(Dev, 10), QString()) << model;
+        LoadChannelPreset(Dev, 10, path);
+        EXPECT_EQ(boxes.texts(), QStringList({"Wrong file Format", "Wrong file Format"})) << model;
+    }
+    EXPECT_EQ(dialog.shown, 0);
+    EXPECT_EQ(ModVar::ParamImages[Dev], before);
+    EXPECT_TRUE(amp->Frames().empty());
+
+    // Every model an amplifier has still reaches the dialog.
+    QByteArray file = bytes;
+    qToLittleEndian<int16_t>(int16_t(41), file.data() + 9);
+    Write(PathOf(QStringLiteral("model41.och")), file);
+    Dialogs::Scripted boxes;
+    LoadChannelPreset(Dev, 10, PathOf(QStringLiteral("model41.och")));
+    EXPECT_EQ(dialog.shown, 1);
+}
+
 TEST_F(PresetFiles, OnlyOutputsOneToFourHavePresetsAndAFailedSaveSendsNothing)
 {
     for (const int16_t channel : {3, 12}) {
         Dialogs::Scripted boxes;
         SaveChannelPreset(Dev, channel);
-        EXPECT_EQ(CheckChannelPresetFile(Dev, channel), QString());
-        EXPECT_EQ(boxes.texts().size(), 2);
+        EXPECT_EQ(boxes.texts().size(), 1);
         EXPECT_TRUE(boxes.fileRequests.empty()) << "refused before the file dialog";
     }
 

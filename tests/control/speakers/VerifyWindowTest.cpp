@@ -7,6 +7,7 @@
 #include "control/speakers/UCPlotCalcolate48k.h"
 #include "control/speakers/VerifyRecording.h"
 #include "equalizer/app/ChannelStages.h"
+#include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/WizBuild.h"
 #include "equalizer/design/DesignEngine.h"
@@ -331,6 +332,31 @@ TEST(Verify48kPlot, PhaseMenuOnTheMiddlePlotAndTwentyDecibelsBack)
     phase.InitPlot(1, 2, true);
     EXPECT_DOUBLE_EQ(phase.Axes().FreqLinMin, 20.5);
     Plot48k::Reset();
+}
+
+// The control program's build speaks English whatever the equalizer's language file says: a
+// refused range entry and the tool-bar tips, with the Chinese texts loaded and chosen.
+TEST(Verify48kPlot, RefusalAndTipsInFixedEnglish)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(ModLanguage::FileName);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[StringEN]\nStrWrongValue = Wrong value!\nStrPLOT = Plot\n"
+               "[StringCN]\nStrWrongValue = \xe9\x94\x99\xe8\xaf\xaf\nStrPLOT = \xe5\x9b\xbe\n");
+    file.close();
+    ASSERT_TRUE(ModLanguage::LoadLanguageFile(path));
+    ModLanguage::LanguageFlag = 1;
+    Dialogs::Scripted boxes;
+    CalcPlotControl plot(Plot48k::Rules());
+    plot.InitPlot(1, 1, true);
+    EXPECT_EQ(plot.Text1_KeyPress(1, 'a', "-15", "1"), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Wrong Value"));
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("PLOT"));
+    EXPECT_EQ(boxes.shown[0].style, Dialogs::Exclamation);
+    EXPECT_EQ(plot.Toolbar()[PlotTool::Zoom].tip, QStringLiteral("Y Zoom"));
+    EXPECT_EQ(plot.Toolbar()[PlotTool::Undo].tip, QStringLiteral("Undo"));
 }
 
 TEST(Verify48kTraces, TheDrawnBandOfTheVerifiedSpeaker)

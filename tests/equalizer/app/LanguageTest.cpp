@@ -106,6 +106,27 @@ TEST_F(LanguageTest, ShippedFileServesEveryWindowTextInBothLanguages)
     EXPECT_EQ(ModLanguageStrings::StrLabelInfosFix[3], ModLanguage::LangText("StrLabelInfosFix_6"));
 }
 
+// The correction modes' names in the shipped file: mode 0 corrects the room, mode 1 the
+// loudspeaker alone (the mode whose page shows the loudspeaker's geometry).
+TEST_F(LanguageTest, CorrectionModeNamesMatchTheirModes)
+{
+    QString why;
+    ASSERT_TRUE(ModLanguage::LoadLanguageFile(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini"), &why))
+        << why.toStdString();
+    const struct {
+        int16_t flag;
+        QString room, loudspeaker;
+    } languages[] = {{0, "ROOM", "LOUDSPEAKER"}, {1, QString::fromUtf8("房间"), QString::fromUtf8("扬声器")}};
+    for (const auto& l : languages) {
+        ModLanguage::LanguageFlag = l.flag;
+        ModLanguageStrings::LoadWindowTexts();
+        const auto& names = ModLanguageStrings::strCorrectionMode;
+        EXPECT_TRUE(names[0].contains(l.room)) << names[0].toStdString();
+        EXPECT_FALSE(names[1].contains(l.room)) << names[1].toStdString();
+        EXPECT_TRUE(names[1].contains(l.loudspeaker)) << names[1].toStdString();
+    }
+}
+
 TEST_F(LanguageTest, ComposedTextsAndToolTipsFollowTheFlag)
 {
     QFile file(root.path() + "/TavoLanguagesAeq.ini");

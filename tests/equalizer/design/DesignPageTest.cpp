@@ -409,9 +409,14 @@ TEST_F(DesignPageTest, NumberTextsAreWrittenOneWayAndReadBothWays)
         double x;
         int n;
         double rounded;
-    } rounds[] = {{10.25, 1, 10.2}, {0.5, 0, 0}, {1.5, 0, 2}, {1000.5, 0, 1000}, {3.14159, 2, 3.14}, {9.7, 1, 9.7}};
+    } rounds[] = {{10.25, 1, 10.2}, {0.5, 0, 0}, {1.5, 0, 2}, {1000.5, 0, 1000}, {3.14159, 2, 3.14}, {9.7, 1, 9.7},
+                  {6.5, 0, 6}, {-2.5, 0, -2}, {0.285, 2, 0.28},
+                  // the latency limit of 276 taps: 4.74999999999999, below the half
+                  {(276 - 48) * 0.0208333333333333, 1, 4.7}};
     for (const auto& r : rounds)
         EXPECT_EQ(DP::Round(r.x, r.n), r.rounded) << r.x;
+    DP::TextTaps_Enter("276");
+    EXPECT_EQ(DP::MaxLatency, 4.7);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // The listen plot on the plot base: its catalogue's first-start lists, the position file taken
 // only when it is whole and a permutation, the page's registration with drawing off (one
-// hand-over, one redraw), cleared arrays drawing nothing, zoom all over the listen arrays, the
-// typed time limits, and a selector click storing the lists of all six plots.
+// hand-over, one redraw), cleared arrays drawing nothing, zoom all over the listen arrays, undo
+// and redo after a zoom that followed an undo, the typed time limits, and a selector click
+// storing the lists of all six plots.
 #include "equalizer/listen_plot/ListenPlotFamily.h"
 #include "equalizer/listen_plot/UCPlotListen.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
+#include "platform/Dialogs.h"
 #include "platform/widgets/Twips.h"
 #include "support/FakeRepeatClock.h"
 #include "support/TempAppFolder.h"
@@ -170,17 +172,61 @@ TEST_F(ListenPlotTest, ZoomAllAndToOriginalOnTheListenTables)
     EXPECT_NE(PlotRanges::RangeGroupDly[2].YMin, -10 + 1e-9);
 }
 
-TEST_F(ListenPlotTest, TypedTimeLimitsKeepTheSpanAboveZero)
+TEST_F(ListenPlotTest, AZoomAfterAnUndoKeepsEveryRange)
+{
+    // zoom in twice from -15..15 dB, undo once, zoom out: undo and redo still reach every range
+    Make(0, 1);
+    Register();
+    plot->ReInitUndo();
+    CalcPlotControl& logic = plot->Logic();
+    const auto shown = [] { return std::make_pair(ListenAxisRanges::RangeMod[0].YMin, ListenAxisRanges::RangeMod[0].YMax); };
+    logic.ImageZoomX_MouseDown(1);   // -7.5..7.5
+    logic.ImageZoomX_MouseDown(1);   // -3.75..3.75
+    logic.ImageUndoRedo_MouseDown(0);
+    ASSERT_EQ(shown(), std::make_pair(-7.5, 7.5));
+    logic.ImageZoomX_MouseDown(0);   // -15..15 as the newest range
+    ASSERT_EQ(shown(), std::make_pair(-15.0, 15.0));
+    logic.ImageUndoRedo_MouseDown(0);
+    EXPECT_EQ(shown(), std::make_pair(-7.5, 7.5));
+    logic.ImageUndoRedo_MouseDown(1);
+    EXPECT_EQ(shown(), std::make_pair(-3.75, 3.75));   // the range undone before the zoom
+    logic.ImageUndoRedo_MouseDown(1);
+    EXPECT_EQ(shown(), std::make_pair(-15.0, 15.0));
+    logic.ImageUndoRedo_MouseUp();
+}
+
+TEST_F(ListenPlotTest, TypedTimeLimitsAreStoredInHundredthsOfASecond)
 {
     Make(0, 0);
     Register();
     plot->ReInitUndo();
     CalcPlotControl& logic = plot->Logic();
-    // 150 ms as minimum, then 100 ms typed as maximum: both would round to 0.15 s
-    logic.Axes().EnterRange(0, QStringLiteral("150"), QStringLiteral("200"));
-    logic.Axes().EnterRange(1, QStringLiteral("150"), QStringLiteral("100"));
     const PlotAxisRanges& r = ListenAxisRanges::RangeTime[0];
-    EXPECT_GT(r.XMax - r.XMin, 0);
+    Dialogs::Scripted boxes;
+    // 1234.5 ms typed as the maximum: 1.23 s, which the box then shows as 1230
+    EXPECT_EQ(logic.Text1_KeyPress(1, 13, QStringLiteral("-100"), QStringLiteral("1234.5")), 0);
+    EXPECT_EQ(r.XMax, 1.23);
+    EXPECT_EQ(logic.Axes().RangeTexts().second, QStringLiteral("1230"));
+    // 5.5 ms over a minimum of 0: 0.01 s
+    logic.Text1_KeyPress(0, 13, QStringLiteral("0"), QStringLiteral("1230"));
+    logic.Text1_KeyPress(1, 13, QStringLiteral("0"), QStringLiteral("5.5"));
+    EXPECT_EQ(r.XMin, 0.0);
+    EXPECT_EQ(r.XMax, 0.01);
+    EXPECT_TRUE(boxes.shown.empty());
+    // 150 ms as minimum, then 100 ms typed as maximum: the gap makes it 152, and both limits
+    // would be 0.15 s: refused with the plot's message, nothing stored, nothing pushed
+    logic.Text1_KeyPress(1, 13, QStringLiteral("0"), QStringLiteral("200"));
+    logic.Text1_KeyPress(0, 13, QStringLiteral("150"), QStringLiteral("200"));
+    ASSERT_EQ(r.XMin, 0.15);
+    boxes.shown.clear();
+    logic.Text1_KeyPress(1, 13, QStringLiteral("150"), QStringLiteral("100"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral(" Wrong value"));
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("PLOT"));
+    EXPECT_EQ(r.XMax, 0.2);
+    EXPECT_EQ(logic.Axes().RangeTexts(), std::make_pair(QStringLiteral("150"), QStringLiteral("200")));
+    ASSERT_TRUE(logic.Axes().UndoStep());   // the last entry is still the 200 ms maximum
+    EXPECT_EQ(r.XMin, 0.0);
     logic.RedrawPlot();
     EXPECT_TRUE(logic.Mapping().complete);
 }

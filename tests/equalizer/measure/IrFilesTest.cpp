@@ -1,5 +1,6 @@
-// Impulse-response files: the workspace response at start-up, the four import kinds with their
-// damaged forms, the export, and the page's import and export buttons.
+// Impulse-response files: the workspace response at start-up (a damaged name keeps the stored
+// response), the four import kinds with their damaged forms, the export, and the page's import
+// and export buttons.
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/measure/IrImport.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -75,6 +76,27 @@ TEST_F(IrFilesTest, StartUpLoadsTheStoredResponseOrWritesTheFlatDefault)
         EXPECT_TRUE(MeasurePage::LoadLastIr());
         EXPECT_EQ(Workspace()->array1.size(), 6001u);
     }
+    // a name count of 0 or less, or a code outside the code page, keeps the stored response
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Hall", {10, 20, 30}, {-1, -2, -3}, {5, 6, 7}));
+    const qsizetype nameAt = 6 + 24 * 3;
+    for (const int16_t count : {int16_t(0), int16_t(-1), int16_t(-300)}) {
+        SCOPED_TRACE(count);
+        QByteArray damaged = WorkspaceRecords::Encode(WorkspaceRecords::IrImage{{10, 20, 30}, {-1, -2, -3}, {5, 6, 7}, QString()});
+        qToLittleEndian<int16_t>(count, damaged.data() + nameAt);
+        Write("AEQ/Tmp/Ir.tmp", damaged);
+        ModMeasure::CurrentIrName = "before";
+        EXPECT_TRUE(MeasurePage::LoadLastIr());
+        EXPECT_EQ(ModMeasure::CurrentIrName, "");
+        ASSERT_TRUE(Workspace());
+        EXPECT_EQ(Workspace()->array2, (std::vector<double>{-1, -2, -3}));
+    }
+    QByteArray odd = WorkspaceRecords::Encode(WorkspaceRecords::IrImage{{10, 20, 30}, {-1, -2, -3}, {5, 6, 7}, "Hall"});
+    qToLittleEndian<int16_t>(-20000, odd.data() + nameAt + 2 + 2);
+    Write("AEQ/Tmp/Ir.tmp", odd);
+    EXPECT_TRUE(MeasurePage::LoadLastIr());
+    EXPECT_EQ(ModMeasure::CurrentIrName, "H?ll");
+    EXPECT_EQ(Workspace()->array1.size(), 3u);
+
     // a shorter response written over a longer one leaves no tail behind
     ASSERT_TRUE(ModAEQProject::SaveIrTmp("short", {1, 2}, {0, 0}, {0, 0}));
     EXPECT_EQ(QFileInfo(ModAEQProject::TmpPath("Ir.tmp")).size(), 8 + 24 * 2 + 2 * 5);

@@ -14,7 +14,9 @@
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
 #include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/MeasureEngine.h"
+#include "platform/aeq/PeqMath.h"
 #include "platform/widgets/UCButton.h"
 #include "support/TestPaths.h"
 
@@ -24,9 +26,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <span>
 
 namespace {
 
@@ -109,16 +113,62 @@ double Db(double x)
     return 20 * std::log10(x);
 }
 
+// A room with a known response: a direct sound, a smaller echo right after it and a dip 2 ms
+// later, all through a resonance (a +6 dB bell at 80 Hz, whose ringing lasts some 100 ms).
+struct KnownRoom {
+    static constexpr int Delay = 10;
+    static constexpr int Length = 24000;   // the resonance has died away (below -250 dB) by then
+    const std::array<std::pair<int, double>, 3> taps{{{0, 0.4}, {1, 0.15}, {96, -0.15}}};
+    const PeqMath::Biquad bell = PeqMath::DesignPeaking(80, 4, 6, 48000);
+
+    std::vector<double> Impulse() const
+    {
+        // the bell's impulse response, then the taps
+        std::vector<double> ring(Length, 0.0), ir(Length, 0.0);
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (int n = 0; n < Length; ++n) {
+            const double x = n == 0 ? 1.0 : 0.0;
+            const double y = bell.b0 * x + bell.b1 * x1 + bell.b2 * x2 + bell.a1 * y1 + bell.a2 * y2;
+            x2 = x1, x1 = x, y2 = y1, y1 = y;
+            ring[size_t(n)] = y;
+        }
+        for (const auto& [at, gain] : taps)
+            for (int n = 0; n + Delay + at < Length; ++n)
+                ir[size_t(n + Delay + at)] += gain * ring[size_t(n)];
+        return ir;
+    }
+    // The response, its time zero at the direct sound.
+    std::complex<double> Response(double hz) const
+    {
+        std::complex<double> h;
+        for (const auto& [at, gain] : taps)
+            h += gain * std::polar(1.0, -2 * std::numbers::pi * hz * at / 48000);
+        double re = 0, im = 0;
+        PeqMath::Response(bell, hz, 48000, re, im);
+        return h * std::complex<double>(re, im);
+    }
+};
+
+// The response of samples whose time zero is at index zero, at hz.
+std::complex<double> ResponseOf(std::span<const double> samples, int zero, double hz)
+{
+    const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi * hz / 48000);
+    std::complex<double> phasor = std::polar(1.0, 2 * std::numbers::pi * hz * zero / 48000), sum;
+    for (size_t n = 0; n < samples.size(); ++n) {
+        sum += samples[n] * phasor;
+        phasor *= step;
+    }
+    return sum;
+}
+
+// A measurement through a digital loopback must read the room as it is: within 0.1 dB from 20 Hz
+// to 20 kHz, and nothing before the arrival above -80 dB of the peak beyond the 3 ms the band
+// limit at the top rings for; so the response the measurement gives, and what the IR page plots.
 TEST_F(MeasureJackTest, MeasuringFromTheIrPageReturnsTheRoomsResponse)
 {
-    // a short response with a clear shape: a peak, a smaller echo and a dip
-    std::vector<double> ir(64, 0.0);
-    const int delay = 10;
-    ir[delay] = 0.5;
-    ir[delay + 1] = 0.25;
-    ir[delay + 2] = -0.1;
+    const KnownRoom known;
     QString why;
-    ASSERT_TRUE(room.Start(ir, &why)) << why.toStdString();
+    ASSERT_TRUE(room.Start(known.Impulse(), &why)) << why.toStdString();
     ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
     OpenWindowOnRoom();
     AeqEngine* engine = ModMeasure::Aeq();
@@ -149,16 +199,12 @@ TEST_F(MeasureJackTest, MeasuringFromTheIrPageReturnsTheRoomsResponse)
     EXPECT_EQ(window->findChild<QLabel*>("LabelImportExportIR")->text(), "tmpIRMis *");
     // the sweep plays at -6 dB (0.5) through the room: its loudest frequency sets the peak
     double loudest = 0;
-    for (double f = 10; f <= 22000; f *= 1.001) {
-        std::complex<double> h;
-        for (size_t n = 0; n < ir.size(); ++n)
-            h += ir[n] * std::polar(1.0, -2 * std::numbers::pi * f * double(n) / 48000);
-        loudest = std::max(loudest, 0.5 * std::abs(h));
-    }
+    for (double f = 10; f <= 22000; f *= 1.001)
+        loudest = std::max(loudest, 0.5 * std::abs(known.Response(f)));
     ASSERT_TRUE(peakWhileRecording.startsWith("Peak = ")) << peakWhileRecording.toStdString();
     EXPECT_NEAR(peakWhileRecording.mid(7).chopped(3).toInt(), Db(loudest), 1.0) << peakWhileRecording.toStdString();
     // the way through the server: one period, then the room's own delay
-    EXPECT_NEAR(ModMeasure::Engine().LatencySamples(), JackRoom::Period + delay, 1);
+    EXPECT_EQ(ModMeasure::Engine().LatencySamples(), JackRoom::Period + KnownRoom::Delay);
 
     // prepared (dynamics of a 4 x 4 amplifier, EQ bypass, FIR off) and put back, in that order
     ASSERT_EQ(sent.size(), 2u * (4 * 3 + 4 * 2 + 2));
@@ -170,34 +216,60 @@ TEST_F(MeasureJackTest, MeasuringFromTheIrPageReturnsTheRoomsResponse)
     for (size_t i = 0; i < half; ++i)
         EXPECT_EQ(sent[i].command, sent[half + i].command);
 
-    // the workspace response went to the engine; its cut response is the room's
+    // the measured response: 100 ms before the direct sound, 1 s after it
+    const std::vector<double> measured = ModMeasure::Engine().ResultIr();
+    const int arrival = 4800;
+    ASSERT_EQ(measured.size(), size_t(arrival + 48000));
+    ASSERT_EQ(AeqSignal::FindPeak(measured), arrival);
+    const int bandLimitRing = 144;   // 3 ms
+    double before = 0;
+    for (int i = 0; i < arrival - bandLimitRing; ++i)
+        before = std::max(before, std::fabs(measured[size_t(i)]));
+    EXPECT_LT(Db(before / std::fabs(measured[size_t(arrival)])), -80.0);
+    double worst = 0, worstHz = 0;
+    for (double hz = 20; hz <= 20000; hz *= std::exp2(1.0 / 24)) {
+        const double error = Db(std::abs(ResponseOf(measured, arrival, hz) / known.Response(hz)));
+        if (std::fabs(error) > std::fabs(worst))
+            worst = error, worstHz = hz;
+    }
+    EXPECT_LT(std::fabs(worst), 0.1) << worst << " dB at " << worstHz << " Hz";
+
+    // what the page plots once the engine has it: the time response before the arrival, and the
+    // magnitude; the cut response (whose windowing rounds off the lowest band by about half a dB
+    // below 45 Hz) within the window's own blur
     ASSERT_TRUE(QTest::qWaitFor([engine] { return !engine->Busy(); }, 60000));
     ASSERT_GT(delivered.count(), 0);
     ASSERT_TRUE(engine->IrValid());
     ASSERT_TRUE(engine->IrCValid());
-    auto expected = [&](double f) {
-        std::complex<double> h;
-        for (size_t n = 0; n < ir.size(); ++n)
-            h += ir[n] * std::polar(1.0, -2 * std::numbers::pi * f * double(n) / 48000);
-        return Db(std::abs(h));
-    };
-    // the response the engine holds, and its cut response (whose windowing rounds off the
-    // lowest band by about half a dB below 45 Hz)
+    const auto& t = engine->IrTime();
+    const auto& db = engine->IrTimeDb();
+    ASSERT_EQ(t.size(), db.size());
+    double plottedBefore = -150, checkedTimes = 0;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i] >= -0.1 && t[i] < -bandLimitRing / 48000.0) {
+            plottedBefore = std::max(plottedBefore, db[i]);
+            ++checkedTimes;
+        }
+    EXPECT_GT(checkedTimes, 4000);
+    EXPECT_LT(plottedBefore, -80.0);
     const struct {
         const std::vector<double>& f;
         const std::vector<double>& m;
-        double from;
-    } responses[] = {{engine->IrFreqLin(), engine->IrMagn(), 40}, {engine->IrCFreqLin(), engine->IrCMagn(), 45}};
-    int checked = 0;
+        double from, to, within;
+    } responses[] = {{engine->IrFreqLin(), engine->IrMagn(), 20, 20000, 0.1},
+                     {engine->IrCFreqLin(), engine->IrCMagn(), 45, 20000, 0.5}};
     for (const auto& r : responses) {
         ASSERT_EQ(r.f.size(), r.m.size());
+        int checked = 0;
+        double next = r.from;
         for (size_t i = 0; i < r.f.size(); ++i)
-            if (r.f[i] >= r.from && r.f[i] <= 16000) {
-                EXPECT_NEAR(r.m[i], expected(r.f[i]), 0.5) << "at " << r.f[i] << " Hz";
+            if (r.f[i] >= next && r.f[i] <= r.to) {
+                EXPECT_NEAR(r.m[i], Db(std::abs(known.Response(r.f[i]))), r.within) << "at " << r.f[i] << " Hz";
+                next = r.f[i] * std::exp2(1.0 / 48);
                 ++checked;
             }
+        EXPECT_GT(checked, 300);
     }
-    EXPECT_GT(checked, 20);
 }
 
 TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)

@@ -292,6 +292,10 @@ TEST_F(CalcPlotFixture, RangeBoxKeysAndEntry)
     EXPECT_EQ(plot->Text1_KeyPress(1, 'a', "-15", "1"), 0);
     EXPECT_EQ(boxes.texts().size(), 1);
     EXPECT_EQ(plot->Toolbar().boxText[1], QStringLiteral("15"));
+    // time: the box keeps hundredths of a millisecond, the limit whole hundredths of a second
+    plot->MenuPlotType(0);
+    EXPECT_EQ(plot->Text1_KeyPress(1, 13, "-20", "1234.5"), 0);
+    EXPECT_EQ(PlotRanges::RangeTime[0].XMax, 1.23);
     // group delay: one decimal, stored as shown
     plot->MenuPlotType(4);
     EXPECT_EQ(plot->Text1_KeyPress(1, 13, "-10", "2.46"), 0);

@@ -5,6 +5,7 @@
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
+#include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
@@ -19,6 +20,8 @@
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/BlockCodec.h"
+#include "support/TestPaths.h"
+#include "platform/aeq/AeqEngine.h"
 
 #include <QFile>
 
@@ -242,13 +245,33 @@ TEST_F(ListenPageTest, NameDialogModes)
     EXPECT_EQ(S::ListDirectories(S::ProjectFolder()), QStringList{"Hall"});
 }
 
+// The captions come from their own keys (a new session "StrCaptionSave_3", the store
+// "StrCaptionSave_2"), and the shipped language file holds the right text under each, in both
+// languages.
+TEST_F(ListenPageTest, NameDialogCaptionsComeFromTheirKeys)
+{
+    namespace D = AeqSaveDialog;
+    ASSERT_TRUE(ModLanguage::LoadLanguageFile(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini")));
+    const struct {
+        int16_t flag;
+        const char *newSession, *store;
+    } languages[] = {{0, "NEW SESSION", "SAVE AEQ"}, {1, "新建会话", "保存 AEQ"}};
+    for (const auto& l : languages) {
+        ModLanguage::LanguageFlag = l.flag;
+        EXPECT_EQ(D::Prepare(D::NewSession).caption, Lang("StrCaptionSave_3"));
+        EXPECT_EQ(D::Prepare(D::StoreCorrection).caption, Lang("StrCaptionSave_2"));
+        EXPECT_EQ(D::Prepare(D::NewSession).caption, QString::fromUtf8(l.newSession));
+        EXPECT_EQ(D::Prepare(D::StoreCorrection).caption, QString::fromUtf8(l.store));
+    }
+}
+
 using LoadEditTest = ListenPageTest;
 
 TEST_F(LoadEditTest, StoredCorrectionReturnsToTheDesignPage)
 {
     WriteEntry("S", "E", Block(1, 0, 3), [](AeqFile::Settings& s) {
         s.main.MaxBoost = 6.5;
-        s.fir.Taps = 384;
+        s.fir.Taps = 276;
         s.iir.BandCount = 12;
         s.smoothMagn.segments = {{0, 1000}, {1000, 24000}, {0, 0.5}};
         s.smoothMagn.table.LastUsedRow = 1;
@@ -270,8 +293,12 @@ TEST_F(LoadEditTest, StoredCorrectionReturnsToTheDesignPage)
     boxes.answers = {Dialogs::Yes};
     ASSERT_TRUE(LoadEdit::Apply());
     EXPECT_EQ(irPage.name, "Room");
+    // the boost shown and given to the engine is the stored one rounded, halves to even
     EXPECT_EQ(DesignPage::MainSettings.MaxBoost(), 6.5);
-    EXPECT_EQ(DesignPage::Fir.Taps(), 384);
+    EXPECT_EQ(DesignEngine::Engine().MaxBoost(), 6);
+    EXPECT_EQ(DesignPage::PageFace.textBoost, "6");
+    EXPECT_EQ(DesignPage::Fir.Taps(), 276);
+    EXPECT_EQ(DesignPage::MaxLatency, 4.7);
     EXPECT_EQ(DesignPage::Iir.FilterCount(), 12);
     EXPECT_EQ(DesignPage::SmoothMagnStops, (std::vector<double>{1000, 24000}));
     EXPECT_EQ(TG::SmoothMagnTable.LastUsedRow, 1);
@@ -279,6 +306,74 @@ TEST_F(LoadEditTest, StoredCorrectionReturnsToTheDesignPage)
     EXPECT_EQ(ModAEQImportTarget::TargetFileIndex, 0);
     EXPECT_EQ(TG::TargetSegTable.rows[39], TG::GridRow{});
     EXPECT_TRUE(QDir(ModAEQImportTarget::TargetFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(LoadEditTest, StoredTargetComesBackWithItsSegmentsAndOnlyItsPoints)
+{
+    // two segments; two target points and one post-target point, with gains left in the
+    // unused points of both
+    WriteEntry("S", "E", Block(1, 0, 3), [](AeqFile::Settings& s) {
+        s.target.segments = {{100, 2000}, {1000, 8000}, {3, -2.5}};
+        s.target.segTable.LastUsedRow = 1;
+        s.target.eqTable.LastUsedRow = 1;
+        for (auto& p : s.target.points)
+            p = {0, 7, 5000, 6, 1};
+        s.target.points[0] = {-1, 3, 200, 4, 1.2};
+        s.target.points[1] = {0, 0, 2500, -3, 2};
+        s.postTarget.table.LastUsedRow = 0;
+        for (auto& p : s.postTarget.points)
+            p = {0, 0, 8000, -5, 1};
+        s.postTarget.points[0] = {-1, 0, 500, 2, 0.7};
+        s.target.fileName = "a/b";
+        s.postTarget.fileName = "a/b";
+    });
+    ASSERT_TRUE(S::ReadStoredAeq(S::EntryPath("S", "E") + ".aeq", "t"));
+    ModMeasure::CurrentIrName = "Room";
+    ASSERT_TRUE(LoadEdit::Apply());
+
+    const std::vector<double> starts{100, 2000};
+    EXPECT_EQ(DesignPage::Target.SegmentStarts(), starts);
+    EXPECT_EQ(TG::TargetSegTable.LastUsedRow, 1);
+    EXPECT_EQ(TG::TargetSegTable.rows[1], (TG::GridRow{"2000", "8000", "-2.5", -1, -1, 0}));
+    // the next edit hands the segments on, and the next store writes them
+    DesignPage::SendTargetPoint();
+    EXPECT_EQ(DesignPage::Target.SegmentStarts(), starts);
+    AeqFile::Image image;
+    ASSERT_TRUE(S::CurrentImage(image));
+    EXPECT_EQ(image.settings.target.segTable.rows[0].Text1, "100");
+    EXPECT_EQ(image.settings.target.segments.starts, starts);
+
+    // points 0..1 as stored, the others switched on at 0 dB; the post target likewise
+    for (size_t i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(DesignPage::TargetPeqPoints[i].Enabled());
+        EXPECT_EQ(DesignPage::TargetPeqPoints[i].Gain(), i == 0 ? 4 : i == 1 ? -3 : 0);
+        EXPECT_TRUE(DesignPage::PostTargetPeqPoints[i].Enabled());
+        EXPECT_EQ(DesignPage::PostTargetPeqPoints[i].Gain(), i == 0 ? 2 : 0);
+    }
+    EXPECT_EQ(DesignPage::TargetPeqPoints[0].Kind(), 0);
+    EXPECT_EQ(TG::EqTargetTable.LastUsedRow, 1);
+    EXPECT_EQ(TG::EqTargetTable.rows[0], (TG::GridRow{"200", "4", "1.2", -1, -1, 0}));
+    EXPECT_EQ(TG::EqTargetTable.rows[2], TG::GridRow{});
+    EXPECT_EQ(TG::EqPostTargetTable.LastUsedRow, 0);
+
+    // no segment and no point stored: the engine's "no segment", one empty row, every point at 0 dB
+    WriteEntry("S", "F", Block(1, 0, 3), [](AeqFile::Settings& s) {
+        s.target.segments = {{5}, {6}, {7}};
+        s.target.segTable.LastUsedRow = -1;
+        s.target.eqTable.LastUsedRow = -1;
+        for (auto& p : s.target.points)
+            p = {-1, 0, 5000, 6, 1};
+        s.target.fileName = "a/b";
+    });
+    ASSERT_TRUE(S::ReadStoredAeq(S::EntryPath("S", "F") + ".aeq", "t"));
+    ASSERT_TRUE(LoadEdit::Apply());
+    EXPECT_EQ(DesignPage::Target.SegmentStarts(), std::vector<double>{-1});
+    EXPECT_EQ(TG::TargetSegTable.LastUsedRow, 0);
+    EXPECT_EQ(TG::TargetSegTable.rows[0], (TG::GridRow{"", "", "", -1, 0, 0}));
+    EXPECT_EQ(TG::EqTargetTable.LastUsedRow, -1);
+    for (const PeqPointSettings& p : DesignPage::TargetPeqPoints)
+        EXPECT_EQ(p.Gain(), 0);
 }
 
 TEST_F(LoadEditTest, RecordsThatDoNotFitTheEditorAreRefusedWithNothingChanged)

@@ -1,11 +1,13 @@
 // The verify plot on the plot base: histories seeded at creation, every shift zero, all traces
-// shown in slot order and nothing stored, ranges of no width refused or drawn without a grid,
-// and the time grid from the first step at or above the axis start.
+// shown in slot order and nothing stored, typed time limits in hundredths of a second, ranges of
+// no width refused or drawn without a grid, and the time grid from the first step at or above
+// the axis start.
 #include "equalizer/measure/PlotRangeChecks.h"
 #include "equalizer/verify_plot/UCPlotVerify.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
+#include "platform/Dialogs.h"
 #include "support/FakeRepeatClock.h"
 #include "support/TempAppFolder.h"
 
@@ -77,9 +79,17 @@ TEST_F(VerifyPlotTest, TimeGridStartsAtTheFirstStepInsideTheAxis)
 TEST_F(VerifyPlotTest, RangesWithoutWidthAreRefusedOrLeftUndrawn)
 {
     CalcPlotControl& logic = plot->Logic();
-    // typed: the maximum stays above the minimum
-    logic.Axes().EnterRange(1, QStringLiteral("150"), QStringLiteral("150"));
-    EXPECT_GT(VerifyPlotRanges::RangeTime[0].XMax, VerifyPlotRanges::RangeTime[0].XMin);
+    // typed: in hundredths of a second (5.5 ms over 0 is 0.01 s, shown as 10), and a limit that
+    // would then meet the other is refused with the plot's message
+    Dialogs::Scripted boxes;
+    logic.Text1_KeyPress(0, 13, QStringLiteral("0"), QStringLiteral("100"));
+    logic.Text1_KeyPress(1, 13, QStringLiteral("0"), QStringLiteral("5.5"));
+    EXPECT_EQ(VerifyPlotRanges::RangeTime[0].XMax, 0.01);
+    EXPECT_EQ(logic.Axes().RangeTexts().second, QStringLiteral("10"));
+    EXPECT_TRUE(boxes.shown.empty());
+    logic.Text1_KeyPress(0, 13, QStringLiteral("8"), QStringLiteral("10"));   // 0.01 s as well
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(" Wrong value")});
+    EXPECT_EQ(VerifyPlotRanges::RangeTime[0].XMin, 0.0);
     // zoom all without data: the start span, never an empty one
     logic.ImageAdapt_MouseDown();
     EXPECT_EQ(VerifyPlotRanges::RangeTime[0].XMin, -0.1);

@@ -6,6 +6,8 @@
 #include "platform/aeq/PeqMath.h"
 #include "platform/aeq/WavFile.h"
 
+#include "support/FullDisk.h"
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -330,6 +332,26 @@ TEST(WavFileTest, ReadsStreamedFilesAndEightBitPcm)
 
     // a data size past the end of a file that is not streamed is still a cut file
     EXPECT_FALSE(WavFile::Read(write("cut.wav", 16, 100, pcm16), audio, &why));
+}
+
+// A save on a full disk fails and leaves the file it was to replace as it was, whether the
+// samples fit in the stream's buffer (the failure shows only at the flush) or not.
+TEST(WavFileTest, AFullDiskFailsTheSaveAndKeepsThePreviousFile)
+{
+    for (const size_t samples : {size_t(4), size_t(100000)}) {
+        FullDisk disk;
+        const WavFile::Audio previous{44100, {0.25, -0.5}};
+        const std::string path = disk.filePath("SW.wav").toStdString();
+        ASSERT_TRUE(WavFile::WriteFloat(path, previous));
+        const QByteArray before = disk.Contents("SW.wav");
+        disk.Fill();
+        std::string why;
+        EXPECT_FALSE(WavFile::WriteFloat(path, {48000, std::vector<double>(samples, 0.125)}, &why)) << samples;
+        EXPECT_FALSE(why.empty()) << samples;
+        EXPECT_EQ(disk.Contents("SW.wav"), before) << samples;
+        EXPECT_EQ(QDir(disk.filePath(".")).entryList(QDir::Files | QDir::Hidden).size(), disk.Mounted() ? 2 : 1)
+            << "a temporary file was left beside the target";
+    }
 }
 
 // A long recording is resampled whole: 50 s of a 1 kHz tone at 44.1 kHz become 50 s at 48 kHz

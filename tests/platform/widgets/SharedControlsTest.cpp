@@ -104,6 +104,27 @@ TEST(SharedControls, ComboReportsClicksOnly)
     EXPECT_TRUE(label.ArrowRect().isEmpty());
 }
 
+// A caption longer than the field ends in an ellipsis on the field and is read whole in the tool
+// tip (first line, the field's own tip after it), enabled or not; a caption that fits leaves the
+// field's own tip alone.
+TEST(SharedControls, ComboCaptionItCutsIsWholeInTheToolTip)
+{
+    const QString message = "No sound card: no JACK server runs and no ALSA device was found";
+    for (bool enabled : {true, false}) {
+        UCCombo combo;
+        combo.Initialize(message, 10, "Choose the sound card", 0x303030, 0xC0C0C0, enabled, 345, 3285);
+        EXPECT_EQ(combo.Overlay()->toolTip(), message + "\nChoose the sound card") << enabled;
+        combo.show();
+        combo.cCaption("ALSA");
+        EXPECT_EQ(combo.Overlay()->toolTip(), "Choose the sound card");
+        combo.resize(30, combo.height());
+        EXPECT_EQ(combo.Overlay()->toolTip(), "ALSA\nChoose the sound card");
+    }
+    UCComboLabel label;
+    label.Initialize(message, 8, "", 0x202020, 0xC0C0C0, false, 270, 2910);
+    EXPECT_EQ(label.Overlay()->toolTip(), message);
+}
+
 TEST(SharedControls, ScrollBarArrowsAndThumb)
 {
     UCvScroll bar;

@@ -1,6 +1,6 @@
-// The emulated amplifier's firmware loader on its own: the hand-over from the running firmware,
-// the container checks it makes before erasing, and the paced pseudo-terminal it is loaded
-// through at serial speed.
+// The emulated amplifier's firmware loader on its own: the hand-over from the running firmware
+// (only for a header it takes), the container checks it makes before erasing, and the paced
+// pseudo-terminal it is loaded through at serial speed.
 #include "platform/FirmwareWire.h"
 #include "tools/emulator/EmulatorHost.h"
 #include "tools/emulator/FirmwareLoaderMode.h"
@@ -39,7 +39,7 @@ QByteArray DataPayload(uint32_t offset, const QByteArray& bytes)
     return payload + bytes;
 }
 
-TEST(FirmwareLoaderMode, RunningFirmwareHandsOverOnHelloAndTheImageIsCheckedBeforeAnyErase)
+TEST(FirmwareLoaderMode, RunningFirmwareHandsOverOnlyForAHeaderItTakesAndTheImageIsCheckedBeforeAnyErase)
 {
     Emulator::Amplifier amp(Emulator::Amplifier::Options{.model = 35});
     QByteArray identify(13, '\0');
@@ -51,13 +51,24 @@ TEST(FirmwareLoaderMode, RunningFirmwareHandsOverOnHelloAndTheImageIsCheckedBefo
     amp.Receive(Emulator::Frame{identify}, reply);
     ASSERT_TRUE(reply.has_value());
 
-    EXPECT_EQ(Ask(amp, Begin, QByteArray(HeaderSize, '\0')), -1);   // the running firmware knows only the hello
+    // The hello only asks; a header the running firmware refuses leaves it running.
     QByteArray about;
     ASSERT_EQ(Ask(amp, Hello, {}, &about), Ok);
     EXPECT_EQ(about, QByteArray::fromHex("0001231000"));            // version 1, model 35, pieces of 4096
+    EXPECT_FALSE(Loader::Active(amp));
+    EXPECT_EQ(Ask(amp, Data, DataPayload(0, "x")), -1);              // the running firmware knows no data
+    const QByteArray wrongModel = BuildContainer(36, 1, 0, QByteArray(3000, 'A')).left(HeaderSize);
+    EXPECT_EQ(Ask(amp, Begin, wrongModel), WrongFile);
+    EXPECT_EQ(Ask(amp, Begin, QByteArray(HeaderSize, '\0')), WrongFile);
+    EXPECT_FALSE(Loader::Active(amp));
+    amp.Receive(Emulator::Frame{identify}, reply);
+    EXPECT_TRUE(reply.has_value());                                   // still answers its commands
+
+    // A header it takes hands the link over to the loader, which ignores commands.
+    ASSERT_EQ(Ask(amp, Begin, BuildContainer(35, 1, 0, QByteArray(10, 'C')).left(HeaderSize)), Ok);
     EXPECT_TRUE(Loader::Active(amp));
     amp.Receive(Emulator::Frame{identify}, reply);
-    EXPECT_FALSE(reply.has_value());                                  // the loader ignores commands
+    EXPECT_FALSE(reply.has_value());
 
     // The header announces one image; another one of the same size arrives.
     const QByteArray announced(3000, 'A');

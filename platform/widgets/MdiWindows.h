@@ -1,0 +1,105 @@
+// The windows of one kind that the main window shows in its client area (the MDI area), kept
+// by a key (a device slot, a group): each a borderless sub-window that goes when it is closed,
+// found by its key, moved, enabled and closed here. A window of a fixed size gets a frame of
+// that size. Without an area the windows are top-level, and those still open go with the host.
+// Every new window takes a handle from the host's own range, which skips the one value that
+// means "no window".
+//
+//     MdiWindows<FrmGroup> windows{area, 3000, ModGroup::NoWindow};
+//     auto* window = new FrmGroup(group, windows.NextHandle());
+//     windows.Place(group, window);
+//     MdiFrame(window)->show();
+#pragma once
+
+#include "platform/widgets/Twips.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+
+// What moves, shows and closes for a window: the sub-window around it, or the window itself.
+inline QWidget* MdiFrame(const QWidget* window)
+{
+    return window->parentWidget() ? window->parentWidget() : const_cast<QWidget*>(window);
+}
+
+template <typename Window>
+class MdiWindows {
+public:
+    MdiWindows(QMdiArea* area, int32_t firstHandle, int32_t noWindow)
+        : area_(area), nextHandle_(firstHandle), noWindow_(noWindow)
+    {
+    }
+    ~MdiWindows()
+    {
+        // Windows in the client area go with it.
+        for (auto& [key, window] : windows_)
+            if (window && !window->parentWidget())
+                delete window.data();
+    }
+    MdiWindows(const MdiWindows&) = delete;
+    MdiWindows& operator=(const MdiWindows&) = delete;
+
+    QMdiArea* Area() const { return area_; }
+
+    Window* Find(int16_t key) const
+    {
+        const auto it = windows_.find(key);
+        return it != windows_.end() ? it->second.data() : nullptr;
+    }
+
+    int32_t NextHandle()
+    {
+        if (nextHandle_ == noWindow_)
+            ++nextHandle_;
+        return nextHandle_++;
+    }
+
+    // A new window of key, into the client area; not shown yet.
+    void Place(int16_t key, Window* window)
+    {
+        windows_[key] = window;
+        if (!area_)
+            return;
+        QMdiSubWindow* sub = area_->addSubWindow(window, Qt::FramelessWindowHint | Qt::SubWindow);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        if (window->minimumSize() == window->maximumSize())
+            sub->setFixedSize(window->size());
+    }
+
+    // left and top in twips, in the client area.
+    void Move(int16_t key, double left, double top)
+    {
+        if (Window* w = Find(key))
+            MdiFrame(w)->move(Twips::ToPixels(left), Twips::ToPixels(top));
+    }
+
+    // The window is forgotten at once and goes once the event that closed it is over: a window
+    // may be closed from inside its own click.
+    void Close(int16_t key)
+    {
+        Window* w = Find(key);
+        if (!w)
+            return;
+        windows_.erase(key);
+        QWidget* frame = MdiFrame(w);
+        frame->close();
+        if (frame == w)
+            w->deleteLater();
+    }
+
+    void SetEnabled(int16_t key, bool enabled)
+    {
+        if (Window* w = Find(key))
+            w->setEnabled(enabled);
+    }
+
+private:
+    QPointer<QMdiArea> area_;
+    std::map<int16_t, QPointer<Window>> windows_;
+    int32_t nextHandle_;
+    int32_t noWindow_;
+};

@@ -28,6 +28,9 @@ constexpr double kRoomOctaves = 1.0 / 6;
 // dB the IIR bands may leave the response below or above the target where that fits them much
 // better (AeqIir.h): enough for a step between two plateaus, too little to pass for a boost.
 constexpr double kMaxIirLevel = 3.0;
+// In FIR+IIR the bands' fit counts fully up to this frequency (Hz), and falls over two octaves to
+// this share above it.
+constexpr double kBandsUpTo = 250, kTapsShare = 0.1;
 
 double Db(double amplitude)
 {
@@ -920,7 +923,11 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
                 continue;
             fitF.push_back(grid_[i]);
             fitD.push_back(plan.desired[i]);
-            fitW.push_back(plan.weight[i] > 0.01 ? plan.weight[i] : 0.05);
+            const double w = plan.weight[i] > 0.01 ? plan.weight[i] : 0.05;
+            // with taps beside them, the bands are for the low end, where a few hundred taps are
+            // too short; above it they count for a tenth, and the taps take what they leave
+            const double share = kTapsShare + (1 - kTapsShare) * (1 - Ramp(std::log2(grid_[i] / kBandsUpTo) / 2));
+            fitW.push_back(plan.useFir ? w * share : w);
             fitC.push_back(plan.ceiling[i]);
         }
         AeqIir::FitInput in;

@@ -63,6 +63,31 @@ inline PeqMath::Biquad Section(Kind kind, double f, double q, double gainDb = 0)
     return {-a1 / a0, -a2 / a0, b0 / a0, b1 / a0, b2 / a0};
 }
 
+// The spectrum (bins 0 .. n / 2) of x laid from time 0 on an n-point circle (its first n / 2
+// samples).
+inline std::vector<std::complex<double>> SpectrumOn(int n, const std::vector<double>& x)
+{
+    RealFft& fft = RealFft::Get(n);
+    std::fill(fft.Real(), fft.Real() + n, 0.0);
+    std::copy(x.begin(), x.begin() + long(std::min(x.size(), size_t(n / 2))), fft.Real());
+    fft.Forward();
+    return std::vector<std::complex<double>>(fft.Spectrum(), fft.Spectrum() + fft.Bins());
+}
+
+// The first 'length' samples of x through a response given on the bins of a circle (of twice as
+// many points, less one, as the response has bins).
+inline std::vector<double> Filtered(const std::vector<double>& x, const std::vector<std::complex<double>>& response,
+                                    size_t length)
+{
+    const int n = int(2 * (response.size() - 1));
+    const auto spectrum = SpectrumOn(n, x);
+    RealFft& fft = RealFft::Get(n);
+    for (int k = 0; k < fft.Bins(); ++k)
+        fft.Spectrum()[k] = spectrum[size_t(k)] * response[size_t(k)] / double(n);
+    fft.Inverse();
+    return std::vector<double>(fft.Real(), fft.Real() + long(std::min(length, size_t(n))));
+}
+
 // The loudspeaker alone (1 s at 48 kHz, from sample 0): a fourth-order high-pass at 55 Hz, a
 // 4 dB baffle step about 650 Hz, a resonance at 1.1 kHz, a crossover dip at 2.6 kHz and the top's
 // own fall.
@@ -108,22 +133,8 @@ inline std::vector<double> Room()
             room[size_t(i)] += 0.02 * gauss * std::exp(-6.91 * t / 0.4);
         }
     }
-    std::vector<double> ir = Loudspeaker();
-    ir.resize(kLength);
     // the room's response to the loudspeaker, on a circle long enough for both
-    RealFft& fft = RealFft::Get(65536);
-    std::vector<std::complex<double>> speaker(size_t(fft.Bins()));
-    std::fill(fft.Real(), fft.Real() + fft.Size(), 0.0);
-    std::copy(ir.begin(), ir.end(), fft.Real());
-    fft.Forward();
-    std::copy(fft.Spectrum(), fft.Spectrum() + fft.Bins(), speaker.begin());
-    std::fill(fft.Real(), fft.Real() + fft.Size(), 0.0);
-    std::copy(room.begin(), room.end(), fft.Real());
-    fft.Forward();
-    for (int k = 0; k < fft.Bins(); ++k)
-        fft.Spectrum()[k] *= speaker[size_t(k)] / double(fft.Size());
-    fft.Inverse();
-    return std::vector<double>(fft.Real(), fft.Real() + kLength);
+    return Filtered(room, SpectrumOn(65536, Loudspeaker()), kLength);
 }
 
 // The response (complex, at 48 kHz's bins of an n-point circle) of coded bands as the amplifier
@@ -147,20 +158,12 @@ inline std::vector<std::complex<double>> BandsSpectrum(const std::vector<CodedBa
 inline std::vector<double> Corrected(const std::vector<double>& ir, const std::vector<double>& taps,
                                      const std::vector<CodedBand>& bands, size_t length)
 {
-    RealFft& fft = RealFft::Get(131072);
-    const auto h = BandsSpectrum(bands, fft.Size());
-    std::vector<std::complex<double>> tapsSpectrum(size_t(fft.Bins()));
-    std::fill(fft.Real(), fft.Real() + fft.Size(), 0.0);
-    std::copy(taps.begin(), taps.end(), fft.Real());
-    fft.Forward();
-    std::copy(fft.Spectrum(), fft.Spectrum() + fft.Bins(), tapsSpectrum.begin());
-    std::fill(fft.Real(), fft.Real() + fft.Size(), 0.0);
-    std::copy(ir.begin(), ir.begin() + long(std::min(ir.size(), size_t(fft.Size() / 2))), fft.Real());
-    fft.Forward();
-    for (int k = 0; k < fft.Bins(); ++k)
-        fft.Spectrum()[k] *= tapsSpectrum[size_t(k)] * h[size_t(k)] / double(fft.Size());
-    fft.Inverse();
-    return std::vector<double>(fft.Real(), fft.Real() + long(std::min(length, size_t(fft.Size()))));
+    constexpr int kCircle = 131072;
+    auto response = SpectrumOn(kCircle, taps);
+    const auto h = BandsSpectrum(bands, kCircle);
+    for (size_t k = 0; k < response.size(); ++k)
+        response[k] *= h[k];
+    return Filtered(ir, response, length);
 }
 
 // A response's level (dB) on a 1/48-octave grid from 20 Hz to 20 kHz as the benchmark judges it:

@@ -399,12 +399,12 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 4861454235844933425ull},
         {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 8720880772898765301ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 7532301666960915982ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 13729396862790947226ull},
-        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 6364179017038511279ull},
-        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 2221364085988351532ull},
-        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 12660391451645740014ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 11166824580183112743ull},
-        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 16919131115297685885ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 13379888472312950092ull},
+        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 3993187245053218736ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 11842782245303979987ull},
+        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 14218540256155337088ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 12658465743244972705ull},
+        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 2701560012060787875ull},
     };
     for (const Case& c : cases) {
         Aeq::AeqParams p;

@@ -37,15 +37,6 @@ void ImageToBlock(std::span<const BlockField> fields, const uint8_t* image, uint
     Convert<false>(fields, image, block);
 }
 
-void WalkOffsets(std::span<const BlockField> fields, std::span<int16_t> offsets)
-{
-    int16_t counter = 0;
-    for (size_t k = 0; k < fields.size() && k < offsets.size(); ++k) {
-        offsets[k] = counter;
-        counter = int16_t(counter + fields[k].size());
-    }
-}
-
 void FillDefaults(std::span<const BlockField> fields, uint8_t* image)
 {
     for (const BlockField& f : fields)

@@ -39,9 +39,6 @@ constexpr bool IsContiguous(std::span<const BlockField> fields, int total)
 void BlockToImage(std::span<const BlockField> fields, const uint8_t* block, uint8_t* image);
 // Image order -> block order over every field of the table.
 void ImageToBlock(std::span<const BlockField> fields, const uint8_t* image, uint8_t* block);
-// The offset of every field found by counting its bytes in block order, as the single-field
-// writes use them.
-void WalkOffsets(std::span<const BlockField> fields, std::span<int16_t> offsets);
 // Every byte of the image set to its field's factory value.
 void FillDefaults(std::span<const BlockField> fields, uint8_t* image);
 

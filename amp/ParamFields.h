@@ -102,6 +102,13 @@ constexpr int LowBandThreshold = Param(ParamField::LimiterHighThreshold); // out
 constexpr int SplitFreqHigh = Param(ParamField::LimiterSplitFreqHigh);
 constexpr int SplitFreqLow = Param(ParamField::LimiterSplitFreqLow);
 
+// The FIR taps' high and low bytes of every channel of a side lie in one run, as do the FIR
+// latencies': the length of each run.
+constexpr int FirTapsRunBytes = ParamBlock::Field(ParamField::OutputFirTapsHigh).size() + ParamBlock::Field(ParamField::OutputFirTapsLow).size();
+constexpr int FirLatencyRunBytes = ParamBlock::Field(ParamField::OutputFirPeakHigh).size() + ParamBlock::Field(ParamField::OutputFirPeakLow).size();
+static_assert(InputFirTapsLow - InputFirTapsHigh == FirTapsRunBytes / 2 && FirTapsLow - FirTapsHigh == FirTapsRunBytes / 2);
+static_assert(InputFirPeakLow - InputFirPeakHigh == FirLatencyRunBytes / 2 && LatencyLow - LatencyHigh == FirLatencyRunBytes / 2);
+
 constexpr int DlfChannels = ParamBlock::Field(ParamField::DlfExtA).count;               // inputs A..D
 constexpr int DualBandOutputs = ParamBlock::Field(ParamField::LimiterHighThreshold).count; // outputs 1..4
 
@@ -148,16 +155,19 @@ constexpr int AdminPassword = Info(InfoField::AdminPassword);
 constexpr int DeviceLockBits = Info(InfoField::DeviceLockBits);
 constexpr int UserPassword = Info(InfoField::UserPassword);
 constexpr int GuiLock = Info(InfoField::GuiLock);
+constexpr int PanelLock = Info(InfoField::PanelLock);
 constexpr int RecallMode = Info(InfoField::RecallMode);
 constexpr int SourceOption = Info(InfoField::SourceOption);
 constexpr int NoiseOn = Info(InfoField::NoiseGenEnable);
 constexpr int NoiseType = Info(InfoField::NoiseGenType);
 constexpr int NoiseLevel = Info(InfoField::NoiseGenLevel);
 constexpr int AutoSwitch = Info(InfoField::AutoswitchEnable);
+constexpr int AutoswitchGain = Info(InfoField::AutoswitchGain);      // 24 gains: 8 per source
 constexpr int PotBits = Info(InfoField::ExtPotEnable);
 constexpr int PotAssign = Info(InfoField::ExtPotAssign);
 constexpr int MasterMute = Info(InfoField::MasterMute);
 constexpr int Standby = Info(InfoField::Standby);
+constexpr int CalibrationMode = Info(InfoField::CalibrationMode);
 constexpr int GroupGain = Info(InfoField::GroupGain);
 constexpr int GroupDelayHigh = Info(InfoField::GroupDelayMsHigh);
 constexpr int GroupDelayLow = Info(InfoField::GroupDelayMsLow);

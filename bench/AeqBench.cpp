@@ -2,13 +2,45 @@
 // stored response to impulse, cut window, 1/6-octave smoothing, target, and the correction (512-tap
 // FIR, 10-band IIR fit, or both: the argument is the correction type), as one run of the pipeline. The quality figures and the other tools' times come
 // from bench/aeq_benchmark.py, which runs the same processing through AeqCli.
+//
+// The first design in a process pays what later ones find ready (memory the process has not
+// touched yet, FFT plans, tables): BM_AeqFirstDesign runs AeqCli afresh for every design and takes
+// its own figures for the design (wall, and CPU of all its threads) and the whole run's (rusage),
+// in turn with the same design warm in this process. BM_AeqEngineFirstDesign does the same for
+// the program's engine: this benchmark started afresh with --engine-first-design makes an engine,
+// gives it the second a program takes to start before its first response arrives, and times the
+// design from the response handed over to the results delivered, in turn with a warm engine here.
+#include "BenchStats.h"
+
+#include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -69,6 +101,270 @@ void BM_AeqCorrectionOnly(benchmark::State& state)
 }
 BENCHMARK(BM_AeqCorrectionOnly)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
+// ----- the first design in a process -----
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// One design as AeqCli's command line gives it and as the same settings read in this process
+// (AeqCli's own defaults first, then its options): FIR, IIR or both, with minimum-phase taps or
+// mixed-phase ones that also take out the room's excess phase (the design page's default shape).
+struct CliDesign {
+    std::vector<std::string> args;
+    Aeq::AeqParams params;
+};
+
+CliDesign DesignOf(int type, bool mixed)
+{
+    CliDesign d;
+    Aeq::AeqParams& p = d.params;
+    p.smoothMagnitude.widths = {1.0 / 6};
+    p.smoothPhase.widths = {1.0 / 6};
+    p.fir.minimumPhase = true;
+    p.phase.enabled = false;
+    p.correctionType = type;
+    p.maxBoost = 6;
+    d.args = {"--type", type == Aeq::FirOnly ? "fir" : type == Aeq::IirOnly ? "iir" : "both", "--max-boost", "6"};
+    if (mixed) {
+        p.fir.minimumPhase = false;
+        p.phase.minFrequency = 20;
+        p.phase.maxFrequency = 1000;
+        p.phase.autoRange = false;
+        p.phase.enabled = true;
+        d.args.insert(d.args.end(), {"--phase", "mixed", "--phase-range", "20:1000"});
+    }
+    return d;
+}
+
+struct ChildRun {
+    double wall = 0, cpu = 0;              // the whole process: s, s of user and system time
+    double designWall = 0, designCpu = 0;  // the design, as AeqCli reports it: s
+};
+
+// Runs a program with 'words' (its standard output to /dev/null), waits for it and reads the
+// design's figures it writes on its standard error as "design W ms, design CPU C ms".
+ChildRun RunChild(std::vector<std::string> words)
+{
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        throw std::runtime_error("cannot start " + words[0]);
+    }
+    std::string err;
+    char buffer[512];
+    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        err.append(buffer, size_t(got));
+    close(pipeFds[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    ChildRun run;
+    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    std::smatch m;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
+        || !std::regex_search(err, m, std::regex(R"(design ([0-9.]+) ms, design CPU ([0-9.]+) ms)")))
+        throw std::runtime_error(words[0] + " failed: " + err);
+    run.designWall = std::stod(m[1]) * 1e-3;
+    run.designCpu = std::stod(m[2]) * 1e-3;
+    return run;
+}
+
+// The response both sides design for, as the 32-bit floats AeqCli reads, in a file of its own
+// (its name returned) and in 'ir'.
+std::string WriteResponse(std::vector<double>& ir)
+{
+    ir = RoomImpulse();
+    std::vector<float> samples(ir.begin(), ir.end());
+    ir.assign(samples.begin(), samples.end());
+    const std::string input =
+        (std::filesystem::temp_directory_path() / ("AeqBench-" + std::to_string(getpid()) + ".f32")).string();
+    std::ofstream(input, std::ios::binary)
+        .write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    return input;
+}
+
+void BM_AeqFirstDesign(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    const bool mixed = state.range(1) != 0;
+    const CliDesign design = DesignOf(type, mixed);
+    const std::string label = std::string(type == Aeq::FirOnly ? "FIR" : type == Aeq::IirOnly ? "IIR" : "FIR+IIR")
+                            + (mixed ? ", mixed phase" : ", minimum phase");
+    state.SetLabel(label);
+    const std::filesystem::path cli = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "AeqCli";
+    std::vector<double> ir;
+    const std::string input = WriteResponse(ir);
+    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
+    std::vector<std::string> words = {cli.string(), input, "--time"};
+    words.insert(words.end(), design.args.begin(), design.args.end());
+
+    SideTimes first, warm, process;
+    {  // this process's first design is not the warm side's
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results r;
+        processor.Run(design.params, Aeq::AllStages, r);
+    }
+    for (auto _ : state) {
+        const ChildRun child = RunChild(words);
+        first.wall.push_back(child.designWall);
+        first.cpu.push_back(child.designCpu);
+        process.wall.push_back(child.wall);
+        process.cpu.push_back(child.cpu);
+
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu0 = ProcessCpuSeconds();
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results r;
+        processor.Run(design.params, Aeq::AllStages, r);
+        benchmark::DoNotOptimize(r.firTaps.data());
+        warm.cpu.push_back(ProcessCpuSeconds() - cpu0);
+        warm.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::filesystem::remove(input);
+    state.counters["process_wall_ms"] = Median(process.wall) * 1e3;
+    state.counters["process_cpu_ms"] = Median(process.cpu) * 1e3;
+    ReportSides(state, label + ": the design", "first", first, "warm", warm, "first_over_warm",
+                1e3, "ms");
+    std::fprintf(stderr, "  whole AeqCli run (start, reading, design, writing): %.6g ms wall, %.6g ms CPU\n",
+                 Median(process.wall) * 1e3, Median(process.cpu) * 1e3);
+}
+BENCHMARK(BM_AeqFirstDesign)
+    ->ArgsProduct({{Aeq::FirOnly, Aeq::IirOnly, Aeq::FirAndIir}, {0, 1}})
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The program's engine with the settings of a design (the settings objects the page hands over).
+void HandOver(AeqEngine& engine, const Aeq::AeqParams& p)
+{
+    AeqMainSettings main;
+    main.SetCorrectionType(p.correctionType);
+    main.SetMaxBoost(p.maxBoost);
+    SmoothSettings magnitude, phase;
+    magnitude.SetSegmentWidths(p.smoothMagnitude.widths);
+    phase.SetSegmentWidths(p.smoothPhase.widths);
+    main.AttachMagnitudeSmoothing(magnitude);
+    main.AttachPhaseSmoothing(phase);
+    FirSettings fir;
+    fir.SetMinimumPhase(p.fir.minimumPhase);
+    main.AttachFir(fir);
+    CorrectionSettings phaseCorrection;
+    phaseCorrection.SetEnabled(p.phase.enabled);
+    phaseCorrection.SetAutoRange(p.phase.autoRange);
+    phaseCorrection.SetMinFrequency(p.phase.minFrequency);
+    phaseCorrection.SetMaxFrequency(p.phase.maxFrequency);
+    main.AttachPhaseCorrection(phaseCorrection);
+    engine.SetMainSettings(main, 0);
+}
+
+// One design on 'engine': the response handed over until its results are delivered; wall and
+// process CPU (the engine's threads) into 'side'.
+void EngineDesign(AeqEngine& engine, const std::vector<double>& f, const std::vector<double>& m,
+                  const std::vector<double>& p, SideTimes& side)
+{
+    QEventLoop loop;
+    const auto connection = QObject::connect(&engine, &AeqEngine::DataAvailable, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, [&] { loop.exit(1); });
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu0 = ProcessCpuSeconds();
+    engine.SetIr(f, m, p);
+    const int failed = loop.exec();
+    side.cpu.push_back(ProcessCpuSeconds() - cpu0);
+    side.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    QObject::disconnect(connection);
+    if (failed)
+        throw std::runtime_error("the engine delivered nothing");
+}
+
+// --engine-first-design <response> <type> <mixed>: the child's part.
+int EngineFirstDesign(char** argv)
+{
+    const CliDesign design = DesignOf(std::atoi(argv[3]), std::atoi(argv[4]) != 0);
+    std::vector<double> samples;
+    {
+        std::ifstream in(argv[2], std::ios::binary);
+        float v = 0;
+        while (in.read(reinterpret_cast<char*>(&v), sizeof v))
+            samples.push_back(v);
+    }
+    AeqEngine engine;
+    std::vector<double> f, m, p;
+    engine.StoreIr(samples, f, m, p, 48000);
+    HandOver(engine, design.params);
+    std::this_thread::sleep_for(std::chrono::seconds(1));   // the program's start, then a measurement
+    SideTimes first;
+    EngineDesign(engine, f, m, p, first);
+    std::fprintf(stderr, "design %.3f ms, design CPU %.3f ms\n", first.wall[0] * 1e3, first.cpu[0] * 1e3);
+    return 0;
+}
+
+void BM_AeqEngineFirstDesign(benchmark::State& state)
+{
+    const int type = int(state.range(0));
+    const bool mixed = state.range(1) != 0;
+    const CliDesign design = DesignOf(type, mixed);
+    const std::string label = std::string(type == Aeq::FirOnly ? "FIR" : type == Aeq::IirOnly ? "IIR" : "FIR+IIR")
+                            + (mixed ? ", mixed phase" : ", minimum phase") + ", engine";
+    state.SetLabel(label);
+    std::vector<double> ir;
+    const std::string input = WriteResponse(ir);
+    const std::vector<std::string> words = {std::filesystem::read_symlink("/proc/self/exe").string(),
+                                            "--engine-first-design", input, std::to_string(type), mixed ? "1" : "0"};
+    AeqEngine engine;
+    std::vector<double> f, m, p;
+    engine.StoreIr(ir, f, m, p, 48000);
+    HandOver(engine, design.params);
+    SideTimes first, warm, process;
+    EngineDesign(engine, f, m, p, warm);   // this process's first design is not the warm side's
+    warm = {};
+    for (auto _ : state) {
+        const ChildRun child = RunChild(words);
+        first.wall.push_back(child.designWall);
+        first.cpu.push_back(child.designCpu);
+        EngineDesign(engine, f, m, p, warm);
+    }
+    std::filesystem::remove(input);
+    ReportSides(state, label + ": the design", "first", first, "warm", warm, "first_over_warm", 1e3, "ms");
+}
+BENCHMARK(BM_AeqEngineFirstDesign)
+    ->ArgsProduct({{Aeq::FirOnly, Aeq::IirOnly, Aeq::FirAndIir}, {0, 1}})
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 5 && std::string(argv[1]) == "--engine-first-design")
+        return EngineFirstDesign(argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -5,7 +5,7 @@
 // The reference draws the same traces the plain way, every point of every trace through one
 // QPainter polyline with the same one-pixel pens, on the same picture; both run interleaved in one process, and CPU and wall
 // time are reported for each. Goals: full redraw under 8 ms, drag event under 16 ms.
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
@@ -92,7 +92,7 @@ struct Scene {
         plot->AddHandedCurves();
         ModAEQTabGrid::EqTargetTable.rows[0] = {"1000", "1", "0", -1, -1, -1};
         ModAEQTabGrid::EqTargetTable.LastUsedRow = 0;
-        DesignPage::TargetPeqPoints[0].SetFrequency(1000);
+        DesignPage::TargetPanel::TargetPeqPoints[0].SetFrequency(1000);
         plot->Logic().setUcShowCursor(true);
         page.plot = plot.get();
         page.results = &traces;

@@ -2,20 +2,26 @@
 // three 1300 x 330 design plots) with a measured response, FIR+IIR, 512 taps and 12 IIR filters:
 //  - a grid edit: a band row edited in the grid, handed to the engine, the band cursors moved and
 //    the three plots painted again (the engine's recompute runs on afterwards and is waited for
-//    outside the timing);
+//    outside the timing); CPU time is the user-interface thread's;
 //  - a full recompute: the same edit until the engine's results are in the three plots and
-//    painted.
+//    painted (the delivery taken in, the deferred plot update run, the plots painted by the event
+//    loop); CPU time is the whole process's, so the engine's worker thread counts.
 // The reference makes the same engine calls without the page: a second engine with the same
 // settings and response, its band changed the same way, the edit handed over (first case) or
 // handed over and waited for until its results are delivered (second case). Both sides run in
-// turn in the same loop; CPU time is the user-interface thread's (the engine computes on its
-// own thread), wall time is the whole. Goals: grid edit under 16 ms, full recompute under 150 ms.
+// turn in the same loop; wall time is the whole. Goals: grid edit under 16 ms, full recompute
+// under 150 ms.
 #include "BenchStats.h"
 
 #include "equalizer/app/ModMain.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/measure/MeasurePage.h"
+#include "equalizer/measure/MeasureResults.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
@@ -41,6 +47,10 @@
 namespace {
 
 namespace DP = DesignPage;
+namespace TP = DesignPage::TargetPanel;
+namespace SP = DesignPage::SmoothingPanel;
+namespace CO = DesignPage::CorrectionOptions;
+namespace CB = DesignPage::CorrectionBands;
 
 // A room-like response on the engine's grid (Hz, dB, degrees).
 void Response(std::vector<double>& f, std::vector<double>& db, std::vector<double>& deg)
@@ -58,15 +68,23 @@ void Response(std::vector<double>& f, std::vector<double>& db, std::vector<doubl
     }
 }
 
-// Runs the event loop (sleeping between events) until engine has delivered a result after
-// 'after' and is idle.
-void AwaitResults(AeqEngine& engine, const int& delivered, int after)
+double ProcessCpuSeconds()
 {
-    if (delivered > after && !engine.Busy())
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Runs the event loop (sleeping between events) until engine has delivered a result after
+// 'after' and is idle, and (plotsToo) the page's deferred plot update has run.
+void AwaitResults(AeqEngine& engine, const int& delivered, int after, bool plotsToo = false)
+{
+    const auto done = [&] { return delivered > after && !engine.Busy() && !(plotsToo && MeasureResults::UpdatePending()); };
+    if (done())
         return;
     QEventLoop loop;
     const auto check = [&] {
-        if (delivered > after && !engine.Busy())
+        if (done())
             loop.quit();
     };
     QTimer tick;   // Busy() may end without a signal of its own
@@ -118,30 +136,30 @@ struct Scene {
         // FIR and IIR, 512 taps, 12 filters (an input's limit), the magnitude correction shown
         DP::MainSettings.SetCorrectionType(2);
         DesignEngine::SetCorrectionType(2);
-        DP::Fir.SetTaps(512);
-        DesignEngine::SetFir(DP::Fir);
-        DP::Iir.SetFilterCount(12);
-        DesignEngine::SetIir(DP::Iir);
-        DP::UCLabelShow_Click(0);
+        CO::Fir.SetTaps(512);
+        DesignEngine::SetFir(CO::Fir);
+        CO::Iir.SetFilterCount(12);
+        DesignEngine::SetIir(CO::Iir);
+        CB::UCLabelShow_Click(0);
         MeasurePage::ReloadWorkspaceIr();
         AwaitResults(DesignEngine::Engine(), pageResults, 0);
 
         refMain.SetCorrectionType(2);
         refMain.SetMaxBoost(DP::MainSettings.MaxBoost());
-        FirSettings fir = DP::Fir.Clone();
-        IirSettings iir = DP::Iir.Clone();
-        refMagn = DP::MagnCorrection.Clone();
+        FirSettings fir = CO::Fir.Clone();
+        IirSettings iir = CO::Iir.Clone();
+        refMagn = CB::MagnCorrection.Clone();
         for (size_t i = 0; i < refBands.size(); ++i)
             refBands[i] = refMagn.Band(int(i));
         refMain.AttachMagnitudeCorrection(refMagn);
-        refMain.AttachPhaseCorrection(DP::PhaseCorrection.Clone());
+        refMain.AttachPhaseCorrection(CB::PhaseCorrection.Clone());
         refMain.AttachFir(fir);
         refMain.AttachIir(iir);
-        refMain.AttachTarget(DP::Target.Clone());
-        refMain.AttachPostTarget(DP::PostTarget.Clone());
-        refMain.AttachIrWindow(DP::IrWindow.Clone());
-        refMain.AttachMagnitudeSmoothing(DP::MagnSmoothing.Clone());
-        refMain.AttachPhaseSmoothing(DP::PhaseSmoothing.Clone());
+        refMain.AttachTarget(TP::Target.Clone());
+        refMain.AttachPostTarget(TP::PostTarget.Clone());
+        refMain.AttachIrWindow(SP::IrWindow.Clone());
+        refMain.AttachMagnitudeSmoothing(SP::MagnSmoothing.Clone());
+        refMain.AttachPhaseSmoothing(SP::PhaseSmoothing.Clone());
         reference.SetMainSettings(refMain, 0);
         reference.SetIr(f, db, deg);
         AwaitResults(reference, referenceResults, 0);
@@ -152,7 +170,7 @@ struct Scene {
 
     void PageEdit(double hz)
     {
-        DP::BandCurveChanged(false, 0, QString::number(hz), QStringLiteral("1/3"), QStringLiteral("80"));
+        CB::BandCurveChanged(false, 0, QString::number(hz), QStringLiteral("1/3"), QStringLiteral("80"));
         for (auto& plot : plots)
             benchmark::DoNotOptimize(plot->Snapshot().constBits());
     }
@@ -165,21 +183,39 @@ struct Scene {
     }
 };
 
-Scene& TheScene()
+// The scene lives while the application does: main() ends it before the application goes.
+std::unique_ptr<Scene>& SceneHolder()
 {
-    static Scene scene;
+    static std::unique_ptr<Scene> scene;
     return scene;
 }
 
+Scene& TheScene()
+{
+    if (!SceneHolder())
+        SceneHolder() = std::make_unique<Scene>();
+    return *SceneHolder();
+}
+
+// Times fn into side: wall, and the CPU time of this thread or (processCpu) of the process.
 template <class Fn>
-void Time(SideTimes& side, Fn&& fn)
+void Time(SideTimes& side, bool processCpu, Fn&& fn)
 {
     QElapsedTimer wall;
-    const double cpu0 = ThreadCpuSeconds();
+    const auto cpu = processCpu ? ProcessCpuSeconds : ThreadCpuSeconds;
+    const double cpu0 = cpu();
     wall.start();
     fn();
     side.wall.push_back(double(wall.nsecsElapsed()) * 1e-9);
-    side.cpu.push_back(ThreadCpuSeconds() - cpu0);
+    side.cpu.push_back(cpu() - cpu0);
+}
+
+int TracePaints(const Scene& s)
+{
+    int n = 0;
+    for (const auto& plot : s.plots)
+        n += plot->TracePaints();
+    return n;
 }
 
 void BM_DesignPage_GridEdit(benchmark::State& state)
@@ -189,13 +225,13 @@ void BM_DesignPage_GridEdit(benchmark::State& state)
     for (auto _ : state) {
         const double hz = s.NextFrequency();
         int before = s.pageResults;
-        Time(page, [&] { s.PageEdit(hz); });
-        AwaitResults(DesignEngine::Engine(), s.pageResults, before);   // not timed: the recompute
+        Time(page, false, [&] { s.PageEdit(hz); });
+        AwaitResults(DesignEngine::Engine(), s.pageResults, before, true);   // not timed: the recompute
         before = s.referenceResults;
-        Time(reference, [&] { s.ReferenceEdit(hz); });
+        Time(reference, false, [&] { s.ReferenceEdit(hz); });
         AwaitResults(s.reference, s.referenceResults, before);
     }
-    ReportSides(state, "grid edit to painted plots", "page", page, "engine_call", reference, "page_over_engine_call", 1e3,
+    ReportSides(state, "grid edit to painted plots, CPU of the window thread", "page", page, "engine_call", reference, "page_over_engine_call", 1e3,
                 "ms");
 }
 
@@ -204,16 +240,18 @@ void BM_DesignPage_FullRecompute(benchmark::State& state)
     Scene& s = TheScene();
     SideTimes page, reference;
     const int pageBefore = s.pageResults, referenceBefore = s.referenceResults;
+    const int paintsBefore = TracePaints(s);
     for (auto _ : state) {
         const double hz = s.NextFrequency();
-        Time(page, [&] {
+        Time(page, true, [&] {
             const int before = s.pageResults;
-            s.PageEdit(hz);
-            AwaitResults(DesignEngine::Engine(), s.pageResults, before);
+            DP::BandCurveChanged(false, 0, QString::number(hz), QStringLiteral("1/3"), QStringLiteral("80"));
+            AwaitResults(DesignEngine::Engine(), s.pageResults, before, true);
+            QCoreApplication::processEvents();   // the paint the update asked for
             for (auto& plot : s.plots)
                 benchmark::DoNotOptimize(plot->Snapshot().constBits());
         });
-        Time(reference, [&] {
+        Time(reference, true, [&] {
             const int before = s.referenceResults;
             s.ReferenceEdit(hz);
             AwaitResults(s.reference, s.referenceResults, before);
@@ -222,7 +260,9 @@ void BM_DesignPage_FullRecompute(benchmark::State& state)
     // deliveries per edit: 1.0 when each edit was computed once on each side
     state.counters["page_results_per_edit"] = double(s.pageResults - pageBefore) / double(state.iterations());
     state.counters["engine_results_per_edit"] = double(s.referenceResults - referenceBefore) / double(state.iterations());
-    ReportSides(state, "edit to recomputed results in the plots", "page", page, "engine", reference, "page_over_engine",
+    // drawings of the traces per plot and edit: 1.0 when each result was drawn once
+    state.counters["trace_paints_per_plot_edit"] = double(TracePaints(s) - paintsBefore) / double(state.iterations()) / 3;
+    ReportSides(state, "edit to painted plots, CPU of the process (engine thread counted)", "page", page, "engine", reference, "page_over_engine",
                 1e3, "ms");
 }
 
@@ -238,6 +278,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SceneHolder().reset();
     DesignEngine::Reset();
     return 0;
 }

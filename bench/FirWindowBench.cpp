@@ -35,7 +35,6 @@ void StartDsp()
     ModRxTx::FirAnalysisMath = std::make_unique<FilterMath>();
     ModRxTx::FirDesignMath = std::make_unique<FilterMath>();
     ModStartup::BuildResponseTables();
-    ModVar::InitParamFieldOffsets();
     ModVar::InitDeviceDefaults(1);
 }
 

@@ -51,8 +51,6 @@ struct Rig {
     Rig()
     {
         AppPaths::SetAppFolder(folder.path());
-        ModVar::InitInfoFieldOffsets();
-        ModVar::InitParamFieldOffsets();
         address = host.ServeTcpOnLoopback(lanAmp);
         QFile config(folder.filePath(QStringLiteral("SerialPorts.cfg")));
         if (config.open(QIODevice::WriteOnly))

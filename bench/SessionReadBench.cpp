@@ -8,6 +8,7 @@
 #include "OffscreenBenchMain.h"
 
 #include "equalizer/app/ModMain.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/AeqTraceData.h"
@@ -68,10 +69,10 @@ struct Fixture {
             *t = Wave(nf, 3, 0.005);
         ModAEQTabGrid::DimensionTables();
         DesignPage::MainSettings.SetCorrectionType(2);
-        DesignPage::AeqFirTaps = Wave(512, 0.8, 0.7);
-        DesignPage::AeqIirFrequencies = {100, 250, 1000, 4000};
-        DesignPage::AeqIirGains = {20, 34, 28, 40};
-        DesignPage::AeqIirQs = {10, 20, 30, 40};
+        DesignPage::CorrectionOptions::AeqFirTaps = Wave(512, 0.8, 0.7);
+        DesignPage::CorrectionOptions::AeqIirFrequencies = {100, 250, 1000, 4000};
+        DesignPage::CorrectionOptions::AeqIirGains = {20, 34, 28, 40};
+        DesignPage::CorrectionOptions::AeqIirQs = {10, 20, 30, 40};
         if (!ModAEQSession::BuildAeqRecord(ModAEQSession::EntryPath("Bench", "Entry")))
             throw std::runtime_error(ModAEQSession::LastError.toStdString());
         DesignEngine::Engine();

@@ -1,19 +1,21 @@
 // Real-to-complex FFTs on FFTW3 for the DSP platform (filter math, response and smoothing
-// functions). Planning is slow and FFTW's planner is not re-entrant, so each transform size is
-// planned once per thread, under one process-wide lock, and then reused with its own aligned
-// buffers. A caller fills Real() or Spectrum(), runs the transform and reads the other side;
-// nothing else may use the same size in between.
+// functions). Planning is slow and FFTW's planner is not re-entrant, so each transform size and
+// direction is planned once per process, on first use, under one process-wide lock; every thread
+// runs the shared plans on aligned buffers of its own. A caller fills Real() or Spectrum(), runs
+// the transform and reads the other side; nothing else in the same thread may use the same size
+// in between.
 #pragma once
 
 #include <complex>
+#include <initializer_list>
 #include <memory>
 
 class RealFft {
 public:
-    // The transform of 'size' real points (size >= 2), planned on first use in this thread.
+    // This thread's transform of 'size' real points (size >= 2).
     static RealFft& Get(int size);
-    // A transform of a size used once (a long sweep's inverse): planned now, freed with its
-    // owner instead of being kept for the thread.
+    // A transform of a size used once (a long sweep's inverse): its own plans and buffers, freed
+    // with their owner instead of being kept for the process and the thread.
     static std::unique_ptr<RealFft> Once(int size);
     // The smallest even length from n on whose only prime factors are 2, 3 and 5: FFTW runs those
     // about as fast per point as powers of two, and they waste less padding.
@@ -31,12 +33,17 @@ public:
     void Forward();   // Real() -> Spectrum(), unnormalised
     void Inverse();   // Spectrum() -> Real(), unnormalised (a round trip multiplies by Size())
 
+    // Makes ready now what the first transforms of these sizes on this thread would: the plans
+    // (once per process) and this thread's buffers.
+    static void Prepare(std::initializer_list<int> sizes);
+
 private:
     explicit RealFft(int size);
 
     int size_;
     double* real_ = nullptr;
     std::complex<double>* spectrum_ = nullptr;
-    void* forward_ = nullptr;
+    void* forward_ = nullptr;   // the process's plans, once this thread has fetched them
     void* inverse_ = nullptr;
+    bool ownPlans_ = false;     // Once: the plans are this object's
 };

@@ -16,8 +16,16 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <time.h>
 
 namespace {
+
+double ProcessCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
 
 const char* const Synopsis = "usage: AeqCli [options] <impulse response: .wav, or raw 32-bit float little-endian mono>\n";
 
@@ -42,7 +50,8 @@ const char* const Help =
     "  --taper PERCENT      0 .. 100\n"
     "  --iir-out FILE       IIR bands, one per line: frequency gain-code Q-code\n"
     "  --fir-out FILE       FIR taps, one per line\n"
-    "  --time               prints the time (ms) of the design on stderr, wall and CPU\n"
+    "  --time               prints the time (ms) of the processing and of the design on stderr,\n"
+    "                       and the design's CPU time (all threads of the process)\n"
     "  --help, -h           prints this and ends\n"
     "Without --iir-out / --fir-out the bands and taps go to standard output, each list after a line\n"
     "\"IIR\" or \"FIR\". Words (type, phase) are taken in any case.\n";
@@ -232,17 +241,17 @@ int main(int argc, char** argv)
     // what a measurement stores, and what the design page starts from
     const auto stored = AeqSignal::ImpulseToSpectrum(samples);
     const auto designStart = Clock::now();
-    const std::clock_t designCpu = std::clock();
+    const double designCpuStart = ProcessCpuMs();
     Aeq::Processor processor;
     processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
     Aeq::Results results;
     processor.Run(p, Aeq::AllStages, results);
     const auto end = Clock::now();
+    const double designCpu = ProcessCpuMs() - designCpuStart;
     if (timeIt)
-        std::fprintf(stderr, "processing %.2f ms, design %.2f ms (CPU %.2f ms)\n",
+        std::fprintf(stderr, "processing %.2f ms, design %.2f ms, design CPU %.2f ms\n",
                      std::chrono::duration<double, std::milli>(end - start).count(),
-                     std::chrono::duration<double, std::milli>(end - designStart).count(),
-                     1000.0 * double(std::clock() - designCpu) / CLOCKS_PER_SEC);
+                     std::chrono::duration<double, std::milli>(end - designStart).count(), designCpu);
 
     const bool iir = p.correctionType != Aeq::FirOnly, fir = p.correctionType != Aeq::IirOnly;
     auto writeBands = [&](std::FILE* f) {

@@ -88,8 +88,7 @@ void AlignLinkedChannels(int16_t device)
 
 void MarkPresetChanged(int16_t device, int output)
 {
-    if (output >= 0 && output < 4)
-        State(device).OutputPresetChanged[size_t(output)] = 1;
+    ModVar::MarkPresetChanged(device, output);
 }
 
 // Writes image bytes [offset, offset + length) (block order) to the amplifier with the
@@ -111,7 +110,8 @@ void WriteImageRun(int16_t device, int offset, int length)
 void WriteFirName(int16_t device, const FirFields& fields, int index)
 {
     const BlockField& field = ParamBlock::Field(fields.name);
-    uint8_t bytes[16];
+    static_assert(ParamBlock::Field(ParamField::InputFirName).width == ParamBlock::Field(ParamField::OutputFirName).width);
+    uint8_t bytes[ParamBlock::Field(ParamField::OutputFirName).width];
     for (int j = 0; j < field.width; ++j)
         bytes[j] = Image(device)[size_t(field.imagePos(index, j))];
     WriteBlock(device, field.blockPos(index), bytes, field.width);
@@ -163,7 +163,7 @@ bool ApplyFir(int16_t device, int16_t channel, const FirFields& fields, std::spa
     auto& image = Image(device);
     image[size_t(fields.tapsHigh + index)] = uint8_t(n >> 8);
     image[size_t(fields.tapsLow + index)] = uint8_t(n & 0xFF);
-    WriteImageRun(device, fields.tapsHigh, 16);
+    WriteImageRun(device, fields.tapsHigh, PF::FirTapsRunBytes);
     if (fields.side == 1) {
         image[size_t(PF::FirType + index)] = 4;     // custom taps: the crossover designer leaves them alone
         WriteImageRun(device, PF::FirType + index, 1);
@@ -172,7 +172,7 @@ bool ApplyFir(int16_t device, int16_t channel, const FirFields& fields, std::spa
     image[size_t(fields.peakHigh + index)] = uint8_t(peak >> 8);
     image[size_t(fields.peakLow + index)] = uint8_t(peak & 0xFF);
     ModCommon::SetByteBit(index, mode == 0 ? 1 : 0, image[size_t(fields.flagByte)]);
-    WriteImageRun(device, fields.peakHigh, 16);
+    WriteImageRun(device, fields.peakHigh, PF::FirLatencyRunBytes);
     WriteImageRun(device, fields.flagByte, 1);
     if (fields.side == 1)
         ModFunc::ShowFirState(device, channel);
@@ -199,7 +199,7 @@ void CopyFir(int16_t device, int16_t source, int16_t target, const FirFields& fi
 
     image[size_t(fields.tapsHigh + t)] = image[size_t(fields.tapsHigh + s)];
     image[size_t(fields.tapsLow + t)] = image[size_t(fields.tapsLow + s)];
-    WriteImageRun(device, fields.tapsHigh, 16);
+    WriteImageRun(device, fields.tapsHigh, PF::FirTapsRunBytes);
     if (fields.side == 1) {
         image[size_t(PF::FirType + t)] = image[size_t(PF::FirType + s)];
         WriteImageRun(device, PF::FirType + t, 1);
@@ -208,7 +208,7 @@ void CopyFir(int16_t device, int16_t source, int16_t target, const FirFields& fi
     image[size_t(fields.peakHigh + t)] = image[size_t(fields.peakHigh + s)];
     image[size_t(fields.peakLow + t)] = image[size_t(fields.peakLow + s)];
     ModCommon::SetByteBit(t, ModCommon::TestByteBit(s, image[size_t(fields.flagByte)]), image[size_t(fields.flagByte)]);
-    WriteImageRun(device, fields.peakHigh, 16);
+    WriteImageRun(device, fields.peakHigh, PF::FirLatencyRunBytes);
     WriteImageRun(device, fields.flagByte, 1);
 
     for (int i = 0; i < FirTaps; ++i)
@@ -377,11 +377,12 @@ bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
         for (int k = 0; k < 5; ++k)
             Image(device)[size_t(ParamDeps::PeqOffset(PF::PeqField(k), input ? 0 : 1, index, b))] = band[k];
 
-        ChannelWindow::EventSuppressFlag = -1;
-        ChannelWindow::SetText(ChannelWindow::Ctl::TxtEqFreq, i, QString::number(band[1] * 256 + band[2]));
-        ChannelWindow::SetValue(ChannelWindow::Ctl::UDEqQ, i, band[3]);
-        ChannelWindow::SetValue(ChannelWindow::Ctl::Slider2, i, GainSliderMax - (band[4] & 127));
-        ChannelWindow::EventSuppressFlag = 0;
+        {
+            const ChannelWindow::EventSuppressScope quiet;
+            ChannelWindow::SetText(ChannelWindow::Ctl::TxtEqFreq, i, QString::number(band[1] * 256 + band[2]));
+            ChannelWindow::SetValue(ChannelWindow::Ctl::UDEqQ, i, band[3]);
+            ChannelWindow::SetValue(ChannelWindow::Ctl::Slider2, i, GainSliderMax - (band[4] & 127));
+        }
 
         ModFunc::ShowPeqBandBypass(device, i);
         ModFunc::SendPeqBand(device, i, channel);

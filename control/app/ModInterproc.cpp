@@ -148,7 +148,7 @@ bool ApplyWholly(int32_t client, const std::function<bool()>& apply)
                 }
         ModVar::StoreParamImage(int16_t(d), param);
         ModVar::StoreInfoImage(int16_t(d), info);
-        ModVar::DeviceStates[d] = *state;
+        ModVar::StoreDeviceState(int16_t(d), *state);
         RedrawFromImages(int16_t(client), firChanged);
     }
     return false;

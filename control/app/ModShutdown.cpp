@@ -1,6 +1,7 @@
 #include "control/app/ModShutdown.h"
 
 #include "control/app/EqualizerBridgeSetup.h"
+#include "control/app/FlagScope.h"
 #include "control/app/MainWindowView.h"
 #include "amp/DeviceCommand.h"
 #include "control/device/ModDevice.h"
@@ -15,13 +16,25 @@
 
 namespace ModShutdown {
 
+namespace {
+
+// The exit question, with the link held busy while it is open; after a Yes the link stays busy
+// to the end of the program.
+bool ExitConfirmed()
+{
+    const FlagScope question(ModRxTx::LinkBusyFlag);
+    if (Dialogs::MsgBox(QStringLiteral("               Are you sure ? "), Dialogs::YesNo, QStringLiteral("Exit")) != Dialogs::Yes)
+        return false;
+    ModRxTx::HoldLink(ModRxTx::LinkHold::Closing);
+    return true;
+}
+
+} // namespace
+
 bool QueryUnload()
 {
-    ModRxTx::LinkBusyFlag = -1;
-    if (Dialogs::MsgBox(QStringLiteral("               Are you sure ? "), Dialogs::YesNo, QStringLiteral("Exit")) != Dialogs::Yes) {
-        ModRxTx::LinkBusyFlag = 0;
+    if (!ExitConfirmed())
         return false;
-    }
     MainWindow::Window.Call(&MainWindow::View::StopTicks);
     EqualizerBridgeSetup::StopAnnounceListener();
     // Open logs are written out, and the monitoring tick leaves every device alone from here on;

@@ -71,8 +71,6 @@ LoadResult MDIFormLoad()
     MainWindow::Window.Call(&MainWindow::View::ShowGuiUpdating, false);
     ModOutputUnit::InitCaptions();
     PopupMenus::CreatePeqAndSourceMenus();
-    ModVar::InitInfoFieldOffsets();
-    ModVar::InitParamFieldOffsets();
     if (EqualizerBridgeSetup::InitBridgeServer() == 0)
         return LoadResult::EndSilently;
     ModRxTx::FirAnalysisMath = std::make_unique<FilterMath>();
@@ -96,7 +94,7 @@ LoadResult MDIFormLoad()
     ModGriglia::InitGrid();
     ModGroup::InitGroups();
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {
-        ModVar::DeviceStates[d].AdminLoggedIn = 0;
+        ModVar::AdminLogout(d);
         ModVar::DeviceConn[d].MeterSlot = 255;
         ModDevice::EditorPage[d] = 17;
         ModCommon::FwHfLimiter[d] = -1;

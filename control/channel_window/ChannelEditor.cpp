@@ -114,7 +114,7 @@ void LatencyPanel(int16_t device)
 
 void AutoswitchIndicators(int16_t device)
 {
-    const bool shown = I(device, 61) != 0 || ModVar::DeviceConn[S(device)].ModelFlagA != 0;
+    const bool shown = I(device, PF::SourceOption) != 0 || ModVar::DeviceConn[S(device)].ModelFlagA != 0;
     CW::SetVisible(Ctl::Label7, 0, shown);
     CW::SetVisible(Ctl::Label11, 13, shown);
     CW::SetVisible(Ctl::LabelAutoswitch, 0, shown);
@@ -344,7 +344,7 @@ void ShowInputSourceCaptions(int16_t device)
 
 void ShowToolbarLocks(int16_t device)
 {
-    const bool panel = I(device, 55) == 1;
+    const bool panel = I(device, PF::PanelLock) == 1;
     CW::Set(Ctl::LblBtn, 15, Prop::ForeColor, int(panel ? LockActive : LockIdle));
     CW::Set(Ctl::ImageBtn, 15, Prop::ToolTip, panel ? QStringLiteral("Unlock Panel") : QStringLiteral("Lock Panel"));
     const bool admin = ModVar::DeviceStates[S(device)].AdminLoggedIn != 0;

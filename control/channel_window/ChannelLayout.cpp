@@ -37,8 +37,6 @@ void Place(Ctl c, int i, double left, double top, double width, double height)
     CW::Set(c, i, Prop::Height, height);
 }
 
-double Num(Ctl c, int i, Prop p) { return CW::Get(c, i, p).toDouble(); }
-
 // Block scheme: strips 420 twips apart from 570, connectors in their middle.
 constexpr double StripTop = 570;
 constexpr double StripPitch = 420;
@@ -194,7 +192,7 @@ void ShowSource(int16_t d)
     CW::SetVisible(Ctl::Label7, 1, true);
     CW::SetVisible(Ctl::Label7, 2, true);
     const bool digital = ModVar::DeviceConn[size_t(d)].ModelFlagA != 0;
-    const bool dante = I(d, 61) != 0;
+    const bool dante = I(d, PF::SourceOption) != 0;
     for (int i = 0; i < nIn; ++i) {
         if (!digital || !dante) {
             CW::SetVisible(Ctl::Frame5, 3 * i + 2, false);

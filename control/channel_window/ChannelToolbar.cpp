@@ -32,13 +32,11 @@ using CW::Prop;
 
 namespace {
 
-constexpr int GuiLockByte = 54;
+constexpr int GuiLockByte = PF::GuiLock;
 constexpr int FactoryFunction = 9;
 constexpr int ExportFunction = 12;
 
 void Refuse(const QString& text, const QString& title) { Dialogs::MsgBox(text, Dialogs::Exclamation, title); }
-
-bool Admin(int16_t d) { return ModVar::DeviceStates[size_t(d)].AdminLoggedIn == 1; }
 
 void FirmwareUpdate(int16_t d)
 {
@@ -71,15 +69,15 @@ void GuiLock(int16_t d)
 
 void AdminLogin(int16_t d)
 {
-    auto& login = ModVar::DeviceStates[size_t(d)].AdminLoggedIn;
-    if (login == 1) {
-        login = 0;
+    const auto login = [d] { return ModVar::DeviceStates[size_t(d)].AdminLoggedIn; };
+    if (login() == 1) {
+        ModVar::AdminLogout(d);
     } else {
-        const int16_t before = login;
+        const int16_t before = login();
         Prompt(d, 5, PasswordPrompts::AdminLogin);
-        if (login == before)
+        if (login() == before)
             return;
-        if (login == 1)
+        if (login() == 1)
             ProgramToolbar::AfterStore(d);   // the program-password prompt of a locked program
     }
     ChannelEditor::ShowToolbarLocks(d);
@@ -155,7 +153,7 @@ void RecallFactoryProgram(int16_t d)
     }
     if (online)
         ModCalibrate::ReadChannelCalibration(d);
-    ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
+    ModVar::ClearPresetMarks(int16_t(s));
     {
         const ModRxTx::SendScope quiet;
         ModFunc::ShowDevicePage(d);
@@ -235,7 +233,7 @@ bool CheckAeqFilters(int16_t d, int16_t channel)
     bool peqOut = false;
     if (channel >= 0 && channel <= 7) {
         const auto& info = ModVar::InfoImages[size_t(d)];
-        const int mask = (info[size_t(131 + channel)] << 8) | info[size_t(139 + channel)];
+        const int mask = (info[size_t(PF::GroupBandMaskHigh + channel)] << 8) | info[size_t(PF::GroupBandMaskLow + channel)];
         firOut = lockedForUser(10);
         peqOut = (mask & 0x0FFF) == 0x0FFF && ((info[PF::GroupInputMask] >> channel) & 1);
     } else if (channel >= 8 && channel <= 15) {

@@ -32,11 +32,9 @@ int GroupDelaySteps(int ch)
 // Sets both spinners without their change events.
 void SetSpinners(int milliseconds, int fraction)
 {
-    const int16_t was = CW::EventSuppressFlag;
-    CW::EventSuppressFlag = -1;
+    const CW::EventSuppressScope quiet;
     CW::SetValue(Ctl::UpDownDlyA, 0, milliseconds);
     CW::SetValue(Ctl::UpDownDlyF, 0, fraction);
-    CW::EventSuppressFlag = was;
 }
 
 // An input's own delay cut so that with its group delay it stays within the amplifier's limit.
@@ -55,10 +53,9 @@ void DelayUnitClicked(int unit)
 {
     if (!Valid() || (unit != 0 && unit != 1))
         return;
-    int16_t& stored = ModVar::DeviceStates[size_t(Device())].DelayUnit;
-    if (stored == unit)
+    if (ModVar::DeviceStates[size_t(Device())].DelayUnit == unit)
         return;
-    stored = int16_t(unit);
+    ModVar::ChooseDelayUnit(Device(), int16_t(unit));
     CW::SetStatus(Ctl::UCBtnUnityDelay, 0, unit == 0 ? 1 : 0, QStringLiteral("ms"));
     CW::SetStatus(Ctl::UCBtnUnityDelay, 1, unit == 1 ? 1 : 0, QStringLiteral("m"));
     const int16_t ch = Channel();

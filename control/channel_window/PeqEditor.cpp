@@ -295,11 +295,12 @@ void FlatClicked(int k)
         const Band r = Editable(band);
         if (!r.ok)
             continue;
-        CW::EventSuppressFlag = -1;
-        if (Type(r) >= 7)
-            Field(r, PeqField::Gain) |= BandOff;
-        CW::SetValue(Ctl::Slider2, band, PeqGainSlider::ZeroDb);
-        CW::EventSuppressFlag = 0;
+        {
+            const CW::EventSuppressScope quiet;
+            if (Type(r) >= 7)
+                Field(r, PeqField::Gain) |= BandOff;
+            CW::SetValue(Ctl::Slider2, band, PeqGainSlider::ZeroDb);
+        }
         ModFunc::SendPeqBand(d, int16_t(band), c);
         ModFunc::SendPeqBandLinked(d, int16_t(band), c);
         ModGraph::ComputePeqBandCurve(d, int16_t(band), c);

@@ -1,7 +1,6 @@
 #include "control/device/FrmDevice.h"
 
 #include "control/device/ModDevice.h"
-#include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/FitText.h"
@@ -232,11 +231,9 @@ void FrmDevice::StripReleased(QPoint)
 void FrmDevice::OpenEditorClicked(QWidget* picture)
 {
     SelectCurrentDevice();
-    ModRxTx::LinkBusyFlag = -1;
     picture->setCursor(Qt::WaitCursor);
     ModDevice::OpenChannelEditor(ModDevice::CurrentDevice);
     picture->setCursor(picture == imageEditDev_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    ModRxTx::LinkBusyFlag = 0;
 }
 
 void FrmDevice::ShowIp(const QString& text)

@@ -330,10 +330,9 @@ void PassBlockByBlock(int16_t d, bool blocksRead)
             RefreshLockState(d);
             RefreshEditorChannels(d);
         }
-        auto& marks = ModVar::DeviceStates[size_t(d)].OutputPresetChanged;
         for (int i = 0; i < PresetOutputs; ++i)
             if (Param(d, ParamAt(ParamField::OutputPresetInfo, i, 0)) & PresetChangedBit)
-                marks[size_t(i)] = 1;
+                ModVar::MarkPresetChanged(d, i);
         for (int i = 0; i < PresetOutputs; ++i)
             ModPresetChannel::ShowChannelPresetName(d, int16_t(8 + i));
         if (EditorPage(d) < ChannelPages)

@@ -6,6 +6,7 @@
 #include "platform/ModuleState.h"
 
 #include "amp/DeviceCommand.h"
+#include "amp/KeptFields.h"
 #include "control/fir/ModFirMir.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
@@ -237,7 +238,7 @@ int16_t Succeed(int16_t slot, int16_t mode)
         ModCalibrate::ReadChannelCalibration(slot);
     }
     if (mode == ReadFromDevice)
-        ModVar::DeviceStates[size_t(slot)].OutputPresetChanged.fill(0);
+        ModVar::ClearPresetMarks(slot);
     Conn(slot).Standby = ModVar::InfoByte(slot, InfoField::Standby);
     if (ModMonitoring::MonitoringWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1)
         ModMonitoring::PrintMonitoring(slot);
@@ -248,28 +249,10 @@ int16_t Succeed(int16_t slot, int16_t mode)
 
 // ---- Loading the program's images ---------------------------------------------------------
 
-// The image bytes of the program merged into the device's information block.
-struct ByteRange {
-    int first;
-    int last;
-};
-constexpr ByteRange MergedInfoBytes[] = {{3, 18}, {56, 60}, {62, 62}, {63, 86}, {87, 87}, {88, 88}, {89, 96},
-                                         {97, 97}, {98, 98}, {99, 130}, {131, 146}, {147, 147}, {186, 187}};
-// Lock bytes: the device lock bits (46, 47), the GUI and panel locks (54, 55).
-constexpr ByteRange InfoLockBytes[] = {{46, 47}, {54, 55}};
-
-template <size_t N>
-void CopyRanges(const std::array<uint8_t, N>& from, std::array<uint8_t, N>& to, std::span<const ByteRange> ranges)
-{
-    for (const ByteRange& r : ranges)
-        std::copy(from.begin() + r.first, from.begin() + r.last + 1, to.begin() + r.first);
-}
-
-void KeepFromDevice(int16_t slot, const ModVar::ParamImage& device, ParamField field, int entries = -1)
+void KeepFromDevice(int16_t slot, const ModVar::ParamImage& device, ParamField field)
 {
     const BlockField& f = ParamBlock::Field(field);
-    const int count = entries < 0 ? f.count : std::min<int>(entries, f.count);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < f.count; ++i)
         for (int j = 0; j < f.width; ++j)
             ModVar::ParamByte(slot, field, i, j) = device[size_t(f.imagePos(i, j))];
 }
@@ -280,34 +263,16 @@ bool ApplyRecallMode(int16_t slot, const ModVar::ParamImage& device, ModVar::Inf
 {
     const uint8_t recall = ModVar::InfoByte(slot, InfoField::RecallMode);
     auto bit = [recall](int n) { return ModCommon::TestByteBit(n, recall) == 1; };
-    if (bit(0))
-        KeepFromDevice(slot, device, ParamField::InputMuteBits);
-    if (bit(1))
-        KeepFromDevice(slot, device, ParamField::InputSource, std::min<int>(ModDevice::InputCounts[size_t(slot)], 8));
-    if (bit(2))
-        KeepFromDevice(slot, device, ParamField::OutputMuteBits);
-    if (bit(3) && ModVar::InfoByte(slot, InfoField::MasterMute) == 0) {
+    KeptFields::KeepRecalled(recall, device.data(), ModVar::ParamBytes(slot),
+                             std::min<int>(ModDevice::InputCounts[size_t(slot)], 8), ModDevice::OutputCount(slot));
+    if (bit(KeptFields::RecallMutedBit) && ModVar::InfoByte(slot, InfoField::MasterMute) == 0) {
         // The device comes up muted: the block written below carries the mute too.
         ModVar::InfoByte(slot, InfoField::MasterMute) = 1;
         info[size_t(InfoBlock::Field(InfoField::MasterMute).offset)] = 1;
         ModFunc::SendMasterMute(slot);
     }
-    if (bit(4)) {
-        KeepFromDevice(slot, device, ParamField::InputLinks);
-        KeepFromDevice(slot, device, ParamField::OutputLinks);
-    }
-    if (bit(5))
-        KeepFromDevice(slot, device, ParamField::AmpGain);
-    if (bit(6))
-        KeepFromDevice(slot, device, ParamField::SpeakerDrive);
-    if (bit(7))
-        KeepFromDevice(slot, device, ParamField::BridgeBits);
-    if (bit(6)) {
-        KeepFromDevice(slot, device, ParamField::SpeakerIndex, ModDevice::OutputCount(slot));
-    } else if (ModCalibrate::WriteSpeakerDataToDevice(slot) >= 1) {
-        return false;
-    }
-    return true;
+    // The device's speakers stay, or the program's go into its library.
+    return bit(KeptFields::RecallSpeakersBit) || ModCalibrate::WriteSpeakerDataToDevice(slot) < 1;
 }
 
 bool LockedForLoad(int16_t slot, int function)
@@ -498,7 +463,6 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
     if (version < row.required) {
         Dialogs::MsgBox(OldFirmware + VersionText(row.required), Dialogs::Exclamation, CantConnect);
         Release(slot, RefusedAfterIdentify);
-        ModRxTx::LinkBusyFlag = -1;
         ModDevice::RequestFirmwareUpdate(slot);
         return 0;
     }
@@ -543,14 +507,13 @@ int16_t writeAllParameter(int16_t& slot)
 {
     if (!ModDevice::ValidSlot(slot) || !Online(slot))
         return 0;
-    const auto s = size_t(slot);
     // Passwords, network settings, firmware version and the rest stay the device's own; the
     // lock bytes too, unless the administrator is logged in.
     ModVar::InfoImage info = ModVar::InfoCompare;
-    CopyRanges(ModVar::InfoImages[s], info, MergedInfoBytes);
+    KeptFields::Copy(KeptFields::ConnectMerges, ModVar::InfoBytes(slot), info.data());
     const bool admin = ModCommon::AdminAccess(slot) == 1;
     if (admin)
-        CopyRanges(ModVar::InfoImages[s], info, InfoLockBytes);
+        KeptFields::Copy(KeptFields::ConnectMergesLocks, ModVar::InfoBytes(slot), info.data());
 
     ModVar::ParamImage device{};
     if (!ReadDeviceParams(slot, device))
@@ -566,7 +529,7 @@ int16_t writeAllParameter(int16_t& slot)
     ModVar::WriteInfoBlock(slot, 0);
     ModVar::WriteParamBlock(slot, 0);
     LoadFirs(slot);
-    ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
+    ModVar::ClearPresetMarks(slot);
 
     // An off-line device answers every command with success without hearing it.
     if (!Online(slot))

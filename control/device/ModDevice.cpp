@@ -1,6 +1,7 @@
 #include "control/device/ModDevice.h"
 
 #include "control/strip/ModMonitor.h"
+#include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -153,13 +154,19 @@ void TakeFirmwareFeatures(int16_t slot, int16_t compressorRange, int16_t dualBan
     FwSpeakerDrive4[s] = speakerDrive4;
 }
 
-void RequestFirmwareUpdate(int16_t slot) { FirmwareUpdateRequest[size_t(slot)] = -1; }
+void RequestFirmwareUpdate(int16_t slot)
+{
+    FirmwareUpdateRequest[size_t(slot)] = -1;
+    ModRxTx::HoldLink(ModRxTx::LinkHold::FirmwareUpdate);
+}
 
 bool TakeFirmwareUpdateRequest(int16_t slot)
 {
     int16_t& request = FirmwareUpdateRequest[size_t(slot)];
     const bool requested = request != 0;
     request = 0;
+    if (std::all_of(FirmwareUpdateRequest.begin(), FirmwareUpdateRequest.end(), [](int16_t r) { return r == 0; }))
+        ModRxTx::EndLinkHold(ModRxTx::LinkHold::FirmwareUpdate);
     return requested;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ViewSlot.h"
 #include "amp/DeviceLink.h"
 #include "amp/ModelTable.h"
+#include "amp/ParamFields.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,9 +39,9 @@ constexpr int FirstListedSlot = 1;
 constexpr int LastListedSlot = 32;
 using ModelTable::FirmwareLoaderModel;           // a device announcing itself from its loader
 constexpr int16_t ResetEditorPage = 17;          // the editor page a reset slot starts on
-constexpr int NameBytes = 16;                    // information bytes 3..18
-constexpr int NameOffset = 3;
-constexpr int CalibrationModeByte = 172;
+constexpr int NameBytes = InfoBlock::Field(InfoField::DeviceName).width;
+constexpr int NameOffset = PF::DeviceName;
+constexpr int CalibrationModeByte = PF::CalibrationMode;
 
 using SlotTable = std::array<int16_t, DeviceSlots>;
 
@@ -95,8 +96,11 @@ inline SlotTable FwSpeakerDrive4 = FwCompressorRange;
 void TakeFirmwareFeatures(int16_t slot, int16_t compressorRange, int16_t dualBandLimiter, int16_t limiterHighThreshold,
                           int16_t speakerDrive4);
 // The connect found the slot's firmware too old: the main tick is to open the update window.
+// Until then the link stays busy (ModRxTx::LinkHold::FirmwareUpdate), so no announce or bridge
+// request cuts in.
 void RequestFirmwareUpdate(int16_t slot);
-// The main tick takes the slot's request (true when there was one): it is served once.
+// The main tick takes the slot's request (true when there was one): it is served once. The
+// link's hold ends with the last request taken.
 bool TakeFirmwareUpdateRequest(int16_t slot);
 
 // ---- The channel editor's device and page -----------------------------------------------

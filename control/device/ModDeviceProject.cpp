@@ -130,8 +130,8 @@ void ApplyDeviceSection(int16_t d, DeviceListFile::DeviceSection& section, Kind 
 
     if (ModVar::DeviceConn[s].Listed != 0) {
         ModVar::TakeCompareImages(d);
-        ModVar::DeviceStates[s] = std::move(section.state);
-        ModVar::DeviceStates[s].OutputPresetChanged.fill(0);
+        ModVar::StoreDeviceState(d, section.state);
+        ModVar::ClearPresetMarks(d);
         ModImportFdt::TakeImported(d, std::move(section.imported), std::move(section.magnitude),
                                    std::move(section.phase));
     }
@@ -156,7 +156,7 @@ void PrepareLoadedDevices(int16_t count)
         if (ModVar::DeviceConn[size_t(d)].Listed == 0)
             continue;
         ModVar::InfoByte(d, InfoField::SessionByte) = 0;
-        ModVar::DeviceStates[size_t(d)].AdminLoggedIn = 0;
+        ModVar::AdminLogout(d);
         for (int16_t ch = 0; ch < InputCount(d); ++ch)
             ModVar::UpdateFirResponse(d, ch);
         for (int16_t o = 0; o < OutputCount(d); ++o)

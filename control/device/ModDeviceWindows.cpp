@@ -155,7 +155,7 @@ void RefreshDeviceWindowState(int16_t slot, int16_t flag)
 
 void SetStandby(int16_t slot)
 {
-    constexpr int StandbyByte = 98;
+    constexpr int StandbyByte = PF::Standby;
     ShowStandby(slot);
     auto& info = ModVar::InfoImages[slot];
     info[StandbyByte] = Conn(slot).Standby;
@@ -283,6 +283,7 @@ void ConnectOrDisconnect(int16_t d)
 
 void OpenChannelEditor(int16_t d)
 {
+    FlagScope linkBusy(ModRxTx::LinkBusyFlag);
     if (Conn(d).EditorOpen != 0) {
         ChannelWindow::Window.Call(&ChannelWindow::View::Raise);
         return;

@@ -3,6 +3,7 @@
 #include "amp/DeviceFrame.h"
 #include "amp/DeviceLink.h"
 #include "amp/DeviceStatusReply.h"
+#include "control/app/FlagScope.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <optional>
 
 namespace ModRxTx {
 
@@ -330,8 +332,25 @@ void KeepStatusReply(int16_t device)
                 StatusReplies[size_t(device)].begin());
 }
 
+namespace {
+
+std::array<std::optional<FlagScope>, 2> linkHolds;
+
+} // namespace
+
+void HoldLink(LinkHold hold)
+{
+    std::optional<FlagScope>& h = linkHolds[size_t(hold)];
+    if (!h)
+        h.emplace(LinkBusyFlag);
+}
+
+void EndLinkHold(LinkHold hold) { linkHolds[size_t(hold)].reset(); }
+
 void Reset()
 {
+    for (auto& hold : linkHolds)
+        hold.reset();
     DeviceAddress.fill(0);
     RxReplyBuffer.fill(0);
     TxDataBuffer.fill(0);

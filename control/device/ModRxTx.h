@@ -78,7 +78,17 @@ inline std::array<std::array<uint8_t, 100>, DeviceLink::Slots> StatusReplies{}; 
 void KeepStatusReply(int16_t device);
 
 inline int16_t SendSuppressFlag = 0;
+// -1 while the link is busy with something the announce handler and the bridge must not cut
+// into: held for a stretch of work with a FlagScope, or by a hold below.
 inline int16_t LinkBusyFlag = 0;
+
+// Holds of LinkBusyFlag that outlive the call raising them, until ended: a firmware update a
+// connect asked for, until the main tick takes the request; a confirmed shutdown, to the end.
+// They end in any order with the scopes on the flag (FlagScope's rule). Raising a hold already
+// held, or ending one not held, does nothing.
+enum class LinkHold { FirmwareUpdate, Closing };
+void HoldLink(LinkHold hold);
+void EndLinkHold(LinkHold hold);
 inline int16_t ErrorBoxSuppressFlag = 0;
 inline TextPairList ReportedDevices(1);
 inline TextPairList RemovedDevices(1);

@@ -95,6 +95,32 @@ void TakeConnRecord(int16_t slot, const DeviceConnRecord& record)
 
 void MarkEditorOpen(int16_t slot, bool open) { DeviceConn[size_t(slot)].EditorOpen = open ? -1 : 0; }
 
+void StoreDeviceState(int16_t slot, const DeviceStateRecord& state) { DeviceStates[size_t(slot)] = state; }
+void AdminLogin(int16_t slot) { DeviceStates[size_t(slot)].AdminLoggedIn = 1; }
+void AdminLogout(int16_t slot) { DeviceStates[size_t(slot)].AdminLoggedIn = 0; }
+
+void MarkPresetChanged(int16_t slot, int output)
+{
+    auto& marks = DeviceStates[size_t(slot)].OutputPresetChanged;
+    if (output >= 0 && output < int(marks.size()))
+        marks[size_t(output)] = 1;
+}
+
+void ClearPresetMark(int16_t slot, int output)
+{
+    auto& marks = DeviceStates[size_t(slot)].OutputPresetChanged;
+    if (output >= 0 && output < int(marks.size()))
+        marks[size_t(output)] = 0;
+}
+
+void ClearPresetMarks(int16_t slot) { DeviceStates[size_t(slot)].OutputPresetChanged.fill(0); }
+void ChooseDelayUnit(int16_t slot, int16_t unit) { DeviceStates[size_t(slot)].DelayUnit = unit; }
+
+void RememberPeqCursors(int16_t slot, int channel, int16_t shown)
+{
+    DeviceStates[size_t(slot)].PeqCursorShown.at(size_t(channel)) = shown;
+}
+
 void StoreInfoImage(int16_t slot, const InfoImage& info) { InfoImages[size_t(slot)] = info; }
 void StoreParamImage(int16_t slot, const ParamImage& param) { ParamImages[size_t(slot)] = param; }
 
@@ -103,9 +129,6 @@ void TakeCompareImages(int16_t slot)
     StoreInfoImage(slot, InfoCompare);
     StoreParamImage(slot, ParamCompare);
 }
-
-void InitInfoFieldOffsets() { BlockLayout::WalkOffsets(InfoBlock::Layout, InfoFieldOffsets); }
-void InitParamFieldOffsets() { BlockLayout::WalkOffsets(ParamBlock::Layout, ParamFieldOffsets); }
 
 void DefaultInfoBlock(int16_t slot)
 {
@@ -132,8 +155,7 @@ uint8_t& ParamByte(int16_t slot, ParamField field, int entry, int j)
 
 int32_t InfoFieldAddress(InfoField field, int entry, int j)
 {
-    const BlockField& f = InfoBlock::Field(field);
-    return InfoFieldOffsets[size_t(field)] + f.width * entry + j;
+    return InfoBlock::Field(field).blockPos(entry, j);
 }
 
 int32_t ParamFieldAddress(ParamField field, int entry, int j, int program)
@@ -141,7 +163,7 @@ int32_t ParamFieldAddress(ParamField field, int entry, int j, int program)
     const BlockField& f = ParamBlock::Field(field);
     const int32_t base = program < 0 ? DeviceMemoryMap::ParamAddress
                                      : DeviceMemoryMap::ProgramBase(program) + DeviceMemoryMap::ParamAddress;
-    return base + ParamFieldOffsets[size_t(field)] + f.width * entry + j;
+    return base + f.blockPos(entry, j);
 }
 
 // ---- Names, labels, FIR taps ------------------------------------------------------------------
@@ -258,8 +280,6 @@ void Reset()
     InfoCompare.fill(0);
     ParamCompare.fill(0);
     BlockBuffer.fill(0);
-    InitInfoFieldOffsets();
-    InitParamFieldOffsets();
     for (auto& state : DeviceStates)
         state.Reset();
     FirmwareVersionText = {};

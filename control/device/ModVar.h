@@ -56,12 +56,23 @@ inline ParamImage ParamCompare{};
 // The transfer buffer between the block reads and writes and the codecs, in block order.
 inline std::array<uint8_t, BlockBufferSize> BlockBuffer{};
 
-// First byte of every field, found by walking the layouts (InitInfoFieldOffsets /
-// InitParamFieldOffsets at start-up); indexed by InfoField / ParamField.
-inline std::array<int16_t, InfoBlock::FieldCount> InfoFieldOffsets{};
-inline std::array<int16_t, ParamBlock::FieldCount> ParamFieldOffsets{};
-
 inline std::array<DeviceStateRecord, DeviceSlots> DeviceStates{};
+// What other modules change in a slot's state record, named for what happened. The data tables
+// (FIR taps and names, stored program names) are changed by their procedures through the record.
+// A whole record (a project or session loaded, an equalizer hand-back undone) becomes the slot's.
+void StoreDeviceState(int16_t slot, const DeviceStateRecord& state);
+// The administrator logged in or out on the slot; every slot starts logged out.
+void AdminLogin(int16_t slot);
+void AdminLogout(int16_t slot);
+// Output o (0..3, others nothing) no longer matches the channel preset it was loaded from, or
+// matches it again; every mark of the slot cleared (a program loaded or read whole).
+void MarkPresetChanged(int16_t slot, int output);
+void ClearPresetMark(int16_t slot, int output);
+void ClearPresetMarks(int16_t slot);
+// The channel editor's choices kept with the slot: the delay unit (0 ms, 1 m) and whether the
+// PEQ cursors are shown on a channel.
+void ChooseDelayUnit(int16_t slot, int16_t unit);
+void RememberPeqCursors(int16_t slot, int channel, int16_t shown);
 inline std::array<QString, DeviceSlots> FirmwareVersionText{};
 // Per slot, the eight SpeakerIndex bytes of each stored program (ReadProgramEntry fills them).
 inline std::array<std::array<std::array<uint8_t, 8>, 50>, DeviceSlots> StoredProgramRecords{};
@@ -109,9 +120,6 @@ void StoreParamImage(int16_t slot, const ParamImage& param);
 // The two blocks just decoded into InfoCompare / ParamCompare become the slot's images.
 void TakeCompareImages(int16_t slot);
 
-void InitInfoFieldOffsets();
-void InitParamFieldOffsets();
-
 // Factory blocks of the slot's model, built in InfoWork / ParamWork (not copied anywhere).
 void DefaultInfoBlock(int16_t slot);
 void DefaultParamBlock(int16_t slot);
@@ -144,7 +152,7 @@ void SetChannelLabel(int16_t slot, const QString& text, int16_t channel);
 void UpdateFirResponse(int16_t slot, int16_t channel);
 void InitDeviceDefaults(int16_t slot);
 
-// Every table above back to its start-up value (the field offsets walked again).
+// Every table above back to its start-up value.
 void Reset();
 
 // ---- Memory transfers (DeviceMemoryTransfers.cpp) --------------------------------------------

@@ -30,6 +30,9 @@ constexpr int OutputLatencyHigh = Offset(ParamField::OutputFirPeakHigh), OutputL
 constexpr int InputModeBits = Offset(ParamField::InputFirFlagBits), OutputModeBits = Offset(ParamField::OutputFirFlagBits);
 constexpr int LowLatencyBits = Offset(ParamField::OutputLowLatencyBits);
 constexpr int NameBytes = ParamBlock::Field(ParamField::OutputFirName).width;
+// Byte j of channel c's FIR name, from the name field's first byte (InputName or OutputName).
+constexpr int NameByte(int name, int c, int j) { return name + c + ParamBlock::Field(ParamField::OutputFirName).count * j; }
+static_assert(ParamBlock::Field(ParamField::InputFirName).count == ParamBlock::Field(ParamField::OutputFirName).count);
 
 // The FIR and MIR responses: 32768 points 96000 / 32768 Hz apart (point k is grid point k).
 constexpr int ResponsePoints = 32768;

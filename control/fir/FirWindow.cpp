@@ -1,5 +1,6 @@
 #include "control/fir/FirWindow.h"
 
+#include "amp/ParamFields.h"
 #include "control/fir/FirParamBytes.h"
 
 #include "amp/DeviceCommand.h"
@@ -58,7 +59,7 @@ bool SendName(int16_t device, int channel)
     const int index = IndexInSide(channel);
     uint8_t bytes[NameBytes];
     for (int j = 0; j < NameBytes; ++j)
-        bytes[j] = P(device, b.name + index + 8 * j);
+        bytes[j] = P(device, NameByte(b.name, index, j));
     return BlockFrame::WriteBlock(device, DeviceMemoryMap::ParamAddress + b.name + NameBytes * index, bytes, NameBytes) == 0;
 }
 
@@ -111,9 +112,9 @@ bool StoreFirToChannel(FirWindowState& s)
     const QByteArray name = Cp1252::Encode(s.ImportedFirName);
     if (name.size() > NameBytes)
         return false;
-    ModVar::DeviceStates[size_t(d)].FirNames[size_t(ch)] = s.ImportedFirName;
+    ParamDeps::SetFirNameText(d, ch, s.ImportedFirName);
     for (int j = 0; j < NameBytes; ++j)
-        P(d, b.name + index + 8 * j) = j < name.size() ? uint8_t(name[j]) : uint8_t(' ');
+        P(d, NameByte(b.name, index, j)) = j < name.size() ? uint8_t(name[j]) : uint8_t(' ');
     if (!SendName(d, ch))
         return false;
     Progress(s, true, ++progress, maximum);
@@ -122,7 +123,7 @@ bool StoreFirToChannel(FirWindowState& s)
     const int count = ModWizardFIR::FirTapCount;
     P(d, b.tapsHigh + index) = uint8_t((count >> 8) & 0xFF);
     P(d, b.tapsLow + index) = uint8_t(count & 0xFF);
-    if (!SendRange(d, b.tapsHigh, 16))
+    if (!SendRange(d, b.tapsHigh, PF::FirTapsRunBytes))
         return false;
     Progress(s, true, ++progress, maximum);
 
@@ -177,14 +178,14 @@ bool CopyFirToChannel(FirWindowState& s, int t)
 
     state.FirNames[size_t(t)] = state.FirNames[size_t(src)];
     for (int j = 0; j < NameBytes; ++j)
-        P(d, b.name + ti + 8 * j) = P(d, b.name + si + 8 * j);
+        P(d, NameByte(b.name, ti, j)) = P(d, NameByte(b.name, si, j));
     ok = SendName(d, t) && ok;
     Progress(s, true, ++progress, 5);
     ModVar::RefreshFirName(d, int16_t(t));
 
     P(d, b.tapsHigh + ti) = P(d, b.tapsHigh + si);
     P(d, b.tapsLow + ti) = P(d, b.tapsLow + si);
-    ok = SendRange(d, b.tapsHigh, 16) && ok;
+    ok = SendRange(d, b.tapsHigh, PF::FirTapsRunBytes) && ok;
     Progress(s, true, ++progress, 5);
 
     if (output) {

@@ -217,14 +217,15 @@ void DesignOutputXoverFir(int16_t device, int16_t channel)
     uint8_t nameBlock[NameBytes];
     for (int k = 0; k < NameBytes; ++k) {
         nameBlock[k] = k < nameBytes.size() ? uint8_t(nameBytes[k]) : uint8_t(' ');
-        P(device, OutputName + o + 8 * k) = nameBlock[k];
+        P(device, NameByte(OutputName, o, k)) = nameBlock[k];
     }
 
     // Results are not looked at: a failing link is reported by the transaction itself.
-    BlockFrame::WriteBlock(device, DeviceMemoryMap::ParamAddress + OutputName + NameBytes * o, nameBlock, NameBytes);
-    BlockFrame::WriteParamRange(device, OutputTapsHigh, 16);
+    BlockFrame::WriteBlock(device, DeviceMemoryMap::ParamAddress + ParamBlock::Field(ParamField::OutputFirName).blockPos(o),
+                           nameBlock, NameBytes);
+    BlockFrame::WriteParamFields(device, ParamField::OutputFirTapsHigh, ParamField::OutputFirTapsLow);
     BlockFrame::WriteParamRange(device, OutputFirType + o, 1);
-    BlockFrame::WriteParamRange(device, OutputLatencyHigh, 18);
+    BlockFrame::WriteParamFields(device, ParamField::OutputFirPeakHigh, ParamField::OutputFirFlagBits);
     ModVar::WriteFir(device, channel);
     ModImportFdt::ComputeChannelFirResponse(device, channel);
 }
@@ -268,9 +269,9 @@ void ComputeChannelMirResponse(int16_t device, int16_t channel)
     P(device, OutputLatencyLow + o) = uint8_t(latency & 0xFF);
     SetBit(P(device, OutputModeBits), o, lp.code == 0);
 
-    if (BlockFrame::WriteParamRange(device, OutputLatencyHigh, 19) == -1)
+    if (BlockFrame::WriteParamFields(device, ParamField::OutputFirPeakHigh, ParamField::OutputLowLatencyBits) == -1)
         return;
-    BlockFrame::WriteParamRange(device, XoverHpFreqHigh, 40);
+    BlockFrame::WriteParamFields(device, ParamField::XoverHpFreqHigh, ParamField::XoverLpFreqLow);
     ModVar::WriteBlockChunked(device, DeviceMemoryMap::FirAddress(channel), int32_t(tapBytes.size()), tapBytes.data());
 }
 

@@ -487,11 +487,12 @@ int16_t SendGroupPeq(int16_t g, int slot, int k)
     StoreBand(d, ch, b, filter);
     ModGraph::ComputePeqBandCurve(d, int16_t(b), int16_t(ch));
     if (PageShows(d, ch)) {
-        CW::EventSuppressFlag = -1;
-        CW::SetText(Ctl::TxtEqFreq, b, QString::number(filter.freqHigh * 256 + filter.freqLow));
-        CW::SetValue(Ctl::UDEqQ, b, filter.q);
-        CW::SetValue(Ctl::Slider2, b, CW::Max(Ctl::Slider2, b) - (filter.gain & 127));
-        CW::EventSuppressFlag = 0;
+        {
+            const CW::EventSuppressScope quiet;
+            CW::SetText(Ctl::TxtEqFreq, b, QString::number(filter.freqHigh * 256 + filter.freqLow));
+            CW::SetValue(Ctl::UDEqQ, b, filter.q);
+            CW::SetValue(Ctl::Slider2, b, CW::Max(Ctl::Slider2, b) - (filter.gain & 127));
+        }
         const int16_t result = ModFunc::SendPeqBand(d, int16_t(b), int16_t(ch));
         ModGraph::RefreshChannelPlot(d, int16_t(ch));
         return result;

@@ -1,6 +1,7 @@
 #include "control/params/BlockFrame.h"
 
 #include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/ModGroup.h"
 #include "control/device/ModRxTx.h"
@@ -18,10 +19,14 @@ int16_t Send(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_t p3, u
     return ModRxTx::RxTxCommand(device, code, p1, p2, p3, p4, p5, p6, p7, p8);
 }
 
-int16_t SendTxData(int16_t device, uint8_t code, const uint8_t (&bytes)[8])
+int16_t SendBlock(int16_t device, const BlockCommands::Command& command, int channel, const BlockCommands::Options& options)
 {
-    std::copy(std::begin(bytes), std::end(bytes), ModRxTx::TxDataBuffer.begin());
-    return Send(device, code);
+    const BlockCommands::Payload p = BlockCommands::Build(command, ParamDeps::ParamImage(device), channel, options);
+    if (BlockCommands::CarriesData(command.code)) {
+        std::copy(p.begin(), p.end(), ModRxTx::TxDataBuffer.begin());
+        return Send(device, command.code);
+    }
+    return Send(device, command.code, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
 }
 
 int16_t WriteBlock(int16_t device, int address, const uint8_t* data, int length)
@@ -38,7 +43,17 @@ int16_t WriteParamRange(int16_t device, int firstOffset, int length)
     length = std::clamp(length, 0, 401);
     for (int k = 0; k < length; ++k)
         data[k] = ParamDeps::P(device, firstOffset + k);
-    return WriteBlock(device, firstOffset + 192, data, length);
+    return WriteBlock(device, firstOffset + DeviceMemoryMap::ParamAddress, data, length);
+}
+
+int16_t WriteParamFields(int16_t device, ParamField first, ParamField last)
+{
+    const auto fields = std::span(ParamBlock::Layout).subspan(size_t(first), size_t(last) - size_t(first) + 1);
+    ParamBlock::Image block{};
+    BlockLayout::ImageToBlock(fields, ParamDeps::ParamImage(device).data(), block.data());
+    const int from = fields.front().offset;
+    const int to = fields.back().offset + fields.back().size();
+    return WriteBlock(device, DeviceMemoryMap::ParamAddress + from, block.data() + from, to - from);
 }
 
 int InputCount(int16_t device) { return ParamDeps::InputCountOf(ParamDeps::Model(device)); }

@@ -3,6 +3,8 @@
 // to an edited channel (written once here, used by every Linked procedure).
 #pragma once
 
+#include "amp/BlockCommands.h"
+
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -12,13 +14,18 @@ namespace BlockFrame {
 // One device transaction; its result (0 / -1).
 int16_t Send(int16_t device, uint8_t code, uint8_t p1 = 0, uint8_t p2 = 0, uint8_t p3 = 0, uint8_t p4 = 0,
              uint8_t p5 = 0, uint8_t p6 = 0, uint8_t p7 = 0, uint8_t p8 = 0);
-// Command 10: its eight parameter bytes travel in TxDataBuffer.
-int16_t SendTxData(int16_t device, uint8_t code, const uint8_t (&bytes)[8]);
+// A block command of the table for channel 0..15, its payload built from the device's
+// parameter image (the compressor's through TxDataBuffer).
+int16_t SendBlock(int16_t device, const BlockCommands::Command& command, int channel,
+                  const BlockCommands::Options& options = {});
 // Command 21: `length` bytes to the amplifier's memory at `address` (parameter byte n is at
 // n + 192). The bytes are copied into TxDataBuffer first.
 int16_t WriteBlock(int16_t device, int address, const uint8_t* data, int length);
 // A run of parameter image bytes written at their own device address.
 int16_t WriteParamRange(int16_t device, int firstOffset, int length);
+// The fields first to last of the layout (in its order), in the amplifier's order, written with
+// one block write at their device address.
+int16_t WriteParamFields(int16_t device, ParamField first, ParamField last);
 
 // Channel codes 8..15 are the outputs (0..7 the inputs).
 constexpr bool IsOutput(int code) { return code >= 8 && code <= 15; }

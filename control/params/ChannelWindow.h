@@ -6,6 +6,7 @@
 // with no editor open.
 #pragma once
 
+#include "control/app/FlagScope.h"
 #include "control/params/ChannelWindowNames.h"
 #include "platform/ViewSlot.h"
 #include "amp/DeviceLink.h"
@@ -25,9 +26,21 @@ constexpr int Slots = DeviceLink::Slots;
 // The page shown per device and its channel are the device tables' (ModDevice::EditorPage,
 // ModDevice::EditorChannel), as are the channel counts (ModDevice::InputCounts, OutputCounts).
 
-// While set, the change events of the window's numeric controls do nothing (set around a
-// programmatic change of such a control).
+// While set, the change events of the window's numeric controls do nothing. Raised only by
+// EventSuppressScope, around a programmatic change of such a control.
 inline int16_t EventSuppressFlag = 0;
+
+// Holds EventSuppressFlag for a scope: controls set inside it fire no change events. A scope
+// inside another holder's leaves the flag raised for that holder (FlagScope).
+class EventSuppressScope {
+public:
+    EventSuppressScope() = default;
+    EventSuppressScope(const EventSuppressScope&) = delete;
+    EventSuppressScope& operator=(const EventSuppressScope&) = delete;
+
+private:
+    FlagScope hold_{EventSuppressFlag};
+};
 
 struct Change {
     Ctl control;

@@ -31,33 +31,40 @@ int GroupDelaySteps(int16_t device, int input)
            I(device, PF::GroupDelaySteps + input);
 }
 
+// A channel's delay fields: whole milliseconds (high, low byte) and the samples beyond them.
+enum DelayPart { WholeMsHigh, WholeMsLow, ExtraSamples };
+constexpr int DelayFields[2][3] = {{PF::InputDelayHigh, PF::InputDelayLow, PF::InputDelaySteps},
+                                   {PF::OutputDelayHigh, PF::OutputDelayLow, PF::OutputDelaySteps}};
+
+uint8_t& DelayByte(int16_t device, int side, DelayPart part, int index)
+{
+    return P(device, DelayFields[side][part] + index);
+}
+
+int OwnMilliseconds(int16_t device, int side, int index)
+{
+    return DelayByte(device, side, WholeMsHigh, index) * 256 + DelayByte(device, side, WholeMsLow, index);
+}
+
 int OwnDelaySteps(int16_t device, int side, int index)
 {
-    const int base = side == 0 ? PF::InputDelayHigh : PF::OutputDelayHigh;
-    return (P(device, base + index) * 256 + P(device, base + 8 + index)) * 96 + P(device, base + 16 + index);
+    return OwnMilliseconds(device, side, index) * 96 + DelayByte(device, side, ExtraSamples, index);
 }
 
 void StoreDelay(int16_t device, int side, int index, int milliseconds, int steps)
 {
-    const int base = side == 0 ? PF::InputDelayHigh : PF::OutputDelayHigh;
-    P(device, base + index) = uint8_t(milliseconds >> 8);
-    P(device, base + 8 + index) = uint8_t(milliseconds);
-    P(device, base + 16 + index) = uint8_t(steps);
+    DelayByte(device, side, WholeMsHigh, index) = uint8_t(milliseconds >> 8);
+    DelayByte(device, side, WholeMsLow, index) = uint8_t(milliseconds);
+    DelayByte(device, side, ExtraSamples, index) = uint8_t(steps);
 }
 
-void SendStored(int16_t device, int side, int index)
-{
-    const int base = side == 0 ? PF::InputDelayHigh : PF::OutputDelayHigh;
-    Send(device, CmdDelay, uint8_t(side), uint8_t(index), P(device, base + index), P(device, base + 8 + index),
-         P(device, base + 16 + index));
-}
+void SendStored(int16_t device, int side, int index) { SendBlock(device, BlockCommands::Delay, 8 * side + index); }
 
 void SetControls(int milliseconds, int steps)
 {
-    CW::EventSuppressFlag = -1;
+    const CW::EventSuppressScope quiet;
     CW::SetValue(Ctl::UpDownDlyA, 0, milliseconds);
     CW::SetValue(Ctl::UpDownDlyF, 0, steps);
-    CW::EventSuppressFlag = 0;
 }
 
 } // namespace
@@ -115,10 +122,9 @@ void SendDelayLinked(int16_t device, int16_t code)
         return;
     const int side = code < 8 ? 0 : 1;
     const int e = code & 7;
-    const int base = side == 0 ? PF::InputDelayHigh : PF::OutputDelayHigh;
     ForEachLinked(device, side, e, [&](int k) {
-        for (int field = 0; field < 3; ++field)
-            P(device, base + field * 8 + k) = P(device, base + field * 8 + e);
+        for (DelayPart part : {WholeMsHigh, WholeMsLow, ExtraSamples})
+            DelayByte(device, side, part, k) = DelayByte(device, side, part, e);
         if (side == 0) {
             const int g = GroupDelaySteps(device, k);
             if (OwnDelaySteps(device, 0, k) + g > InputDelayLimit) {
@@ -140,15 +146,15 @@ void SyncDelayFromDevice(int16_t device, int16_t code)
     if (!ParamDeps::SyncAllowed(device) || side < 0)
         return;
     const int index = code & 7;
-    const int base = (side == 0 ? PF::InputDelayHigh : PF::OutputDelayHigh) + index;
-    if (!TakeChanged(device, {base, base + 8, base + 16}))
+    const int* fields = DelayFields[side];
+    if (!TakeChanged(device, {fields[WholeMsHigh] + index, fields[WholeMsLow] + index, fields[ExtraSamples] + index}))
         return;
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, index);
     if (Page(device) != code)
         return;
-    int a = P(device, base) * 256 + P(device, base + 8);
-    int s = P(device, base + 16);
+    int a = OwnMilliseconds(device, side, index);
+    int s = DelayByte(device, side, ExtraSamples, index);
     if (side == 1) {
         a = std::min(a, 169);
         s = std::min(s, 95);
@@ -162,11 +168,9 @@ void ShowDelay(int16_t device, int16_t code)
     if (code < 0 || code > 15 || !ParamDeps::ValidSlot(device))
         return;
     const int side = code < 8 ? 0 : 1;
-    const int base = side == 0 ? PF::InputDelayHigh : PF::OutputDelayHigh;
     const int index = code & 7;
     CW::SetText(Ctl::TextDly, 0,
-                DelayText(device, P(device, base + index) * 256 + P(device, base + 8 + index),
-                          P(device, base + 16 + index)));
+                DelayText(device, OwnMilliseconds(device, side, index), DelayByte(device, side, ExtraSamples, index)));
     CW::SetCaption(Ctl::LabelDelayGrp, 0, side == 0 ? GroupDelayText(device) : QString());
 }
 

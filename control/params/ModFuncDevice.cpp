@@ -75,11 +75,12 @@ void SetPriorityField(uint8_t& byte, int field, int value)
 // The 24 priority bytes in the amplifier's order: input 0..7, primary source 0..2.
 int16_t WritePriorities(int16_t device)
 {
-    uint8_t data[24];
-    for (int i = 0; i < 8; ++i)
-        for (int s = 0; s < 3; ++s)
-            data[3 * i + s] = Priority(device, i, s);
-    return WriteBlock(device, 63, data, 24);
+    constexpr BlockField field = InfoBlock::Field(InfoField::SourcePriority);
+    uint8_t data[field.size()];
+    for (int i = 0; i < field.count; ++i)
+        for (int s = 0; s < field.width; ++s)
+            data[field.blockPos(i, s) - field.offset] = Priority(device, i, s);
+    return WriteBlock(device, field.offset, data, field.size());
 }
 
 void ShowPriorityCaptions(int input, int second, int third)
@@ -264,7 +265,7 @@ void SendInputSource(int16_t device, int16_t input)
     }
     const uint8_t byte = Priority(device, input, s);
     ShowPriorityCaptions(input, PriorityField(byte, 0), PriorityField(byte, 1));
-    Send(device, CmdInputSource, uint8_t(input), uint8_t(s));
+    SendBlock(device, BlockCommands::InputSource, input);
 }
 
 void SendInputSourceLinked(int16_t device, int16_t input)
@@ -335,7 +336,7 @@ void SendFirEnable(int16_t device, int16_t channel)
     const int side = channel < 8 ? 0 : 1;
     const int off = Bit(FirOffByte(device, side), channel & 7);
     FirButton(side, off);
-    Send(device, CmdFirEnable, uint8_t(side), uint8_t(channel & 7), uint8_t(off));
+    SendBlock(device, BlockCommands::FirSwitch, channel);
     if (side == 0)
         ShowFirPeqEnable(device, channel);
 }
@@ -348,7 +349,7 @@ void SendFirEnableLinked(int16_t device, int16_t channel)
     const int off = Bit(FirOffByte(device, side), channel & 7);
     ForEachLinked(device, side, channel & 7, [&](int k) {
         SetBit(FirOffByte(device, side), k, off);
-        Send(device, CmdFirEnable, uint8_t(side), uint8_t(k), uint8_t(off));
+        SendBlock(device, BlockCommands::FirSwitch, 8 * side + k);
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, k);
     });
@@ -394,12 +395,12 @@ void SyncFirEnableFromDevice(int16_t device, int16_t channel)
 
 int16_t SendInputLinks(int16_t device)
 {
-    return ParamDeps::ValidSlot(device) ? WriteParamRange(device, PF::InputLinks, 2) : 0;
+    return ParamDeps::ValidSlot(device) ? WriteParamFields(device, ParamField::InputLinks, ParamField::InputLinks) : 0;
 }
 
 int16_t SendOutputLinks(int16_t device)
 {
-    return ParamDeps::ValidSlot(device) ? WriteParamRange(device, PF::OutputLinks, 2) : 0;
+    return ParamDeps::ValidSlot(device) ? WriteParamFields(device, ParamField::OutputLinks, ParamField::OutputLinks) : 0;
 }
 
 void ShowInputLinks(int16_t device, int16_t a, int16_t b) { ShowLinks(device, 0, a, b); }

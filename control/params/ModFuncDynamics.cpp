@@ -68,7 +68,7 @@ bool HasDualBand(int o) { return o >= 0 && o < PF::DualBandOutputs; }
 int DualBit(int16_t device, int o) { return HasDualBand(o) ? Bit(P(device, PF::DualBandBits), o) : 0; }
 int LimIndex(int item) { return CW::Max(Ctl::SliderLim, item) - CW::Value(Ctl::SliderLim, item); }
 
-// ---- Loudness filter: the seven bytes of input c in the order of command 34 after c.
+// ---- Loudness filter: the seven bytes of input c (the fields of command 34).
 constexpr int DlfFields[7] = {PF::DlfLowBoost, PF::DlfHighBoost, PF::DlfTimeCopy, PF::DlfTime,
                               PF::DlfThreshold, PF::DlfLowFreq, PF::DlfHighFreq};
 bool HasLoudness(int c) { return c >= 0 && c < PF::DlfChannels; }
@@ -203,12 +203,7 @@ void SendCompressorOf(int16_t device, int16_t code)
 {
     if (code < 0 || code > 15 || !ParamDeps::ValidSlot(device))
         return;
-    const int side = code < 8 ? 0 : 1;
-    const int x = code & 7;
-    const int* f = CmpOffsets(side);
-    const uint8_t bytes[8] = {uint8_t(side), uint8_t(x), P(device, f[4] + x), P(device, f[3] + x),
-                              P(device, f[0] + x), P(device, f[1] + x), P(device, f[2] + x), P(device, f[5] + x)};
-    SendTxData(device, CmdCompressor, bytes);
+    SendBlock(device, BlockCommands::Compressor, code);
 }
 
 void SendCompressorLinked(int16_t device, int16_t code)
@@ -387,16 +382,8 @@ void SendLimiterOf(int16_t device, int16_t code)
 {
     if (!IsOutput(code) || !ParamDeps::ValidSlot(device))
         return;
-    const int o = code - 8;
-    uint8_t dual[4] = {0, 0, 0, 0};
-    if (ParamDeps::DualLimiterAvailable(device) && HasDualBand(o)) {
-        dual[0] = P(device, PF::LowBandThreshold + o);
-        dual[1] = P(device, PF::SplitFreqHigh + o);
-        dual[2] = P(device, PF::SplitFreqLow + o);
-        dual[3] = uint8_t(DualBit(device, o));
-    }
-    Send(device, CmdLimiter, uint8_t(o), P(device, PF::LimAttack + o), P(device, PF::LimRelease + o),
-         P(device, PF::LimThreshold + o), dual[0], dual[1], dual[2], dual[3]);
+    // The dual-band bytes go only to firmware that has the dual-band limiter.
+    SendBlock(device, BlockCommands::Limiter, code, {.extension = ParamDeps::DualLimiterAvailable(device)});
 }
 
 void SendLimiterLinked(int16_t device, int16_t code)
@@ -473,9 +460,7 @@ void SendHfLimiter(int16_t device, int16_t code)
 {
     if (!IsOutput(code) || !ParamDeps::ValidSlot(device) || !ParamDeps::HfLimiterAvailable(device))
         return;
-    const int o = code - 8;
-    Send(device, CmdHfLimiter, uint8_t(o), P(device, PF::HfThresholdHigh + o), P(device, PF::HfThresholdLow + o),
-         P(device, PF::HfRelease + o));
+    SendBlock(device, BlockCommands::HfLimiter, code);
 }
 
 void SendHfLimiterLinked(int16_t device, int16_t code)
@@ -520,10 +505,7 @@ void SendLoudnessFilter(int16_t device, int16_t c)
     // Inputs E to H have no loudness filter; past input D the fields hold other inputs' bytes.
     if (!HasLoudness(c) || !ParamDeps::ValidSlot(device))
         return;
-    uint8_t b[7];
-    for (int k = 0; k < 7; ++k)
-        b[k] = P(device, DlfFields[k] + c);
-    Send(device, CmdLoudness, uint8_t(c), b[0], b[1], b[2], b[3], b[4], b[5], b[6]);
+    SendBlock(device, BlockCommands::Loudness, c);
 }
 
 void SendLoudnessFilterLinked(int16_t device, int16_t c)

@@ -44,7 +44,7 @@ void SendChannelGain(int16_t device, int channel)
     uint8_t& byte = P(device, side == 0 ? PF::InputGain + index : PF::OutputGain + index);
     byte = uint8_t(241 - p);
     PlaceKnob(channel, p, 460, 2940);
-    Send(device, CmdGain, uint8_t(side), uint8_t(index), byte);
+    SendBlock(device, BlockCommands::Gain, channel);
 }
 
 int MuteBit(int16_t device, int channel)
@@ -208,7 +208,7 @@ void SendChannelMute(int16_t device, int16_t code)
         return;
     const int state = MuteBit(device, channel);
     ShowChannelMute(device, code == 16 ? 16 : int16_t(channel), state);
-    Send(device, CmdMute, uint8_t(channel < 8 ? 0 : 1), uint8_t(channel & 7), uint8_t(state));
+    SendBlock(device, BlockCommands::Mute, channel);
 }
 
 void SendChannelMuteLinked(int16_t device, int16_t code)
@@ -222,7 +222,7 @@ void SendChannelMuteLinked(int16_t device, int16_t code)
     ForEachLinked(device, side, e, [&](int k) {
         SetBit(MuteByte(device, side), k, state);
         ShowChannelMute(device, int16_t(side * 8 + k), state);
-        Send(device, CmdMute, uint8_t(side), uint8_t(k), uint8_t(state));
+        SendBlock(device, BlockCommands::Mute, side * 8 + k);
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, k);
     });
@@ -276,7 +276,7 @@ void SendPolarity(int16_t device, int16_t code)
         return;
     const int state = PolarityBit(device, channel);
     ShowPolarity(device, int16_t(channel), state);
-    Send(device, CmdPolarity, uint8_t(channel < 8 ? 0 : 1), uint8_t(channel & 7), uint8_t(state));
+    SendBlock(device, BlockCommands::Polarity, channel);
 }
 
 void SendPolarityLinked(int16_t device, int16_t code)
@@ -289,7 +289,7 @@ void SendPolarityLinked(int16_t device, int16_t code)
     ForEachLinked(device, side, channel & 7, [&](int k) {
         SetBit(PolarityByte(device, side), k, state);
         ShowPolarity(device, int16_t(side * 8 + k), state);
-        Send(device, CmdPolarity, uint8_t(side), uint8_t(k), uint8_t(state));
+        SendBlock(device, BlockCommands::Polarity, side * 8 + k);
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, k);
     });

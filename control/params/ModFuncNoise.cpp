@@ -49,11 +49,7 @@ void DrawLevel(int16_t device)
 // The gate page's sliders: index = maximum - position.
 int GateIndex(int k) { return CW::Max(Ctl::SliderNG, k) - CW::Value(Ctl::SliderNG, k); }
 
-void SendGateOf(int16_t device, int c)
-{
-    Send(device, CmdNoiseGate, uint8_t(c), P(device, PF::GateAttack + c), P(device, PF::GateRelease + c),
-         P(device, PF::GateThreshold + c));
-}
+void SendGateOf(int16_t device, int c) { SendBlock(device, BlockCommands::NoiseGate, c); }
 
 } // namespace
 

@@ -50,10 +50,9 @@ void DelayUnitButtons(int16_t device)
 
 void SetDelayControls(int milliseconds, int steps)
 {
-    CW::EventSuppressFlag = -1;
+    const CW::EventSuppressScope quiet;
     CW::SetValue(Ctl::UpDownDlyA, 0, milliseconds);
     CW::SetValue(Ctl::UpDownDlyF, 0, steps);
-    CW::EventSuppressFlag = 0;
 }
 
 void SliderFromIndex(Ctl slider, int k, int index) { CW::SetValue(slider, k, CW::Max(slider, k) - index); }
@@ -67,11 +66,12 @@ void LoadBands(int16_t device, int channel)
     const int count = side == 0 ? PF::InputBands : PF::OutputBands;
     for (int b = 0; b < count; ++b) {
         auto field = [&](PF::PeqField f) -> uint8_t& { return P(device, ParamDeps::PeqOffset(f, side, channel & 7, b)); };
-        CW::EventSuppressFlag = -1;
-        CW::SetText(Ctl::TxtEqFreq, first + b, QString::number(field(PF::PeqField::FreqHigh) * 256 + field(PF::PeqField::FreqLow)));
-        CW::SetValue(Ctl::UDEqQ, first + b, field(PF::PeqField::Q));
-        SliderFromIndex(Ctl::Slider2, first + b, field(PF::PeqField::Gain) & 127);
-        CW::EventSuppressFlag = 0;
+        {
+            const CW::EventSuppressScope quiet;
+            CW::SetText(Ctl::TxtEqFreq, first + b, QString::number(field(PF::PeqField::FreqHigh) * 256 + field(PF::PeqField::FreqLow)));
+            CW::SetValue(Ctl::UDEqQ, first + b, field(PF::PeqField::Q));
+            SliderFromIndex(Ctl::Slider2, first + b, field(PF::PeqField::Gain) & 127);
+        }
         ShowPeqBandBypass(device, int16_t(first + b));
         SendPeqBand(device, int16_t(first + b), int16_t(channel));
     }

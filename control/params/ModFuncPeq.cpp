@@ -74,8 +74,7 @@ int16_t SendBand(int16_t device, const BandRef& r)
     const uint8_t q = Field(device, r, PeqField::Q);
     if (!ParamLists::ValidPeqType(type) || !ParamLists::ValidPeqQ(q))
         return 0;
-    return Send(device, CmdPeqBand, uint8_t(r.side), uint8_t(r.index), uint8_t(r.b), type,
-                Field(device, r, PeqField::FreqHigh), Field(device, r, PeqField::FreqLow), q, Field(device, r, PeqField::Gain));
+    return SendBlock(device, BlockCommands::PeqBand, 8 * r.side + r.index, {.band = r.b});
 }
 
 void ComputeBandCurve(int16_t device, int i, int channel)
@@ -127,11 +126,10 @@ QString QText(int type, int code)
 // The frequency, Q and gain controls of a band loaded from the image, without their events.
 void LoadBandControls(int16_t device, int i, const BandRef& r)
 {
-    CW::EventSuppressFlag = -1;
+    const CW::EventSuppressScope quiet;
     CW::SetText(Ctl::TxtEqFreq, i, QString::number(StoredFreq(device, r)));
     CW::SetValue(Ctl::UDEqQ, i, Field(device, r, PeqField::Q));
     CW::SetValue(Ctl::Slider2, i, PeqGainSlider::PositionOf(Field(device, r, PeqField::Gain) & 127));
-    CW::EventSuppressFlag = 0;
 }
 
 uint8_t& EqBypassByte(int16_t device, int side) { return P(device, side == 0 ? PF::InputEqBypass : PF::OutputEqBypass); }
@@ -302,9 +300,8 @@ void SendEqBypass(int16_t device, int16_t side, int16_t channel)
     const int s = side == 0 ? 0 : 1;
     if (!ParamDeps::ValidSlot(device) || (s == 0 ? (channel < 0 || channel > 7) : (channel < 8 || channel > 15)))
         return;
-    const int bit = Bit(EqBypassByte(device, s), channel & 7);
     ShowEqBypass(device, side, channel);
-    Send(device, CmdEqBypass, uint8_t(s), uint8_t(channel & 7), uint8_t(bit));
+    SendBlock(device, BlockCommands::EqBypass, channel);
 }
 
 void SendEqBypassLinked(int16_t device, int16_t channel)
@@ -315,7 +312,7 @@ void SendEqBypassLinked(int16_t device, int16_t channel)
     const int bit = Bit(EqBypassByte(device, side), channel & 7);
     ForEachLinked(device, side, channel & 7, [&](int t) {
         SetBit(EqBypassByte(device, side), t, bit);
-        Send(device, CmdEqBypass, uint8_t(side), uint8_t(t), uint8_t(bit));
+        SendBlock(device, BlockCommands::EqBypass, 8 * side + t);
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, t);
     });

@@ -91,8 +91,8 @@ void ShowFirPanel()
 // amplifier take output t's (the same order the amplifier expects after every such write).
 void WriteLowLatencyFields(int16_t device, int t)
 {
-    WriteParamRange(device, PF::HpFreqHigh, 40);
-    WriteParamRange(device, PF::LlHpSlope, 16);
+    WriteParamFields(device, ParamField::XoverHpFreqHigh, ParamField::XoverLpFreqLow);
+    WriteParamFields(device, ParamField::XoverMirHpSlope, ParamField::XoverMirLpSlope);
     Send(device, CmdTakeOver, 1, uint8_t(t));
 }
 
@@ -106,8 +106,8 @@ void SendLowLatencyFieldsTo(int16_t device, int source, int target)
         P(device, offset + t) = P(device, offset + s);
     SetBit(P(device, PF::LowLatency), t, Bit(P(device, PF::LowLatency), s));
     ComputeMir(device, target);
-    WriteParamRange(device, PF::HpFreqHigh, 40);
-    WriteParamRange(device, PF::LlHpSlope, 16);
+    WriteParamFields(device, ParamField::XoverHpFreqHigh, ParamField::XoverLpFreqLow);
+    WriteParamFields(device, ParamField::XoverMirHpSlope, ParamField::XoverMirLpSlope);
 }
 
 void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLinked)
@@ -371,7 +371,7 @@ void SendXoverMode(int16_t device, int16_t source, int16_t target)
         ComputeCurve(device, 0, target);
         ComputeCurve(device, 1, target);
         if (Mode(device, t) != m) {
-            WriteParamRange(device, PF::HpSlope, 48);
+            WriteParamFields(device, ParamField::XoverHpSlope, ParamField::XoverLpFreqLow);
             P(device, PF::XoverMode + t) = m;
             Send(device, CmdCrossoverMode, uint8_t(t), m);
         } else {
@@ -386,36 +386,27 @@ void SendXoverMode(int16_t device, int16_t source, int16_t target)
         copy(PF::FirTapsHigh);
         copy(PF::FirTapsLow);
         ParamDeps::SetFirNameText(device, target, ParamDeps::FirNameText(device, source));
-        uint8_t name[16];
-        for (int k = 0; k < 16; ++k) {
+        constexpr int NameWidth = ParamBlock::Field(ParamField::OutputFirName).width;
+        uint8_t name[NameWidth];
+        for (int k = 0; k < NameWidth; ++k) {
             P(device, ParamDeps::FirNameOffset(1, t, k)) = P(device, ParamDeps::FirNameOffset(1, s, k));
             name[k] = P(device, ParamDeps::FirNameOffset(1, t, k));
         }
         copy(PF::FirType);
-        WriteParamRange(device, PF::OutputFirOff, 17);
-        WriteBlock(device, PF::ParamBase + PF::OutputFirName + 16 * t, name, 16);
-        WriteParamRange(device, PF::FirType, 8);
+        WriteParamFields(device, ParamField::OutputFirEnableBits, ParamField::OutputFirTapsLow);
+        WriteBlock(device, PF::ParamBase + ParamBlock::Field(ParamField::OutputFirName).blockPos(t), name, NameWidth);
+        WriteParamFields(device, ParamField::OutputFirType, ParamField::OutputFirType);
         for (bool upper : {false, true})
             for (int byte = 0; byte < 2; ++byte)
                 P(device, ParamDeps::CornerOffset(t, upper, byte)) = P(device, ParamDeps::CornerOffset(s, upper, byte));
         copy(PF::FirWindow);
         copy(PF::FirAttenuation);
         // Corner pairs, attenuations and windows of all outputs, in the amplifier's layout.
-        uint8_t fields[48];
-        for (int o = 0; o < 8; ++o)
-            for (int byte = 0; byte < 2; ++byte) {
-                fields[2 * o + byte] = P(device, ParamDeps::CornerOffset(o, true, byte));
-                fields[16 + 2 * o + byte] = P(device, ParamDeps::CornerOffset(o, false, byte));
-            }
-        for (int o = 0; o < 8; ++o) {
-            fields[32 + o] = P(device, PF::FirAttenuation + o);
-            fields[40 + o] = P(device, PF::FirWindow + o);
-        }
-        WriteBlock(device, PF::ParamBase + PF::OutputFirLpFreq, fields, 48);
+        WriteParamFields(device, ParamField::OutputFirLpFreq, ParamField::OutputFirWindow);
         copy(PF::LatencyHigh);
         copy(PF::LatencyLow);
         SetBit(P(device, PF::FirFlag), t, Bit(P(device, PF::FirFlag), s));
-        WriteParamRange(device, PF::LatencyHigh, 18);
+        WriteParamFields(device, ParamField::OutputFirPeakHigh, ParamField::OutputFirFlagBits);
         for (auto* table : {&ResponseCurves::FirMagnitude, &ResponseCurves::FirPhase}) {
             const float* from = (*table)[size_t(device)][size_t(source)].Data();
             std::copy(from, from + Curve::Size(), (*table)[size_t(device)][size_t(target)].Write());

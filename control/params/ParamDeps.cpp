@@ -22,6 +22,7 @@ uint8_t& P(int16_t device, int offset) { return ModVar::ParamImages.at(size_t(de
 uint8_t& I(int16_t device, int offset) { return ModVar::InfoImages.at(size_t(device)).at(size_t(offset)); }
 uint8_t CP(int offset) { return ModVar::ParamCompare.at(size_t(offset)); }
 uint8_t CI(int offset) { return ModVar::InfoCompare.at(size_t(offset)); }
+const ParamBlock::Image& ParamImage(int16_t device) { return ModVar::ParamImages.at(size_t(device)); }
 uint8_t& LoadCopy(int offset) { return ModPrograms::ParamLoadCopy.at(size_t(offset)); }
 
 int PeqOffset(PF::PeqField field, int side, int index, int band)
@@ -75,8 +76,8 @@ void SetLinkWord(int16_t device, int side, int index, int16_t code)
 
 void MarkPresetChanged(int16_t device, int output)
 {
-    if (ValidSlot(device) && output >= 0 && output < 4)
-        State(device).OutputPresetChanged[size_t(output)] = 1;
+    if (ValidSlot(device))
+        ModVar::MarkPresetChanged(device, output);
 }
 
 int16_t PresetChanged(int16_t device, int output)

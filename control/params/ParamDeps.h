@@ -23,6 +23,8 @@ uint8_t& P(int16_t device, int offset);
 uint8_t& I(int16_t device, int offset);
 uint8_t CP(int offset);
 uint8_t CI(int offset);
+// The whole parameter image of a device slot, for the block command builder.
+const ParamBlock::Image& ParamImage(int16_t device);
 // The parameter block of a program file, backup or preset being loaded (the programs
 // subsystem's load copy).
 uint8_t& LoadCopy(int offset);

@@ -146,7 +146,7 @@ void PeqCursors::ToggleSwitch(const ResponsePlot& plot)
     const int16_t ch = ModDevice::EditorChannel[size_t(d)];
     if (ch < 0 || ch > 15)
         return;
-    ModVar::DeviceStates[size_t(d)].PeqCursorShown[size_t(ch)] = CursorsShown;
+    ModVar::RememberPeqCursors(d, ch, CursorsShown);
     SetAllPosCursor(plot, d, ch);
 }
 

@@ -161,7 +161,7 @@ void CopyInputs(const Copy& c, const CopyBlockSelection& blocks)
     }
     if (blocks[8] == -1) {
         c.Fields({PF::InputDelayHigh, PF::InputDelayLow, PF::InputDelaySteps});
-        ProgramRules::LimitInputDelay(&P(c.device, 0), ModVar::InfoImages[size_t(c.device)].data(), c.d);
+        ProgramRules::LimitInputDelay(ModVar::ParamBytes(c.device), ModVar::InfoImages[size_t(c.device)].data(), c.d);
         RefreshGroupDelay(c.device, int16_t(c.d));
         c.Send(CmdDelay, {0, d, c.at(PF::InputDelayHigh, c.d), c.at(PF::InputDelayLow, c.d), c.at(PF::InputDelaySteps, c.d)});
     }
@@ -199,8 +199,8 @@ void CopyOutputs(const Copy& c, const CopyBlockSelection& blocks)
         if (c.FourEntryFields()) {
             c.Bit(PF::DualBandBits);
             c.Fields({PF::LowBandThreshold, PF::SplitFreqHigh, PF::SplitFreqLow});
-            ProgramRules::RaiseHighBandThreshold(&P(c.device, 0), c.d);
-            ProgramRules::MendSplitFrequency(&P(c.device, 0), c.d, {false, false, false});
+            ProgramRules::RaiseHighBandThreshold(ModVar::ParamBytes(c.device), c.d);
+            ProgramRules::MendSplitFrequency(ModVar::ParamBytes(c.device), c.d, {false, false, false});
         }
         SendLimiterOf(c.device, destination);
         mark();

@@ -4,6 +4,7 @@
 #include "amp/DeviceMemoryMap.h"
 #include "control/device/FileRecords.h"
 #include "amp/FirTapWord.h"
+#include "amp/ParamFields.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -91,7 +92,7 @@ int16_t DeviceBackup::StoredProgramExportable() const
     const auto& password = ModVar::ProgramLockPassword;
     if (password[0] == 0)
         return 1;
-    const uint8_t* admin = ModVar::InfoImages[size_t(device_)].data() + 39;
+    const uint8_t* admin = ModVar::InfoImages[size_t(device_)].data() + PF::AdminPassword;
     if (std::equal(password.begin(), password.end(), admin) && ParamDeps::AdminLoggedIn(device_) == 1)
         return 1;
     const auto& entered = ModVar::EnteredProgramPassword[size_t(device_)];

@@ -3,6 +3,9 @@
 #include "amp/DeviceCommand.h"
 #include "amp/DeviceMemoryMap.h"
 #include "amp/FirTapWord.h"
+#include "amp/KeptFields.h"
+#include "amp/ParamFields.h"
+#include "amp/SpeakerLayout.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -24,15 +27,23 @@ using ModPrograms::ParamLoadCopy;
 
 constexpr int ProgramParams = 3904;     // parameter area of a memory: 192..4095 of its 4096 bytes
 constexpr int FirArea = Map::FirChannels * Map::FirChannelBytes;
-constexpr int SpeakerRecords = 64;
 const QString RestoreTitle = QStringLiteral("Restore");
 
 
-void KeepDeviceBytes(int16_t d, std::initializer_list<std::pair<int, int>> ranges)
+// The fields the amplifier keeps of its own: from its image into the block being restored.
+void KeepDeviceFields(int16_t d, std::span<const InfoField> fields)
 {
-    for (const auto& [first, last] : ranges)
-        for (int i = first; i <= last; ++i)
-            ModVar::InfoCompare[size_t(i)] = ModVar::InfoBytes(d)[i];
+    KeptFields::Copy(fields, ModVar::InfoBytes(d), ModVar::InfoCompare.data());
+}
+
+// A network setting from the device's information image: the subnet mask and the gateway
+// as their four bytes, the IP address with the address mode after it.
+int16_t SendNetworkSetting(int16_t d, uint8_t code)
+{
+    const uint8_t* info = ModVar::InfoBytes(d);
+    const int field = code == CmdSetSubnetMask ? PF::SubnetMask : code == CmdSetGateway ? PF::Gateway : PF::IpAddress;
+    const uint8_t* v = info + field;
+    return ModRxTx::RxTxCommand(d, code, v[0], v[1], v[2], v[3], code == CmdSetIpAddress ? info[PF::LanMode] : 0);
 }
 
 } // namespace
@@ -158,7 +169,7 @@ void DeviceRestore::RefreshAndCaption(bool showName)
     if (showName)
         ModDevice::ShowDeviceName(device_);
     ModPrograms::RefreshChannelWindow(device_);
-    ModPrograms::SetProgramCaption(device_, ModPrograms::StoredProgramCaption(ModVar::InfoBytes(device_)[38] & 127,
+    ModPrograms::SetProgramCaption(device_, ModPrograms::StoredProgramCaption(ModVar::InfoBytes(device_)[PF::CurrentProgram] & 127,
                                                                               ModVar::ProgramName(device_)));
 }
 
@@ -204,14 +215,13 @@ DeviceRestore::Outcome DeviceRestore::Ok()
             return idle();
         ModCalibrate::ReadChannelCalibration(device_);
         RefreshAndCaption(true);
-        const uint8_t* i = ModVar::InfoBytes(device_);
-        ModRxTx::RxTxCommand(device_, CmdSetSubnetMask, i[30], i[31], i[32], i[33]);
-        ModRxTx::RxTxCommand(device_, CmdSetGateway, i[34], i[35], i[36], i[37]);
+        SendNetworkSetting(device_, CmdSetSubnetMask);
+        SendNetworkSetting(device_, CmdSetGateway);
         running_ = false;
         if (view_)
             view_->ShowRunning(false);
         Dialogs::MsgBox(QStringLiteral("Device Cloned!"), Dialogs::Exclamation, RestoreTitle);
-        ModRxTx::RxTxCommand(device_, CmdSetIpAddress, i[26], i[27], i[28], i[29], i[25]);
+        SendNetworkSetting(device_, CmdSetIpAddress);
         return Outcome::Close;
     }
     if (option(SystemData)) {
@@ -245,13 +255,10 @@ bool DeviceRestore::RestoreSystemData()
 {
     Begin(2);
     ImageInfoToCompare(device_, contents_.image);
-    // The amplifier keeps its identity, network settings, program number and passwords.
-    KeepDeviceBytes(device_, {{0, 0}, {1, 2}, {19, 24}, {25, 25}, {26, 29}, {30, 33}, {34, 37}, {38, 38}, {39, 44},
-                              {48, 53}, {54, 54}, {57, 57}, {61, 61}, {180, 185}, {186, 186}, {187, 187}});
-    // Only the administrator may lift the amplifier's function locks.
+    KeepDeviceFields(device_, KeptFields::RestoreKeeps);
     if (ParamDeps::AdminLoggedIn(device_) != 1)
-        KeepDeviceBytes(device_, {{46, 47}});
-    std::fill(ModVar::InfoCompare.begin() + 131, ModVar::InfoCompare.begin() + 148, 0);
+        KeepDeviceFields(device_, KeptFields::RestoreKeepsLocks);
+    KeptFields::Clear(KeptFields::RestoreClears, ModVar::InfoCompare.data());
     Step();
     ModVar::StoreInfoImage(device_, ModVar::InfoCompare);
     const bool written = Written(ModVar::WriteInfoBlock(device_, 0));
@@ -265,20 +272,10 @@ bool DeviceRestore::RestoreNetworkData()
 {
     Begin(2);
     ImageInfoToCompare(device_, contents_.image);
-    uint8_t* i = ModVar::InfoBytes(device_);
-    for (int b = 25; b <= 37; ++b)
-        i[b] = ModVar::InfoCompare[size_t(b)];
+    KeptFields::Copy(KeptFields::Network, ModVar::InfoCompare.data(), ModVar::InfoBytes(device_));
     bool written = true;
-    auto send = [&](uint8_t code, std::initializer_list<uint8_t> p) {
-        if (!written)
-            return;
-        const uint8_t* v = p.begin();
-        const int16_t result = ModRxTx::RxTxCommand(device_, code, v[0], v[1], v[2], v[3], p.size() > 4 ? v[4] : 0);
-        written = Written(result == 0 ? -1 : 0);
-    };
-    send(CmdSetSubnetMask, {i[30], i[31], i[32], i[33]});
-    send(CmdSetGateway, {i[34], i[35], i[36], i[37]});
-    send(CmdSetIpAddress, {i[26], i[27], i[28], i[29], i[25]});
+    for (uint8_t code : {CmdSetSubnetMask, CmdSetGateway, CmdSetIpAddress})
+        written = written && Written(SendNetworkSetting(device_, code) == 0 ? -1 : 0);
     Step();
     const bool aborted = written && AbortPoint(BackupFile::Title);
     End();
@@ -388,9 +385,9 @@ bool DeviceRestore::RestoreProgramsFrom()
                 return false;
             if (!Written(ModVar::WriteBlockChunked(d, a + Map::FirBase, FirArea, image + a + Map::FirBase)))
                 return false;
-            name = Cp1252::Decode(p, 16);
+            name = Cp1252::Decode(p + PF::ProgramName, ParamBlock::Field(ParamField::ProgramName).width);
             flag = p[PF::ProgramFlag];
-            std::copy_n(p + PF::Speaker, 8, speakers.begin());
+            std::copy_n(p + PF::Speaker, speakers.size(), speakers.begin());
         }
         const uint8_t marker = 0x55;
         if (!Written(ModVar::WriteBlockChunked(d, a, 1, &marker)))
@@ -408,20 +405,23 @@ bool DeviceRestore::RestoreProgramsFrom()
         return false;
     Step();
 
-    for (int s = 0; s < SpeakerRecords; ++s) {
-        const uint8_t* block = image + Map::SpeakerCalibrations + s * Map::FirChannelBytes;
-        QByteArray record(24, '\0');
-        record[0] = char(block[0]);
-        for (int i = 1; i <= 16; ++i)
-            record[i] = char(block[i]);
-        for (int i = 0; i < 4; ++i)
-            record[19 + i] = char(block[1531 + i]);
-        record[23] = char(block[1535]);
+    // A library block keeps its directory record's bytes where a session part keeps them.
+    namespace SL = SpeakerLayout;
+    using RF = SL::RecordField;
+    using PartF = SL::SessionPartField;
+    for (int s = 0; s < SL::Entries; ++s) {
+        const uint8_t* block = image + SL::LibraryBlockAddress(s + 1);
+        QByteArray record(SL::RecordBytes, '\0');
+        for (const auto& [to, from] : {std::pair{RF::InUse, PartF::InUse}, std::pair{RF::Name, PartF::Name},
+                                       std::pair{RF::CheckBytes, PartF::CheckBytes}, std::pair{RF::InUseEnd, PartF::InUseEnd}})
+            std::copy_n(block + SL::Of(SL::SessionPart, from).offset, SL::Of(SL::Record, to).size(),
+                        record.data() + SL::Of(SL::Record, to).offset);
         int16_t delay = 0;
-        if (block[0] == 1 && block[1535] == 1) {
-            std::array<int32_t, 480> words;
-            for (int t = 0; t < 480; ++t)
-                words[size_t(t)] = FirTapWord::FromBytes(block + 17 + 3 * t);
+        if (block[SL::Of(SL::SessionPart, PartF::InUse).offset] == 1 && block[SL::Of(SL::SessionPart, PartF::InUseEnd).offset] == 1) {
+            std::array<int32_t, SL::CheckedTaps> words;
+            const BlockField& taps = SL::Of(SL::SessionPart, PartF::Taps);
+            for (int t = 0; t < SL::CheckedTaps; ++t)
+                words[size_t(t)] = FirTapWord::FromBytes(block + taps.blockPos(t));
             delay = ModCalibrate::CalibrationPeakIndex(words.data(), int(words.size()));
         }
         ModCalibrate::SetLibraryRecord(d, s + 1, record, delay);
@@ -438,22 +438,22 @@ bool DeviceRestore::CloneDevice()
     CurrentProgramToLoadCopy();
     // The target keeps its identity, program number, audio board and spare code; the network
     // settings are sent by the window once the clone has gone through.
-    KeepDeviceBytes(d, {{0, 0}, {1, 2}, {19, 24}, {38, 38}, {61, 61}, {180, 185}, {186, 186}, {187, 187}});
-    std::array<uint8_t, 13> backupNetwork{};
-    std::array<uint8_t, 13> ownNetwork{};
-    std::copy_n(ModVar::InfoCompare.begin() + 25, 13, backupNetwork.begin());
-    std::copy_n(ModVar::InfoBytes(d) + 25, 13, ownNetwork.begin());
-    KeepDeviceBytes(d, {{25, 37}});
-    std::fill(ModVar::InfoCompare.begin() + 131, ModVar::InfoCompare.begin() + 148, 0);
+    KeepDeviceFields(d, KeptFields::CloneKeeps);
+    ModVar::InfoImage backupNetwork{};
+    ModVar::InfoImage ownNetwork{};
+    KeptFields::Copy(KeptFields::Network, ModVar::InfoCompare.data(), backupNetwork.data());
+    KeptFields::Copy(KeptFields::Network, ModVar::InfoBytes(d), ownNetwork.data());
+    KeepDeviceFields(d, KeptFields::Network);
+    KeptFields::Clear(KeptFields::RestoreClears, ModVar::InfoCompare.data());
     ModVar::StoreInfoImage(d, ModVar::InfoCompare);
     bool done = Written(ModVar::WriteInfoBlock(d, 0));
     if (done) {
         Step();
-        std::copy(backupNetwork.begin(), backupNetwork.end(), ModVar::InfoBytes(d) + 25);
+        KeptFields::Copy(KeptFields::Network, backupNetwork.data(), ModVar::InfoBytes(d));
         done = RestoreProgramsFrom();
         // A later write of the information block must not send settings the amplifier never took.
         if (!done)
-            std::copy(ownNetwork.begin(), ownNetwork.end(), ModVar::InfoBytes(d) + 25);
+            KeptFields::Copy(KeptFields::Network, ownNetwork.data(), ModVar::InfoBytes(d));
     }
     End();
     return done;

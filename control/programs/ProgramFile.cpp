@@ -4,6 +4,7 @@
 #include "amp/DeviceCommand.h"
 #include "amp/DeviceMemoryMap.h"
 #include "amp/FirTapWord.h"
+#include "amp/KeptFields.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -35,6 +36,9 @@ using ModPrograms::ParamLoadCopy;
 
 const QString ProgramFilter = QStringLiteral("file program (*.hRN)|*.hrn");
 constexpr int PasswordLength = 6;
+constexpr int NameBytes = ParamBlock::Field(ParamField::ProgramName).width;
+// The program password and the lock bits after it.
+constexpr int LockBytes = PF::ProgramLockBits + ParamBlock::Field(ParamField::ProgramLockBits).size() - PF::ProgramPassword;
 
 // An encoded image is never much larger than the plain one; a header that says otherwise
 // comes from a damaged file.
@@ -99,7 +103,7 @@ QByteArray Encode(int16_t model, const QByteArray& image)
     return out + encoded;
 }
 
-QByteArray ProgramNameField(const QString& name) { return ModCommon::StringToBytes(name, 16); }
+QByteArray ProgramNameField(const QString& name) { return ModCommon::StringToBytes(name, NameBytes); }
 
 QByteArray BuildImage(int16_t device, const QByteArray& programName, const ModPrograms::ProgramExportSettings* exported)
 {
@@ -113,18 +117,19 @@ QByteArray BuildImage(int16_t device, const QByteArray& programName, const ModPr
 
     // The name and the exported locks go into the device's image only while it is encoded.
     uint8_t* param = ModVar::ParamBytes(device);
-    std::array<uint8_t, 16> keptName;
-    std::array<uint8_t, 8> keptLocks;
-    std::copy_n(param, 16, keptName.begin());
-    std::copy_n(param + PF::ProgramPassword, 8, keptLocks.begin());
-    std::copy_n(reinterpret_cast<const uint8_t*>(programName.constData()), std::min<qsizetype>(16, programName.size()), param);
+    std::array<uint8_t, NameBytes> keptName;
+    std::array<uint8_t, LockBytes> keptLocks;
+    std::copy_n(param + PF::ProgramName, NameBytes, keptName.begin());
+    std::copy_n(param + PF::ProgramPassword, LockBytes, keptLocks.begin());
+    std::copy_n(reinterpret_cast<const uint8_t*>(programName.constData()), std::min<qsizetype>(NameBytes, programName.size()),
+                param + PF::ProgramName);
     if (exported) {
         std::copy(exported->password.begin(), exported->password.end(), param + PF::ProgramPassword);
         param[PF::ProgramLockBits] = exported->lockHigh;
         param[PF::ProgramLockBits + 1] = exported->lockLow;
     }
     ModVar::EncodeParamBlock(device, 0);
-    std::copy(keptName.begin(), keptName.end(), param);
+    std::copy(keptName.begin(), keptName.end(), param + PF::ProgramName);
     std::copy(keptLocks.begin(), keptLocks.end(), param + PF::ProgramPassword);
     std::copy_n(ModVar::BlockBuffer.begin(), ModVar::ParamBlockSize, out + Map::ParamAddress);
 
@@ -166,7 +171,7 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
                                                        : QByteArray(ModCalibrate::ChannelSpeakerSectionSize, '\0'));
 
     const QByteArray nameField = ProgramNameField(name);
-    std::copy_n(reinterpret_cast<const uint8_t*>(nameField.constData()), 16, ParamLoadCopy.begin());
+    std::copy_n(reinterpret_cast<const uint8_t*>(nameField.constData()), NameBytes, ParamLoadCopy.begin() + PF::ProgramName);
     ModFunc::KeepRecallSettings(device);
 
     const int inputs = ModDevice::InputCount(device);
@@ -333,27 +338,8 @@ void KeepRecallSettings(int16_t device)
 {
     if (!ParamDeps::ValidSlot(device))
         return;
-    const uint8_t mode = ModVar::InfoImages[size_t(device)][PF::RecallMode];
-    const auto& live = ModVar::ParamImages[size_t(device)];
-    auto& load = ModPrograms::ParamLoadCopy;
-    auto keep = [&](int first, int count) { std::copy_n(live.begin() + first, count, load.begin() + first); };
-    auto bit = [&](int n) { return ModCommon::TestByteBit(n, mode) == 1; };
-    if (bit(0))
-        keep(74, 1);
-    if (bit(1))
-        keep(17, ModDevice::InputCount(device));
-    if (bit(2))
-        keep(935, 1);
-    if (bit(4))
-        keep(1762, 4);
-    if (bit(5))
-        keep(1771, 1);
-    if (bit(6)) {
-        keep(1767, 4);
-        keep(PF::Speaker, ModDevice::OutputCount(device));
-    }
-    if (bit(7))
-        keep(1766, 1);
+    KeptFields::KeepRecalled(ModVar::InfoImages[size_t(device)][PF::RecallMode], ModVar::ParamBytes(device),
+                             ModPrograms::ParamLoadCopy.data(), ModDevice::InputCount(device), ModDevice::OutputCount(device));
 }
 
 } // namespace ModFunc

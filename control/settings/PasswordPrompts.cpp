@@ -1,5 +1,6 @@
 #include "control/settings/PasswordPrompts.h"
 
+#include "amp/ParamFields.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -11,10 +12,10 @@ namespace PasswordPrompts {
 
 namespace {
 
-constexpr int AdminPasswordByte = 39;
-constexpr int UserPasswordByte = 48;
-constexpr int GuiLockByte = 54;
-constexpr int PanelLockByte = 55;
+constexpr int AdminPasswordByte = PF::AdminPassword;
+constexpr int UserPasswordByte = PF::UserPassword;
+constexpr int GuiLockByte = PF::GuiLock;
+constexpr int PanelLockByte = PF::PanelLock;
 
 const QString InsertTitle = QStringLiteral("Insert Password");
 const QString WrongPassword = QStringLiteral("Wrong Password");
@@ -64,8 +65,10 @@ Check CheckPassword(int16_t device, int16_t mode, const QString& typed)
         return Check::Wrong;
     }
     if (mode == AdminLogin) {
-        int16_t& login = ModVar::DeviceStates[size_t(device)].AdminLoggedIn;
-        login = login == 1 ? 0 : 1;
+        if (ModVar::DeviceStates[size_t(device)].AdminLoggedIn == 1)
+            ModVar::AdminLogout(device);
+        else
+            ModVar::AdminLogin(device);
         return Check::Accepted;
     }
     // A lock byte other than 0 counts as locked: the toggle unlocks it.

@@ -1,5 +1,6 @@
 #include "control/settings/ProgramLocksEditor.h"
 
+#include "amp/ParamFields.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int AdminPasswordByte = 39;
+constexpr int AdminPasswordByte = PF::AdminPassword;
 
 const uint8_t* ProgramPassword(int16_t device)
 {

@@ -509,7 +509,7 @@ void SettingsEditor::ApplyLabels()
         if (s_.outputNameChanged[size_t(o)] == 0)
             continue;
         s_.outputNameChanged[size_t(o)] = 0;
-        ModVar::DeviceStates[size_t(d)].OutputPresetChanged[size_t(o)] = 1;
+        ModVar::MarkPresetChanged(d, o);
         uint8_t& flags = ModVar::ParamByte(d, ParamField::OutputPresetInfo, o, 0);
         flags |= PresetChangedBit;
         s_.lastResult = WriteBytes(d, ModVar::ParamFieldAddress(ParamField::OutputPresetInfo, o), {flags});

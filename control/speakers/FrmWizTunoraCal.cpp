@@ -14,6 +14,7 @@
 #include "equalizer/app/WizStartup.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/support/ModAEQCommon.h"
@@ -39,7 +40,7 @@ void SetCutWindowDefaults()
 {
     const bool high = CalibrationRun::VerifySpeakerKind >= 2;
     const double start = high ? -0.01 : -0.05, end = high ? 0.05 : 0.15;
-    IrWindowSettings& w = DesignPage::IrWindow;
+    IrWindowSettings& w = DesignPage::SmoothingPanel::IrWindow;
     w.SetAutoWindow(false);
     w.SetStartMode0(start);
     w.SetEndMode0(end);
@@ -66,8 +67,8 @@ bool LoadLastIr()
 
 void LoadEdit()
 {
-    DesignPage::IrWindow.SetAutoWindow(AutoIrWindowFlag != 0);
-    DesignEngine::SetIrWindow(DesignPage::IrWindow);
+    DesignPage::SmoothingPanel::IrWindow.SetAutoWindow(AutoIrWindowFlag != 0);
+    DesignEngine::SetIrWindow(DesignPage::SmoothingPanel::IrWindow);
 }
 
 std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, QWidget* parent)

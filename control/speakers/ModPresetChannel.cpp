@@ -66,6 +66,10 @@ void CopyBit(int16_t device, int offset, int a, int b)
     ModCommon::SetByteBit(b, ModCommon::TestByteBit(a, Load(offset)), Image(device, offset));
 }
 
+// The image offset of element j (a band, a character, a byte of a pair) of a field's first
+// channel: the field's channels follow from there.
+int Element(ParamField field, int j) { return ParamBlock::Field(field).imagePos(0, j); }
+
 void CopyFields(int16_t device, int a, int b, std::initializer_list<int> offsets)
 {
     for (const int f : offsets)
@@ -169,8 +173,7 @@ void SaveChannelPreset(int16_t device, int16_t channel)
 
     // The name goes into the images first: the file's parameter block carries it.
     const int o = channel - 8;
-    int16_t& changed = ModVar::DeviceStates[size_t(device)].OutputPresetChanged[size_t(o)];
-    const int16_t keptChanged = changed;
+    const bool keptChanged = ModVar::DeviceStates[size_t(device)].OutputPresetChanged[size_t(o)] != 0;
     std::array<uint8_t, RecordBytes> kept{};
     for (int k = 0; k < RecordBytes; ++k)
         kept[size_t(k)] = Image(device, RecordAt(o, k));
@@ -178,7 +181,7 @@ void SaveChannelPreset(int16_t device, int16_t channel)
     for (int k = 0; k < NameLength; ++k)
         Load(RecordAt(o, k + 1)) = Image(device, RecordAt(o, k + 1)) = bytes[size_t(k)];
     Image(device, RecordAt(o, 0)) = NameFlag;
-    changed = 0;
+    ModVar::ClearPresetMark(device, o);
 
     PresetContents contents;
     contents.channel = channel;
@@ -196,7 +199,8 @@ void SaveChannelPreset(int16_t device, int16_t channel)
     if (!AppPaths::WriteFileAtomically(path, EncodePresetFile(contents), true, &error)) {
         for (int k = 0; k < RecordBytes; ++k)
             Image(device, RecordAt(o, k)) = kept[size_t(k)];
-        changed = keptChanged;
+        if (keptChanged)
+            ModVar::MarkPresetChanged(device, o);
         Dialogs::MsgBox(QStringLiteral("Can't save file") + AppPaths::SaveFailureDetail(error), Dialogs::Exclamation,
                         QStringLiteral("Save Preset"));
         return;
@@ -299,22 +303,22 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
     if (!ModVar::ValidSlot(device) || a < 0 || a > 7 || b < 0 || b > 7)
         return;
     const bool fourEntries = a < PresetOutputs && b < PresetOutputs;
-    const int label = ParamBlock::Field(ParamField::OutputLabel).offset;
-    for (int k = 0; k < 6; ++k)
-        CopyFields(device, a, b, {label + 8 * k});
+    for (int k = 0; k < ParamBlock::Field(ParamField::OutputLabel).width; ++k)
+        CopyFields(device, a, b, {Element(ParamField::OutputLabel, k)});
     CopyFields(device, a, b, {PF::OutputDelayHigh, PF::OutputDelayLow, PF::OutputDelaySteps, PF::OutputGain});
     CopyBit(device, PF::OutputPolarity, a, b);
     CopyBit(device, PF::OutputMute, a, b);
     CopyBit(device, PF::OutputEqBypass, a, b);
-    for (int k = 0; k < 8; ++k) {
-        CopyFields(device, a, b, {PF::OutputPeqType + 8 * k, PF::OutputPeqFreqHigh + 8 * k, PF::OutputPeqFreqLow + 8 * k,
-                                  PF::OutputPeqQ + 8 * k, PF::OutputPeqGain + 8 * k});
+    for (int k = 0; k < PF::OutputBands; ++k) {
+        CopyFields(device, a, b, {Element(ParamField::OutputPeqType, k), Element(ParamField::OutputPeqFreqHigh, k),
+                                  Element(ParamField::OutputPeqFreqLow, k), Element(ParamField::OutputPeqQ, k),
+                                  Element(ParamField::OutputPeqGain, k)});
         ModGraph::ComputePeqBandCurve(device, int16_t(12 + k), targetChannel);
     }
     CopyFields(device, a, b, {PF::OutputCmpThreshold, PF::OutputCmpRatio, PF::OutputCmpKnee, PF::OutputCmpRelease,
                               PF::OutputCmpAttack, PF::OutputCmpMakeup});
-    // The compressor's extra byte of an output follows the eight inputs' bytes.
-    CopyFields(device, a, b, {PF::CmpExtra + 8});
+    // The compressor's extra bytes are by channel code: the outputs' follow the eight inputs'.
+    CopyFields(device, a, b, {Element(ParamField::CompressorExtra, ParamBlock::Field(ParamField::InputGain).count)});
     CopyFields(device, a, b, {PF::LimThreshold, PF::LimRelease, PF::LimAttack});
     if (fourEntries) {
         uint8_t& high = Image(device, PF::LowBandThreshold + b);
@@ -339,8 +343,8 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
         CopyBit(device, PF::OutputFirOff, a, b);
         CopyFields(device, a, b, {PF::LatencyHigh, PF::LatencyLow});
         CopyBit(device, PF::FirFlag, a, b);
-        for (int k = 0; k < 16; ++k)
-            CopyFields(device, a, b, {PF::OutputFirName + 8 * k});
+        for (int k = 0; k < ParamBlock::Field(ParamField::OutputFirName).width; ++k)
+            CopyFields(device, a, b, {Element(ParamField::OutputFirName, k)});
         ModVar::RefreshFirName(device, targetChannel);
         CopyFields(device, a, b, {PF::FirTapsHigh, PF::FirTapsLow});
         DeviceStateRecord& state = ModVar::DeviceStates[size_t(device)];
@@ -348,8 +352,9 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
             state.Tap(targetChannel, t) = ModPrograms::LoadingFirTaps[size_t(t * 16 + presetChannel)];
         ModVar::UpdateFirResponse(device, targetChannel);
         ModVar::WriteFir(device, targetChannel);
-        CopyFields(device, a, b, {PF::FirType, PF::OutputFirLpFreq, PF::OutputFirLpFreq + 8, PF::OutputFirHpFreq,
-                                  PF::OutputFirHpFreq + 8, PF::FirAttenuation, PF::FirWindow});
+        CopyFields(device, a, b, {PF::FirType, Element(ParamField::OutputFirLpFreq, 0), Element(ParamField::OutputFirLpFreq, 1),
+                                  Element(ParamField::OutputFirHpFreq, 0), Element(ParamField::OutputFirHpFreq, 1),
+                                  PF::FirAttenuation, PF::FirWindow});
         break;
     }
     case 2:
@@ -362,7 +367,7 @@ void ApplyPresetChannel(int16_t device, int16_t presetChannel, int16_t targetCha
     }
     if (fourEntries) {
         Image(device, RecordAt(b, 0)) = NameFlag;
-        ModVar::DeviceStates[size_t(device)].OutputPresetChanged[size_t(b)] = 0;
+        ModVar::ClearPresetMark(device, b);
         for (int k = 1; k < RecordBytes; ++k)
             Image(device, RecordAt(b, k)) = Load(RecordAt(a, k));
     }

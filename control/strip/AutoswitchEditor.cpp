@@ -11,6 +11,7 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ParamDeps.h"
+#include "amp/DeviceCommand.h"
 #include "amp/ParamFields.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -24,8 +25,9 @@ namespace {
 
 namespace CW = ChannelWindow;
 
-constexpr int kDanteByte = 61, kEnableByte = 62, kGainByte = 148;
-constexpr uint8_t kCmdGain = 4, kCmdEnable = 42;
+// The source option byte tells a network audio card; the gains are 8 per source.
+constexpr int kDanteByte = PF::SourceOption, kEnableByte = PF::AutoSwitch, kGainByte = PF::AutoswitchGain;
+constexpr uint8_t kCmdGain = CmdGain, kCmdEnable = CmdAutoSwitch;
 
 bool Valid(int16_t d) { return ParamDeps::ValidSlot(d); }
 uint8_t& I(int16_t d, int offset) { return ParamDeps::I(d, offset); }

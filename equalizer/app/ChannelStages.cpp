@@ -9,7 +9,7 @@
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/WizBuild.h"
 #include "equalizer/app/WizTunoraView.h"
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -142,13 +142,13 @@ int32_t AllowedCorrection(int16_t, int16_t channel)
 void LoadInfoDevice()
 {
     const int32_t code = AllowedCorrection(ModMain::AeqDeviceIndex, ModMain::AeqChannel);
-    const int type = DesignPage::CorrectionType;
+    const int type = DesignPage::CorrectionOptions::CorrectionType;
     if (code == 1 && (type == 0 || type == 2))
-        DesignPage::LabelSelCorr_Click(1);
+        DesignPage::CorrectionOptions::LabelSelCorr_Click(1);
     else if (code == 0 && (type == 1 || type == 2))
-        DesignPage::LabelSelCorr_Click(0);
-    DesignPage::SetLimitFIRTap();
-    DesignPage::SetLimitNrIIR();
+        DesignPage::CorrectionOptions::LabelSelCorr_Click(0);
+    DesignPage::CorrectionOptions::SetLimitFIRTap();
+    DesignPage::CorrectionOptions::SetLimitNrIIR();
 }
 
 void RefreshEnableButtons()

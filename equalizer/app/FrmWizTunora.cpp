@@ -15,8 +15,8 @@
 #include "equalizer/app/WizStartup.h"
 #include "equalizer/measure/FrmIrPage.h"
 #include "equalizer/app/frmImages.h"
-#include "equalizer/design/DesignPage.h"
 #include "equalizer/design/FrmDesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/sessions/FrmListenPage.h"
 #include "equalizer/sessions/ListenPage.h"
@@ -201,7 +201,7 @@ void FrmWizTunora::BuildInfoPage()
     setup_[size_t(C::UCComboAEQMode)] = mode;
 
     // the loudspeaker geometry, shown in the second AEQ mode only
-    const bool geometry = DesignPage::AeqMode != 0;
+    const bool geometry = DesignPage::SmoothingPanel::AeqMode != 0;
     CaptionLabel(CaptionTarget::LabelPage0_1, page, 270, 1680, 1500)->setVisible(geometry);
     for (int g = 0; g < 3; ++g)
         CaptionLabel(CaptionTarget(int(CaptionTarget::LabelGeo0) + g), page, 1800 + g * 3000, 1680, 2900)->setVisible(geometry);

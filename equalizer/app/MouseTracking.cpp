@@ -6,6 +6,7 @@
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "platform/ModuleState.h"
@@ -167,7 +168,7 @@ bool OpenPanel(int page, int index, int count, WizItem firstPanel, WizItem mobil
             view->ShowPanelOpen(page, index, true);
         // the target panel lays its own controls out before the column is arranged
         if (page == 2 && index == 3)
-            DesignPage::LayoutTargetPanel();
+            DesignPage::TargetPanel::LayoutTargetPanel();
         else
             ModAEQCommon::Arrange(page);
     }

@@ -5,7 +5,8 @@
 #include "equalizer/app/WizBuild.h"
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/app/WizTunoraView.h"
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQProject.h"
@@ -54,7 +55,7 @@ void LayoutInfoPage(WizGeometry& g)
     // its top while the geometry section shows (AEQ mode 1).
     const double note = g[I::Label2_3].height;
     const double pageHeight = g[I::FramePages0].height;
-    const double bottom = DesignPage::AeqMode == 1 && pageHeight <= 10400 ? 10400 : pageHeight;
+    const double bottom = DesignPage::SmoothingPanel::AeqMode == 1 && pageHeight <= 10400 ? 10400 : pageHeight;
     g.SetTop(I::Label2_3, bottom - note - 600);
 }
 
@@ -147,7 +148,7 @@ void LoadnPlot(int index)
         plotResize();
         ModAEQProject::LoadPlotTraceLists();
         for (int k = 0; k < 3; ++k)
-            DesignPage::ShowCorrectionMarks(k);
+            DesignPage::CorrectionBands::ShowCorrectionMarks(k);
         break;
     case 3:
         plotResize();

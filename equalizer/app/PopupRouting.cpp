@@ -2,7 +2,7 @@
 
 #include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/app/WizTunoraView.h"
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "platform/ModuleState.h"
@@ -48,12 +48,12 @@ void MenuPopUpItem_Click(int index)
 
 void FileListMenuItem_Click(int index)
 {
-    DesignPage::SetFileTarget(index);
+    DesignPage::TargetPanel::SetFileTarget(index);
 }
 
 void FileListMenuItemPost_Click(int index)
 {
-    DesignPage::SetFileTargetPost(index);
+    DesignPage::TargetPanel::SetFileTargetPost(index);
 }
 
 void SmothingOctMenuItem_Click(int index)

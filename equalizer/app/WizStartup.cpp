@@ -11,6 +11,7 @@
 #include "equalizer/app/WindowLifecycle.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/ModAEQSession.h"
@@ -84,7 +85,7 @@ void StartAEQ()
     ModAEQAsio::LoadAsioDrivers();
     PageSelection::ShowPageButtons();
     PageSelection::SelectPage(0);
-    DesignPage::ShowGeometryImages(0);
+    DesignPage::SmoothingPanel::ShowGeometryImages(0);
     MeasurePage::LoadLastIr();
     WindowLifecycle::StartMouseTimer();
     if (WizTunoraView* view = View())

@@ -1,4 +1,5 @@
-// Small helpers the design page's panels share (target, post-EQ and correction panels).
+// What the design page's panels share: small helpers, the workspace reading of the start-up and
+// the grids' refills.
 #pragma once
 
 #include "equalizer/app/ModLanguage.h"
@@ -8,6 +9,7 @@
 #include "platform/Dialogs.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,7 +26,7 @@ inline bool On(int16_t flag)
     return flag != 0;
 }
 
-// The page's face changed: the window redraws its switches and captions.
+// A panel's face changed: the window shows the faces again.
 inline void Changed()
 {
     Window.Call(&View::ShowFace);
@@ -46,6 +48,27 @@ inline bool AskRemove(bool rowSelected)
     return Dialogs::MsgBox(Lang(rowSelected ? "StrMsgBox_5" : "StrMsgBox_4"), Dialogs::YesNo, Lang("StrRemoveuc"))
            == Dialogs::Yes;
 }
+
+// The workspace files read at start-up: a file that is there with its version but cannot be used
+// counts as missing and is named in unusable (the user is told); a file of another version gives
+// the defaults silently.
+struct WorkspaceFiles {
+    QStringList unusable;
+    // True when reader read the file name of the version.
+    bool Read(const char* name, int16_t version, bool (*reader)());
+};
+
+// Copies the saved rows 0..LastIndex into a fresh table (selection marks cleared) and the grid;
+// gridEnabled hands every row to the grid switched on, whatever the table's row says.
+void RestoreRows(ModAEQTabGrid::GridRowTable& table, const ModAEQTabGrid::GridRowTable& saved, GridTabModel& grid,
+                 bool gridEnabled = false);
+// The one default row of a smoothing or band table, selected as the grid shows it first.
+void DefaultRow(ModAEQTabGrid::GridRowTable& table, GridTabModel& grid, const QString& a, const QString& b,
+                const QString& c);
+// A grid of a stored correction shown again: the table's rows, or its default row when it has
+// none and fallback is set.
+void RefillGrid(ModAEQTabGrid::GridRowTable& table, Grid grid, const QString& a, const QString& b, const QString& c,
+                bool fallback, bool gridEnabled = false);
 
 inline int16_t FirstSelected(const ModAEQTabGrid::GridRowTable& table)
 {

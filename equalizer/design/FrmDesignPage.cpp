@@ -6,6 +6,9 @@
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/app/frmImages.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/SmoothingPanel.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "equalizer/widgets/UCUpDown.h"
@@ -23,6 +26,10 @@
 namespace {
 
 namespace DP = DesignPage;
+namespace TP = DesignPage::TargetPanel;
+namespace SP = DesignPage::SmoothingPanel;
+namespace CO = DesignPage::CorrectionOptions;
+namespace CB = DesignPage::CorrectionBands;
 namespace L = DesignPage::PanelLayout;
 using C = SetupControl;
 using I = WizItem;
@@ -77,13 +84,13 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
         const DP::Grid which = g.grid;
         connect(grid, &GridTab::LostFocus, this, [which] {
             switch (which) {
-            case DP::Grid::TargetSeg: DP::GridTargetSeg_LostFocus(); break;
-            case DP::Grid::EQTarget: DP::PointLostFocus(false); break;
-            case DP::Grid::EQpostTarget: DP::PointLostFocus(true); break;
-            case DP::Grid::SmoothMagn: DP::SmoothLostFocus(false); break;
-            case DP::Grid::SmoothPhase: DP::SmoothLostFocus(true); break;
-            case DP::Grid::AEQMagn: DP::BandLostFocus(false); break;
-            case DP::Grid::AEQPhase: DP::BandLostFocus(true); break;
+            case DP::Grid::TargetSeg: TP::GridTargetSeg_LostFocus(); break;
+            case DP::Grid::EQTarget: TP::PointLostFocus(false); break;
+            case DP::Grid::EQpostTarget: TP::PointLostFocus(true); break;
+            case DP::Grid::SmoothMagn: SP::SmoothLostFocus(false); break;
+            case DP::Grid::SmoothPhase: SP::SmoothLostFocus(true); break;
+            case DP::Grid::AEQMagn: CB::BandLostFocus(false); break;
+            case DP::Grid::AEQPhase: CB::BandLostFocus(true); break;
             default: break;
             }
         });
@@ -99,10 +106,10 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
     // AEQ mode and loudspeaker geometry (INFO page)
     if (auto* mode = qobject_cast<ComboFieldBase*>(window.SetupWidget(C::UCComboAEQMode)))
         connect(mode, &ComboFieldBase::Click, this, [this, mode] {
-            DP::FillModeMenu();
+            SP::FillModeMenu();
             const int index = window_.PopupMenu(FrmWizTunora::Menu::GenericMenu, mode->mapToGlobal(QPoint(0, mode->height())));
             if (index >= 0)
-                DP::GenericMenuItem_Click(index);
+                SP::GenericMenuItem_Click(index);
         });
     for (int g = 0; g < 3; ++g)
         if (QWidget* label = window.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g))) {
@@ -119,22 +126,22 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
 
     // target and post-EQ points
     Caption(target, T::Label6_1, 120, L::LevelTop, 1400);
-    level_ = NumberBox(target, QStringLiteral("TextTargetLevel"), 1560, L::LevelTop, DP::TextTargetLevel_Enter);
+    level_ = NumberBox(target, QStringLiteral("TextTargetLevel"), 1560, L::LevelTop, TP::TextTargetLevel_Enter);
     segCaption_ = Caption(target, T::Label6_12, 120, L::SegCaptionTop, 3000);
     eqCaption_ = Caption(target, T::Label6_13, 120, 0, 3000);
     postCaption_ = Caption(post, T::Label6_18, 120, L::FileListTop + L::ButtonHeight + 60, 3000);
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownTargetLevel)))
-        connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { DP::UCUpDownTargetLevel_UpDownClick(v); });
+        connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { TP::UCUpDownTargetLevel_UpDownClick(v); });
     for (bool isPost : {false, true}) {
         if (auto* combo = qobject_cast<ComboFieldBase*>(window.SetupWidget(isPost ? C::UCLabelFileListPPeq : C::UCLabelFileList)))
             connect(combo, &ComboFieldBase::Click, this, [this, combo, isPost] {
-                DP::FillFileMenu(isPost);
+                TP::FillFileMenu(isPost);
                 window_.PopupMenu(isPost ? FrmWizTunora::Menu::FileListMenuPost : FrmWizTunora::Menu::FileListMenu,
                                   combo->mapToGlobal(QPoint(0, combo->height())));
                 Refresh();
             });
         if (auto* save = qobject_cast<UCButton*>(window.SetupWidget(isPost ? C::UCLabelSavePost : C::UCLabelSaveTarget)))
-            connect(save, &UCButton::Click, this, [isPost] { DP::SaveCurve(isPost ? 1 : 0); });
+            connect(save, &UCButton::Click, this, [isPost] { TP::SaveCurve(isPost ? 1 : 0); });
     }
 
     // correction type, boost and switches
@@ -146,31 +153,31 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
         label->setGeometry(Twips::Rect(120 + k * 1185, L::TypeTop, 1095, 285));
         label->setCursor(Qt::PointingHandCursor);
         types_[size_t(k)] = label;
-        connect(label, &ClickLabel::clicked, this, [k] { DP::LabelSelCorr_Click(k); });
+        connect(label, &ClickLabel::clicked, this, [k] { CO::LabelSelCorr_Click(k); });
     }
     Caption(correction, T::Label6_6, 120, L::BoostTop, 1400);
-    boost_ = NumberBox(correction, QStringLiteral("TextBoost"), 1560, L::BoostTop, DP::TextBoost_Enter);
+    boost_ = NumberBox(correction, QStringLiteral("TextBoost"), 1560, L::BoostTop, CO::TextBoost_Enter);
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownBoost))) {
         Move(spinner, 2520, L::BoostTop);
-        connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { DP::UCUpDownBoost_UpDownClick(v); });
+        connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { CO::UCUpDownBoost_UpDownClick(v); });
     }
-    Option(correction, DP::MagnCorr, T::LabelOptionCorr0, 120, L::SwitchTop, [] { DP::ToggleCorrection(0); });
-    Option(correction, DP::PhaseCorr, T::LabelOptionCorr1, 1800, L::SwitchTop, [] { DP::ToggleCorrection(1); });
+    Option(correction, CO::MagnCorr, T::LabelOptionCorr0, 120, L::SwitchTop, [] { CO::ToggleCorrection(0); });
+    Option(correction, CO::PhaseCorr, T::LabelOptionCorr1, 1800, L::SwitchTop, [] { CO::ToggleCorrection(1); });
 
     // the band frames: show and range buttons, range boxes, grid
     for (int kind = 0; kind < 2; ++kind) {
         QWidget* frame = kind == 0 ? magn : phase;
         if (auto* show = qobject_cast<UCButton*>(window.SetupWidget(kind == 0 ? C::UCLabelShow0 : C::UCLabelShow1)))
-            connect(show, &UCButton::Click, this, [kind] { DP::UCLabelShow_Click(kind); });
+            connect(show, &UCButton::Click, this, [kind] { CB::UCLabelShow_Click(kind); });
         if (auto* autoRange = qobject_cast<UCButton*>(window.SetupWidget(kind == 0 ? C::UCLabelAutoFreq0 : C::UCLabelAutoFreq1)))
-            connect(autoRange, &UCButton::Click, this, [kind] { DP::UCLabelAutoFreq_Click(kind); });
+            connect(autoRange, &UCButton::Click, this, [kind] { CB::UCLabelAutoFreq_Click(kind); });
         // each box under its caption: the captions name their unit
         Caption(frame, kind == 0 ? T::Label6_4 : T::Label6_11, 120, L::RangeTop, 1740);
         Caption(frame, kind == 0 ? T::Label6_5 : T::Label6_10, 1920, L::RangeTop, 1740);
         for (int end = 0; end < 2; ++end) {
             const int box = kind * 2 + end;
             range_[size_t(box)] = NumberBox(frame, QStringLiteral("TextFreqMinMax(%1)").arg(box), end == 0 ? 120 : 1920,
-                                            L::RangeBoxTop, [box](const QString& t) { DP::TextFreqMinMax_Enter(box, t); });
+                                            L::RangeBoxTop, [box](const QString& t) { CB::TextFreqMinMax_Enter(box, t); });
         }
     }
 
@@ -179,21 +186,21 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
     frameFir_->setObjectName(QStringLiteral("FrameFir"));
     frameFir_->resize(Twips::Rect(0, 0, L::ColumnWidth - 60, L::FirFrameHeight).size());
     Caption(frameFir_, T::Label6_0, 120, 60, 1400);
-    taps_ = NumberBox(frameFir_, QStringLiteral("TextTaps"), 1560, 60, DP::TextTaps_Enter);
+    taps_ = NumberBox(frameFir_, QStringLiteral("TextTaps"), 1560, 60, CO::TextTaps_Enter);
     Caption(frameFir_, T::Label6_2, 120, 420, 1400);
-    latency_ = NumberBox(frameFir_, QStringLiteral("TextLatency"), 1560, 420, DP::TextLatency_Enter);
-    Option(frameFir_, DP::AutoLatency, T::Label6_3, 120, 780, DP::LabelAutoLatency_Click);
-    Option(frameFir_, DP::MinPhase, T::LabelCheckMinPhase, 120, 1140, DP::ToggleMinimumPhase);
-    Option(frameFir_, DP::LinearPhase, T::LabelCheckLinearPhase, 120, 1440, DP::ToggleLinearPhase);
-    Option(frameFir_, DP::MinLatency, T::LabelCheckMinLatency, 120, 1740, DP::ToggleMinimizeLatency);
-    Option(frameFir_, DP::MinError, T::LabelCheckMinError, 120, 2040, DP::ToggleMinimizeError);
+    latency_ = NumberBox(frameFir_, QStringLiteral("TextLatency"), 1560, 420, CO::TextLatency_Enter);
+    Option(frameFir_, CO::AutoLatency, T::Label6_3, 120, 780, CO::LabelAutoLatency_Click);
+    Option(frameFir_, CO::MinPhase, T::LabelCheckMinPhase, 120, 1140, CO::ToggleMinimumPhase);
+    Option(frameFir_, CO::LinearPhase, T::LabelCheckLinearPhase, 120, 1440, CO::ToggleLinearPhase);
+    Option(frameFir_, CO::MinLatency, T::LabelCheckMinLatency, 120, 1740, CO::ToggleMinimizeLatency);
+    Option(frameFir_, CO::MinError, T::LabelCheckMinError, 120, 2040, CO::ToggleMinimizeError);
 
     // IIR options
     Caption(iir, T::Label6_8, 120, 120, 1400);
-    iirCount_ = NumberBox(iir, QStringLiteral("TextnFilterIIR"), 1560, 120, DP::TextnFilterIIR_Enter);
+    iirCount_ = NumberBox(iir, QStringLiteral("TextnFilterIIR"), 1560, 120, CO::TextnFilterIIR_Enter);
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownnFilterIIR)))
-        connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { DP::UCUpDownnFilterIIR_UpDownClick(v); });
-    Option(iir, DP::IirReset, T::LabelOptionIIR, 120, 480, DP::ImgOptionIIR_Click);
+        connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { CO::UCUpDownnFilterIIR_UpDownClick(v); });
+    Option(iir, CO::IirReset, T::LabelOptionIIR, 120, 480, CO::ImgOptionIIR_Click);
 }
 
 FrmDesignPage::~FrmDesignPage() = default;
@@ -233,8 +240,8 @@ QLineEdit* FrmDesignPage::NumberBox(QWidget* parent, const QString& name, double
     return box;
 }
 
-QLabel* FrmDesignPage::Option(QWidget* parent, DesignPage::Option option, CaptionTarget target, double left, double top,
-                              std::function<void()> click)
+QLabel* FrmDesignPage::Option(QWidget* parent, DesignPage::CorrectionOptions::Option option, CaptionTarget target,
+                              double left, double top, std::function<void()> click)
 {
     auto* label = new ClickLabel(parent);
     label->setObjectName(QStringLiteral("Option%1").arg(int(option)));
@@ -247,7 +254,7 @@ QLabel* FrmDesignPage::Option(QWidget* parent, DesignPage::Option option, Captio
     return label;
 }
 
-void FrmDesignPage::ShowOption(QLabel* label, const DesignPage::OptionFace& face)
+void FrmDesignPage::ShowOption(QLabel* label, const DesignPage::CorrectionOptions::OptionFace& face)
 {
     if (!label)
         return;
@@ -265,7 +272,7 @@ bool FrmDesignPage::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress)
         for (int g = 0; g < 3; ++g)
             if (watched == window_.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g)))
-                DP::ShowGeometryImages(g);
+                SP::ShowGeometryImages(g);
     return QObject::eventFilter(watched, event);
 }
 
@@ -279,60 +286,63 @@ QLineEdit* FrmDesignPage::Box(const QString& name) const
 
 void FrmDesignPage::Refresh()
 {
-    const DP::Face& f = DP::PageFace;
+    const TP::Face& target = TP::PanelFace;
+    const SP::Face& smoothing = SP::PanelFace;
+    const CO::Face& correction = CO::PanelFace;
+    const CB::Face& bands = CB::PanelFace;
     for (GridTab* grid : grids_)
         grid->ShowModel();
     if (auto* mode = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCComboAEQMode)))
-        mode->cCaption(f.modeCaption);
+        mode->cCaption(smoothing.modeCaption);
     for (CaptionTarget t : {CaptionTarget::LabelPage0_1, CaptionTarget::Label2_1, CaptionTarget::Label2_2})
         if (QWidget* label = window_.CaptionWidget(t))
-            label->setVisible(f.geometryShown);
+            label->setVisible(smoothing.geometryShown);
     for (int g = 0; g < 3; ++g)
         if (QWidget* label = window_.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g))) {
-            label->setVisible(f.geometryShown);
-            label->setStyleSheet(QStringLiteral("color: %1;").arg(Css(f.geometryColors[size_t(g)])));
+            label->setVisible(smoothing.geometryShown);
+            label->setStyleSheet(QStringLiteral("color: %1;").arg(Css(smoothing.geometryColors[size_t(g)])));
         }
     if (auto* combo = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCLabelFileList)))
-        combo->cCaption(f.fileCaption);
+        combo->cCaption(target.fileCaption);
     if (auto* combo = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCLabelFileListPPeq)))
-        combo->cCaption(f.postFileCaption);
-    level_->setText(f.textTargetLevel);
-    boost_->setText(f.textBoost);
-    taps_->setText(f.textTaps);
-    latency_->setText(f.textLatency);
-    iirCount_->setText(f.textIirCount);
+        combo->cCaption(target.postFileCaption);
+    level_->setText(target.textTargetLevel);
+    boost_->setText(correction.textBoost);
+    taps_->setText(correction.textTaps);
+    latency_->setText(correction.textLatency);
+    iirCount_->setText(correction.textIirCount);
     for (size_t b = 0; b < range_.size(); ++b)
-        range_[b]->setText(DP::TextFreqMinMax[b]);
+        range_[b]->setText(CB::TextFreqMinMax[b]);
     if (auto* spinner = qobject_cast<UCUpDown*>(window_.SetupWidget(C::UCUpDownTargetLevel)))
-        spinner->SetValues(int16_t(f.levelSpinner));
+        spinner->SetValues(int16_t(target.levelSpinner));
     if (auto* spinner = qobject_cast<UCUpDown*>(window_.SetupWidget(C::UCUpDownBoost)))
-        spinner->SetValues(int16_t(f.boostSpinner));
+        spinner->SetValues(int16_t(correction.boostSpinner));
     if (auto* spinner = qobject_cast<UCUpDown*>(window_.SetupWidget(C::UCUpDownnFilterIIR)))
-        spinner->SetValues(int16_t(f.iirSpinner));
+        spinner->SetValues(int16_t(correction.iirSpinner));
     for (int k = 0; k < 2; ++k) {
         if (auto* show = qobject_cast<UCButton*>(window_.SetupWidget(k == 0 ? C::UCLabelShow0 : C::UCLabelShow1)))
-            show->eStatus(f.showPressed[size_t(k)] ? 1 : 0, Lang("StrMainBtn_5"));
+            show->eStatus(bands.showPressed[size_t(k)] ? 1 : 0, Lang("StrMainBtn_5"));
         if (auto* autoRange = qobject_cast<UCButton*>(window_.SetupWidget(k == 0 ? C::UCLabelAutoFreq0 : C::UCLabelAutoFreq1)))
-            autoRange->eStatus(f.autoRangePressed[size_t(k)] ? 1 : 0, Lang("StrENABLE"));
+            autoRange->eStatus(bands.autoRangePressed[size_t(k)] ? 1 : 0, Lang("StrENABLE"));
     }
     for (int k = 0; k < 3; ++k) {
-        const bool on = k == f.selectedType;
+        const bool on = k == correction.selectedType;
         types_[size_t(k)]->setStyleSheet(QStringLiteral("color: %1; background: %2; border: 1px solid %3;")
                                              .arg(Css(on ? 0x000000 : CaptionColor), Css(on ? DP::ColorOn : 0x646464),
                                                   Css(on ? DP::ColorOn : 0x836352)));
     }
-    for (int o = 0; o < DP::OptionCount; ++o)
-        ShowOption(options_[size_t(o)], f.options[size_t(o)]);
-    options_[DP::IirReset]->setVisible(f.iirResetShown);
+    for (int o = 0; o < CO::OptionCount; ++o)
+        ShowOption(options_[size_t(o)], correction.options[size_t(o)]);
+    options_[CO::IirReset]->setVisible(correction.iirResetShown);
 
     // the places the layout found for the controls that are no window items
     const WizGeometry& g = Geometry();
     Move(segCaption_, 120, L::SegCaptionTop);
     Move(eqCaption_, 120, g[I::GridEQTarget].top - L::CaptionHeight - 40);
-    Move(smoothPhaseCaption_, 120, f.smoothPhaseCaptionTop);
-    Move(window_.SetupWidget(C::UCLabelSaveTarget), 120, f.saveTargetTop);
-    Move(window_.SetupWidget(C::UCLabelSavePost), 120, f.savePostTop);
-    frameFir_->setVisible(f.frameFir);
-    Move(frameFir_, 30, f.firTop);
+    Move(smoothPhaseCaption_, 120, smoothing.smoothPhaseCaptionTop);
+    Move(window_.SetupWidget(C::UCLabelSaveTarget), 120, target.saveTargetTop);
+    Move(window_.SetupWidget(C::UCLabelSavePost), 120, target.savePostTop);
+    frameFir_->setVisible(correction.frameFir);
+    Move(frameFir_, 30, correction.firTop);
     window_.ApplyGeometry();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "equalizer/app/WindowTexts.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
 
 #include <QObject>
@@ -44,14 +45,14 @@ private:
     QLabel* Caption(QWidget* parent, CaptionTarget target, double left, double top, double width);
     QLineEdit* NumberBox(QWidget* parent, const QString& name, double left, double top,
                          std::function<void(const QString&)> enter);
-    QLabel* Option(QWidget* parent, DesignPage::Option option, CaptionTarget target, double left, double top,
-                   std::function<void()> click);
-    void ShowOption(QLabel* label, const DesignPage::OptionFace& face);
+    QLabel* Option(QWidget* parent, DesignPage::CorrectionOptions::Option option, CaptionTarget target, double left,
+                   double top, std::function<void()> click);
+    void ShowOption(QLabel* label, const DesignPage::CorrectionOptions::OptionFace& face);
 
     FrmWizTunora& window_;
     std::array<GridTab*, DesignPage::GridCount> grids_{};
     std::array<UCPlotCalcolate*, 3> plots_{};
-    std::array<QLabel*, DesignPage::OptionCount> options_{};
+    std::array<QLabel*, DesignPage::CorrectionOptions::OptionCount> options_{};
     std::array<QLabel*, 3> types_{};
     QWidget* frameFir_ = nullptr;
     QLabel *segCaption_ = nullptr, *eqCaption_ = nullptr, *postCaption_ = nullptr, *smoothPhaseCaption_ = nullptr;

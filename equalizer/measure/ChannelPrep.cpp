@@ -1,5 +1,6 @@
 #include "equalizer/measure/ChannelPrep.h"
 
+#include "amp/BlockCommands.h"
 #include "amp/ModelTable.h"
 #include "amp/ParamFields.h"
 #include "equalizer/app/ModRxTx.h"
@@ -9,9 +10,11 @@ namespace ChannelPrep {
 
 namespace {
 
-constexpr uint8_t Measuring = 133;          // gate, limiter and compressor byte while measuring
-constexpr uint8_t LoudnessMeasuring = 228;  // loudness filter byte while measuring
-constexpr int InputEqBits = 132, InputFirBits = 677, OutputEqBits = 969, OutputFirBits = 1410, OutputMode = 1636;
+namespace Cmd = BlockCommands;
+
+// The switch byte of each block while measuring: bit 7 switches the dynamics off.
+constexpr uint8_t Measuring = 133;          // gate, limiter and compressor
+constexpr uint8_t LoudnessMeasuring = 228;  // loudness filter
 
 uint8_t At(std::span<const uint8_t> image, int offset)
 {
@@ -20,10 +23,10 @@ uint8_t At(std::span<const uint8_t> image, int offset)
 
 Relay replaced;
 
-bool HasFir(std::span<const uint8_t> image, int output)
-{
-    return At(image, OutputMode + output) == 1;
-}
+// The crossover mode of an output: 1 runs a FIR, 0 and 2 run none.
+uint8_t OutputMode(std::span<const uint8_t> image, int output) { return At(image, PF::XoverMode + output); }
+
+bool HasFir(std::span<const uint8_t> image, int output) { return OutputMode(image, output) == 1; }
 
 } // namespace
 
@@ -42,7 +45,7 @@ Options SetupOptions(int mode, int channel, std::span<const uint8_t> image)
         o.on[Fir] = mode == 0;
         o.shown[Fir] = mode == 0;
     } else if (channel >= 8 && channel <= 15) {
-        const uint8_t m = At(image, OutputMode + channel - 8);
+        const uint8_t m = OutputMode(image, channel - 8);
         if (m == 0 || m == 2) {
             o.shown[Fir] = false;
         } else if (m == 1) {
@@ -57,7 +60,7 @@ Relay BridgeRelay(int16_t device)
 {
     return [device](uint8_t command, const std::array<uint8_t, 8>& p) {
         namespace RxTx = Eqorra::ModRxTx;
-        if (command == 10) {
+        if (Cmd::CarriesData(command)) {
             std::copy(p.begin(), p.end(), RxTx::TxDataBuffer.begin());
             return RxTx::RelayDeviceCommand(device, command) == 0;
         }
@@ -84,44 +87,36 @@ QStringList Prepare(const Options& options, int channel, int mode, bool restore,
                     int model, const Relay& relay)
 {
     QStringList failed;
-    auto send = [&](uint8_t command, std::array<uint8_t, 8> p, const QString& what) {
-        if (!relay(command, p))
+    // The block's payload from the image; while measuring its switch byte holds `measuring`.
+    auto send = [&](const Cmd::Command& command, int ch, uint8_t measuring, const QString& what) {
+        Cmd::Payload p = Cmd::Build(command, image, ch);
+        if (!restore)
+            p[size_t(command.switchByte)] = measuring;
+        if (!relay(command.code, p))
             failed << what;
     };
-    auto P = [&](int offset) { return At(image, offset); };
-    auto T = [&](int offset) { return restore ? P(offset) : Measuring; };
     if (options.on[Dynamics]) {
         const int count = ModelTable::ModelChannelCount(model);
         for (int i = 0; i < count && i < 8; ++i) {
             const QString input = QStringLiteral("input %1").arg(QChar('A' + i));
-            send(13, {uint8_t(i), P(116 + i), T(124 + i), P(108 + i)}, "noise gate of " + input);
-            // the loudness filter exists on inputs A to D only (the bytes after belong to other fields)
-            if (i < PF::DlfChannels)
-                send(34, {uint8_t(i), restore ? P(661 + i) : LoudnessMeasuring, P(669 + i)}, "loudness filter of " + input);
-            send(10, {0, uint8_t(i), P(621 + i), T(629 + i), P(613 + i), P(637 + i), P(645 + i), P(653 + i)},
-                 "compressor of " + input);
+            send(Cmd::NoiseGate, i, Measuring, "noise gate of " + input);
+            if (Cmd::Exists(Cmd::Loudness, i))
+                send(Cmd::Loudness, i, LoudnessMeasuring, "loudness filter of " + input);
+            send(Cmd::Compressor, i, Measuring, "compressor of " + input);
         }
         for (int o = 0; o < count && o < 8; ++o) {
             const QString output = QStringLiteral("output %1").arg(o + 1);
-            send(11, {uint8_t(o), P(1346 + o), T(1354 + o), P(1338 + o)}, "limiter of " + output);
-            send(10, {1, uint8_t(o), P(1298 + o), T(1306 + o), P(1290 + o), P(1314 + o), P(1322 + o), P(1330 + o)},
-                 "compressor of " + output);
+            send(Cmd::Limiter, 8 + o, Measuring, "limiter of " + output);
+            send(Cmd::Compressor, 8 + o, Measuring, "compressor of " + output);
         }
     }
     if (channel < 0 || channel > 15)
         return failed;
     const bool output = channel >= 8;
-    const uint8_t side = output ? 1 : 0;
-    const uint8_t index = uint8_t(output ? channel - 8 : channel);
-    auto bit = [&](int offset) { return uint8_t((P(offset) >> index) & 1); };
-    if (options.on[Iir]) {
-        const uint8_t state = restore ? bit(output ? OutputEqBits : InputEqBits) : uint8_t(mode == 0 ? 1 : 0);
-        send(8, {side, index, state}, "EQ bypass of the channel");
-    }
-    if (options.on[Fir] && (!output || HasFir(image, index))) {
-        const uint8_t state = restore ? bit(output ? OutputFirBits : InputFirBits) : uint8_t(mode == 0 ? 0 : 1);
-        send(33, {side, index, state}, "FIR switch of the channel");
-    }
+    if (options.on[Iir])
+        send(Cmd::EqBypass, channel, uint8_t(mode == 0 ? 1 : 0), "EQ bypass of the channel");
+    if (options.on[Fir] && (!output || HasFir(image, channel - 8)))
+        send(Cmd::FirSwitch, channel, uint8_t(mode == 0 ? 0 : 1), "FIR switch of the channel");
     return failed;
 }
 

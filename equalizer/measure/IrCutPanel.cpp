@@ -3,6 +3,7 @@
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/measure/IrCutWindow.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -39,13 +40,13 @@ bool ModeZero()
 
 std::pair<double, double> ManualPair()
 {
-    const IrWindowSettings& w = DesignPage::IrWindow;
+    const IrWindowSettings& w = DesignPage::SmoothingPanel::IrWindow;
     return ModeZero() ? std::make_pair(w.StartMode0(), w.EndMode0()) : std::make_pair(w.StartMode1(), w.EndMode1());
 }
 
 void StoreManualPair(double start, double end)
 {
-    IrWindowSettings& w = DesignPage::IrWindow;
+    IrWindowSettings& w = DesignPage::SmoothingPanel::IrWindow;
     if (ModeZero()) {
         w.SetStartMode0(start);
         w.SetEndMode0(end);
@@ -57,20 +58,20 @@ void StoreManualPair(double start, double end)
 
 void Show()
 {
-    PanelFace.autoStatus = DesignPage::IrWindow.AutoWindow() ? 1 : 0;
+    PanelFace.autoStatus = DesignPage::SmoothingPanel::IrWindow.AutoWindow() ? 1 : 0;
     MeasurePageSlot.Call(&MeasurePageView::ShowCutWindowPanel);
 }
 
 void HandOver()
 {
-    DesignEngine::SetIrWindow(DesignPage::IrWindow);
+    DesignEngine::SetIrWindow(DesignPage::SmoothingPanel::IrWindow);
 }
 
 // Builds the curve and registers it in the design plots.
 void BuildAndRegister(double start, double end)
 {
     namespace T = AeqTraceData;
-    IrCutWindow::BuildCutWindow(start, end, T::PeakIndex, DesignPage::IrWindow.TaperPercent(), T::IrCWinTime, T::IrCWin);
+    IrCutWindow::BuildCutWindow(start, end, T::PeakIndex, DesignPage::SmoothingPanel::IrWindow.TaperPercent(), T::IrCWinTime, T::IrCWin);
     if (!DesignPage::PlotsMade() || T::IrCWinTime.size() < 2)
         return;
     const auto& colours = ModAEQPlotCalcolate::TracesOf(ModAEQPlotCalcolate::Family::Design).Colors(0);
@@ -112,7 +113,7 @@ void DrawIrCutWindow(double start, double end)
 
 void SetIrCutWindow(double start, double end)
 {
-    IrWindowSettings& w = DesignPage::IrWindow;
+    IrWindowSettings& w = DesignPage::SmoothingPanel::IrWindow;
     w.SetAutoWindow(false);
     bool ok = false;
     const double taper = NumberText::Parse(PanelFace.taper, &ok);
@@ -131,7 +132,7 @@ void SetIrCutWindow(double start, double end)
 void RefreshIrCutWindow()
 {
     namespace T = AeqTraceData;
-    const bool automatic = DesignPage::IrWindow.AutoWindow();
+    const bool automatic = DesignPage::SmoothingPanel::IrWindow.AutoWindow();
     if (automatic) {
         T::IrCutWinStart = ModeZero() ? T::AutoIrWin.startMode0 : T::AutoIrWin.startMode1;
         T::IrCutWinEnd = ModeZero() ? T::AutoIrWin.endMode0 : T::AutoIrWin.endMode1;
@@ -158,7 +159,7 @@ void ApplyAutoIrCutWindow()
 
 void ApplyManualIrCutWindow()
 {
-    ShowTaper(QString::number(DesignPage::IrWindow.TaperPercent()));
+    ShowTaper(QString::number(DesignPage::SmoothingPanel::IrWindow.TaperPercent()));
     const auto [start, end] = ManualPair();
     if (DesignPage::MainSettings.Mode() == 0 || DesignPage::MainSettings.Mode() == 1)
         DrawIrCutWindow(start, end);
@@ -167,7 +168,7 @@ void ApplyManualIrCutWindow()
 
 void UCLabelAutotIrCutWin_Click()
 {
-    DesignPage::IrWindow.SetAutoWindow(!DesignPage::IrWindow.AutoWindow());
+    DesignPage::SmoothingPanel::IrWindow.SetAutoWindow(!DesignPage::SmoothingPanel::IrWindow.AutoWindow());
     RefreshIrCutWindow();
     HandOver();
 }
@@ -210,7 +211,7 @@ void TextTaper_Enter(const QString& text)
     if (!entry) {
         Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongValue")), Dialogs::Exclamation,
                         ModLanguage::LangText(QStringLiteral("StrLabelIRWin_3")));
-        PanelFace.taper = QString::number(DesignPage::IrWindow.TaperPercent());
+        PanelFace.taper = QString::number(DesignPage::SmoothingPanel::IrWindow.TaperPercent());
         Show();
         return;
     }
@@ -226,7 +227,7 @@ void UCUpDownTaper_UpDownClick(int value)
 
 void ApplyIrCutTaper(int taper)
 {
-    IrWindowSettings& w = DesignPage::IrWindow;
+    IrWindowSettings& w = DesignPage::SmoothingPanel::IrWindow;
     if (w.AutoWindow()) {
         // the window on show becomes the manual one; boxes without a number keep the stored pair
         bool ok0 = false, ok1 = false;

@@ -1,6 +1,9 @@
 #include "equalizer/measure/MeasureResults.h"
 
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/MeasurePlot.h"
@@ -9,9 +12,7 @@
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "platform/ModuleState.h"
-#include "platform/NumberText.h"
 #include "platform/PressRepeat.h"
-#include "platform/controls/GridTabModel.h"
 #include "platform/aeq/AeqEngine.h"
 
 #include <vector>
@@ -70,34 +71,15 @@ void AddWindowCurve(CalcPlotTraces& traces)
     traces.curves[0][2] = CalcPlotCurve{std::make_shared<const std::vector<double>>(T::IrCWinTime), nullptr, T::IrCWin, {}};
 }
 
-void FillIirList()
-{
-    GridTabModel& grid = DesignPage::PageGrid(DesignPage::Grid::IIRAeq);
-    // the list is dimensioned by the page's set-up; before it only the arrays are brought in line
-    const bool listed = !grid.Rows().empty();
-    if (listed)
-        grid.RemoveRow(true, 0);
-    const std::vector<AeqTraceData::IirRow> rows = AeqTraceData::IirResultRows();
-    // what is sent and stored is what the list shows
-    DesignPage::AeqIirFrequencies.clear();
-    DesignPage::AeqIirGains.clear();
-    DesignPage::AeqIirQs.clear();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto& r = rows[i];
-        DesignPage::AeqIirFrequencies.push_back(r.freq);
-        DesignPage::AeqIirGains.push_back(r.gain);
-        DesignPage::AeqIirQs.push_back(r.q);
-        if (listed)
-            grid.AddRow(int16_t(i), QString::number(r.freq), NumberText::Format(r.gain * 0.5 - 15),
-                        NumberText::Format(ModAEQPlotCalcolate::QValueTable[size_t(r.q)]), -1, -1, 0);
-    }
-}
-
 } // namespace
 
 AeqTraceData::IntakeSettings PageSettings()
 {
-    using namespace DesignPage;
+    using DesignPage::MainSettings;
+    using DesignPage::CorrectionBands::MagnCorrection;
+    using DesignPage::CorrectionBands::PhaseCorrection;
+    using DesignPage::CorrectionOptions::Fir;
+    using DesignPage::SmoothingPanel::IrWindow;
     AeqTraceData::IntakeSettings s;
     s.aeqMode = MainSettings.Mode();
     s.correctionType = MainSettings.CorrectionType();
@@ -120,9 +102,9 @@ AeqTraceData::IntakeSettings PageSettings()
 
 AeqTraceData::IntakeOutcome DataAvailable(const AeqEngine& engine)
 {
-    AeqTraceData::IntakeOutcome out = AeqTraceData::TakeIn(engine, PageSettings(), DesignPage::PageFace.textLatency);
+    AeqTraceData::IntakeOutcome out = AeqTraceData::TakeIn(engine, PageSettings(), DesignPage::CorrectionOptions::PanelFace.textLatency);
     if (out.latencyText)
-        DesignPage::PageFace.textLatency = *out.latencyText;
+        DesignPage::CorrectionOptions::ShowLatencyFound(*out.latencyText);
     CalcPlotTraces curves;
     curves.TakeEngineResults(engine);
     Accept(out, curves);
@@ -212,13 +194,13 @@ void TimerPlot_Timer()
             p->AddCurve(slot, type, ColourOf(slot, type));
     }
     if (u.iirList)
-        FillIirList();
+        DesignPage::CorrectionOptions::ShowIirResults();
     for (auto* list : {&design, &measure})
         for (CalcPlotControl* p : *list)
             if (!p->ucPlotEnabled())
                 p->setUcPlotEnabled(true);
     PlotsUpdated = true;
-    DesignPage::Window.Call(&DesignPage::View::ShowFace);
+    DesignPage::ResultsDrawn();
 }
 
 void gAeq_StartProcessing()

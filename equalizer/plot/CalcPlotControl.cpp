@@ -3,6 +3,7 @@
 #include "equalizer/plot/CalcPlotControl.h"
 
 #include "equalizer/app/ModLanguage.h"
+#include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
@@ -253,9 +254,9 @@ void CalcPlotControl::RedrawPlot()
         UCLabelDragWindow[0].Visible = UCLabelDragWindow[1].Visible = false;
         UCLabelCorrPhase[0].Visible = UCLabelCorrPhase[1].Visible = false;
         ShowScales();
-        UCLabelCorrMagn[0].Visible = UCLabelCorrMagn[1].Visible = DesignPage::ShowMagnBands;
+        UCLabelCorrMagn[0].Visible = UCLabelCorrMagn[1].Visible = DesignPage::CorrectionBands::ShowMagnBands;
         for (int i = 0; i < 10; ++i)
-            DesignPage::ShowMagnBands ? ShowCorrCursor(i) : HideCorrCursor(i);
+            DesignPage::CorrectionBands::ShowMagnBands ? ShowCorrCursor(i) : HideCorrCursor(i);
         ShowCursor(TraceVisible(1, 4) && showCursor_);
         ShowCursorPost(TraceVisible(1, 7) && showCursorPost_);
         break;
@@ -267,10 +268,10 @@ void CalcPlotControl::RedrawPlot()
         FrameScaleInternalVisible = false;
         ShowCursor(false);
         ShowCursorPost(false);
-        FrameScaleAEQVisible = DesignPage::ShowPhaseBands && rules_.variant->ScaleFramesShown();
-        UCLabelCorrPhase[0].Visible = UCLabelCorrPhase[1].Visible = DesignPage::ShowPhaseBands;
+        FrameScaleAEQVisible = DesignPage::CorrectionBands::ShowPhaseBands && rules_.variant->ScaleFramesShown();
+        UCLabelCorrPhase[0].Visible = UCLabelCorrPhase[1].Visible = DesignPage::CorrectionBands::ShowPhaseBands;
         for (int i = 0; i < 10; ++i)
-            DesignPage::ShowPhaseBands ? ShowCorrCursorPhase(i) : HideCorrCursorPhase(i);
+            DesignPage::CorrectionBands::ShowPhaseBands ? ShowCorrCursorPhase(i) : HideCorrCursorPhase(i);
         break;
     default:
         break;
@@ -349,8 +350,8 @@ void CalcPlotControl::ShowScales()
         SetScaleColors(1);
     }
     FrameScaleInternalVisible = internal;
-    FrameScaleAEQVisible = DesignPage::ShowMagnBands;
-    if (DesignPage::ShowMagnBands)
+    FrameScaleAEQVisible = DesignPage::CorrectionBands::ShowMagnBands;
+    if (DesignPage::CorrectionBands::ShowMagnBands)
         FrameScaleAEQLeft = internal ? 2 + 26 + 4 : 2;
     if (!rules_.variant->ScaleFramesShown())
         FrameScaleInternalVisible = FrameScaleAEQVisible = false;
@@ -561,7 +562,7 @@ void CalcPlotControl::ImageLinLog_Click(int index)
             view_->ToolbarChanged();
         return;
     }
-    const auto& boxes = DesignPage::TextFreqMinMax;
+    const auto& boxes = DesignPage::CorrectionBands::TextFreqMinMax;
     const auto place = [&](int kind, int box) {
         bool ok0 = false, ok1 = false;
         const double from = NumberText::Parse(boxes[size_t(box)], &ok0);
@@ -569,10 +570,10 @@ void CalcPlotControl::ImageLinLog_Click(int index)
         if (ok0 && ok1)
             SetCursorCorr(kind, from, to);
     };
-    if (type == 1 && DesignPage::ShowMagnBands) {
+    if (type == 1 && DesignPage::CorrectionBands::ShowMagnBands) {
         place(0, 0);
         ShowCursorAeqCorrCur();
-    } else if (type >= 2 && DesignPage::ShowPhaseBands) {
+    } else if (type >= 2 && DesignPage::CorrectionBands::ShowPhaseBands) {
         place(1, 2);
         ShowCursorAeqCorrCurPhase();
     }

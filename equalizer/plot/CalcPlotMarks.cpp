@@ -10,7 +10,8 @@
 // that followed the mouse, two equal moves look alike).
 #include "equalizer/plot/CalcPlotControl.h"
 
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQTabGrid.h"
@@ -785,7 +786,7 @@ void CalcPlotControl::ShowMarkers(bool post, bool fmode)
     auto& marks = post ? LabelTargetPost : LabelTarget;
     auto& fill = post ? TargetPostFill : TargetFill;
     const GridRowTable& table = post ? ModAEQTabGrid::EqPostTargetTable : ModAEQTabGrid::EqTargetTable;
-    const auto& points = post ? DesignPage::PostTargetPeqPoints : DesignPage::TargetPeqPoints;
+    const auto& points = post ? DesignPage::TargetPanel::PostTargetPeqPoints : DesignPage::TargetPanel::TargetPeqPoints;
     const auto hideAll = [&] {
         for (PlotMark& m : marks)
             m.Visible = false;
@@ -951,7 +952,7 @@ void CalcPlotControl::SetFocusCorrMagn()
 {
     if (state_.ucPlotType != 1)
         return;
-    const auto& boxes = DesignPage::TextFreqMinMax;
+    const auto& boxes = DesignPage::CorrectionBands::TextFreqMinMax;
     if (NumberText::IsNumber(boxes[0]) && NumberText::IsNumber(boxes[1]))
         SetCursorCorr(0, NumberText::Parse(boxes[0]), NumberText::Parse(boxes[1]));
 }
@@ -961,7 +962,7 @@ void CalcPlotControl::SetFocusCorrPhase()
     const int type = state_.ucPlotType;
     if (type < 2 || type > 4)
         return;
-    const auto& boxes = DesignPage::TextFreqMinMax;
+    const auto& boxes = DesignPage::CorrectionBands::TextFreqMinMax;
     if (NumberText::IsNumber(boxes[2]) && NumberText::IsNumber(boxes[3]))
         SetCursorCorr(1, NumberText::Parse(boxes[2]), NumberText::Parse(boxes[3]));
 }
@@ -1050,8 +1051,8 @@ void CalcPlotControl::CorrLine_mMouseUp(bool phase, int, int, int, double, doubl
 const GridRowTable& CalcPlotControl::BandTable(bool phase) const
 {
     if (phase)
-        return DesignPage::PhaseCorrection.AutoBands() ? ModAEQTabGrid::AeqPhaseAutoTable : ModAEQTabGrid::AeqPhaseTable;
-    return DesignPage::MagnCorrection.AutoBands() ? ModAEQTabGrid::AeqMagnAutoTable : ModAEQTabGrid::AeqMagnTable;
+        return DesignPage::CorrectionBands::PhaseCorrection.AutoBands() ? ModAEQTabGrid::AeqPhaseAutoTable : ModAEQTabGrid::AeqPhaseTable;
+    return DesignPage::CorrectionBands::MagnCorrection.AutoBands() ? ModAEQTabGrid::AeqMagnAutoTable : ModAEQTabGrid::AeqMagnTable;
 }
 
 void CalcPlotControl::ShowAeqCorrCursors(bool phase)
@@ -1060,7 +1061,7 @@ void CalcPlotControl::ShowAeqCorrCursors(bool phase)
     auto& fill = phase ? CorrCurPhaseFill : CorrCurFill;
     const int type = state_.ucPlotType;
     const bool onType = phase ? type >= 2 && type <= 4 : type == 1;
-    const bool shown = rules_.designItems && (phase ? DesignPage::ShowPhaseBands : DesignPage::ShowMagnBands);
+    const bool shown = rules_.designItems && (phase ? DesignPage::CorrectionBands::ShowPhaseBands : DesignPage::CorrectionBands::ShowMagnBands);
     if (!onType || !shown) {
         for (PlotMark& c : cursors)
             c.Visible = false;

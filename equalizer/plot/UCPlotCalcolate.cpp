@@ -2,7 +2,7 @@
 
 #include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/app/frmImages.h"
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/CorrectionBands.h"
 #include "platform/plot/PlotTrace.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/ControlPictures.h"
@@ -377,7 +377,7 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
     }
     // the correction curve over its plots, on its own scale: 0 at three quarters, 1 at a quarter
     const bool correction = logic_.Rules().designItems && logic_.Variant().ScaleCurveDrawn() &&
-                            (type == 1 ? DesignPage::ShowMagnBands : type >= 2 && DesignPage::ShowPhaseBands);
+                            (type == 1 ? DesignPage::CorrectionBands::ShowMagnBands : type >= 2 && DesignPage::CorrectionBands::ShowPhaseBands);
     const CalcPlotCurve& curve = logic_.CorrectionCurve(type);
     if (correction && curve.Present()) {
         TraceFrame frame{axes.XScale, axes.XOrigin, w, h / 2.0, h * 9.0 / 12, 0};

@@ -3,7 +3,7 @@
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WizTunoraView.h"
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/support/ModAEQImportTarget.h"
@@ -64,26 +64,7 @@ bool SaveCurve(bool post, const QString& name)
         ShowFailure(title, QDir::toNativeSeparators(path), QStringLiteral("the file could not be written"));
         return false;
     }
-    if (post) {
-        IT::ListPostTargetFiles();
-        IT::PostTargetMenuCount = int16_t(IT::PostTargetFileList.size() - 1);
-        const qsizetype hit = IT::PostTargetFileList.indexOf(name);
-        if (hit >= 0) {
-            IT::PostTargetFileIndex = int16_t(hit);
-            IT::PostTargetModified = 0;
-            DesignPage::PageFace.postFileCaption = name;
-        }
-    } else {
-        IT::ListTargetFiles();
-        IT::TargetMenuCount = int16_t(IT::TargetFileList.size() - 1);
-        const qsizetype hit = IT::TargetFileList.indexOf(name);
-        if (hit >= 0) {
-            IT::TargetFileIndex = int16_t(hit);
-            IT::TargetModified = 0;
-            DesignPage::PageFace.fileCaption = name;
-        }
-    }
-    DesignPage::Window.Call(&DesignPage::View::ShowFace);
+    DesignPage::TargetPanel::CurveSaved(post, name);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/WizTunoraView.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/plot/PlotAxisState.h"
@@ -251,10 +252,10 @@ bool CurrentImage(AeqFile::Image& image)
     content.channel = ModMain::AeqChannel;
     content.stamp = QDateTime::currentDateTime();   // one reading: minute and hour cannot disagree
     content.correctionType = DesignPage::MainSettings.CorrectionType();
-    content.taps = DesignPage::AeqFirTaps;
-    content.frequencies = DesignPage::AeqIirFrequencies;
-    content.gains = DesignPage::AeqIirGains;
-    content.qs = DesignPage::AeqIirQs;
+    content.taps = DesignPage::CorrectionOptions::AeqFirTaps;
+    content.frequencies = DesignPage::CorrectionOptions::AeqIirFrequencies;
+    content.gains = DesignPage::CorrectionOptions::AeqIirGains;
+    content.qs = DesignPage::CorrectionOptions::AeqIirQs;
     image.encodedBlock = BlockCodec::Encode(AeqFile::BuildBlock(content));
     image.ir = *ir;
     image.responses = CurrentResponses();

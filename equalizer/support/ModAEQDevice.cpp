@@ -9,7 +9,7 @@
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/WarningDialog.h"
 #include "equalizer/app/WizTunoraView.h"
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/sessions/StoredAeq.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -76,9 +76,9 @@ int32_t MaxFirTaps(int16_t, int16_t)
 
 int32_t IirLimits()
 {
-    DesignPage::Iir.SetSampleRate(96000);
-    DesignPage::Iir.SetMaxGain(15);
-    DesignPage::Iir.SetMinGain(-15);
+    DesignPage::CorrectionOptions::Iir.SetSampleRate(96000);
+    DesignPage::CorrectionOptions::Iir.SetMaxGain(15);
+    DesignPage::CorrectionOptions::Iir.SetMinGain(-15);
     return MaxPeqCount(ModMain::AeqDeviceIndex, ModMain::AeqChannel);
 }
 
@@ -166,7 +166,7 @@ bool BuildAeqIirMessage(int16_t device, int16_t channel, const std::vector<int32
         image[size_t(PeqByte(channel, b, 4))] = uint8_t(gains[size_t(b)]);
         append(b);
     }
-    if (DesignPage::ResetUnusedFilters == 1)
+    if (DesignPage::CorrectionOptions::ResetUnusedFilters == 1)
         for (int b = last + 1; b < bands; ++b) {
             uint8_t& gain = image[size_t(PeqByte(channel, b, 4))];
             gain = uint8_t((gain & 0x7F) + 0x80);
@@ -220,7 +220,7 @@ void UploadAeq(int16_t device, int16_t channel, int16_t selector)
             for (int32_t w : StoredAeq::Taps)
                 taps.push_back(w <= 0x7FFFFF ? w / TapOne : -((0x1000000 - w) / TapOne));
         } else {
-            taps = DesignPage::AeqFirTaps;
+            taps = DesignPage::CorrectionOptions::AeqFirTaps;
         }
         UploadCancelled = 0;
         if (WarningDialog::WarningDontAsk == 0 && IsXoverFirOutput(device, channel)) {
@@ -240,8 +240,8 @@ void UploadAeq(int16_t device, int16_t channel, int16_t selector)
     if (wantIir && iirState != NoStage) {
         const bool sent = listen ? BuildAeqIirMessage(device, channel, StoredAeq::Frequencies,
                                                       StoredAeq::Gains, StoredAeq::Qs)
-                                 : BuildAeqIirMessage(device, channel, DesignPage::AeqIirFrequencies,
-                                                      DesignPage::AeqIirGains, DesignPage::AeqIirQs);
+                                 : BuildAeqIirMessage(device, channel, DesignPage::CorrectionOptions::AeqIirFrequencies,
+                                                      DesignPage::CorrectionOptions::AeqIirGains, DesignPage::CorrectionOptions::AeqIirQs);
         if (!sent) {
             SendFailed();
             return;

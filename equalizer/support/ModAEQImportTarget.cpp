@@ -2,7 +2,7 @@
 
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -329,7 +329,7 @@ bool ImportTargetFile(const QString& name)
     }
     TargetBaseKind = baseKind;
     ApplySegments(read.segments);
-    ApplyPoints(read.points, ModAEQTabGrid::EqTargetTable, DesignPage::TargetPeqPoints, PageGrids.targetPoints);
+    ApplyPoints(read.points, ModAEQTabGrid::EqTargetTable, DesignPage::TargetPanel::TargetPeqPoints, PageGrids.targetPoints);
     return true;
 }
 
@@ -342,7 +342,7 @@ bool ImportPostTargetFile(const QString& name)
         WrongFile();
         return false;
     }
-    ApplyPoints(read.points, ModAEQTabGrid::EqPostTargetTable, DesignPage::PostTargetPeqPoints, PageGrids.postPoints);
+    ApplyPoints(read.points, ModAEQTabGrid::EqPostTargetTable, DesignPage::TargetPanel::PostTargetPeqPoints, PageGrids.postPoints);
     return true;
 }
 
@@ -357,12 +357,12 @@ QByteArray TargetFileText(int16_t baseKind)
                  + NumberText::Format(slope) + QStringLiteral("\r\n"))
                     .toLatin1();
     }
-    return text + "\r\n" + PointLines(ModAEQTabGrid::EqTargetTable, DesignPage::TargetPeqPoints);
+    return text + "\r\n" + PointLines(ModAEQTabGrid::EqTargetTable, DesignPage::TargetPanel::TargetPeqPoints);
 }
 
 QByteArray PostTargetFileText()
 {
-    return PointLines(ModAEQTabGrid::EqPostTargetTable, DesignPage::PostTargetPeqPoints);
+    return PointLines(ModAEQTabGrid::EqPostTargetTable, DesignPage::TargetPanel::PostTargetPeqPoints);
 }
 
 bool SaveTargetFile(const QString& path)

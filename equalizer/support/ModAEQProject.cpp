@@ -1,7 +1,11 @@
 #include "equalizer/support/ModAEQProject.h"
 
 #include "equalizer/app/ModMain.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/PlotTraceModel.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/support/ModAEQAsio.h"
@@ -129,8 +133,8 @@ QString TmpPath(const QString& name)
 void CaptureDevice()
 {
     DeviceView.Channel = ModMain::AeqChannel;
-    DeviceView.ShowMagnBands = Flag(DesignPage::ShowMagnBands);
-    DeviceView.ShowPhaseBands = Flag(DesignPage::ShowPhaseBands);
+    DeviceView.ShowMagnBands = Flag(DesignPage::CorrectionBands::ShowMagnBands);
+    DeviceView.ShowPhaseBands = Flag(DesignPage::CorrectionBands::ShowPhaseBands);
     DeviceView.ProjectTag = DesignPage::ProjectTag;
 }
 
@@ -154,7 +158,7 @@ bool SaveParamTmp()
 
 void CaptureIrCutParam()
 {
-    const IrWindowSettings& s = DesignPage::IrWindow;
+    const IrWindowSettings& s = DesignPage::SmoothingPanel::IrWindow;
     // Extra1..4 and ExtraLong are members the program only carries: they keep what was read
     IrWindow.AutoWindow = Flag(s.AutoWindow());
     IrWindow.WindowStart = s.StartMode0();
@@ -172,7 +176,7 @@ bool SaveIrCutParamTmp()
 
 void CaptureAeqFir()
 {
-    const FirSettings& s = DesignPage::Fir;
+    const FirSettings& s = DesignPage::CorrectionOptions::Fir;
     Fir = WR::FirRecord{s.Taps(), s.Latency(), Flag(s.MinimumPhase()), Flag(s.LinearPhase()), Flag(s.AutoLatency()),
                         Flag(s.MinimizeLatency()), Flag(s.MinimizeError())};
 }
@@ -185,8 +189,8 @@ bool SaveAeqFirTmp()
 
 void CaptureAeqIir()
 {
-    const IirSettings& s = DesignPage::Iir;
-    Iir = WR::IirRecord{s.SampleRate(), s.FilterCount(), s.MaxGain(), s.MinGain(), DesignPage::ResetUnusedFilters};
+    const IirSettings& s = DesignPage::CorrectionOptions::Iir;
+    Iir = WR::IirRecord{s.SampleRate(), s.FilterCount(), s.MaxGain(), s.MinGain(), DesignPage::CorrectionOptions::ResetUnusedFilters};
 }
 
 bool SaveAeqIirTmp()
@@ -198,10 +202,10 @@ bool SaveAeqIirTmp()
 void CapturePeq()
 {
     namespace IT = ModAEQImportTarget;
-    const TargetSettings& t = DesignPage::Target;
+    const TargetSettings& t = DesignPage::TargetPanel::Target;
     Peq.target = WR::TargetRecord{Flag(t.Enabled()), t.Level(), t.Kind()};
     for (size_t i = 0; i < Peq.points.size(); ++i)
-        Peq.points[i] = PointRecord(DesignPage::TargetPeqPoints[i]);
+        Peq.points[i] = PointRecord(DesignPage::TargetPanel::TargetPeqPoints[i]);
     Peq.eqTable = ModAEQTabGrid::EqTargetTable;
     Peq.segTable = ModAEQTabGrid::TargetSegTable;
     Peq.modified = IT::TargetModified;
@@ -221,7 +225,7 @@ void CapturePostPeq()
 {
     namespace IT = ModAEQImportTarget;
     for (size_t i = 0; i < PostPeq.points.size(); ++i)
-        PostPeq.points[i] = PointRecord(DesignPage::PostTargetPeqPoints[i]);
+        PostPeq.points[i] = PointRecord(DesignPage::TargetPanel::PostTargetPeqPoints[i]);
     PostPeq.table = ModAEQTabGrid::EqPostTargetTable;
     PostPeq.modified = IT::PostTargetModified;
     PostPeq.fileIndex = IT::PostTargetFileIndex;
@@ -236,7 +240,7 @@ bool SavePostPeqTmp()
 
 void CaptureMagnCorr()
 {
-    MagnCorr = CorrectionOf(DesignPage::MagnCorrection, DesignPage::MagnBands, ModAEQTabGrid::AeqMagnTable);
+    MagnCorr = CorrectionOf(DesignPage::CorrectionBands::MagnCorrection, DesignPage::CorrectionBands::MagnBands, ModAEQTabGrid::AeqMagnTable);
 }
 
 bool SaveMagnCorrTmp()
@@ -247,7 +251,7 @@ bool SaveMagnCorrTmp()
 
 void CapturePhaseCorr()
 {
-    PhaseCorr = CorrectionOf(DesignPage::PhaseCorrection, DesignPage::PhaseBands, ModAEQTabGrid::AeqPhaseTable);
+    PhaseCorr = CorrectionOf(DesignPage::CorrectionBands::PhaseCorrection, DesignPage::CorrectionBands::PhaseBands, ModAEQTabGrid::AeqPhaseTable);
 }
 
 bool SavePhaseCorrTmp()
@@ -258,7 +262,7 @@ bool SavePhaseCorrTmp()
 
 void CaptureSmoothMagn()
 {
-    SmoothMagn = SmoothOf(DesignPage::SmoothMagnStarts, DesignPage::SmoothMagnStops, DesignPage::SmoothMagnWidths,
+    SmoothMagn = SmoothOf(DesignPage::SmoothingPanel::SmoothMagnStarts, DesignPage::SmoothingPanel::SmoothMagnStops, DesignPage::SmoothingPanel::SmoothMagnWidths,
                           ModAEQTabGrid::SmoothMagnTable);
 }
 
@@ -270,7 +274,7 @@ bool SaveSmoothMagnTmp()
 
 void CaptureSmoothPhase()
 {
-    SmoothPhase = SmoothOf(DesignPage::SmoothPhaseStarts, DesignPage::SmoothPhaseStops, DesignPage::SmoothPhaseWidths,
+    SmoothPhase = SmoothOf(DesignPage::SmoothingPanel::SmoothPhaseStarts, DesignPage::SmoothingPanel::SmoothPhaseStops, DesignPage::SmoothingPanel::SmoothPhaseWidths,
                            ModAEQTabGrid::SmoothPhaseTable);
 }
 
@@ -332,8 +336,8 @@ void PutBackParam()
     DesignPage::MainSettings.SetMode(Main.Mode);
     DesignPage::MainSettings.SetCorrectionType(Main.CorrectionType);
     DesignPage::MainSettings.SetMaxBoost(Main.MaxBoost);
-    DesignPage::CorrectionType = int16_t(Main.CorrectionType);
-    DesignPage::AeqMode = int16_t(Main.Mode);
+    DesignPage::CorrectionOptions::CorrectionType = int16_t(Main.CorrectionType);
+    DesignPage::SmoothingPanel::AeqMode = int16_t(Main.Mode);
 }
 
 void PutIrWindow(const WR::IrWindowRecord& r, IrWindowSettings& s)
@@ -355,12 +359,12 @@ void PutSmoothSegments(const WR::SegmentArrays& a, SmoothSettings& s)
 
 void PutBackIrCutParam()
 {
-    PutIrWindow(IrWindow, DesignPage::IrWindow);
+    PutIrWindow(IrWindow, DesignPage::SmoothingPanel::IrWindow);
 }
 
 void PutBackAeqFir()
 {
-    FirSettings& s = DesignPage::Fir;
+    FirSettings& s = DesignPage::CorrectionOptions::Fir;
     s.SetTaps(Fir.Taps);
     s.SetLatency(Fir.LatencyMs);
     s.SetMinimumPhase(Fir.MinimumPhase != 0);
@@ -373,23 +377,23 @@ void PutBackAeqFir()
 
 void PutBackAeqIir()
 {
-    IirSettings& s = DesignPage::Iir;
+    IirSettings& s = DesignPage::CorrectionOptions::Iir;
     s.SetSampleRate(Iir.SampleRate);
     s.SetFilterCount(Iir.BandCount);
     s.SetMaxGain(Iir.MaxGain);
     s.SetMinGain(Iir.MinGain);
-    DesignPage::ResetUnusedFilters = Iir.ResetUnusedFilters;
+    DesignPage::CorrectionOptions::ResetUnusedFilters = Iir.ResetUnusedFilters;
 }
 
 void PutBackPeq()
 {
     namespace IT = ModAEQImportTarget;
-    TargetSettings& t = DesignPage::Target;
+    TargetSettings& t = DesignPage::TargetPanel::Target;
     t.SetEnabled(Peq.target.Enabled != 0);
     t.SetLevel(Peq.target.Level);
     t.SetKind(Peq.target.Kind);
     for (size_t i = 0; i < Peq.points.size(); ++i)
-        PutPoint(Peq.points[i], DesignPage::TargetPeqPoints[i]);
+        PutPoint(Peq.points[i], DesignPage::TargetPanel::TargetPeqPoints[i]);
     ModAEQTabGrid::EqTargetTable = Peq.eqTable;
     ModAEQTabGrid::TargetSegTable = Peq.segTable;
     IT::TargetModified = Peq.modified;
@@ -404,7 +408,7 @@ void PutBackPostPeq()
 {
     namespace IT = ModAEQImportTarget;
     for (size_t i = 0; i < PostPeq.points.size(); ++i)
-        PutPoint(PostPeq.points[i], DesignPage::PostTargetPeqPoints[i]);
+        PutPoint(PostPeq.points[i], DesignPage::TargetPanel::PostTargetPeqPoints[i]);
     ModAEQTabGrid::EqPostTargetTable = PostPeq.table;
     IT::PostTargetModified = PostPeq.modified;
     IT::PostTargetFileIndex = PostPeq.fileIndex;
@@ -412,24 +416,24 @@ void PutBackPostPeq()
 
 void PutBackMagnCorr()
 {
-    PutCorrection(MagnCorr, DesignPage::MagnCorrection, DesignPage::MagnBands, ModAEQTabGrid::AeqMagnTable);
+    PutCorrection(MagnCorr, DesignPage::CorrectionBands::MagnCorrection, DesignPage::CorrectionBands::MagnBands, ModAEQTabGrid::AeqMagnTable);
 }
 
 void PutBackPhaseCorr()
 {
-    PutCorrection(PhaseCorr, DesignPage::PhaseCorrection, DesignPage::PhaseBands, ModAEQTabGrid::AeqPhaseTable);
+    PutCorrection(PhaseCorr, DesignPage::CorrectionBands::PhaseCorrection, DesignPage::CorrectionBands::PhaseBands, ModAEQTabGrid::AeqPhaseTable);
 }
 
 void PutBackSmoothMagn()
 {
-    PutSmooth(SmoothMagn, DesignPage::MagnSmoothing, DesignPage::SmoothMagnStarts, DesignPage::SmoothMagnStops,
-              DesignPage::SmoothMagnWidths, ModAEQTabGrid::SmoothMagnTable);
+    PutSmooth(SmoothMagn, DesignPage::SmoothingPanel::MagnSmoothing, DesignPage::SmoothingPanel::SmoothMagnStarts, DesignPage::SmoothingPanel::SmoothMagnStops,
+              DesignPage::SmoothingPanel::SmoothMagnWidths, ModAEQTabGrid::SmoothMagnTable);
 }
 
 void PutBackSmoothPhase()
 {
-    PutSmooth(SmoothPhase, DesignPage::PhaseSmoothing, DesignPage::SmoothPhaseStarts, DesignPage::SmoothPhaseStops,
-              DesignPage::SmoothPhaseWidths, ModAEQTabGrid::SmoothPhaseTable);
+    PutSmooth(SmoothPhase, DesignPage::SmoothingPanel::PhaseSmoothing, DesignPage::SmoothingPanel::SmoothPhaseStarts, DesignPage::SmoothingPanel::SmoothPhaseStops,
+              DesignPage::SmoothingPanel::SmoothPhaseWidths, ModAEQTabGrid::SmoothPhaseTable);
 }
 
 // ---- impulse responses, session, sound card, colours ----------------------------------

@@ -7,6 +7,57 @@
 
 #include <algorithm>
 
+namespace {
+
+// The families of 'results' that the runs since the last delivery computed ('carried' holds
+// their valid flags): what the user-interface side takes from a delivery; the others stay empty
+// rather than be copied for nothing (the response's own families are a few megabytes).
+Aeq::Results DeliveryOf(const Aeq::Results& results, const Aeq::Results& carried)
+{
+    Aeq::Results d;
+    if (carried.irValid) {
+        d.ir = results.ir;
+        d.irFreqLin = results.irFreqLin;
+        d.irFreqLog = results.irFreqLog;
+        d.irFreq = results.irFreq;
+        d.irPeakIndex = results.irPeakIndex;
+    }
+    if (carried.irCValid) {
+        d.irC = results.irC;
+        d.designFreqLin = results.designFreqLin;
+        d.designFreqLog = results.designFreqLog;
+        d.irCFreq = results.irCFreq;
+    }
+    d.window = results.window;
+    if (carried.irCsValid)
+        d.irCsFreq = results.irCsFreq;
+    if (carried.targetValid) {
+        d.targetMagn = results.targetMagn;
+        d.postEqMagn = results.postEqMagn;
+        d.targetPostEqMagn = results.targetPostEqMagn;
+    }
+    if (carried.aeqValid || carried.aeqScaleMagnValid || carried.aeqScalePhaseValid) {
+        d.aeq = results.aeq;
+        d.irCEq = results.irCEq;
+        d.aeqFreq = results.aeqFreq;
+        d.irCEqFreq = results.irCEqFreq;
+        d.irCsEqFreq = results.irCsEqFreq;
+        d.aeqScaleMagn = results.aeqScaleMagn;
+        d.aeqScalePhase = results.aeqScalePhase;
+        d.firTaps = results.firTaps;
+        d.iirFreq = results.iirFreq;
+        d.iirGain = results.iirGain;
+        d.iirQ = results.iirQ;
+        d.firValue = results.firValue;
+        d.firLatencyMs = results.firLatencyMs;
+        d.magnitudeCorrection = results.magnitudeCorrection;
+        d.phaseCorrection = results.phaseCorrection;
+    }
+    return d;
+}
+
+} // namespace
+
 AeqEngine::AeqEngine(QObject* parent) : AeqEngine(AeqRate::CoreRate, parent) {}
 
 AeqEngine::AeqEngine(int rate, QObject* parent)
@@ -34,7 +85,7 @@ void AeqEngine::Shutdown()
 bool AeqEngine::Busy() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return busy_;
+    return busy_ || deliveriesUnread_ > 0;
 }
 
 void AeqEngine::Submit(unsigned stages, const std::function<void(Aeq::AeqParams&)>& change)
@@ -55,6 +106,7 @@ void AeqEngine::Work()
     Aeq::Results results;
     Aeq::Results carried;  // valid flags of runs not delivered yet
     bool announced = false;
+    Aeq::PrepareDesigns();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || pending_ != 0; });
@@ -97,7 +149,7 @@ void AeqEngine::Work()
         if (pending_ != 0 && !stop_)
             continue;  // newer settings came: the run for them delivers
         lock.unlock();
-        Aeq::Results delivery = results;
+        Aeq::Results delivery = DeliveryOf(results, carried);
         AeqRate::FromCore(delivery, factor_);
         delivery.irValid = carried.irValid;
         delivery.irCValid = carried.irCValid;
@@ -112,6 +164,10 @@ void AeqEngine::Work()
                       || delivery.aeqValid;
         carried = Aeq::Results{};
         if (any) {
+            {
+                std::lock_guard<std::mutex> counting(mutex_);
+                ++deliveriesUnread_;
+            }
             QMetaObject::invokeMethod(
                 this,
                 [this, d = std::move(delivery)]() mutable {
@@ -164,6 +220,10 @@ void AeqEngine::Work()
                     r_.aeqValid = d.aeqValid;
                     r_.aeqScaleMagnValid = d.aeqScaleMagnValid;
                     r_.aeqScalePhaseValid = d.aeqScalePhaseValid;
+                    {
+                        std::lock_guard<std::mutex> counting(mutex_);
+                        --deliveriesUnread_;
+                    }
                     emit DataAvailable();
                 },
                 Qt::QueuedConnection);

@@ -154,8 +154,8 @@ public:
     // Every result of the last delivery at once (what the accessors above read).
     const Aeq::Results& Delivered() const { return r_; }
 
-    // True from a Set call until the results of the last settings were delivered (or nothing is
-    // left to compute).
+    // True from a Set call until the results of the last settings were delivered, that is taken in
+    // on the user-interface thread and readable above (or nothing is left to compute).
     bool Busy() const;
     // Stops the worker (the program's end); later Set calls are kept but not computed.
     void Shutdown();
@@ -186,6 +186,7 @@ private:
     std::vector<double> irFrequency_, irMagnitude_, irPhase_;
     bool stop_ = false;
     bool busy_ = false;
+    int deliveriesUnread_ = 0;   // deliveries on their way to the user-interface thread
     std::thread worker_;
 
     // user-interface side: the settings as last handed over, the results as last delivered

@@ -1,12 +1,14 @@
 #include "platform/aeq/AeqFir.h"
 
 #include "platform/FftPlans.h"
+#include "platform/ParallelWork.h"
 #include "platform/aeq/AeqSignal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <numbers>
 
 namespace AeqFir {
 
@@ -58,19 +60,22 @@ std::vector<double> OnBins(std::span<const double> f, std::span<const double> db
 std::vector<double> Achieved(const std::vector<double>& taps, std::span<const double> grid)
 {
     const auto spectrum = AeqSignal::SpectrumOf(taps, 0, kFft);
+    // the plain root of the power: the smoothing averages powers, and the taps' spectrum is far
+    // from where the library's careful magnitude guards against overflow
     std::vector<double> magnitude(spectrum.size());
     for (size_t k = 0; k < spectrum.size(); ++k)
-        magnitude[k] = std::abs(spectrum[k]);
+        magnitude[k] = std::sqrt(std::norm(spectrum[k]));
     const double binHz = double(AeqSignal::kRate) / kFft;
     AeqSignal::SmoothMagnitude(magnitude, binHz, kFft, AeqSignal::Segments{{0}, {24000}, {kJudgeOctaves}});
-    // dB between the two bins about each grid point (only those bins are turned into dB)
+    // dB of the two bins each grid point lies between, not of every bin (as SampleBins reads them)
     const auto db = [&](size_t k) { return 20 * std::log10(std::max(magnitude[k], 1e-12)); };
     std::vector<double> out(grid.size());
     const double last = double(magnitude.size()) - 1;
     for (size_t i = 0; i < grid.size(); ++i) {
         const double x = std::clamp(grid[i] / binHz, 0.0, last);
         const size_t k = std::min(size_t(x), magnitude.size() - 1);
-        out[i] = k + 1 < magnitude.size() ? db(k) + (x - double(k)) * (db(k + 1) - db(k)) : db(k);
+        const double a = db(k);
+        out[i] = k + 1 < magnitude.size() ? a + (x - double(k)) * (db(k + 1) - a) : a;
     }
     return out;
 }
@@ -115,58 +120,124 @@ cplx Delay(int k, int samples)
     return Turns()[size_t((int64_t(k) * samples % kFft + kFft) % kFft)];
 }
 
-// Taps of the shape for a wanted magnitude (dB on the bins); for a mixed shape 'minimumSpectrum',
-// when given, is that magnitude's minimum-phase spectrum already.
+// The linear magnitude the taps are synthesised from, of a wanted dB on the bins (held to
+// -80 .. +40 dB), and its natural logarithm (what the minimum phase is taken from).
+std::vector<double> LinearMagnitude(const std::vector<double>& wantedDb)
+{
+    std::vector<double> magnitude(wantedDb.size());
+    for (size_t k = 0; k < magnitude.size(); ++k)
+        magnitude[k] = std::pow(10.0, std::clamp(wantedDb[k], -80.0, 40.0) / 20);
+    return magnitude;
+}
+
+double LogMagnitude(double wantedDb)
+{
+    return std::clamp(wantedDb, -80.0, 40.0) * (std::numbers::ln10 / 20);
+}
+
+// The transform's spectrum holds ln |H| on the bins (real parts): it becomes ln |H| + j phase of
+// the minimum-phase response, through the folded real cepstrum.
+void FoldCepstrum(RealFft& fft)
+{
+    const int fftLength = fft.Size();
+    fft.Inverse();  // real cepstrum (times fftLength), folded onto its causal half in place
+    double* c = fft.Real();
+    c[0] = c[0] / fftLength;
+    for (int n = 1; n < fftLength / 2; ++n)
+        c[n] = 2 * c[n] / fftLength;
+    c[fftLength / 2] = c[fftLength / 2] / fftLength;
+    std::fill(c + fftLength / 2 + 1, c + fftLength, 0.0);
+    fft.Forward();
+}
+
+// The transform's spectrum holds ln |H| + j phase: the impulse response (times the length) is
+// left in its circle.
+void ExpToCircle(RealFft& fft)
+{
+    for (int k = 0; k < fft.Bins(); ++k)
+        fft.Spectrum()[k] = std::exp(fft.Spectrum()[k]);
+    fft.Inverse();
+}
+
+// ln |H| + j phase of the minimum-phase response of a wanted dB on the bins, left in the
+// transform's spectrum.
+void MinimumPhaseLog(const std::vector<double>& wantedDb, RealFft& fft)
+{
+    for (int k = 0; k < fft.Bins(); ++k)
+        fft.Spectrum()[k] = LogMagnitude(wantedDb[size_t(k)]);
+    FoldCepstrum(fft);
+}
+
+std::vector<cplx> MinimumPhaseLogOf(const std::vector<double>& wantedDb)
+{
+    RealFft& fft = RealFft::Get(kFft);
+    MinimumPhaseLog(wantedDb, fft);
+    return std::vector<cplx>(fft.Spectrum(), fft.Spectrum() + fft.Bins());
+}
+
+// What every design of one input starts from: the wanted magnitude on the bins and, for mixed
+// phase, the minimum-phase log spectrum of it (the first synthesis of every latency tried starts
+// from it, and the excess phase the taps reach is judged against it).
+struct Wanted {
+    std::vector<double> db;
+    std::vector<cplx> minimumLog;
+};
+
+// The first n samples of the transform's circle after an inverse, scaled back.
+std::vector<double> Head(RealFft& fft, int n)
+{
+    std::vector<double> head(fft.Real(), fft.Real() + n);
+    for (double& v : head)
+        v /= fft.Size();
+    return head;
+}
+
+// Taps for a wanted dB on the bins; 'minimumLog' is the minimum-phase log spectrum of that dB
+// when the caller has it already (Mixed).
 std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape& s,
-                               const std::vector<cplx>* minimumSpectrum = nullptr)
+                               const std::vector<cplx>* minimumLog = nullptr)
 {
     const int bins = kFft / 2 + 1;
-    std::vector<double> magnitude(static_cast<size_t>(bins));
-    if (s.phase != Phase::Mixed || !minimumSpectrum)
-        for (int k = 0; k < bins; ++k)
-            magnitude[size_t(k)] = std::pow(10.0, std::clamp(wantedDb[size_t(k)], -80.0, 40.0) / 20);
+    const int fadeOut = std::max(2, s.taps / 8);
     if (s.phase == Phase::Minimum) {
-        const auto h = MinimumPhaseImpulse(magnitude, kFft);
-        return Cut(h.data(), 0, s.taps, kFft, 0, std::max(2, s.taps / 8));
+        RealFft& fft = RealFft::Get(kFft);
+        MinimumPhaseLog(wantedDb, fft);
+        ExpToCircle(fft);
+        return Cut(Head(fft, s.taps).data(), 0, s.taps, s.taps, 0, fadeOut);
     }
-    RealFft& fft = RealFft::Get(kFft);
     if (s.phase == Phase::Linear) {
+        const std::vector<double> magnitude = LinearMagnitude(wantedDb);
+        RealFft& fft = RealFft::Get(kFft);
         const double delay = (s.taps - 1) / 2.0;
         for (int k = 0; k < bins; ++k)
             fft.Spectrum()[k] = std::polar(magnitude[size_t(k)], -2 * kPi * k * delay / kFft);
         fft.Inverse();
-        std::vector<double> circle(fft.Real(), fft.Real() + kFft);
-        for (double& v : circle)
-            v /= kFft;
-        return Cut(circle.data(), 0, s.taps, kFft, std::max(2, s.taps / 8), std::max(2, s.taps / 8));
+        return Cut(Head(fft, s.taps).data(), 0, s.taps, s.taps, fadeOut, fadeOut);
     }
-    // Mixed: the minimum phase of the magnitude, the excess-phase correction, the latency.
-    std::vector<cplx> own;
-    if (!minimumSpectrum) {
-        own = AeqSignal::SpectrumOf(MinimumPhaseImpulse(magnitude, kFft), 0, kFft);
-        minimumSpectrum = &own;
+    // Mixed: the minimum phase of the magnitude, the excess-phase correction and the latency, in
+    // one turn of each bin.
+    const std::vector<cplx> computed = minimumLog ? std::vector<cplx>{} : MinimumPhaseLogOf(wantedDb);
+    const std::vector<cplx>& logH = minimumLog ? *minimumLog : computed;
+    RealFft& fft = RealFft::Get(kFft);
+    for (int k = 0; k < bins; ++k) {
+        const cplx h = std::polar(std::exp(logH[size_t(k)].real()), logH[size_t(k)].imag()) * Delay(k, s.latency);
+        fft.Spectrum()[k] = s.excess.empty() ? h : h * s.excess[size_t(k)];
     }
-    const std::vector<cplx>& minimum = *minimumSpectrum;
-    for (int k = 0; k < bins; ++k)
-        fft.Spectrum()[k] = minimum[size_t(k)] * (s.excess.empty() ? 1.0 : s.excess[size_t(k)]) * Delay(k, s.latency);
     fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
     fft.Inverse();
-    std::vector<double> circle(fft.Real(), fft.Real() + kFft);
-    for (double& v : circle)
-        v /= kFft;
     const int fadeIn = std::clamp(s.latency / 2, 1, std::max(1, s.taps / 8));
-    return Cut(circle.data(), 0, s.taps, kFft, s.excess.empty() ? 0 : fadeIn, std::max(2, s.taps / 8));
+    return Cut(Head(fft, s.taps).data(), 0, s.taps, s.taps, s.excess.empty() ? 0 : fadeIn, fadeOut);
 }
 
-// How much of the wanted complex response the taps miss (relative error energy, in dB above -60):
-// 'minimum' is the wanted magnitude's minimum-phase spectrum.
-double MissedEnergyDb(const std::vector<double>& taps, std::span<const cplx> minimum, const Shape& shape)
+// How much of the wanted complex response the taps miss (relative error energy, in dB above -60).
+double MissedEnergyDb(const std::vector<double>& taps, const Wanted& wanted, const Shape& shape)
 {
     const auto got = AeqSignal::SpectrumOf(taps, 0, kFft);
+    const auto& logH = wanted.minimumLog;
     const double binHz = double(AeqSignal::kRate) / kFft;
     double missed = 0, total = 0;
     for (size_t k = size_t(20 / binHz); k < got.size() && k * binHz < 20000; ++k) {
-        const cplx want = minimum[k] * shape.excess[k] * Delay(int(k), shape.latency);
+        const cplx want = std::polar(std::exp(logH[k].real()), logH[k].imag()) * shape.excess[k] * Delay(int(k), shape.latency);
         const double w = 1.0 / double(k);  // even weight per octave
         missed += w * std::norm(got[k] - want);
         total += w * std::norm(want);
@@ -228,12 +299,12 @@ double RmsDb(const std::vector<double>& a, std::span<const double> b)
 }
 
 // Designs one shape with the magnitude fed back; returns the taps and their error (dB RMS).
-// Designs one shape with the magnitude fed back; returns the taps and their error (dB RMS).
-std::vector<double> DesignShape(const Input& in, const Shape& shape, double* errorOut)
+std::vector<double> DesignShape(const Input& in, const Wanted& want, const Shape& shape, double* errorOut)
 {
-    std::vector<double> wanted = OnBins(in.frequency, in.magnitudeDb, kFft);
+    const std::vector<double>& wanted = want.db;
     std::vector<double> drive = wanted;
-    std::vector<double> taps = Synthesize(drive, shape), best = taps;
+    std::vector<double> taps = Synthesize(drive, shape, want.minimumLog.empty() ? nullptr : &want.minimumLog),
+                        best = taps;
     double bestError = 1e300;
     for (int it = 0; it < kIterations; ++it) {
         const auto reached = Achieved(taps, in.frequency);
@@ -259,31 +330,44 @@ std::vector<double> DesignShape(const Input& in, const Shape& shape, double* err
 
 } // namespace
 
-std::vector<double> MinimumPhaseImpulse(std::span<const double> magnitude, int fftLength)
+namespace {
+
+// The minimum-phase log spectrum of a linear magnitude on the bins, left in the transform's spectrum.
+void MinimumPhaseLogOfMagnitude(std::span<const double> magnitude, RealFft& fft)
 {
-    RealFft& fft = RealFft::Get(fftLength);
-    const int bins = fftLength / 2 + 1;
-    for (int k = 0; k < bins; ++k) {
+    for (int k = 0; k < fft.Bins(); ++k) {
         const double m = k < int(magnitude.size()) ? magnitude[size_t(k)] : magnitude.back();
         fft.Spectrum()[k] = std::log(std::max(m, 1e-9));
     }
-    fft.Inverse();  // real cepstrum (times fftLength)
-    std::vector<double> cep(fft.Real(), fft.Real() + fftLength);
-    double* c = fft.Real();
-    c[0] = cep[0] / fftLength;
-    for (int n = 1; n < fftLength / 2; ++n)
-        c[n] = 2 * cep[size_t(n)] / fftLength;
-    c[fftLength / 2] = cep[size_t(fftLength / 2)] / fftLength;
-    for (int n = fftLength / 2 + 1; n < fftLength; ++n)
-        c[n] = 0;
-    fft.Forward();
-    for (int k = 0; k < bins; ++k)
-        fft.Spectrum()[k] = std::exp(fft.Spectrum()[k]);
-    fft.Inverse();
+    FoldCepstrum(fft);
+}
+
+} // namespace
+
+std::vector<double> MinimumPhaseImpulse(std::span<const double> magnitude, int fftLength)
+{
+    RealFft& fft = RealFft::Get(fftLength);
+    MinimumPhaseLogOfMagnitude(magnitude, fft);
+    ExpToCircle(fft);
     std::vector<double> h(fft.Real(), fft.Real() + fftLength);
     for (double& v : h)
         v /= fftLength;
     return h;
+}
+
+std::vector<std::complex<double>> MinimumPhaseSpectrum(std::span<const double> magnitude, int fftLength)
+{
+    RealFft& fft = RealFft::Get(fftLength);
+    MinimumPhaseLogOfMagnitude(magnitude, fft);
+    std::vector<cplx> spectrum(size_t(fft.Bins()));
+    for (size_t k = 0; k < spectrum.size(); ++k)
+        spectrum[k] = std::exp(fft.Spectrum()[k]);
+    return spectrum;
+}
+
+void PrepareThread()
+{
+    RealFft::Prepare({kFft});
 }
 
 Result Design(const Input& in)
@@ -297,45 +381,50 @@ Result Design(const Input& in)
     }
     Shape shape{in.phase, taps, 0, {}};
     const int maxLatency = std::max(0, taps - 48);
+    Wanted wanted;
+    wanted.db = OnBins(in.frequency, in.magnitudeDb, kFft);
     if (in.phase == Phase::Linear) {
         shape.latency = (taps - 1) / 2;
-        r.taps = DesignShape(in, shape, nullptr);
+        r.taps = DesignShape(in, wanted, shape, nullptr);
     } else if (in.phase == Phase::Minimum || (in.phaseRad.empty() && in.autoLatency)) {
         // with no phase to take out, a latency only takes taps from the magnitude
         shape.phase = Phase::Minimum;
-        r.taps = DesignShape(in, shape, nullptr);
+        r.taps = DesignShape(in, wanted, shape, nullptr);
     } else if (in.phaseRad.empty()) {
+        wanted.minimumLog = MinimumPhaseLogOf(wanted.db);
         shape.latency = std::clamp(int(std::lround(in.latencyMs * 48)), 0, maxLatency);
-        r.taps = DesignShape(in, shape, nullptr);
+        r.taps = DesignShape(in, wanted, shape, nullptr);
     } else {
-        // The same design without the phase correction: what the correction may not make worse.
-        Shape plain{Phase::Mixed, taps, in.autoLatency ? 0 : std::clamp(int(std::lround(in.latencyMs * 48)), 0, maxLatency), {}};
-        double plainError = 0;
-        const auto plainTaps = DesignShape(in, plain, &plainError);
+        wanted.minimumLog = MinimumPhaseLogOf(wanted.db);
         const auto wantedPhase = OnBins(in.frequency, in.phaseRad, kFft);
         const auto wantedTurns = TurnsOf(wantedPhase, 1);
         std::vector<int> latencies;
         if (!in.autoLatency) {
-            latencies.push_back(plain.latency);
+            latencies.push_back(std::clamp(int(std::lround(in.latencyMs * 48)), 0, maxLatency));
         } else {
             for (int eighths : {1, 2, 3, 5, 8})
                 latencies.push_back(maxLatency * eighths / 8);
         }
-        // Each latency with what of the phase it can hold, judged on one synthesis: the magnitude
-        // it reaches and the share of the wanted complex response it misses.
-        const auto wantedDb = OnBins(in.frequency, in.magnitudeDb, kFft);
-        std::vector<double> magnitude(wantedDb.size());
-        for (size_t k = 0; k < magnitude.size(); ++k)
-            magnitude[k] = std::pow(10.0, std::clamp(wantedDb[k], -80.0, 40.0) / 20);
-        const auto minimum = AeqSignal::SpectrumOf(MinimumPhaseImpulse(magnitude, kFft), 0, kFft);
-        std::vector<Shape> shapes;
-        std::vector<double> errors;
-        for (int latency : latencies) {
-            Shape trial{Phase::Mixed, taps, latency, RealisableTurns(wantedTurns, latency, taps)};
-            const auto once = Synthesize(wantedDb, trial, &minimum);
-            errors.push_back(RmsDb(Achieved(once, in.frequency), in.magnitudeDb) + MissedEnergyDb(once, minimum, trial));
-            shapes.push_back(std::move(trial));
-        }
+        // Side by side where the processor has threads: the same design without the phase
+        // correction (what the correction may not make worse), and each latency with what of the
+        // phase it can hold, judged on one synthesis: the magnitude it reaches and the share of
+        // the wanted complex response it misses.
+        Shape plain{Phase::Mixed, taps, in.autoLatency ? 0 : latencies.front(), {}};
+        double plainError = 0;
+        std::vector<double> plainTaps;
+        std::vector<Shape> shapes(latencies.size());
+        std::vector<double> errors(latencies.size());
+        ParallelWork::For(int(latencies.size()) + 1, [&](int j) {
+            if (j == 0) {
+                plainTaps = DesignShape(in, wanted, plain, &plainError);
+                return;
+            }
+            const size_t t = size_t(j - 1);
+            Shape trial{Phase::Mixed, taps, latencies[t], RealisableTurns(wantedTurns, latencies[t], taps)};
+            const auto once = Synthesize(wanted.db, trial, &wanted.minimumLog);
+            errors[t] = RmsDb(Achieved(once, in.frequency), in.magnitudeDb) + MissedEnergyDb(once, wanted, trial);
+            shapes[t] = std::move(trial);
+        });
         size_t pick = size_t(std::min_element(errors.begin(), errors.end()) - errors.begin());
         const double least = errors[pick];
         if (in.autoLatency && in.minimizeLatency) {
@@ -354,7 +443,7 @@ Result Design(const Input& in)
             if (amount < 1)
                 trial.excess = RealisableTurns(TurnsOf(wantedPhase, amount), trial.latency, taps);
             double error = 0;
-            auto designed = DesignShape(in, trial, &error);
+            auto designed = DesignShape(in, wanted, trial, &error);
             if (error <= plainError + kPhaseCostDb) {
                 shape = std::move(trial);
                 r.taps = std::move(designed);

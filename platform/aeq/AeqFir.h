@@ -15,6 +15,7 @@
 // out if it still does.
 #pragma once
 
+#include <complex>
 #include <span>
 #include <vector>
 
@@ -41,8 +42,13 @@ struct Result {
 
 Result Design(const Input& input);
 
+// Makes ready on this thread what a design's transforms need (see RealFft::Prepare).
+void PrepareThread();
+
 // The minimum-phase impulse response (fftLength samples) of a magnitude given on the bins
 // 0 .. fftLength / 2 (linear, not dB).
 std::vector<double> MinimumPhaseImpulse(std::span<const double> magnitude, int fftLength);
+// Its spectrum on those bins, taken without the round trip through time.
+std::vector<std::complex<double>> MinimumPhaseSpectrum(std::span<const double> magnitude, int fftLength);
 
 } // namespace AeqFir

@@ -1,6 +1,7 @@
 #include "platform/aeq/AeqProcess.h"
 
 #include "platform/FftPlans.h"
+#include "platform/ParallelWork.h"
 #include "platform/aeq/AeqFir.h"
 #include "platform/aeq/PeqMath.h"
 
@@ -53,27 +54,40 @@ TimeTrace MakeTimeTrace(std::vector<double> samples, double firstTime)
     return t;
 }
 
-// A complex response on the bins of a 48 kHz circle, seen on 'grid'.
-FreqTrace TraceFromBins(std::span<const cplx> spectrum, double binHz, std::span<const double> grid)
+// The dB of bin magnitudes (magnitudeOf(k) for the bins 0 .. bins - 1 of a 48 kHz circle) on
+// 'grid': the dB of the two bins each grid point lies between, not of every bin.
+template <typename MagnitudeOf>
+std::vector<double> GridDb(size_t bins, MagnitudeOf magnitudeOf, double binHz, std::span<const double> grid)
 {
-    FreqTrace t;
-    const auto unwrapped = AeqSignal::UnwrappedBinPhase(spectrum);
-    t.magnitude.resize(grid.size());
+    std::vector<double> db(grid.size());
+    const double last = double(bins) - 1;
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const double x = std::clamp(grid[i] / binHz, 0.0, last);
+        const size_t k = std::min(size_t(x), bins - 1);
+        const double a = Db(magnitudeOf(k));
+        db[i] = k + 1 < bins ? a + (x - double(k)) * (Db(magnitudeOf(k + 1)) - a) : a;
+    }
+    return db;
+}
+
+// The phase family on 'grid' from a phase continuous over the bins.
+void PhaseFromBins(std::span<const double> unwrapped, double binHz, std::span<const double> grid, FreqTrace& t)
+{
     t.unwrapped.resize(grid.size());
     t.phase.resize(grid.size());
     t.groupDelay.resize(grid.size());
-    // dB of the two bins each grid point lies between, not of every bin
-    const double last = double(spectrum.size()) - 1;
-    for (size_t i = 0; i < grid.size(); ++i) {
-        const double x = std::clamp(grid[i] / binHz, 0.0, last);
-        const size_t k = std::min(size_t(x), spectrum.size() - 1);
-        const double a = Db(std::abs(spectrum[k]));
-        t.magnitude[i] = k + 1 < spectrum.size() ? a + (x - double(k)) * (Db(std::abs(spectrum[k + 1])) - a) : a;
-    }
     AeqSignal::SampleBins(unwrapped, binHz, grid, t.unwrapped);
     for (size_t i = 0; i < grid.size(); ++i)
         t.phase[i] = AeqSignal::WrapPhase(t.unwrapped[i]);
     AeqSignal::GroupDelayMs(grid, t.unwrapped, t.groupDelay);
+}
+
+// A complex response on the bins of a 48 kHz circle, seen on 'grid'.
+FreqTrace TraceFromBins(std::span<const cplx> spectrum, double binHz, std::span<const double> grid)
+{
+    FreqTrace t;
+    t.magnitude = GridDb(spectrum.size(), [&](size_t k) { return std::abs(spectrum[k]); }, binHz, grid);
+    PhaseFromBins(AeqSignal::UnwrappedBinPhase(spectrum), binHz, grid, t);
     return t;
 }
 
@@ -109,6 +123,19 @@ double MedianOver(std::span<const double> grid, std::span<const double> v, doubl
     const auto mid = inside.begin() + long(inside.size() / 2);
     std::nth_element(inside.begin(), mid, inside.end());
     return *mid;
+}
+
+// The bells' response together at z^-1 = z1: the product of their numerators over the product of
+// their denominators, one division instead of one per bell (each costs more than the rest).
+cplx BellsAt(std::span<const PeqMath::Biquad> sections, cplx z1)
+{
+    const cplx z2 = z1 * z1;
+    cplx numerator = 1, denominator = 1;
+    for (const auto& s : sections) {
+        numerator *= s.b0 + s.b1 * z1 + s.b2 * z2;
+        denominator *= 1.0 - s.a1 * z1 - s.a2 * z2;
+    }
+    return numerator / denominator;
 }
 
 // Raised-cosine step 0 -> 1 as x goes from 0 to 1.
@@ -370,10 +397,7 @@ double CorrectionExcess(std::span<const double> taps, std::span<const AeqIir::Ba
         if (k % 1024 == 0)
             z1 = std::polar(1.0, -2 * kPi * double(k) * binHz / PeqMath::DesignRate);
         const double f = double(k) * binHz;
-        cplx v = h[k];
-        const cplx z2 = z1 * z1;
-        for (const auto& sec : sections)
-            v *= (sec.b0 + sec.b1 * z1 + sec.b2 * z2) / (1.0 - sec.a1 * z1 - sec.a2 * z2);
+        const cplx v = sections.empty() ? h[k] : h[k] * BellsAt(sections, z1);
         double limit = ceiling[0];
         if (f >= grid[n - 1]) {
             limit = ceiling[n - 1];
@@ -517,12 +541,11 @@ std::vector<CorrectionBandParams> ProposePhaseBands(std::span<const double> grid
 // ---------------------------------------------------------------------------------------------
 // Pipeline
 
-Processor::Processor()
+namespace {
+
+// The C library keeps what a run frees for the next run (see Processor::Processor).
+void KeepFreedMemory()
 {
-    // A run allocates and frees arrays of a few hundred kilobytes by the dozen. By default the C
-    // library maps each of them afresh and hands it back to the system when freed, and the page
-    // faults of mapping them again cost as much as the processing itself; keeping freed memory
-    // in the heap for the next run halves the time of a run.
 #if defined(__GLIBC__)
     static const bool kept = [] {
         mallopt(M_MMAP_THRESHOLD, 64 << 20);
@@ -531,6 +554,47 @@ Processor::Processor()
     }();
     (void)kept;
 #endif
+}
+
+// Memory the system gives a thread costs a page fault on its first touch, and a design's first
+// run touches all it works in: touched once here and freed, it stays with the thread's heap for
+// the runs to come.
+void TouchHeap(size_t bytes)
+{
+    KeepFreedMemory();
+    std::vector<char> block(bytes, 1);
+    volatile char sink = block[bytes / 2];
+    (void)sink;
+}
+
+// What a design takes of a thread's heap at most (a one-second response: its families, the cut's,
+// the FIR's transforms), and what one latency of the FIR design takes.
+constexpr size_t kDesignHeap = 16 << 20, kLatencyHeap = 4 << 20;
+
+void PrepareLatencyThread()
+{
+    AeqFir::PrepareThread();
+    TouchHeap(kLatencyHeap);
+}
+
+} // namespace
+
+void PrepareDesigns()
+{
+    // a response's circle (65536 points for a second), its cut's and the FIR's
+    RealFft::Prepare({16384, 32768, 65536});
+    AeqFir::PrepareThread();
+    TouchHeap(kDesignHeap);
+    ParallelWork::Start(PrepareLatencyThread);
+}
+
+Processor::Processor()
+{
+    // A run allocates and frees arrays of a few hundred kilobytes by the dozen. By default the C
+    // library maps each of them afresh and hands it back to the system when freed, and the page
+    // faults of mapping them again cost as much as the processing itself; keeping freed memory
+    // in the heap for the next run halves the time of a run.
+    KeepFreedMemory();
 }
 
 void Processor::SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb,
@@ -642,15 +706,13 @@ FreqTrace SmoothedTrace(std::span<const cplx> spectrum, int fftLength, const Smo
     std::vector<double> unwrapped = AeqSignal::UnwrappedBinPhase(spectrum);
     AeqSignal::SmoothMagnitude(magnitude, binHz, fftLength, SegmentsOf(magn));
     AeqSignal::SmoothPhase(unwrapped, binHz, fftLength, SegmentsOf(phase));
-    std::vector<cplx> smooth(spectrum.size());
-    for (size_t k = 0; k < smooth.size(); ++k)
-        smooth[k] = std::polar(magnitude[k], unwrapped[k]);
-    FreqTrace t = TraceFromBins(smooth, binHz, grid);
+    // dB as of the complex point (magnitude, phase), as the other responses are taken: the IIR fit
+    // downstream answers even the last bits of its input
+    FreqTrace t;
+    t.magnitude = GridDb(
+        magnitude.size(), [&](size_t k) { return std::abs(std::polar(magnitude[k], unwrapped[k])); }, binHz, grid);
     // the smoothed phase is continuous already: sample it as it is
-    AeqSignal::SampleBins(unwrapped, binHz, grid, t.unwrapped);
-    for (size_t i = 0; i < grid.size(); ++i)
-        t.phase[i] = AeqSignal::WrapPhase(t.unwrapped[i]);
-    AeqSignal::GroupDelayMs(grid, t.unwrapped, t.groupDelay);
+    PhaseFromBins(unwrapped, binHz, grid, t);
     if (magnitudeBins)
         *magnitudeBins = std::move(magnitude);
     if (phaseBins)
@@ -717,6 +779,7 @@ void Processor::RunSmooth(const AeqParams& p, Results& out)
                 designDb_[i] = room[i];
             }
     }
+    excessPhase_.clear();
     out.irCsValid = true;
 }
 
@@ -766,15 +829,17 @@ void Processor::RunTarget(const AeqParams& p, Results& out)
 std::vector<double> Processor::ResidualExcessPhase(double low, double high) const
 {
     // The excess phase of the smoothed response: its phase less its minimum phase ...
-    const auto minimum = AeqSignal::SpectrumOf(AeqFir::MinimumPhaseImpulse(cutSmoothMagnitude_, cutLength_), 0,
-                                               cutLength_);
-    const auto minimumPhase = AeqSignal::UnwrappedBinPhase(minimum);
-    std::vector<double> excessBins(cutSmoothPhase_.size());
-    for (size_t k = 0; k < excessBins.size(); ++k)
-        excessBins[k] = cutSmoothPhase_[k] - minimumPhase[k];
     const size_t n = grid_.size();
-    std::vector<double> excess(n);
-    AeqSignal::SampleBins(excessBins, double(kRate) / cutLength_, grid_, excess);
+    if (excessPhase_.size() != n) {
+        const auto minimum = AeqFir::MinimumPhaseSpectrum(cutSmoothMagnitude_, cutLength_);
+        const auto minimumPhase = AeqSignal::UnwrappedBinPhase(minimum);
+        std::vector<double> excessBins(cutSmoothPhase_.size());
+        for (size_t k = 0; k < excessBins.size(); ++k)
+            excessBins[k] = cutSmoothPhase_[k] - minimumPhase[k];
+        excessPhase_.resize(n);
+        AeqSignal::SampleBins(excessBins, double(kRate) / cutLength_, grid_, excessPhase_);
+    }
+    std::vector<double> excess = excessPhase_;
     // ... and less its delay: the straight line over frequency through the range.
     double sf = 0, sp = 0, sff = 0, sfp = 0;
     int m = 0;
@@ -1032,13 +1097,9 @@ void Processor::CorrectionResponses(const CorrectionPlan& plan, const IirPart& i
         for (const auto& b : iir.bands)
             if (b.gainCode != 30)
                 sections.push_back(PeqMath::DesignCodedPeaking(b.frequency, b.qCode, b.gainCode));
-        // z^-1 and z^-2 once per bin, for every section
         for (size_t k = 0; k < correction.size() && !sections.empty(); ++k) {
-            const cplx z1 = std::polar(1.0, -2 * kPi * double(k) * binHz / PeqMath::DesignRate), z2 = z1 * z1;
-            cplx h = 1;
-            for (const auto& sec : sections)
-                h *= (sec.b0 + sec.b1 * z1 + sec.b2 * z2) / (1.0 - sec.a1 * z1 - sec.a2 * z2);
-            correction[k] *= h;
+            const cplx z1 = std::polar(1.0, -2 * kPi * double(k) * binHz / PeqMath::DesignRate);
+            correction[k] *= BellsAt(sections, z1);
         }
     }
     out.aeqFreq = TraceFromBins(correction, binHz, grid_);

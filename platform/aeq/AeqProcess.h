@@ -118,6 +118,9 @@ private:
     int cutLength_ = 0;
     std::vector<std::complex<double>> cutSpectrum_;
     std::vector<double> cutSmoothMagnitude_, cutSmoothPhase_;  // bins, linear / unwrapped rad
+    // the smoothed response's excess phase on the grid (its phase less its minimum phase), made
+    // when a correction first asks for it after the smoothing
+    mutable std::vector<double> excessPhase_;
     int cutFirstSample_ = 0;
     std::vector<double> cutSamples_;
     std::vector<double> grid_;
@@ -126,6 +129,13 @@ private:
     std::vector<double> targetDb_, postDb_;
     double level_ = 0;
 };
+
+// Makes ready before the first design what it would otherwise set up while a user waits: the FFT
+// plans and this thread's buffers of the sizes a design takes, the memory it works in (touched
+// once, so that its pages are there), and the threads the FIR design's latencies are tried on side
+// by side, each with its own buffers and memory. The engines call it on their worker thread as
+// they start; a program that designs once and ends has no use for it.
+void PrepareDesigns();
 
 // Automatic cut windows of an impulse response on its circle (peak at 0).
 WindowResult AutoWindows(std::span<const double> circle);

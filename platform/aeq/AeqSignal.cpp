@@ -275,6 +275,9 @@ void SmoothBySegments(std::vector<double>& magnitude, std::vector<double>& phase
 {
     const size_t count = std::min({segments.starts.size(), segments.stops.size(), segments.widths.size()});
     const size_t points = size_t(fftLength / 2 + 2);
+    // grown by a point or two: to the size needed, not to twice the size held (what growing would give)
+    magnitude.reserve(points);
+    phase.reserve(points);
     magnitude.resize(points, magnitude.empty() ? 0.0 : magnitude.back());
     phase.resize(points, phase.empty() ? 0.0 : phase.back());
     const int rate = int(std::lround(binHz * fftLength));

@@ -5,7 +5,9 @@
 #include "GalleryScene.h"
 
 #include "equalizer/app/ModLanguageStrings.h"
+#include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQTabGrid.h"
@@ -174,15 +176,15 @@ QImage CalcPlotPicture(int plotType, bool marks)
         ModAEQTabGrid::EqTargetTable.rows[0] = GridRow{"120", "2", "-4", -1, -1, -1};
         ModAEQTabGrid::EqTargetTable.rows[1] = GridRow{"2500", "1", "3", -1, -1, 0};
         ModAEQTabGrid::EqTargetTable.LastUsedRow = 1;
-        DesignPage::TargetPeqPoints[0].SetFrequency(120);
-        DesignPage::TargetPeqPoints[0].SetGain(-4);
-        DesignPage::TargetPeqPoints[1].SetFrequency(2500);
-        DesignPage::TargetPeqPoints[1].SetGain(3);
+        DesignPage::TargetPanel::TargetPeqPoints[0].SetFrequency(120);
+        DesignPage::TargetPanel::TargetPeqPoints[0].SetGain(-4);
+        DesignPage::TargetPanel::TargetPeqPoints[1].SetFrequency(2500);
+        DesignPage::TargetPanel::TargetPeqPoints[1].SetGain(3);
         ModAEQTabGrid::TargetSegTable.rows[0] = GridRow{"1000", "10000", "-1.5", -1, -1, -1};
         ModAEQTabGrid::AeqMagnTable.rows[0] = GridRow{"180", "0.333", "80", -1, -1, -1};
         ModAEQTabGrid::AeqMagnTable.rows[1] = GridRow{"900", "0.333", "40", -1, -1, 0};
-        DesignPage::ShowMagnBands = true;
-        DesignPage::TextFreqMinMax = {"60", "6000", "60", "6000"};
+        DesignPage::CorrectionBands::ShowMagnBands = true;
+        DesignPage::CorrectionBands::TextFreqMinMax = {"60", "6000", "60", "6000"};
     }
     Panel panel(QSize(1069, 331));
     auto* plot = panel.Add<UCPlotCalcolate>(QPoint(0, 0));
@@ -215,6 +217,8 @@ QImage CalcPlotPicture(int plotType, bool marks)
     }
     QImage shot = panel.Shot();
     DesignPage::Reset();
+    DesignPage::TargetPanel::Reset();
+    DesignPage::CorrectionBands::Reset();
     ModAEQTabGrid::Reset();
     CalcPlotShared::Reset();
     PlotRanges::Reset();

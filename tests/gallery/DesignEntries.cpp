@@ -10,10 +10,14 @@
 #include "equalizer/app/PlotView.h"
 #include "equalizer/app/WindowLifecycle.h"
 #include "equalizer/app/WizGeometry.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
-#include "equalizer/measure/MeasurePage.h"
 #include "equalizer/design/FrmDesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
+#include "equalizer/measure/MeasurePage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "platform/aeq/AeqEngine.h"
@@ -32,6 +36,10 @@ namespace {
 
 using S = GalleryScene;
 namespace DP = DesignPage;
+namespace TP = DesignPage::TargetPanel;
+namespace SP = DesignPage::SmoothingPanel;
+namespace CO = DesignPage::CorrectionOptions;
+namespace CB = DesignPage::CorrectionBands;
 
 } // namespace
 
@@ -104,46 +112,46 @@ const std::vector<GalleryEntry> Entries = {
          WriteWorkspaceResponse();
          MeasurePage::ReloadWorkspaceIr();
          FrmWizTunora& w = DesignWindow(s, {4});
-         DP::LabelSelCorr_Click(0);
+         CO::LabelSelCorr_Click(0);
          return Picture(w);
      }},
     {"FrmWizTunora-design-iir", [](S& s) {
          FrmWizTunora& w = DesignWindow(s, {4});
-         DP::LabelSelCorr_Click(1);
+         CO::LabelSelCorr_Click(1);
          return Picture(w);
      }},
     {"FrmWizTunora-design-fir-iir", [](S& s) {
          FrmWizTunora& w = DesignWindow(s, {4});
-         DP::LabelSelCorr_Click(2);
-         DP::ToggleCorrection(1);
+         CO::LabelSelCorr_Click(2);
+         CO::ToggleCorrection(1);
          return Picture(w);
      }},
     {"FrmWizTunora-design-target", [](S& s) {
          FrmWizTunora& w = DesignWindow(s, {3});
-         DP::GridTargetSeg_SendAddRow();
-         DP::GridTargetSeg_CurveChanged(0, QStringLiteral("20"), QStringLiteral("200"), QStringLiteral("-1.5"));
-         DP::PointAddRow(false);
-         DP::PointCurveChanged(false, 0, QStringLiteral("2500"), QStringLiteral("2"), QStringLiteral("1.4"));
-         DP::UCUpDownTargetLevel_UpDownClick(104);
+         TP::GridTargetSeg_SendAddRow();
+         TP::GridTargetSeg_CurveChanged(0, QStringLiteral("20"), QStringLiteral("200"), QStringLiteral("-1.5"));
+         TP::PointAddRow(false);
+         TP::PointCurveChanged(false, 0, QStringLiteral("2500"), QStringLiteral("2"), QStringLiteral("1.4"));
+         TP::UCUpDownTargetLevel_UpDownClick(104);
          return Picture(w);
      }},
     {"FrmWizTunora-design-smoothing-post", [](S& s) {
          FrmWizTunora& w = DesignWindow(s, {0, 1, 2, 5});
-         DP::SmoothCurveChanged(false, 0, QStringLiteral("0"), QStringLiteral("24000"), QStringLiteral("1/6"));
-         DP::PointAddRow(true);
-         DP::PointCurveChanged(true, 0, QStringLiteral("8000"), QStringLiteral("-3"), QStringLiteral("0.7"));
+         SP::SmoothCurveChanged(false, 0, QStringLiteral("0"), QStringLiteral("24000"), QStringLiteral("1/6"));
+         TP::PointAddRow(true);
+         TP::PointCurveChanged(true, 0, QStringLiteral("8000"), QStringLiteral("-3"), QStringLiteral("0.7"));
          return Picture(w);
      }},
     {"FrmWizTunora-design-proposals", [](S& s) {
          FrmWizTunora& w = DesignWindow(s, {4});
-         if (!DP::MagnCorrection.AutoBands())
-             DP::BandAutoCorr(false);
+         if (!CB::MagnCorrection.AutoBands())
+             CB::BandAutoCorr(false);
          return Picture(w);
      }},
     {"FrmWizTunora-design-plots", [](S& s) {
          FrmWizTunora& w = DesignWindow(s, {4}, QSize(1700, 1040));
-         if (!DP::ShowMagnBands)
-             DP::UCLabelShow_Click(0);
+         if (!CB::ShowMagnBands)
+             CB::UCLabelShow_Click(0);
          // the magnitude plot with the measured response, the target and the post-EQ curve shown
          auto& traces = DP::Plot(1).TraceModel().TraceList(1);
          for (int slot : {0, 3, 4, 7})

@@ -8,8 +8,8 @@
 #include "equalizer/app/PlotView.h"
 #include "equalizer/app/WindowLifecycle.h"
 #include "equalizer/app/WizGeometry.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
-#include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/measure/VerifyTraces.h"
@@ -68,7 +68,7 @@ FrmWizTunora& ListenWindow(S& s, QSize size = QSize(1500, 1040))
     ModAEQSession::CurrentSession = std::max(index, 0);
     // the entries keep what the engine delivered for the workspace room (its bass bump and
     // presence dip, their correction and the corrected result), on the engine's own grids
-    DesignPage::LabelSelCorr_Click(2);
+    DesignPage::CorrectionOptions::LabelSelCorr_Click(2);
     S::Settle(300);
     AwaitEngine();
     for (const char* name : {"Sofa 12 dB", "Desk near field"})

@@ -9,6 +9,7 @@
 #include "amp/DeviceLink.h"
 
 #include <QTcpSocket>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +159,32 @@ TEST(Amplifier, BlocksReadAndWriteMemory)
     EXPECT_EQ(static_cast<uint8_t>((*status)[101]), 0x12);
     EXPECT_TRUE(Send(amp, Short(15)).has_value());
     EXPECT_EQ(amp.SessionsEnded(), 1);
+}
+
+// Block commands land in the live parameter block (address 192 on) where a block read finds
+// them; the compressor's bytes come in its data buffer, a master variant of a code stays out.
+TEST(Amplifier, BlockCommandsLandInTheParameterBlock)
+{
+    Amplifier amp;
+    const QByteArray before = amp.ReadMemory(192, 2304);
+    ASSERT_TRUE(Send(amp, Short(13, {2, 7, 0x85, 40})).has_value());   // noise gate of input C
+    EXPECT_EQ(amp.ReadMemory(192 + 110, 1), Bytes({40}));
+    EXPECT_EQ(amp.ReadMemory(192 + 118, 1), Bytes({7}));
+    EXPECT_EQ(amp.ReadMemory(192 + 126, 1), Bytes({0x85}));
+    ASSERT_TRUE(Send(amp, Bytes({0xF0, 0x60, 1, 10, 1, 2, 11, 12, 13, 14, 15, 16, 0xF7})).has_value());
+    EXPECT_EQ(amp.ReadMemory(192 + 1292, 1), Bytes({13}));   // output 3's threshold
+    EXPECT_EQ(amp.ReadMemory(192 + 1300, 1), Bytes({11}));   // ... attack
+    ASSERT_TRUE(Send(amp, Short(9, {1, 1, 7, 3, 4, 5, 6, 7})).has_value());   // output 2, band 8
+    EXPECT_EQ(amp.ReadMemory(192 + 985, 1), Bytes({3}));
+    EXPECT_EQ(amp.ReadMemory(192 + 1241, 1), Bytes({7}));
+    const QByteArray kept = amp.ReadMemory(192, 2304);
+    ASSERT_TRUE(Send(amp, Short(4, {2, 0, 100})).has_value());   // the input master gain
+    EXPECT_EQ(amp.ReadMemory(192, 2304), kept);
+    // nothing but the gate, the compressor and the band changed
+    const std::set<int> written = {110, 118, 126, 1292, 1300, 1308, 1316, 1324, 1332, 985, 1049, 1113, 1177, 1241};
+    for (int k = 0; k < 2304; ++k)
+        if (!written.count(k))
+            EXPECT_EQ(kept[k], before[k]) << "byte " << k;
 }
 
 TEST(Amplifier, FaultSwitches)

@@ -10,6 +10,7 @@
 
 #include "amp/DeviceStatusReply.h"
 #include "amp/DeviceFrame.h"
+#include "amp/InfoBlockLayout.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,8 +23,8 @@
 namespace Emulator {
 
 constexpr int MemorySize = 0x200000;
-constexpr int NameOffset = 3;       // device name: information block bytes 3..18
-constexpr int NameLength = 16;
+constexpr int NameOffset = InfoBlock::Field(InfoField::DeviceName).offset;
+constexpr int NameLength = InfoBlock::Field(InfoField::DeviceName).width;
 
 // The whole address space, zeros until written. Pages are allocated on first write, because
 // most of the 2 MiB is never touched in a test and zeroing it all costs every amplifier time.

@@ -7,6 +7,7 @@
 //     Emulator::ChangeReports::ChangeOnPanel(*amp, 192 + 74, QByteArray(1, 0x03), 0x02);
 #pragma once
 
+#include "amp/DeviceStatusReply.h"
 #include "tools/emulator/Amplifier.h"
 
 #include <QByteArray>
@@ -14,9 +15,9 @@
 
 namespace Emulator::ChangeReports {
 
-constexpr int ChangeByte = 101;
-constexpr int InputFirByte = 102;
-constexpr int OutputFirByte = 103;
+constexpr int ChangeByte = DeviceStatusReply::FirstKeptByte + DeviceStatusReply::ChangeBits;
+constexpr int InputFirByte = DeviceStatusReply::FirstKeptByte + DeviceStatusReply::InputFirMask;
+constexpr int OutputFirByte = DeviceStatusReply::FirstKeptByte + DeviceStatusReply::OutputFirMask;
 constexpr uint8_t Blocks = 0x02;
 constexpr uint8_t Programs = 0x04;
 constexpr uint8_t Speakers = 0x10;

@@ -1,6 +1,6 @@
 // What an emulated amplifier reports about itself: the status reply (command 27), whose change
 // bits and FIR masks (status bytes 101..103) are reported once and then cleared as the
-// amplifier does, the standby command (1) kept in information byte 98, and the four
+// amplifier does, the standby command (1) kept in the information block's standby byte, and the four
 // monitoring pages (command 0x50), set by tests or made up from the amplifier's state.
 #pragma once
 
@@ -11,7 +11,7 @@
 namespace Emulator {
 
 constexpr int MonitoringPageBytes = 36;
-constexpr int StandbyInfoByte = 98;
+constexpr int StandbyInfoByte = InfoBlock::Field(InfoField::Standby).offset;
 
 // Reported changes: ORs bits into status byte 101 and the FIR masks into bytes 102, 103.
 void ReportChanges(AmpState& amp, uint8_t changeBits, uint8_t inputFirMask = 0, uint8_t outputFirMask = 0);

@@ -133,9 +133,10 @@ TEST_F(BlockEditorsTest, GainResetGoesToZeroDecibelsUnlessCodeMovesTheControls)
     EXPECT_EQ(P(936 + 2), 120);
     EXPECT_EQ(ModVar::DeviceStates[Dev].OutputPresetChanged[2], 1);
     Received();
-    CW::EventSuppressFlag = -1;
-    BlockEditors::GainReset(3);
-    CW::EventSuppressFlag = 0;
+    {
+        const CW::EventSuppressScope quiet;
+        BlockEditors::GainReset(3);
+    }
     EXPECT_TRUE(Received().empty());
 }
 

@@ -15,12 +15,6 @@ constexpr int16_t CodecSlot = 5;
 
 class BlockCodec : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ModVar::InitInfoFieldOffsets();
-        ModVar::InitParamFieldOffsets();
-    }
-
     static void PutBlock(const std::vector<uint8_t>& block)
     {
         std::copy(block.begin(), block.end(), ModVar::BlockBuffer.begin());
@@ -221,21 +215,21 @@ TEST_F(BlockCodec, InfoEncodeTouchesOnlyItsBytes)
         ASSERT_EQ(ModVar::BlockBuffer[n], 0x77) << n;
 }
 
-TEST_F(BlockCodec, OffsetsTablesHoldTheBlockOffsets)
+TEST_F(BlockCodec, FieldAddressesAreTheBlockOffsets)
 {
     const std::pair<InfoField, int> info[] = {
         {InfoField::FirmwareVersion, 1}, {InfoField::DeviceName, 3}, {InfoField::SourcePriority, 63},
         {InfoField::ExtPotAssign, 89}, {InfoField::GroupMembership, 131}, {InfoField::GroupedChannels, 147},
         {InfoField::DeviceByte179, 179}};
     for (auto [field, offset] : info)
-        EXPECT_EQ(ModVar::InfoFieldOffsets[size_t(field)], offset) << InfoBlock::Field(field).name;
+        EXPECT_EQ(ModVar::InfoFieldAddress(field), offset) << InfoBlock::Field(field).name;
     const std::pair<ParamField, int> param[] = {
         {ParamField::InputLabel, 25}, {ParamField::InputFirName, 694}, {ParamField::OutputLimiterA, 1338},
         {ParamField::OutputFirLpFreq, 1563}, {ParamField::ProgramPassword, 1719}, {ParamField::SpeakerIndex, 1772},
         {ParamField::HfLimiterRelease, 1796}, {ParamField::OutputPresetInfo, 1804},
         {ParamField::TailPresetInfo, 1920}, {ParamField::LimiterSplitFreqHigh, 1993}};
     for (auto [field, offset] : param)
-        EXPECT_EQ(ModVar::ParamFieldOffsets[size_t(field)], offset) << ParamBlock::Field(field).name;
+        EXPECT_EQ(ModVar::ParamFieldAddress(field), 192 + offset) << ParamBlock::Field(field).name;
 
     // Device addresses of single elements are in block order.
     EXPECT_EQ(ModVar::InfoFieldAddress(InfoField::GroupMembership, 3), 131 + 2 * 3);

@@ -4,7 +4,9 @@
 #include "DeviceFlowFixture.h"
 
 #include "amp/DeviceMemoryMap.h"
+#include "control/app/FlagScope.h"
 #include "control/app/ModMainTick.h"
+#include "support/WindowDoubles.h"
 
 #include <QStringList>
 
@@ -91,6 +93,37 @@ TEST_F(Connect, RefusalsReleaseTheDeviceAndSayWhy)
         EXPECT_EQ(dialogs.texts().front(), c.message);
         ExpectReleased(1, *dev.amp);
         EXPECT_EQ(ModDevice::FirmwareUpdateRequest[1], c.updateRequest);
+        h.Host().Stop(dev.amp);
+    }
+}
+
+// A connect that finds a firmware below the required version asks for the update window and
+// keeps the link busy (announces and bridge requests wait) until the main tick has shown it,
+// whether the connect ran from a device window's hold or from an announce without one.
+TEST_F(Connect, AFirmwareUpdateRequestHoldsTheLinkUntilTheWindowHasBeenShown)
+{
+    for (bool windowHold : {true, false}) {
+        SCOPED_TRACE(windowHold ? "device window" : "announce");
+        ResetAll();
+        auto& dev = ListLan(1, 33);
+        SetFirmware(*dev.amp, 3, 0);
+        {
+            std::optional<FlagScope> window;
+            if (windowHold)
+                window.emplace(ModRxTx::LinkBusyFlag);
+            EXPECT_EQ(ConnectOne(1), ModConnect::RefusedAfterIdentify);
+        }
+        EXPECT_EQ(ModRxTx::LinkBusyFlag, -1);
+        SeenMainWindow main;
+        int shown = 0;
+        main.whileFirmwareUpdateOpen = [&](int16_t d) {
+            ++shown;
+            EXPECT_EQ(d, 1);
+            EXPECT_EQ(ModRxTx::LinkBusyFlag, -1);
+        };
+        ModMainTick::TimerVuMeterTimer();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(ModRxTx::LinkBusyFlag, 0);
         h.Host().Stop(dev.amp);
     }
 }

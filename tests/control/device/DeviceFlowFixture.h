@@ -48,8 +48,6 @@ class DeviceFlow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ModVar::InitInfoFieldOffsets();
-        ModVar::InitParamFieldOffsets();
         h.SetTimeoutScale(Roomy);
     }
 
@@ -60,8 +58,6 @@ protected:
             h.Tcp().Disconnect(slot);
         h.Serial().Close();
         EmulatorHarness::ResetSharedState();
-        ModVar::InitInfoFieldOffsets();
-        ModVar::InitParamFieldOffsets();
         h.SetTimeoutScale(Roomy);
         dialogs.shown.clear();
         dialogs.answers.clear();

@@ -137,7 +137,6 @@ protected:
 TEST_F(GroupMarksTest, DisconnectReleasesHeldMembersAndClearsTheOthersBits)
 {
     auto& dev = h.AddLan(2, 35);
-    ModVar::InitInfoFieldOffsets();
     ModVar::InfoByte(2, InfoField::GroupedChannels) = 0x0C;   // inputs 2 and 3 grouped
     ModGroup::Groups[0].Used = -1;
     ModGroup::Groups[0].Member[8 + 2] = -1;
@@ -155,7 +154,6 @@ TEST_F(GroupMarksTest, DisconnectReleasesHeldMembersAndClearsTheOthersBits)
 TEST_F(GroupMarksTest, ShutdownClearsEveryMemberOncePerGroupAndSendsOnlyToOnlineDevices)
 {
     auto& online = h.AddLan(1, 35);
-    ModVar::InitInfoFieldOffsets();
     ModVar::DeviceConn[3].Listed = -1;   // off-line: its image changes only
     ModVar::InfoByte(1, InfoField::GroupedChannels) = 0x01;
     ModVar::InfoByte(3, InfoField::GroupedChannels) = 0x80;

@@ -63,8 +63,6 @@ class MemoryTransfer : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ModVar::InitInfoFieldOffsets();
-        ModVar::InitParamFieldOffsets();
         h.SetTimeoutScale(0.01);
         ModRxTx::ErrorBoxSuppressFlag = -1;
     }

@@ -15,8 +15,6 @@ namespace {
 TEST(StateRecord, NewSlotGetsFactoryContents)
 {
     constexpr int16_t slot = 7;
-    ModVar::InitInfoFieldOffsets();
-    ModVar::InitParamFieldOffsets();
     ModVar::DeviceConn[slot].Model = 32;
     ModVar::FirmwareVersionText[slot] = "9.9";
     ModVar::DeviceStates[slot].Tap(3, 10) = 1234;

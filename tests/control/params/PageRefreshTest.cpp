@@ -179,3 +179,24 @@ TEST_F(ParamsTest, GroupEditorsHoldingTheInputAreRefreshed)
 }
 
 } // namespace
+
+namespace {
+
+// A page refresh sets its controls without their change events; a caller that holds the events
+// off around the refresh still holds them afterwards, on an input page and an output page.
+class EventHold : public ParamsTest {};
+TEST_F(EventHold, APageRefreshInsideACallersHoldLeavesItHeld)
+{
+    for (int16_t channel : {2, 9}) {
+        OpenEditor(channel);
+        const ChannelWindow::EventSuppressScope outer;
+        {
+            const ModRxTx::SendScope quiet;
+            ModFunc::ShowChannelPage(Dev);
+        }
+        EXPECT_EQ(ChannelWindow::EventSuppressFlag, -1) << "channel " << channel;
+    }
+    EXPECT_EQ(ChannelWindow::EventSuppressFlag, 0);
+}
+
+} // namespace

@@ -10,6 +10,8 @@
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/WizBuild.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/plot/CalcPlotAxes.h"
@@ -213,16 +215,16 @@ TEST_F(VerifyWindow, AnOutputTakesNoCorrectionTypeAndItsFullTaps)
     EXPECT_EQ(caption(SetupControl::UCComboLabelChannel), QStringLiteral("Out CH-SUB L"));
     EXPECT_EQ(caption(SetupControl::UCComboLabelIIRMax), QStringLiteral("Not Available"));
     EXPECT_EQ(caption(SetupControl::UCComboLabelFIRMax), QStringLiteral("Max 480 Taps"));
-    DesignPage::LabelSelCorr_Click(1);
-    DesignPage::LabelSelCorr_Click(2);
+    DesignPage::CorrectionOptions::LabelSelCorr_Click(1);
+    DesignPage::CorrectionOptions::LabelSelCorr_Click(2);
     EXPECT_EQ(boxes.texts(), QStringList({"Can't select IIR or FIR+IIR option, the device has no IIR filters",
                                           "Can't select FIR+IIR option, the device has no FIR or IIR filters"}));
     // no lower bound of 256: the taps box takes the channel's 480 whatever is typed
-    DesignPage::TextTaps_Enter(QStringLiteral("300"));
-    EXPECT_EQ(DesignPage::PageFace.textTaps, QStringLiteral("480"));
+    DesignPage::CorrectionOptions::TextTaps_Enter(QStringLiteral("300"));
+    EXPECT_EQ(DesignPage::CorrectionOptions::PanelFace.textTaps, QStringLiteral("480"));
     // no upper bound of 20 kHz on the correction range
-    DesignPage::TextFreqMinMax_Enter(1, QStringLiteral("30000"));
-    EXPECT_EQ(DesignPage::TextFreqMinMax[1], QStringLiteral("30000"));
+    DesignPage::CorrectionBands::TextFreqMinMax_Enter(1, QStringLiteral("30000"));
+    EXPECT_EQ(DesignPage::CorrectionBands::TextFreqMinMax[1], QStringLiteral("30000"));
 }
 
 TEST_F(VerifyWindow, WithoutTheRecordingTheSweepTakesItsPlace)

@@ -13,7 +13,8 @@
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/app/WarningDialog.h"
 #include "equalizer/app/WindowLifecycle.h"
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/CorrectionOptions.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
@@ -95,7 +96,7 @@ TEST_F(ShellLogicTest, InfoPageHidesEveryPlotAndPlacesItsNote)
     EXPECT_EQ(Box(I::FramePages0).width, Box(I::FrameToolBar).width);
     EXPECT_EQ(Box(I::FramePages0).height, float(12600 - 810));
     EXPECT_EQ(Box(I::Label2_3).top, float(12600 - 810 - 300 - 600));
-    DesignPage::AeqMode = 1;
+    DesignPage::SmoothingPanel::AeqMode = 1;
     SetWindow(21000, 10000);
     PlotView::plotResize();
     EXPECT_EQ(Box(I::Label2_3).top, float(10400 - 300 - 600));
@@ -342,13 +343,13 @@ TEST_F(ShellLogicTest, ChannelCapabilitiesByChannelAndMode)
         ModMain::AeqChannel = c.channel;
         ModMain::AeqParamImage.fill(0);
         ModMain::AeqParamImage[size_t(1636 + 4)] = c.mode;
-        DesignPage::CorrectionType = c.savedType;
+        DesignPage::CorrectionOptions::CorrectionType = c.savedType;
         ChannelStages::ShowChannelCapabilities(0, c.channel);
         EXPECT_EQ(view.channelCaptions[0], c.caption);
         EXPECT_EQ(view.channelCaptions[1], c.peq);
         EXPECT_EQ(view.channelCaptions[2] == "Max 512 Taps", c.taps) << c.caption.toStdString();
         ChannelStages::LoadInfoDevice();
-        EXPECT_EQ(DesignPage::CorrectionType, c.typeAfter) << c.channel << " mode " << int(c.mode);
+        EXPECT_EQ(DesignPage::CorrectionOptions::CorrectionType, c.typeAfter) << c.channel << " mode " << int(c.mode);
         ChannelStages::RefreshEnableButtons();
         EXPECT_EQ(view.firControls, c.firControls) << c.channel << " mode " << int(c.mode);
     }

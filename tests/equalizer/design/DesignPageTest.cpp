@@ -6,12 +6,16 @@
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/app/WizGeometry.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/FrmDesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/measure/MeasurePage.h"
-#include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/measure/MeasureResults.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/support/ModAEQImportTarget.h"
@@ -42,6 +46,10 @@
 namespace {
 
 namespace DP = DesignPage;
+namespace TP = DesignPage::TargetPanel;
+namespace SP = DesignPage::SmoothingPanel;
+namespace CO = DesignPage::CorrectionOptions;
+namespace CB = DesignPage::CorrectionBands;
 namespace TG = ModAEQTabGrid;
 using Call = DesignEngine::Call;
 
@@ -76,19 +84,19 @@ TEST_F(DesignPageTest, EmptyWorkspaceGivesTheEngineOneCompleteSetAndThePageItsDe
 {
     Start();
     EXPECT_EQ(Take(), std::vector<Call>{Call::SetMainSettings});
-    for (const PeqPointSettings& p : DP::TargetPeqPoints)
+    for (const PeqPointSettings& p : TP::TargetPeqPoints)
         EXPECT_FALSE(p.Enabled());
-    EXPECT_EQ(DP::TargetPeqPoints[9].Frequency(), 16000);
-    EXPECT_EQ(DP::Target.SegmentStarts(), std::vector<double>{-1});
-    EXPECT_EQ(DP::Fir.UpperFrequency(), 18000);
+    EXPECT_EQ(TP::TargetPeqPoints[9].Frequency(), 16000);
+    EXPECT_EQ(TP::Target.SegmentStarts(), std::vector<double>{-1});
+    EXPECT_EQ(CO::Fir.UpperFrequency(), 18000);
     EXPECT_EQ(TG::SmoothMagnTable.LastUsedRow, 0);
     EXPECT_EQ(TG::SmoothMagnTable.rows[0].Text2, "24000");
     EXPECT_EQ(TG::AeqMagnTable.rows[0].Text1, "1000");
     EXPECT_EQ(TG::EqTargetTable.LastUsedRow, -1);
-    EXPECT_EQ(DP::PageFace.fileCaption, "FLAT");
-    EXPECT_EQ(DP::PageFace.textTaps, "512");
-    EXPECT_EQ(DP::MaxLatency, 9.7);
-    EXPECT_EQ(DP::PageFace.levelSpinner, 100);
+    EXPECT_EQ(TP::PanelFace.fileCaption, "FLAT");
+    EXPECT_EQ(CO::PanelFace.textTaps, "512");
+    EXPECT_EQ(CO::MaxLatency, 9.7);
+    EXPECT_EQ(TP::PanelFace.levelSpinner, 100);
     ASSERT_TRUE(DP::PlotsMade());
     EXPECT_EQ(DP::Plot(2).ucPlotType(), 2);
     EXPECT_FALSE(DP::Plot(1).ucShowCursor());
@@ -106,54 +114,54 @@ TEST_F(DesignPageTest, EveryControlHandsItsSettingsObjectOverAtOnce)
         std::function<bool()> check;
     } cases[] = {
         {"segment row", [] { DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
-                             DP::GridTargetSeg_CurveChanged(0, "100", "1000.4", "-3"); },
-         {Call::SetTarget}, [] { return DP::Target.SegmentStops() == std::vector<double>{1000.4} && DP::PageFace.fileCaption == "FLAT *"; }},
-        {"level spinner", [] { DP::UCUpDownTargetLevel_UpDownClick(121); }, {Call::SetTarget},
-         [] { return DP::Target.Level() == 10.5; }},
-        {"level text halfway goes down", [] { DP::TextTargetLevel_Enter("10.25"); }, {Call::SetTarget},
-         [] { return DP::Target.Level() == 10; }},
-        {"level text not a number", [] { DP::TextTargetLevel_Enter("x"); }, {}, [] { return DP::PageFace.textTargetLevel == "10"; }},
-        {"EQ-target point", [] { DP::PointCurveChanged(false, 0, "1000", "3", "2"); }, {Call::SetTarget},
-         [] { return DP::TargetPeqPoints[0].Enabled() && DP::TargetPeqPoints[0].Gain() == 3; }},
-        {"post-EQ point", [] { DP::PointCurveChanged(true, 0, "500", "-2", "1"); }, {Call::SetPostTarget},
-         [] { return DP::PageFace.postFileCaption == "FLAT *"; }},
-        {"smoothing width", [] { DP::SmoothCurveChanged(false, 0, "0", "24000", "1/3"); }, {Call::SetMagnitudeSmoothing},
-         [] { return DP::MagnSmoothing.SegmentWidths() == std::vector<double>{0.333}; }},
-        {"phase smoothing", [] { DP::SmoothCurveChanged(true, 0, "20", "20000", "1/6"); }, {Call::SetPhaseSmoothing},
-         [] { return DP::PhaseSmoothing.SegmentStarts() == std::vector<double>{20}; }},
-        {"mode", [] { DP::AEQModeItemSelected(1); }, {Call::AeqMode}, [] { return DP::PageFace.geometryShown; }},
-        {"same mode", [] { DP::AEQModeItemSelected(1); }, {}, [] { return true; }},
-        {"type IIR", [] { DP::LabelSelCorr_Click(1); }, {Call::CorrectionType},
-         [] { return !DP::PageFace.options[DP::PhaseCorr].enabled && DP::PhaseCorrection.Enabled(); }},
-        {"type FIR+IIR", [] { DP::LabelSelCorr_Click(2); }, {Call::CorrectionType}, [] { return DP::PageFace.frameIir; }},
-        {"same type", [] { DP::LabelSelCorr_Click(2); }, {}, [] { return true; }},
-        {"phase correction off", [] { DP::ToggleCorrection(1); }, {Call::SetPhaseCorrection},
-         [] { return !DP::PhaseCorrection.Enabled() && DP::PageFace.options[DP::MinPhase].enabled; }},
-        {"minimum phase", [] { DP::ToggleMinimumPhase(); }, {Call::SetFir},
-         [] { return DP::Fir.MinimumPhase() && !DP::Fir.AutoLatency(); }},
-        {"auto latency", [] { DP::LabelAutoLatency_Click(); }, {Call::SetFir},
-         [] { return DP::Fir.AutoLatency() && !DP::Fir.MinimumPhase(); }},
-        {"latency typed", [] { DP::TextLatency_Enter("20"); }, {Call::SetFir},
-         [] { return DP::Fir.Latency() == 9.7 && !DP::Fir.AutoLatency(); }},
-        {"taps", [] { DP::TextTaps_Enter("256"); }, {Call::SetFir},
-         [] { return DP::Fir.Taps() == 256 && DP::Fir.Latency() == 4.3; }},
-        {"boost", [] { DP::TextBoost_Enter("45"); }, {Call::MaxBoost},
-         [] { return DP::MainSettings.MaxBoost() == 30 && DP::PageFace.boostSpinner == 30; }},
-        {"range box", [] { DP::TextFreqMinMax_Enter(0, "10"); }, {Call::SetMagnitudeCorrection},
-         [] { return DP::TextFreqMinMax[0] == "20" && !DP::MagnCorrection.AutoRange(); }},
-        {"auto range", [] { DP::UCLabelAutoFreq_Click(0); }, {Call::SetMagnitudeCorrection},
-         [] { return DP::MagnCorrection.AutoRange(); }},
-        {"range lines", [] { DP::UCPlot1_SendCorrVal(1, 1, 5000, 1000); }, {Call::SetPhaseCorrection},
-         [] { return DP::PhaseCorrection.MinFrequency() == 1000 && DP::PhaseCorrection.MaxFrequency() == 1000; }},
-        {"IIR count", [] { DP::TextnFilterIIR_Enter("13"); }, {Call::SetIir},
-         [] { return DP::Iir.FilterCount() == 12 && DP::PageFace.iirSpinner == 12; }},
-        {"IIR spinner while synced", [] { DP::SpinnerSyncFlag = true; DP::UCUpDownnFilterIIR_UpDownClick(5);
-                                          DP::SpinnerSyncFlag = false; }, {}, [] { return DP::Iir.FilterCount() == 12; }},
-        {"band edit", [] { DP::BandCurveChanged(false, 0, "500", "1/2", "50"); }, {Call::SetMagnitudeCorrection},
-         [] { return DP::MagnBands[0].Amount() == 0.5 && DP::MagnBands[0].Bandwidth() == 0.5; }},
-        {"band add", [] { DP::BandAddRow(false); }, {Call::SetMagnitudeCorrection},
-         [] { return TG::AeqMagnTable.LastUsedRow == 1 && DP::MagnBands[1].Amount() == 1.0; }},
-        {"reset option", [] { DP::ImgOptionIIR_Click(); }, {}, [] { return DP::ResetUnusedFilters == 1; }},
+                             TP::GridTargetSeg_CurveChanged(0, "100", "1000.4", "-3"); },
+         {Call::SetTarget}, [] { return TP::Target.SegmentStops() == std::vector<double>{1000.4} && TP::PanelFace.fileCaption == "FLAT *"; }},
+        {"level spinner", [] { TP::UCUpDownTargetLevel_UpDownClick(121); }, {Call::SetTarget},
+         [] { return TP::Target.Level() == 10.5; }},
+        {"level text halfway goes down", [] { TP::TextTargetLevel_Enter("10.25"); }, {Call::SetTarget},
+         [] { return TP::Target.Level() == 10; }},
+        {"level text not a number", [] { TP::TextTargetLevel_Enter("x"); }, {}, [] { return TP::PanelFace.textTargetLevel == "10"; }},
+        {"EQ-target point", [] { TP::PointCurveChanged(false, 0, "1000", "3", "2"); }, {Call::SetTarget},
+         [] { return TP::TargetPeqPoints[0].Enabled() && TP::TargetPeqPoints[0].Gain() == 3; }},
+        {"post-EQ point", [] { TP::PointCurveChanged(true, 0, "500", "-2", "1"); }, {Call::SetPostTarget},
+         [] { return TP::PanelFace.postFileCaption == "FLAT *"; }},
+        {"smoothing width", [] { SP::SmoothCurveChanged(false, 0, "0", "24000", "1/3"); }, {Call::SetMagnitudeSmoothing},
+         [] { return SP::MagnSmoothing.SegmentWidths() == std::vector<double>{0.333}; }},
+        {"phase smoothing", [] { SP::SmoothCurveChanged(true, 0, "20", "20000", "1/6"); }, {Call::SetPhaseSmoothing},
+         [] { return SP::PhaseSmoothing.SegmentStarts() == std::vector<double>{20}; }},
+        {"mode", [] { SP::AEQModeItemSelected(1); }, {Call::AeqMode}, [] { return SP::PanelFace.geometryShown; }},
+        {"same mode", [] { SP::AEQModeItemSelected(1); }, {}, [] { return true; }},
+        {"type IIR", [] { CO::LabelSelCorr_Click(1); }, {Call::CorrectionType},
+         [] { return !CO::PanelFace.options[CO::PhaseCorr].enabled && CB::PhaseCorrection.Enabled(); }},
+        {"type FIR+IIR", [] { CO::LabelSelCorr_Click(2); }, {Call::CorrectionType}, [] { return CO::PanelFace.frameIir; }},
+        {"same type", [] { CO::LabelSelCorr_Click(2); }, {}, [] { return true; }},
+        {"phase correction off", [] { CO::ToggleCorrection(1); }, {Call::SetPhaseCorrection},
+         [] { return !CB::PhaseCorrection.Enabled() && CO::PanelFace.options[CO::MinPhase].enabled; }},
+        {"minimum phase", [] { CO::ToggleMinimumPhase(); }, {Call::SetFir},
+         [] { return CO::Fir.MinimumPhase() && !CO::Fir.AutoLatency(); }},
+        {"auto latency", [] { CO::LabelAutoLatency_Click(); }, {Call::SetFir},
+         [] { return CO::Fir.AutoLatency() && !CO::Fir.MinimumPhase(); }},
+        {"latency typed", [] { CO::TextLatency_Enter("20"); }, {Call::SetFir},
+         [] { return CO::Fir.Latency() == 9.7 && !CO::Fir.AutoLatency(); }},
+        {"taps", [] { CO::TextTaps_Enter("256"); }, {Call::SetFir},
+         [] { return CO::Fir.Taps() == 256 && CO::Fir.Latency() == 4.3; }},
+        {"boost", [] { CO::TextBoost_Enter("45"); }, {Call::MaxBoost},
+         [] { return DP::MainSettings.MaxBoost() == 30 && CO::PanelFace.boostSpinner == 30; }},
+        {"range box", [] { CB::TextFreqMinMax_Enter(0, "10"); }, {Call::SetMagnitudeCorrection},
+         [] { return CB::TextFreqMinMax[0] == "20" && !CB::MagnCorrection.AutoRange(); }},
+        {"auto range", [] { CB::UCLabelAutoFreq_Click(0); }, {Call::SetMagnitudeCorrection},
+         [] { return CB::MagnCorrection.AutoRange(); }},
+        {"range lines", [] { CB::UCPlot1_SendCorrVal(1, 1, 5000, 1000); }, {Call::SetPhaseCorrection},
+         [] { return CB::PhaseCorrection.MinFrequency() == 1000 && CB::PhaseCorrection.MaxFrequency() == 1000; }},
+        {"IIR count", [] { CO::TextnFilterIIR_Enter("13"); }, {Call::SetIir},
+         [] { return CO::Iir.FilterCount() == 12 && CO::PanelFace.iirSpinner == 12; }},
+        {"IIR spinner while synced", [] { DP::SpinnerSyncFlag = true; CO::UCUpDownnFilterIIR_UpDownClick(5);
+                                          DP::SpinnerSyncFlag = false; }, {}, [] { return CO::Iir.FilterCount() == 12; }},
+        {"band edit", [] { CB::BandCurveChanged(false, 0, "500", "1/2", "50"); }, {Call::SetMagnitudeCorrection},
+         [] { return CB::MagnBands[0].Amount() == 0.5 && CB::MagnBands[0].Bandwidth() == 0.5; }},
+        {"band add", [] { CB::BandAddRow(false); }, {Call::SetMagnitudeCorrection},
+         [] { return TG::AeqMagnTable.LastUsedRow == 1 && CB::MagnBands[1].Amount() == 1.0; }},
+        {"reset option", [] { CO::ImgOptionIIR_Click(); }, {}, [] { return CO::ResetUnusedFilters == 1; }},
     };
     for (const auto& c : cases) {
         c.edit();
@@ -172,7 +180,7 @@ TEST_F(DesignPageTest, RefusedTypesTellWhyAndChangeNothing)
     const int before = DP::MainSettings.CorrectionType();
     for (int type : {0, 1, 2})
         if (type != before)
-            DP::LabelSelCorr_Click(type);
+            CO::LabelSelCorr_Click(type);
     // whatever the output allows, a refusal leaves no trace at the engine
     for (Call c : Take())
         EXPECT_EQ(c, Call::CorrectionType);
@@ -182,7 +190,7 @@ TEST_F(DesignPageTest, MarkerDragSelectsItsRowThroughTheGridsOwnEvent)
 {
     Start();
     DP::PageGrid(DP::Grid::EQTarget).AddRow(0, "", "", "", -1, 0, 0);
-    DP::PointCurveChanged(false, 0, "1000", "0", "1");
+    TP::PointCurveChanged(false, 0, "1000", "0", "1");
     Take();
     DP::Plot(1).setUcPlotType(1);
     DP::OnPlotEvent(1, PlotEventArgs{PlotEvent::SendPEQ, 0, 1000.4, 2.04});
@@ -190,7 +198,7 @@ TEST_F(DesignPageTest, MarkerDragSelectsItsRowThroughTheGridsOwnEvent)
     EXPECT_EQ(TG::EqTargetTable.SelectedRow, 0);
     EXPECT_EQ(TG::EqTargetTable.rows[0].Selected, -1);
     EXPECT_EQ(TG::EqTargetTable.rows[0].Text1, "1000");
-    EXPECT_EQ(DP::TargetPeqPoints[0].Frequency(), 1000.4);   // the engine gets the unrounded place
+    EXPECT_EQ(TP::TargetPeqPoints[0].Frequency(), 1000.4);   // the engine gets the unrounded place
     EXPECT_EQ(Take(), std::vector<Call>{Call::SetTarget});
     // a drag that changes neither rounded text sends nothing and still reselects the row
     TG::ClearRowsUsed(TG::EqTargetTable);
@@ -203,36 +211,36 @@ TEST_F(DesignPageTest, HeldMarkersKeepTheirSelectionWhenTheGridLosesFocus)
 {
     Start();
     DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
-    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
-    DP::GridTargetSeg_SendItemSelect(0);
+    TP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    TP::GridTargetSeg_SendItemSelect(0);
     // pressing a segment handle on a plot takes the focus from the grid: the selection stays
     DP::Plot(1).LabelSeg_MouseDown(0, 1, 0, 2, 2);
-    DP::GridTargetSeg_LostFocus();
+    TP::GridTargetSeg_LostFocus();
     EXPECT_EQ(TG::TargetSegTable.rows[0].Selected, -1);
     DP::Plot(1).LabelSeg_MouseUp(0, 1, 0, 2, 2);
-    DP::GridTargetSeg_LostFocus();
+    TP::GridTargetSeg_LostFocus();
     EXPECT_EQ(TG::TargetSegTable.rows[0].Selected, 0);
     EXPECT_EQ(TG::TargetSegTable.SelectedRow, 0);   // the index stays
 
-    DP::SmoothItemSelect(false, 0);
+    SP::SmoothItemSelect(false, 0);
     DP::Plot(1).SmoothLine_mMouseDown(false, 0, 1, 0, 2, 2);
-    DP::SmoothLostFocus(false);
+    SP::SmoothLostFocus(false);
     EXPECT_EQ(TG::SmoothMagnTable.SelectedRow, 0);
     DP::Plot(1).SmoothLine_mMouseUp(false, 0, 1, 0, 2, 2);
-    DP::SmoothLostFocus(false);
+    SP::SmoothLostFocus(false);
     EXPECT_EQ(TG::SmoothMagnTable.SelectedRow, -1);
 
-    DP::BandItemSelect(false, 0);
+    CB::BandItemSelect(false, 0);
     DP::Plot(1).CorrCur_CursorDown(false, 0, 1, 0, 2, 2);
-    DP::BandLostFocus(false);
+    CB::BandLostFocus(false);
     EXPECT_EQ(TG::AeqMagnTable.SelectedRow, 0);
 }
 
 TEST_F(DesignPageTest, ProposalsAreClampedShownAndTakenOverByTheFirstEdit)
 {
     Start();
-    DP::BandAutoCorr(false);
-    ASSERT_TRUE(DP::MagnCorrection.AutoBands());
+    CB::BandAutoCorr(false);
+    ASSERT_TRUE(CB::MagnCorrection.AutoBands());
     CorrectionSettings result;
     for (int i = 0; i < 12; ++i) {   // more than the table holds
         CorrectionBandSettings band;
@@ -241,18 +249,18 @@ TEST_F(DesignPageTest, ProposalsAreClampedShownAndTakenOverByTheFirstEdit)
         band.SetBandwidth(i == 1 ? 0.33 : 0.333);
         result.AddBand(band);
     }
-    DP::TakeProposals(false, result);
-    EXPECT_EQ(DP::ProposedBandsMagn.frequency.size(), 10u);
+    CB::TakeProposals(false, result);
+    EXPECT_EQ(CB::ProposedBandsMagn.frequency.size(), 10u);
     EXPECT_EQ(TG::AeqMagnAutoTable.LastUsedRow, 9);
     EXPECT_EQ(TG::AeqMagnAutoTable.rows[0].Text2, "1/3");
     EXPECT_EQ(TG::AeqMagnAutoTable.rows[0].Text3, "50");
     Take();
-    DP::BandCurveChanged(false, 2, "350", "1/6", "80");
-    EXPECT_FALSE(DP::MagnCorrection.AutoBands());
-    EXPECT_FALSE(DP::PageFace.autoBandsPressed[0]);
+    CB::BandCurveChanged(false, 2, "350", "1/6", "80");
+    EXPECT_FALSE(CB::MagnCorrection.AutoBands());
+    EXPECT_FALSE(CB::PanelFace.autoBandsPressed[0]);
     EXPECT_EQ(TG::AeqMagnTable.rows[0].Text1, "100");    // the proposals became the user's bands
-    EXPECT_EQ(DP::MagnBands[3].Frequency(), 400);
-    EXPECT_EQ(DP::MagnBands[2].Amount(), 0.8);
+    EXPECT_EQ(CB::MagnBands[3].Frequency(), 400);
+    EXPECT_EQ(CB::MagnBands[2].Amount(), 0.8);
     EXPECT_EQ(Take(), std::vector<Call>{Call::SetMagnitudeCorrection});
 }
 
@@ -260,9 +268,9 @@ TEST_F(DesignPageTest, WorkspaceComesBackAsSaved)
 {
     Start();
     DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
-    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
-    DP::SmoothCurveChanged(false, 0, "0", "24000", "1/3");
-    DP::ToggleCorrection(1);
+    TP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    SP::SmoothCurveChanged(false, 0, "0", "24000", "1/3");
+    CO::ToggleCorrection(1);
     ModAEQProject::SaveWorkspace();
     ResetAllModules();
     ModMain::SetAppRoot(root.path());
@@ -271,10 +279,10 @@ TEST_F(DesignPageTest, WorkspaceComesBackAsSaved)
     ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
     Start();
     EXPECT_EQ(TG::TargetSegTable.rows[0].Text2, "1000");
-    EXPECT_EQ(DP::Target.SegmentSlopes(), std::vector<double>{-3});
-    EXPECT_EQ(DP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333});
-    EXPECT_FALSE(DP::PhaseCorrection.Enabled());
-    EXPECT_EQ(DP::PageFace.fileCaption, "FLAT *");
+    EXPECT_EQ(TP::Target.SegmentSlopes(), std::vector<double>{-3});
+    EXPECT_EQ(SP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333});
+    EXPECT_FALSE(CB::PhaseCorrection.Enabled());
+    EXPECT_EQ(TP::PanelFace.fileCaption, "FLAT *");
 }
 
 // Damaged workspace files: each counts as missing (its group takes the defaults), the user is
@@ -284,10 +292,10 @@ TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
 {
     Start();
     DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
-    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
-    DP::SmoothCurveChanged(false, 0, "0", "24000", "1/3");
-    DP::BandCurveChanged(false, 0, "500", "1/2", "50");
-    DP::TextTaps_Enter("300");
+    TP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    SP::SmoothCurveChanged(false, 0, "0", "24000", "1/3");
+    CB::BandCurveChanged(false, 0, "500", "1/2", "50");
+    CO::TextTaps_Enter("300");
     ModAEQProject::SaveWorkspace();
     // damages one file and gives back its good bytes
     const auto damage = [](const char* name, const std::function<void(QByteArray&)>& edit) {
@@ -316,12 +324,12 @@ TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
         bool told;
         std::function<bool()> defaults;
     } cases[] = {
-        {"SmoothMagn.tmp", counts, true, [] { return DP::MagnSmoothing.SegmentWidths() == std::vector<double>{0}; }},
+        {"SmoothMagn.tmp", counts, true, [] { return SP::MagnSmoothing.SegmentWidths() == std::vector<double>{0}; }},
         {"MagnCorr.tmp", [](QByteArray& b) { b.truncate(b.size() / 2); }, true,
-         [] { return TG::AeqMagnTable.rows[0].Text1 == "1000" && DP::MagnBands[0].Frequency() == 1000; }},
+         [] { return TG::AeqMagnTable.rows[0].Text1 == "1000" && CB::MagnBands[0].Frequency() == 1000; }},
         {"Peq.tmp", [](QByteArray& b) { b.truncate(40); }, true,
-         [] { return DP::Target.SegmentStarts() == std::vector<double>{-1} && TG::TargetSegTable.LastUsedRow == -1; }},
-        {"AeqFir.tmp", [](QByteArray& b) { b[0] = char(99); }, false, [] { return DP::Fir.Taps() == 512; }},
+         [] { return TP::Target.SegmentStarts() == std::vector<double>{-1} && TG::TargetSegTable.LastUsedRow == -1; }},
+        {"AeqFir.tmp", [](QByteArray& b) { b[0] = char(99); }, false, [] { return CO::Fir.Taps() == 512; }},
     };
     for (const auto& c : cases) {
         const QByteArray good = damage(c.file, c.edit);
@@ -340,9 +348,9 @@ TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
         EXPECT_TRUE(DP::PlotsMade()) << c.file;
         // the untouched groups came back
         if (std::string(c.file) != "AeqFir.tmp")
-            EXPECT_EQ(DP::Fir.Taps(), 300) << c.file;
+            EXPECT_EQ(CO::Fir.Taps(), 300) << c.file;
         if (std::string(c.file) != "SmoothMagn.tmp")
-            EXPECT_EQ(DP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333}) << c.file;
+            EXPECT_EQ(SP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333}) << c.file;
         restore(c.file, good);
     }
 }
@@ -350,8 +358,8 @@ TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
 TEST_F(DesignPageTest, IirStartWithPhaseOnTellsTheEngineWhatTheSwitchesShow)
 {
     Start();
-    DP::LabelSelCorr_Click(1);
-    ASSERT_TRUE(DP::PhaseCorrection.Enabled());
+    CO::LabelSelCorr_Click(1);
+    ASSERT_TRUE(CB::PhaseCorrection.Enabled());
     ModAEQProject::SaveWorkspace();
     ResetAllModules();
     calls.clear();
@@ -360,7 +368,7 @@ TEST_F(DesignPageTest, IirStartWithPhaseOnTellsTheEngineWhatTheSwitchesShow)
     WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
     ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
     Start();
-    EXPECT_FALSE(DP::PhaseCorrection.Enabled());
+    EXPECT_FALSE(CB::PhaseCorrection.Enabled());
     const auto c = Take();
     EXPECT_EQ(c, (std::vector<Call>{Call::SetMainSettings, Call::SetPhaseCorrection, Call::SetMagnitudeCorrection}));
 }
@@ -374,22 +382,55 @@ TEST_F(DesignPageTest, UnreadableTargetFileKeepsChoiceCaptionAndTables)
     bad.close();
     Start();
     DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
-    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    TP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
     Take();
     const auto table = TG::TargetSegTable;
     boxes.answers.push_back(Dialogs::Ok);
-    DP::SetFileTarget(int(ModAEQImportTarget::TargetFileList.indexOf("Broken")));
+    TP::SetFileTarget(int(ModAEQImportTarget::TargetFileList.indexOf("Broken")));
     EXPECT_EQ(ModAEQImportTarget::TargetFileIndex, 0);
-    EXPECT_EQ(DP::PageFace.fileCaption, "FLAT *");
+    EXPECT_EQ(TP::PanelFace.fileCaption, "FLAT *");
     EXPECT_EQ(ModAEQImportTarget::TargetModified, -1);
     EXPECT_EQ(TG::TargetSegTable, table);
     EXPECT_TRUE(Take().empty());
     EXPECT_FALSE(boxes.shown.empty());
     // FLAT again empties the tables and clears the mark
-    DP::SetFileTarget(0);
-    EXPECT_EQ(DP::PageFace.fileCaption, "FLAT");
+    TP::SetFileTarget(0);
+    EXPECT_EQ(TP::PanelFace.fileCaption, "FLAT");
     EXPECT_EQ(TG::TargetSegTable.LastUsedRow, -1);
     EXPECT_EQ(Take(), (std::vector<Call>{Call::SetTarget, Call::SetTarget}));
+}
+
+// Each panel keeps its own state and face; the module resets bring every one of them back, so
+// no edit of one test reaches the next.
+TEST_F(DesignPageTest, EveryPanelComesBackWithTheModuleResets)
+{
+    Start();
+    TP::TextTargetLevel_Enter("3");
+    SP::AEQModeItemSelected(1);
+    CO::LabelSelCorr_Click(2);
+    CO::TextTaps_Enter("256");
+    CB::UCLabelShow_Click(0);
+    CB::TextFreqMinMax_Enter(0, "500");
+    ASSERT_EQ(TP::Target.Level(), 3);
+    ASSERT_EQ(SP::AeqMode, 1);
+    ASSERT_EQ(CO::CorrectionType, 2);
+    ASSERT_EQ(CO::Fir.Taps(), 256);
+    ASSERT_TRUE(CB::ShowMagnBands);
+    ASSERT_EQ(CB::TextFreqMinMax[0], "500");
+
+    ResetAllModules();
+    EXPECT_EQ(DP::MainSettings.Mode(), AeqMainSettings{}.Mode());
+    EXPECT_EQ(TP::Target.Level(), TargetSettings{}.Level());
+    EXPECT_EQ(TP::PanelFace.textTargetLevel, "0");
+    EXPECT_EQ(SP::AeqMode, 0);
+    EXPECT_TRUE(SP::PanelFace.modeCaption.isEmpty());
+    EXPECT_EQ(CO::CorrectionType, 0);
+    EXPECT_EQ(CO::Fir.Taps(), FirSettings{}.Taps());
+    EXPECT_EQ(CO::PanelFace.textTaps, "512");
+    EXPECT_EQ(CO::PanelFace.selectedType, 0);
+    EXPECT_FALSE(CB::ShowMagnBands);
+    EXPECT_FALSE(CB::PanelFace.showPressed[0]);
+    EXPECT_EQ(CB::TextFreqMinMax[0], "300");
 }
 
 TEST_F(DesignPageTest, NumberTextsAreWrittenOneWayAndReadBothWays)
@@ -399,12 +440,12 @@ TEST_F(DesignPageTest, NumberTextsAreWrittenOneWayAndReadBothWays)
     EXPECT_EQ(DP::NumberText(0.5), "0,5");
     EXPECT_EQ(DP::TextNumber("0.5"), 0.5);
     EXPECT_EQ(DP::TextNumber("0,5"), 0.5);
-    DP::TextTargetLevel_Enter("-3,5");
-    EXPECT_EQ(DP::Target.Level(), -3.5);
-    EXPECT_EQ(DP::PageFace.textTargetLevel, "-3,5");
-    DP::SmoothCurveChanged(false, 0, "20,5", "1000.5", "1/2");
-    EXPECT_EQ(DP::MagnSmoothing.SegmentStarts(), std::vector<double>{20.5});
-    EXPECT_EQ(DP::MagnSmoothing.SegmentStops(), std::vector<double>{1000.5});
+    TP::TextTargetLevel_Enter("-3,5");
+    EXPECT_EQ(TP::Target.Level(), -3.5);
+    EXPECT_EQ(TP::PanelFace.textTargetLevel, "-3,5");
+    SP::SmoothCurveChanged(false, 0, "20,5", "1000.5", "1/2");
+    EXPECT_EQ(SP::MagnSmoothing.SegmentStarts(), std::vector<double>{20.5});
+    EXPECT_EQ(SP::MagnSmoothing.SegmentStops(), std::vector<double>{1000.5});
     const struct {
         double x;
         int n;
@@ -415,8 +456,8 @@ TEST_F(DesignPageTest, NumberTextsAreWrittenOneWayAndReadBothWays)
                   {(276 - 48) * 0.0208333333333333, 1, 4.7}};
     for (const auto& r : rounds)
         EXPECT_EQ(DP::Round(r.x, r.n), r.rounded) << r.x;
-    DP::TextTaps_Enter("276");
-    EXPECT_EQ(DP::MaxLatency, 4.7);
+    CO::TextTaps_Enter("276");
+    EXPECT_EQ(CO::MaxLatency, 4.7);
 }
 
 } // namespace
@@ -429,7 +470,7 @@ TEST_F(DesignPageTest, SavedTargetStaysInItsFolderUnderAPlainName)
 {
     Start();
     DP::PageGrid(DP::Grid::TargetSeg).AddRow(0, "", "", "", -1, 0, 0);
-    DP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
+    TP::GridTargetSeg_CurveChanged(0, "100", "1000", "-3");
     const QString folder = ModAEQImportTarget::TargetFolder();
     const struct {
         QString name;
@@ -445,7 +486,7 @@ TEST_F(DesignPageTest, SavedTargetStaysInItsFolderUnderAPlainName)
     }
     EXPECT_TRUE(QFile::exists(folder + "/Warm room.txt"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Warm room.txt"});
-    EXPECT_EQ(DP::PageFace.fileCaption, "Warm room");
+    EXPECT_EQ(TP::PanelFace.fileCaption, "Warm room");
     EXPECT_EQ(ModAEQImportTarget::TargetModified, 0);
     EXPECT_EQ(ModAEQImportTarget::TargetFileList.value(ModAEQImportTarget::TargetFileIndex), "Warm room");
 }
@@ -486,7 +527,7 @@ TEST_F(DesignWindowTest, WindowShowsThePageAndTheEnginesResults)
     ASSERT_TRUE(taps);
     taps->setText("300");
     QTest::keyClick(taps, Qt::Key_Return);
-    EXPECT_EQ(DP::Fir.Taps(), 300);
+    EXPECT_EQ(CO::Fir.Taps(), 300);
     EXPECT_EQ(taps->text(), "300");
     // the band grid lies inside its frame, below the range boxes
     const WizBox& grid = Geometry()[WizItem::GridAEQMagn];
@@ -516,15 +557,15 @@ TEST_F(DesignWindowTest, WindowShowsThePageAndTheEnginesResults)
     QWidget* geometry = window->CaptionWidget(CaptionTarget::LabelGeo0);
     ASSERT_TRUE(geometry);
     EXPECT_TRUE(geometry->isHidden());
-    DP::FillModeMenu();
+    SP::FillModeMenu();
     EXPECT_TRUE(PopupRouting::GenericMenu.items[0].checked);
     EXPECT_FALSE(PopupRouting::GenericMenu.items[2].visible);
-    DP::GenericMenuItem_Click(1);
+    SP::GenericMenuItem_Click(1);
     EXPECT_EQ(DP::MainSettings.Mode(), 1);
     EXPECT_FALSE(geometry->isHidden());
     QTest::mouseClick(window->CaptionWidget(CaptionTarget::LabelGeo2), Qt::LeftButton);
-    EXPECT_EQ(DP::PageFace.geometryType, 2);
-    EXPECT_EQ(DP::PageFace.geometryColors[0], DP::ColorUnavailable);
+    EXPECT_EQ(SP::PanelFace.geometryType, 2);
+    EXPECT_EQ(SP::PanelFace.geometryColors[0], DP::ColorUnavailable);
 }
 
 // A stored response (Hz, dB, degrees) of a shape over log2(f / 1 kHz), with a short delay's phase.
@@ -607,7 +648,7 @@ TEST_F(DesignWindowTest, EqualizedCurveSitsOnTheTarget)
     QDir().mkpath(ModAEQProject::TmpPath(QString()));
     for (const auto& room : rooms) {
         int before = results;
-        DP::SmoothCurveChanged(false, 0, "0", "24000", room.smoothing);
+        SP::SmoothCurveChanged(false, 0, "0", "24000", room.smoothing);
         ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", room.stored.frequency, room.stored.magnitudeDb, room.stored.phaseDeg));
         ASSERT_TRUE(MeasurePage::ReloadWorkspaceIr());
         ASSERT_TRUE(await(before)) << room.name;
@@ -615,13 +656,13 @@ TEST_F(DesignWindowTest, EqualizedCurveSitsOnTheTarget)
             SCOPED_TRACE(std::string(room.name) + (type == 1 ? ", IIR" : ", FIR+IIR"));
             if (DP::MainSettings.CorrectionType() != type) {
                 before = results;
-                DP::LabelSelCorr_Click(int16_t(type));
+                CO::LabelSelCorr_Click(int16_t(type));
                 ASSERT_TRUE(await(before));
             }
             const auto& traces = DP::Plot(1).Traces().curves[1];
             ASSERT_TRUE(traces[4].Present() && traces[9].Present());
             const std::vector<double>& hz = *traces[9].xLinear;
-            const double low = DP::TextFreqMinMax[0].toDouble() * std::exp2(1.0 / 3), high = DP::TextFreqMinMax[1].toDouble();
+            const double low = CB::TextFreqMinMax[0].toDouble() * std::exp2(1.0 / 3), high = CB::TextFreqMinMax[1].toDouble();
             std::vector<double> gap;
             for (size_t i = 0; i < hz.size() && i < traces[4].y.size() && i < traces[9].y.size(); ++i)
                 if (hz[i] >= low && hz[i] <= std::min(high, 16000.0))

@@ -33,6 +33,8 @@
 #include "equalizer/app/WarningDialog.h"
 #include "equalizer/app/WindowLifecycle.h"
 #include "equalizer/app/WizStartup.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -65,6 +67,8 @@
 namespace {
 
 namespace DP = DesignPage;
+namespace CO = DesignPage::CorrectionOptions;
+namespace CB = DesignPage::CorrectionBands;
 namespace LP = ListenPage;
 namespace CW = ChannelWindow;
 
@@ -328,18 +332,18 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
     int before = results;
     eq.Run([] {
         PageSelection::SelectPage(2);   // the AEQ page: the channel's limits on the design
-        DP::LabelSelCorr_Click(2);
+        CO::LabelSelCorr_Click(2);
     });
     ASSERT_NO_FATAL_FAILURE(WaitForResults(before));
     size_t bands = 0;
     double rangeLow = 0, rangeHigh = 0;
     eq.Run([&] {
-        bands = DP::AeqIirFrequencies.size();
-        rangeLow = DP::TextFreqMinMax[0].toDouble();
-        rangeHigh = DP::TextFreqMinMax[1].toDouble();
+        bands = CO::AeqIirFrequencies.size();
+        rangeLow = CB::TextFreqMinMax[0].toDouble();
+        rangeHigh = CB::TextFreqMinMax[1].toDouble();
     });
     ASSERT_EQ(DP::MainSettings.CorrectionType(), 2);
-    ASSERT_FALSE(DP::AeqFirTaps.empty());
+    ASSERT_FALSE(CO::AeqFirTaps.empty());
     ASSERT_GT(bands, 0u);
     ASSERT_LE(bands, 8u);
     ASSERT_GT(rangeHigh, rangeLow * 2) << rangeLow << " .. " << rangeHigh;

@@ -3,6 +3,7 @@
 // puts the stored value back; the automatic button shows the engine's window again.
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/measure/IrCutPanel.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -28,8 +29,8 @@ protected:
         T::IrTimeLast = 2;
         T::AutoIrWin = {-0.004, 0.2, -0.001, 0.008, 30};
         DesignPage::MainSettings.SetMode(0);
-        DesignPage::IrWindow.SetAutoWindow(true);
-        DesignPage::IrWindow.SetTaperPercent(25);
+        DesignPage::SmoothingPanel::IrWindow.SetAutoWindow(true);
+        DesignPage::SmoothingPanel::IrWindow.SetTaperPercent(25);
         IrCutPanel::RefreshIrCutWindow();
     }
     void TearDown() override { DesignEngine::Observer = nullptr; }
@@ -61,14 +62,14 @@ TEST_F(CutWindowPanelTest, TypedWindowsKeepTheirLimitsAndSwitchToManual)
         EXPECT_EQ(PanelFace.start, c.shownStart) << c.start;
         EXPECT_EQ(PanelFace.end, c.shownEnd) << c.end;
         EXPECT_EQ(PanelFace.autoStatus, 0);
-        EXPECT_FALSE(DesignPage::IrWindow.AutoWindow());
+        EXPECT_FALSE(DesignPage::SmoothingPanel::IrWindow.AutoWindow());
     }
-    EXPECT_FLOAT_EQ(float(DesignPage::IrWindow.StartMode0()), -0.0075f);   // handed on in single precision
-    EXPECT_FLOAT_EQ(float(DesignPage::IrWindow.EndMode0()), 0.02f);
+    EXPECT_FLOAT_EQ(float(DesignPage::SmoothingPanel::IrWindow.StartMode0()), -0.0075f);   // handed on in single precision
+    EXPECT_FLOAT_EQ(float(DesignPage::SmoothingPanel::IrWindow.EndMode0()), 0.02f);
     EXPECT_EQ(PanelFace.length, "27.5");
     EXPECT_EQ(handedOver, 5);
     // the other mode keeps its own pair
-    EXPECT_EQ(DesignPage::IrWindow.StartMode1(), Aeq::IrWindowParams{}.startMode1);
+    EXPECT_EQ(DesignPage::SmoothingPanel::IrWindow.StartMode1(), Aeq::IrWindowParams{}.startMode1);
     // the curve spans the window around the peak
     EXPECT_NEAR(T::IrCWinTime.front(), -0.0075 - 1.0 / 48000, 1e-9);
     EXPECT_EQ(T::IrCWin.front(), 0);
@@ -97,9 +98,9 @@ TEST_F(CutWindowPanelTest, DragsTapersAndTheAutomaticButton)
     IrCutPanel::TextTaper_Enter("37");
     EXPECT_EQ(PanelFace.taper, "35");
     EXPECT_EQ(PanelFace.upDown, 7);
-    EXPECT_EQ(DesignPage::IrWindow.TaperPercent(), 35);
+    EXPECT_EQ(DesignPage::SmoothingPanel::IrWindow.TaperPercent(), 35);
     IrCutPanel::TextTaper_Enter("250");
-    EXPECT_EQ(DesignPage::IrWindow.TaperPercent(), 100);
+    EXPECT_EQ(DesignPage::SmoothingPanel::IrWindow.TaperPercent(), 100);
     IrCutPanel::TextTaper_Enter("x");
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(PanelFace.taper, "100");
@@ -110,11 +111,11 @@ TEST_F(CutWindowPanelTest, DragsTapersAndTheAutomaticButton)
     EXPECT_EQ(PanelFace.start, "-4");
     IrCutPanel::UCUpDownTaper_UpDownClick(2);
     EXPECT_EQ(PanelFace.autoStatus, 0);
-    EXPECT_DOUBLE_EQ(DesignPage::IrWindow.StartMode0(), -0.004);
-    EXPECT_DOUBLE_EQ(DesignPage::IrWindow.EndMode0(), 0.2);
-    EXPECT_EQ(DesignPage::IrWindow.TaperPercent(), 10);
+    EXPECT_DOUBLE_EQ(DesignPage::SmoothingPanel::IrWindow.StartMode0(), -0.004);
+    EXPECT_DOUBLE_EQ(DesignPage::SmoothingPanel::IrWindow.EndMode0(), 0.2);
+    EXPECT_EQ(DesignPage::SmoothingPanel::IrWindow.TaperPercent(), 10);
     // another mode shows its own stored pair
     DesignPage::MainSettings.SetMode(1);
     IrCutPanel::RefreshIrCutWindow();
-    EXPECT_EQ(PanelFace.start, QString::number(DesignPage::IrWindow.StartMode1() * 1000));
+    EXPECT_EQ(PanelFace.start, QString::number(DesignPage::SmoothingPanel::IrWindow.StartMode1() * 1000));
 }

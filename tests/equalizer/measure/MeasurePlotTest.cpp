@@ -2,6 +2,8 @@
 // until drawing is on, the family's adapt and back to original, its menu owner; and the page's
 // deferred update after the engine's results: one redraw per plot for any number of deliveries,
 // histories restarted, the IIR list clamped, and the busy picture.
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -129,7 +131,7 @@ TEST_F(MeasurePlotTest, TheMenuBelongsToTheMeasurementPlotsAndNoDesignItemShows)
 {
     auto plot = MakePlot(clock, 2, 1);
     plot->setUcPlotEnabled(true);
-    DesignPage::ShowMagnBands = DesignPage::ShowPhaseBands = true;
+    DesignPage::CorrectionBands::ShowMagnBands = DesignPage::CorrectionBands::ShowPhaseBands = true;
     plot->setUcShowCursor(true);
     plot->MenuPlotType(3);
     plot->MenuPlotType(1);
@@ -242,12 +244,12 @@ TEST_F(DeferredUpdateTest, TheIirListIsClampedAndFollowsOnlyANewCorrection)
     grid.InitGrid(49, "F", "G", "Q", 0, 0, 0, 0, 20000, 20, 15, -15, 120, 0.4, 0, "", "", "", false);   // as the page
     Deliver(true, 0);   // FIR only: no new IIR result
     clock.Advance(2);
-    EXPECT_TRUE(DesignPage::AeqIirFrequencies.empty() || DesignPage::AeqIirFrequencies == std::vector<int32_t>{0});
+    EXPECT_TRUE(DesignPage::CorrectionOptions::AeqIirFrequencies.empty() || DesignPage::CorrectionOptions::AeqIirFrequencies == std::vector<int32_t>{0});
     Deliver(true, 2);
     clock.Advance(2);
-    ASSERT_EQ(DesignPage::AeqIirFrequencies, (std::vector<int32_t>{20000, 1000}));
-    EXPECT_EQ(DesignPage::AeqIirGains, (std::vector<int32_t>{60, 20}));
-    EXPECT_EQ(DesignPage::AeqIirQs, (std::vector<int32_t>{100, 0}));
+    ASSERT_EQ(DesignPage::CorrectionOptions::AeqIirFrequencies, (std::vector<int32_t>{20000, 1000}));
+    EXPECT_EQ(DesignPage::CorrectionOptions::AeqIirGains, (std::vector<int32_t>{60, 20}));
+    EXPECT_EQ(DesignPage::CorrectionOptions::AeqIirQs, (std::vector<int32_t>{100, 0}));
     ASSERT_GE(grid.Rows().size(), 2u);
     EXPECT_EQ(grid.Rows()[0].strCol, (std::array<QString, 3>{"20000", "15", "128"}));
     EXPECT_EQ(grid.Rows()[1].strCol[2], NumberText::Format(ModAEQPlotCalcolate::QValueTable[0]));

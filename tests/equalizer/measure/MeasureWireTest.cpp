@@ -3,7 +3,8 @@
 // on the test's thread. Every way out of a run (time-out, engine failure, close button) puts the
 // channel back: the amplifier receives every preparation frame and then every putting-back
 // frame, byte for byte as the parameter image gives them, and a link that stops answering
-// during the putting back is told in one warning.
+// during the putting back is told in one warning. The bytes are named by the parameter
+// layout's fields; the command table's golden test pins where those fields lie.
 #include "control/device/ModDevice.h"
 #include "equalizer/app/EqorraOnBridge.h"
 #include "equalizer/measure/MeasureRun.h"
@@ -17,7 +18,7 @@
 namespace {
 
 
-// One relayed device command as the amplifier receives it: code and the first parameters.
+// One relayed device command as the amplifier receives it: code and its eight payload bytes.
 struct Wire {
     int code;
     std::vector<int> p;
@@ -34,6 +35,15 @@ std::ostream& operator<<(std::ostream& os, const Wire& w)
 
 constexpr uint8_t MeasuringDynamics = 133;   // dynamics byte while measuring
 
+using F = ParamField;
+// Every byte of the dynamics blocks, told apart in the image.
+constexpr F InputDynamics[] = {F::InputGateA, F::InputGateB, F::InputGateC, F::InputCompA, F::InputCompB,
+                               F::InputCompC, F::InputCompD, F::InputCompE, F::InputCompF};
+constexpr F OutputDynamics[] = {F::OutputCompA, F::OutputCompB, F::OutputCompC, F::OutputCompD, F::OutputCompE,
+                                F::OutputCompF, F::OutputLimiterA, F::OutputLimiterB, F::OutputLimiterC};
+
+size_t At(F field, int entry = 0) { return size_t(ParamBlock::Field(field).imagePos(entry)); }
+
 class MeasureWireTest : public EqorraOnBridge {
 protected:
     void SetUp() override
@@ -42,14 +52,23 @@ protected:
         current_ = QDir::currentPath();
         auto& P = ModVar::ParamImages[Dev];
         // output 2 runs a FIR; its EQ was bypassed and its FIR off; every dynamics byte told apart
-        P[1637] = 1;
-        P[969] = 0x02;
-        P[1410] = 0x00;
+        P[At(F::OutputXoverMode, 1)] = 1;
+        P[At(F::OutputEqBypassBits)] = 0x02;
+        P[At(F::OutputFirEnableBits)] = 0x00;
+        int value = 10;
         for (int i = 0; i < 8; ++i) {
-            for (int base : {108, 116, 124, 613, 621, 629, 637, 645, 653, 1290, 1298, 1306, 1314, 1322, 1330, 1338, 1346, 1354})
-                P[size_t(base + i)] = uint8_t(base / 10 + i);
-            if (i < 4)
-                P[size_t(661 + i)] = uint8_t(200 + i), P[size_t(669 + i)] = uint8_t(210 + i);
+            for (F field : InputDynamics)
+                P[At(field, i)] = uint8_t(value++);
+            for (F field : OutputDynamics)
+                P[At(field, i)] = uint8_t(value++);
+            P[At(F::OutputLimiterC, i)] = uint8_t(128 + 10 + i);   // off, a release code a block read keeps
+            if (i >= 4)
+                continue;
+            P[At(F::InputDlfA, i)] = uint8_t(200 + i), P[At(F::InputDlfB, i)] = uint8_t(210 + i);
+            // the loudness filter's other bytes (a time code other than 0, which a block read
+            // would replace with working defaults)
+            for (F field : {F::DlfExtA, F::DlfExtB, F::DlfExtC, F::DlfExtD, F::DlfExtE})
+                P[At(field, i)] = uint8_t(value++);
         }
         image_ = P;
         LaunchAndConnect();
@@ -78,9 +97,8 @@ protected:
             const int code = f.size() > 3 ? uint8_t(f[3]) : -1;
             if (code != 8 && code != 10 && code != 11 && code != 13 && code != 33 && code != 34)
                 continue;
-            const int n = code == 8 || code == 33 ? 3 : code == 34 ? 3 : code == 10 ? 8 : 4;
             Wire w{code, {}};
-            for (int i = 0; i < n && 4 + i < f.size(); ++i)
+            for (int i = 0; i < 8 && 4 + i < f.size(); ++i)
                 w.p.push_back(uint8_t(f[4 + i]));
             wires.push_back(w);
         }
@@ -88,23 +106,28 @@ protected:
     }
 
     // What the channel's preparation (restore false) or putting back sends, written from the
-    // amplifier's parameter layout: 4 inputs and 4 outputs, loudness on inputs A..D.
+    // amplifier's parameter layout: 4 inputs and 4 outputs, loudness on inputs A..D with all
+    // its bytes, the limiter without the dual-band bytes (the equalizer does not know whether
+    // the firmware has them).
     std::vector<Wire> Expected(bool restore) const
     {
-        const auto P = [this](int o) { return int(image_[size_t(o)]); };
-        const auto t = [&](int o) { return restore ? P(o) : int(MeasuringDynamics); };
+        const auto P = [this](F f, int entry) { return int(image_[At(f, entry)]); };
+        const auto t = [&](F f, int entry) { return restore ? P(f, entry) : int(MeasuringDynamics); };
         std::vector<Wire> w;
         for (int i = 0; i < 4; ++i) {
-            w.push_back({13, {i, P(116 + i), t(124 + i), P(108 + i)}});
-            w.push_back({34, {i, restore ? P(661 + i) : 228, P(669 + i)}});
-            w.push_back({10, {0, i, P(621 + i), t(629 + i), P(613 + i), P(637 + i), P(645 + i), P(653 + i)}});
+            w.push_back({13, {i, P(F::InputGateB, i), t(F::InputGateC, i), P(F::InputGateA, i), 0, 0, 0, 0}});
+            w.push_back({34, {i, restore ? P(F::InputDlfA, i) : 228, P(F::InputDlfB, i), P(F::DlfExtA, i),
+                              P(F::DlfExtB, i), P(F::DlfExtE, i), P(F::DlfExtC, i), P(F::DlfExtD, i)}});
+            w.push_back({10, {0, i, P(F::InputCompB, i), t(F::InputCompC, i), P(F::InputCompA, i), P(F::InputCompD, i),
+                              P(F::InputCompE, i), P(F::InputCompF, i)}});
         }
         for (int o = 0; o < 4; ++o) {
-            w.push_back({11, {o, P(1346 + o), t(1354 + o), P(1338 + o)}});
-            w.push_back({10, {1, o, P(1298 + o), t(1306 + o), P(1290 + o), P(1314 + o), P(1322 + o), P(1330 + o)}});
+            w.push_back({11, {o, P(F::OutputLimiterB, o), t(F::OutputLimiterC, o), P(F::OutputLimiterA, o), 0, 0, 0, 0}});
+            w.push_back({10, {1, o, P(F::OutputCompB, o), t(F::OutputCompC, o), P(F::OutputCompA, o),
+                              P(F::OutputCompD, o), P(F::OutputCompE, o), P(F::OutputCompF, o)}});
         }
-        w.push_back({8, {1, 1, restore ? 1 : 1}});    // bypassed while measuring; bit 1 of 0x02 back
-        w.push_back({33, {1, 1, restore ? 0 : 0}});   // FIR off while measuring; its bit (off) back
+        w.push_back({8, {1, 1, restore ? 1 : 1, 0, 0, 0, 0, 0}});    // bypassed while measuring; bit 1 of 0x02 back
+        w.push_back({33, {1, 1, restore ? 0 : 0, 0, 0, 0, 0, 0}});   // FIR off while measuring; its bit (off) back
         return w;
     }
 

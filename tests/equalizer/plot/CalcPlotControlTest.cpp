@@ -2,7 +2,9 @@
 // raises on a fake clock, the read-out, area zoom and shift, the tool bar, the range entry, and
 // the markers, lines and cursors the design page places and the user drags.
 #include "equalizer/app/ModLanguage.h"
+#include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotShared.h"
 #include "equalizer/support/ModAEQImportTarget.h"
@@ -578,8 +580,8 @@ protected:
         Row(ModAEQTabGrid::EqTargetTable, 0, "1000", "1", "0", -1, -1, -1);
         Row(ModAEQTabGrid::EqTargetTable, 1, "2000", "1", "0", -1, 0, 0);    // switched off
         Row(ModAEQTabGrid::EqTargetTable, 2, "3000", "1", "0", 1, -1, 0);    // 1 is not "used"
-        DesignPage::TargetPeqPoints[0].SetFrequency(1000);
-        DesignPage::TargetPeqPoints[0].SetGain(-3.5);
+        DesignPage::TargetPanel::TargetPeqPoints[0].SetFrequency(1000);
+        DesignPage::TargetPanel::TargetPeqPoints[0].SetGain(-3.5);
         plot->setUcShowCursor(true);
     }
     const PlotMark& Marker(int i) const { return plot->LabelTarget[size_t(i)]; }
@@ -632,8 +634,8 @@ TEST_F(Markers, PressDragAndReleaseEvents)
 
 TEST_F(CalcPlotFixture, RangeLinesReportDragsAndOnlyThePhaseReleaseTellsThePage)
 {
-    DesignPage::ShowMagnBands = true;
-    DesignPage::TextFreqMinMax = {"100", "16000", "200", "2000"};
+    DesignPage::CorrectionBands::ShowMagnBands = true;
+    DesignPage::CorrectionBands::TextFreqMinMax = {"100", "16000", "200", "2000"};
     plot->SetFocusCorrMagn();
     plot->RedrawPlot();
     const auto& lines = plot->UCLabelCorrMagn;
@@ -649,7 +651,7 @@ TEST_F(CalcPlotFixture, RangeLinesReportDragsAndOnlyThePhaseReleaseTellsThePage)
     EXPECT_EQ(events.Last().a, events.Last().b);
 
     events.seen.clear();
-    DesignPage::ShowPhaseBands = true;
+    DesignPage::CorrectionBands::ShowPhaseBands = true;
     plot->MenuPlotType(2);
     plot->CorrLine_mMouseDown(true, 1, 1, 0, 8, 5);
     plot->CorrLine_mMouseUp(true, 1, 1, 0, 8, 5);
@@ -662,13 +664,13 @@ TEST_F(CalcPlotFixture, BandCursorsFollowTheTableInUseAndStayWithinTheirLimits)
     Row(ModAEQTabGrid::AeqMagnAutoTable, 0, "500", "0.333", "50", -1, -1, -1);
     plot->ShowCursorAeqCorrCur();   // the correction is not shown: hidden
     EXPECT_FALSE(plot->UCLabelCorrCur[0].Visible);
-    DesignPage::ShowMagnBands = true;
+    DesignPage::CorrectionBands::ShowMagnBands = true;
     plot->ShowCursorAeqCorrCur();   // placed, shown by the next redraw
     EXPECT_FALSE(plot->UCLabelCorrCur[0].Visible);
     EXPECT_EQ(plot->UCLabelCorrCur[0].Left + 4, plot->FreqToX(1000));
     plot->RedrawPlot();
     EXPECT_TRUE(plot->UCLabelCorrCur[0].Visible);
-    DesignPage::MagnCorrection.SetAutoBands(true);
+    DesignPage::CorrectionBands::MagnCorrection.SetAutoBands(true);
     plot->ShowCursorAeqCorrCur();
     EXPECT_EQ(plot->UCLabelCorrCur[0].Left + 4, plot->FreqToX(500));
     EXPECT_EQ(plot->CorrCurFill[0], 1);
@@ -734,7 +736,7 @@ TEST(PlotFamilyBase, AFamilyKeepsItsTablesItsMenuOwnerItsAdaptAndNoDesignItems)
     plot.InitCurve({0, 0, 0, 0, 0});
     plot.InitPlot(1, 1, true);
     // the design page's flags and marks reach no other family
-    DesignPage::ShowMagnBands = true;
+    DesignPage::CorrectionBands::ShowMagnBands = true;
     plot.setUcShowCursor(true);
     plot.RedrawPlot();
     EXPECT_FALSE(plot.FrameScaleAEQVisible);
@@ -761,5 +763,5 @@ TEST(PlotFamilyBase, AFamilyKeepsItsTablesItsMenuOwnerItsAdaptAndNoDesignItems)
     plot.ImageAdapt_MouseDown();   // a type the rule declines: nothing changes
     EXPECT_EQ(adaptCalls, before + 1);
     EXPECT_EQ(plot.Toolbar().boxText[0], QStringLiteral("-180"));
-    DesignPage::ShowMagnBands = false;
+    DesignPage::CorrectionBands::ShowMagnBands = false;
 }

@@ -1,7 +1,7 @@
 // The calculation plot as a widget: shown traces drawn in their colours with the front trace
 // last and the others dimmed, hidden ones not at all, new data repainting the traces but not
 // the grid, and a marker dragged with the mouse repainting nothing cached.
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/widgets/Twips.h"
@@ -81,8 +81,8 @@ TEST_F(CalcPlotWidget, MarkerDraggedWithTheMouseRepaintsNothingCached)
 {
     ModAEQTabGrid::EqTargetTable.rows[0] = {"1000", "1", "0", -1, -1, -1};
     ModAEQTabGrid::EqTargetTable.LastUsedRow = 0;
-    DesignPage::TargetPeqPoints[0].SetFrequency(1000);
-    DesignPage::TargetPeqPoints[0].SetGain(0);
+    DesignPage::TargetPanel::TargetPeqPoints[0].SetFrequency(1000);
+    DesignPage::TargetPanel::TargetPeqPoints[0].SetGain(0);
     WidgetEvents events;
     plot->Logic().SetSink(&events);
     plot->Logic().setUcShowCursor(true);

@@ -3,6 +3,7 @@
 // and bad names refused whole.
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/ModMain.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/sessions/AeqFile.h"
 #include "equalizer/sessions/ModAEQSession.h"
@@ -300,10 +301,10 @@ TEST_F(SessionFilesTest, StoredCorrectionComesBackAsWrittenAndAFailedWriteKeepsT
     ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", {100, 200}, {-3, -4}, {10, 20}));
     ModMain::AeqChannel = 9;
     DesignPage::MainSettings.SetCorrectionType(2);
-    DesignPage::AeqFirTaps = {1.0, -0.5, 0.25};
-    DesignPage::AeqIirFrequencies = {1000};
-    DesignPage::AeqIirGains = {34};
-    DesignPage::AeqIirQs = {12};
+    DesignPage::CorrectionOptions::AeqFirTaps = {1.0, -0.5, 0.25};
+    DesignPage::CorrectionOptions::AeqIirFrequencies = {1000};
+    DesignPage::CorrectionOptions::AeqIirGains = {34};
+    DesignPage::CorrectionOptions::AeqIirQs = {12};
     const QString path = S::EntryPath("One", "First");
     const QDateTime before = QDateTime::currentDateTime();
     ASSERT_TRUE(S::BuildAeqRecord(path)) << S::LastError.toStdString();

@@ -5,8 +5,12 @@
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
@@ -296,13 +300,13 @@ TEST_F(LoadEditTest, StoredCorrectionReturnsToTheDesignPage)
     // the boost shown and given to the engine is the stored one rounded, halves to even
     EXPECT_EQ(DesignPage::MainSettings.MaxBoost(), 6.5);
     EXPECT_EQ(DesignEngine::Engine().MaxBoost(), 6);
-    EXPECT_EQ(DesignPage::PageFace.textBoost, "6");
-    EXPECT_EQ(DesignPage::Fir.Taps(), 276);
-    EXPECT_EQ(DesignPage::MaxLatency, 4.7);
-    EXPECT_EQ(DesignPage::Iir.FilterCount(), 12);
-    EXPECT_EQ(DesignPage::SmoothMagnStops, (std::vector<double>{1000, 24000}));
+    EXPECT_EQ(DesignPage::CorrectionOptions::PanelFace.textBoost, "6");
+    EXPECT_EQ(DesignPage::CorrectionOptions::Fir.Taps(), 276);
+    EXPECT_EQ(DesignPage::CorrectionOptions::MaxLatency, 4.7);
+    EXPECT_EQ(DesignPage::CorrectionOptions::Iir.FilterCount(), 12);
+    EXPECT_EQ(DesignPage::SmoothingPanel::SmoothMagnStops, (std::vector<double>{1000, 24000}));
     EXPECT_EQ(TG::SmoothMagnTable.LastUsedRow, 1);
-    EXPECT_FALSE(DesignPage::MagnCorrection.AutoBands());
+    EXPECT_FALSE(DesignPage::CorrectionBands::MagnCorrection.AutoBands());
     EXPECT_EQ(ModAEQImportTarget::TargetFileIndex, 0);
     EXPECT_EQ(TG::TargetSegTable.rows[39], TG::GridRow{});
     EXPECT_TRUE(QDir(ModAEQImportTarget::TargetFolder()).entryList(QDir::Files).isEmpty());
@@ -332,12 +336,12 @@ TEST_F(LoadEditTest, StoredTargetComesBackWithItsSegmentsAndOnlyItsPoints)
     ASSERT_TRUE(LoadEdit::Apply());
 
     const std::vector<double> starts{100, 2000};
-    EXPECT_EQ(DesignPage::Target.SegmentStarts(), starts);
+    EXPECT_EQ(DesignPage::TargetPanel::Target.SegmentStarts(), starts);
     EXPECT_EQ(TG::TargetSegTable.LastUsedRow, 1);
     EXPECT_EQ(TG::TargetSegTable.rows[1], (TG::GridRow{"2000", "8000", "-2.5", -1, -1, 0}));
     // the next edit hands the segments on, and the next store writes them
-    DesignPage::SendTargetPoint();
-    EXPECT_EQ(DesignPage::Target.SegmentStarts(), starts);
+    DesignPage::TargetPanel::SendTargetPoint();
+    EXPECT_EQ(DesignPage::TargetPanel::Target.SegmentStarts(), starts);
     AeqFile::Image image;
     ASSERT_TRUE(S::CurrentImage(image));
     EXPECT_EQ(image.settings.target.segTable.rows[0].Text1, "100");
@@ -346,12 +350,12 @@ TEST_F(LoadEditTest, StoredTargetComesBackWithItsSegmentsAndOnlyItsPoints)
     // points 0..1 as stored, the others switched on at 0 dB; the post target likewise
     for (size_t i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(DesignPage::TargetPeqPoints[i].Enabled());
-        EXPECT_EQ(DesignPage::TargetPeqPoints[i].Gain(), i == 0 ? 4 : i == 1 ? -3 : 0);
-        EXPECT_TRUE(DesignPage::PostTargetPeqPoints[i].Enabled());
-        EXPECT_EQ(DesignPage::PostTargetPeqPoints[i].Gain(), i == 0 ? 2 : 0);
+        EXPECT_TRUE(DesignPage::TargetPanel::TargetPeqPoints[i].Enabled());
+        EXPECT_EQ(DesignPage::TargetPanel::TargetPeqPoints[i].Gain(), i == 0 ? 4 : i == 1 ? -3 : 0);
+        EXPECT_TRUE(DesignPage::TargetPanel::PostTargetPeqPoints[i].Enabled());
+        EXPECT_EQ(DesignPage::TargetPanel::PostTargetPeqPoints[i].Gain(), i == 0 ? 2 : 0);
     }
-    EXPECT_EQ(DesignPage::TargetPeqPoints[0].Kind(), 0);
+    EXPECT_EQ(DesignPage::TargetPanel::TargetPeqPoints[0].Kind(), 0);
     EXPECT_EQ(TG::EqTargetTable.LastUsedRow, 1);
     EXPECT_EQ(TG::EqTargetTable.rows[0], (TG::GridRow{"200", "4", "1.2", -1, -1, 0}));
     EXPECT_EQ(TG::EqTargetTable.rows[2], TG::GridRow{});
@@ -368,11 +372,11 @@ TEST_F(LoadEditTest, StoredTargetComesBackWithItsSegmentsAndOnlyItsPoints)
     });
     ASSERT_TRUE(S::ReadStoredAeq(S::EntryPath("S", "F") + ".aeq", "t"));
     ASSERT_TRUE(LoadEdit::Apply());
-    EXPECT_EQ(DesignPage::Target.SegmentStarts(), std::vector<double>{-1});
+    EXPECT_EQ(DesignPage::TargetPanel::Target.SegmentStarts(), std::vector<double>{-1});
     EXPECT_EQ(TG::TargetSegTable.LastUsedRow, 0);
     EXPECT_EQ(TG::TargetSegTable.rows[0], (TG::GridRow{"", "", "", -1, 0, 0}));
     EXPECT_EQ(TG::EqTargetTable.LastUsedRow, -1);
-    for (const PeqPointSettings& p : DesignPage::TargetPeqPoints)
+    for (const PeqPointSettings& p : DesignPage::TargetPanel::TargetPeqPoints)
         EXPECT_EQ(p.Gain(), 0);
 }
 

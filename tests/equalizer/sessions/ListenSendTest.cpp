@@ -8,6 +8,7 @@
 #include "equalizer/app/ModRxTx.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/WarningDialog.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/ModAEQSession.h"
@@ -51,10 +52,10 @@ protected:
             QDir().mkpath(ModAEQProject::TmpPath(QString()));
             ready = ready && ModAEQProject::SaveIrTmp("Room", {100, 200}, {-3, -4}, {10, 20});
             DesignPage::MainSettings.SetCorrectionType(correctionType);
-            DesignPage::AeqFirTaps = {1.0, -0.5, 0.25, 0.125};
-            DesignPage::AeqIirFrequencies = {1000, 250};
-            DesignPage::AeqIirGains = {34, 20};
-            DesignPage::AeqIirQs = {12, 40};
+            DesignPage::CorrectionOptions::AeqFirTaps = {1.0, -0.5, 0.25, 0.125};
+            DesignPage::CorrectionOptions::AeqIirFrequencies = {1000, 250};
+            DesignPage::CorrectionOptions::AeqIirGains = {34, 20};
+            DesignPage::CorrectionOptions::AeqIirQs = {12, 40};
             ready = ready && S::BuildAeqRecord(S::EntryPath("S", "E"));
             S::LoadSessionList();
             PageSelection::CurrentPage = 3;

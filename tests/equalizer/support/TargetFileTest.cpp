@@ -2,7 +2,7 @@
 // into the tables and point objects, what a rejected one leaves, the writers read back, and
 // names that would leave their folder.
 #include "equalizer/app/EqorraFixture.h"
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/NumberText.h"
@@ -84,8 +84,8 @@ TEST_F(TargetFileTest, AcceptedFileFillsTablesAndPointsAsOneStep)
     EXPECT_EQ(IT::TargetSegmentArrays.starts.size(), 40u);
     EXPECT_EQ(IT::SavedTargetSegmentArrays, IT::TargetSegmentArrays);
     EXPECT_EQ(TG::EqTargetTable.rows[0], (TG::GridRow{"1000", "-3", "0,7", -1, -1, 0}));
-    EXPECT_EQ(DesignPage::TargetPeqPoints[0].Q(), 0.7);
-    EXPECT_EQ(DesignPage::TargetPeqPoints[0].Gain(), -3);
+    EXPECT_EQ(DesignPage::TargetPanel::TargetPeqPoints[0].Q(), 0.7);
+    EXPECT_EQ(DesignPage::TargetPanel::TargetPeqPoints[0].Gain(), -3);
     EXPECT_EQ(TG::EqTargetTable.LastUsedRow, 9);
 
     // a rejected file changes nothing, its base kind included
@@ -93,7 +93,7 @@ TEST_F(TargetFileTest, AcceptedFileFillsTablesAndPointsAsOneStep)
     EXPECT_FALSE(Import("TC\r\n0\r\n20 30 1\r\n50 40 1\r\n"));
     EXPECT_EQ(IT::TargetBaseKind, 1);
     EXPECT_EQ(TG::TargetSegTable.LastUsedRow, 39);
-    EXPECT_EQ(DesignPage::TargetPeqPoints[0].Gain(), -3);
+    EXPECT_EQ(DesignPage::TargetPanel::TargetPeqPoints[0].Gain(), -3);
 
     // an empty file: one blank segment row, segments -1 0 0, no point
     ASSERT_TRUE(Import(""));
@@ -102,8 +102,8 @@ TEST_F(TargetFileTest, AcceptedFileFillsTablesAndPointsAsOneStep)
     EXPECT_EQ(TG::TargetSegTable.rows[0], (TG::GridRow{"", "", "", -1, 0, 0}));
     EXPECT_EQ(IT::TargetSegmentArrays, (WorkspaceRecords::SegmentArrays{{-1}, {0}, {0}}));
     EXPECT_EQ(TG::EqTargetTable.LastUsedRow, -1);
-    EXPECT_EQ(DesignPage::TargetPeqPoints[0].Gain(), 0);
-    EXPECT_TRUE(DesignPage::TargetPeqPoints[0].Enabled());
+    EXPECT_EQ(DesignPage::TargetPanel::TargetPeqPoints[0].Gain(), 0);
+    EXPECT_TRUE(DesignPage::TargetPanel::TargetPeqPoints[0].Enabled());
 }
 
 TEST_F(TargetFileTest, WrittenFilesReadBackAndPostFilesRefuseATargetFile)
@@ -111,9 +111,9 @@ TEST_F(TargetFileTest, WrittenFilesReadBackAndPostFilesRefuseATargetFile)
     IT::TargetSegmentArrays = {{20, 500}, {500, 20000}, {-1.5, 0}};
     TG::EqTargetTable.rows[0] = {"1000", "-3", "0.7", -1, -1, 0};
     TG::EqTargetTable.rows[1] = {"2000", "1", "2", -1, 0, 0};      // not enabled: not written
-    DesignPage::TargetPeqPoints[0].SetFrequency(1000);
-    DesignPage::TargetPeqPoints[0].SetQ(0.7);
-    DesignPage::TargetPeqPoints[0].SetGain(-3);
+    DesignPage::TargetPanel::TargetPeqPoints[0].SetFrequency(1000);
+    DesignPage::TargetPanel::TargetPeqPoints[0].SetQ(0.7);
+    DesignPage::TargetPanel::TargetPeqPoints[0].SetGain(-3);
     IT::TargetBaseKind = 2;
     EXPECT_EQ(IT::TargetFileText(1), "TC\r\n1\r\n20 500 -1.5\r\n500 20000 0\r\n\r\nEQ\r\n1000 0.7 -3\r\n\r\n");
     ASSERT_TRUE(IT::SaveTargetFileFromBase(root.path() + "/AEQ/Target/Mine.txt"));

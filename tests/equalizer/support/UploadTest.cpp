@@ -5,7 +5,7 @@
 #include "equalizer/app/ModRxTx.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/WarningDialog.h"
-#include "equalizer/design/DesignPage.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/sessions/StoredAeq.h"
 #include "equalizer/support/ModAEQDevice.h"
 
@@ -65,9 +65,9 @@ TEST_F(UploadTest, FirTapsGoAsTwentyFourBitWordsPaddedToFiveHundredTwelve)
 {
     LaunchAndConnect();
     WarningDialog::WarningDontAsk = 1;
-    DesignPage::AeqFirTaps.assign(300, 0.0);
-    DesignPage::AeqFirTaps[0] = 1.0;
-    DesignPage::AeqFirTaps[299] = -0.5;
+    DesignPage::CorrectionOptions::AeqFirTaps.assign(300, 0.0);
+    DesignPage::CorrectionOptions::AeqFirTaps[0] = 1.0;
+    DesignPage::CorrectionOptions::AeqFirTaps[299] = -0.5;
     Upload(OutputChannel, D::UploadFir);
     EXPECT_EQ(D::UploadCancelled, 0);
     const QByteArray payload = Payload(1536);
@@ -79,7 +79,7 @@ TEST_F(UploadTest, FirTapsGoAsTwentyFourBitWordsPaddedToFiveHundredTwelve)
     EXPECT_EQ(boxes.shown[0].style & 0x70, Dialogs::Information);
 
     // more than 512 taps: only the first 512 are sent
-    DesignPage::AeqFirTaps.assign(600, 0.25);
+    DesignPage::CorrectionOptions::AeqFirTaps.assign(600, 0.25);
     boxes.shown.clear();
     Upload(OutputChannel, D::UploadFir);
     EXPECT_EQ(Payload(1536).right(3).toHex(), "080000");
@@ -89,17 +89,17 @@ TEST_F(UploadTest, FirTapsGoAsTwentyFourBitWordsPaddedToFiveHundredTwelve)
 TEST_F(UploadTest, IirBandsAreCutToTheChannelAndUnusedOnesResetOnRequest)
 {
     LaunchAndConnect(2);     // input C: 12 bands
-    DesignPage::AeqIirFrequencies = {1000, 2000, 300, 40, 5000};
-    DesignPage::AeqIirGains = {20, 40, 30, 10, 35};
-    DesignPage::AeqIirQs = {16, 30, 5, 1, 60};
-    DesignPage::ResetUnusedFilters = 1;
+    DesignPage::CorrectionOptions::AeqIirFrequencies = {1000, 2000, 300, 40, 5000};
+    DesignPage::CorrectionOptions::AeqIirGains = {20, 40, 30, 10, 35};
+    DesignPage::CorrectionOptions::AeqIirQs = {16, 30, 5, 1, 60};
+    DesignPage::CorrectionOptions::ResetUnusedFilters = 1;
     Upload(2, D::UploadIir);
     EXPECT_EQ(BridgeLink::BridgeRxBuffer.left(5), Frame({Dev, 0x60, 33, 0, 60}));
     const QByteArray bands = Payload(60);
     EXPECT_EQ(bands.left(10).toHex(), "0003e8101400" "07d0" "1e28");
     for (int b = 5; b < 12; ++b)
         EXPECT_NE(uint8_t(bands[5 * b + 4]) & 0x80, 0) << b;   // bypassed, the rest kept
-    DesignPage::ResetUnusedFilters = 0;
+    DesignPage::CorrectionOptions::ResetUnusedFilters = 0;
     Upload(2, D::UploadIir);
     EXPECT_EQ(BridgeLink::BridgeRxBuffer.left(5), Frame({Dev, 0x60, 33, 0, 25}));
     EXPECT_EQ(D::UploadCancelled, 0);
@@ -108,14 +108,14 @@ TEST_F(UploadTest, IirBandsAreCutToTheChannelAndUnusedOnesResetOnRequest)
 TEST_F(UploadTest, OutputsTakeEightBandsAndTheCrossoverWarningCanCancel)
 {
     LaunchAndConnect();
-    DesignPage::AeqIirFrequencies.assign(10, 1000);
-    DesignPage::AeqIirGains.assign(10, 30);
-    DesignPage::AeqIirQs.assign(10, 16);
+    DesignPage::CorrectionOptions::AeqIirFrequencies.assign(10, 1000);
+    DesignPage::CorrectionOptions::AeqIirGains.assign(10, 30);
+    DesignPage::CorrectionOptions::AeqIirQs.assign(10, 16);
     Upload(OutputChannel, D::UploadIir);
     EXPECT_EQ(BridgeLink::BridgeRxBuffer.left(5), Frame({Dev, 0x60, 33, 0, 40}));
 
     // the warning before taps go to a crossover-FIR output: closed without yes, nothing is sent
-    DesignPage::AeqFirTaps.assign(4, 0.1);
+    DesignPage::CorrectionOptions::AeqFirTaps.assign(4, 0.1);
     BridgeLink::BridgeRxBuffer.clear();
     boxes.shown.clear();
     Upload(OutputChannel, D::UploadBoth);
@@ -129,10 +129,10 @@ TEST_F(UploadTest, LockedPartsAreRefusedAndAFailedQueryOrSendIsNoSuccess)
     ModVar::InfoImages[Dev][47] |= 0x80;     // the outputs' FIR locked: lock byte 2
     LaunchAndConnect();
     WarningDialog::WarningDontAsk = 1;
-    DesignPage::AeqFirTaps.assign(4, 0.1);
-    DesignPage::AeqIirFrequencies = {1000};
-    DesignPage::AeqIirGains = {30};
-    DesignPage::AeqIirQs = {16};
+    DesignPage::CorrectionOptions::AeqFirTaps.assign(4, 0.1);
+    DesignPage::CorrectionOptions::AeqIirFrequencies = {1000};
+    DesignPage::CorrectionOptions::AeqIirGains = {30};
+    DesignPage::CorrectionOptions::AeqIirQs = {16};
     for (int16_t selector : {D::UploadFir, D::UploadBoth}) {
         boxes.shown.clear();
         D::UploadCancelled = 0;
@@ -171,7 +171,7 @@ TEST_F(UploadTest, TapsTheControlProgramRefusesAreReportedNotPraised)
 {
     ModVar::ParamImages[Dev][1637] = 3;      // a mode the equalizer offers taps to, the amplifier not
     LaunchAndConnect();
-    DesignPage::AeqFirTaps.assign(4, 0.1);
+    DesignPage::CorrectionOptions::AeqFirTaps.assign(4, 0.1);
     Upload(OutputChannel, D::UploadFir);
     EXPECT_EQ(D::UploadCancelled, -1);
     ASSERT_EQ(boxes.shown.size(), 1u);

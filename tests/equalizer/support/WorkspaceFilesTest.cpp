@@ -1,7 +1,11 @@
 // The workspace files: each written and read back byte for byte, their fixed sizes and
 // offsets, and files cut short or carrying impossible counts read as missing.
 #include "equalizer/app/EqorraFixture.h"
+#include "equalizer/design/CorrectionBands.h"
+#include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/SmoothingPanel.h"
+#include "equalizer/design/TargetPanel.h"
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
@@ -197,24 +201,28 @@ protected:
 TEST_F(WorkspaceSaveTest, SavedWorkspaceComesBackIntoTheSettingsObjectsAndTables)
 {
     namespace DP = DesignPage;
+namespace TP = DesignPage::TargetPanel;
+namespace SP = DesignPage::SmoothingPanel;
+namespace CO = DesignPage::CorrectionOptions;
+namespace CB = DesignPage::CorrectionBands;
     ModMain::AeqChannel = 9;
     DP::MainSettings.SetCorrectionType(1);
     DP::MainSettings.SetMaxBoost(9);
-    DP::IrWindow.SetAutoWindow(false);
-    DP::IrWindow.SetStartMode0(-0.015);
-    DP::IrWindow.SetTaperPercent(40);
-    DP::Fir.SetTaps(384);
-    DP::Iir.SetFilterCount(6);
-    DP::ResetUnusedFilters = 1;
-    DP::Target.SetLevel(-4.5);
-    DP::TargetPeqPoints[1].SetFrequency(2500);
-    DP::TargetPeqPoints[1].SetGain(3);
-    DP::PostTargetPeqPoints[0].SetQ(2);
-    DP::MagnCorrection.SetMaxFrequency(6000);
-    DP::PhaseBands[2].SetAmount(55);
-    DP::SmoothMagnStarts = {20, 1000};
-    DP::SmoothMagnStops = {1000, 20000};
-    DP::SmoothMagnWidths = {0.333, 0.166};
+    SP::IrWindow.SetAutoWindow(false);
+    SP::IrWindow.SetStartMode0(-0.015);
+    SP::IrWindow.SetTaperPercent(40);
+    CO::Fir.SetTaps(384);
+    CO::Iir.SetFilterCount(6);
+    CO::ResetUnusedFilters = 1;
+    TP::Target.SetLevel(-4.5);
+    TP::TargetPeqPoints[1].SetFrequency(2500);
+    TP::TargetPeqPoints[1].SetGain(3);
+    TP::PostTargetPeqPoints[0].SetQ(2);
+    CB::MagnCorrection.SetMaxFrequency(6000);
+    CB::PhaseBands[2].SetAmount(55);
+    SP::SmoothMagnStarts = {20, 1000};
+    SP::SmoothMagnStops = {1000, 20000};
+    SP::SmoothMagnWidths = {0.333, 0.166};
     ModAEQTabGrid::EqTargetTable = Table(9, 2);
     ModAEQTabGrid::SmoothPhaseTable = Table(30, 1);
     ModAEQImportTarget::TargetFileList = {"FLAT", "AUTO", "Warm"};
@@ -242,35 +250,35 @@ TEST_F(WorkspaceSaveTest, SavedWorkspaceComesBackIntoTheSettingsObjectsAndTables
     warm.close();
     DP::LoadWorkspace();
     EXPECT_EQ(DP::MainSettings.CorrectionType(), 1);
-    EXPECT_EQ(DP::CorrectionType, 1);
+    EXPECT_EQ(CO::CorrectionType, 1);
     EXPECT_EQ(DP::MainSettings.MaxBoost(), 9);
-    EXPECT_FALSE(DP::IrWindow.AutoWindow());
-    EXPECT_EQ(DP::IrWindow.StartMode0(), -0.015);
-    EXPECT_EQ(DP::IrWindow.TaperPercent(), 40);
-    EXPECT_EQ(DP::Fir.Taps(), 384);
-    EXPECT_EQ(DP::Fir.UpperFrequency(), 18000);
-    EXPECT_EQ(DP::Iir.FilterCount(), 6);
-    EXPECT_EQ(DP::ResetUnusedFilters, 1);
-    EXPECT_EQ(DP::Target.Level(), -4.5);
-    EXPECT_EQ(DP::TargetPeqPoints[1].Frequency(), 2500);
-    EXPECT_EQ(DP::TargetPeqPoints[1].Gain(), 3);
-    EXPECT_EQ(DP::PostTargetPeqPoints[0].Q(), 2);
-    EXPECT_EQ(DP::MagnCorrection.MaxFrequency(), 6000);
-    EXPECT_EQ(DP::PhaseBands[2].Amount(), 55);
-    EXPECT_EQ(DP::MagnSmoothing.SegmentWidths(), (std::vector<double>{0.333, 0.166}));
+    EXPECT_FALSE(SP::IrWindow.AutoWindow());
+    EXPECT_EQ(SP::IrWindow.StartMode0(), -0.015);
+    EXPECT_EQ(SP::IrWindow.TaperPercent(), 40);
+    EXPECT_EQ(CO::Fir.Taps(), 384);
+    EXPECT_EQ(CO::Fir.UpperFrequency(), 18000);
+    EXPECT_EQ(CO::Iir.FilterCount(), 6);
+    EXPECT_EQ(CO::ResetUnusedFilters, 1);
+    EXPECT_EQ(TP::Target.Level(), -4.5);
+    EXPECT_EQ(TP::TargetPeqPoints[1].Frequency(), 2500);
+    EXPECT_EQ(TP::TargetPeqPoints[1].Gain(), 3);
+    EXPECT_EQ(TP::PostTargetPeqPoints[0].Q(), 2);
+    EXPECT_EQ(CB::MagnCorrection.MaxFrequency(), 6000);
+    EXPECT_EQ(CB::PhaseBands[2].Amount(), 55);
+    EXPECT_EQ(SP::MagnSmoothing.SegmentWidths(), (std::vector<double>{0.333, 0.166}));
     EXPECT_EQ(ModAEQTabGrid::EqTargetTable, savedTable);
     EXPECT_EQ(ModAEQTabGrid::SmoothPhaseTable, savedSmooth);
     EXPECT_EQ(ModAEQImportTarget::TargetFileIndex, 2);
-    EXPECT_EQ(DP::Target.SegmentSlopes(), std::vector<double>{-3});
+    EXPECT_EQ(TP::Target.SegmentSlopes(), std::vector<double>{-3});
     EXPECT_EQ(ModAEQProject::DeviceView.Channel, 9);
-    EXPECT_FALSE(DP::ShowMagnBands);
+    EXPECT_FALSE(CB::ShowMagnBands);
 }
 
 TEST_F(WorkspaceSaveTest, MissingOrForeignFilesLeaveTheDefaults)
 {
     // one foreign file among good ones: only its group keeps the defaults
-    DesignPage::Fir.SetTaps(128);
-    DesignPage::Iir.SetFilterCount(4);
+    DesignPage::CorrectionOptions::Fir.SetTaps(128);
+    DesignPage::CorrectionOptions::Iir.SetFilterCount(4);
     ModAEQProject::SaveAeqFirTmp();
     ModAEQProject::SaveAeqIirTmp();
     QFile fir(root.path() + "/AEQ/Tmp/AeqFir.tmp");
@@ -280,8 +288,8 @@ TEST_F(WorkspaceSaveTest, MissingOrForeignFilesLeaveTheDefaults)
     ResetAllModules();
     ModMain::SetAppRoot(root.path());
     DesignPage::LoadWorkspace();
-    EXPECT_EQ(DesignPage::Fir.Taps(), 512);
-    EXPECT_EQ(DesignPage::Iir.FilterCount(), 4);
+    EXPECT_EQ(DesignPage::CorrectionOptions::Fir.Taps(), 512);
+    EXPECT_EQ(DesignPage::CorrectionOptions::Iir.FilterCount(), 4);
 
     // colours: version 12 changes nothing
     ModAEQPlotCalcolate::TraceColors[3] = 0x123456;

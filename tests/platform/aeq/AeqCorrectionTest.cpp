@@ -1,6 +1,8 @@
 // What a correction may do beyond fitting: the boost limit on the exact response of what the
-// amplifier runs, no boost below the loudspeaker's roll-off, the automatic range past a notch; and
-// the inputs it is designed from (WAV files, resampling).
+// amplifier runs, no boost below the loudspeaker's roll-off, the automatic range past a notch; the
+// inputs it is designed from (WAV files, resampling); and the same design however it is reached
+// (a rerun from the edited stage, latencies tried side by side).
+#include "platform/ParallelWork.h"
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/PeqMath.h"
@@ -389,20 +391,20 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         uint64_t hash;
     };
     const Case cases[] = {
-        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 9203761093341858786ull},
-        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 704129538568814881ull},
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 15463178631954055266ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 7496510023158349804ull},
         {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 451092494954678588ull},
-        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 12192820780235541733ull},
-        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 548348519105033649ull},
-        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 14866672284046761232ull},
+        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 13553373231390690281ull},
+        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 18194091901828159303ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 4547780502942111151ull},
         {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 3121419983303893454ull},
         {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 4861454235844933425ull},
-        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 8720880772898765301ull},
+        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 2546780841464213176ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 7532301666960915982ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 13379888472312950092ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 6320076937014320629ull},
         {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 3993187245053218736ull},
-        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 11842782245303979987ull},
-        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 14218540256155337088ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 12979887065721655577ull},
+        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 11606197882271226695ull},
         {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 12658465743244972705ull},
         {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 2701560012060787875ull},
     };
@@ -431,6 +433,81 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         EXPECT_EQ(CorrectionHash(r), c.hash) << TypeName(c.type) << " mode " << c.mode << " boost " << c.maxBoost
                                             << " shape " << c.firShape << " taps " << c.taps;
     }
+}
+
+// A processor keeps what the stages before an edit computed (the smoothed response's excess
+// phase among it): rerun from the edited stage, it gives exactly what a fresh processor gives
+// for the edited settings, for edits of each stage in turn. A mixed-phase FIR with the phase
+// correction on, beside the IIR bands, reads every kept part.
+TEST(AeqCorrectionTest, ARunFromTheEditedStageGivesWhatAFreshRunGives)
+{
+    const auto stored = AeqSignal::ImpulseToSpectrum(Room(60, {Peak(180, 8, -12), Peak(2500, 2, 5)}, 7));
+    Aeq::AeqParams p;
+    p.correctionType = Aeq::FirAndIir;
+    p.maxBoost = 6;
+    p.smoothMagnitude.widths = {1.0 / 6};
+    p.smoothPhase.widths = {1.0 / 6};
+    p.iir.filterCount = 6;
+    p.fir.taps = 256;
+    Aeq::Processor kept;
+    kept.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    Aeq::Results r;
+    kept.Run(p, Aeq::AllStages, r);
+    struct Edit {
+        const char* what;
+        unsigned stage;
+        void (*change)(Aeq::AeqParams&);
+    };
+    const Edit edits[] = {
+        {"correction band", Aeq::StageTarget, [](Aeq::AeqParams& q) { q.magnitude.bands = {{1250, 0.5, 0.333}}; }},
+        {"smoothing", Aeq::StageSmooth, [](Aeq::AeqParams& q) { q.smoothMagnitude.widths = q.smoothPhase.widths = {1.0 / 3}; }},
+        {"window", Aeq::StageWindow, [](Aeq::AeqParams& q) { q.window.taperPercent = 50; }},
+        {"FIR taps", Aeq::StageCorrection, [](Aeq::AeqParams& q) { q.fir.taps = 384; }},
+    };
+    for (const Edit& e : edits) {
+        e.change(p);
+        kept.Run(p, e.stage, r);
+        Aeq::Processor fresh;
+        fresh.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results f;
+        fresh.Run(p, Aeq::AllStages, f);
+        EXPECT_EQ(r.firTaps, f.firTaps) << e.what;
+        EXPECT_EQ(r.firValue, f.firValue) << e.what;
+        EXPECT_EQ(r.iirFreq, f.iirFreq) << e.what;
+        EXPECT_EQ(r.iirGain, f.iirGain) << e.what;
+        EXPECT_EQ(r.iirQ, f.iirQ) << e.what;
+        EXPECT_EQ(r.aeqScalePhase, f.aeqScalePhase) << e.what;
+        EXPECT_EQ(CorrectionHash(r), CorrectionHash(f)) << e.what;
+    }
+}
+
+// The FIR's latencies are tried side by side on the work pool's threads: the design is the one
+// they give one after the other (inside a piece of work, a nested call runs them in turn).
+TEST(AeqCorrectionTest, LatenciesTriedSideBySideGiveTheDesignTriedInTurn)
+{
+    ParallelWork::Start();
+    const auto stored = AeqSignal::ImpulseToSpectrum(Room(60, {Peak(180, 8, -12), Peak(2500, 2, 5)}, 7));
+    Aeq::AeqParams p;
+    p.correctionType = Aeq::FirOnly;
+    p.maxBoost = 6;
+    p.smoothMagnitude.widths = {1.0 / 6};
+    p.smoothPhase.widths = {1.0 / 6};
+    auto design = [&] {
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results r;
+        processor.Run(p, Aeq::AllStages, r);
+        return r;
+    };
+    const Aeq::Results sideBySide = design();
+    Aeq::Results inTurn;
+    ParallelWork::For(2, [&](int i) {
+        if (i == 0)
+            inTurn = design();
+    });
+    EXPECT_EQ(sideBySide.firTaps, inTurn.firTaps);
+    EXPECT_EQ(sideBySide.firValue, inTurn.firValue);
+    EXPECT_EQ(CorrectionHash(sideBySide), CorrectionHash(inTurn));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <cmath>
 
 namespace {
@@ -177,7 +178,10 @@ TEST(AeqEngineTest, ResultArraysKeepTheirInvariants)
     EXPECT_GE(phaseProposal.BandLast(), 0);
     EXPECT_LE(phaseProposal.BandLast(), 9);
 
-    // a target change recomputes target and correction, not the IR families
+    // a target change recomputes target and correction, not the IR families, which keep what the
+    // first delivery gave them
+    const std::vector<double> irMagn = engine.IrMagn(), irCsMagn = engine.IrCsMagn(), irTimeDb = engine.IrTimeDb();
+    const std::vector<double> taps = engine.FirTaps();
     data.clear();
     end.clear();
     TargetSettings target;
@@ -189,6 +193,11 @@ TEST(AeqEngineTest, ResultArraysKeepTheirInvariants)
     EXPECT_FALSE(engine.IrCValid());
     EXPECT_TRUE(engine.TargetValid());
     EXPECT_TRUE(engine.AeqValid());
+    EXPECT_EQ(engine.IrMagn(), irMagn);
+    EXPECT_EQ(engine.IrCsMagn(), irCsMagn);
+    EXPECT_EQ(engine.IrTimeDb(), irTimeDb);
+    EXPECT_EQ(engine.FirTaps().size(), taps.size());
+    EXPECT_NE(engine.FirTaps(), taps);
 }
 
 TEST(AeqEngineTest, LastSettingsWinUnderRapidCalls)
@@ -213,6 +222,29 @@ TEST(AeqEngineTest, LastSettingsWinUnderRapidCalls)
     EXPECT_EQ(engine.IirFreq().size(), 8u);
     // the families of the first run (the new IR) were carried into the delivery
     EXPECT_TRUE(engine.IrValid());
+}
+
+// Busy() holds until the results can be read: a caller that waits for the engine to be idle and
+// then reads must find the new results, even when the user-interface thread has not taken any
+// event in the meantime (the delivery is only taken then).
+TEST(AeqEngineTest, IdleOnlyOnceTheResultsCanBeRead)
+{
+    AeqEngine engine;
+    QSignalSpy end(&engine, &AeqEngine::EndProcessing);
+    AeqMainSettings main;
+    main.SetCorrectionType(1);
+    engine.SetMainSettings(main, 0);
+    std::vector<double> f(1), m(1), p(1);
+    RoomIr(f, m, p, engine);
+    engine.SetIr(f, m, p);
+    // no event taken: long enough for the worker to finish (a design takes well under a second)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (engine.Busy() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!engine.Busy())
+        EXPECT_TRUE(engine.IrValid() && engine.AeqValid()) << "idle with nothing readable";
+    ASSERT_TRUE(WaitIdle(engine, end));
+    EXPECT_TRUE(engine.IrValid() && engine.AeqValid());
 }
 
 TEST(AeqEngineTest, SynchronousHelpers)

@@ -1,27 +1,28 @@
 // The target panel (segments, level, EQ-target points, file choice) and the post-EQ panel.
+#include "equalizer/design/TargetPanel.h"
+
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/DesignPanels.h"
 
-#include "equalizer/app/ModLanguage.h"
-#include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotShared.h"
+#include "equalizer/sessions/AeqFile.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
-#include "equalizer/support/ModAEQCommon.h"
+#include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/support/ModAEQImportTarget.h"
+#include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/Dialogs.h"
+#include "platform/ModuleState.h"
 #include "platform/controls/GridTabModel.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 
-namespace DesignPage {
+namespace DesignPage::TargetPanel {
 
 namespace {
 
@@ -58,7 +59,7 @@ void ShowGridsToReader()
 
 void MarkPostChanged()
 {
-    PageFace.postFileCaption = IT::PostTargetFileList.value(IT::PostTargetFileIndex) + QStringLiteral(" *");
+    PanelFace.postFileCaption = IT::PostTargetFileList.value(IT::PostTargetFileIndex) + QStringLiteral(" *");
     IT::PostTargetModified = -1;
 }
 
@@ -223,15 +224,15 @@ void UCUpDownTargetLevel_UpDownClick(int value)
 {
     if (SpinnerSyncFlag)
         return;
-    PageFace.textTargetLevel = NumberText(value / 2.0 - 50);
+    PanelFace.textTargetLevel = NumberText(value / 2.0 - 50);
     LoadTargetLevel();
 }
 
 void LoadTargetLevel()
 {
-    PageFace.levelSpinner = LevelToIndex(TextNumber(PageFace.textTargetLevel));
-    const double level = PageFace.levelSpinner / 2.0 - 50;
-    PageFace.textTargetLevel = NumberText(level);
+    PanelFace.levelSpinner = LevelToIndex(TextNumber(PanelFace.textTargetLevel));
+    const double level = PanelFace.levelSpinner / 2.0 - 50;
+    PanelFace.textTargetLevel = NumberText(level);
     Target.SetLevel(level);
     DesignEngine::SetTarget(Target);
     Changed();
@@ -243,17 +244,17 @@ void TextTargetLevel_Enter(const QString& text)
     const double value = TextNumber(text, &ok);
     if (!ok) {
         Dialogs::MsgBox(Lang("StrWrongValue"), Dialogs::Exclamation, Lang("StrTargetLevel"));
-        PageFace.textTargetLevel = NumberText(Target.Level());
+        PanelFace.textTargetLevel = NumberText(Target.Level());
         Changed();
         return;
     }
-    PageFace.textTargetLevel = NumberText(std::clamp(value, -50.0, 50.0));
+    PanelFace.textTargetLevel = NumberText(std::clamp(value, -50.0, 50.0));
     LoadTargetLevel();
 }
 
 void MarkTargetChanged()
 {
-    PageFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + QStringLiteral(" *");
+    PanelFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + QStringLiteral(" *");
     IT::TargetModified = -1;
 }
 
@@ -265,16 +266,16 @@ void LayoutTargetPanel()
     const double segHeight = PlaceGrid(Grid::TargetSeg, WizItem::GridTargetSeg, segTop);
     const double eqTop = segTop + segHeight + 100 + PanelLayout::CaptionHeight + 40;
     const double eqHeight = PlaceGrid(Grid::EQTarget, WizItem::GridEQTarget, eqTop);
-    PageFace.saveTargetTop = eqTop + eqHeight + 100;
-    RegisterPanel(3, PageFace.saveTargetTop + PanelLayout::ButtonHeight + 100, Lang("StrTARGET"));
+    PanelFace.saveTargetTop = eqTop + eqHeight + 100;
+    RegisterPanel(3, PanelFace.saveTargetTop + PanelLayout::ButtonHeight + 100, Lang("StrTARGET"));
 }
 
 void LayoutPostEqPanel()
 {
     const double top = PanelLayout::FileListTop + PanelLayout::ButtonHeight + 60 + PanelLayout::CaptionHeight + 40;
     const double height = PlaceGrid(Grid::EQpostTarget, WizItem::GridEQpostTarget, top);
-    PageFace.savePostTop = top + height + 100;
-    RegisterPanel(5, PageFace.savePostTop + PanelLayout::ButtonHeight + 100, Lang("StrIRTitleFrame_6"));
+    PanelFace.savePostTop = top + height + 100;
+    RegisterPanel(5, PanelFace.savePostTop + PanelLayout::ButtonHeight + 100, Lang("StrIRTitleFrame_6"));
 }
 
 // ---- EQ-target and post-EQ points -----------------------------------------------------------
@@ -453,7 +454,7 @@ void SetFileTarget(int index)
             return;
         }
         IT::TargetFileIndex = int16_t(index);
-        PageFace.fileCaption = IT::TargetFileList[index];
+        PanelFace.fileCaption = IT::TargetFileList[index];
         IT::TargetModified = 0;
         HideSegCursors();
         const auto& arrays = IT::TargetSegmentArrays;
@@ -470,7 +471,7 @@ void SetFileTarget(int index)
         return;
     }
     IT::TargetFileIndex = int16_t(index);
-    PageFace.fileCaption = IT::TargetFileList[index];
+    PanelFace.fileCaption = IT::TargetFileList[index];
     IT::TargetModified = 0;
     HideSegCursors();
     ClearTable(TG::TargetSegTable);
@@ -501,7 +502,7 @@ void SetFileTargetPost(int index)
             return;
         }
         IT::PostTargetFileIndex = int16_t(index);
-        PageFace.postFileCaption = IT::PostTargetFileList[index];
+        PanelFace.postFileCaption = IT::PostTargetFileList[index];
         IT::PostTargetModified = 0;
         DesignEngine::SetPostTarget(PostTarget);
         LayoutPostEqPanel();
@@ -511,7 +512,7 @@ void SetFileTargetPost(int index)
         return;
     }
     IT::PostTargetFileIndex = 0;
-    PageFace.postFileCaption = IT::PostTargetFileList[0];
+    PanelFace.postFileCaption = IT::PostTargetFileList[0];
     IT::PostTargetModified = 0;
     ClearTable(TG::EqPostTargetTable);
     for (size_t k = 0; k < PostTargetPeqPoints.size(); ++k) {
@@ -546,4 +547,287 @@ void SaveCurve(int mode)
     AeqSaveDialog::Show(mode == 1 ? AeqSaveDialog::PostTargetCurve : AeqSaveDialog::TargetCurve);
 }
 
-} // namespace DesignPage
+void CurveSaved(bool post, const QString& name)
+{
+    if (post) {
+        IT::ListPostTargetFiles();
+        IT::PostTargetMenuCount = int16_t(IT::PostTargetFileList.size() - 1);
+        const qsizetype hit = IT::PostTargetFileList.indexOf(name);
+        if (hit >= 0) {
+            IT::PostTargetFileIndex = int16_t(hit);
+            IT::PostTargetModified = 0;
+            PanelFace.postFileCaption = name;
+        }
+    } else {
+        IT::ListTargetFiles();
+        IT::TargetMenuCount = int16_t(IT::TargetFileList.size() - 1);
+        const qsizetype hit = IT::TargetFileList.indexOf(name);
+        if (hit >= 0) {
+            IT::TargetFileIndex = int16_t(hit);
+            IT::TargetModified = 0;
+            PanelFace.fileCaption = name;
+        }
+    }
+    Changed();
+}
+
+// ---- the page's start-up and stored corrections ---------------------------------------------
+
+namespace {
+
+namespace P = ModAEQProject;
+namespace WR = WorkspaceRecords;
+
+void DefaultPoint(PeqPointSettings& p, double frequency, bool enabled)
+{
+    p.SetEnabled(enabled);
+    p.SetKind(0);
+    p.SetFrequency(frequency);
+    p.SetGain(0);
+    p.SetQ(0.5);
+}
+
+// The target segments of a stored correction: rows 0..last rebuilt from the stored values (a
+// segment whose start is below 0 gets an empty row that takes no part), the rows above cleared,
+// so nothing of the last design is left to join it; without segments one empty row and the
+// engine's "no segment". Returns the segment arrays for the engine.
+WR::SegmentArrays TakeStoredSegments(const WR::SegmentArrays& stored, int16_t last)
+{
+    TG::GridRowTable& table = TG::TargetSegTable;
+    table.Dimension(TG::SegmentMaxRow);
+    const size_t count = std::min({stored.starts.size(), stored.stops.size(), stored.values.size(), table.rows.size()});
+    if (last < 0 || count == 0) {
+        table.rows[0] = TG::GridRow{QString(), QString(), QString(), -1, 0, 0};
+        table.LastUsedRow = 0;
+        return WR::SegmentArrays{{-1}, {0}, {0}};
+    }
+    WR::SegmentArrays arrays;
+    for (size_t i = 0; i <= size_t(last) && i < count; ++i) {
+        const double start = stored.starts[i], stop = stored.stops[i], slope = stored.values[i];
+        arrays.starts.push_back(start);
+        arrays.stops.push_back(stop);
+        arrays.values.push_back(slope);
+        table.rows[i] = start >= 0 ? TG::GridRow{NumberText(start), NumberText(stop), NumberText(slope), -1, -1, 0}
+                                   : TG::GridRow{QString(), QString(), QString(), -1, 0, 0};
+        table.LastUsedRow = int16_t(i);
+    }
+    return arrays;
+}
+
+// The PEQ points of a stored target or post target: points 0..last as stored, kind 0, with
+// their rows; every point above at 0 dB with its row cleared (its stored gain would otherwise
+// still shape the target), and all ten switched on. False when none was stored.
+bool TakeStoredPoints(const WR::PeqPointRecords& stored, int16_t last, std::array<PeqPointSettings, 10>& points,
+                      TG::GridRowTable& table)
+{
+    table.Dimension(TG::PeqMaxRow);
+    for (size_t i = 0; i < points.size(); ++i) {
+        PeqPointSettings& p = points[i];
+        p.SetEnabled(true);
+        if (int(i) > last || i >= table.rows.size()) {
+            p.SetGain(0);
+            continue;
+        }
+        const WR::PeqPointRecord& r = stored[i];
+        p.SetKind(0);
+        p.SetFrequency(r.Frequency);
+        p.SetQ(r.Q);
+        p.SetGain(r.Gain);
+        table.rows[i] = TG::GridRow{NumberText(r.Frequency), NumberText(r.Gain), NumberText(r.Q), -1, -1, 0};
+        table.LastUsedRow = int16_t(i);
+    }
+    return table.LastUsedRow >= 0;
+}
+
+// A stored curve's file chosen again by its name: its entry of the list (chosen); a name not in
+// the list is written as a file of it and selected (select); a name that cannot be a file, or an
+// entry out of the list, gives FLAT.
+void ChooseStoredFile(const QStringList& list, int16_t& chosen, const QString& name, void (*select)(const QString&))
+{
+    int index = int(list.indexOf(name));
+    if (index < 0 && !ModAEQSession::IsValidName(name))
+        index = 0;   // nothing written
+    if (index >= 0) {
+        chosen = int16_t(index);
+    } else {
+        chosen = 0;
+        select(name);   // writes the stored curve under its name and selects it
+    }
+    if (chosen < 0 || chosen >= list.size())
+        chosen = 0;
+}
+
+} // namespace
+
+Restored LoadSettings(Panels::WorkspaceFiles& files, TargetSettings& startTarget, PostTargetSettings& startPost)
+{
+    // the points; without their file the engine gets enabled points, the page none
+    Restored read;
+    read.points = files.Read("Peq.tmp", WR::PeqVersion, P::LoadPeqTmp);
+    read.postPoints = files.Read("PostPeq.tmp", WR::PostPeqVersion, P::LoadPostPeqTmp);
+    std::array<PeqPointSettings, 10> points, postPoints;
+    for (size_t i = 0; i < 10; ++i) {
+        DefaultPoint(TargetPeqPoints[i], DefaultPeqFrequencies[i], false);
+        DefaultPoint(PostTargetPeqPoints[i], DefaultPeqFrequencies[i], false);
+    }
+    if (read.points) {
+        P::PutBackPeq();
+    } else {
+        TG::TargetSegTable.LastUsedRow = -1;
+        TG::EqTargetTable.LastUsedRow = -1;
+        Target.SetLevel(0);
+        Target.SetKind(0);
+        Target.SetSegmentStarts({-1});
+        Target.SetSegmentStops({0});
+        Target.SetSegmentSlopes({0});
+        IT::TargetSegmentArrays = IT::SavedTargetSegmentArrays = {{-1}, {0}, {0}};
+    }
+    if (read.postPoints)
+        P::PutBackPostPeq();
+    else
+        TG::EqPostTargetTable.LastUsedRow = -1;
+    for (size_t i = 0; i < 10; ++i) {
+        points[i] = TargetPeqPoints[i].Clone();
+        postPoints[i] = PostTargetPeqPoints[i].Clone();
+        if (!read.points)
+            points[i].SetEnabled(true);
+        if (!read.postPoints) {
+            postPoints[i].SetEnabled(true);
+            postPoints[i].SetFrequency(100 + 200 * double(i));
+        }
+    }
+    // the target and post target with their points
+    Target = TargetSettings{};   // a fresh object: the points are bound below, once
+    const auto& arrays = IT::TargetSegmentArrays;
+    Target.SetEnabled(true);
+    Target.SetLevel(read.points ? P::Peq.target.Level : 0);
+    Target.SetKind(read.points ? P::Peq.target.Kind : 0);
+    Target.SetSegmentStarts(arrays.starts);
+    Target.SetSegmentStops(arrays.stops);
+    Target.SetSegmentSlopes(arrays.values);
+    startTarget = Target.Clone();
+    PostTarget = PostTargetSettings{};
+    for (size_t i = 0; i < 10; ++i) {
+        startTarget.AddPeqPoint(points[i]);
+        Target.AddPeqPoint(TargetPeqPoints[i]);
+        startPost.AddPeqPoint(postPoints[i]);
+        PostTarget.AddPeqPoint(PostTargetPeqPoints[i]);
+    }
+    return read;
+}
+
+void SetUpGrids(Restored read)
+{
+    IT::PageGrids = {&PageGrid(Grid::TargetSeg), &PageGrid(Grid::EQTarget), &PageGrid(Grid::EQpostTarget)};
+
+    IT::ListTargetFiles();
+    IT::TargetMenuCount = int16_t(IT::TargetFileList.size() - 1);
+    const TG::GridRowTable savedEq = TG::EqTargetTable, savedSeg = TG::TargetSegTable;
+    TG::EqTargetTable.Dimension(TG::PeqMaxRow);
+    TG::TargetSegTable.Dimension(TG::SegmentMaxRow);
+    // the saved base is found by its name (a file deleted since falls back to FLAT)
+    int index = -1;
+    if (read.points) {
+        index = P::Peq.fileName.isEmpty() ? P::Peq.fileIndex : int(IT::TargetFileList.indexOf(P::Peq.fileName));
+        if (index < 0 || index >= IT::TargetFileList.size())
+            index = -1;
+    }
+    if (index >= 0) {
+        IT::TargetFileIndex = int16_t(index);
+        IT::TargetBaseKind = int16_t(index > 1 ? 2 : index);
+        RestoreRows(TG::EqTargetTable, savedEq, PageGrid(Grid::EQTarget));
+        RestoreRows(TG::TargetSegTable, savedSeg, PageGrid(Grid::TargetSeg));
+    } else {
+        IT::TargetFileIndex = 0;
+        IT::TargetBaseKind = 0;
+        IT::TargetModified = 0;
+    }
+
+    IT::ListPostTargetFiles();
+    IT::PostTargetMenuCount = int16_t(IT::PostTargetFileList.size() - 1);
+    const TG::GridRowTable savedPost = TG::EqPostTargetTable;
+    TG::EqPostTargetTable.Dimension(TG::PeqMaxRow);
+    int post = -1;
+    if (read.postPoints) {
+        post = P::PostPeq.fileName.isEmpty() ? P::PostPeq.fileIndex : int(IT::PostTargetFileList.indexOf(P::PostPeq.fileName));
+        if (post < 0 || post >= IT::PostTargetFileList.size())
+            post = -1;
+    }
+    if (post >= 0) {
+        IT::PostTargetFileIndex = int16_t(post);
+        RestoreRows(TG::EqPostTargetTable, savedPost, PageGrid(Grid::EQpostTarget));
+    } else {
+        IT::PostTargetFileIndex = 0;
+        IT::PostTargetModified = 0;
+    }
+    ShowFileCaptions();
+}
+
+void FillLevelControls()
+{
+    SpinnerSyncFlag = true;
+    PanelFace.levelSpinner = int(Round(Target.Level() * 2 + 100, 0));
+    SpinnerSyncFlag = false;
+    PanelFace.textTargetLevel = NumberText(PanelFace.levelSpinner / 2.0 - 50);
+    CurrentPeqPoint = CurrentPostPeqPoint = 0;
+}
+
+void ApplyStored(const AeqFile::Settings& s)
+{
+    // the target: its stored segments and points (before a file is written from them), its file
+    // chosen by name
+    P::PutBackPeq();
+    const WR::SegmentArrays segments = TakeStoredSegments(s.target.segments, s.target.segTable.LastUsedRow);
+    IT::TargetSegmentArrays = IT::SavedTargetSegmentArrays = segments;
+    Target.SetSegmentStarts(segments.starts);
+    Target.SetSegmentStops(segments.stops);
+    Target.SetSegmentSlopes(segments.values);
+    if (!TakeStoredPoints(s.target.points, s.target.eqTable.LastUsedRow, TargetPeqPoints, TG::EqTargetTable))
+        LoadPEQRemove();
+    ChooseStoredFile(IT::TargetFileList, IT::TargetFileIndex, s.target.fileName, IT::SelectTargetFile);
+    IT::TargetBaseKind = int16_t(IT::TargetFileIndex > 1 ? 2 : IT::TargetFileIndex);
+    IT::TargetModified = s.target.modified;
+    Target.SetEnabled(true);
+    Target.SetKind(IT::TargetBaseKind);
+    DesignEngine::SetTarget(Target);
+
+    P::PutBackPostPeq();
+    if (!TakeStoredPoints(s.postTarget.points, s.postTarget.table.LastUsedRow, PostTargetPeqPoints, TG::EqPostTargetTable))
+        LoadPEQPostRemove();
+    ChooseStoredFile(IT::PostTargetFileList, IT::PostTargetFileIndex, s.postTarget.fileName, IT::SelectPostTargetFile);
+    IT::PostTargetModified = s.postTarget.modified;
+    DesignEngine::SetPostTarget(PostTarget);
+}
+
+void RefillGrids(const AeqFile::Settings& s)
+{
+    // the segment grid shows the empty row of a stored segment that takes no part switched on
+    // (only the row standing for "no segment" is off)
+    const bool storedSegments = s.target.segTable.LastUsedRow >= 0;
+    RefillGrid(TG::EqTargetTable, Grid::EQTarget, {}, {}, {}, false);
+    RefillGrid(TG::TargetSegTable, Grid::TargetSeg, {}, {}, {}, false, storedSegments);
+    RefillGrid(TG::EqPostTargetTable, Grid::EQpostTarget, {}, {}, {}, false);
+}
+
+void ShowFileCaptions()
+{
+    PanelFace.fileCaption = IT::TargetFileList.value(IT::TargetFileIndex) + (IT::TargetModified ? QStringLiteral(" *") : QString());
+    PanelFace.postFileCaption =
+        IT::PostTargetFileList.value(IT::PostTargetFileIndex) + (IT::PostTargetModified ? QStringLiteral(" *") : QString());
+}
+
+void Reset()
+{
+    Target = TargetSettings{};
+    PostTarget = PostTargetSettings{};
+    for (auto* points : {&TargetPeqPoints, &PostTargetPeqPoints})
+        for (PeqPointSettings& p : *points)
+            p = PeqPointSettings{};
+    CurrentPeqPoint = CurrentPostPeqPoint = 0;
+    SaveDialogMode = 0;
+    PanelFace = Face{};
+}
+
+} // namespace DesignPage::TargetPanel
+
+QTA_MODULE_RESET(DesignPage::TargetPanel);

@@ -103,10 +103,10 @@ struct Shape {
 };
 
 // e^(-2 pi i m / kFft) for m = 0 .. kFft - 1: the turn of bin k delayed by d samples is entry
-// k d mod kFft (made once a thread).
+// k d mod kFft (made once, shared by the threads).
 const std::vector<cplx>& Turns()
 {
-    thread_local const std::vector<cplx> turns = [] {
+    static const std::vector<cplx> turns = [] {
         std::vector<cplx> t(kFft);
         for (int m = 0; m < kFft; ++m)
             t[size_t(m)] = std::polar(1.0, -2 * kPi * m / kFft);
@@ -115,10 +115,28 @@ const std::vector<cplx>& Turns()
     return turns;
 }
 
-cplx Delay(int k, int samples)
-{
-    return Turns()[size_t((int64_t(k) * samples % kFft + kFft) % kFft)];
-}
+// The turns of bins first, first + 1, ... delayed by 'samples', one after the other (stepping
+// through the table instead of dividing for every bin).
+class Delays {
+public:
+    Delays(int samples, int first = 0)
+        : turns_(Turns().data()), step_(size_t((samples % kFft + kFft) % kFft)),
+          at_(size_t((int64_t(first) * samples % kFft + kFft) % kFft))
+    {
+    }
+    cplx Next()
+    {
+        const cplx t = turns_[at_];
+        at_ += step_;
+        if (at_ >= size_t(kFft))
+            at_ -= size_t(kFft);
+        return t;
+    }
+
+private:
+    const cplx* turns_;
+    size_t step_, at_;
+};
 
 // The linear magnitude the taps are synthesised from, of a wanted dB on the bins (held to
 // -80 .. +40 dB), and its natural logarithm (what the minimum phase is taken from).
@@ -168,19 +186,28 @@ void MinimumPhaseLog(const std::vector<double>& wantedDb, RealFft& fft)
     FoldCepstrum(fft);
 }
 
-std::vector<cplx> MinimumPhaseLogOf(const std::vector<double>& wantedDb)
+// The minimum-phase spectrum of a wanted dB on the bins, bin k from its log spectrum.
+cplx FromLog(cplx logH)
+{
+    return std::polar(std::exp(logH.real()), logH.imag());
+}
+
+std::vector<cplx> MinimumPhaseOf(const std::vector<double>& wantedDb)
 {
     RealFft& fft = RealFft::Get(kFft);
     MinimumPhaseLog(wantedDb, fft);
-    return std::vector<cplx>(fft.Spectrum(), fft.Spectrum() + fft.Bins());
+    std::vector<cplx> minimum(size_t(fft.Bins()));
+    for (size_t k = 0; k < minimum.size(); ++k)
+        minimum[k] = FromLog(fft.Spectrum()[k]);
+    return minimum;
 }
 
 // What every design of one input starts from: the wanted magnitude on the bins and, for mixed
-// phase, the minimum-phase log spectrum of it (the first synthesis of every latency tried starts
+// phase, the minimum-phase spectrum of it (the first synthesis of every latency tried starts
 // from it, and the excess phase the taps reach is judged against it).
 struct Wanted {
     std::vector<double> db;
-    std::vector<cplx> minimumLog;
+    std::vector<cplx> minimum;
 };
 
 // The first n samples of the transform's circle after an inverse, scaled back.
@@ -192,10 +219,10 @@ std::vector<double> Head(RealFft& fft, int n)
     return head;
 }
 
-// Taps for a wanted dB on the bins; 'minimumLog' is the minimum-phase log spectrum of that dB
+// Taps for a wanted dB on the bins; 'minimum' is the minimum-phase spectrum of that dB
 // when the caller has it already (Mixed).
 std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape& s,
-                               const std::vector<cplx>* minimumLog = nullptr)
+                               const std::vector<cplx>* minimum = nullptr)
 {
     const int bins = kFft / 2 + 1;
     const int fadeOut = std::max(2, s.taps / 8);
@@ -216,11 +243,15 @@ std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape&
     }
     // Mixed: the minimum phase of the magnitude, the excess-phase correction and the latency, in
     // one turn of each bin.
-    const std::vector<cplx> computed = minimumLog ? std::vector<cplx>{} : MinimumPhaseLogOf(wantedDb);
-    const std::vector<cplx>& logH = minimumLog ? *minimumLog : computed;
     RealFft& fft = RealFft::Get(kFft);
+    std::vector<cplx> logH;
+    if (!minimum) {
+        MinimumPhaseLog(wantedDb, fft);
+        logH.assign(fft.Spectrum(), fft.Spectrum() + fft.Bins());
+    }
+    Delays delay(s.latency);
     for (int k = 0; k < bins; ++k) {
-        const cplx h = std::polar(std::exp(logH[size_t(k)].real()), logH[size_t(k)].imag()) * Delay(k, s.latency);
+        const cplx h = (minimum ? (*minimum)[size_t(k)] : FromLog(logH[size_t(k)])) * delay.Next();
         fft.Spectrum()[k] = s.excess.empty() ? h : h * s.excess[size_t(k)];
     }
     fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
@@ -233,11 +264,11 @@ std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape&
 double MissedEnergyDb(const std::vector<double>& taps, const Wanted& wanted, const Shape& shape)
 {
     const auto got = AeqSignal::SpectrumOf(taps, 0, kFft);
-    const auto& logH = wanted.minimumLog;
     const double binHz = double(AeqSignal::kRate) / kFft;
     double missed = 0, total = 0;
+    Delays delay(shape.latency, int(20 / binHz));
     for (size_t k = size_t(20 / binHz); k < got.size() && k * binHz < 20000; ++k) {
-        const cplx want = std::polar(std::exp(logH[k].real()), logH[k].imag()) * shape.excess[k] * Delay(int(k), shape.latency);
+        const cplx want = wanted.minimum[k] * shape.excess[k] * delay.Next();
         const double w = 1.0 / double(k);  // even weight per octave
         missed += w * std::norm(got[k] - want);
         total += w * std::norm(want);
@@ -262,8 +293,9 @@ std::vector<cplx> RealisableTurns(std::vector<cplx> turns, int latency, int taps
             window[size_t(n)] *= 0.5 * (1 - std::cos(kPi * (taps - n - 0.5) / fadeOut));
     }
     for (int pass = 0; pass < 2; ++pass) {
+        Delays delay(latency);
         for (int k = 0; k < bins; ++k)
-            fft.Spectrum()[k] = turns[size_t(k)] * Delay(k, latency);
+            fft.Spectrum()[k] = turns[size_t(k)] * delay.Next();
         fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
         fft.Inverse();
         double* x = fft.Real();
@@ -271,11 +303,13 @@ std::vector<cplx> RealisableTurns(std::vector<cplx> turns, int latency, int taps
             x[n] *= window[size_t(n)];
         std::fill(x + taps, x + kFft, 0.0);
         fft.Forward();
+        Delays back(latency, 1);
         for (int k = 1; k < bins - 1; ++k) {
             const cplx v = fft.Spectrum()[k];
             const double size = std::abs(v);
+            const cplx turn = back.Next();
             if (size > 1e-6)
-                turns[size_t(k)] = v / size * std::conj(Delay(k, latency));
+                turns[size_t(k)] = v / size * std::conj(turn);
         }
     }
     return turns;
@@ -303,7 +337,7 @@ std::vector<double> DesignShape(const Input& in, const Wanted& want, const Shape
 {
     const std::vector<double>& wanted = want.db;
     std::vector<double> drive = wanted;
-    std::vector<double> taps = Synthesize(drive, shape, want.minimumLog.empty() ? nullptr : &want.minimumLog),
+    std::vector<double> taps = Synthesize(drive, shape, want.minimum.empty() ? nullptr : &want.minimum),
                         best = taps;
     double bestError = 1e300;
     for (int it = 0; it < kIterations; ++it) {
@@ -391,11 +425,11 @@ Result Design(const Input& in)
         shape.phase = Phase::Minimum;
         r.taps = DesignShape(in, wanted, shape, nullptr);
     } else if (in.phaseRad.empty()) {
-        wanted.minimumLog = MinimumPhaseLogOf(wanted.db);
+        wanted.minimum = MinimumPhaseOf(wanted.db);
         shape.latency = std::clamp(int(std::lround(in.latencyMs * 48)), 0, maxLatency);
         r.taps = DesignShape(in, wanted, shape, nullptr);
     } else {
-        wanted.minimumLog = MinimumPhaseLogOf(wanted.db);
+        wanted.minimum = MinimumPhaseOf(wanted.db);
         const auto wantedPhase = OnBins(in.frequency, in.phaseRad, kFft);
         const auto wantedTurns = TurnsOf(wantedPhase, 1);
         std::vector<int> latencies;
@@ -421,7 +455,7 @@ Result Design(const Input& in)
             }
             const size_t t = size_t(j - 1);
             Shape trial{Phase::Mixed, taps, latencies[t], RealisableTurns(wantedTurns, latencies[t], taps)};
-            const auto once = Synthesize(wanted.db, trial, &wanted.minimumLog);
+            const auto once = Synthesize(wanted.db, trial, &wanted.minimum);
             errors[t] = RmsDb(Achieved(once, in.frequency), in.magnitudeDb) + MissedEnergyDb(once, wanted, trial);
             shapes[t] = std::move(trial);
         });

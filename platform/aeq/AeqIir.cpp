@@ -3,7 +3,9 @@
 #include "platform/aeq/PeqMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace AeqIir {
@@ -52,13 +54,17 @@ struct Params {
 };
 
 // 10 log10 x for x > 0, to about 1e-10 dB and in a fraction of the library's time (the fit takes
-// it some hundred thousand times): the exponent from frexp, the mantissa's logarithm from the odd
-// series of atanh about the square root of a half.
+// it some hundred thousand times): the exponent from the number's bits, the mantissa's logarithm
+// from the odd series of atanh about the square root of a half.
 double PowerDb(double x)
 {
     constexpr double kRootHalf = 0.70710678118654752440, kLn2 = 0.69314718055994530942;
-    int e = 0;
-    const double m = std::frexp(x, &e);  // x = m 2^e, m in [0.5, 1)
+    if (!std::isfinite(x))
+        return 10 * std::log10(x);
+    // x = m 2^e, m in [0.5, 1), as frexp gives them for a normal x (the callers keep x >= 1e-30)
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const int e = int((bits >> 52) & 0x7ff) - 1022;
+    const double m = std::bit_cast<double>((bits & 0x800fffffffffffffull) | (std::uint64_t(1022) << 52));
     const double t = (m - kRootHalf) / (m + kRootHalf), t2 = t * t;  // |t| <= 0.172
     const double lnMantissa = 2 * t * (1 + t2 * (1.0 / 3 + t2 * (1.0 / 5 + t2 * (1.0 / 7 + t2 * (1.0 / 9 + t2 / 11)))));
     return kDbPerNeper * (lnMantissa + (e - 0.5) * kLn2);

@@ -319,9 +319,15 @@ void MDIFrmMain::ShowConnect()
     window.exec();
 }
 
+QWidget* MDIFrmMain::ModalOwner()
+{
+    QWidget* active = QApplication::activeWindow();
+    return active ? active : this;
+}
+
 void MDIFrmMain::ShowChangeAddress()
 {
-    FrmChangeIP window(QApplication::activeWindow());
+    FrmChangeIP window(ModalOwner());
     window.exec();
 }
 
@@ -336,7 +342,7 @@ void MDIFrmMain::ShowMeterWindow()
 // passes as the device.
 void MDIFrmMain::ShowAutoswitchEditor(int16_t)
 {
-    FrmEditAutoswitch window(QApplication::activeWindow());
+    FrmEditAutoswitch window(ModalOwner());
     window.exec();
 }
 
@@ -355,7 +361,7 @@ void MDIFrmMain::ShowMonitorWindow()
 
 void MDIFrmMain::ShowMonitoringPlot()
 {
-    FrmMonitoringPlot window(QApplication::activeWindow());
+    FrmMonitoringPlot window(ModalOwner());
     window.exec();
 }
 

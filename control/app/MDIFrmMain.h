@@ -75,6 +75,9 @@ private:
     void BuildToolbar();
     ClickLabel* Button(QWidget* frame, int icon, const QString& tip, double left, double top, double w, double h);
     void ApplyToolbarLayout();
+    // The owner of a modal window opened on another window's behalf: the window in front, or this
+    // one when none is (so the window sits over the program and is never left without an owner).
+    QWidget* ModalOwner();
 
     QWidget* toolbar_ = nullptr;
     QMdiArea* area_ = nullptr;

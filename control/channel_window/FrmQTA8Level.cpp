@@ -153,6 +153,10 @@ void BuildGainColumns(Parts& parts)
         QWidget* column = parts.Control(Ctl::FrameGain, ch);
         parts.AddTriple(column, QString(), Ctl::GainText, Ctl::Slider1, ch, 0, 240, 4200,
                         [ch](const QString& t) { GainTextEntered(ch, t); }, [ch] { GainSliderChanged(ch); });
+        // The fader and its value under the names the bridge display hides them by: the second
+        // output of a bridged pair has none of its own.
+        parts.Bind(Ctl::FrameGainSl, ch, parts.Control(Ctl::Slider1, ch), false);
+        parts.Bind(Ctl::LabelGainSl, ch, parts.Control(Ctl::GainText, ch), false);
         UCButton* mute = Switch(column, QStringLiteral("MUTE"), QStringLiteral("Mute"), Twips::Rect(15, 4800, 705, 255));
         parts.Bind(Ctl::ImgMuteG, ch, mute);
         QObject::connect(mute, &UCButton::Click, window, [ch] { ToggleChannelMute(ch); });

@@ -21,6 +21,7 @@
 #include "platform/widgets/PopupMenuBuilder.h"
 #include "platform/widgets/Twips.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -368,6 +369,17 @@ void BuildRoutingPage(Parts& parts, QWidget* page)
         QObject::connect(out, &UCBlockOutput::SpeakerDriveClick, window, speakerDrive);
     }
     parts.AddLabels(page, StripCaptions);
+    // A bridged pair's mark: a bracket beside its two output numbers, in the bridge lamps' green,
+    // joining the middles of the two rows. Hidden until the bridge display shows it.
+    for (int k = 0; k < 4; ++k) {
+        const Box& numbers = StripCaptions[2].box;
+        const double firstMiddle = numbers.top + StripPitch * 2 * k + numbers.height / 2;
+        auto* line = new QFrame(page);
+        line->setGeometry(Twips::Rect(OutputCaptionLeft + ChannelCaptionWidth - 45, firstMiddle - 15, 105, StripPitch + 30));
+        line->setStyleSheet(QStringLiteral("border: 2px solid #00ff00; border-left: none;"));
+        line->hide();
+        parts.Bind(Ctl::LineBridge, k, line);
+    }
     auto* lines = new RoutingLines(page);
     lines->setGeometry(Twips::Rect(6675, 0, 1185, 4200));
     parts.Bind(Ctl::PicRout, 0, lines, RoutingLinesKind);

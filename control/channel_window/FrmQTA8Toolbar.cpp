@@ -29,14 +29,16 @@ struct ToolButton {
     const char* caption;
     const char* tip;
 };
-// The captions too long for their buttons at the captions' size ("Settings", "Restore") shrink
-// to them: the whole window then fits a main window 1,280 pixels wide.
+// The captions too long for their buttons at the captions' size ("Settings", "Restore") are set
+// narrower, at the same size: the whole window then fits a main window 1,280 pixels wide.
 constexpr double ToolButtonWidth = 660;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
-constexpr const char* ToolButtonStyle = "border: 1px solid #526383; border-radius: 4px; background: #1e1e1e;";
+// The frame is the button's alone: a caption inside it keeps its whole width for its text.
+constexpr const char* ToolButtonStyle =
+    "ClickLabel { border: 1px solid #526383; border-radius: 4px; background: #1e1e1e; }";
 // The left-hand row is closer: it ends before the page selector of the eight-channel model
-// (the widest) begins; its captions shrink to their buttons.
+// (the widest) begins; its captions narrow to their buttons.
 constexpr double LeftButtonWidth = 595;
 constexpr double LeftButtonPitch = 620;
 constexpr double ToolLeft(int k) { return 120 + LeftButtonPitch * k; }
@@ -102,7 +104,7 @@ QWidget* BuildToolbar(Parts& parts)
         parts.Bind(Ctl::ImageBtn, t.index, button);
         QLabel* caption = Label(button, QString(), {0, 0, width, ToolButtonHeight});
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // The buttons are narrow: captions wrap onto two lines and shrink rather than clip.
+        // The buttons are narrow: captions wrap onto two lines and narrow rather than clip.
         caption->setContentsMargins(2, 0, 2, 0);
         caption->setProperty(FitsLines, true);
         FitText::ShowLines(caption, QString::fromLatin1(t.caption).trimmed());

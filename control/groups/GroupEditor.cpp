@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace GroupEditor {
 
@@ -36,6 +37,21 @@ bool WrongValue(const QString& title)
 {
     Dialogs::MsgBox(QStringLiteral("Wrong value"), Dialogs::Exclamation, title);
     return false;
+}
+
+// The number typed into a field of editor g; when the text is none, nothing, after the wrong-value
+// box under the field's title and with the field's text put back to the value in force.
+template <class InForce>
+std::optional<double> TypedNumber(int16_t g, const QString& text, const QString& title, QString& field, InForce inForce)
+{
+    bool number = false;
+    const double x = NumberText::Parse(text, &number);
+    if (number)
+        return x;
+    WrongValue(title);
+    field = inForce();
+    Changed(g);
+    return std::nullopt;
 }
 
 int Floor(double v) { return int(std::floor(v)); }
@@ -182,15 +198,11 @@ bool TypeGain(int16_t g, const QString& text)
 {
     if (!Valid(g))
         return false;
-    bool number = false;
-    double x = NumberText::Parse(text, &number);
-    if (!number) {
-        WrongValue(QStringLiteral("Gain"));
-        State(g).gainText = ModCommon::LevelCodeText(Record(g).Gain);
-        Changed(g);
+    const std::optional<double> typed = TypedNumber(g, text, QStringLiteral("Gain"), State(g).gainText,
+                                                    [g] { return ModCommon::LevelCodeText(Record(g).Gain); });
+    if (!typed)
         return false;
-    }
-    x = std::min(x, 12.0);
+    const double x = std::min(*typed, 12.0);
     const int code = x <= -90.5 ? 0 : int(ModCommon::LevelDbToCode(x, 191));
     State(g).gainSlider = GainSliderMax - code;
     ModEditGroup::ApplyGroupGain(g);
@@ -352,15 +364,11 @@ bool TypeFilterGain(int16_t g, int k, const QString& text)
     if (!ValidFilter(g, k))
         return false;
     ModEditGroup::FilterColumn& f = Column(g, k);
-    bool number = false;
-    const double x = NumberText::Parse(text, &number);
-    if (!number) {
-        WrongValue(QStringLiteral("PEQ Gain"));
-        f.gainText = FilterGainText(f.gainSlider);
-        Changed(g);
+    const std::optional<double> x =
+        TypedNumber(g, text, QStringLiteral("PEQ Gain"), f.gainText, [&f] { return FilterGainText(f.gainSlider); });
+    if (!x)
         return false;
-    }
-    const double gain = ModCommon::EqGainIndex(std::clamp(x, -15.0, 15.0));
+    const double gain = ModCommon::EqGainIndex(std::clamp(*x, -15.0, 15.0));
     f.gainSlider = PeqGainSlider::PositionOfGain(gain);
     LoadPEQGrp(g, k);
     return true;
@@ -371,15 +379,11 @@ bool TypeFilterFreq(int16_t g, int k, const QString& text)
     if (!ValidFilter(g, k))
         return false;
     ModEditGroup::FilterColumn& f = Column(g, k);
-    bool number = false;
-    const double x = NumberText::Parse(text, &number);
-    if (!number) {
-        WrongValue(QStringLiteral("PEQ Freq"));
-        f.freqText = QString::number(StoredFrequency(g, k));
-        Changed(g);
+    const std::optional<double> x = TypedNumber(g, text, QStringLiteral("PEQ Freq"), f.freqText,
+                                                [g, k] { return QString::number(StoredFrequency(g, k)); });
+    if (!x)
         return false;
-    }
-    f.freqText = QString::number(int(std::clamp(std::floor(x), 20.0, 20000.0)));
+    f.freqText = QString::number(int(std::clamp(std::floor(*x), 20.0, 20000.0)));
     LoadPEQGrp(g, k);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/ControlLook.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCvScroll.h"
 
@@ -110,19 +111,19 @@ void UCAmpMonitoring::changeListItem(int16_t row, int16_t field, const QString& 
         break;
     case ModAmpMonitor::FieldName:
         item.name = text;
-        item.device->setText(text);
+        FitText::Show(item.device, text);
         break;
     case ModAmpMonitor::FieldIP:
         item.ip = text;
-        item.address->setText(text);
+        FitText::Show(item.address, text);
         break;
     case ModAmpMonitor::FieldUniqueId:
         item.uniqueId = text;
-        item.uniqueIdLabel->setText(text);
+        FitText::Show(item.uniqueIdLabel, text);
         break;
     case ModAmpMonitor::FieldStatus:
         item.status = value;
-        item.connect->setText(value ? QStringLiteral("ON-LINE") : QStringLiteral("OFF-LINE"));
+        FitText::Show(item.connect, value ? QStringLiteral("ON-LINE") : QStringLiteral("OFF-LINE"));
         break;
     default:
         break;
@@ -154,10 +155,10 @@ void UCAmpMonitoring::addList(int16_t row, bool enabled, const QString& name, co
     item.ip = ip;
     item.uniqueId = uniqueId;
     item.status = online;
-    item.device->setText(name);
-    item.address->setText(ip);
-    item.uniqueIdLabel->setText(uniqueId);
-    item.connect->setText(online ? QStringLiteral("ON-LINE") : QStringLiteral("OFF-LINE"));
+    FitText::Show(item.device, name);
+    FitText::Show(item.address, ip);
+    FitText::Show(item.uniqueIdLabel, uniqueId);
+    FitText::Show(item.connect, online ? QStringLiteral("ON-LINE") : QStringLiteral("OFF-LINE"));
     SetCheck(item, enabled);
 }
 

@@ -4,6 +4,7 @@
 #include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncNames.h"
 #include "control/params/ModFuncPeq.h"
 #include "control/params/ModFuncState.h"
 #include "control/params/ParamDeps.h"
@@ -11,14 +12,6 @@
 #include "control/device/ModDevice.h"
 
 namespace ModFunc {
-
-using namespace BlockFrame;
-using ParamDeps::I;
-using ParamDeps::P;
-namespace CW = ChannelWindow;
-using ChannelWindow::Ctl;
-using ChannelWindow::Method;
-using ChannelWindow::Prop;
 
 namespace {
 

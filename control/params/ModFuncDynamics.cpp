@@ -7,6 +7,7 @@
 #include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncNames.h"
 #include "control/params/ModFuncPages.h"
 #include "control/params/ModFuncSpeaker.h"
 #include "control/params/ModFuncState.h"
@@ -14,13 +15,6 @@
 #include "control/params/ParamLists.h"
 
 namespace ModFunc {
-
-using namespace BlockFrame;
-using ParamDeps::P;
-namespace CW = ChannelWindow;
-using ChannelWindow::Ctl;
-using ChannelWindow::Method;
-using ChannelWindow::Prop;
 
 namespace {
 

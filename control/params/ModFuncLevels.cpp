@@ -4,6 +4,7 @@
 #include "control/device/ModCommon.h"
 #include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
+#include "control/params/ModFuncNames.h"
 #include "control/strip/ModMonitor.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
@@ -12,14 +13,6 @@
 #include "control/response/ModGraph.h"
 
 namespace ModFunc {
-
-using namespace BlockFrame;
-using ParamDeps::I;
-using ParamDeps::P;
-namespace CW = ChannelWindow;
-using ChannelWindow::Ctl;
-using ChannelWindow::Method;
-using ChannelWindow::Prop;
 
 namespace {
 

@@ -4,18 +4,11 @@
 #include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncNames.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
 
 namespace ModFunc {
-
-using namespace BlockFrame;
-using ParamDeps::I;
-using ParamDeps::P;
-namespace CW = ChannelWindow;
-using ChannelWindow::Ctl;
-using ChannelWindow::Method;
-using ChannelWindow::Prop;
 
 namespace {
 

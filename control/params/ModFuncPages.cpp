@@ -11,6 +11,7 @@
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ModFuncDynamics.h"
 #include "control/params/ModFuncLevels.h"
+#include "control/params/ModFuncNames.h"
 #include "control/params/ModFuncNoise.h"
 #include "control/params/ModFuncPeq.h"
 #include "control/params/ModFuncSpeaker.h"
@@ -25,14 +26,6 @@
 #include "control/response/ModGraph.h"
 
 namespace ModFunc {
-
-using namespace BlockFrame;
-using ParamDeps::I;
-using ParamDeps::P;
-namespace CW = ChannelWindow;
-using ChannelWindow::Ctl;
-using ChannelWindow::Method;
-using ChannelWindow::Prop;
 
 namespace {
 

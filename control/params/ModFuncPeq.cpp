@@ -11,6 +11,7 @@
 #include "control/params/ModFuncDelay.h"
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ModFuncLevels.h"
+#include "control/params/ModFuncNames.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
 #include "control/groups/ModEditGroup.h"
@@ -22,14 +23,7 @@
 
 namespace ModFunc {
 
-using namespace BlockFrame;
-using ParamDeps::I;
-using ParamDeps::P;
 using PF::PeqField;
-namespace CW = ChannelWindow;
-using ChannelWindow::Ctl;
-using ChannelWindow::Method;
-using ChannelWindow::Prop;
 
 namespace {
 

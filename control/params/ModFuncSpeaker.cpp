@@ -4,6 +4,7 @@
 #include "control/device/ModDevice.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncNames.h"
 #include "control/params/ModFuncPages.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
@@ -11,13 +12,6 @@
 #include "control/speakers/ModCalibrate.h"
 
 namespace ModFunc {
-
-using namespace BlockFrame;
-using ParamDeps::P;
-namespace CW = ChannelWindow;
-using ChannelWindow::Ctl;
-using ChannelWindow::Method;
-using ChannelWindow::Prop;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncNames.h"
 #include "control/params/ParamDeps.h"
 #include "control/params/ParamLists.h"
 #include "control/fir/ModFirMir.h"
@@ -16,13 +17,6 @@
 #include "control/response/ResponseCurves.h"
 
 namespace ModFunc {
-
-using namespace BlockFrame;
-using ParamDeps::P;
-namespace CW = ChannelWindow;
-using ChannelWindow::Ctl;
-using ChannelWindow::Method;
-using ChannelWindow::Prop;
 
 namespace {
 

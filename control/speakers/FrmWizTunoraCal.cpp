@@ -97,12 +97,7 @@ std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, 
         ModAEQPlotCalcolate::ChannelLabels[size_t(CalibrationRun::AeqChannelIndex)] = outputName;
     window->InitWizAeqOcx();
     WizGeometry& g = Geometry();
-    g.SetLeft(I::FrameToolBar, 0);
-    g.SetTop(I::FrameToolBar, 0);
-    for (int k = 0; k < 4; ++k) {
-        g.SetLeft(I::FramePages0 + k, 0);
-        g.SetTop(I::FramePages0 + k, g[I::FrameToolBar].height + g[I::FrameToolBar].top + 4);
-    }
+    g.StackPagesUnderToolBar();
     g.frame = window->ReadFrame();
     DesignPage::LoadWorkspace();
     SetCutWindowDefaults();

@@ -400,14 +400,8 @@ bool FrmWizTunora::Form_Load(QString* why)
     timerProcessing_.stop();
     WizStartup::PrepareTablesAndMenus();
     InitWizAeqOcx();
-    WizGeometry& g = Geometry();
-    g.SetLeft(I::FrameToolBar, 0);
-    g.SetTop(I::FrameToolBar, 0);
-    for (int k = 0; k < 4; ++k) {
-        g.SetLeft(I::FramePages0 + k, 0);
-        g.SetTop(I::FramePages0 + k, g[I::FrameToolBar].height + g[I::FrameToolBar].top + 4);
-    }
-    g.frame = ReadFrame();
+    Geometry().StackPagesUnderToolBar();
+    Geometry().frame = ReadFrame();
     WizStartup::StartAEQ();
     return true;
 }

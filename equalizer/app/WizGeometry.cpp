@@ -95,6 +95,17 @@ void WizGeometry::SetBox(WizItem item, double left, double top, double width, do
     SetHeight(item, height);
 }
 
+void WizGeometry::StackPagesUnderToolBar()
+{
+    SetLeft(WizItem::FrameToolBar, 0);
+    SetTop(WizItem::FrameToolBar, 0);
+    const WizBox& bar = (*this)[WizItem::FrameToolBar];
+    for (int k = 0; k < 4; ++k) {
+        SetLeft(WizItem::FramePages0 + k, 0);
+        SetTop(WizItem::FramePages0 + k, bar.height + bar.top + 4);
+    }
+}
+
 QRectF WizGeometry::ScreenRect(WizItem item) const
 {
     const WizBox& box = (*this)[item];

@@ -87,6 +87,9 @@ public:
     void SetHeight(WizItem item, double value) { Write(item, boxes_[size_t(item)].height, value); }
     void SetVisible(WizItem item, bool visible);
     void SetBox(WizItem item, double left, double top, double width, double height);
+    // The tool bar at the window's top left corner and the four pages' frames under it (4 twips
+    // apart), at the left edge: where a loaded window starts, in both builds.
+    void StackPagesUnderToolBar();
 
     // The item's rectangle on the screen (twips): its offsets in its containers added to the
     // window's client origin.

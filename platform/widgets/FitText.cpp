@@ -13,6 +13,9 @@ namespace FitText {
 namespace {
 constexpr const char* FullText = "fitTextFull";
 constexpr const char* LargestPixels = "fitTextLargestPixels";
+// At each size the text is tried in the font's own width, then narrower, before a smaller size:
+// captions side by side keep one height.
+constexpr int Stretches[] = {QFont::Unstretched, QFont::SemiCondensed, QFont::Condensed};
 
 int LargestOf(QLabel* label)
 {
@@ -37,11 +40,14 @@ void Show(QLabel* label, const QString& text, int smallestPixels)
     const int width = label->contentsRect().width();
     for (int pixels = largest; pixels >= smallestPixels; --pixels) {
         font.setPixelSize(pixels);
-        if (QFontMetrics(font).horizontalAdvance(text) <= width) {
-            label->setFont(font);
-            label->setText(text);
-            label->setToolTip(QString());
-            return;
+        for (int stretch : Stretches) {
+            font.setStretch(stretch);
+            if (QFontMetrics(font).horizontalAdvance(text) <= width) {
+                label->setFont(font);
+                label->setText(text);
+                label->setToolTip(QString());
+                return;
+            }
         }
     }
     font.setPixelSize(smallestPixels);
@@ -59,18 +65,22 @@ void ShowLines(QLabel* label, const QString& text, int smallestPixels)
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (int pixels = largest; pixels >= smallestPixels; --pixels) {
         font.setPixelSize(pixels);
-        const QFontMetrics metrics(font);
-        const bool wordsFit = std::all_of(words.begin(), words.end(),
-                                          [&](const QString& w) { return metrics.horizontalAdvance(w) <= box.width(); });
-        const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, text);
-        if (wordsFit && needed.height() <= box.height()) {
-            label->setProperty(FullText, text);
-            label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
-            label->setFont(font);
-            label->setText(text);
-            label->setToolTip(QString());
-            return;
+        for (int stretch : Stretches) {
+            font.setStretch(stretch);
+            const QFontMetrics metrics(font);
+            const bool wordsFit = std::all_of(words.begin(), words.end(), [&](const QString& w) {
+                return metrics.horizontalAdvance(w) <= box.width();
+            });
+            const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, text);
+            if (wordsFit && needed.height() <= box.height()) {
+                label->setProperty(FullText, text);
+                label->setTextFormat(Qt::PlainText);
+                label->setWordWrap(true);
+                label->setFont(font);
+                label->setText(text);
+                label->setToolTip(QString());
+                return;
+            }
         }
     }
     label->setProperty(FullText, QVariant());
@@ -82,7 +92,7 @@ QFont FontFor(QFont font, const QString& text, int width, int smallestPixels)
     const int largest = QFontInfo(font).pixelSize();
     for (int pixels = largest; pixels >= smallestPixels; --pixels) {
         font.setPixelSize(pixels);
-        for (int stretch : {int(QFont::Unstretched), int(QFont::SemiCondensed), int(QFont::Condensed)}) {
+        for (int stretch : Stretches) {
             font.setStretch(stretch);
             if (QFontMetrics(font).horizontalAdvance(text) <= width)
                 return font;

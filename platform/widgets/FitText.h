@@ -1,7 +1,8 @@
 // Texts of a fixed-size label that come from outside (a device name of up to 16 characters):
 // shown at the largest font size, from the label's own down to a smallest one, at which they fit
-// the label; below that, cut short with an ellipsis, whole in the label's tool tip. Always plain
-// text, so a name is never read as markup.
+// the label, each size tried in the font's condensed faces before a smaller one (texts side by
+// side keep one height); below that, cut short with an ellipsis, whole in the label's tool tip.
+// Always plain text, so a name is never read as markup.
 #pragma once
 
 #include <QFont>
@@ -18,8 +19,8 @@ constexpr int SmallestPixels = 9;
 void Show(QLabel* label, const QString& text, int smallestPixels = SmallestPixels);
 
 // A fixed caption in a box that may hold more than one line (a tool-bar button, a column head):
-// words are wrapped onto lines before the font shrinks, never cut inside a word; only a word
-// too wide at the smallest size falls back to Show's ellipsis.
+// words are wrapped onto lines, then condensed, before the font shrinks, never cut inside a word;
+// only a word too wide at the smallest size falls back to Show's ellipsis.
 void ShowLines(QLabel* label, const QString& text, int smallestPixels = SmallestPixels);
 
 // For painted texts: `font` at the largest size, from its own down to the smallest, at which the

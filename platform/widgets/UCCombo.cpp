@@ -88,7 +88,8 @@ void ComboFieldBase::ShowToolTip()
 
 void ComboFieldBase::eEnabled(bool tEnable)
 {
-    // The caption keeps its colour in both programs.
+    // The caption keeps its colour in both programs: only the clicks go (the field itself stays
+    // enabled, so Render draws it as before).
     myEnable = tEnable;
     overlay_->setEnabled(tEnable);
     ControlLook::SetPointer(overlay_, tEnable ? ControlLook::PointerOwn : ControlLook::PointerDefault);
@@ -114,8 +115,12 @@ void ComboFieldBase::resizeEvent(QResizeEvent* event)
 
 void ComboFieldBase::Render(QPainter& p)
 {
+    // eEnabled leaves the look alone; a field in a disabled frame (a locked block) is out of
+    // reach and looks it: its rim, arrow and caption sink as the buttons beside it do.
+    const bool reachable = isEnabled();
+    const auto shade = [reachable](uint32_t bgr) { return reachable ? bgr : ControlLook::Dimmed(bgr); };
     p.fillRect(rect(), Twips::Bgr(backColor_));
-    ControlLook::PaintRoundedBody(p, QRectF(rect()), 0x000000, 0x848182);
+    ControlLook::PaintRoundedBody(p, QRectF(rect()), 0x000000, shade(0x848182));
     if (arrow_) {
         // A grey triangle pointing down.
         const QRectF a = arrowRect_;
@@ -123,12 +128,12 @@ void ComboFieldBase::Render(QPainter& p)
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(128, 128, 128));
+        p.setBrush(Twips::Bgr(shade(0x808080)));
         p.drawPolygon(tri, 3);
         p.restore();
     }
     p.setFont(font_);
-    p.setPen(Twips::Bgr(foreColor_));
+    p.setPen(Twips::Bgr(reachable ? foreColor_ : ControlLook::DisabledText));
     // A caption too long for the field ends with an ellipsis before the arrow rather than
     // running over it.
     const double room = CaptionRoom();

@@ -114,15 +114,15 @@ QImage WithMenu(S& s, int page, const std::function<void()>& open)
     return s.WithPopup(Window(), open);
 }
 
-// Limiter, compressor and PEQ locked on the amplifier, no administrator logged in; hidden as
-// well (function 11) when hide is set.
+// Limiter, compressor, crossover and PEQ locked on the amplifier, no administrator logged in;
+// hidden as well (function 11) when hide is set.
 QImage Locked(bool hide)
 {
     const FlagScope hold(ModDevice::DeviceBusy);
     const int16_t d = ModDevice::EditorDevice;
     auto& info = ModVar::InfoImages[size_t(d)];
     const uint8_t low = info[47], high = info[46];
-    info[47] = uint8_t(low | 0x0B);   // functions 0 to 7
+    info[47] = uint8_t(low | 0x0F);   // functions 0 to 7
     if (hide)
         info[46] = uint8_t(high | 0x08);   // function 11
     ChannelWindowPage(13);

@@ -5,11 +5,11 @@
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
-#include "equalizer/listen_plot/FrmAEQSettings.h"
 #include "equalizer/listen_plot/ListenTraceData.h"
 #include "equalizer/listen_plot/UCPlotListen.h"
 #include "equalizer/measure/PlotRangeChecks.h"
 #include "equalizer/measure/VerifyTraces.h"
+#include "equalizer/sessions/FrmAEQSettings.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/verify_plot/UCPlotVerify.h"
 #include "platform/Dialogs.h"
@@ -138,7 +138,7 @@ QImage PlotPicture(int plotType, const std::vector<int>& shown)
     plot->Logic().ImageAdapt_MouseDown();
     plot->Logic().ImageAdapt_MouseUp();
     plot->RangeBox(0)->clearFocus();
-    QImage shot = S::Picture(window);
+    QImage shot = S::Picture(*plot);   // the control alone, as the other controls' pictures
     ListenTraceData.Clear();
     VerifyTraces::Reset();
     return shot;

@@ -10,6 +10,10 @@
 #include "control/programs/FrmRestore.h"
 #include "control/programs/FrmStore.h"
 #include "control/programs/FrmTest.h"
+#include "platform/AppPaths.h"
+#include "platform/Dialogs.h"
+
+#include <QFile>
 
 #include <QPushButton>
 
@@ -79,6 +83,18 @@ const std::vector<GalleryEntry> Entries = {
      }},
     {"FrmRestore-parts", [](S& s) {
          FrmRestore window(Device(s), &s.Main());
+         // A restore runs from a chosen backup file: one of the amplifier's model (its first
+         // two bytes say which).
+         const QString name = QStringLiteral("Main PA Left Amp.bck");
+         const QString path = AppPaths::AppFolder() + QLatin1Char('/') + name;
+         QFile file(path);
+         if (!file.open(QIODevice::WriteOnly))
+             throw GalleryError("cannot write " + path.toStdString());
+         const int16_t header = int16_t(ModVar::DeviceConn[size_t(Device(s))].Model + 33);
+         file.write(QByteArray(reinterpret_cast<const char*>(&header), 2));
+         file.close();
+         s.Boxes().files = {Dialogs::FileChoice{path, name}};
+         S::Click(*window.loadButton());
          S::Click(*window.optionButton(DeviceRestore::Clone, false));
          S::Click(*window.optionButton(DeviceRestore::SystemData, true));
          S::Click(*window.optionButton(DeviceRestore::Programs, true));

@@ -9,6 +9,7 @@
 #include "control/app/EqualizerBridgeSetup.h"
 #include "control/app/MDIFrmMain.h"
 #include "control/app/ModInterproc.h"
+#include "control/app/MainWindowView.h"
 #include "control/app/Placeholders.h"
 #include "control/device/FrmConnect.h"
 #include "control/device/FrmDevice.h"
@@ -16,15 +17,18 @@
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "control/monitoring/ModMonitoring.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
 #include "platform/BridgeServer.h"
 #include "platform/Dialogs.h"
 #include "platform/ViewSlot.h"
+#include "platform/widgets/Pictures.h"
 #include "tools/emulator/AnnounceSender.h"
 #include "support/TestBridgeClient.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
 #include <QTextStream>
@@ -120,6 +124,41 @@ TEST_F(Wiring, RealStartUpRegistersEveryBuiltWindowsViewAndClearsItWhenTheWindow
     EXPECT_TRUE(windows.count("FrmDevice"));
     for (const ViewSlotBase* slot : ViewSlotBase::All())
         EXPECT_FALSE(slot->Registered()) << slot->Window() << " is still registered after its window went";
+}
+
+// The program's icon stands in the title bar of every window, of one opened without an owner
+// too; a modal window the main window opens on another's behalf has an owner even when no
+// window is in front (the log viewer, the change-address and auto-switch windows).
+TEST_F(Wiring, EveryWindowShowsTheProgramsIcon)
+{
+    ControlProgram program(h);
+    MDIFrmMain* main = program.Start();
+    ASSERT_NE(main, nullptr);
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const QImage programIcon = picture(Pictures::ProgramIcon());
+    EXPECT_TRUE(picture(main->windowIcon()) == programIcon) << "main window";
+    QDialog ownerless;
+    EXPECT_TRUE(picture(ownerless.windowIcon()) == programIcon) << "a window without an owner";
+
+    if (QWidget* active = QApplication::activeWindow())
+        active->clearFocus();
+    QApplication::setActiveWindow(nullptr);
+    ModMonitoring::ResetMonitoringPlotScales();
+    QWidget* owner = nullptr;
+    QImage viewerIcon;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            watch.stop();
+            owner = modal->parentWidget();
+            viewerIcon = picture(modal->windowIcon());
+            modal->close();
+        }
+    });
+    watch.start(10);
+    MainWindow::Window.Call(&MainWindow::View::ShowMonitoringPlot);
+    EXPECT_EQ(owner, main);
+    EXPECT_TRUE(viewerIcon == programIcon) << "the log viewer";
 }
 
 // A LAN announce answered Yes opens the connect window for that amplifier, and its OK connects it.

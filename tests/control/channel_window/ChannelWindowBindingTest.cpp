@@ -18,6 +18,7 @@
 #include "control/strip/UCMeterLabel.h"
 #include "control/strip/UCLink.h"
 #include "platform/widgets/UCButton.h"
+#include "platform/widgets/UCCombo.h"
 #include "platform/Dialogs.h"
 #include "support/EmulatorHarness.h"
 
@@ -31,7 +32,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -112,16 +115,15 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
         // Drawn by another control of the window.
         Ctl::SliderMix,   // a mix cell's level: its text field (TextMix)
         Ctl::Slider2,     // a PEQ band's gain: its knob (ImgEQGain)
-        Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut, Ctl::LineBridge,   // the routing lines (PicRout)
+        Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut,   // the routing lines (PicRout)
     };
     // Known gaps: written by the logic, drawn by no control of the window yet: the external pots'
-    // lamps, the level page's gain-slider frames and captions, the progress bar, the factory-test
-    // caption, and frames and captions whose contents the pages lay out their own way (the noise
-    // generator's, the HF limiter's, the load check's). Each is a state the user does not see;
+    // lamps, the progress bar, the factory-test caption, and frames and captions whose contents
+    // the pages lay out their own way (the noise generator's, the HF limiter's, the load check's). Each is a state the user does not see;
     // bind it and strike it here.
     const std::set<Ctl> notShownYet = {
-        Ctl::ShapePot,     Ctl::FrameGainSl, Ctl::LabelGainSl, Ctl::ProgressBar1, Ctl::Frame1,
-        Ctl::FrameHLim,    Ctl::FrameImpedence, Ctl::FrameNGen, Ctl::Label9, Ctl::Label11, Ctl::Label12, Ctl::Label13,
+        Ctl::ShapePot, Ctl::ProgressBar1, Ctl::Frame1,  Ctl::FrameHLim, Ctl::FrameImpedence,
+        Ctl::FrameNGen, Ctl::Label9,      Ctl::Label11, Ctl::Label12,   Ctl::Label13,
     };
     const std::set<std::pair<Ctl, int>> notShownYetItems = {
         {Ctl::FrameParam, 0}, {Ctl::FrameParam, 1}, {Ctl::FrameParam, 2}, {Ctl::FrameParam, 3}, {Ctl::FrameParam, 4},
@@ -314,6 +316,55 @@ TEST_F(ChannelWindowBinding, SpeakerDriveAndBridgeLampsLight)
     EXPECT_EQ(centre(Ctl::ShapeSpeakerDrive100, 3), dark);
 }
 
+// The tool bar's captions read as one row: every caption whole, in its button, at one size (a
+// caption too wide for its narrow button is set narrower, not smaller).
+TEST_F(ChannelWindowBinding, ToolBarCaptionsAreWholeAndOfOneSize)
+{
+    Open(35, 12);
+    std::set<int> sizes;
+    std::vector<QLabel*> captions;
+    for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18})
+        captions.push_back(qobject_cast<QLabel*>(window->Control(Ctl::LblBtn, index)));
+    captions.push_back(qobject_cast<QLabel*>(window->Control(Ctl::LblButtonIdentify, 0)));
+    for (QLabel* caption : captions) {
+        ASSERT_NE(caption, nullptr);
+        const QString text = caption->text();
+        EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+        const QFontMetrics metrics(caption->font());
+        for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            EXPECT_LE(metrics.horizontalAdvance(word), caption->contentsRect().width()) << word.toStdString();
+        EXPECT_LE(metrics.boundingRect(caption->contentsRect(), Qt::TextWordWrap, text).height(),
+                  caption->contentsRect().height())
+            << text.toStdString();
+        sizes.insert(caption->font().pixelSize());
+    }
+    EXPECT_EQ(sizes.size(), 1u) << "caption sizes: " << testing::PrintToString(sizes);
+}
+
+// A bridged pair is driven as one output: on the level page the second output of the pair has no
+// fader, value or mute of its own (both bridgeable models), and gets them back with the bridge off.
+TEST_F(ChannelWindowBinding, ABridgedPairsSecondOutputHasNoFaderOnTheLevelPage)
+{
+    for (uint8_t model : {35, 37}) {
+        SCOPED_TRACE(model);
+        Open(model, 16, [](Emulator::Amplifier& a) { a.WriteMemory(192 + 1766, QByteArray(1, '\x01')); });
+        const auto shown = [this](Ctl c, int ch) {
+            QWidget* w = window->Control(c, ch);
+            return w && w->isVisibleTo(window);
+        };
+        for (Ctl c : {Ctl::Slider1, Ctl::GainText, Ctl::ImgMuteG}) {
+            EXPECT_TRUE(shown(c, 8)) << CW::Name(c) << " of output 1";
+            EXPECT_FALSE(shown(c, 9)) << CW::Name(c) << " of output 2";
+            EXPECT_TRUE(shown(c, 10)) << CW::Name(c) << " of output 3";
+        }
+        ModVar::ParamImages[Dev][1766] = 0;
+        ModFunc::ShowBridgeMode(Dev);
+        for (Ctl c : {Ctl::Slider1, Ctl::GainText, Ctl::ImgMuteG})
+            EXPECT_TRUE(shown(c, 9)) << CW::Name(c) << " of output 2, bridge off";
+        TearDown();
+    }
+}
+
 // An amplifier that goes off-line shows no gain reduction: every bar of the output page hidden
 // with the caption 0, also output 5's compressor, whose place in the off-line table the loudness
 // readings of input A share.
@@ -356,26 +407,43 @@ TEST_F(ChannelWindowBinding, TheCalibrationsIdleMetersShowNoSignal)
 }
 
 // A locked block is out of reach and looks it: its buttons, the band switches and gain knobs of
-// the PEQ and the HF limiter strip sink to a dim look with their block, and come back with it.
+// the PEQ, the crossover's drop-down fields and the HF limiter strip sink to a dim look with
+// their block, and come back with it.
 TEST_F(ChannelWindowBinding, LockedBlocksLookOutOfReach)
 {
     Open(35, 12);
     auto* hf = window->Control(Ctl::UCHLim);
     ASSERT_NE(hf, nullptr);
-    // Widgets and the point of each where its state's colour shows (a body's edge, a knob's mark).
-    const std::vector<std::pair<QWidget*, QPoint>> probes = {
-        {window->Control(Ctl::UCBtnCmpEn, 1), {4, 8}},
-        {window->Control(Ctl::UCBtnLimEn, 0), {4, 8}},
-        {window->Control(Ctl::UCBtnLimMode, 0), {4, 8}},
-        {window->Control(Ctl::ShapeEQSByps, 12), {3, 7}},
-        {window->Control(Ctl::ImgEQGain, 12), {6, -1}},
-        {hf->findChild<UCButton*>(), {4, 8}},
+    const auto arrow = [](QWidget* w) {
+        auto* field = qobject_cast<ComboFieldBase*>(w);
+        return field ? field->ArrowRect().center().toPoint() : QPoint();
+    };
+    // Widgets and the point of each where its state's colour shows (a body's edge, a knob's mark,
+    // a drop-down's arrow); no point: the brightest pixel (a drop-down's caption).
+    const std::vector<std::pair<QWidget*, std::optional<QPoint>>> probes = {
+        {window->Control(Ctl::UCBtnCmpEn, 1), QPoint(4, 8)},
+        {window->Control(Ctl::UCBtnLimEn, 0), QPoint(4, 8)},
+        {window->Control(Ctl::UCBtnLimMode, 0), QPoint(4, 8)},
+        {window->Control(Ctl::ShapeEQSByps, 12), QPoint(3, 7)},
+        {window->Control(Ctl::ImgEQGain, 12), QPoint(6, -1)},
+        {hf->findChild<UCButton*>(), QPoint(4, 8)},
+        {window->Control(Ctl::UCComboXoverMode, 0), arrow(window->Control(Ctl::UCComboXoverMode, 0))},
+        {window->Control(Ctl::UCComboXoverMode, 0), std::nullopt},
+        {window->Control(Ctl::UCComboHpLpS, 0), arrow(window->Control(Ctl::UCComboHpLpS, 0))},
+        {window->Control(Ctl::UCComboHpLpS, 1), std::nullopt},
     };
     const auto lightness = [&] {
         std::vector<int> out;
         for (const auto& [w, at] : probes) {
             const QImage picture = w->grab().toImage();
-            out.push_back(picture.pixelColor(at.x(), at.y() < 0 ? picture.height() / 2 : at.y()).lightness());
+            int seen = 0;
+            if (at)
+                seen = picture.pixelColor(at->x(), at->y() < 0 ? picture.height() / 2 : at->y()).lightness();
+            else
+                for (int y = 0; y < picture.height(); ++y)
+                    for (int x = 0; x < picture.width(); ++x)
+                        seen = std::max(seen, picture.pixelColor(x, y).lightness());
+            out.push_back(seen);
         }
         return out;
     };
@@ -383,14 +451,14 @@ TEST_F(ChannelWindowBinding, LockedBlocksLookOutOfReach)
         ASSERT_NE(w, nullptr);
     const std::vector<int> free = lightness();
 
-    ModVar::InfoImages[Dev][47] |= 0x0B;   // output limiter, compressor and PEQ locked
+    ModVar::InfoImages[Dev][47] |= 0x0F;   // output limiter, compressor, crossover and PEQ locked
     ModFunc::ShowLockState(Dev);
     const std::vector<int> locked = lightness();
     for (size_t k = 0; k < probes.size(); ++k)
         EXPECT_LT(locked[k], free[k] - 25) << k;
     EXPECT_FALSE(hf->isEnabled());
 
-    ModVar::InfoImages[Dev][47] &= uint8_t(~0x0B);
+    ModVar::InfoImages[Dev][47] &= uint8_t(~0x0F);
     ModFunc::ShowLockState(Dev);
     EXPECT_EQ(lightness(), free);
 }

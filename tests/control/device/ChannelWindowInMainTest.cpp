@@ -7,6 +7,9 @@
 #include "control/channel_window/FrmQTA8.h"
 #include "control/device/FrmDevice.h"
 #include "control/params/ChannelWindow.h"
+#include "control/channel_window/ChannelEditor.h"
+#include "control/device/ModDevice.h"
+#include "control/strip/PageSelector.h"
 #include "control/strip/UCBtnPage.h"
 #include "support/ControlProgram.h"
 
@@ -85,6 +88,66 @@ TEST_F(ChannelWindowInMain, TheWholeWindowShowsInTheMainWindowAsItOpens)
     for (Ctl c : {Ctl::ImageStandBy, Ctl::UCBtnAEQ})
         EXPECT_LE(window->Control(c)->mapTo(area->viewport(), QPoint(window->Control(c)->width(), 0)).x(),
                   area->viewport()->width());
+}
+
+// A bridged pair as a user meets it in the program as it starts: the amplifier's outputs 1 and 2
+// are bridged, and the channel window opened from the device window shows the pair as one
+// output: one wide "1 / 2" page button, a line joining the pair in the block scheme, and on the
+// level page output 2's column with no fader, value or mute of its own, the other outputs whole.
+TEST_F(ChannelWindowInMain, ABridgedPairShowsAsOneOutput)
+{
+    ListLan(1, 37).amp->WriteMemory(192 + 1766, QByteArray(1, '\x01'));
+    main = program.Start();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_EQ(ConnectOne(1), ModConnect::NothingRefused);
+    QTest::mouseClick(FrmDevice::WindowOf(1)->findChild<QWidget*>("ImageEditDev"), Qt::LeftButton);
+    QTest::qWait(20);
+    FrmQTA8* window = FrmQTA8::Instance();
+    ASSERT_NE(window, nullptr);
+
+    // The page selector: the pair's one button, then outputs 3 and 4.
+    const PageSelector& pages = ChannelEditor::Selector();
+    EXPECT_TRUE(pages.ButtonAt(8).visible);
+    EXPECT_EQ(pages.ButtonAt(8).caption, QStringLiteral("1 / 2"));
+    EXPECT_FALSE(pages.ButtonAt(9).visible);
+    for (int o : {2, 3}) {
+        EXPECT_TRUE(pages.ButtonAt(8 + o).visible) << o;
+        EXPECT_EQ(pages.ButtonAt(8 + o).caption, QString::number(o + 1));
+    }
+
+    // A page chosen as a user does, on its button.
+    const auto choose = [window](int page) {
+        UCBtnPage& selector = *window->PageButtons();
+        QPoint at;
+        for (int y = 0; y < selector.height() && at.isNull(); ++y)
+            for (int x = 0; x < selector.width() && at.isNull(); ++x)
+                if (selector.PageAt(QPointF(x, y)) == page)
+                    at = QPoint(x, y);
+        QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
+        return ModDevice::EditorPage[1] == page;
+    };
+
+    // The block scheme marks the pair with a line beside its output numbers; outputs 3 and 4
+    // have none.
+    ASSERT_TRUE(choose(PageSelector::RoutingPage));
+    const auto shown = [window](Ctl c, int i) { return window->Control(c, i) && window->Control(c, i)->isVisible(); };
+    EXPECT_TRUE(shown(Ctl::LineBridge, 0));
+    EXPECT_FALSE(shown(Ctl::LineBridge, 1));
+
+    ASSERT_TRUE(choose(PageSelector::LevelPage));
+    for (int o = 0; o < 4; ++o) {
+        const int ch = 8 + o;
+        EXPECT_TRUE(window->Control(Ctl::FrameGain, ch)->isVisible()) << "column of output " << o + 1;
+        auto* number = qobject_cast<QLabel*>(window->Control(Ctl::Label15, ch));
+        ASSERT_NE(number, nullptr);
+        EXPECT_TRUE(number->isVisible());
+        EXPECT_EQ(number->text(), QString::number(o + 1));
+        for (Ctl c : {Ctl::Slider1, Ctl::GainText, Ctl::ImgMuteG})
+            EXPECT_EQ(window->Control(c, ch)->isVisible(), o != 1)
+                << ChannelWindow::Name(c) << " of output " << o + 1;
+    }
 }
 
 TEST_F(ChannelWindowInMain, TheToolBarsPowerButtonsRedrawTheStandbyPanel)

@@ -1,3 +1,4 @@
+#include "control/monitoring/ModAmpMonitor.h"
 #include "control/monitoring/ModFileLog.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/monitoring/UCAmpMonitoring.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QSignalSpy>
 
 namespace {
@@ -38,6 +40,30 @@ TEST(UCAmpMonitoring, UsedRowsStackInSlotOrderAndScrollFromTheEighth)
     EXPECT_EQ(list.SelectedItem(), 10);
     EXPECT_FALSE(list.Row(10).used);
     EXPECT_FALSE(list.ScrollShown());
+}
+
+// The list's cells are narrow: the longest address, a name of 16 characters, the unique ID and
+// the off-line state each show whole in their cell.
+TEST(UCAmpMonitoring, EveryCellShowsItsWholeText)
+{
+    UCAmpMonitoring list;
+    list.Inizialize(4);
+    const QStringList texts = {QStringLiteral("Main PA Left Amp"), QStringLiteral("127.231.193.100"),
+                               QStringLiteral("001A603C0001"), QStringLiteral("OFF-LINE")};
+    list.addList(1, true, texts[0], texts[1], texts[2], false);
+    list.addList(2, true, QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), true);
+    list.changeListItem(2, ModAmpMonitor::FieldIP, texts[1], false);
+    list.changeListItem(2, ModAmpMonitor::FieldStatus, QString(), false);
+    list.RefreshList();
+    int found = 0;
+    for (QLabel* cell : list.findChildren<QLabel*>()) {
+        if (!texts.contains(cell->text()))
+            continue;
+        ++found;
+        EXPECT_LE(QFontMetrics(cell->font()).horizontalAdvance(cell->text()), cell->contentsRect().width())
+            << cell->text().toStdString();
+    }
+    EXPECT_EQ(found, 6);
 }
 
 TEST(UCButtonLight, StatusOneLightsItAndADisabledButtonIsGreyedAndSilent)

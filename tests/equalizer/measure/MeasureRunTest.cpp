@@ -235,18 +235,18 @@ TEST_F(MeasureRunTest, OptionsFollowTheChannelAndTheMode)
     image[1636 + 1] = 3;
     ChannelPrep::Options all;
     all.on = {false, false, true};
-    EXPECT_TRUE(ChannelPrep::Prepare(all, 9, 0, false, image, 32, Recorder()).isEmpty());
+    EXPECT_TRUE(ChannelPrep::Prepare(all, 9, 0, false, image, {.model = 32}, Recorder()).isEmpty());
     EXPECT_TRUE(sent.empty());
     // an input: its own bits in bytes 132 and 677
     image[132] = 0x04;
     image[677] = 0x04;
     all.on = {false, true, true};
-    ChannelPrep::Prepare(all, 2, 0, true, image, 32, Recorder());
+    ChannelPrep::Prepare(all, 2, 0, true, image, {.model = 32}, Recorder());
     EXPECT_EQ(sent, (std::vector<Sent>{{8, {0, 2, 1}}, {33, {0, 2, 1}}}));
     // the dynamics of an unknown model: nothing
     sent.clear();
     all.on = {true, false, false};
-    ChannelPrep::Prepare(all, 2, 0, false, image, 99, Recorder());
+    ChannelPrep::Prepare(all, 2, 0, false, image, {.model = 99}, Recorder());
     EXPECT_TRUE(sent.empty());
 }
 

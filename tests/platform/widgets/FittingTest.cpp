@@ -44,7 +44,7 @@ TEST(WindowTitle, ASmallWindowIsWidenedForItsTitleAndForEveryNewTitle)
     EXPECT_EQ(window.height(), height);
 }
 
-TEST(FitText, ShrinksToFitThenCutsShortWithTheWholeTextInTheToolTip)
+TEST(FitText, NarrowsThenShrinksToFitThenCutsShortWithTheWholeTextInTheToolTip)
 {
     QLabel label;
     label.setFixedWidth(100);
@@ -55,13 +55,27 @@ TEST(FitText, ShrinksToFitThenCutsShortWithTheWholeTextInTheToolTip)
     FitText::Show(&label, QStringLiteral("Stage"));
     EXPECT_EQ(label.text(), "Stage");
     EXPECT_EQ(label.font().pixelSize(), 14);
+    EXPECT_EQ(label.font().stretch(), QFont::Unstretched);
 
+    // Too wide at the label's size: narrower at that size first, so it keeps its height.
     const QString sixteen = QStringLiteral("Main PA Left Amp");
+    ASSERT_GT(QFontMetrics(font).horizontalAdvance(sixteen), 100);
+    QFont condensed = font;
+    condensed.setStretch(QFont::Condensed);
+    ASSERT_LE(QFontMetrics(condensed).horizontalAdvance(sixteen), 100);
     FitText::Show(&label, sixteen);
     EXPECT_EQ(label.text(), sixteen);
-    EXPECT_LT(label.font().pixelSize(), 14);
+    EXPECT_EQ(label.font().pixelSize(), 14);
+    EXPECT_LT(label.font().stretch(), QFont::Unstretched);
     EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(sixteen), 100);
     EXPECT_TRUE(label.toolTip().isEmpty());
+
+    // Too wide even narrowed: smaller.
+    label.setFixedWidth(80);
+    FitText::Show(&label, QStringLiteral("Main PA Right Amp"));
+    EXPECT_LT(label.font().pixelSize(), 14);
+    EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(QStringLiteral("Main PA Right Amp")), 80);
+    label.setFixedWidth(100);
 
     const QString markup = QStringLiteral("<b>WWWWWWWWWWWWWWWWWWWWWWWW</b>");
     FitText::Show(&label, markup);
@@ -147,11 +161,21 @@ TEST(FitText, CaptionsWrapAtSpacesBeforeTheyShrinkAndNeverBreakAWord)
     EXPECT_EQ(label.font().pixelSize(), 11);
     EXPECT_EQ(label.text(), "FW Update");
 
-    // One word wider than the box at the label's size: smaller, still whole.
+    // One word wider than the box at the label's size: narrower at that size, still whole.
     QFont ten = font;
     ten.setPixelSize(10);
     const QString word = QStringLiteral("Settings");
     label.setFixedWidth(QFontMetrics(ten).horizontalAdvance(word));
+    FitText::ShowLines(&label, word);
+    EXPECT_EQ(label.font().pixelSize(), 11);
+    EXPECT_LT(label.font().stretch(), QFont::Unstretched);
+    EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(word), label.width());
+    EXPECT_EQ(label.text(), word);
+
+    // Too wide even narrowed: smaller, still whole.
+    QFont condensed = ten;
+    condensed.setStretch(QFont::Condensed);
+    label.setFixedWidth(QFontMetrics(condensed).horizontalAdvance(word));
     FitText::ShowLines(&label, word);
     EXPECT_LT(label.font().pixelSize(), 11);
     EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(word), label.width());

@@ -1,4 +1,4 @@
-#include "equalizer/listen_plot/PlotSettings.h"
+#include "equalizer/sessions/PlotSettings.h"
 
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModLanguageStrings.h"

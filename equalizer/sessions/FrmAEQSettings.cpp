@@ -1,6 +1,4 @@
-#include "equalizer/listen_plot/FrmAEQSettings.h"
-
-#include "platform/Dialogs.h"
+#include "equalizer/sessions/FrmAEQSettings.h"
 
 #include "equalizer/app/ModLanguageStrings.h"
 #include "platform/Dialogs.h"

@@ -2,9 +2,8 @@
 // decides whether Apply and Cancel act, the questions, the colour file, and the trace reset of
 // the six plots.
 #include "equalizer/app/ModMain.h"
-#include "equalizer/listen_plot/PlotSettings.h"
 #include "equalizer/plot/PlotTraceModel.h"
-#include "equalizer/app/ModMain.h"
+#include "equalizer/sessions/PlotSettings.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "platform/Dialogs.h"

@@ -3,7 +3,7 @@
 // colours, Reset for the plots' trace order, and Close. Modal; the rules are PlotSettings'.
 #pragma once
 
-#include "equalizer/listen_plot/PlotSettings.h"
+#include "equalizer/sessions/PlotSettings.h"
 
 #include <QDialog>
 #include <array>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 struct ChannelCaps {
     int peqBands = 0;
@@ -12,4 +13,7 @@ struct ChannelCaps {
 
     // channel 0..7 inputs, 8..15 outputs; outputModeByte is parameter byte 1636 + output.
     static ChannelCaps For(int channel, uint8_t outputModeByte);
+    // The mode byte of output channel 8..15 in a parameter image (image order): 1 runs a FIR,
+    // 0 and 2 none. 0 for an input, another channel or a byte past the image.
+    static uint8_t OutputModeByte(std::span<const uint8_t> image, int channel);
 };

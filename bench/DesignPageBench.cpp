@@ -245,7 +245,7 @@ void BM_DesignPage_FullRecompute(benchmark::State& state)
         const double hz = s.NextFrequency();
         Time(page, true, [&] {
             const int before = s.pageResults;
-            CB::BandCurveChanged(false, 0, QString::number(hz), QStringLiteral("1/3"), QStringLiteral("80"));
+            DP::CorrectionBands::BandCurveChanged(false, 0, QString::number(hz), QStringLiteral("1/3"), QStringLiteral("80"));
             AwaitResults(DesignEngine::Engine(), s.pageResults, before, true);
             QCoreApplication::processEvents();   // the paint the update asked for
             for (auto& plot : s.plots)

@@ -2,19 +2,27 @@
 """Auto-equalizer benchmark: our engine (through tools/AeqCli), the AutoEq-method reference
 (bench/autoeq_reference.py) and DRC, on the same inputs, judged by one metric code path.
 
-  bench/aeq_benchmark.py --cli BUILD/AeqCli [--rs PATH/rs.pcm] [--no-drc] [--quick] [--out FILE]
+  bench/aeq_benchmark.py --cli BUILD/AeqCli [--rs PATH/rs.pcm] [--no-drc] [--quick] [--only S2,S3]
+                        [--bands 8,10] [--jobs N] [--out FILE]
+  bench/aeq_benchmark.py --reference-bands IR.f32 [--bands 8] [--max-boost 6]
 
 The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default
 /work/shared/aeq/rs.pcm); it is benchmark input only. DRC comes from Debian's package 'drc'
-(scripts/install-bench-deps.sh); without it its rows are left out.
-Inputs (48 kHz): S1 known answer (random amplifier bells, 10 seeds; a self-test of our fit, since
-its bells pass the method's Q limit), S2 loudspeaker model, S3 the loudspeaker in a shoebox room
-(20 seeds), S4 such rooms simulated at 3 to 5 microphone positions 0.3 to 1 m apart (designed on
-the first, scored on all), M1 the measured room.
-Our engine runs twice where a range matters: with the range set by hand (20 Hz to 20 kHz) and with
-its defaults (automatic range), as the design page starts.
+(scripts/install-bench-deps.sh); without it its rows are left out. Run it with the system's python
+(/usr/bin/python3), which carries numpy and scipy.
+Inputs (48 kHz): S1 known answer (3 to 8 random amplifier bells, 10 seeds; a self-test of our fit,
+since its bells pass the method's Q limit), S2 loudspeaker model, S3 the loudspeaker in a shoebox
+room (20 seeds), S4 such rooms simulated at 3 to 5 microphone positions 0.3 to 1 m apart (designed
+on the first, scored on the others), M1 the measured room.
+Every IIR tool runs with each band count (8, an output's; 10, the page's default). Our engine runs
+twice where a range matters: with the range set by hand (20 Hz to 20 kHz) and with its defaults
+(automatic range); and once more as the design page starts (its defaults: smoothing off, mixed
+phase with the phase correction on, boost up to 20 dB; FIR+IIR with an output's 8 bands).
+The headline is the played band (from the loudspeaker's own -6 dB point to 18 kHz): below the
+roll-off no tool should boost, so that band is nobody's to win.
 """
 import argparse
+import concurrent.futures
 import os
 import re
 import resource
@@ -31,7 +39,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import autoeq_reference  # noqa: E402
 
 FS = 48000
-BANDS = 10
 GAIN_LIMIT = 15.0
 
 # ---------------------------------------------------------------------------------------------
@@ -138,9 +145,10 @@ def impulse_from_response(h_of_f, n=65536):
     return np.fft.irfft(h_of_f(freqs), n)
 
 
-def make_s1(seed):
+def make_s1(seed, most=8):
+    """At most 'most' bells: the fewest bands any count benchmarked has can undo them all."""
     rng = np.random.default_rng(1000 + seed)
-    k = int(rng.integers(3, BANDS + 1))
+    k = int(rng.integers(3, most + 1))
     bands = []
     for _ in range(k):
         f = int(round(np.exp(rng.uniform(np.log(25), np.log(16000)))))
@@ -328,45 +336,45 @@ def analyse(ir):
     return grid, 10 * np.log10(smooth + 1e-30)
 
 
+def low_rolloff(ir):
+    """The low -6 dB point (Hz) of a response seen as the metric sees it: the lowest frequency
+    where it comes within 6 dB of its mean level between 300 Hz and 10 kHz."""
+    grid, db = analyse(ir)
+    level = db[(grid >= 300) & (grid <= 10000)].mean()
+    return float(grid[np.argmax(db >= level - 6)])
+
+
 def speaker_low_rolloff(seed):
-    """The S2 loudspeaker's own low roll-off (Hz): where its anechoic response, seen as the metric
-    sees it, last comes within 6 dB of its level between 200 Hz and 2 kHz from below. The
-    benchmark knows it from the model; the tools have to find it in the room's response."""
-    grid, db = analyse(make_s2(seed))
-    mid = np.median(db[(grid >= 200) & (grid <= 2000)])
-    return float(grid[np.argmax(db >= mid - 6)])
+    """The S2 loudspeaker's own low roll-off (Hz), from its anechoic response. The benchmark knows
+    it from the model; the tools have to find it in the room's response."""
+    return low_rolloff(make_s2(seed))
 
 
-def judge_band(ir, lo, hi):
-    """RMS deviation (dB) over lo .. hi with the level set over the same band."""
+def judge(ir, played_low=20.0):
+    """Every figure of one response: over 20 Hz-18 kHz with the level set there, and over the
+    played band (played_low to 18 kHz) with the level set in that band; each split at 200 Hz."""
     grid, db = analyse(ir)
-    m = (grid >= lo) & (grid <= hi)
-    return float(np.sqrt(np.mean((db[m] - db[m].mean()) ** 2)))
 
+    def figures(lo, hi):
+        band = (grid >= lo) & (grid <= hi)
+        dev = db - db[band].mean()
 
-def judge(ir, corr_range=(20, 20000), target=None):
-    grid, db = analyse(ir)
-    if target is not None:
-        db = db - target(grid)
-    band = (grid >= 20) & (grid <= 18000)
-    dev = db - db[band].mean()
+        def rms(a, b):
+            m = (grid >= max(a, lo)) & (grid <= min(b, hi))
+            return float(np.sqrt(np.mean(dev[m] ** 2))) if m.any() else float("nan")
 
-    def rms(lo, hi):
-        m = (grid >= lo) & (grid <= hi)
-        return float(np.sqrt(np.mean(dev[m] ** 2)))
+        return dev, rms(lo, hi), float(np.max(np.abs(dev[band]))), rms(200, hi), rms(lo, 200)
 
-    def mx(lo, hi):
-        m = (grid >= lo) & (grid <= hi)
-        return float(np.max(np.abs(dev[m])))
-
+    dev, rms_all, max_all, rms_hi, rms_lo = figures(20, 18000)
+    _, rms_p, max_p, rms_p_hi, rms_p_lo = figures(played_low, 18000)
     nbd = []
     f = 100.0
     while f * np.sqrt(2) <= 12000 * 1.0001:
         m = (grid >= f) & (grid < f * np.sqrt(2))
         nbd.append(np.mean(np.abs(dev[m] - dev[m].mean())))
         f *= np.sqrt(2)
-    return {"rms_range": rms(*corr_range), "max_range": mx(*corr_range), "rms": rms(20, 18000), "max": mx(20, 18000),
-            "rms_hi": rms(200, 18000), "rms_lo": rms(20, 200), "nbd": float(np.mean(nbd))}
+    return {"rms": rms_all, "max": max_all, "rms_hi": rms_hi, "rms_lo": rms_lo, "nbd": float(np.mean(nbd)),
+            "played": rms_p, "played_max": max_p, "played_hi": rms_p_hi, "played_lo": rms_p_lo}
 
 
 def apply_bands(ir, bands):
@@ -447,78 +455,134 @@ def fmt(x):
     return f"{x:.2f}"
 
 
-CASE_LABEL = {"S1": "S1 (self-test)"}
+IIR_REF = "AutoEq-method reference"
+FIR_REF = "DRC normal 512 min"
+
+
+def run_case(job):
+    """Every tool on one input: designed on its first position, judged on all. Returns the rows."""
+    case, seed, irs, played_low, cli, band_counts, drc = job
+    ir = irs[0]
+    boost = 15.0 if case == "S1" else 6.0
+    mode = "1" if case in ("S1", "S2") else "0"  # anechoic responses are the loudspeaker's own
+    rows = []
+    with tempfile.TemporaryDirectory() as work:
+        def add(tool, correct, viol, gain, t, bands=0):
+            judged = [judge(correct(x), played_low) for x in irs]
+            rows.append({"case": case, "seed": seed, "tool": tool, "bands": bands, "judged": judged,
+                         "viol": viol, "gain": gain, "design": t.design if t else 0.0,
+                         "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0})
+
+        add("uncorrected", lambda x: x, 0, 0.0, None)
+        # anechoic inputs are fitted as they are, rooms seen at the metric's own sixth of an octave
+        smooth = ["--smooth", "0"] if case in ("S1", "S2") else ["--smooth", str(1 / 6)]
+        common = ["--max-boost", str(boost), "--mode", mode] + smooth
+        ranges = [("", ["--range", "20:20000"])] + ([] if case == "S1" else [(" default range", [])])
+        for nb in band_counts:
+            for label, rng in ranges:
+                bands, _, t = run_ours(cli, ir, work, ["--type", "iir", "--bands", str(nb)] + common + rng)
+                add(f"ours IIR {nb}" + label, lambda x, b=bands: apply_bands(x, b), violations(bands, boost),
+                    max_gain_of_bands(bands), t, nb)
+            ref_bands, t = run_reference(ir, boost, nb)
+            add(f"{IIR_REF} {nb}", lambda x, b=ref_bands: apply_bands(x, b), violations(ref_bands, boost),
+                max_gain_of_bands(ref_bands), t, nb)
+            if case != "S1":
+                bands, taps, t = run_ours(cli, ir, work, ["--type", "both", "--bands", str(nb), "--taps", "512",
+                                                          "--phase", "min"] + common + ranges[0][1])
+                gain = max_gain_of_both(bands, taps)
+                add(f"ours FIR+IIR {nb}", lambda x, b=bands, h=taps: apply_bands(np.convolve(x, h), b),
+                    violations(bands, 99) + int(gain > boost + 0.01), gain, t, nb)
+        if case != "S1":
+            for label, rng in ranges:
+                _, taps, t = run_ours(cli, ir, work, ["--type", "fir", "--taps", "512", "--phase", "min"]
+                                      + common + rng)
+                gain = max_gain_of_taps(taps)
+                add("ours FIR 512 min" + label, lambda x, h=taps: np.convolve(x, h), int(gain > boost + 0.01),
+                    gain, t)
+            if drc:
+                dtaps, t = run_drc(ir, work)
+                if dtaps is not None:
+                    add(FIR_REF, lambda x: np.convolve(x, dtaps), 0, max_gain_of_taps(dtaps), t)
+        if case in ("S3", "S4", "M1"):
+            # what the design page starts with (smoothing off, mixed phase with the phase
+            # correction on, boost up to 20 dB), an output's 8 bands with its FIR
+            try:
+                bands, taps, t = run_ours(cli, ir, work, ["--page-defaults", "--type", "both", "--bands", "8"])
+                add("ours page defaults FIR+IIR 8", lambda x, b=bands, h=taps: apply_bands(np.convolve(x, h), b),
+                    violations(bands, 99), max_gain_of_both(bands, taps), t, 8)
+            except subprocess.CalledProcessError:
+                pass  # an engine without the option
+    print(f"{case} seed {seed} done", file=sys.stderr, flush=True)
+    return rows
+
+
+def max_gain_of_both(bands, taps):
+    """The highest gain (dB) of FIR taps and coded bands together (bins 0.73 Hz apart)."""
+    n = 1 << 16
+    freqs = np.arange(1, n // 2 + 1) * FS / n
+    h = np.fft.rfft(taps, n)[1:] * coded_response(bands, freqs)
+    return float(20 * np.log10(np.abs(h).max()))
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--cli", required=True)
+    ap.add_argument("--cli")
     ap.add_argument("--rs", default=os.environ.get("AEQ_BENCH_RS", "/work/shared/aeq/rs.pcm"))
     ap.add_argument("--no-drc", action="store_true")
     ap.add_argument("--quick", action="store_true", help="fewer seeds")
     ap.add_argument("--only", default="", help="comma list of S1,S2,S3,S4,M1")
+    ap.add_argument("--bands", default="8,10", help="comma list of IIR band counts")
+    ap.add_argument("--jobs", type=int, default=1, help="inputs run side by side (timings then share the CPU)")
     ap.add_argument("--out")
+    ap.add_argument("--reference-bands", metavar="IR",
+                    help="only design the AutoEq-method reference for this impulse response (raw 32-bit float, "
+                         "48 kHz) with the first of --bands and --max-boost, and print its bands in the "
+                         "amplifier's codes, a line each: frequency gain-code Q-code")
+    ap.add_argument("--max-boost", type=float, default=6.0)
     args = ap.parse_args()
+    if args.reference_bands:
+        ir = np.fromfile(args.reference_bands, dtype="<f4").astype(float)
+        bands, _ = run_reference(ir, args.max_boost, int(args.bands.split(",")[0]))
+        for f, gc, qc in bands:
+            print(f, gc, qc)
+        return
 
+    if not args.cli:
+        ap.error("--cli is needed")
     only = set(args.only.split(",")) if args.only else {"S1", "S2", "S3", "S4", "M1"}
+    band_counts = [int(b) for b in args.bands.split(",")]
     seeds = {"S1": 3 if args.quick else 10, "S2": 2 if args.quick else 5, "S3": 4 if args.quick else 20,
              "S4": 4 if args.quick else 20}
-    # every case: the impulse responses of its positions, the design made on the first
+    # every case: the impulse responses of its positions (the design made on the first) and the
+    # low end of the band the loudspeaker plays
     cases = []
     if "S1" in only:
-        cases += [("S1", s, [make_s1(s)[0]]) for s in range(seeds["S1"])]
+        cases += [("S1", s, [make_s1(s)[0]], 20.0) for s in range(seeds["S1"])]
     if "S2" in only:
-        cases += [("S2", s, [make_s2(s)]) for s in range(seeds["S2"])]
+        cases += [("S2", s, [make_s2(s)], speaker_low_rolloff(s)) for s in range(seeds["S2"])]
     if "S3" in only:
-        cases += [("S3", s, [make_s3(s)]) for s in range(seeds["S3"])]
+        cases += [("S3", s, [make_s3(s)], speaker_low_rolloff(s % 5)) for s in range(seeds["S3"])]
     if "S4" in only:
-        cases += [("S4", s, make_s4(s)) for s in range(seeds["S4"])]
+        cases += [("S4", s, make_s4(s), speaker_low_rolloff(s % 5)) for s in range(seeds["S4"])]
     if "M1" in only and os.path.exists(args.rs):
-        cases.append(("M1", 0, [load_m1(args.rs)]))
+        m1 = load_m1(args.rs)
+        # the measured room's loudspeaker is unknown: its played band is read from the room's response
+        cases.append(("M1", 0, [m1], low_rolloff(m1)))
 
-    rows = []  # dicts: case, seed, tool, metrics (first position), per-position RMS, violations, max gain, times
-    with tempfile.TemporaryDirectory() as work:
-        for case, seed, irs in cases:
-            ir = irs[0]
-            boost = 15.0 if case == "S1" else 6.0
-            mode = "1" if case in ("S1", "S2") else "0"  # anechoic responses are the loudspeaker's own
+    jobs = [(c, s, irs, low, args.cli, band_counts, not args.no_drc) for c, s, irs, low in cases]
+    if args.jobs > 1:
+        with concurrent.futures.ProcessPoolExecutor(args.jobs) as pool:
+            rows = [r for part in pool.map(run_case, jobs) for r in part]
+    else:
+        rows = [r for job in jobs for r in run_case(job)]
+    played = {(c, s): low for c, s, _, low in cases}
+    print(report(rows, played, band_counts))
+    if args.out:
+        with open(args.out, "w") as fh:
+            fh.write(report(rows, played, band_counts) + "\n")
 
-            speaker_low = speaker_low_rolloff(seed % 5) if case == "S4" else 20.0
 
-            def add(tool, correct, viol, gain, t):
-                corrected = [correct(x) for x in irs]
-                judged = [judge(x) for x in corrected]
-                rows.append({"case": case, "seed": seed, "tool": tool, "m": judged[0],
-                             "positions": [j["rms"] for j in judged],
-                             "played": [judge_band(x, speaker_low, 18000) for x in corrected] if case == "S4" else [],
-                             "viol": viol, "gain": gain,
-                             "design": t.design if t else 0.0, "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0})
-
-            add("uncorrected", lambda x: x, 0, 0.0, None)
-            # anechoic inputs are fitted as they are, rooms seen at the metric's own sixth of an octave
-            smooth = ["--smooth", "0"] if case in ("S1", "S2") else ["--smooth", str(1 / 6)]
-            common = ["--max-boost", str(boost), "--mode", mode] + smooth
-            ranges = [("", ["--range", "20:20000"])] + ([] if case == "S1" else [(" default range", [])])
-            for label, rng in ranges:
-                bands, _, t = run_ours(args.cli, ir, work, ["--type", "iir", "--bands", str(BANDS)] + common + rng)
-                add("ours IIR" + label, lambda x, b=bands: apply_bands(x, b), violations(bands, boost),
-                    max_gain_of_bands(bands), t)
-            ref_bands, t = run_reference(ir, boost, BANDS)
-            add("AutoEq-method reference", lambda x: apply_bands(x, ref_bands), violations(ref_bands, boost),
-                max_gain_of_bands(ref_bands), t)
-            if case != "S1":
-                for label, rng in ranges:
-                    _, taps, t = run_ours(args.cli, ir, work, ["--type", "fir", "--taps", "512", "--phase", "min"]
-                                          + common + rng)
-                    gain = max_gain_of_taps(taps)
-                    add("ours FIR 512 min" + label, lambda x, h=taps: np.convolve(x, h), int(gain > boost + 0.01),
-                        gain, t)
-                if not args.no_drc:
-                    dtaps, t = run_drc(ir, work)
-                    if dtaps is not None:
-                        add("DRC normal 512 min", lambda x: np.convolve(x, dtaps), 0, max_gain_of_taps(dtaps), t)
-            print(f"{case} seed {seed} done", file=sys.stderr)
-
+def report(rows, played, band_counts):
     keys = []
     for r in rows:
         if (r["case"], r["tool"]) not in keys:
@@ -527,64 +591,85 @@ def main():
     def select(case, tool):
         return [r for r in rows if r["case"] == case and r["tool"] == tool]
 
-    lines = ["Medians over the inputs of a case; RMS and max of the deviation in dB (1/6 octave); design s: "
-             "the design alone (ours: AeqCli's own timing from the stored response, as the design page starts), wall and CPU s: the whole run (ours: the AeqCli "
-             "process), all in this run.", "",
-             "| case | tool | runs | RMS range | RMS 20-18k | max 20-18k | RMS 200-18k | RMS 20-200 | NBD | "
+    def ref_of(tool):
+        if "IIR" in tool and "FIR" not in tool:
+            return f"{IIR_REF} {tool.split()[2]}"
+        if "FIR" in tool and "IIR" not in tool:
+            return FIR_REF
+        return None
+
+    lows = {c: sorted({v for (cc, _), v in played.items() if cc == c}) for c, _ in keys}
+    lines = ["Medians over the inputs of a case, at the position each tool designed on; RMS and max of the "
+             "deviation in dB (1/6 octave). Played band: from the loudspeaker's own -6 dB low point (re its "
+             "300 Hz-10 kHz mean; S2-S4 from the model's anechoic response, M1 from the room's) to 18 kHz, level "
+             "set in that band. 20-18k: level set over 20 Hz-18 kHz. Design s: the design alone (ours: AeqCli's "
+             "own timing from the stored response); wall and CPU s: the whole run (ours: the AeqCli process).", "",
+             "Played band low ends (Hz): " + "; ".join(f"{c}: {', '.join(f'{v:.0f}' for v in lows[c])}"
+                                                        for c in dict.fromkeys(c for c, _ in keys)), "",
+             "| case | tool | runs | played | >200 | <200 | max | 20-18k | >200 | <200 | max | NBD | "
              "violations | max gain dB | design s | wall s | CPU s |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for case, tool in keys:
         sel = select(case, tool)
-        med = lambda k: float(np.median([r["m"][k] for r in sel]))
-        lines.append(f"| {CASE_LABEL.get(case, case)} | {tool} | {len(sel)} | {fmt(med('rms_range'))} | "
-                     f"{fmt(med('rms'))} | {fmt(med('max'))} | {fmt(med('rms_hi'))} | {fmt(med('rms_lo'))} | "
-                     f"{fmt(med('nbd'))} | {sum(r['viol'] for r in sel)} | "
+        med = lambda k: float(np.median([r["judged"][0][k] for r in sel]))
+        lines.append(f"| {case} | {tool} | {len(sel)} | {fmt(med('played'))} | {fmt(med('played_hi'))} | "
+                     f"{fmt(med('played_lo'))} | {fmt(med('played_max'))} | {fmt(med('rms'))} | {fmt(med('rms_hi'))} | "
+                     f"{fmt(med('rms_lo'))} | {fmt(med('max'))} | {fmt(med('nbd'))} | {sum(r['viol'] for r in sel)} | "
                      f"{max(r['gain'] for r in sel):.2f} | {np.median([r['design'] for r in sel]):.3f} | "
                      f"{np.median([r['wall'] for r in sel]):.3f} | {np.median([r['cpu'] for r in sel]):.3f} |")
 
-    # the positions case: mean and worst RMS (20 Hz-18 kHz) over the positions, averaged over rooms
+    # the positions case: designed on the first position, scored on the others
     s4 = [k for k in keys if k[0] == "S4"]
     if s4:
-        lines += ["", "S4: designed on the first position, scored on all: RMS deviation (dB) over 20 Hz-18 kHz "
-                  "as for the other cases, and over the band the loudspeaker plays (from its own -6 dB low "
-                  "roll-off, known from the model, to 18 kHz, level set in that band); the mean over the rooms "
-                  "of each room's mean and worst position. The lead is over the reference of the same kind "
-                  "(IIR: AutoEq-method, FIR: DRC), rounded down.", "",
-                  "| tool | rooms | positions | mean RMS 20-18k | worst | lead mean | lead worst | "
-                  "mean RMS played band | worst | lead mean | lead worst |",
-                  "|---|---|---|---|---|---|---|---|---|---|---|"]
+        lines += ["", "S4 moved positions: designed on the first position, scored on the others (0.3 to 1 m away); "
+                  "the mean over the rooms of each room's mean and worst moved position. Lead: over the reference of "
+                  "the same kind (IIR: AutoEq-method with as many bands, FIR: DRC), rounded toward zero.", "",
+                  "| tool | rooms | positions | played mean | worst | lead mean | lead worst | >200 mean | lead | "
+                  "<200 mean | 20-18k mean | worst | lead mean |",
+                  "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
         score = {}
         for _, tool in s4:
             sel = select("S4", tool)
-            score[tool] = [float(np.mean([np.mean(r[k]) for r in sel])) for k in ("positions", "played")] + \
-                          [float(np.mean([np.max(r[k]) for r in sel])) for k in ("positions", "played")] + \
-                          [len(sel), sum(len(r["positions"]) for r in sel)]
+            moved = lambda r, k: [j[k] for j in r["judged"][1:]]
+            score[tool] = {
+                "played": np.mean([np.mean(moved(r, "played")) for r in sel]),
+                "played_worst": np.mean([np.max(moved(r, "played")) for r in sel]),
+                "played_hi": np.mean([np.mean(moved(r, "played_hi")) for r in sel]),
+                "played_lo": np.mean([np.mean(moved(r, "played_lo")) for r in sel]),
+                "rms": np.mean([np.mean(moved(r, "rms")) for r in sel]),
+                "rms_worst": np.mean([np.max(moved(r, "rms")) for r in sel]),
+                "rooms": len(sel), "positions": sum(len(r["judged"]) - 1 for r in sel)}
 
         def lead(tool, k):
-            ref = "AutoEq-method reference" if "IIR" in tool else "DRC normal 512 min" if "FIR" in tool else None
-            if ref not in score or tool == ref:
+            ref = ref_of(tool)
+            if ref not in score:
                 return ""
-            return f"{np.floor(1000 * (score[ref][k] - score[tool][k]) / score[ref][k]) / 10:+.1f}%"
+            x = 100 * (score[ref][k] - score[tool][k]) / score[ref][k]
+            return f"{np.trunc(10 * x) / 10:+.1f}%"
 
         for _, tool in s4:
-            m, mp, w, wp, rooms, positions = score[tool]
-            lines.append(f"| {tool} | {rooms} | {positions} | {fmt(m)} | {fmt(w)} | {lead(tool, 0)} | "
-                         f"{lead(tool, 2)} | {fmt(mp)} | {fmt(wp)} | {lead(tool, 1)} | {lead(tool, 3)} |")
+            s = score[tool]
+            lines.append(f"| {tool} | {s['rooms']} | {s['positions']} | {fmt(s['played'])} | {fmt(s['played_worst'])} | "
+                         f"{lead(tool, 'played')} | {lead(tool, 'played_worst')} | {fmt(s['played_hi'])} | "
+                         f"{lead(tool, 'played_hi')} | {fmt(s['played_lo'])} | {fmt(s['rms'])} | "
+                         f"{fmt(s['rms_worst'])} | {lead(tool, 'rms')} |")
 
-    # per-input comparison of the IIR tools
-    worse = []
-    for case in ("S2", "S3", "S4", "M1"):
-        for r in select(case, "ours IIR"):
-            ref = [x for x in rows if x["case"] == case and x["seed"] == r["seed"] and x["tool"] == "AutoEq-method reference"][0]
-            worse.append((case, r["seed"], r["m"]["rms_range"] - ref["m"]["rms_range"]))
+    # per input: ours IIR minus the reference with as many bands, played band, designed position
     lines.append("")
-    lines.append("Per input, ours IIR minus the reference (RMS over the range, first position, dB): "
-                 + ", ".join(f"{c}/{s}: {d:+.2f}" for c, s, d in worse))
-    text = "\n".join(lines)
-    print(text)
-    if args.out:
-        with open(args.out, "w") as fh:
-            fh.write(text + "\n")
+    for nb in band_counts:
+        diffs, hi = [], []
+        for case in ("S2", "S3", "S4", "M1"):
+            for r in select(case, f"ours IIR {nb}"):
+                ref = [x for x in select(case, f"{IIR_REF} {nb}") if x["seed"] == r["seed"]]
+                if ref:
+                    diffs.append(f"{case}/{r['seed']}: {r['judged'][0]['played'] - ref[0]['judged'][0]['played']:+.2f}")
+                    hi.append(r['judged'][0]['played_hi'] - ref[0]['judged'][0]['played_hi'])
+        lines.append(f"Per input, ours IIR {nb} minus the reference {nb} (played band RMS at the designed position, "
+                     f"dB): " + ", ".join(diffs))
+        if hi:
+            lines.append(f"  above 200 Hz: worst {max(hi):+.2f} dB, inputs worse than the reference: "
+                         f"{sum(1 for d in hi if d > 0)} of {len(hi)}")
+    return "\n".join(lines)
 
 
 if __name__ == "__main__":

@@ -144,3 +144,15 @@ void RealFft::Inverse()
     // A complex-to-real transform overwrites its input; the spectrum is scratch afterwards.
     fftw_execute_dft_c2r(static_cast<fftw_plan>(inverse_), reinterpret_cast<fftw_complex*>(spectrum_), real_);
 }
+
+void RealFft::MinimumPhaseLog()
+{
+    Inverse();   // the real cepstrum (times the size), folded onto its causal half in place
+    double* c = real_;
+    c[0] = c[0] / size_;
+    for (int n = 1; n < size_ / 2; ++n)
+        c[n] = 2 * c[n] / size_;
+    c[size_ / 2] = c[size_ / 2] / size_;
+    std::fill(c + size_ / 2 + 1, c + size_, 0.0);
+    Forward();
+}

@@ -32,6 +32,10 @@ public:
 
     void Forward();   // Real() -> Spectrum(), unnormalised
     void Inverse();   // Spectrum() -> Real(), unnormalised (a round trip multiplies by Size())
+    // Spectrum() holds ln |H| on the bins (real parts): it becomes ln |H| + j phase of the
+    // minimum-phase response with that magnitude, through the real cepstrum folded onto its causal
+    // half (an inverse and a forward transform; Real() is left holding the folded cepstrum).
+    void MinimumPhaseLog();
 
     // Makes ready now what the first transforms of these sizes on this thread would: the plans
     // (once per process) and this thread's buffers.

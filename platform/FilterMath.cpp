@@ -282,14 +282,7 @@ std::vector<double> MinimumPhase(const std::vector<double>& h)
     const double floor = peak * 1e-10;
     for (int k = 0; k <= m / 2; ++k)
         fft.Spectrum()[k] = std::log(std::max(std::abs(fft.Spectrum()[k]), floor));
-    fft.Inverse();   // real cepstrum, times m
-    double* c = fft.Real();
-    for (int i = 1; i < m / 2; ++i)
-        c[i] *= 2;
-    std::fill(c + m / 2 + 1, c + m, 0.0);
-    for (int i = 0; i < m; ++i)
-        c[i] /= m;
-    fft.Forward();
+    fft.MinimumPhaseLog();
     for (int k = 0; k <= m / 2; ++k)
         fft.Spectrum()[k] = std::exp(fft.Spectrum()[k]);
     fft.Inverse();

@@ -14,6 +14,12 @@ __attribute__((target("avx2"))) __m256d _ZGVdN4vv_atan2(__m256d y, __m256d x);
 __attribute__((target("avx2"))) __m256d _ZGVdN4v_log10(__m256d x);
 __attribute__((target("avx512f"))) __m512d _ZGVeN8vv_atan2(__m512d y, __m512d x);
 __attribute__((target("avx512f"))) __m512d _ZGVeN8v_log10(__m512d x);
+__attribute__((target("avx2"))) __m256d _ZGVdN4v_exp(__m256d x);
+__attribute__((target("avx2"))) __m256d _ZGVdN4v_sin(__m256d x);
+__attribute__((target("avx2"))) __m256d _ZGVdN4v_cos(__m256d x);
+__attribute__((target("avx512f"))) __m512d _ZGVeN8v_exp(__m512d x);
+__attribute__((target("avx512f"))) __m512d _ZGVeN8v_sin(__m512d x);
+__attribute__((target("avx512f"))) __m512d _ZGVeN8v_cos(__m512d x);
 }
 #endif
 
@@ -96,6 +102,12 @@ void ScalarDbAndPhase(const cplx* h, int from, int to, double floorDb, double* m
         magnitudeDb[k] = norm > floorNorm ? 10.0 * std::log10(norm) : floorDb;
         phase[k] = std::atan2(h[k].imag(), h[k].real());
     }
+}
+
+void ScalarExp(cplx* h, int from, int to)
+{
+    for (int k = from; k < to; ++k)
+        h[k] = std::polar(std::exp(h[k].real()), h[k].imag());
 }
 
 void ScalarMirror(int n, int from, int to, double* magnitudeDb, double* phase)
@@ -247,6 +259,30 @@ __attribute__((always_inline)) inline void VectorDbAndPhase(const cplx* h, int c
     ScalarDbAndPhase(h, k, count, floorDb, magnitudeDb, phase);
 }
 
+template <int W, typename Exp, typename Sin, typename Cos>
+__attribute__((always_inline)) inline void VectorExp(cplx* h, int count, Exp expv, Sin sinv, Cos cosv)
+{
+    using L = Lanes<W>;
+    using V = typename L::V;
+    using I = typename L::I;
+    I low, high;
+    for (int i = 0; i < W; ++i) {
+        low[i] = i / 2 + (i % 2) * W;
+        high[i] = W / 2 + i / 2 + (i % 2) * W;
+    }
+    int k = 0;
+    for (; k + W <= count; k += W) {
+        double* pairs = reinterpret_cast<double*>(h + k);
+        V re, im;
+        L::Split(pairs, re, im);
+        const V size = expv(re);
+        const V hr = size * cosv(im), hi = size * sinv(im);
+        L::Store(pairs, __builtin_shuffle(hr, hi, low));
+        L::Store(pairs + W, __builtin_shuffle(hr, hi, high));
+    }
+    ScalarExp(h, k, count);
+}
+
 // The vector units' entries: glibc's functions for eight points (AVX-512) or four (AVX2).
 __attribute__((target("avx512f"))) void PathAvx512(const PathArgs& a, const BandRotation& band, double* magnitudeDb,
                                                    double* phase)
@@ -270,6 +306,16 @@ __attribute__((target("avx2"))) void DbAndPhaseAvx2(const cplx* h, int count, do
                                                     double* phase)
 {
     VectorDbAndPhase<4>(h, count, floorDb, magnitudeDb, phase, _ZGVdN4vv_atan2, _ZGVdN4v_log10);
+}
+
+__attribute__((target("avx512f"))) void ExpAvx512(cplx* h, int count)
+{
+    VectorExp<8>(h, count, _ZGVeN8v_exp, _ZGVeN8v_sin, _ZGVeN8v_cos);
+}
+
+__attribute__((target("avx2"))) void ExpAvx2(cplx* h, int count)
+{
+    VectorExp<4>(h, count, _ZGVdN4v_exp, _ZGVdN4v_sin, _ZGVdN4v_cos);
 }
 
 #endif
@@ -303,6 +349,22 @@ void DbAndPhase(const cplx* h, int count, double floorDb, double* magnitudeDb, d
 #endif
     default:
         ScalarDbAndPhase(h, 0, count, floorDb, magnitudeDb, phase);
+    }
+}
+
+void Exp(cplx* h, int count)
+{
+    switch (Chosen()) {
+#ifdef QTA_VECTOR_PATH
+    case Unit::Avx512:
+        ExpAvx512(h, count);
+        return;
+    case Unit::Avx2:
+        ExpAvx2(h, count);
+        return;
+#endif
+    default:
+        ScalarExp(h, 0, count);
     }
 }
 

@@ -1,7 +1,8 @@
-// The per-point parts of frequency responses: from complex points to magnitude in dB and phase.
-// They are most of a response's cost (a logarithm and an arc tangent per point), so they run on
-// the widest vector unit the processor has, through glibc's vector maths library where it is
-// present (within 4 ulp of atan2 and log10), and one point at a time elsewhere.
+// The per-point parts of frequency responses: from complex points to magnitude in dB and phase,
+// and from a log spectrum (ln |H| + j phase) to the spectrum. They are most of a response's cost
+// (a logarithm and an arc tangent, or an exponential, a sine and a cosine, per point), so they
+// run on the widest vector unit the processor has, through glibc's vector maths library where it
+// is present (within 4 ulp of the scalar functions), and one point at a time elsewhere.
 #pragma once
 
 #include <complex>
@@ -11,6 +12,10 @@ namespace ResponseKernels {
 // magnitudeDb[k] = 20 log10 |h[k]| (floorDb where |h[k]| is not above 10^(floorDb / 20), NaN
 // included), phase[k] = arg h[k] (-pi .. pi), for k = 0 .. count - 1.
 void DbAndPhase(const std::complex<double>* h, int count, double floorDb, double* magnitudeDb, double* phase);
+
+// h[k] = e^(h[k]) for k = 0 .. count - 1, taken as e^re (cos im + j sin im): a log spectrum
+// (ln |H| + j phase) turned into its spectrum in place.
+void Exp(std::complex<double>* h, int count);
 
 // The amplifier's 96 kHz path around a response at 48 kHz (see Calcirra::fdComputeFir48kFreqRes96k).
 struct PathArgs {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <time.h>
@@ -29,6 +30,10 @@ double ProcessCpuMs()
 const char* const Synopsis = "usage: AeqCli [options] <impulse response: .wav, or raw 32-bit float little-endian mono>\n";
 
 const char* const Help =
+    "  --page-defaults      start from the design page's defaults (smoothing off, FIR mixed phase\n"
+    "                       with the phase correction on over its automatic range, boost up to\n"
+    "                       20 dB) instead of this program's own (1/6 octave, minimum phase, no\n"
+    "                       phase correction); the options below change either\n"
     "  --rate HZ            rate of a raw file, 1000 .. 384000 (default 48000); any rate is\n"
     "                       brought to 48 kHz\n"
     "  --mode 0|1           AEQ mode: 0 room (default), 1 loudspeaker\n"
@@ -108,10 +113,20 @@ bool EndsWith(const std::string& s, const char* tail)
 int main(int argc, char** argv)
 {
     Aeq::AeqParams p;
-    p.smoothMagnitude.widths = {1.0 / 6};
-    p.smoothPhase.widths = {1.0 / 6};
-    p.fir.minimumPhase = true;
-    p.phase.enabled = false;
+    bool pageDefaults = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--page-defaults")
+            pageDefaults = true;
+        else if (a != "--time" && a != "--help" && a != "-h" && a.rfind("-", 0) == 0)
+            ++i;  // the option's value
+    }
+    if (!pageDefaults) {
+        p.smoothMagnitude.widths = {1.0 / 6};
+        p.smoothPhase.widths = {1.0 / 6};
+        p.fir.minimumPhase = true;
+        p.phase.enabled = false;
+    }
     int rate = 48000;
     std::string input, iirOut, firOut;
     bool timeIt = false;
@@ -125,6 +140,8 @@ int main(int argc, char** argv)
             timeIt = true;
             continue;
         }
+        if (a == "--page-defaults")
+            continue;
         if (a.rfind("-", 0) != 0) {
             if (!input.empty())
                 return Usage("more than one impulse response given: " + input + ", " + a);

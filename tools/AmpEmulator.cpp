@@ -6,8 +6,10 @@
 // or the port QTA_DEVICE_PORT names: the programs read the same variable); each --usb serves one
 // on a new pseudo-terminal whose device path is printed (map it to a COM name in
 // SerialPorts.cfg). Options per amplifier: model=<code>, name=<text>, address=<byte>, and
-// loader=1 to start it in its firmware loader (it then takes a firmware update only), and
-// speakers=<n> to give its speaker library n calibrated speakers (output 1 plays the first).
+// loader=1 to start it in its firmware loader (it then takes a firmware update only),
+// speakers=<n> to give its speaker library n calibrated speakers (output 1 plays the first), and
+// firmware=<major>.<minor> for the firmware version it reports (its features follow the version;
+// 4.7 otherwise, which every model connects with and which has every feature).
 // --paced runs the pseudo-terminals at the speed the program sets on them, as serial lines do.
 // --announce makes every LAN amplifier announce itself, from its own address, to the program's
 // announce port on this machine once a second (an amplifier in its loader with model 255).
@@ -26,6 +28,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <cstdio>
 
 namespace {
@@ -35,7 +39,21 @@ struct AmpSpec {
     Emulator::Amplifier::Options options;
     bool loader = false;
     int speakers = 0;
+    std::optional<std::pair<uint8_t, uint8_t>> firmware;   // major, minor
 };
+
+// "4.7" -> (4, 7); each part 0..255.
+std::optional<std::pair<uint8_t, uint8_t>> ParseVersion(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool okMajor = false, okMinor = false;
+    const uint major = parts[0].toUInt(&okMajor), minor = parts[1].toUInt(&okMinor);
+    if (!okMajor || !okMinor || major > 255 || minor > 255)
+        return std::nullopt;
+    return std::pair{uint8_t(major), uint8_t(minor)};
+}
 
 bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QString& error)
 {
@@ -63,6 +81,8 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QStrin
             wanted.loader = value.toUInt(&ok) != 0;
         else if (key == QLatin1String("speakers"))
             wanted.speakers = int(std::min(value.toUInt(&ok), 64u));
+        else if (key == QLatin1String("firmware"))
+            ok = (wanted.firmware = ParseVersion(value)).has_value();
         else
             ok = false;
         if (!ok) {
@@ -82,9 +102,9 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Plays amplifiers on loopback TCP addresses and pseudo-terminals."));
     parser.addHelpOption();
     const QCommandLineOption lanOption(QStringLiteral("lan"), QStringLiteral("Amplifier on a TCP address."),
-                                       QStringLiteral("address[:port][,model=N][,name=T][,address=N][,speakers=N]"));
+                                       QStringLiteral("address[:port][,model=N][,name=T][,address=N][,speakers=N][,firmware=M.m]"));
     const QCommandLineOption usbOption(QStringLiteral("usb"), QStringLiteral("Amplifier on a pseudo-terminal."),
-                                       QStringLiteral("[model=N][,name=T][,address=N][,loader=1][,speakers=N]"));
+                                       QStringLiteral("[model=N][,name=T][,address=N][,loader=1][,speakers=N][,firmware=M.m]"));
     const QCommandLineOption pacedOption(QStringLiteral("paced"),
                                          QStringLiteral("Pseudo-terminals run at the speed the program sets."));
     const QCommandLineOption announceOption(QStringLiteral("announce"),
@@ -134,6 +154,16 @@ int main(int argc, char** argv)
         }
         auto amp = std::make_shared<Emulator::Amplifier>(wanted.options);
         amp->Recorder().SetRecording(false);    // nobody reads it here
+        {
+            // A user trying the programs meets a current amplifier unless asked otherwise: the
+            // factory image's version is below what most models need to connect.
+            const auto [major, minor] = wanted.firmware.value_or(std::pair<uint8_t, uint8_t>{4, 7});
+            const BlockField& version = InfoBlock::Field(InfoField::FirmwareVersion);
+            QByteArray bytes(2, '\0');
+            bytes[0] = char(major);
+            bytes[1] = char(minor);
+            amp->WriteMemory(version.blockPos(0, 0), bytes);
+        }
         if (wanted.loader)
             Emulator::FirmwareLoaderMode::Enter(*amp);
         if (wanted.speakers > 0)

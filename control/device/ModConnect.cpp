@@ -14,6 +14,7 @@
 #include "control/speakers/ModCalibrate.h"
 #include "amp/DeviceLink.h"
 #include "amp/DeviceMemoryMap.h"
+#include "amp/FirmwareFeatures.h"
 #include "control/device/ModCommon.h"
 #include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
@@ -314,39 +315,15 @@ void LoadFirs(int16_t slot)
 
 // ---- Firmware -------------------------------------------------------------------------------
 
-const FirmwareRow& FirmwareRowOf(int model)
-{
-    static const FirmwareRow rows[] = {
-        {19, "1.9", {23, 24, 27, 40, 43, 44, 45}, 47},
-        {14, "1.4", {17, 18, 20, 26, 28, 29, -1}, 31},
-        {16, "1.6", {23, 24, 25, 40, 43, 44, 45}, 47},
-        {25, "2.5", {28, 29, 30, 36, 38, 40, -1}, 41},
-        {0, "0.0", {0, 0, 0, 40, 43, 44, -1}, 0},
-        {0, "", {0, 0, 0, 0, 0, 0, -1}, 0},
-    };
-    switch (model) {
-    case 32: case 41: return rows[0];
-    case 33: case 37: return rows[1];
-    case 34: case 40: return rows[2];
-    case 36: return rows[3];
-    case 38: case 39: return rows[4];
-    default: return rows[5];
-    }
-}
-
 void SetFeatureFlags(int16_t slot, int16_t version)
 {
     if (!ModDevice::ValidSlot(slot))
         return;
-    const FirmwareRow& row = FirmwareRowOf(Conn(slot).Model);
-    auto flag = [&](int column) -> int16_t {
-        const int16_t threshold = row.thresholds[size_t(column)];
-        return threshold < 0 || version >= threshold ? int16_t(-1) : int16_t(0);
-    };
-    ModCommon::TakeFirmwareFeatures(slot, flag(0), flag(1), flag(2));
-    const int model = Conn(slot).Model;
-    const bool noDrive4 = (model == 32 || model == 34 || model == 40 || model == 41) && flag(6) == 0;
-    ModDevice::TakeFirmwareFeatures(slot, flag(3), flag(4), flag(5), noDrive4 ? int16_t(0) : int16_t(-1));
+    const FirmwareFeatures::Features has = FirmwareFeatures::Of(Conn(slot).Model, version);
+    auto flag = [](bool feature) { return feature ? int16_t(-1) : int16_t(0); };
+    ModCommon::TakeFirmwareFeatures(slot, flag(has.ampBoost), flag(has.hfLimiter), flag(has.monitoring));
+    ModDevice::TakeFirmwareFeatures(slot, flag(has.compressorRange), flag(has.dualBandLimiter),
+                                    flag(has.limiterHighThreshold), flag(has.speakerDrive4));
 }
 
 // ---- The window's procedures ----------------------------------------------------------------
@@ -451,9 +428,8 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
     if (!Online(slot))
         return Dropped();
 
-    const FirmwareRow& row = FirmwareRowOf(conn.Model);
-    const auto version = int16_t(InfoAt(deviceInfo, InfoField::FirmwareVersion, 0) * 10
-                                 + InfoAt(deviceInfo, InfoField::FirmwareVersion, 1));
+    const FirmwareFeatures::Row& row = FirmwareFeatures::RowOf(conn.Model);
+    const int16_t version = FirmwareFeatures::VersionOf(deviceInfo);
     SetFeatureFlags(slot, version);
     ModSysCheck::NoLoadDetection[size_t(slot)] = (InfoAt(deviceInfo, InfoField::SystemFlags) & 0x80) != 0 ? 1 : 0;
     if (version < row.minimum) {

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <cstdint>
 
 namespace ModConnect {
@@ -37,14 +36,8 @@ inline int16_t ConnectResult = NothingRefused;
 
 // ---- Firmware -----------------------------------------------------------------------------
 
-struct FirmwareRow {
-    int16_t minimum;
-    const char* minimumText;
-    std::array<int16_t, 7> thresholds;   // columns a..g; -1: the flag stays set
-    int16_t required;
-};
-const FirmwareRow& FirmwareRowOf(int model);
-// The eight feature flags of slot for a firmware version (major x 10 + minor).
+// The eight feature flags of slot for a firmware version (major x 10 + minor), from the
+// firmware table (FirmwareFeatures).
 void SetFeatureFlags(int16_t slot, int16_t version);
 
 // ---- The connect window's procedures ------------------------------------------------------

@@ -47,6 +47,10 @@ public:
     bool SmoothingShown() const;
     QString SmoothingCaption() const;
     ImportGraph* Graph(int kind) const { return graphs_[size_t(kind)]; }
+    // The clickable controls, for tests that press them where a user would.
+    ClickLabel* LoadButton() const { return loadButton_; }
+    ClickLabel* SmoothingBox() const { return smoothingBox_; }
+    ClickLabel* ConfirmButton() const { return confirm_; }
 
     void ShowGraphs() override;
     void SetCaption(const QString& caption) override { setWindowTitle(caption); }

@@ -10,6 +10,7 @@
 #include "equalizer/app/WizBuild.h"
 #include "equalizer/app/WizTunoraView.h"
 #include "equalizer/design/CorrectionOptions.h"
+#include "equalizer/support/ModAEQDevice.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -22,11 +23,6 @@ namespace RxTx = Eqorra::ModRxTx;
 
 constexpr uint8_t FirOutputMode = 1;
 constexpr int LockedBoth = 3;
-
-uint8_t OutputMode(int16_t channel)
-{
-    return channel >= 8 && channel <= 15 ? ModMain::AeqParamImage[size_t(ParamBlock::Field(ParamField::OutputXoverMode).offset + channel - 8)] : 0;
-}
 
 QString StageCaption(Stage stage)
 {
@@ -85,7 +81,7 @@ ChannelCaps CapsOf(int16_t channel)
 {
     if (WizBuild::Reduced())
         return WizBuild::Current.caps;
-    return ChannelCaps::For(channel, OutputMode(channel));
+    return ChannelCaps::For(channel, ModAEQDevice::OutputMode(channel));
 }
 
 // The enable byte of a stage in the parameter image and the channel's bit in it (bit c of an
@@ -98,7 +94,7 @@ bool StageBit(Stage stage, int16_t channel, int& offset, int& bit)
         return true;
     }
     if (channel >= 8 && channel <= 15) {
-        if (stage == Fir && OutputMode(channel) != FirOutputMode)
+        if (stage == Fir && ModAEQDevice::OutputMode(channel) != FirOutputMode)
             return false;
         offset = stage == Iir ? ParamBlock::Field(ParamField::OutputEqBypassBits).offset : ParamBlock::Field(ParamField::OutputFirEnableBits).offset;
         bit = channel - 8;
@@ -157,7 +153,7 @@ void RefreshEnableButtons()
     const int16_t channel = ModMain::AeqChannel;
     if (!view || channel < 0 || channel > 15)
         return;
-    const bool hasFir = channel <= 7 || OutputMode(channel) == FirOutputMode;
+    const bool hasFir = channel <= 7 || ModAEQDevice::OutputMode(channel) == FirOutputMode;
     view->ShowFirStageControls(hasFir);
     ShowStage(Iir, StageValue(Iir, channel));
     if (!hasFir)

@@ -1,6 +1,7 @@
 #include "equalizer/app/ModMain.h"
 
 #include "amp/AeqSnapshot.h"
+#include "amp/FirmwareFeatures.h"
 #include "amp/InfoBlockLayout.h"
 #include "amp/ParamBlockLayout.h"
 #include "equalizer/app/ModLanguage.h"
@@ -98,7 +99,10 @@ bool ReadAeqSnapshot(QString* why)
     ParamBlock::Image param{};
     const auto* buffer = reinterpret_cast<const uint8_t*>(snapshot.DeviceBuffer.constData());
     InfoBlock::Decode(buffer + AeqSnapshot::InfoOffset, info.data());
-    ParamBlock::Decode(buffer + AeqSnapshot::ParamOffset, param.data(), false);
+    // The block's tail (the dual-band limiter's settings among it) is the amplifier's only on
+    // firmware that exchanges it, as the control program decides at connect.
+    const bool tailLive = FirmwareFeatures::Of(snapshot.Conn.Model, info).paramTail;
+    ParamBlock::Decode(buffer + AeqSnapshot::ParamOffset, param.data(), tailLive);
 
     if (!QFile::remove(path))
         return fail(QStringLiteral("The channel data from the control program (%1) cannot be removed after reading.")

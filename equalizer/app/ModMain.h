@@ -28,7 +28,7 @@ inline QString AppRoot;                 // the folder holding "Bin", no trailing
 inline QString AeqFolder;               // AppRoot + "/AEQ"
 inline DeviceConnRecord AeqConnRecord;
 inline InfoBlock::Image AeqInfoImage{};
-inline ParamBlock::Image AeqParamImage{};   // image order; the equalizer reads its first 1920 bytes
+inline ParamBlock::Image AeqParamImage{};   // image order; its tail is zeros unless the firmware exchanges it
 inline int16_t BridgeConnected = 0;     // 1 while the bridge client is connected
 
 struct CommandLine {

@@ -1,8 +1,8 @@
 #include "equalizer/measure/ChannelPrep.h"
 
 #include "amp/BlockCommands.h"
+#include "amp/ChannelCaps.h"
 #include "amp/ModelTable.h"
-#include "amp/ParamFields.h"
 #include "equalizer/app/ModRxTx.h"
 #include "platform/ModuleState.h"
 
@@ -16,17 +16,9 @@ namespace Cmd = BlockCommands;
 constexpr uint8_t Measuring = 133;          // gate, limiter and compressor
 constexpr uint8_t LoudnessMeasuring = 228;  // loudness filter
 
-uint8_t At(std::span<const uint8_t> image, int offset)
-{
-    return offset >= 0 && size_t(offset) < image.size() ? image[size_t(offset)] : 0;
-}
-
 Relay replaced;
 
-// The crossover mode of an output: 1 runs a FIR, 0 and 2 run none.
-uint8_t OutputMode(std::span<const uint8_t> image, int output) { return At(image, PF::XoverMode + output); }
-
-bool HasFir(std::span<const uint8_t> image, int output) { return OutputMode(image, output) == 1; }
+constexpr uint8_t FirMode = 1;   // the crossover mode of an output that runs a FIR
 
 } // namespace
 
@@ -45,10 +37,10 @@ Options SetupOptions(int mode, int channel, std::span<const uint8_t> image)
         o.on[Fir] = mode == 0;
         o.shown[Fir] = mode == 0;
     } else if (channel >= 8 && channel <= 15) {
-        const uint8_t m = OutputMode(image, channel - 8);
+        const uint8_t m = ChannelCaps::OutputModeByte(image, channel);
         if (m == 0 || m == 2) {
             o.shown[Fir] = false;
-        } else if (m == 1) {
+        } else if (m == FirMode) {
             o.on[Fir] = mode == 0;
             o.shown[Fir] = mode == 0;
         }
@@ -84,19 +76,21 @@ void Reset()
 }
 
 QStringList Prepare(const Options& options, int channel, int mode, bool restore, std::span<const uint8_t> image,
-                    int model, const Relay& relay)
+                    const Amplifier& amp, const Relay& relay)
 {
     QStringList failed;
     // The block's payload from the image; while measuring its switch byte holds `measuring`.
+    // Extension bytes (the limiter's dual-band settings) go as the image holds them to firmware
+    // that takes them: zeros there would switch the user's dual-band limiter off for good.
     auto send = [&](const Cmd::Command& command, int ch, uint8_t measuring, const QString& what) {
-        Cmd::Payload p = Cmd::Build(command, image, ch);
+        Cmd::Payload p = Cmd::Build(command, image, ch, {.extension = amp.dualBandLimiter});
         if (!restore)
             p[size_t(command.switchByte)] = measuring;
         if (!relay(command.code, p))
             failed << what;
     };
     if (options.on[Dynamics]) {
-        const int count = ModelTable::ModelChannelCount(model);
+        const int count = ModelTable::ModelChannelCount(amp.model);
         for (int i = 0; i < count && i < 8; ++i) {
             const QString input = QStringLiteral("input %1").arg(QChar('A' + i));
             send(Cmd::NoiseGate, i, Measuring, "noise gate of " + input);
@@ -115,7 +109,7 @@ QStringList Prepare(const Options& options, int channel, int mode, bool restore,
     const bool output = channel >= 8;
     if (options.on[Iir])
         send(Cmd::EqBypass, channel, uint8_t(mode == 0 ? 1 : 0), "EQ bypass of the channel");
-    if (options.on[Fir] && (!output || HasFir(image, channel - 8)))
+    if (options.on[Fir] && (!output || ChannelCaps::OutputModeByte(image, channel) == FirMode))
         send(Cmd::FirSwitch, channel, uint8_t(mode == 0 ? 0 : 1), "FIR switch of the channel");
     return failed;
 }

@@ -40,12 +40,20 @@ Relay WindowRelay(int16_t device);
 void UseRelay(Relay relay);
 void Reset();
 
+// The amplifier the commands go to: its model code gives the inputs and outputs; firmware with
+// the dual-band limiter takes the limiter command's last four bytes (outputs 1 to 4).
+struct Amplifier {
+    int model = 0;
+    bool dualBandLimiter = false;
+};
+
 // Sends the preparation (restore false) or the putting back (restore true) for the ticked
-// options. model is the amplifier's model code (it gives the inputs and outputs). Returns the
-// blocks whose command failed, in the user's words, in sending order; the sequence goes on
-// after a failure.
+// options. Returns the blocks whose command failed, in the user's words, in sending order; the
+// sequence goes on after a failure. Only the blocks' switch bytes take measuring values: the
+// limiter's dual-band bytes go as the image holds them both ways (zeros to firmware without
+// them).
 QStringList Prepare(const Options& options, int channel, int mode, bool restore, std::span<const uint8_t> image,
-                    int model, const Relay& relay);
+                    const Amplifier& amp, const Relay& relay);
 
 // The one warning after a failed preparation or putting back (empty when nothing failed).
 QString FailureText(const QStringList& failed, bool restore);

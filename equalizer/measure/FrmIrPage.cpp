@@ -58,6 +58,9 @@ FrmIrPage::FrmIrPage(FrmWizTunora& window) : QObject(&window), window_(window)
         if (UCButton* button = AsioButton(window_, k))
             connect(button, &UCButton::Click, this, [k] { MeasurePage::UCBtnAsio_Click(k); });
     for (int k = 0; k < 2; ++k)
+        if (auto* button = qobject_cast<UCButton*>(window.SetupWidget(k == 0 ? SetupControl::UCBtnCtrlPnl0 : SetupControl::UCBtnCtrlPnl1)))
+            connect(button, &UCButton::Click, this, [k] { MeasurePage::UCBtnCtrlPnl_Click(k); });
+    for (int k = 0; k < 2; ++k)
         if (auto* picture = qobject_cast<ClickLabel*>(window.CaptionWidget(CaptionTarget(int(CaptionTarget::ImageBtnIr0) + k))))
             connect(picture, &ClickLabel::clicked, this, [k] { MeasurePage::ImageBtnIr_Click(k); });
     constexpr SetupControl combos[] = {SetupControl::UCComboAsio0, SetupControl::UCComboAsio1, SetupControl::UCComboAsio2,

@@ -1,6 +1,7 @@
 #include "equalizer/measure/FrmMeasureOptions.h"
 
 #include "equalizer/app/ModLanguageStrings.h"
+#include "platform/aeq/MeasureEngine.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Twips.h"
 
@@ -72,7 +73,7 @@ void FrmMeasureOptions::ShowOptions(const ChannelPrep::Options& options)
 
 namespace {
 constexpr int PollMs = 150;
-constexpr int TimeOutMs = 50000;
+constexpr int TimeOutMs = MeasureEngine::kWindowWaitSeconds * 1000;  // the engine refuses sweeps longer than this allows
 } // namespace
 
 FrmMeasureBase::FrmMeasureBase(QWidget* parent, const char* name, const QString& title, double widthTwips,

@@ -234,6 +234,14 @@ void UCBtnAsio_Click(int index)
     PlotView::plotResize();
 }
 
+void UCBtnCtrlPnl_Click(int /*index: both pages act alike*/)
+{
+    namespace A = ModAEQAsio;
+    A::SoundCardList* cards = A::DeviceList();
+    if (cards && A::AsioDriverCount >= 1 && A::AsioDriverIndex >= 0 && cards->OpenDriver(A::AsioDriverIndex))
+        cards->ShowControlPanel(A::AsioDriverIndex);
+}
+
 void UseVerifyComputation(VerifyComputation computation)
 {
     verifyComputation = computation;

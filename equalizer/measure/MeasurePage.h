@@ -1,7 +1,7 @@
 // The impulse-response page (IR page) of the main window: the workspace response ("\Tmp\Ir.tmp"
 // in the equalizer folder, kept across runs and handed to the equalizer engine), the verify
 // capture's file, and the page's sound-card buttons (measure, microphone test, verify, verify
-// plots shown). The page's window parts are reached through MeasurePageView.
+// plots shown, and the driver's control panel, which the LISTEN page has too). The page's window parts are reached through MeasurePageView.
 #pragma once
 
 #include "platform/ViewSlot.h"
@@ -52,6 +52,9 @@ bool ImageBtnIr_Click(int index);
 
 // The sound-card buttons.
 void UCBtnAsio_Click(int index);
+// The control-panel button of the IR page (0) or the LISTEN page (1): the chosen driver's own
+// settings panel when the driver opens; nothing, and no message, otherwise.
+void UCBtnCtrlPnl_Click(int index);
 // Combo index (0..2 IR page, 3..5 LISTEN page: driver, input, output) fills the window's
 // sound-card menu (PopupRouting::MenuAsio) with its list, the choice checked; false (nothing
 // to pop up) when the list is empty. The item chosen goes to MenuAsioItem_Click.

@@ -5,6 +5,7 @@
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQDevice.h"
 #include "platform/Dialogs.h"
 
 #include <cmath>
@@ -22,7 +23,13 @@ void Warn(const QString& text, const QString& title)
 
 std::span<const uint8_t> Image()
 {
-    return std::span<const uint8_t>(ModMain::AeqParamImage.data(), std::min<size_t>(ModMain::AeqParamImage.size(), 1920));
+    return ModMain::AeqParamImage;
+}
+
+// The snapshot's amplifier: its model and whether its firmware has the dual-band limiter.
+ChannelPrep::Amplifier SnapshotAmplifier()
+{
+    return {ModMain::AeqConnRecord.Model, ModAEQDevice::Firmware().dualBandLimiter};
 }
 
 } // namespace
@@ -57,7 +64,7 @@ void PreparedRun::PrepareChannel(const QString& title)
 {
     prepared_ = true;
     const QStringList failed = ChannelPrep::Prepare(options_, ModMain::AeqChannel, mode_, false, Image(),
-                                                    ModMain::AeqConnRecord.Model, relay_);
+                                                    SnapshotAmplifier(), relay_);
     if (!failed.isEmpty())
         Warn(ChannelPrep::FailureText(failed, false), title);
 }
@@ -69,7 +76,7 @@ void PreparedRun::EndRun(const QString& title)
         return;
     prepared_ = false;
     const QStringList failed = ChannelPrep::Prepare(options_, ModMain::AeqChannel, mode_, true, Image(),
-                                                    ModMain::AeqConnRecord.Model, relay_);
+                                                    SnapshotAmplifier(), relay_);
     if (!failed.isEmpty())
         Warn(ChannelPrep::FailureText(failed, true), title);
 }

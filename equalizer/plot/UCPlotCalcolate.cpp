@@ -10,6 +10,7 @@
 #include "platform/widgets/UCSelTrace.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -133,6 +134,17 @@ UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotFamilyRules rules, std::un
                                           " border-radius: 3px; }"));
         box->installEventFilter(this);
         boxes_[size_t(i)] = box;
+        // a fixed axis reads its range in a greyed frame in the box's place
+        auto* frame = new QLabel(this);
+        frame->setGeometry(box->geometry());
+        frame->setFont(box->font());
+        frame->setAlignment(Qt::AlignCenter);
+        frame->setTextFormat(Qt::PlainText);
+        frame->setEnabled(false);
+        frame->setStyleSheet(QStringLiteral("QLabel { background: #202020; color: #808080; border: 1px solid #505050;"
+                                            " border-radius: 3px; }"));
+        frame->hide();
+        boxFrames_[size_t(i)] = frame;
     }
 
     selector_ = new UCSelTrace(this);
@@ -209,6 +221,9 @@ void UCPlotCalcolate::ToolbarChanged()
             box->setText(bar.boxText[size_t(i)]);
         box->setToolTip(bar.boxTip[size_t(i)]);
         box->setVisible(bar.boxesVisible);
+        QLabel* frame = boxFrames_[size_t(i)];
+        frame->setText(bar.boxText[size_t(i)]);
+        frame->setVisible(!bar.boxesVisible);
     }
     update();
 }

@@ -18,6 +18,7 @@
 
 #include "platform/controls/TraceSelection.h"
 
+class QLabel;
 class QLineEdit;
 class UCSelTrace;
 
@@ -49,6 +50,8 @@ public:
     // Where the parts lie now (pixels of the control).
     const CalcPlotLayout& Layout() const { return layout_; }
     QLineEdit* RangeBox(int index) const { return boxes_[size_t(index)]; }
+    // The greyed frame in a range box's place while the axis is fixed (the phase plot).
+    QLabel* RangeFrame(int index) const { return boxFrames_[size_t(index)]; }
     QWidget* ToolButton(PlotTool tool) const;
     UCSelTrace* TraceSelector() const { return selector_; }
 
@@ -90,6 +93,7 @@ private:
     class ToolImage;
     std::array<ToolImage*, size_t(PlotTool::Count)> tools_{};
     std::array<QLineEdit*, 2> boxes_{};
+    std::array<QLabel*, 2> boxFrames_{};
     UCSelTrace* selector_ = nullptr;
     TraceSelExchange exchange_;
     Hit grabbed_;

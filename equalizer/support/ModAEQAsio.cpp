@@ -17,6 +17,7 @@ public:
     bool OpenDriver(int driver) override { return list_.OpenDriver(driver); }
     QStringList ChannelNamesA(int driver) const override { return list_.ChannelNamesA(driver); }
     QStringList ChannelNamesB(int driver) const override { return list_.ChannelNamesB(driver); }
+    int ShowControlPanel(int driver) override { return list_.ShowControlPanel(driver); }
 
 private:
     AsioDeviceList list_;

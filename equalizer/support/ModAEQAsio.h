@@ -24,6 +24,8 @@ public:
     virtual bool OpenDriver(int driver) = 0;
     virtual QStringList ChannelNamesA(int driver) const = 0;
     virtual QStringList ChannelNamesB(int driver) const = 0;
+    // The driver's own settings panel (on Linux the details of its devices in a message box).
+    virtual int ShowControlPanel(int driver) = 0;
 };
 // The window's component behind that interface.
 std::unique_ptr<SoundCardList> MakeAsioSoundCards();

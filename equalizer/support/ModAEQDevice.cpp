@@ -1,6 +1,7 @@
 #include "equalizer/support/ModAEQDevice.h"
 
 #include "amp/BridgeFrame.h"
+#include "amp/ChannelCaps.h"
 #include "amp/ParamBlockLayout.h"
 #include "equalizer/app/WizBuild.h"
 #include "equalizer/app/ModLanguage.h"
@@ -30,11 +31,6 @@ constexpr int LockedStage = 2;
 constexpr int ListenPage = 3;
 constexpr double TapOne = 2097152.0;   // 2^21
 
-uint8_t OutputMode(int16_t channel)
-{
-    return channel >= 8 && channel <= 15 ? ModMain::AeqParamImage[size_t(ParamBlock::Field(ParamField::OutputXoverMode).offset + channel - 8)] : 0;
-}
-
 QString Text(const char* key)
 {
     return ModLanguage::LangText(QString::fromLatin1(key));
@@ -59,6 +55,16 @@ void SendFailed()
 }
 
 } // namespace
+
+uint8_t OutputMode(int16_t channel)
+{
+    return ChannelCaps::OutputModeByte(ModMain::AeqParamImage, channel);
+}
+
+FirmwareFeatures::Features Firmware()
+{
+    return FirmwareFeatures::Of(ModMain::AeqConnRecord.Model, ModMain::AeqInfoImage);
+}
 
 int32_t MaxPeqCount(int16_t, int16_t channel)
 {

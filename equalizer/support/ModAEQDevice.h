@@ -8,6 +8,8 @@
 // shown only when every part was taken.
 #pragma once
 
+#include "amp/FirmwareFeatures.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +21,13 @@ enum UploadSelector : int16_t { UploadFir = 0, UploadIir = 1, UploadBoth = 2 };
 inline int16_t UploadCancelled = 0;     // -1 once an upload was refused, cancelled or failed
 // The caller of an upload takes its outcome once: true when it was refused, cancelled or failed.
 bool TakeUploadCancelled();
+
+// What the firmware of the equalizer's amplifier has, by its model and the firmware version its
+// information block reports (both from the snapshot).
+FirmwareFeatures::Features Firmware();
+// The crossover mode byte of output channel 8..15 in the snapshot's image (1 runs a FIR, 0 and 2
+// none); 0 for an input.
+uint8_t OutputMode(int16_t channel);
 
 // PEQ bands a channel takes: 12 for inputs (0..7), 8 for outputs (8..15).
 int32_t MaxPeqCount(int16_t device, int16_t channel);

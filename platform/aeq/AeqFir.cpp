@@ -2,11 +2,13 @@
 
 #include "platform/FftPlans.h"
 #include "platform/ParallelWork.h"
+#include "platform/ResponseKernels.h"
 #include "platform/aeq/AeqSignal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 
 namespace AeqFir {
@@ -18,6 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kFft = 32768;          // design circle: 1.46 Hz bins
 constexpr int kIterations = 6;       // feedback passes of the magnitude
 constexpr double kJudgeOctaves = 1.0 / 6;
+constexpr double kPhaseCostDb = 0.02;  // magnitude error (dB RMS) a phase correction may add
 
 // Wanted dB on the bins, from the design grid (held flat beyond its ends).
 std::vector<double> OnBins(std::span<const double> f, std::span<const double> db, int fft)
@@ -96,8 +99,44 @@ std::vector<double> Cut(const double* circle, int start, int n, int fft, int fad
 struct Shape {
     Phase phase;
     int taps;
-    int latency;                      // samples (Mixed)
-    std::vector<double> excessPhase;  // on the bins (Mixed)
+    int latency;                // samples (Mixed)
+    std::vector<cplx> excess;   // the excess-phase correction on the bins, as unit turns (Mixed)
+};
+
+// e^(-2 pi i m / kFft) for m = 0 .. kFft - 1: the turn of bin k delayed by d samples is entry
+// k d mod kFft (made once, shared by the threads).
+const std::vector<cplx>& Turns()
+{
+    static const std::vector<cplx> turns = [] {
+        std::vector<cplx> t(kFft);
+        for (int m = 0; m < kFft; ++m)
+            t[size_t(m)] = std::polar(1.0, -2 * kPi * m / kFft);
+        return t;
+    }();
+    return turns;
+}
+
+// The turns of bins first, first + 1, ... delayed by 'samples', one after the other (stepping
+// through the table instead of dividing for every bin).
+class Delays {
+public:
+    Delays(int samples, int first = 0)
+        : turns_(Turns().data()), step_(size_t((samples % kFft + kFft) % kFft)),
+          at_(size_t((int64_t(first) * samples % kFft + kFft) % kFft))
+    {
+    }
+    cplx Next()
+    {
+        const cplx t = turns_[at_];
+        at_ += step_;
+        if (at_ >= size_t(kFft))
+            at_ -= size_t(kFft);
+        return t;
+    }
+
+private:
+    const cplx* turns_;
+    size_t step_, at_;
 };
 
 // The linear magnitude the taps are synthesised from, of a wanted dB on the bins (held to
@@ -115,27 +154,11 @@ double LogMagnitude(double wantedDb)
     return std::clamp(wantedDb, -80.0, 40.0) * (std::numbers::ln10 / 20);
 }
 
-// The transform's spectrum holds ln |H| on the bins (real parts): it becomes ln |H| + j phase of
-// the minimum-phase response, through the folded real cepstrum.
-void FoldCepstrum(RealFft& fft)
-{
-    const int fftLength = fft.Size();
-    fft.Inverse();  // real cepstrum (times fftLength), folded onto its causal half in place
-    double* c = fft.Real();
-    c[0] = c[0] / fftLength;
-    for (int n = 1; n < fftLength / 2; ++n)
-        c[n] = 2 * c[n] / fftLength;
-    c[fftLength / 2] = c[fftLength / 2] / fftLength;
-    std::fill(c + fftLength / 2 + 1, c + fftLength, 0.0);
-    fft.Forward();
-}
-
 // The transform's spectrum holds ln |H| + j phase: the impulse response (times the length) is
 // left in its circle.
 void ExpToCircle(RealFft& fft)
 {
-    for (int k = 0; k < fft.Bins(); ++k)
-        fft.Spectrum()[k] = std::exp(fft.Spectrum()[k]);
+    ResponseKernels::Exp(fft.Spectrum(), fft.Bins());
     fft.Inverse();
 }
 
@@ -145,22 +168,24 @@ void MinimumPhaseLog(const std::vector<double>& wantedDb, RealFft& fft)
 {
     for (int k = 0; k < fft.Bins(); ++k)
         fft.Spectrum()[k] = LogMagnitude(wantedDb[size_t(k)]);
-    FoldCepstrum(fft);
+    fft.MinimumPhaseLog();
 }
 
-std::vector<cplx> MinimumPhaseLogOf(const std::vector<double>& wantedDb)
+// The minimum-phase spectrum of a wanted dB on the bins.
+std::vector<cplx> MinimumPhaseOf(const std::vector<double>& wantedDb)
 {
     RealFft& fft = RealFft::Get(kFft);
     MinimumPhaseLog(wantedDb, fft);
+    ResponseKernels::Exp(fft.Spectrum(), fft.Bins());
     return std::vector<cplx>(fft.Spectrum(), fft.Spectrum() + fft.Bins());
 }
 
 // What every design of one input starts from: the wanted magnitude on the bins and, for mixed
-// phase, the minimum-phase log spectrum of it (the first synthesis of every latency tried starts
+// phase, the minimum-phase spectrum of it (the first synthesis of every latency tried starts
 // from it, and the excess phase the taps reach is judged against it).
 struct Wanted {
     std::vector<double> db;
-    std::vector<cplx> minimumLog;
+    std::vector<cplx> minimum;
 };
 
 // The first n samples of the transform's circle after an inverse, scaled back.
@@ -172,10 +197,10 @@ std::vector<double> Head(RealFft& fft, int n)
     return head;
 }
 
-// Taps for a wanted dB on the bins; 'minimumLog' is the minimum-phase log spectrum of that dB
+// Taps for a wanted dB on the bins; 'minimum' is the minimum-phase spectrum of that dB
 // when the caller has it already (Mixed).
 std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape& s,
-                               const std::vector<cplx>* minimumLog = nullptr)
+                               const std::vector<cplx>* minimum = nullptr)
 {
     const int bins = kFft / 2 + 1;
     const int fadeOut = std::max(2, s.taps / 8);
@@ -196,35 +221,82 @@ std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape&
     }
     // Mixed: the minimum phase of the magnitude, the excess-phase correction and the latency, in
     // one turn of each bin.
-    const std::vector<cplx> computed = minimumLog ? std::vector<cplx>{} : MinimumPhaseLogOf(wantedDb);
-    const std::vector<cplx>& logH = minimumLog ? *minimumLog : computed;
+    const std::vector<cplx> computed = minimum ? std::vector<cplx>{} : MinimumPhaseOf(wantedDb);
+    const std::vector<cplx>& m = minimum ? *minimum : computed;
     RealFft& fft = RealFft::Get(kFft);
+    Delays delay(s.latency);
     for (int k = 0; k < bins; ++k) {
-        const double extra = s.excessPhase.empty() ? 0.0 : s.excessPhase[size_t(k)];
-        fft.Spectrum()[k] = std::polar(std::exp(logH[size_t(k)].real()),
-                                       logH[size_t(k)].imag() + extra - 2 * kPi * double(k) * s.latency / kFft);
+        const cplx h = m[size_t(k)] * delay.Next();
+        fft.Spectrum()[k] = s.excess.empty() ? h : h * s.excess[size_t(k)];
     }
     fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
     fft.Inverse();
     const int fadeIn = std::clamp(s.latency / 2, 1, std::max(1, s.taps / 8));
-    return Cut(Head(fft, s.taps).data(), 0, s.taps, s.taps, s.excessPhase.empty() ? 0 : fadeIn, fadeOut);
+    return Cut(Head(fft, s.taps).data(), 0, s.taps, s.taps, s.excess.empty() ? 0 : fadeIn, fadeOut);
 }
 
 // How much of the wanted complex response the taps miss (relative error energy, in dB above -60).
 double MissedEnergyDb(const std::vector<double>& taps, const Wanted& wanted, const Shape& shape)
 {
     const auto got = AeqSignal::SpectrumOf(taps, 0, kFft);
-    const auto& logH = wanted.minimumLog;
     const double binHz = double(AeqSignal::kRate) / kFft;
     double missed = 0, total = 0;
+    Delays delay(shape.latency, int(20 / binHz));
     for (size_t k = size_t(20 / binHz); k < got.size() && k * binHz < 20000; ++k) {
-        const cplx want = std::polar(std::exp(logH[k].real()),
-                                     logH[k].imag() + shape.excessPhase[k] - 2 * kPi * double(k) * shape.latency / kFft);
+        const cplx want = wanted.minimum[k] * shape.excess[k] * delay.Next();
         const double w = 1.0 / double(k);  // even weight per octave
         missed += w * std::norm(got[k] - want);
         total += w * std::norm(want);
     }
     return total > 0 ? std::max(10 * std::log10(missed / total + 1e-6) + 60, 0.0) * 0.1 : 0.0;
+}
+
+// The part of a wanted excess-phase correction (on the bins, as unit turns) that taps can hold:
+// its all-pass response, delayed by the latency, is cut to the taps and its phase taken back,
+// twice over, so that what remains turns no faster than the taps can follow. Cutting the wanted
+// phase as it stands would leave notches in the magnitude where it turns fast.
+std::vector<cplx> RealisableTurns(std::vector<cplx> turns, int latency, int taps)
+{
+    const int bins = kFft / 2 + 1;
+    RealFft& fft = RealFft::Get(kFft);
+    const int fadeIn = std::clamp(latency / 2, 1, std::max(1, taps / 8)), fadeOut = std::max(2, taps / 8);
+    std::vector<double> window(size_t(taps), 1.0 / kFft);
+    for (int n = 0; n < taps; ++n) {
+        if (n < fadeIn)
+            window[size_t(n)] *= 0.5 * (1 - std::cos(kPi * (n + 0.5) / fadeIn));
+        if (n >= taps - fadeOut)
+            window[size_t(n)] *= 0.5 * (1 - std::cos(kPi * (taps - n - 0.5) / fadeOut));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        Delays delay(latency);
+        for (int k = 0; k < bins; ++k)
+            fft.Spectrum()[k] = turns[size_t(k)] * delay.Next();
+        fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
+        fft.Inverse();
+        double* x = fft.Real();
+        for (int n = 0; n < taps; ++n)
+            x[n] *= window[size_t(n)];
+        std::fill(x + taps, x + kFft, 0.0);
+        fft.Forward();
+        Delays back(latency, 1);
+        for (int k = 1; k < bins - 1; ++k) {
+            const cplx v = fft.Spectrum()[k];
+            const double size = std::abs(v);
+            const cplx turn = back.Next();
+            if (size > 1e-6)
+                turns[size_t(k)] = v / size * std::conj(turn);
+        }
+    }
+    return turns;
+}
+
+// Unit turns of a phase (radians on the bins) taken 'amount' times.
+std::vector<cplx> TurnsOf(std::span<const double> phase, double amount)
+{
+    std::vector<cplx> out(phase.size());
+    for (size_t k = 0; k < phase.size(); ++k)
+        out[k] = std::polar(1.0, amount * phase[k]);
+    return out;
 }
 
 double RmsDb(const std::vector<double>& a, std::span<const double> b)
@@ -240,7 +312,7 @@ std::vector<double> DesignShape(const Input& in, const Wanted& want, const Shape
 {
     const std::vector<double>& wanted = want.db;
     std::vector<double> drive = wanted;
-    std::vector<double> taps = Synthesize(drive, shape, want.minimumLog.empty() ? nullptr : &want.minimumLog),
+    std::vector<double> taps = Synthesize(drive, shape, want.minimum.empty() ? nullptr : &want.minimum),
                         best = taps;
     double bestError = 1e300;
     for (int it = 0; it < kIterations; ++it) {
@@ -276,7 +348,7 @@ void MinimumPhaseLogOfMagnitude(std::span<const double> magnitude, RealFft& fft)
         const double m = k < int(magnitude.size()) ? magnitude[size_t(k)] : magnitude.back();
         fft.Spectrum()[k] = std::log(std::max(m, 1e-9));
     }
-    FoldCepstrum(fft);
+    fft.MinimumPhaseLog();
 }
 
 } // namespace
@@ -296,10 +368,8 @@ std::vector<std::complex<double>> MinimumPhaseSpectrum(std::span<const double> m
 {
     RealFft& fft = RealFft::Get(fftLength);
     MinimumPhaseLogOfMagnitude(magnitude, fft);
-    std::vector<cplx> spectrum(size_t(fft.Bins()));
-    for (size_t k = 0; k < spectrum.size(); ++k)
-        spectrum[k] = std::exp(fft.Spectrum()[k]);
-    return spectrum;
+    ResponseKernels::Exp(fft.Spectrum(), fft.Bins());
+    return std::vector<cplx>(fft.Spectrum(), fft.Spectrum() + fft.Bins());
 }
 
 void PrepareThread()
@@ -317,53 +387,75 @@ Result Design(const Input& in)
         return r;
     }
     Shape shape{in.phase, taps, 0, {}};
+    const int maxLatency = std::max(0, taps - 48);
     Wanted wanted;
     wanted.db = OnBins(in.frequency, in.magnitudeDb, kFft);
     if (in.phase == Phase::Linear) {
         shape.latency = (taps - 1) / 2;
         r.taps = DesignShape(in, wanted, shape, nullptr);
-    } else if (in.phase == Phase::Minimum) {
+    } else if (in.phase == Phase::Minimum || (in.phaseRad.empty() && in.autoLatency)) {
+        // with no phase to take out, a latency only takes taps from the magnitude
+        shape.phase = Phase::Minimum;
+        r.taps = DesignShape(in, wanted, shape, nullptr);
+    } else if (in.phaseRad.empty()) {
+        wanted.minimum = MinimumPhaseOf(wanted.db);
+        shape.latency = std::clamp(int(std::lround(in.latencyMs * 48)), 0, maxLatency);
         r.taps = DesignShape(in, wanted, shape, nullptr);
     } else {
-        wanted.minimumLog = MinimumPhaseLogOf(wanted.db);
-        if (!in.phaseRad.empty())
-            shape.excessPhase = OnBins(in.frequency, in.phaseRad, kFft);
-        const int maxLatency = std::max(0, taps - 48);
+        wanted.minimum = MinimumPhaseOf(wanted.db);
+        const auto wantedPhase = OnBins(in.frequency, in.phaseRad, kFft);
+        const auto wantedTurns = TurnsOf(wantedPhase, 1);
+        std::vector<int> latencies;
         if (!in.autoLatency) {
-            shape.latency = std::clamp(int(std::lround(in.latencyMs * 48)), 0, maxLatency);
-            r.taps = DesignShape(in, wanted, shape, nullptr);
+            latencies.push_back(std::clamp(int(std::lround(in.latencyMs * 48)), 0, maxLatency));
         } else {
-            // Try latencies across the range and keep the least (or the shortest good enough).
-            // Each latency is designed on its own, side by side where the processor has threads.
-            constexpr int kTrials = 8;
-            std::vector<std::vector<double>> designs(kTrials + 1);
-            std::vector<double> errors(kTrials + 1);
-            std::vector<int> latencies(kTrials + 1);
-            ParallelWork::For(kTrials + 1, [&](int j) {
-                Shape trial = shape;
-                trial.latency = maxLatency * j / kTrials;
-                double e = 0;
-                designs[size_t(j)] = DesignShape(in, wanted, trial, &e);
-                // the excess phase the taps reach counts too: what the cut leaves out of the
-                // wanted complex response, as a share of its energy, in dB terms
-                double phaseError = 0;
-                if (!trial.excessPhase.empty())
-                    phaseError = MissedEnergyDb(designs[size_t(j)], wanted, trial);
-                errors[size_t(j)] = e + phaseError;
-                latencies[size_t(j)] = trial.latency;
-            });
-            size_t pick = size_t(std::min_element(errors.begin(), errors.end()) - errors.begin());
-            const double least = errors[pick];
-            if (in.minimizeLatency) {
-                const double allowed = in.minimizeError ? least * 1.2 + 0.02 : least * 2 + 0.05;
-                for (size_t j = 0; j < errors.size(); ++j)
-                    if (errors[j] <= allowed) {
-                        pick = j;
-                        break;
-                    }
+            for (int eighths : {1, 2, 3, 5, 8})
+                latencies.push_back(maxLatency * eighths / 8);
+        }
+        // Side by side where the processor has threads: the same design without the phase
+        // correction (what the correction may not make worse), and each latency with what of the
+        // phase it can hold, judged on one synthesis: the magnitude it reaches and the share of
+        // the wanted complex response it misses.
+        Shape plain{Phase::Mixed, taps, in.autoLatency ? 0 : latencies.front(), {}};
+        double plainError = 0;
+        std::vector<double> plainTaps;
+        std::vector<Shape> shapes(latencies.size());
+        std::vector<double> errors(latencies.size());
+        ParallelWork::For(int(latencies.size()) + 1, [&](int j) {
+            if (j == 0) {
+                plainTaps = DesignShape(in, wanted, plain, &plainError);
+                return;
             }
-            r.taps = designs[pick];
-            shape.latency = latencies[pick];
+            const size_t t = size_t(j - 1);
+            Shape trial{Phase::Mixed, taps, latencies[t], RealisableTurns(wantedTurns, latencies[t], taps)};
+            const auto once = Synthesize(wanted.db, trial, &wanted.minimum);
+            errors[t] = RmsDb(Achieved(once, in.frequency), in.magnitudeDb) + MissedEnergyDb(once, wanted, trial);
+            shapes[t] = std::move(trial);
+        });
+        size_t pick = size_t(std::min_element(errors.begin(), errors.end()) - errors.begin());
+        const double least = errors[pick];
+        if (in.autoLatency && in.minimizeLatency) {
+            const double allowed = in.minimizeError ? least * 1.2 + 0.02 : least * 2 + 0.05;
+            for (size_t j = 0; j < errors.size(); ++j)
+                if (errors[j] <= allowed) {
+                    pick = j;
+                    break;
+                }
+        }
+        // The phase correction may not cost magnitude: halved once if it does, then left out.
+        shape = plain;
+        r.taps = plainTaps;
+        for (double amount : {1.0, 0.5}) {
+            Shape trial = shapes[pick];
+            if (amount < 1)
+                trial.excess = RealisableTurns(TurnsOf(wantedPhase, amount), trial.latency, taps);
+            double error = 0;
+            auto designed = DesignShape(in, wanted, trial, &error);
+            if (error <= plainError + kPhaseCostDb) {
+                shape = std::move(trial);
+                r.taps = std::move(designed);
+                break;
+            }
         }
     }
     r.latencySamples = shape.latency;

@@ -6,6 +6,13 @@
 // of an octave, is then compared with the wanted one and the difference fed back into the design
 // a few times, so that what the truncation to a few hundred taps costs is won back where the taps
 // can still reach.
+//
+// A mixed-phase design takes out only the excess phase the taps can hold at its latency (the
+// wanted all-pass cut to the taps and its phase taken back, so that no notch is left in the
+// magnitude), and only when that costs the magnitude nothing: it is compared with the same design
+// without the phase correction (at no latency when the latency is automatic, where a mixed design
+// with nothing to take out of the phase is a minimum-phase one), halved once if it costs, and left
+// out if it still does.
 #pragma once
 
 #include <complex>

@@ -3,7 +3,9 @@
 #include "platform/aeq/PeqMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace AeqIir {
@@ -11,18 +13,62 @@ namespace AeqIir {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kBoostWeight = 4.0;  // weight of a point where the bands boost past the limit
-constexpr double kMinQ = 0.4, kMaxQ = 128;
+constexpr double kDbPerNeper = 4.3429448190325175;  // 10 / ln 10
+// Weight of a point where the bands boost past the limit: high enough that the refined bands keep
+// to it, so that the limit held on the quantised bands takes little from them.
+constexpr double kBoostWeight = 200.0;
+const double kRootBoost = std::sqrt(kBoostWeight);
 
-// Precomputed cos w and cos 2w of the judged points at the amplifier's rate.
+// Weight of what cancels between a boost and a cut at a point: bands answering a feature with
+// opposite swings larger than the feature help at this microphone only, and cost headroom.
+constexpr double kFightWeight = 10.0;
+// How far around a point (octaves) the feature lies that bands may answer there.
+constexpr double kFeatureOctaves = 1.0 / 3;
+// Weight of the overall level the bands leave (per unit of weight): a level is worth taking only
+// where it buys a much closer fit than the bands give at the desired curve's own level.
+constexpr double kLevelWeight = 0.02;
+constexpr double kMinQ = 0.4, kMaxQ = 128;
+// A band whose leaving out raises the weighted error by less than this share does next to nothing.
+constexpr double kUselessShare = 2e-3;
+
+// The judged points: cos w and cos 2w at the amplifier's rate, what is wanted there and how much
+// it counts, and what is derived from that once.
 struct Grid {
     std::vector<double> f, c1, s1, c2, s2, d, w, ceiling;
+    std::vector<double> rootW, rootFight;  // square roots of the weights of the error and of the fights
+    // the shape tables' step when the points lie evenly on a logarithmic axis (0: they do not)
+    double logStep = 0;
+    // 1 where the level counts, 0 where the desired curve sits on the ceiling: it asks for all the
+    // ceiling allows there, which the bands give (or not) whatever the level
+    std::vector<double> leveled;
+    // the highest and the lowest the desired curve goes near each point: what cancels between a
+    // boost and a cut beyond its swing is bands fighting
+    std::vector<double> featureHigh, featureLow;
     double weightSum = 0;
+    double maxBoost = 0;  // dB the bands plus the level may reach anywhere
+    double maxLevel = 0;  // dB the level may take either way
 };
 
 struct Params {
     double logF = 0, logQ = 0, gain = 0;
 };
+
+// 10 log10 x for x > 0, to about 1e-10 dB and in a fraction of the library's time (the fit takes
+// it some hundred thousand times): the exponent from the number's bits, the mantissa's logarithm
+// from the odd series of atanh about the square root of a half.
+double PowerDb(double x)
+{
+    constexpr double kRootHalf = 0.70710678118654752440, kLn2 = 0.69314718055994530942;
+    if (!std::isfinite(x))
+        return 10 * std::log10(x);
+    // x = m 2^e, m in [0.5, 1), as frexp gives them for a normal x (the callers keep x >= 1e-30)
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const int e = int((bits >> 52) & 0x7ff) - 1022;
+    const double m = std::bit_cast<double>((bits & 0x800fffffffffffffull) | (std::uint64_t(1022) << 52));
+    const double t = (m - kRootHalf) / (m + kRootHalf), t2 = t * t;  // |t| <= 0.172
+    const double lnMantissa = 2 * t * (1 + t2 * (1.0 / 3 + t2 * (1.0 / 5 + t2 * (1.0 / 7 + t2 * (1.0 / 9 + t2 / 11)))));
+    return kDbPerNeper * (lnMantissa + (e - 0.5) * kLn2);
+}
 
 void BandCurve(const Grid& g, double f, double q, double gain, std::vector<double>& out)
 {
@@ -33,7 +79,7 @@ void BandCurve(const Grid& g, double f, double q, double gain, std::vector<doubl
     }
     const PeqMath::Biquad s = PeqMath::DesignPeaking(f, q, gain);
     for (size_t i = 0; i < g.f.size(); ++i)
-        out[i] = 10 * std::log10(std::max(PeqMath::PowerGain(s, g.c1[i], g.s1[i], g.c2[i], g.s2[i]), 1e-30));
+        out[i] = PowerDb(std::max(PeqMath::PowerGain(s, g.c1[i], g.s1[i], g.c2[i], g.s2[i]), 1e-30));
 }
 
 void ParamCurve(const Grid& g, const Params& p, std::vector<double>& out)
@@ -57,7 +103,6 @@ void ParamPower(const Grid& g, const Params& p, std::vector<double>& out)
 // 10 log10(after / before) for nearby powers, by the series of log(1 + x) where x is small.
 double DbChange(double after, double before)
 {
-    constexpr double kDbPerNeper = 4.3429448190325175;  // 10 / ln 10
     const double x = after / before - 1;
     return kDbPerNeper * (std::fabs(x) < 1e-3 ? x * (1 - x * (0.5 - x * (1.0 / 3 - x * 0.25))) : std::log1p(x));
 }
@@ -67,25 +112,106 @@ void CodedCurve(const Grid& g, const Band& b, std::vector<double>& out)
     BandCurve(g, b.frequency, PeqMath::BellQTable[size_t(b.qCode)], PeqMath::GainOfCode(b.gainCode), out);
 }
 
-// Weighted squared error of the summed curve with the best free offset, plus the boost penalty.
-double Cost(const Grid& g, const std::vector<double>& sum, double* offsetOut = nullptr)
-{
-    double num = 0;
-    for (size_t i = 0; i < sum.size(); ++i)
-        num += g.w[i] * (g.d[i] - sum[i]);
-    const double offset = g.weightSum > 0 ? num / g.weightSum : 0.0;
-    double cost = 0;
-    for (size_t i = 0; i < sum.size(); ++i) {
-        const double e = sum[i] + offset - g.d[i];
-        cost += g.w[i] * e * e;
-        if (sum[i] > g.ceiling[i]) {
-            const double over = sum[i] - g.ceiling[i];
-            cost += kBoostWeight * over * over;
+// The bands' sum at every judged point, and what of it comes from boosts and from cuts (both as
+// positive dB): where both are present, the smaller of the two cancels.
+struct Sums {
+    std::vector<double> sum, up, down;
+
+    void Reset(size_t n)
+    {
+        sum.assign(n, 0.0);
+        up.assign(n, 0.0);
+        down.assign(n, 0.0);
+    }
+    void Add(const std::vector<double>& curve, double sign)
+    {
+        for (size_t i = 0; i < sum.size(); ++i) {
+            sum[i] += sign * curve[i];
+            (curve[i] > 0 ? up[i] : down[i]) += sign * std::fabs(curve[i]);
         }
     }
-    if (offsetOut)
-        *offsetOut = offset;
+};
+
+// Moving average of v over 'octaves' about each of the ascending frequencies f.
+std::vector<double> Average(std::span<const double> f, std::span<const double> v, double octaves)
+{
+    std::vector<double> out(f.size());
+    for (size_t i = 0, lo = 0, hi = 0; i < f.size(); ++i) {
+        while (lo < f.size() && f[lo] < f[i] * std::exp2(-octaves / 2))
+            ++lo;
+        while (hi < f.size() && f[hi] <= f[i] * std::exp2(octaves / 2))
+            ++hi;
+        double sum = 0;
+        for (size_t j = lo; j < hi; ++j)
+            sum += v[j];
+        out[i] = hi > lo ? sum / double(hi - lo) : v[i];
+    }
+    return out;
+}
+
+// What cancels between boosts and cuts at point i beyond the feature there (the desired curve's
+// largest swing about the bands' level nearby).
+double Fight(const Grid& g, double up, double down, size_t i, double level)
+{
+    const double feature = std::max(g.featureHigh[i] - level, level - g.featureLow[i]);
+    return std::max(std::min(up, down) - feature, 0.0);
+}
+
+// Weighted squared error of the summed curve at a level, plus the penalties: the boost past the
+// ceiling (of the bands alone, and of the bands at the level), what cancels, and the level itself.
+double Cost(const Grid& g, const Sums& s, double level)
+{
+    double cost = kLevelWeight * g.weightSum * level * level;
+    for (size_t i = 0; i < s.sum.size(); ++i) {
+        const double e = s.sum[i] + g.leveled[i] * level - g.d[i];
+        const double over = std::max(s.sum[i] - g.ceiling[i], 0.0);
+        const double relative = std::max(s.sum[i] + level - g.maxBoost, 0.0);
+        const double fight = Fight(g, s.up[i], s.down[i], i, level);
+        cost += g.w[i] * (e * e + kFightWeight * fight * fight) + kBoostWeight * (over * over + relative * relative);
+    }
     return cost;
+}
+
+// The level that makes Cost least for these sums (Newton steps on the convex, piecewise quadratic
+// cost), within the level allowed.
+double BestLevel(const Grid& g, const Sums& s)
+{
+    if (!(g.maxLevel > 0))
+        return 0;
+    double level = 0;
+    for (int step = 0; step < 6; ++step) {
+        double slope = kLevelWeight * g.weightSum * level, curvature = kLevelWeight * g.weightSum;
+        for (size_t i = 0; i < s.sum.size(); ++i) {
+            slope += g.w[i] * g.leveled[i] * (s.sum[i] + level - g.d[i]);
+            curvature += g.w[i] * g.leveled[i];
+            const double relative = s.sum[i] + level - g.maxBoost;
+            if (relative > 0) {
+                slope += kBoostWeight * relative;
+                curvature += kBoostWeight;
+            }
+        }
+        const double next = std::clamp(level - slope / curvature, -g.maxLevel, g.maxLevel);
+        if (std::fabs(next - level) < 1e-6) {
+            level = next;
+            break;
+        }
+        level = next;
+    }
+    return level;
+}
+
+double Cost(const Grid& g, const Sums& s)
+{
+    return Cost(g, s, BestLevel(g, s));
+}
+
+// The error part alone at a level: weighted mean square of desired - bands - level.
+double ErrorOnly(const Grid& g, const std::vector<double>& sum, double level)
+{
+    double e2 = 0;
+    for (size_t i = 0; i < sum.size(); ++i)
+        e2 += g.w[i] * (g.d[i] - sum[i] - g.leveled[i] * level) * (g.d[i] - sum[i] - g.leveled[i] * level);
+    return g.weightSum > 0 ? e2 / g.weightSum : 0.0;
 }
 
 // Solves (A) x = b for a small dense symmetric positive system; false when singular.
@@ -143,6 +269,43 @@ double BoostQ(const FitInput& in)
     return std::clamp(in.maxBoostQ, kMinQ, kMaxQ);
 }
 
+// A bell's dB at unit gain over octaves from its centre, for the widths a new band is tried with,
+// boosting and cutting (the amplifier widens a bell as its gain grows): made once, looked up.
+struct BellShapes {
+    static constexpr int kCount = 8;
+    static constexpr double kQ[kCount] = {0.4, 0.6, 1.0, 1.6, 2.5, 4.0, 6.5, 10.0};
+    static constexpr int kPerOctave = 48, kOctaves = 12;
+    static constexpr double kGain = 6;  // dB the shapes are taken at
+    std::vector<double> table[2][kCount];
+
+    BellShapes()
+    {
+        const int points = 2 * kOctaves * kPerOctave + 1;
+        for (int sign = 0; sign < 2; ++sign)
+            for (int q = 0; q < kCount; ++q) {
+                const PeqMath::Biquad s = PeqMath::DesignPeaking(1000, kQ[q], sign ? kGain : -kGain);
+                table[sign][q].resize(size_t(points));
+                for (int k = 0; k < points; ++k) {
+                    const double hz = 1000 * std::exp2(double(k - kOctaves * kPerOctave) / kPerOctave);
+                    table[sign][q][size_t(k)] = std::fabs(PeqMath::MagnitudeDb(s, std::min(hz, 40000.0))) / kGain;
+                }
+            }
+    }
+    double At(int q, bool boost, double octaves) const
+    {
+        const double x = std::clamp(octaves * kPerOctave + kOctaves * kPerOctave, 0.0, double(2 * kOctaves * kPerOctave));
+        const size_t k = size_t(x);
+        const auto& t = table[boost ? 1 : 0][q];
+        return k + 1 < t.size() ? t[k] + (x - double(k)) * (t[k + 1] - t[k]) : t[k];
+    }
+};
+
+const BellShapes& Shapes()
+{
+    static const BellShapes shapes;
+    return shapes;
+}
+
 struct Fitter {
     const Grid& g;
     const FitInput& in;
@@ -156,96 +319,134 @@ struct Fitter {
         p.logQ = std::clamp(p.logQ, std::log(kMinQ), std::log(p.gain > 0 ? BoostQ(in) : kMaxQ));
     }
 
-    double TotalCost(const std::vector<Params>& bands, std::vector<std::vector<double>>& curves,
-                     std::vector<double>& sum) const
+    // The bands' curves and sums; the cost at the best level for them.
+    double TotalCost(const std::vector<Params>& bands, std::vector<std::vector<double>>& curves, Sums& sums) const
     {
         curves.resize(bands.size());
-        sum.assign(g.f.size(), 0.0);
+        sums.Reset(g.f.size());
         for (size_t b = 0; b < bands.size(); ++b) {
             ParamCurve(g, bands[b], curves[b]);
-            for (size_t i = 0; i < sum.size(); ++i)
-                sum[i] += curves[b][i];
+            sums.Add(curves[b], 1);
         }
-        return Cost(g, sum);
+        return Cost(g, sums);
     }
-
-    // Residuals: sqrt(w) (sum + offset - d) for every point, then the boost excess.
-    void Residuals(const std::vector<double>& sum, double offset, std::vector<double>& r) const
+    double TotalCost(const std::vector<Params>& bands) const
     {
-        const size_t n = sum.size();
-        r.resize(2 * n);
-        for (size_t i = 0; i < n; ++i) {
-            r[i] = std::sqrt(g.w[i]) * (sum[i] + offset - g.d[i]);
-            r[n + i] = sum[i] > g.ceiling[i] ? std::sqrt(kBoostWeight) * (sum[i] - g.ceiling[i]) : 0.0;
-        }
+        std::vector<std::vector<double>> curves;
+        Sums sums;
+        return TotalCost(bands, curves, sums);
     }
 
-    // Levenberg-Marquardt on every band together, the offset as one more unknown.
+    // Residuals, one block after another: sqrt(w) (sum + level - d) at every point, the boost of
+    // the bands past the ceiling, the boost at the level past the limit, what cancels; last the
+    // level's own.
+    void Residuals(const Sums& s, double level, std::vector<double>& r) const
+    {
+        const size_t n = s.sum.size();
+        r.resize(4 * n + 1);
+        for (size_t i = 0; i < n; ++i) {
+            r[i] = g.rootW[i] * (s.sum[i] + g.leveled[i] * level - g.d[i]);
+            r[n + i] = kRootBoost * std::max(s.sum[i] - g.ceiling[i], 0.0);
+            r[2 * n + i] = kRootBoost * std::max(s.sum[i] + level - g.maxBoost, 0.0);
+            r[3 * n + i] = g.rootFight[i] * Fight(g, s.up[i], s.down[i], i, level);
+        }
+        r[4 * n] = std::sqrt(kLevelWeight * g.weightSum) * level;
+    }
+
+    // Levenberg-Marquardt on every band together, and on the level where it is free.
     void Refine(std::vector<Params>& bands, int iterations) const
     {
         const int nb = int(bands.size());
         if (nb == 0)
             return;
-        const int np = 3 * nb + 1;
-        const size_t n = g.f.size();
+        const bool freeLevel = g.maxLevel > 0;
+        const int np = 3 * nb + (freeLevel ? 1 : 0);
+        const size_t n = g.f.size(), rows = 4 * n + 1;
         std::vector<std::vector<double>> curves;
-        std::vector<double> sum;
-        double cost = TotalCost(bands, curves, sum);
-        double offset = 0;
-        Cost(g, sum, &offset);
+        Sums sums;
+        TotalCost(bands, curves, sums);
+        double level = BestLevel(g, sums);
+        double cost = Cost(g, sums, level);
         double lambda = 1e-2;
         int slow = 0;
         // scratch kept from call to call: the Jacobian alone is a few hundred kilobytes, and
         // every element of it is written before it is read
         thread_local std::vector<double> jac;
-        jac.resize(size_t(np) * 2 * n);
+        jac.resize(size_t(np) * rows);
         std::vector<double> r, power, base, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
+        std::vector<size_t> sparseRows;
+        std::vector<double> feature(n), slack(n);
+        std::vector<std::vector<double>> trialCurves;
+        Sums trialSums;
         for (int it = 0; it < iterations; ++it) {
-            Residuals(sum, offset, r);
+            Residuals(sums, level, r);
+            for (size_t i = 0; i < n; ++i) {
+                feature[i] = std::max(g.featureHigh[i] - level, level - g.featureLow[i]);
+                slack[i] = feature[i] - std::min(sums.up[i], sums.down[i]);
+            }
             // Jacobian by forward differences, band by band (a band moves only its own curve).
             for (int b = 0; b < nb; ++b) {
                 ParamPower(g, bands[size_t(b)], base);
+                const bool boost = bands[size_t(b)].gain > 0;
                 for (int k = 0; k < 3; ++k) {
                     Params p = bands[size_t(b)];
                     const double h = k == 2 ? 1e-3 : 1e-4;
                     (k == 0 ? p.logF : k == 1 ? p.logQ : p.gain) += h;
                     ParamPower(g, p, power);
-                    double* col = &jac[size_t(3 * b + k) * 2 * n];
+                    double* col = &jac[size_t(3 * b + k) * rows];
                     for (size_t i = 0; i < n; ++i) {
                         const double change = DbChange(power[i], base[i]);
-                        const double s2 = sum[i] + change;
-                        const double d1 = change / h;
-                        col[i] = std::sqrt(g.w[i]) * d1;
-                        const double over1 = s2 > g.ceiling[i] ? s2 - g.ceiling[i] : 0.0;
-                        const double over0 = sum[i] > g.ceiling[i] ? sum[i] - g.ceiling[i] : 0.0;
-                        col[n + i] = std::sqrt(kBoostWeight) * (over1 - over0) / h;
+                        col[i] = g.rootW[i] * change / h;
+                        const double s1 = sums.sum[i] + change;
+                        col[n + i] = kRootBoost
+                                   * (std::max(s1 - g.ceiling[i], 0.0) - std::max(sums.sum[i] - g.ceiling[i], 0.0)) / h;
+                        col[2 * n + i] = kRootBoost
+                                       * (std::max(s1 + level - g.maxBoost, 0.0)
+                                          - std::max(sums.sum[i] + level - g.maxBoost, 0.0)) / h;
+                        // what cancels past the feature, before and after the step (most points
+                        // are far from fighting: nothing changes there)
+                        if (std::fabs(change) < slack[i]) {
+                            col[3 * n + i] = 0;
+                        } else {
+                            const double up = sums.up[i] + (boost ? change : 0.0);
+                            const double down = sums.down[i] - (boost ? 0.0 : change);
+                            col[3 * n + i] = g.rootFight[i]
+                                           * (std::max(std::min(up, down) - feature[i], 0.0)
+                                              - std::max(std::min(sums.up[i], sums.down[i]) - feature[i], 0.0)) / h;
+                        }
                     }
+                    col[4 * n] = 0;
                 }
             }
-            double* col = &jac[size_t(3 * nb) * 2 * n];
-            for (size_t i = 0; i < n; ++i) {
-                col[i] = std::sqrt(g.w[i]);
-                col[n + i] = 0;
+            if (freeLevel) {
+                double* col = &jac[size_t(3 * nb) * rows];
+                for (size_t i = 0; i < n; ++i) {
+                    col[i] = g.rootW[i] * g.leveled[i];
+                    col[n + i] = 0;
+                    col[2 * n + i] = sums.sum[i] + level - g.maxBoost > 0 ? kRootBoost : 0.0;
+                    col[3 * n + i] = 0;
+                }
+                col[4 * n] = std::sqrt(kLevelWeight * g.weightSum);
             }
-            // the boost rows count only at the few points at (or a step from) the ceiling
-            std::vector<size_t> boostRows;
-            for (size_t i = n; i < 2 * n; ++i) {
+            // the penalty rows count only where they are (or a step from being) non-zero
+            sparseRows.clear();
+            for (size_t i = n; i < rows; ++i) {
                 bool any = r[i] != 0;
                 for (int a = 0; a < np && !any; ++a)
-                    any = jac[size_t(a) * 2 * n + i] != 0;
+                    any = jac[size_t(a) * rows + i] != 0;
                 if (any)
-                    boostRows.push_back(i);
+                    sparseRows.push_back(i);
             }
             for (int a = 0; a < np; ++a) {
-                const double* ca = &jac[size_t(a) * 2 * n];
+                const double* ca = &jac[size_t(a) * rows];
                 double s = Dot(ca, r.data(), n);
-                for (size_t i : boostRows)
+                for (size_t i : sparseRows)
                     s += ca[i] * r[i];
                 jtr[size_t(a)] = -s;
                 for (int b = 0; b <= a; ++b) {
-                    const double* cb = &jac[size_t(b) * 2 * n];
+                    const double* cb = &jac[size_t(b) * rows];
                     double t = Dot(ca, cb, n);
-                    for (size_t i : boostRows)
+                    for (size_t i : sparseRows)
                         t += ca[i] * cb[i];
                     jtj[size_t(a * np + b)] = jtj[size_t(b * np + a)] = t;
                 }
@@ -266,16 +467,16 @@ struct Fitter {
                     trial[size_t(b)].gain += step[size_t(3 * b + 2)];
                     Clamp(trial[size_t(b)]);
                 }
-                std::vector<std::vector<double>> trialCurves;
-                std::vector<double> trialSum;
-                const double trialCost = TotalCost(trial, trialCurves, trialSum);
+                const double trialLevel = freeLevel ? std::clamp(level + step[size_t(3 * nb)], -g.maxLevel, g.maxLevel) : 0.0;
+                TotalCost(trial, trialCurves, trialSums);
+                const double trialCost = Cost(g, trialSums, trialLevel);
                 if (trialCost < cost) {
                     const double gain = cost - trialCost;
                     bands = std::move(trial);
-                    curves = std::move(trialCurves);
-                    sum = std::move(trialSum);
+                    curves.swap(trialCurves);
+                    std::swap(sums, trialSums);
+                    level = trialLevel;
                     cost = trialCost;
-                    Cost(g, sum, &offset);
                     lambda = std::max(lambda * 0.3, 1e-7);
                     improved = true;
                     // stop once two steps in a row gain next to nothing
@@ -291,56 +492,96 @@ struct Fitter {
         }
     }
 
-    // A band on the largest area (height x width in octaves) of the remaining error.
-    bool Place(const std::vector<double>& error, Params& band) const
-    {
-        const size_t n = error.size();
-        double bestScore = 0;
-        size_t best = n;
-        double bestWidth = 1;
-        for (size_t i = 0; i < n; ++i) {
-            if (g.w[i] <= 0 || g.f[i] < std::exp(logFLow) || g.f[i] > std::exp(logFHigh))
-                continue;
-            const double h = error[i];
-            const bool extremum = (i == 0 || std::fabs(h) >= std::fabs(error[i - 1]))
-                               && (i + 1 == n || std::fabs(h) >= std::fabs(error[i + 1]));
-            if (!extremum || std::fabs(h) < 0.05)
-                continue;
-            size_t lo = i, hi = i;
-            while (lo > 0 && error[lo - 1] * h > 0 && std::fabs(error[lo - 1]) > std::fabs(h) / 2)
-                --lo;
-            while (hi + 1 < n && error[hi + 1] * h > 0 && std::fabs(error[hi + 1]) > std::fabs(h) / 2)
-                ++hi;
-            const double width = std::max(std::log2(g.f[hi] / g.f[lo]), 0.02);
-            const double score = std::fabs(h) * width;
-            if (score > bestScore) {
-                bestScore = score;
-                best = i;
-                bestWidth = width;
-            }
-        }
-        if (best == n)
-            return false;
-        const double bw = std::clamp(bestWidth, 0.02, 4.0);
-        const double q = std::sqrt(std::exp2(bw)) / (std::exp2(bw) - 1);
-        band.logF = std::log(g.f[best]);
-        band.logQ = std::log(std::clamp(q, kMinQ, kMaxQ));
-        band.gain = error[best];
-        Clamp(band);
-        return true;
-    }
-
-    std::vector<double> Remaining(const std::vector<Params>& bands) const
+    // The band that takes most off the remaining cost, added to 'bands': every centre (a point
+    // in two) and width of a short list, each with the gain (and the change of level) that is
+    // best for it on a straight-line view of its effect, held under the ceiling; false when no
+    // band helps.
+    bool Place(const std::vector<Params>& bands, Params& band) const
     {
         std::vector<std::vector<double>> curves;
-        std::vector<double> sum;
-        TotalCost(bands, curves, sum);
-        double offset = 0;
-        Cost(g, sum, &offset);
-        std::vector<double> e(g.f.size());
-        for (size_t i = 0; i < e.size(); ++i)
-            e[i] = g.w[i] > 0 ? g.d[i] - offset - sum[i] : 0.0;
-        return e;
+        Sums sums;
+        TotalCost(bands, curves, sums);
+        const double level = BestLevel(g, sums);
+        const size_t n = g.f.size();
+        std::vector<double> e(n), logF(n);
+        double sumW = 0, sumWE = 0;
+        for (size_t i = 0; i < n; ++i) {
+            e[i] = g.d[i] - g.leveled[i] * level - sums.sum[i];
+            logF[i] = std::log2(g.f[i]);
+            sumW += g.w[i] * g.leveled[i];
+            sumWE += g.w[i] * g.leveled[i] * e[i];
+        }
+        const bool freeLevel = g.maxLevel > 0;
+        const double levelW = kLevelWeight * g.weightSum;
+        const BellShapes& shapes = Shapes();
+        // points evenly apart on a logarithmic axis: a shape is the same over the offsets from
+        // any centre, so each is looked up once
+        std::vector<double> offsets[2][BellShapes::kCount];
+        if (g.logStep > 0)
+            for (int sign = 0; sign < 2; ++sign)
+                for (int q = 0; q < BellShapes::kCount; ++q) {
+                    offsets[sign][q].resize(2 * n - 1);
+                    for (size_t k = 0; k < 2 * n - 1; ++k)
+                        offsets[sign][q][k] = shapes.At(q, sign == 1, (double(k) - double(n - 1)) * g.logStep);
+                }
+        double bestGain = 0, bestDrop = 1e-9 * (g.weightSum + 1e-12);
+        size_t bestAt = n;
+        int bestQ = 0;
+        std::vector<double> shape(n);
+        for (size_t j = 0; j < n; j += 2) {
+            if (g.w[j] <= 0 || g.f[j] < std::exp(logFLow) || g.f[j] > std::exp(logFHigh) || std::fabs(e[j]) < 0.05)
+                continue;
+            const bool boost = e[j] > 0;
+            for (int q = 0; q < BellShapes::kCount; ++q) {
+                if (boost && BellShapes::kQ[q] > BoostQ(in) + 1e-9)
+                    continue;
+                if (g.logStep > 0)
+                    std::copy_n(offsets[boost ? 1 : 0][q].begin() + long(n - 1 - j), n, shape.begin());
+                else
+                    for (size_t i = 0; i < n; ++i)
+                        shape[i] = shapes.At(q, boost, logF[i] - logF[j]);
+                double a = 0, bb = 0, c = 0;
+                for (size_t i = 0; i < n; ++i) {
+                    const double ws = g.w[i] * shape[i];
+                    a += ws * shape[i];
+                    bb += ws * e[i];
+                    c += ws * g.leveled[i];
+                }
+                if (!(a > 0))
+                    continue;
+                // gain (and change of level): least squares on the straight-line view
+                double gain = bb / a, shift = 0;
+                if (freeLevel) {
+                    const double det = a * (sumW + levelW) - c * c;
+                    if (det > 1e-12) {
+                        gain = (bb * (sumW + levelW) - c * (sumWE - levelW * level)) / det;
+                        shift = (a * (sumWE - levelW * level) - c * bb) / det;
+                    }
+                }
+                gain = std::clamp(gain, boost ? 0.0 : in.minGain, boost ? in.maxGain : 0.0);
+                if (boost)
+                    for (size_t i = 0; i < n; ++i)
+                        if (shape[i] > 0.05)
+                            gain = std::min(gain, std::max(g.ceiling[i] - sums.sum[i], 0.0) / shape[i]);
+                if (std::fabs(gain) < 0.1)
+                    continue;
+                const double drop = 2 * gain * bb - gain * gain * a + 2 * shift * (sumWE - gain * c)
+                                  - shift * shift * sumW - levelW * (shift * shift + 2 * level * shift);
+                if (drop > bestDrop) {
+                    bestDrop = drop;
+                    bestGain = gain;
+                    bestAt = j;
+                    bestQ = q;
+                }
+            }
+        }
+        if (bestAt == n)
+            return false;
+        band.logF = std::log(g.f[bestAt]);
+        band.logQ = std::log(BellShapes::kQ[bestQ]);
+        band.gain = bestGain;
+        Clamp(band);
+        return true;
     }
 };
 
@@ -370,20 +611,49 @@ Band Quantize(const Params& p, const FitInput& in)
     return b;
 }
 
+// The quantised bands' curves and sums at the judged points, kept up to date band by band.
+struct Coded {
+    const Grid& g;
+    std::vector<std::vector<double>> curves;
+    Sums sums;
+
+    Coded(const Grid& grid, const std::vector<Band>& bands) : g(grid), curves(bands.size())
+    {
+        sums.Reset(g.f.size());
+        for (size_t b = 0; b < bands.size(); ++b) {
+            CodedCurve(g, bands[b], curves[b]);
+            sums.Add(curves[b], 1);
+        }
+    }
+    double level = 0;  // the level the costs below are taken at
+    double Cost() const { return AeqIir::Cost(g, sums, level); }
+    // The cost with band b's curve replaced by 'curve' (sums left as they are).
+    double CostWith(size_t b, const std::vector<double>& curve, Sums& scratch) const
+    {
+        scratch = sums;
+        scratch.Add(curves[b], -1);
+        scratch.Add(curve, 1);
+        return AeqIir::Cost(g, scratch, level);
+    }
+    void Replace(size_t b, std::vector<double>& curve)
+    {
+        sums.Add(curves[b], -1);
+        sums.Add(curve, 1);
+        curves[b].swap(curve);
+    }
+};
+
 // Code-by-code descent on the quantised bands: each band's frequency, Q code and gain code in turn.
 void DescendCodes(const Grid& g, const FitInput& in, std::vector<Band>& bands)
 {
-    const size_t n = g.f.size();
-    std::vector<std::vector<double>> curves(bands.size());
-    std::vector<double> sum(n, 0.0), trialCurve, trialSum(n);
-    for (size_t b = 0; b < bands.size(); ++b) {
-        CodedCurve(g, bands[b], curves[b]);
-        for (size_t i = 0; i < n; ++i)
-            sum[i] += curves[b][i];
-    }
-    double cost = Cost(g, sum);
+    Coded coded(g, bands);
+    std::vector<double> trialCurve;
+    Sums scratch;
     const int gainLo = PeqMath::NearestGainCode(in.minGain), gainHi = PeqMath::NearestGainCode(in.maxGain);
     for (int pass = 0; pass < 8; ++pass) {
+        // the level held through a pass, found anew for the next
+        coded.level = BestLevel(g, coded.sums);
+        double cost = coded.Cost();
         bool changed = false;
         for (size_t b = 0; b < bands.size(); ++b) {
             for (int what = 0; what < 3; ++what) {
@@ -405,14 +675,11 @@ void DescendCodes(const Grid& g, const FitInput& in, std::vector<Band>& bands)
                         if (trial == bands[b] || (trial.gainCode > 30 && trial.qCode > BoostQCode(in)))
                             continue;
                         CodedCurve(g, trial, trialCurve);
-                        for (size_t i = 0; i < n; ++i)
-                            trialSum[i] = sum[i] - curves[b][i] + trialCurve[i];
-                        const double trialCost = Cost(g, trialSum);
+                        const double trialCost = coded.CostWith(b, trialCurve, scratch);
                         if (trialCost < cost - 1e-12) {
                             cost = trialCost;
                             bands[b] = trial;
-                            curves[b].swap(trialCurve);
-                            sum.swap(trialSum);
+                            coded.Replace(b, trialCurve);
                             changed = true;
                             break;
                         }
@@ -513,12 +780,43 @@ void LimitBoost(const Grid& g, std::vector<Band>& bands)
     }
 }
 
-} // namespace
-
-FitResult Fit(const FitInput& in)
+// Leaves out the bands whose share of the correction is next to nothing (a neutral gain code,
+// or so little effect that the error hardly grows without them); true when any went.
+bool DropUseless(const Grid& g, std::vector<Band>& bands)
 {
-    FitResult result;
-    const int bandCount = std::clamp(in.bandCount, 0, 64);
+    bool dropped = false;
+    for (;;) {
+        const Coded coded(g, bands);
+        const double base = ErrorOnly(g, coded.sums.sum, BestLevel(g, coded.sums));
+        size_t weakest = bands.size();
+        double weakestRise = 1e300;
+        Sums without;
+        for (size_t b = 0; b < bands.size(); ++b) {
+            if (bands[b].gainCode == 30) {
+                weakest = b;
+                break;
+            }
+            without = coded.sums;
+            without.Add(coded.curves[b], -1);
+            const double rise = ErrorOnly(g, without.sum, BestLevel(g, without)) - base;
+            if (rise < weakestRise) {
+                weakestRise = rise;
+                weakest = b;
+            }
+        }
+        if (weakest == bands.size())
+            return dropped;
+        if (bands[weakest].gainCode != 30 && weakestRise > kUselessShare * (base + 0.01))
+            return dropped;
+        bands.erase(bands.begin() + long(weakest));
+        dropped = true;
+    }
+}
+
+// The judged points of the input (those with a frequency, a finite wish and a weight) and what is
+// derived from them once.
+Grid MakeGrid(const FitInput& in)
+{
     Grid g;
     const size_t n = std::min({in.frequency.size(), in.desired.size(), in.weight.size()});
     for (size_t i = 0; i < n; ++i) {
@@ -534,12 +832,43 @@ FitResult Fit(const FitInput& in)
         g.w.push_back(in.weight[i]);
         const double limit = std::max(in.maxBoost, 0.0);
         g.ceiling.push_back(i < in.ceiling.size() && std::isfinite(in.ceiling[i]) ? std::min(in.ceiling[i], limit) : limit);
+        g.leveled.push_back(in.desired[i] >= g.ceiling.back() - 1e-9 ? 0.0 : 1.0);
         g.weightSum += in.weight[i];
     }
-    if (bandCount == 0 || g.f.empty() || g.weightSum <= 0) {
-        result.bands.assign(size_t(std::max(bandCount, 0)), Band{});
-        return result;
+    // the features as a sixth of an octave shows them: narrower wiggles are no licence to fight
+    const std::vector<double> seen = Average(g.f, g.d, 1.0 / 6);
+    g.featureHigh.resize(g.f.size());
+    g.featureLow.resize(g.f.size());
+    for (size_t i = 0, lo = 0, hi = 0; i < g.f.size(); ++i) {
+        while (lo < g.f.size() && g.f[lo] < g.f[i] * std::exp2(-kFeatureOctaves))
+            ++lo;
+        while (hi < g.f.size() && g.f[hi] <= g.f[i] * std::exp2(kFeatureOctaves))
+            ++hi;
+        g.featureHigh[i] = *std::max_element(seen.begin() + long(lo), seen.begin() + long(hi));
+        g.featureLow[i] = *std::min_element(seen.begin() + long(lo), seen.begin() + long(hi));
     }
+    for (double w : g.w) {
+        g.rootW.push_back(std::sqrt(w));
+        g.rootFight.push_back(std::sqrt(kFightWeight * w));
+    }
+    g.logStep = g.f.size() > 1 ? std::log2(g.f.back() / g.f.front()) / double(g.f.size() - 1) : 0.0;
+    for (size_t i = 1; i < g.f.size() && g.logStep > 0; ++i)
+        if (std::fabs(std::log2(g.f[i] / g.f[i - 1]) - g.logStep) > 1e-6 * g.logStep)
+            g.logStep = 0;
+    g.maxBoost = std::max(in.maxBoost, 0.0);
+    g.maxLevel = std::isfinite(in.maxLevel) ? std::max(in.maxLevel, 0.0) : 0.0;
+    return g;
+}
+
+} // namespace
+
+FitResult Fit(const FitInput& in)
+{
+    FitResult result;
+    const int bandCount = std::clamp(in.bandCount, 0, 64);
+    const Grid g = MakeGrid(in);
+    if (bandCount == 0 || g.f.empty() || g.weightSum <= 0)
+        return result;
     const double low = std::clamp(std::min(in.lowHz, in.highHz), double(PeqMath::MinFrequency), double(PeqMath::MaxFrequency));
     const double high = std::clamp(std::max(in.lowHz, in.highHz), double(PeqMath::MinFrequency), double(PeqMath::MaxFrequency));
     Fitter fitter{g, in, std::log(low), std::log(high)};
@@ -548,7 +877,7 @@ FitResult Fit(const FitInput& in)
     std::vector<Params> bands;
     for (int b = 0; b < bandCount; ++b) {
         Params p;
-        if (!fitter.Place(fitter.Remaining(bands), p))
+        if (!fitter.Place(bands, p))
             break;
         bands.push_back(p);
         fitter.Refine(bands, 4);
@@ -556,18 +885,14 @@ FitResult Fit(const FitInput& in)
     fitter.Refine(bands, 60);
 
     // Move the weakest band to the largest remaining error while that helps.
-    std::vector<std::vector<double>> curves;
-    std::vector<double> sum;
-    double cost = fitter.TotalCost(bands, curves, sum);
+    double cost = fitter.TotalCost(bands);
     for (int round = 0; round < 2 && bands.size() >= 2; ++round) {
         size_t weakest = 0;
         double weakestCost = 1e300;
         for (size_t b = 0; b < bands.size(); ++b) {
             std::vector<Params> without = bands;
             without.erase(without.begin() + long(b));
-            std::vector<std::vector<double>> c2;
-            std::vector<double> s2;
-            const double c = fitter.TotalCost(without, c2, s2);
+            const double c = fitter.TotalCost(without);
             if (c < weakestCost) {
                 weakestCost = c;
                 weakest = b;
@@ -576,13 +901,11 @@ FitResult Fit(const FitInput& in)
         std::vector<Params> trial = bands;
         trial.erase(trial.begin() + long(weakest));
         Params p;
-        if (!fitter.Place(fitter.Remaining(trial), p))
+        if (!fitter.Place(trial, p))
             break;
         trial.push_back(p);
         fitter.Refine(trial, 30);
-        std::vector<std::vector<double>> c2;
-        std::vector<double> s2;
-        const double trialCost = fitter.TotalCost(trial, c2, s2);
+        const double trialCost = fitter.TotalCost(trial);
         if (trialCost < cost * 0.999) {
             bands = std::move(trial);
             cost = trialCost;
@@ -595,24 +918,36 @@ FitResult Fit(const FitInput& in)
         result.bands.push_back(Quantize(p, in));
     DescendCodes(g, in, result.bands);
     LimitBoost(g, result.bands);
-    while (int(result.bands.size()) < bandCount)
-        result.bands.push_back(Band{});
+    // A band the limit or the codes left with next to nothing to do goes where the error is
+    // largest now (from the codes the others hold), or is left out.
+    for (int round = 0; round < 2 && DropUseless(g, result.bands); ++round) {
+        std::vector<Params> fixed;
+        for (const Band& b : result.bands)
+            fixed.push_back({std::log(double(b.frequency)), std::log(PeqMath::BellQTable[size_t(b.qCode)]),
+                             PeqMath::GainOfCode(b.gainCode)});
+        Params p;
+        if (int(result.bands.size()) >= bandCount || !fitter.Place(fixed, p))
+            break;
+        // refined alone, on what the others leave
+        Grid rest = g;
+        const Coded held(g, result.bands);
+        for (size_t i = 0; i < rest.d.size(); ++i) {
+            rest.d[i] -= held.sums.sum[i];
+            rest.ceiling[i] -= held.sums.sum[i];
+        }
+        std::vector<Params> alone{p};
+        Fitter{rest, in, fitter.logFLow, fitter.logFHigh}.Refine(alone, 20);
+        result.bands.push_back(Quantize(alone[0], in));
+        DescendCodes(g, in, result.bands);
+        LimitBoost(g, result.bands);
+    }
+    DropUseless(g, result.bands);
     std::stable_sort(result.bands.begin(), result.bands.end(),
                      [](const Band& a, const Band& b) { return a.frequency < b.frequency; });
 
-    std::vector<double> finalSum(g.f.size(), 0.0), curve;
-    for (const Band& b : result.bands) {
-        CodedCurve(g, b, curve);
-        for (size_t i = 0; i < finalSum.size(); ++i)
-            finalSum[i] += curve[i];
-    }
-    Cost(g, finalSum, &result.offset);
-    double e2 = 0;
-    for (size_t i = 0; i < finalSum.size(); ++i) {
-        const double e = g.d[i] - result.offset - finalSum[i];
-        e2 += g.w[i] * e * e;
-    }
-    result.rmsError = std::sqrt(e2 / g.weightSum);
+    const Coded coded(g, result.bands);
+    result.level = BestLevel(g, coded.sums);
+    result.rmsError = std::sqrt(ErrorOnly(g, coded.sums.sum, result.level));
     return result;
 }
 

@@ -1,11 +1,25 @@
 // IIR correction: a set of the amplifier's bell bands fitted to a wanted correction curve.
 //
-// The fit places bands greedily on the largest areas of the remaining error, refines all of them
-// together (Levenberg-Marquardt on frequency, Q and gain, with a free overall level, since the
-// level of a correction is set elsewhere), then quantises every band to what the amplifier runs
-// (whole hertz, the bell Q table, 0.5 dB gain codes) and improves the quantised set code by code,
-// judging the bands exactly as the amplifier will play them at 96 kHz. Boosting bands stay broad
-// (their Q is capped), and the boost limit is held on a dense grid, not only at the judged points.
+// Each new band goes where it takes most off the remaining error: every centre and a short list
+// of widths, each with its best gain (matching pursuit on a straight-line view of a bell). All
+// bands are then refined together (Levenberg-Marquardt on frequency, Q and gain), quantised to
+// what the amplifier runs (whole hertz, the bell Q table, 0.5 dB gain codes) and improved code by
+// code, judged exactly as the amplifier will play them at 96 kHz.
+//
+// Bells cannot change the overall level, and some responses (a step between two plateaus next to
+// a roll-off below which nothing may be boosted) are met far better a little below or above the
+// wanted curve's own level. The fit may take such a level, within a limit and at a price, so that
+// it is used only where it buys much; the caller shows it by moving the target, so that the
+// corrected response sits on what is shown. Where the wanted curve sits on the ceiling it asks for
+// all the ceiling allows, which the bands give whatever the level.
+//
+// The discipline: the boost limit holds for the bands alone (what the amplifier adds, on a dense
+// grid, not only at the judged points) and for the bands at the level (what is heard as a boost
+// against the rest), so a correction cannot cut everything to boost a dip past the limit; boosting
+// bands stay broad (their Q is capped); neighbouring bands do not fight (what cancels between a
+// boost and a cut beyond the swing of the wanted curve nearby counts as error); and a band that
+// ends up doing next to nothing is moved to where it helps, or left out: every band returned does
+// something.
 #pragma once
 
 #include <span>
@@ -22,21 +36,23 @@ struct Band {
 
 struct FitInput {
     std::span<const double> frequency;  // Hz, the points judged
-    std::span<const double> desired;    // dB the bands should add at each point (up to a constant)
+    std::span<const double> desired;    // dB the bands should add at each point
     std::span<const double> weight;     // weight of each point (0 = not judged)
     int bandCount = 10;
     double minGain = -15, maxGain = 15; // dB, per band
-    double maxBoost = 15;               // dB the sum of the bands may reach at any point
+    double maxBoost = 15;               // dB the sum of the bands may reach at any point, alone and
+                                        // at the level
     std::span<const double> ceiling;    // dB the sum may reach at each judged point, at most maxBoost
                                         // (empty: maxBoost everywhere); held flat past the ends
     double maxBoostQ = 3;               // the highest Q of a boosting band
     double lowHz = 20, highHz = 20000;  // where band centres may lie
+    double maxLevel = 0;                // dB the level may take either way (0: the desired's own)
 };
 
 struct FitResult {
-    std::vector<Band> bands;  // bandCount bands (bands not needed get gain code 30), by frequency
-    double offset = 0;        // dB: desired ~ bands + offset
-    double rmsError = 0;      // weighted RMS of desired - bands - offset, dB
+    std::vector<Band> bands;  // at most bandCount bands, by frequency, none of them neutral
+    double level = 0;         // dB: desired ~ bands + level
+    double rmsError = 0;      // weighted RMS of desired - bands - level, dB
 };
 
 FitResult Fit(const FitInput& input);

@@ -24,6 +24,14 @@ using AeqSignal::kRate;
 
 constexpr int kMinCutFft = 16384;
 constexpr int kAeqTimeSamples = 4096;
+// The least smoothing (octaves) a room's correction is designed from.
+constexpr double kRoomOctaves = 1.0 / 6;
+// dB the IIR bands may leave the response below or above the target where that fits them much
+// better (AeqIir.h): enough for a step between two plateaus, too little to pass for a boost.
+constexpr double kMaxIirLevel = 3.0;
+// In FIR+IIR the bands' fit counts fully up to this frequency (Hz), and falls over two octaves to
+// this share above it.
+constexpr double kBandsUpTo = 250, kTapsShare = 0.1;
 
 double Db(double amplitude)
 {
@@ -102,16 +110,19 @@ std::vector<double> OctaveAverage(std::span<const double> grid, std::span<const 
     return out;
 }
 
-double MeanOver(std::span<const double> grid, std::span<const double> v, double low, double high)
+// The median of v over the grid points from low to high (on a logarithmic grid: half the octaves
+// lie above it, half below).
+double MedianOver(std::span<const double> grid, std::span<const double> v, double low, double high)
 {
-    double s = 0;
-    int n = 0;
+    std::vector<double> inside;
     for (size_t i = 0; i < grid.size(); ++i)
-        if (grid[i] >= low && grid[i] <= high) {
-            s += v[i];
-            ++n;
-        }
-    return n ? s / n : 0.0;
+        if (grid[i] >= low && grid[i] <= high)
+            inside.push_back(v[i]);
+    if (inside.empty())
+        return 0.0;
+    const auto mid = inside.begin() + long(inside.size() / 2);
+    std::nth_element(inside.begin(), mid, inside.end());
+    return *mid;
 }
 
 // The bells' response together at z^-1 = z1: the product of their numerators over the product of
@@ -667,7 +678,9 @@ void Processor::RunWindow(const AeqParams& p, Results& out)
     out.window = window_;
     out.irC = MakeTimeTrace(cutSamples_, double(cutFirstSample_) / kRate);
 
-    cutLength_ = std::max(kMinCutFft, AeqSignal::NextPow2(int(2 * cutSamples_.size())));
+    // twice the cut, so that nothing of the correction's response wraps onto it, within what the
+    // smoothing takes (a cut of a whole 2^20 circle stays on its circle)
+    cutLength_ = std::max(kMinCutFft, std::min(AeqSignal::NextPow2(int(2 * cutSamples_.size())), AeqSignal::kMaxFftLength));
     cutSpectrum_ = AeqSignal::SpectrumOf(cutSamples_, cutFirstSample_, cutLength_);
     grid_ = AeqSignal::DesignGrid();
     out.designFreqLin = grid_;
@@ -709,6 +722,45 @@ FreqTrace SmoothedTrace(std::span<const cplx> spectrum, int fftLength, const Smo
     return t;
 }
 
+// The widest smoothing (octaves) the segments give the frequency f.
+double SmoothingAt(const SmoothParams& s, double f)
+{
+    double width = 0;
+    const size_t count = std::min({s.starts.size(), s.stops.size(), s.widths.size()});
+    for (size_t k = 0; k < count; ++k)
+        if (f >= s.starts[k] && f <= s.stops[k] && std::isfinite(s.widths[k]))
+            width = std::max(width, s.widths[k]);
+    return width;
+}
+
+// dB of the power of bins averaged over 'octaves' about each grid point (the power between the
+// two nearest bins where the band holds less than a bin).
+std::vector<double> PowerAverage(std::span<const cplx> spectrum, double binHz, std::span<const double> grid,
+                                 double octaves)
+{
+    const size_t bins = spectrum.size();
+    std::vector<double> sums(bins + 1, 0.0);
+    for (size_t k = 0; k < bins; ++k)
+        sums[k + 1] = sums[k] + std::norm(spectrum[k]);
+    std::vector<double> out(grid.size());
+    const double half = std::exp2(octaves / 2);
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const double lo = grid[i] / half / binHz, hi = grid[i] * half / binHz;
+        const size_t a = size_t(std::clamp(std::ceil(lo), 0.0, double(bins))),
+                     b = size_t(std::clamp(std::floor(hi) + 1, 0.0, double(bins)));
+        double power = 0;
+        if (b > a + 1) {
+            power = (sums[b] - sums[a]) / double(b - a);
+        } else {
+            const double x = std::clamp(grid[i] / binHz, 0.0, double(bins - 1));
+            const size_t k = std::min(size_t(x), bins - 2);
+            power = std::norm(spectrum[k]) + (x - double(k)) * (std::norm(spectrum[k + 1]) - std::norm(spectrum[k]));
+        }
+        out[i] = power > 1e-20 ? 10 * std::log10(power) : -200.0;
+    }
+    return out;
+}
+
 } // namespace
 
 void Processor::RunSmooth(const AeqParams& p, Results& out)
@@ -716,6 +768,19 @@ void Processor::RunSmooth(const AeqParams& p, Results& out)
     out.irCsFreq = SmoothedTrace(cutSpectrum_, cutLength_, p.smoothMagnitude, p.smoothPhase, grid_,
                                  &cutSmoothMagnitude_, &cutSmoothPhase_);
     responseDb_ = out.irCsFreq.magnitude;
+    // A room's response changes a step away from the microphone: its correction is designed from
+    // at least a sixth of an octave, whatever smoothing the page shows (a loudspeaker's own
+    // response keeps its detail).
+    designDb_ = responseDb_;
+    if (p.mode == 0) {
+        std::vector<double> room;
+        for (size_t i = 0; i < grid_.size(); ++i)
+            if (SmoothingAt(p.smoothMagnitude, grid_[i]) < kRoomOctaves) {
+                if (room.empty())
+                    room = PowerAverage(cutSpectrum_, double(kRate) / cutLength_, grid_, kRoomOctaves);
+                designDb_[i] = room[i];
+            }
+    }
     excessPhase_.clear();
     out.irCsValid = true;
 }
@@ -724,7 +789,7 @@ void Processor::RunTarget(const AeqParams& p, Results& out)
 {
     double low = p.magnitude.minFrequency, high = p.magnitude.maxFrequency;
     double autoLow = 0, autoHigh = 0;
-    AutoRange(grid_, responseDb_, p.mode, autoLow, autoHigh);
+    AutoRange(grid_, designDb_, p.mode, autoLow, autoHigh);
     if (p.magnitude.autoRange) {
         low = autoLow;
         high = autoHigh;
@@ -733,23 +798,24 @@ void Processor::RunTarget(const AeqParams& p, Results& out)
         low = 20;
         high = 20000;
     }
-    std::vector<double> shape = p.target.enabled ? TargetShape(p.target, grid_, responseDb_, low, high)
+    std::vector<double> shape = p.target.enabled ? TargetShape(p.target, grid_, designDb_, low, high)
                                                  : std::vector<double>(grid_.size(), 0.0);
-    // The target sits at the response's mean level over the range where the loudspeaker plays
+    // The target sits at the response's median level over the range where the loudspeaker plays
     // (a range reaching past its roll-offs would pull the level down, and the whole correction
-    // up), moved by its level.
+    // up; a mean would follow a room's bass hump up, and the correction would boost everything
+    // else), moved by its level.
     std::vector<double> difference(grid_.size());
     for (size_t i = 0; i < grid_.size(); ++i)
-        difference[i] = responseDb_[i] - shape[i];
+        difference[i] = designDb_[i] - shape[i];
     double playsLow = 0, playsHigh = 0;
-    RollOffs(grid_, responseDb_, 6, playsLow, playsHigh);
+    RollOffs(grid_, designDb_, 6, playsLow, playsHigh);
     playsLow = std::max(playsLow, low);
     playsHigh = std::min(playsHigh, high);
     if (!(playsHigh > playsLow * 2)) {
         playsLow = low;
         playsHigh = high;
     }
-    level_ = MeanOver(grid_, difference, playsLow, playsHigh) + (std::isfinite(p.target.level) ? p.target.level : 0.0);
+    level_ = MedianOver(grid_, difference, playsLow, playsHigh) + (std::isfinite(p.target.level) ? p.target.level : 0.0);
     targetDb_.resize(grid_.size());
     for (size_t i = 0; i < grid_.size(); ++i)
         targetDb_[i] = shape[i] + level_;
@@ -811,12 +877,13 @@ struct Processor::CorrectionPlan {
 struct Processor::IirPart {
     std::vector<AeqIir::Band> bands;
     std::vector<double> db;
-    double offset = 0;
+    double level = 0;  // dB the bands leave the response below (negative: above) the target
 };
 
 struct Processor::FirPart {
     std::vector<double> taps = {1.0};
     int latency = 0;
+    double level = 0;  // dB the taps were turned down by to hold the boost limit
 };
 
 void Processor::RunCorrection(const AeqParams& p, Results& out)
@@ -826,13 +893,25 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
     const IirPart iir = FitIirBands(p, ranges, plan, out);
     const FirPart fir = DesignFirTaps(p, plan, iir, out);
     CorrectionResponses(plan, iir, fir, out);
+    // The correction's overall level is shown by the target, so that what is shown corrected sits
+    // on it: bands alone cannot lift or lower everything (the taps, where there are any, take
+    // their level back), and taps turned down to hold the boost limit leave everything lower.
+    const double shift = plan.useFir ? fir.level : iir.level;
+    out.targetMagn.resize(grid_.size());
+    out.targetPostEqMagn.resize(grid_.size());
+    for (size_t i = 0; i < grid_.size(); ++i) {
+        out.targetMagn[i] = targetDb_[i] - shift;
+        out.targetPostEqMagn[i] = targetDb_[i] - shift + postDb_[i];
+    }
+    out.postEqMagn = postDb_;
+    out.targetValid = out.postEqValid = out.targetPostEqValid = true;
     out.aeqValid = true;
 }
 
 Processor::CorrectionRanges Processor::CorrectionRangesFor(const AeqParams& p, Results& out) const
 {
     CorrectionRanges r;
-    AutoRange(grid_, responseDb_, p.mode, r.magnLow, r.magnHigh);
+    AutoRange(grid_, designDb_, p.mode, r.magnLow, r.magnHigh);
     r.phaseLow = std::max(r.magnLow, 20.0);
     r.phaseHigh = std::min(r.magnHigh, p.mode == 0 ? 1000.0 : 8000.0);
     if (!(r.phaseHigh > r.phaseLow))
@@ -861,7 +940,7 @@ Processor::CorrectionPlan Processor::PlanCorrection(const AeqParams& p, const Co
     // What the target asks of the correction, and the proposals where it should not all be given.
     std::vector<double> wanted(n);
     for (size_t i = 0; i < n; ++i)
-        wanted[i] = targetDb_[i] - responseDb_[i];
+        wanted[i] = targetDb_[i] - designDb_[i];
     out.magnitudeCorrection.bands = ProposeBands(grid_, wanted, r.magnLow, r.magnHigh, plan.maxBoost);
 
     plan.useIir = p.correctionType == IirOnly || p.correctionType == FirAndIir;
@@ -886,7 +965,7 @@ Processor::CorrectionPlan Processor::PlanCorrection(const AeqParams& p, const Co
     // where they are broad, so that the correction holds a step away from the microphone too (a
     // loudspeaker's own response keeps its narrow features wherever it is heard).
     plan.room = p.mode == 0;
-    plan.ceiling = BoostCeiling(grid_, responseDb_, plan.maxBoost);
+    plan.ceiling = BoostCeiling(grid_, designDb_, plan.maxBoost);
     plan.desired.resize(n);
     for (size_t i = 0; i < n; ++i)
         plan.desired[i] = plan.weight[i] * wanted[i] + postDb_[i];
@@ -911,7 +990,11 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
                 continue;
             fitF.push_back(grid_[i]);
             fitD.push_back(plan.desired[i]);
-            fitW.push_back(plan.weight[i] > 0.01 ? plan.weight[i] : 0.05);
+            const double w = plan.weight[i] > 0.01 ? plan.weight[i] : 0.05;
+            // with taps beside them, the bands are for the low end, where a few hundred taps are
+            // too short; above it they count for a tenth, and the taps take what they leave
+            const double share = kTapsShare + (1 - kTapsShare) * (1 - Ramp(std::log2(grid_[i] / kBandsUpTo) / 2));
+            fitW.push_back(plan.useFir ? w * share : w);
             fitC.push_back(plan.ceiling[i]);
         }
         AeqIir::FitInput in;
@@ -926,9 +1009,10 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
         in.maxBoostQ = plan.room ? 3 : PeqMath::BellQTable.back();
         in.lowHz = std::max(20.0, r.magnLow / 1.3);
         in.highHz = std::min(20000.0, r.magnHigh * 1.3);
+        in.maxLevel = kMaxIirLevel;
         const auto fit = AeqIir::Fit(in);
         iir.bands = fit.bands;
-        iir.offset = fit.offset;
+        iir.level = fit.level;
         iir.db = AeqIir::CurveDb(iir.bands, grid_);
     }
     out.iirFreq.clear();
@@ -957,7 +1041,7 @@ Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const Correction
         std::vector<double> firDb(n);
         const double upper = std::isfinite(p.fir.upperFrequency) && p.fir.upperFrequency > 0 ? p.fir.upperFrequency : 24000;
         for (size_t i = 0; i < n; ++i) {
-            const double rest = plan.desired[i] - iir.offset - iir.db[i];
+            const double rest = plan.desired[i] - iir.db[i];
             const double fade = grid_[i] <= upper ? 1.0 : Ramp(1 - std::log2(grid_[i] / upper) / 0.5);
             firDb[i] = std::min(rest, plan.ceiling[i] - iir.db[i]) * fade;
         }
@@ -985,11 +1069,13 @@ Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const Correction
         const auto fir = AeqFir::Design(fin);
         result.taps = fir.taps;
         result.latency = fir.latencySamples;
-        // The limit holds on every frequency: what the taps' truncation overshoots is taken off
-        // their level (with a margin for between the bins checked).
+        // The limit holds on every frequency: what the taps' truncation overshoots (a few hundred
+        // taps cannot step up from no boost to a boost right above a roll-off) is taken off their
+        // level, with a margin for between the bins checked; the target shows that level.
         const double over = CorrectionExcess(result.taps, iir.bands, grid_, plan.ceiling);
         if (over > -0.005) {
-            const double scale = std::pow(10.0, -(over + 0.005) / 20);
+            result.level = over + 0.005;
+            const double scale = std::pow(10.0, -result.level / 20);
             for (double& t : result.taps)
                 t *= scale;
         }

@@ -1,6 +1,7 @@
 // The equalizer's processing as one pipeline of stages over plain values: the impulse response,
 // its cut window, smoothing, target, and the correction (range, bands, IIR and FIR design, the
-// corrected responses). Each stage keeps its output, so a change of settings recomputes from the
+// corrected responses). A room's correction is designed from at least a sixth of an octave
+// (power-averaged), whatever smoothing the page shows; a loudspeaker's from its response as shown. Each stage keeps its output, so a change of settings recomputes from the
 // first stage it touches. The engine objects (AeqEngine, and the calibration engine) run it on a
 // worker thread; AeqCli and the benchmark run it directly.
 #pragma once
@@ -62,6 +63,9 @@ struct Results {
     std::vector<double> designFreqLin, designFreqLog;  // the design grid (also the IR-C grid)
     FreqTrace irCFreq, irCsFreq;
 
+    // the target at the level the correction leaves the response (the correction stage moves it
+    // there: bands alone cannot change the overall level, taps turned down to hold the boost limit
+    // lower it), so that the corrected response sits on it
     std::vector<double> targetMagn, postEqMagn, targetPostEqMagn;
 
     TimeTrace aeq, irCEq;
@@ -121,6 +125,7 @@ private:
     std::vector<double> cutSamples_;
     std::vector<double> grid_;
     std::vector<double> responseDb_;       // IR-CS magnitude on the grid
+    std::vector<double> designDb_;         // the response the correction is designed for
     std::vector<double> targetDb_, postDb_;
     double level_ = 0;
 };

@@ -12,7 +12,7 @@ namespace AeqSignal {
 int NextPow2(int n)
 {
     int p = 1;
-    while (p < n && p < kMaxFftLength)
+    while (p < n && p < (1 << 30))
         p <<= 1;
     return p;
 }

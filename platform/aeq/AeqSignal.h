@@ -21,6 +21,8 @@ constexpr double kGridLowHz = 5.0;       // the design grid runs from here ...
 constexpr double kGridHighHz = 24000.0;  // ... to here, evenly on a logarithmic axis
 constexpr int kMaxFftLength = 1 << 20;
 
+// The smallest power of two from n on (1 for n below 2), for n up to 2^30; a caller whose
+// transform must stay within kMaxFftLength caps the result itself.
 int NextPow2(int n);
 
 // Index of the largest absolute value (0 for an empty array).

@@ -82,8 +82,14 @@ QString MeasureEngine::Start(int driver, int input, int output, const QString& s
         return "The inverse sweep file cannot be read: " + QString::fromStdString(why);
     if (sweep.rate != kRate || (inversePath && inverse.rate != kRate))
         return "The sweep files are not at 48000 Hz.";
-    if (sweep.samples.size() > size_t(Sweep::kMaxSamples) || inverse.samples.size() > size_t(2 * Sweep::kMaxSamples))
-        return QString("The sweep files are too long: a sweep lasts at most %1 s.").arg(Sweep::kMaxSamples / kRate);
+    static_assert(kMaxSweepSeconds * kRate <= Sweep::kMaxSamples);
+    if (sweep.samples.size() > size_t(kMaxSweepSeconds) * kRate)
+        return QString("The sweep file is too long (%1 s): a measurement waits at most %2 s, so a sweep lasts at most %3 s.")
+            .arg(QString::number(double(sweep.samples.size()) / kRate, 'f', 1))
+            .arg(kWindowWaitSeconds)
+            .arg(kMaxSweepSeconds);
+    if (inverse.samples.size() > size_t(2 * Sweep::kMaxSamples))
+        return QString("The inverse sweep file is too long: it lasts at most %1 s.").arg(2 * Sweep::kMaxSamples / kRate);
     QString paWhy;
     if (!AsioDeviceList::Acquire(&paWhy))
         return paWhy;

@@ -28,6 +28,13 @@ public:
     MeasureEngine(const MeasureEngine&) = delete;
     MeasureEngine& operator=(const MeasureEngine&) = delete;
 
+    // The measurement windows wait this long for a run before they give up (their time-out). A
+    // sweep, the second recorded after it and the deconvolution fit in it while the sweep lasts
+    // at most kMaxSweepSeconds: a longer sweep is refused at the start, with its length and the
+    // limit, instead of being played until the window's time-out cuts it off.
+    static constexpr int kWindowWaitSeconds = 50;
+    static constexpr int kMaxSweepSeconds = 45;
+
     // irLengthMs: length of the impulse response after its peak (the measurement window passes
     // 1000). rate is set to the rate used (48000).
     QString StartMeasure(int driver, int input, int output, int& rate, int irLengthMs, const QString& sweepPath,

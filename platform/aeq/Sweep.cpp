@@ -1,6 +1,7 @@
 #include "platform/aeq/Sweep.h"
 
 #include "platform/FftPlans.h"
+#include "platform/ResponseKernels.h"
 #include "platform/aeq/AeqSignal.h"
 
 #include <algorithm>
@@ -32,27 +33,17 @@ double LowRise(double hz, double startHz, double riseHz)
     return 0.5 - 0.5 * std::cos(kPi * (hz - startHz) / (riseHz - startHz));
 }
 
-// The minimum-phase filter of the low edge's magnitude on the bins of fft's circle (its real
-// cepstrum folded onto the positive quefrencies): causal, so it rings only after the arrival.
+// The minimum-phase filter of the low edge's magnitude on the bins of fft's circle: causal, so it
+// rings only after the arrival.
 std::vector<std::complex<double>> MinimumPhaseLowEdge(RealFft& fft, double startHz, double riseHz, int rate)
 {
     const long n = fft.Size(), bins = n / 2 + 1;
     const double binHz = double(rate) / double(n);
     for (long k = 0; k < bins; ++k)
         fft.Spectrum()[k] = std::log(std::max(LowRise(double(k) * binHz, startHz, riseHz), kClosedBand));
-    fft.Inverse();
-    double* c = fft.Real();
-    c[0] /= double(n);
-    c[n / 2] /= double(n);
-    for (long i = 1; i < n / 2; ++i) {
-        c[i] *= 2.0 / double(n);
-        c[n - i] = 0;
-    }
-    fft.Forward();
-    std::vector<std::complex<double>> edge(static_cast<size_t>(bins));
-    for (long k = 0; k < bins; ++k)
-        edge[size_t(k)] = std::exp(fft.Spectrum()[k]);
-    return edge;
+    fft.MinimumPhaseLog();
+    ResponseKernels::Exp(fft.Spectrum(), int(bins));
+    return std::vector<std::complex<double>>(fft.Spectrum(), fft.Spectrum() + bins);
 }
 
 // 1 up to fadeHz, a raised cosine down to 0 at topHz (zero phase).

@@ -100,16 +100,37 @@ namespace {
 
 std::complex<double> SpectrumAt(std::span<const double> x, double hz, int rate)
 {
-    // one bin by recursion of the phasor (the sum's length makes a per-sample polar() costly)
-    const std::complex<double> step = std::polar(1.0, -2 * 3.14159265358979323846 * hz / rate);
-    std::complex<double> phasor = 1.0, sum = 0.0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        sum += x[i] * phasor;
-        phasor *= step;
-        if (i % 4096 == 4095)
-            phasor /= std::abs(phasor);
+    // One bin by recursion of the phasor (the sum's length makes a per-sample polar() costly), in
+    // four chains side by side: sample i on chain i % 4, whose phasor steps four samples at a
+    // time (one chain would wait on its own last product at every sample). Each phasor is made
+    // afresh every 4096 samples, so that its rounding does not build up.
+    constexpr int kChains = 4;
+    constexpr size_t kFresh = 4096;
+    const double w = -2 * 3.14159265358979323846 * hz / rate;
+    const double stepRe = std::cos(kChains * w), stepIm = std::sin(kChains * w);
+    double sumRe[kChains] = {}, sumIm[kChains] = {};
+    for (size_t from = 0; from < x.size(); from += kFresh) {
+        const size_t to = std::min(x.size(), from + kFresh);
+        double re[kChains], im[kChains];
+        for (int c = 0; c < kChains; ++c) {
+            re[c] = std::cos(w * double(from + size_t(c)));
+            im[c] = std::sin(w * double(from + size_t(c)));
+        }
+        size_t i = from;
+        for (; i + kChains <= to; i += kChains)
+            for (int c = 0; c < kChains; ++c) {
+                sumRe[c] += x[i + size_t(c)] * re[c];
+                sumIm[c] += x[i + size_t(c)] * im[c];
+                const double r = re[c] * stepRe - im[c] * stepIm;
+                im[c] = re[c] * stepIm + im[c] * stepRe;
+                re[c] = r;
+            }
+        for (int c = 0; i < to; ++i, ++c) {
+            sumRe[c] += x[i] * re[c];
+            sumIm[c] += x[i] * im[c];
+        }
     }
-    return sum;
+    return {(sumRe[0] + sumRe[1]) + (sumRe[2] + sumRe[3]), (sumIm[0] + sumIm[1]) + (sumIm[2] + sumIm[3])};
 }
 
 // The middle (on a log scale) of the band where a plan's inverse is flat.

@@ -1,5 +1,6 @@
 #include "amp/ChannelCaps.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 TEST(ChannelCapsTest, InputsTakeBothStagesOutputsByTheirMode)
@@ -22,4 +23,17 @@ TEST(ChannelCapsTest, InputsTakeBothStagesOutputsByTheirMode)
         EXPECT_EQ(caps.firTaps, c.taps) << c.channel << "/" << int(c.mode);
         EXPECT_EQ(caps.correction, c.correction) << c.channel << "/" << int(c.mode);
     }
+}
+
+TEST(ChannelCapsTest, OutputModeByteIsTheOutputsOwn)
+{
+    std::array<uint8_t, 2304> image{};
+    for (int o = 0; o < 8; ++o)
+        image[size_t(1636 + o)] = uint8_t(10 + o);
+    EXPECT_EQ(ChannelCaps::OutputModeByte(image, 8), 10);
+    EXPECT_EQ(ChannelCaps::OutputModeByte(image, 15), 17);
+    // an input, a channel past the outputs, an image too short to hold the byte
+    EXPECT_EQ(ChannelCaps::OutputModeByte(image, 7), 0);
+    EXPECT_EQ(ChannelCaps::OutputModeByte(image, 16), 0);
+    EXPECT_EQ(ChannelCaps::OutputModeByte(std::span(image).first(1637), 9), 0);
 }

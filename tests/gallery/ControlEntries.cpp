@@ -4,6 +4,7 @@
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
+#include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModLanguageStrings.h"
 #include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/DesignPage.h"
@@ -163,7 +164,11 @@ QImage CalcPlotPicture(int plotType, bool marks)
 {
     ModAEQPlotCalcolate::InitTraceTables();
     ModAEQTabGrid::DimensionTables();
-    ModLanguageStrings::StrUcMenu = {"IR TIME", "MAGNITUDE", "PHASE", "PHASE UNWRAPPED", "GROUP DELAY", ""};
+    // the plot-type captions a user reads: the program's own language file
+    if (!ModLanguage::LoadLanguageFile(QStringLiteral(QTA_SOURCE_DIR "/equalizer/app/TavoLanguagesAeq.ini")))
+        throw GalleryError("the language file was not read");
+    ModLanguageStrings::LoadWindowTexts();
+    ModLanguageStrings::FillSharedStrings();
     PlotRanges::Reset();
     PlotRanges::RangeTime[0].XMin = -0.005;
     PlotRanges::RangeTime[0].XMax = 0.03;
@@ -213,8 +218,6 @@ QImage CalcPlotPicture(int plotType, bool marks)
     }
     plot->RangeBox(0)->clearFocus();
     plot->RangeBox(1)->clearFocus();
-    {
-    }
     QImage shot = panel.Shot();
     DesignPage::Reset();
     DesignPage::TargetPanel::Reset();

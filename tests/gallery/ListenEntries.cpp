@@ -138,7 +138,7 @@ QImage PlotPicture(int plotType, const std::vector<int>& shown)
     plot->Logic().ImageAdapt_MouseDown();
     plot->Logic().ImageAdapt_MouseUp();
     plot->RangeBox(0)->clearFocus();
-    QImage shot = S::Picture(window);
+    QImage shot = S::Picture(*plot);   // the control alone, as the other controls' pictures
     ListenTraceData.Clear();
     VerifyTraces::Reset();
     return shot;

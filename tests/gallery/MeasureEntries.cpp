@@ -89,8 +89,8 @@ FrmWizTunora& WindowOnRoom(GalleryScene& s)
         throw GalleryError("PortAudio does not list JACK");
     ModAEQAsio::LoadAsioInputs();
     ModAEQAsio::LoadAsioOutputs();
-    ModAEQAsio::AsioInputIndex = int16_t(ModAEQAsio::AsioInputNames.indexOf(QStringLiteral("room 1")));
-    ModAEQAsio::AsioOutputIndex = int16_t(ModAEQAsio::AsioOutputNames.indexOf(QStringLiteral("room 1")));
+    ModAEQAsio::AsioInputIndex = int16_t(ModAEQAsio::AsioInputNames.indexOf(Room->Channel()));
+    ModAEQAsio::AsioOutputIndex = int16_t(ModAEQAsio::AsioOutputNames.indexOf(Room->Channel()));
     ModAEQAsio::LoadAsioDrivers();     // the boxes show the choice
     return window;
 }

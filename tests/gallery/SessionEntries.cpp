@@ -10,6 +10,7 @@
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
+#include "equalizer/listen_plot/ListenTraceData.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/measure/VerifyTraces.h"
@@ -29,6 +30,8 @@
 #include <QDir>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -78,14 +81,19 @@ FrmWizTunora& ListenWindow(S& s, QSize size = QSize(1500, 1040))
     return window;
 }
 
-// A verify capture of the corrected room: the click 10 ms in with a faint echo 1 ms later, a
-// ripple of about one decibel where the design's room had its bump and dip.
+// A verify capture of the corrected room: the listen page's equalized impulse response (the
+// design's prediction) 10 ms in, with a faint echo 1 ms later that the room added this time.
 std::vector<double> VerifyCapture()
 {
     std::vector<double> samples(9600, 0.0);
-    samples[480] = 1.0;
-    samples[528] = 0.12;
-    samples[560] = -0.05;
+    const auto& axis = ListenTraceData.TimeAxis[2];
+    const auto& amplitude = ListenTraceData.TimeLin[2];
+    for (size_t i = 0; i < axis.size() && i < amplitude.size(); ++i) {
+        const long at = 480 + std::lround(axis[i] * 48000);
+        for (const auto& [delay, gain] : {std::pair{0L, 1.0}, std::pair{48L, 0.12}})
+            if (at + delay >= 0 && at + delay < long(samples.size()))
+                samples[size_t(at + delay)] += gain * amplitude[i];
+    }
     return samples;
 }
 

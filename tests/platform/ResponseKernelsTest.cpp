@@ -64,3 +64,27 @@ TEST(ResponseKernels, DbAndPhaseGivesTheLibraryValuesAtEveryPositionAndCount)
         }
     }
 }
+
+// A log spectrum's points, turned into the spectrum eight or four at a time and the rest one by
+// one, come out as the C library's e^re (cos im + j sin im) to within its last bits, in place
+// and in order, with nothing written beyond the count: magnitudes from far below to far above 1,
+// phases from a fraction of a turn to the hundreds of turns a long delay adds.
+TEST(ResponseKernels, ExpGivesTheLibraryValuesAtEveryPositionAndCount)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> logMagnitude(-20, 10), phase(-2000, 2000);
+    for (int count : {1, 3, 4, 7, 8, 9, 16, 29}) {
+        std::vector<cplx> h(static_cast<size_t>(count) + 1);
+        for (auto& v : h)
+            v = {logMagnitude(random), phase(random)};
+        const std::vector<cplx> given = h;
+        ResponseKernels::Exp(h.data(), count);
+        for (size_t k = 0; k < size_t(count); ++k) {
+            SCOPED_TRACE(::testing::Message() << "count " << count << " point " << k << " = " << given[k]);
+            const cplx expected = std::polar(std::exp(given[k].real()), given[k].imag());
+            EXPECT_NEAR(h[k].real(), expected.real(), 1e-14 * std::abs(expected));
+            EXPECT_NEAR(h[k].imag(), expected.imag(), 1e-14 * std::abs(expected));
+        }
+        EXPECT_EQ(h[size_t(count)], given[size_t(count)]);
+    }
+}

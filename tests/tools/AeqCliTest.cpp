@@ -65,6 +65,7 @@ TEST(AeqCliTest, RefusesWhatItDoesNotUnderstandAndTakesTheDocumentedSpellings)
         {{"--type", "IIR", "--bands", "4"}, true, false},
         {{"--type", "Both", "--phase", "Minimum"}, true, true},
         {{"--type", "fir", "--phase", "MIXED", "--taps", "64", "--range", "50:8000"}, false, true},
+        {{"--page-defaults", "--type", "both", "--bands", "8"}, true, true},
     };
     for (const Taken& t : taken) {
         const CliRun r = AeqCli(QStringList{ir} + t.args);

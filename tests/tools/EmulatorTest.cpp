@@ -9,6 +9,7 @@
 #include "amp/DeviceLink.h"
 
 #include <QTcpSocket>
+#include <optional>
 #include <set>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,35 @@ TEST(Amplifier, BlockCommandsLandInTheParameterBlock)
     for (int k = 0; k < 2304; ++k)
         if (!written.count(k))
             EXPECT_EQ(kept[k], before[k]) << "byte " << k;
+}
+
+// The limiter command's last four bytes (output 2's low-band threshold, split frequency and
+// dual-band bit here) land only when the amplifier's own firmware has the dual-band limiter, by
+// its model and the version its information block reports; other firmware ignores them.
+TEST(Amplifier, DualBandLimiterBytesFollowTheFirmware)
+{
+    const struct {
+        uint8_t model;
+        std::optional<std::array<uint8_t, 2>> version;   // none: the factory's 0.5
+        bool kept;
+    } cases[] = {
+        {37, std::nullopt, false}, {37, {{2, 7}}, false}, {37, {{2, 8}}, true}, {32, {{4, 3}}, true},
+        {38, {{4, 2}}, false},     {35, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model * 100 + (c.version ? (*c.version)[0] * 10 + (*c.version)[1] : 5));
+        Amplifier amp({.model = c.model});
+        if (c.version)
+            amp.WriteMemory(1, Bytes({(*c.version)[0], (*c.version)[1]}));
+        const auto dualBytes = [&amp] {
+            return amp.ReadMemory(192 + 1988, 1) + amp.ReadMemory(192 + 1990, 1) + amp.ReadMemory(192 + 1994, 1)
+                   + amp.ReadMemory(192 + 1998, 1);
+        };
+        const QByteArray before = dualBytes();
+        ASSERT_TRUE(Send(amp, Short(11, {1, 9, 12, 100, 120, 5, 100, 1})).has_value());
+        EXPECT_EQ(amp.ReadMemory(192 + 1339, 1), Bytes({100}));   // the full-band threshold always
+        EXPECT_EQ(dualBytes(), c.kept ? Bytes({0x02, 120, 5, 100}) : before);
+    }
 }
 
 TEST(Amplifier, FaultSwitches)

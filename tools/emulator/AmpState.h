@@ -10,6 +10,7 @@
 
 #include "amp/DeviceStatusReply.h"
 #include "amp/DeviceFrame.h"
+#include "amp/FirmwareFeatures.h"
 #include "amp/InfoBlockLayout.h"
 
 #include <QByteArray>
@@ -100,6 +101,13 @@ struct AmpState {
     QByteArray Reply(uint8_t code, int length) const { return DeviceFrame::Reply(address, code, length); }
 
     QByteArray Name() const { return memory.Read(NameOffset, NameLength); }
+    // The running firmware's version (major x 10 + minor) as its information block reports it:
+    // the factory's, one a test or an option wrote there, or an update's.
+    int16_t FirmwareVersion() const
+    {
+        const BlockField& field = InfoBlock::Field(InfoField::FirmwareVersion);
+        return FirmwareFeatures::Version(memory.at(field.blockPos(0, 0)), memory.at(field.blockPos(0, 1)));
+    }
     void SetName(const QByteArray& name)
     {
         for (int i = 0; i < NameLength; ++i)

@@ -2,8 +2,9 @@
 // parameter block in memory, field by field as the command table describes it, where a later
 // block read finds it. A payload outside the table (a master or group variant of a code, a
 // band past the channel's) is answered and not stored. The dual-band limiter bytes, an
-// extension of later firmware, are answered and not stored either, as firmware without the
-// extension does with the zeros the program sends it.
+// extension of later firmware, are stored when the amplifier's firmware (its model and the
+// version its information block reports) has the dual-band limiter; firmware without it ignores
+// them.
 #include "tools/emulator/CommandHandlers.h"
 
 #include "amp/BlockCommands.h"
@@ -26,7 +27,8 @@ BlockCommands::Payload PayloadOf(uint8_t code, const Frame& frame)
 Handler ApplyTo(const BlockCommands::Command& command)
 {
     return [&command](AmpState& amp, const Frame& frame) -> std::optional<QByteArray> {
-        BlockCommands::Apply(command, PayloadOf(command.code, frame), false,
+        const bool extension = FirmwareFeatures::Of(amp.model, amp.FirmwareVersion()).dualBandLimiter;
+        BlockCommands::Apply(command, PayloadOf(command.code, frame), extension,
                              [&amp](const BlockField& field, int entry, int j, int bit, uint8_t value) {
                                  uint8_t& byte = amp.memory[DeviceMemoryMap::ParamAddress + field.blockPos(entry, j)];
                                  if (bit < 0)

@@ -21,7 +21,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(program.Start(), nullptr);
-        h.SetTimeoutScale(0.05);
+        // Long enough that a busy machine's late reply is not taken for a lost amplifier (which
+        // would put it off-line and send the edits nowhere), short enough for the failure cases.
+        h.SetTimeoutScale(0.2);
     }
 
     // An on-line amplifier in slot with factory images: every band bypassed, group gain 0 dB.

@@ -97,12 +97,12 @@ TEST_F(FirstStartTest, SoundCardBoxesOfferTheDriversAndAChoiceOpensTheMeasuremen
 
     // the driver on the IR page, the channels on the LISTEN page: both pages show them
     Pick(0, QStringLiteral("JACK Audio Connection Kit"));
-    Pick(4, QStringLiteral("room 1"));
-    Pick(5, QStringLiteral("room 1"));
+    Pick(4, room.Channel());
+    Pick(5, room.Channel());
     for (int k : {0, 3})
         EXPECT_EQ(Combo(k)->CaptionText(), "JACK Audio Connection Kit");
     for (int k : {1, 2, 4, 5})
-        EXPECT_EQ(Combo(k)->CaptionText(), "room 1") << k;
+        EXPECT_EQ(Combo(k)->CaptionText(), room.Channel()) << k;
 
     // MEASURE now opens the measurement window instead of asking for a driver
     bool opened = false;
@@ -118,6 +118,32 @@ TEST_F(FirstStartTest, SoundCardBoxesOfferTheDriversAndAChoiceOpensTheMeasuremen
     emit qobject_cast<UCButton*>(window->SetupWidget(C::UCBtnAsio0))->Click();
     EXPECT_TRUE(opened);
     EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
+}
+
+// The control-panel button on the IR and the LISTEN page: nothing while no driver is chosen,
+// then the chosen driver's devices (on Linux there is no driver panel), the room among them.
+TEST_F(FirstStartTest, ControlPanelButtonsShowTheChosenDriversDevices)
+{
+    QString why;
+    ASSERT_TRUE(room.Start({1.0}, &why)) << why.toStdString();
+    Start();
+    const auto press = [this](int page, C button) {
+        SelectPage(page);
+        emit qobject_cast<UCButton*>(window->SetupWidget(button))->Click();
+    };
+    press(1, C::UCBtnCtrlPnl0);
+    press(3, C::UCBtnCtrlPnl1);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
+
+    Pick(0, QStringLiteral("JACK Audio Connection Kit"));
+    press(1, C::UCBtnCtrlPnl0);
+    press(3, C::UCBtnCtrlPnl1);
+    ASSERT_EQ(boxes.shown.size(), 2u) << boxes.texts().join(" | ").toStdString();
+    for (const Dialogs::MessageRequest& box : boxes.shown) {
+        EXPECT_EQ(box.title, "Sound card");
+        EXPECT_TRUE(box.text.startsWith("JACK Audio Connection Kit\n")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(room.Device() + QStringLiteral(": 1 inputs, 1 outputs, 48000 Hz"))) << box.text.toStdString();
+    }
 }
 
 // The captions of the AEQ page's panels, as the window's texts give them (the units as the

@@ -14,6 +14,7 @@
 #include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
 #include "equalizer/measure/MeasurePage.h"
+#include "equalizer/measure/MeasureResults.h"
 #include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/CalcPlotShared.h"
@@ -24,6 +25,7 @@
 #include "platform/NumberText.h"
 #include "platform/controls/GridTabModel.h"
 #include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/AeqSignal.h"
 #include "support/TestPaths.h"
 
 #include <QLineEdit>
@@ -34,7 +36,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -560,5 +566,111 @@ TEST_F(DesignWindowTest, WindowShowsThePageAndTheEnginesResults)
     QTest::mouseClick(window->CaptionWidget(CaptionTarget::LabelGeo2), Qt::LeftButton);
     EXPECT_EQ(SP::PanelFace.geometryType, 2);
     EXPECT_EQ(SP::PanelFace.geometryColors[0], DP::ColorUnavailable);
+}
+
+// A stored response (Hz, dB, degrees) of a shape over log2(f / 1 kHz), with a short delay's phase.
+AeqSignal::Spectrum ShapedWorkspaceResponse(double (*db)(double octaves))
+{
+    AeqSignal::Spectrum s;
+    for (int i = 0; i <= 4096; ++i) {
+        const double f = 24000.0 * i / 4096;
+        s.frequency.push_back(f);
+        s.magnitudeDb.push_back(db(std::log2(std::max(f, 1.0) / 1000)));
+        s.phaseDeg.push_back(std::remainder(-360 * f * 0.0004, 360.0));
+    }
+    return s;
+}
+
+// A loudspeaker in a room as a measurement stores it: the direct sound, reflections of the first
+// 15 ms, two low modes and a decaying diffuse tail, through a second-order high-pass at 50 Hz.
+AeqSignal::Spectrum RoomWorkspaceResponse()
+{
+    std::vector<double> ir(24000, 0.0);
+    std::mt19937 rng(11);
+    std::normal_distribution<double> noise(0, 1);
+    ir[100] = 1;
+    for (int r = 0; r < 7; ++r)
+        ir[size_t(100 + 80 + r * 97)] += (r % 2 ? -0.3 : 0.35) / (1 + 0.3 * r);
+    for (size_t i = 100; i < ir.size(); ++i) {
+        const double t = double(i - 100) / 48000;
+        ir[i] += 0.0025 * std::exp(-t * 15) * std::sin(2 * std::numbers::pi * 52 * t)
+               + 0.002 * std::exp(-t * 17) * std::sin(2 * std::numbers::pi * 87 * t);
+        if (i > 820)
+            ir[i] += 0.02 * noise(rng) * std::exp(-6.91 * t / 0.35);
+    }
+    const double w = 2 * std::numbers::pi * 50 / 48000, alpha = std::sin(w) / (2 * 0.707), c = std::cos(w);
+    const double b0 = (1 + c) / 2 / (1 + alpha), b1 = -(1 + c) / (1 + alpha), a1 = -2 * c / (1 + alpha),
+                 a2 = (1 - alpha) / (1 + alpha);
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double& v : ir) {
+        const double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = v;
+        y2 = y1;
+        y1 = y;
+        v = y;
+    }
+    return AeqSignal::ImpulseToSpectrum(ir);
+}
+
+// What the page shows corrected sits on the target it shows, for a table of responses, in IIR
+// and FIR+IIR modes with the page's other settings as they start (phase correction on, smoothing
+// off but for the room, which a user looks at through a sixth of an octave): half a decibel at
+// most between the two, as a median over the range the page proposes, from a third of an octave
+// above its low end.
+TEST_F(DesignWindowTest, EqualizedCurveSitsOnTheTarget)
+{
+    PageSelection::SelectPage(2);
+    int results = 0;
+    QObject::connect(&DesignEngine::Engine(), &AeqEngine::DataAvailable, window.get(), [&] { ++results; });
+    const auto await = [&](int before) {
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()
+               && (results == before || DesignEngine::Engine().Busy() || MeasureResults::UpdatePending()))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !deadline.hasExpired();
+    };
+    const struct {
+        const char* name;
+        AeqSignal::Spectrum stored;
+        const char* smoothing;
+    } rooms[] = {
+        {"hump, dip and falling top", ShapedWorkspaceResponse([](double o) {
+             return 7 * std::exp(-std::pow(o + 3.6, 2) / 0.4) - 5 * std::exp(-std::pow(o - 1.6, 2) / 0.2)
+                  - (o > 3.5 ? 6 * (o - 3.5) : 0) - (o < -5 ? 12 * (-5 - o) : 0);
+         }), "0"},
+        {"baffle shelf over a roll-off", ShapedWorkspaceResponse([](double o) {
+             return 5 / (1 + std::exp(-(o + 0.7) * 3)) - 4 * std::exp(-std::pow(o - 1.3, 2) / 0.05)
+                  - 10 * std::log10(1 + std::pow(2.0, -4 * (o + 4.4)));
+         }), "0"},
+        {"loudspeaker in a room", RoomWorkspaceResponse(), "1/6"},
+    };
+    QDir().mkpath(ModAEQProject::TmpPath(QString()));
+    for (const auto& room : rooms) {
+        int before = results;
+        SP::SmoothCurveChanged(false, 0, "0", "24000", room.smoothing);
+        ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", room.stored.frequency, room.stored.magnitudeDb, room.stored.phaseDeg));
+        ASSERT_TRUE(MeasurePage::ReloadWorkspaceIr());
+        ASSERT_TRUE(await(before)) << room.name;
+        for (int type : {1, 2}) {
+            SCOPED_TRACE(std::string(room.name) + (type == 1 ? ", IIR" : ", FIR+IIR"));
+            if (DP::MainSettings.CorrectionType() != type) {
+                before = results;
+                CO::LabelSelCorr_Click(int16_t(type));
+                ASSERT_TRUE(await(before));
+            }
+            const auto& traces = DP::Plot(1).Traces().curves[1];
+            ASSERT_TRUE(traces[4].Present() && traces[9].Present());
+            const std::vector<double>& hz = *traces[9].xLinear;
+            const double low = CB::TextFreqMinMax[0].toDouble() * std::exp2(1.0 / 3), high = CB::TextFreqMinMax[1].toDouble();
+            std::vector<double> gap;
+            for (size_t i = 0; i < hz.size() && i < traces[4].y.size() && i < traces[9].y.size(); ++i)
+                if (hz[i] >= low && hz[i] <= std::min(high, 16000.0))
+                    gap.push_back(traces[9].y[i] - traces[4].y[i]);
+            ASSERT_GT(gap.size(), 100u);
+            std::nth_element(gap.begin(), gap.begin() + long(gap.size() / 2), gap.end());
+            EXPECT_LT(std::fabs(gap[gap.size() / 2]), 0.5) << "the equalized curve's median distance from the target";
+        }
+    }
 }
 } // namespace

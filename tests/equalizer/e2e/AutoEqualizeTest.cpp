@@ -1,9 +1,11 @@
 // The whole auto-equalization as a user runs it: the control program with an emulated
-// amplifier, the channel window's AEQ button, Eqorra measuring through a JACK room with a known
-// response, an IIR and FIR correction designed, stored in a new session and sent from the
-// LISTEN page. The amplifier must then hold what was stored, byte for byte, the control program
-// and Eqorra must agree with it, and a measurement through the room with that correction in the
-// path must be flatter by what the engine predicted (less a decibel).
+// amplifier, the channel window's AEQ button, Eqorra measuring a loudspeaker in a room through a
+// JACK room (reflections, low modes, a reverberant tail), an IIR and FIR correction designed with
+// the page's defaults, stored in a new session and sent from the LISTEN page. The amplifier must
+// then hold what was stored, byte for byte, the control program and Eqorra must agree with it,
+// and a measurement through the room with that correction in the path must be at least as much
+// flatter, in the band the loudspeaker plays, as the AutoEq-method reference
+// (bench/aeq_benchmark.py) makes the same measured response with as many bands.
 //
 // Eqorra's logic runs on a thread of its own (its bridge client blocks) while the control
 // program and its bridge server run on the test thread. The emulator keeps settings, not
@@ -52,10 +54,15 @@
 #include "support/TestPaths.h"
 
 #include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 
+#include <QThread>
+
 #include <atomic>
+#include <cstdio>
 
 namespace {
 
@@ -184,15 +191,35 @@ protected:
     }
 
     // The sound card page: the JACK host's device, the room's input and output.
+    // (PortAudio looks for the room's JACK server once, when the sound cards are made; on a
+    // machine busy with several such tests its client may not get an answer in time, and the JACK
+    // host is missing: the sound cards are then made again, as a restarted program would make
+    // them, up to three times.)
     void ChooseTheRoom()
     {
         QString drivers, inputs;
+        const QString jack = QStringLiteral("JACK Audio Connection Kit");
+        for (int attempt = 1; attempt < 3; ++attempt) {
+            bool found = false;
+            eq.Run([&] { found = ModAEQAsio::AsioDriverNames.contains(jack); });
+            if (found)
+                break;
+            std::printf("no JACK host yet (attempt %d): the sound cards are made again\n", attempt);
+            eq.Run([&] {
+                ModAEQAsio::UseDeviceList(nullptr);
+                soundCards.reset();
+                QThread::msleep(500);
+                soundCards = ModAEQAsio::MakeAsioSoundCards();
+                ModAEQAsio::UseDeviceList(soundCards.get());
+                ModAEQAsio::LoadAsioDrivers();
+            });
+        }
         eq.Run([&] {
             ModAEQAsio::AsioDriverIndex = int16_t(ModAEQAsio::AsioDriverNames.indexOf(QStringLiteral("JACK Audio Connection Kit")));
             ModAEQAsio::LoadAsioInputs();
             ModAEQAsio::LoadAsioOutputs();
-            ModAEQAsio::AsioInputIndex = int16_t(ModAEQAsio::AsioInputNames.indexOf(QStringLiteral("room 1")));
-            ModAEQAsio::AsioOutputIndex = int16_t(ModAEQAsio::AsioOutputNames.indexOf(QStringLiteral("room 1")));
+            ModAEQAsio::AsioInputIndex = int16_t(ModAEQAsio::AsioInputNames.indexOf(room.Channel()));
+            ModAEQAsio::AsioOutputIndex = int16_t(ModAEQAsio::AsioOutputNames.indexOf(room.Channel()));
             drivers = ModAEQAsio::AsioDriverNames.join(", ");
             inputs = ModAEQAsio::AsioInputNames.join(", ");
         });
@@ -221,15 +248,49 @@ protected:
         ASSERT_TRUE(eq.SpinUntil(done, 180000)) << "the engine gave no results";
     }
 
-    // Spread of the engine's cut response (or, predicted, its corrected one) over the range.
-    double Flatness(bool predicted)
+    // The impulse response the IR page measured last (the engine's stored response).
+    std::vector<double> MeasuredIr()
     {
-        double flatness = 0;
-        eq.Run([&] {
-            const AeqEngine& e = DesignEngine::Engine();
-            flatness = SoundPath::Flatness(e.IrCFreqLin(), predicted ? e.IrCEqMagn() : e.IrCMagn(), low, high);
-        });
-        return flatness;
+        std::vector<double> ir;
+        eq.Run([&] { ir = DesignEngine::Engine().IrTimeLin(); });
+        return ir;
+    }
+
+    // The AutoEq-method reference's bands for a measured response: the benchmark's script with the
+    // system's python (numpy and scipy come with the build's dependencies; QTA_PYTHON names
+    // another).
+    std::vector<SoundPath::CodedBand> ReferenceBands(const std::vector<double>& ir, int bands, QString* why)
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("measured.f32"));
+        if (!file.open(QIODevice::WriteOnly)) {
+            *why = file.errorString();
+            return {};
+        }
+        for (double v : ir) {
+            const float f = float(v);
+            file.write(reinterpret_cast<const char*>(&f), sizeof f);
+        }
+        file.close();
+        QString python = QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        if (qEnvironmentVariableIsSet("QTA_PYTHON"))
+            python = qEnvironmentVariable("QTA_PYTHON");
+        QProcess script;
+        script.start(python, {TestPaths::Source("bench/aeq_benchmark.py"), "--reference-bands", file.fileName(), "--bands",
+                              QString::number(bands), "--max-boost", "6"});
+        if (!script.waitForFinished(120000) || script.exitCode() != 0) {
+            *why = "the reference did not run: " + QString::fromLocal8Bit(script.readAllStandardError());
+            return {};
+        }
+        std::vector<SoundPath::CodedBand> out;
+        for (const QByteArray& line : script.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> words = line.simplified().split(' ');
+            if (words.size() == 3)
+                out.push_back({words[0].toInt(), words[2].toInt(), words[1].toInt()});
+        }
+        if (out.empty())
+            *why = "the reference gave no bands";
+        return out;
     }
 
     EmulatorHarness h;
@@ -240,7 +301,6 @@ protected:
     QStringList launchWords;
     std::unique_ptr<ModAEQAsio::SoundCardList> soundCards;
     std::atomic<int> results{0};
-    double low = 0, high = 0;
     EqorraThread eq;
 };
 
@@ -253,31 +313,40 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
     ASSERT_EQ(ModDevice::EditorChannel[Dev], Channel);
     ChannelToolbar::AeqClicked();
     ASSERT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
-    StartEqorra();
-    ChooseTheRoom();
+    ASSERT_NO_FATAL_FAILURE(StartEqorra());
+    ASSERT_NO_FATAL_FAILURE(ChooseTheRoom());
 
-    // the room measured on the IR page; an IIR and FIR correction designed for it
+    // the room measured on the IR page, and what the reference makes of that measurement with
+    // an output's eight bands, judged from the loudspeaker's own low roll-off to 16 kHz
     eq.Run([] { PageSelection::SelectPage(1); });
-    Measure();
+    ASSERT_NO_FATAL_FAILURE(Measure());
+    const double low = SoundPath::LoudspeakerLowRollOff(), high = 16000;
+    const std::vector<double> measured = MeasuredIr();
+    QString why;
+    const auto reference = ReferenceBands(measured, 8, &why);
+    ASSERT_FALSE(reference.empty()) << why.toStdString();
+    const double roomBefore = SoundPath::PlayedBandRms(measured, {}, low, high);
+    const double referenceAfter = SoundPath::PlayedBandRms(measured, reference, low, high);
+
+    // an IIR and FIR correction designed for it with the page's defaults
     int before = results;
     eq.Run([] {
         PageSelection::SelectPage(2);   // the AEQ page: the channel's limits on the design
         CO::LabelSelCorr_Click(2);
     });
-    WaitForResults(before);
+    ASSERT_NO_FATAL_FAILURE(WaitForResults(before));
     size_t bands = 0;
+    double rangeLow = 0, rangeHigh = 0;
     eq.Run([&] {
         bands = CO::AeqIirFrequencies.size();
-        low = CB::TextFreqMinMax[0].toDouble();
-        high = CB::TextFreqMinMax[1].toDouble();
+        rangeLow = CB::TextFreqMinMax[0].toDouble();
+        rangeHigh = CB::TextFreqMinMax[1].toDouble();
     });
     ASSERT_EQ(DP::MainSettings.CorrectionType(), 2);
     ASSERT_FALSE(CO::AeqFirTaps.empty());
     ASSERT_GT(bands, 0u);
     ASSERT_LE(bands, 8u);
-    ASSERT_GT(high, low * 2) << low << " .. " << high;
-    const double flatBefore = Flatness(false);
-    const double predicted = flatBefore - Flatness(true);
+    ASSERT_GT(rangeHigh, rangeLow * 2) << rangeLow << " .. " << rangeHigh;
 
     // a new session, the correction stored in it through the save dialog, sent from LISTEN
     const QString session = QStringLiteral("Living room"), entry = QStringLiteral("First try");
@@ -370,16 +439,14 @@ TEST_F(AutoEqualizeTest, MeasuredDesignedStoredSentAndHeardFlatter)
     std::vector<double> firTaps;
     for (int t = 0; t < 512; ++t)
         firTaps.push_back(FirTapWord::ToValue(FirTapWord::FromBytes(reinterpret_cast<const uint8_t*>(fir.constData()) + 3 * t)));
-    const std::vector<double> corrected =
-        SoundPath::Convolve(SoundPath::Convolve(SoundPath::Room(), firTaps), SoundPath::BandsResponse(held));
-    QString why;
-    ASSERT_TRUE(room.ReplaceRoom(corrected, &why)) << why.toStdString();
-    Measure();
-    const double flatAfter = Flatness(false);
-    std::printf("flatness %.2f dB before, %.2f dB after; the engine predicted %.2f dB; pass mark %.2f dB\n", flatBefore,
-                flatAfter, predicted, predicted - 1);
-    EXPECT_GE(flatBefore - flatAfter, predicted - 1);
-    EXPECT_GT(predicted, 1.0);
+    ASSERT_TRUE(room.ReplaceRoom(SoundPath::Corrected(SoundPath::Room(), firTaps, held, 48000), &why)) << why.toStdString();
+    ASSERT_NO_FATAL_FAILURE(Measure());
+    const double roomAfter = SoundPath::PlayedBandRms(MeasuredIr(), {}, low, high);
+    std::printf("RMS deviation %.0f Hz - %.0f kHz: %.2f dB measured, %.2f dB verified after the correction "
+                "(%.2f dB better); the AutoEq-method reference's 8 bands on the measurement: %.2f dB (%.2f dB better)\n",
+                low, high / 1000, roomBefore, roomAfter, roomBefore - roomAfter, referenceAfter, roomBefore - referenceAfter);
+    EXPECT_GE(roomBefore - roomAfter, roomBefore - referenceAfter);
+    EXPECT_GT(roomBefore - referenceAfter, 0.5);   // the room gives the reference something to do
 }
 
 } // namespace

@@ -76,8 +76,8 @@ protected:
         ModAEQAsio::AsioDriverIndex = int16_t(driver);
         ModAEQAsio::LoadAsioInputs();
         ModAEQAsio::LoadAsioOutputs();
-        ModAEQAsio::AsioInputIndex = int16_t(ModAEQAsio::AsioInputNames.indexOf(QStringLiteral("room 1")));
-        ModAEQAsio::AsioOutputIndex = int16_t(ModAEQAsio::AsioOutputNames.indexOf(QStringLiteral("room 1")));
+        ModAEQAsio::AsioInputIndex = int16_t(ModAEQAsio::AsioInputNames.indexOf(room.Channel()));
+        ModAEQAsio::AsioOutputIndex = int16_t(ModAEQAsio::AsioOutputNames.indexOf(room.Channel()));
         ASSERT_GE(ModAEQAsio::AsioInputIndex, 0) << ModAEQAsio::AsioInputNames.join(", ").toStdString();
         ASSERT_GE(ModAEQAsio::AsioOutputIndex, 0);
     }

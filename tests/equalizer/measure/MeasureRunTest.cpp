@@ -235,18 +235,18 @@ TEST_F(MeasureRunTest, OptionsFollowTheChannelAndTheMode)
     image[1636 + 1] = 3;
     ChannelPrep::Options all;
     all.on = {false, false, true};
-    EXPECT_TRUE(ChannelPrep::Prepare(all, 9, 0, false, image, 32, Recorder()).isEmpty());
+    EXPECT_TRUE(ChannelPrep::Prepare(all, 9, 0, false, image, {.model = 32}, Recorder()).isEmpty());
     EXPECT_TRUE(sent.empty());
     // an input: its own bits in bytes 132 and 677
     image[132] = 0x04;
     image[677] = 0x04;
     all.on = {false, true, true};
-    ChannelPrep::Prepare(all, 2, 0, true, image, 32, Recorder());
+    ChannelPrep::Prepare(all, 2, 0, true, image, {.model = 32}, Recorder());
     EXPECT_EQ(sent, (std::vector<Sent>{{8, {0, 2, 1}}, {33, {0, 2, 1}}}));
     // the dynamics of an unknown model: nothing
     sent.clear();
     all.on = {true, false, false};
-    ChannelPrep::Prepare(all, 2, 0, false, image, 99, Recorder());
+    ChannelPrep::Prepare(all, 2, 0, false, image, {.model = 99}, Recorder());
     EXPECT_TRUE(sent.empty());
 }
 
@@ -303,6 +303,7 @@ public:
     bool OpenDriver(int) override { return true; }
     QStringList ChannelNamesA(int d) const override { return d == 1 ? QStringList{"room 1"} : QStringList(); }
     QStringList ChannelNamesB(int d) const override { return d == 1 ? QStringList{"room 1"} : QStringList(); }
+    int ShowControlPanel(int) override { return 0; }
 };
 
 TEST_F(MeasureRunTest, WithoutASoundServerTheCardListAndTheMeasureButtonSaySo)
@@ -329,6 +330,49 @@ TEST_F(MeasureRunTest, WithoutASoundServerTheCardListAndTheMeasureButtonSaySo)
     MeasurePage::UCBtnAsio_Click(2);
     EXPECT_EQ(boxes.shown.back().text, "Choose first.");
     A::UseDeviceList(nullptr);
+}
+
+// The control-panel button opens the chosen driver and shows its panel only when it opened;
+// with no driver listed or none chosen it asks nothing of the card; it never says a word.
+TEST_F(MeasureRunTest, ControlPanelButtonShowsTheChosenDriversPanelWhenItOpens)
+{
+    namespace A = ModAEQAsio;
+    struct PanelCard : OneCard {
+        QStringList drivers;
+        bool opens = true;
+        std::vector<int> opened, panels;
+        QStringList DriverNames() const override { return drivers; }
+        bool OpenDriver(int d) override { return opened.push_back(d), opens; }
+        int ShowControlPanel(int d) override { return panels.push_back(d), 0; }
+    };
+    const struct {
+        QStringList drivers;
+        int chosen;
+        bool opens;
+        std::vector<int> opened, panels;
+    } cases[] = {
+        {{}, 1, true, {}, {}},
+        {{"ALSA", "JACK Audio Connection Kit"}, -1, true, {}, {}},
+        {{"ALSA", "JACK Audio Connection Kit"}, 1, false, {1}, {}},
+        {{"ALSA", "JACK Audio Connection Kit"}, 1, true, {1}, {1}},
+    };
+    for (const auto& c : cases) {
+        PanelCard card;
+        card.drivers = c.drivers;
+        card.opens = c.opens;
+        A::UseDeviceList(&card);
+        A::LoadAsioDrivers();
+        A::AsioDriverIndex = int16_t(c.chosen);
+        for (int page : {0, 1}) {
+            card.opened.clear();
+            card.panels.clear();
+            MeasurePage::UCBtnCtrlPnl_Click(page);
+            EXPECT_EQ(card.opened, c.opened) << page << ": " << c.chosen << " " << c.opens;
+            EXPECT_EQ(card.panels, c.panels) << page << ": " << c.chosen << " " << c.opens;
+        }
+    }
+    A::UseDeviceList(nullptr);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // frame, byte for byte as the parameter image gives them, and a link that stops answering
 // during the putting back is told in one warning. The bytes are named by the parameter
 // layout's fields; the command table's golden test pins where those fields lie.
+#include "amp/DeviceMemoryMap.h"
+#include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "equalizer/app/EqorraOnBridge.h"
 #include "equalizer/measure/MeasureRun.h"
@@ -12,6 +14,7 @@
 #include "equalizer/measure/ScriptedEngine.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/support/ModAEQAsio.h"
+#include "platform/TcpTransport.h"
 
 #include <QDir>
 
@@ -107,8 +110,8 @@ protected:
 
     // What the channel's preparation (restore false) or putting back sends, written from the
     // amplifier's parameter layout: 4 inputs and 4 outputs, loudness on inputs A..D with all
-    // its bytes, the limiter without the dual-band bytes (the equalizer does not know whether
-    // the firmware has them).
+    // its bytes, the limiter without the dual-band bytes (the firmware the slot's information
+    // reports has no dual-band limiter; DualBandWireTest below has one).
     std::vector<Wire> Expected(bool restore) const
     {
         const auto P = [this](F f, int entry) { return int(image_[At(f, entry)]); };
@@ -211,6 +214,141 @@ TEST_F(MeasureWireTest, AnAmplifierThatStopsAnsweringIsToldInOneWarning)
     EXPECT_TRUE(warning.contains("FIR switch of the channel"));
 }
 
+// The dual-band limiter through the whole path: the amplifier holds dual-band settings, the
+// control program connects to it as a user does (reading its settings), the equalizer starts on
+// one of its outputs and runs a measurement. Firmware with the dual-band limiter gets its own
+// dual-band bytes back with every limiter command and keeps them; firmware without it gets
+// zeros there, which it ignores.
+class DualBandWireTest : public EqorraOnBridge {
+protected:
+    // The amplifier of model at firmware major.minor, with every output's limiter in dual band
+    // and its band settings told apart, connected by the control program and measured once; the
+    // limiter commands it received.
+    void SetUp() override
+    {
+        EqorraOnBridge::SetUp();
+        current_ = QDir::currentPath();
+    }
+    void TearDown() override
+    {
+        eq.Run([] { ModMeasure::UseMeasure(nullptr); });
+        QDir::setCurrent(current_);
+        EqorraOnBridge::TearDown();
+    }
+
+    std::vector<Wire> MeasureOn(uint8_t model, uint8_t major, uint8_t minor)
+    {
+        harness.Tcp().Disconnect(Dev);
+        amp_ = harness.AddLan(Dev, model, false).amp;
+        ModVar::DeviceConn[Dev].OnLine = 0;
+        ModVar::InitDeviceDefaults(Dev);
+        amp_->WriteMemory(InfoBlock::Field(InfoField::FirmwareVersion).blockPos(0), QByteArray{char(major), char(minor)});
+        const auto put = [this](F field, int entry, int value) {
+            amp_->WriteMemory(DeviceMemoryMap::ParamAddress + ParamBlock::Field(field).blockPos(entry),
+                              QByteArray(1, char(value)));
+        };
+        put(F::LimiterDualBandBits, 0, 0x0F);
+        for (int o = 0; o < 4; ++o) {
+            put(F::LimiterHighThreshold, o, 100 + o);
+            put(F::LimiterSplitFreqHigh, o, 1 + o);
+            put(F::LimiterSplitFreqLow, o, 200 + o);
+        }
+        before_ = amp_->ReadMemory(DeviceMemoryMap::ParamAddress, ModVar::ParamBlockSize);
+
+        ModDevice::ConnectFromWindow = -1;
+        ModDevice::ConnectTarget = Dev;
+        ModConnect::ConnectOk(ModConnect::ReadFromDevice);
+        EXPECT_EQ(ModConnect::ConnectResult, ModConnect::NothingRefused);
+        EXPECT_EQ(ModVar::DeviceConn[Dev].OnLine, -1);
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" || ").toStdString();
+        ModVar::DeviceConn[Dev].EditorOpen = -1;
+
+        const QString folder = harness.AppFolder();
+        EqorraOnBridge::LaunchAndConnect(OutputChannel, [this, folder] {
+            ModMeasure::UseMeasure(&engine_);
+            ModAEQAsio::AsioDriverIndex = ModAEQAsio::AsioInputIndex = ModAEQAsio::AsioOutputIndex = 0;
+            QDir(folder).mkpath("AEQ/Tmp");
+        });
+        amp_->Recorder().Clear();
+        QuietMeasureView quiet;
+        eq.Run([&] {
+            engine_.state = 1;   // measuring
+            engine_.peak = 0.5f;
+            engine_.result = {0};
+            ModMeasure::MeasureMode = 0;
+            MeasureRun run(quiet);
+            run.Form_Load();
+            run.UCBtnStart_Click();
+            run.Form_QueryUnload();
+        });
+        std::vector<Wire> limiter;
+        for (const QByteArray& f : amp_->Frames()) {
+            if (f.size() < 12 || uint8_t(f[3]) != 11)
+                continue;
+            Wire w{11, {}};
+            for (int i = 0; i < 8; ++i)
+                w.p.push_back(uint8_t(f[4 + i]));
+            limiter.push_back(w);
+        }
+        return limiter;
+    }
+
+    // Byte field[entry] of the parameter block as the amplifier held it before the run.
+    int Before(F field, int entry = 0) const { return uint8_t(before_[ParamBlock::Field(field).blockPos(entry)]); }
+    // The same byte as the amplifier holds it now.
+    int Now(F field, int entry = 0) const
+    {
+        return uint8_t(amp_->ReadMemory(DeviceMemoryMap::ParamAddress + ParamBlock::Field(field).blockPos(entry), 1)[0]);
+    }
+
+    // The limiter commands of a preparation and its putting back for outputs 0..outputs-1;
+    // dualBand: the amplifier's own band settings in bytes 5 to 8, else zeros.
+    std::vector<Wire> Expected(int outputs, bool dualBand) const
+    {
+        std::vector<Wire> w;
+        for (bool restore : {false, true}) {
+            for (int o = 0; o < outputs; ++o) {
+                const int c = restore ? Before(F::OutputLimiterC, o) : int(MeasuringDynamics);
+                std::vector<int> p{o, Before(F::OutputLimiterB, o), c, Before(F::OutputLimiterA, o), 0, 0, 0, 0};
+                if (dualBand)
+                    p = {p[0], p[1], p[2], p[3], Before(F::LimiterHighThreshold, o), Before(F::LimiterSplitFreqHigh, o),
+                         Before(F::LimiterSplitFreqLow, o), (Before(F::LimiterDualBandBits) >> o) & 1};
+                w.push_back({11, p});
+            }
+        }
+        return w;
+    }
+
+    ScriptedEngine engine_;
+    std::shared_ptr<Emulator::Amplifier> amp_;
+    QByteArray before_;
+    QString current_;
+};
+
+TEST_F(DualBandWireTest, FirmwareWithTheDualBandLimiterKeepsItsBandsThroughAMeasurement)
+{
+    // model 37 has the dual-band limiter from firmware 2.8 on
+    const std::vector<Wire> sent = MeasureOn(37, 4, 7);
+    EXPECT_EQ(sent, Expected(4, true));
+    EXPECT_EQ(Now(F::LimiterDualBandBits), 0x0F);
+    for (int o = 0; o < 4; ++o) {
+        SCOPED_TRACE(o);
+        for (F field : {F::LimiterHighThreshold, F::LimiterSplitFreqHigh, F::LimiterSplitFreqLow, F::OutputLimiterA,
+                        F::OutputLimiterB, F::OutputLimiterC})
+            EXPECT_EQ(Now(field, o), Before(field, o));
+    }
+}
+
+TEST_F(DualBandWireTest, FirmwareWithoutItGetsZerosAndIgnoresThem)
+{
+    // model 38 exchanges the block's tail from firmware 4.0 and has the dual-band limiter from 4.3
+    const std::vector<Wire> sent = MeasureOn(38, 4, 2);
+    EXPECT_EQ(sent, Expected(2, false));
+    EXPECT_EQ(Now(F::LimiterDualBandBits), 0x0F);
+    for (int o = 0; o < 2; ++o)
+        EXPECT_EQ(Now(F::LimiterHighThreshold, o), Before(F::LimiterHighThreshold, o));
+}
+
 TEST(ChannelPrepLoudness, OnlyInputsAToDHaveALoudnessFilter)
 {
     // an eight-input amplifier: gates and compressors on all eight, loudness on A..D only
@@ -221,7 +359,7 @@ TEST(ChannelPrepLoudness, OnlyInputsAToDHaveALoudnessFilter)
         return true;
     };
     const ChannelPrep::Options options = ChannelPrep::SetupOptions(0, 9, image);
-    EXPECT_TRUE(ChannelPrep::Prepare(options, 9, 0, false, image, 35, record).isEmpty());
+    EXPECT_TRUE(ChannelPrep::Prepare(options, 9, 0, false, image, {.model = 35}, record).isEmpty());
     std::vector<int> loudness, gates;
     for (const auto& [code, first] : sent) {
         if (code == 34)

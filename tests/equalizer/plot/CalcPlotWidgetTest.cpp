@@ -1,6 +1,6 @@
 // The calculation plot as a widget: shown traces drawn in their colours with the front trace
 // last and the others dimmed, hidden ones not at all, new data repainting the traces but not
-// the grid, and a marker dragged with the mouse repainting nothing cached.
+// the grid, a marker dragged with the mouse repainting nothing cached, and the range boxes.
 #include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQTabGrid.h"
@@ -8,6 +8,7 @@
 #include "support/FakeRepeatClock.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -114,6 +115,28 @@ TEST_F(CalcPlotWidget, RangeBoxTakesTheEntryOnEnter)
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(PlotRanges::RangeMod[0].YMax, 12.5);
     EXPECT_EQ(box->text(), QStringLiteral("12.5"));
+}
+
+// The phase plot's fixed axis: its range reads in greyed frames in the boxes' place, which go
+// again with the boxes back on another plot type.
+TEST_F(CalcPlotWidget, FixedPhaseAxisReadsItsRangeInGreyedFrames)
+{
+    plot->show();
+    const auto shown = [&](QWidget* w) { return w->isVisibleTo(plot.get()); };
+    plot->MenuPlotType(2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(shown(plot->RangeBox(i))) << i;
+        EXPECT_TRUE(shown(plot->RangeFrame(i))) << i;
+        EXPECT_FALSE(plot->RangeFrame(i)->isEnabled()) << i;
+        EXPECT_EQ(plot->RangeFrame(i)->geometry(), plot->RangeBox(i)->geometry()) << i;
+    }
+    EXPECT_EQ(plot->RangeFrame(0)->text(), QStringLiteral("-180"));
+    EXPECT_EQ(plot->RangeFrame(1)->text(), QStringLiteral("180"));
+    plot->MenuPlotType(1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(shown(plot->RangeBox(i))) << i;
+        EXPECT_FALSE(shown(plot->RangeFrame(i))) << i;
+    }
 }
 
 } // namespace

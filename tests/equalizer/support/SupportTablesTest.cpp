@@ -147,6 +147,7 @@ public:
     bool OpenDriver(int) override { return opens; }
     QStringList ChannelNamesA(int d) const override { return inputs.value(d); }
     QStringList ChannelNamesB(int d) const override { return outputs.value(d); }
+    int ShowControlPanel(int) override { return 0; }
 };
 
 TEST(SoundCardLists, RememberedChoiceIsCheckedAgainstTheLists)

@@ -391,22 +391,22 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         uint64_t hash;
     };
     const Case cases[] = {
-        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 1636846508955555113ull},
-        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 7046036433206289819ull},
-        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 1510336993046511796ull},
-        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1721783707291690935ull},
-        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 14731684396628023014ull},
-        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 13261759600938168078ull},
-        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 5174104377644917695ull},
-        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 9352421191816149450ull},
-        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 12234038329509089086ull},
-        {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 5049782634107265109ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 6923896839854358290ull},
-        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 9756523577543620613ull},
-        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 4773566545906583671ull},
-        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 8899945502236994702ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 4601672636015558746ull},
-        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 11458294457146038849ull},
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 1610100514220699014ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 13039884272496613932ull},
+        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 451092494954678588ull},
+        {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1343152116454061907ull},
+        {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 2320843303390613917ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 3772077039199749887ull},
+        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 3121419983303893454ull},
+        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 4861454235844933425ull},
+        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 2546780841464213176ull},
+        {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 7532301666960915982ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 6320076937014320629ull},
+        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 3993187245053218736ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 15044646139550486759ull},
+        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 11606197882271226695ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 12658465743244972705ull},
+        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 2701560012060787875ull},
     };
     for (const Case& c : cases) {
         Aeq::AeqParams p;
@@ -508,4 +508,168 @@ TEST(AeqCorrectionTest, LatenciesTriedSideBySideGiveTheDesignTriedInTurn)
     EXPECT_EQ(sideBySide.firTaps, inTurn.firTaps);
     EXPECT_EQ(sideBySide.firValue, inTurn.firValue);
     EXPECT_EQ(CorrectionHash(sideBySide), CorrectionHash(inTurn));
+}
+
+namespace {
+
+// A stored response from a magnitude shape over log2(f / 1 kHz) (and a short delay's phase).
+AeqSignal::Spectrum ShapedResponse(double (*db)(double octaves))
+{
+    AeqSignal::Spectrum s;
+    const int n = 4097;
+    for (int i = 0; i < n; ++i) {
+        const double f = 24000.0 * i / (n - 1);
+        s.frequency.push_back(f);
+        s.magnitudeDb.push_back(db(std::log2(std::max(f, 1.0) / 1000)));
+        s.phaseDeg.push_back(std::remainder(-360 * f * 0.0004, 360.0));
+    }
+    return s;
+}
+
+// The responses a correction is judged on: shaped ones (a bass hump, a presence dip and a falling
+// top; a loudspeaker stepping up a baffle shelf above its roll-off), and loudspeakers in rooms.
+struct TestRoom {
+    const char* name;
+    AeqSignal::Spectrum stored;
+};
+
+std::vector<TestRoom> TestRooms()
+{
+    const auto gallery = [](double o) {
+        return 7 * std::exp(-std::pow(o + 3.6, 2) / 0.4) - 5 * std::exp(-std::pow(o - 1.6, 2) / 0.2)
+             - (o > 3.5 ? 6 * (o - 3.5) : 0) - (o < -5 ? 12 * (-5 - o) : 0);
+    };
+    const auto shelf = [](double o) {
+        return 5 / (1 + std::exp(-(o + 0.7) * 3)) - 4 * std::exp(-std::pow(o - 1.3, 2) / 0.05)
+             - 10 * std::log10(1 + std::pow(2.0, -4 * (o + 4.4)));
+    };
+    return {{"hump, dip and falling top", ShapedResponse(gallery)},
+            {"baffle shelf over a roll-off", ShapedResponse(shelf)},
+            {"room", AeqSignal::ImpulseToSpectrum(Room(45, {Peak(2500, 2, -5), Peak(700, 4, 4)}, 1))},
+            {"room with a deep dip", AeqSignal::ImpulseToSpectrum(Room(60, {Peak(180, 8, -12), Peak(3100, 3, 6)}, 5))}};
+}
+
+// The page's defaults (smoothing off, phase correction on, mixed-phase FIR, boost up to 20 dB) with
+// the correction type and band count given.
+Aeq::Results DesignWithDefaults(const AeqSignal::Spectrum& stored, int type, int bands = 8,
+                                void (*change)(Aeq::AeqParams&) = nullptr)
+{
+    Aeq::AeqParams p;
+    p.correctionType = type;
+    p.iir.filterCount = bands;
+    if (change)
+        change(p);
+    Aeq::Processor processor;
+    processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    Aeq::Results r;
+    processor.Run(p, Aeq::AllStages, r);
+    return r;
+}
+
+// v over the design grid, power-averaged over a sixth of an octave (dB).
+std::vector<double> SixthOctave(const std::vector<double>& grid, const std::vector<double>& db)
+{
+    std::vector<double> out(grid.size());
+    for (size_t i = 0; i < grid.size(); ++i) {
+        double sum = 0;
+        int count = 0;
+        for (size_t j = 0; j < grid.size(); ++j)
+            if (std::fabs(std::log2(grid[j] / grid[i])) <= 1.0 / 12) {
+                sum += std::pow(10.0, db[j] / 10);
+                ++count;
+            }
+        out[i] = 10 * std::log10(sum / count);
+    }
+    return out;
+}
+
+// Where a correction can work: from a third of an octave above the loudspeaker's low roll-off (no
+// boost below it) to 16 kHz.
+void PlayedBand(const std::vector<double>& grid, const std::vector<double>& response, double& lo, double& hi)
+{
+    Aeq::RollOffs(grid, response, 6, lo, hi);
+    lo = std::max(lo * std::exp2(1.0 / 3), 40.0);
+    hi = std::min(hi, 16000.0);
+}
+
+// The median and the RMS (about zero) of a - b over lo .. hi on the design grid.
+void Deviation(const std::vector<double>& grid, const std::vector<double>& a, const std::vector<double>& b, double lo,
+               double hi, double& median, double& rms)
+{
+    std::vector<double> d;
+    double s2 = 0;
+    for (size_t i = 0; i < grid.size(); ++i)
+        if (grid[i] >= lo && grid[i] <= hi) {
+            d.push_back(a[i] - b[i]);
+            s2 += d.back() * d.back();
+        }
+    std::nth_element(d.begin(), d.begin() + long(d.size() / 2), d.end());
+    median = d[d.size() / 2];
+    rms = std::sqrt(s2 / double(d.size()));
+}
+
+} // namespace
+
+// What the page shows corrected sits on the target it shows, in IIR and FIR+IIR modes, for a room
+// and for a loudspeaker: no level left between them (bands alone cannot lift everything, so the
+// target is shown where they leave the response); no two neighbouring bands answer a feature
+// with opposite swings larger than the feature; and every band returned does something.
+TEST(AeqCorrectionTest, EqualizedResponseSitsOnTheTargetWithoutFightingBands)
+{
+    for (const TestRoom& room : TestRooms())
+        for (int mode : {0, 1})
+        for (int type : {Aeq::IirOnly, Aeq::FirAndIir}) {
+            SCOPED_TRACE(std::string(room.name) + ", " + TypeName(type) + (mode ? ", loudspeaker" : ", room"));
+            void (*loudspeaker)(Aeq::AeqParams&) = [](Aeq::AeqParams& p) { p.mode = 1; };
+            const auto r = DesignWithDefaults(room.stored, type, 8, mode ? loudspeaker : nullptr);
+            const auto& grid = r.designFreqLin;
+            const auto response = SixthOctave(grid, r.irCsFreq.magnitude);
+            double lo = 0, hi = 0;
+            PlayedBand(grid, response, lo, hi);
+            const auto equalized = SixthOctave(grid, r.irCsEqFreq.magnitude);
+            double median = 0, rms = 0;
+            Deviation(grid, equalized, r.targetMagn, lo, hi, median, rms);
+            EXPECT_LT(std::fabs(median), 0.5) << "equalized minus target, median over " << lo << " .. " << hi << " Hz";
+            EXPECT_LT(rms, 2.5);
+
+            // neighbouring bands of opposite signs: the smaller swing no larger than the swing of
+            // the response between them (and a third of an octave beyond)
+            ASSERT_FALSE(r.iirFreq.empty());
+            for (size_t b = 0; b < r.iirGain.size(); ++b)
+                EXPECT_NE(r.iirGain[b], 30) << "band " << b << " at " << r.iirFreq[b] << " Hz does nothing";
+            for (size_t b = 0; b + 1 < r.iirFreq.size(); ++b) {
+                const double g1 = PeqMath::GainOfCode(r.iirGain[b]), g2 = PeqMath::GainOfCode(r.iirGain[b + 1]);
+                if (g1 * g2 >= 0)
+                    continue;
+                double highest = -1e9, lowest = 1e9;
+                for (size_t i = 0; i < grid.size(); ++i)
+                    if (grid[i] >= r.iirFreq[b] * std::exp2(-1.0 / 3) && grid[i] <= r.iirFreq[b + 1] * std::exp2(1.0 / 3)) {
+                        highest = std::max(highest, response[i]);
+                        lowest = std::min(lowest, response[i]);
+                    }
+                const double feature = highest - lowest;
+                EXPECT_LE(std::min(std::fabs(g1), std::fabs(g2)), feature + 0.5)
+                    << r.iirFreq[b] << " Hz " << g1 << " dB against " << r.iirFreq[b + 1] << " Hz " << g2 << " dB";
+            }
+        }
+}
+
+// The phase correction (on by default) may take out only what the taps can hold: the magnitude
+// it leaves is never worse than the same design without it.
+TEST(AeqCorrectionTest, PhaseCorrectionNeverCostsMagnitude)
+{
+    for (const TestRoom& room : TestRooms())
+        for (int type : {Aeq::FirOnly, Aeq::FirAndIir}) {
+            SCOPED_TRACE(std::string(room.name) + ", " + TypeName(type));
+            double error[2] = {};
+            for (bool phase : {false, true}) {
+                void (*off)(Aeq::AeqParams&) = [](Aeq::AeqParams& p) { p.phase.enabled = false; };
+                const auto r = DesignWithDefaults(room.stored, type, 8, phase ? nullptr : off);
+                const auto& grid = r.designFreqLin;
+                double median = 0, lo = 0, hi = 0;
+                PlayedBand(grid, SixthOctave(grid, r.irCsFreq.magnitude), lo, hi);
+                Deviation(grid, SixthOctave(grid, r.irCsEqFreq.magnitude), r.targetMagn, lo, hi, median, error[phase]);
+            }
+            EXPECT_LE(error[1], error[0] + 0.05) << "with the phase correction " << error[1] << " dB, without " << error[0];
+        }
 }

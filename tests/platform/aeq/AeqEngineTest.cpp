@@ -4,9 +4,11 @@
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AsioDeviceList.h"
 #include "platform/aeq/MeasureEngine.h"
+#include "platform/aeq/WavFile.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -313,4 +315,35 @@ TEST(MeasureEngineTest, MissingDeviceAndWhateverTheMachineHas)
     }
     EXPECT_EQ(list.ShowControlPanel(-1), -1);
     EXPECT_FALSE(list.OpenDriver(-1));
+}
+
+// A sweep that cannot end within the measurement window's wait is refused at once, with its
+// length and the limit, by a measurement and a microphone test alike, whatever sound card the
+// machine has; a sweep of the longest length allowed is not refused for its length.
+TEST(MeasureEngineTest, SweepLongerThanTheWindowWaitsIsRefusedAtTheStart)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto file = [&](const QString& name, double seconds) {
+        WavFile::Audio audio;
+        audio.samples.assign(size_t(seconds * 48000), 0.0);
+        audio.samples[1000] = 0.5;
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WavFile::WriteFloat(path.toStdString(), audio));
+        return path;
+    };
+    const QString inverse = file("ISW.wav", 1);
+    const QString longest = file("longest.wav", MeasureEngine::kMaxSweepSeconds);
+    const QString tooLong = file("long.wav", MeasureEngine::kMaxSweepSeconds + 0.5);
+    MeasureEngine engine;
+    int rate = 0;
+    const QString limit = QString("so a sweep lasts at most %1 s").arg(MeasureEngine::kMaxSweepSeconds);
+    const QString measured = engine.StartMeasure(0, 0, 0, rate, 1000, tooLong, inverse);
+    EXPECT_TRUE(measured.contains("(45.5 s)") && measured.contains(limit)) << measured.toStdString();
+    EXPECT_TRUE(engine.StartMicTest(0, 0, 0, rate, tooLong).contains(limit));
+    EXPECT_EQ(engine.Running(), 0);
+    const QString why = engine.StartMeasure(0, 0, 0, rate, 1000, longest, inverse);
+    EXPECT_FALSE(why.contains("too long")) << why.toStdString();
+    engine.Abort();
+    static_assert(MeasureEngine::kMaxSweepSeconds + 1 < MeasureEngine::kWindowWaitSeconds);
 }

@@ -1,0 +1,70 @@
+// The emulator as a user starts it from the README: an amplifier of any model answers with a
+// firmware version its model connects with, unless another version is asked for.
+#include "amp/BlockLayout.h"
+#include "amp/DeviceFrame.h"
+#include "amp/FirmwareFeatures.h"
+#include "amp/InfoBlockLayout.h"
+#include "support/TestPaths.h"
+
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A port nobody listens on at this moment.
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// The firmware version the amplifier at port reports in its information block; -1 without an answer.
+int ReportedVersion(quint16 port)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000))
+        return -1;
+    const int address = InfoBlock::Field(InfoField::FirmwareVersion).blockPos(0, 0);
+    const DeviceFrame::Params p = {uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address), 0, 2, 0, 0, 0};
+    socket.write(DeviceFrame::Build(1, CmdReadBlock, p));
+    QByteArray reply;
+    while (reply.size() < 2 + 5 && socket.waitForReadyRead(5000))
+        reply += socket.readAll();
+    if (reply.size() < 7)
+        return -1;
+    return FirmwareFeatures::Version(uint8_t(reply[4]), uint8_t(reply[5]));
+}
+
+TEST(AmpEmulatorTool, EveryModelConnectsUnlessAnOlderFirmwareIsAsked)
+{
+    struct Case {
+        int model;
+        QString firmware;   // empty: the tool's default
+        bool connects;
+    };
+    const Case cases[] = {{32, {}, true}, {33, {}, true}, {36, {}, true}, {37, {}, true}, {35, {}, true},
+                          {33, "1.2", false}, {33, "3.1", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        const quint16 port = FreePort();
+        QString spec = QStringLiteral("127.0.0.1:%1,model=%2").arg(port).arg(c.model);
+        if (!c.firmware.isEmpty())
+            spec += ",firmware=" + c.firmware;
+        QProcess tool;
+        tool.start(TestPaths::Binary("AmpEmulator"), {"--lan", spec});
+        ASSERT_TRUE(tool.waitForStarted(10000));
+        // It prints each amplifier it serves once the port listens.
+        ASSERT_TRUE(tool.waitForReadyRead(10000)) << tool.readAllStandardError().toStdString();
+        const int version = ReportedVersion(port);
+        tool.kill();
+        tool.waitForFinished(10000);
+        ASSERT_GE(version, 0) << "no answer on port " << port;
+        EXPECT_EQ(version >= FirmwareFeatures::RowOf(c.model).required, c.connects) << version;
+    }
+}
+
+} // namespace

@@ -51,11 +51,11 @@ TEST(AmpEmulatorTool, EveryModelConnectsUnlessAnOlderFirmwareIsAsked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
         const quint16 port = FreePort();
-        QString spec = QStringLiteral("127.0.0.1:%1,model=%2").arg(port).arg(c.model);
+        QString where = QStringLiteral("127.0.0.1:%1,model=%2").arg(port).arg(c.model);
         if (!c.firmware.isEmpty())
-            spec += ",firmware=" + c.firmware;
+            where += ",firmware=" + c.firmware;
         QProcess tool;
-        tool.start(TestPaths::Binary("AmpEmulator"), {"--lan", spec});
+        tool.start(TestPaths::Binary("AmpEmulator"), {"--lan", where});
         ASSERT_TRUE(tool.waitForStarted(10000));
         // It prints each amplifier it serves once the port listens.
         ASSERT_TRUE(tool.waitForReadyRead(10000)) << tool.readAllStandardError().toStdString();

@@ -1,6 +1,7 @@
 #include "amp/DeviceFrame.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace DeviceFrame {
 
@@ -15,6 +16,13 @@ uint8_t At(const QByteArray& bytes, int i)
 
 QByteArray Build(uint8_t address, uint8_t code, const Params& p, const uint8_t* data, int dataSize)
 {
+    QByteArray frame;
+    BuildInto(frame, address, code, p, data, dataSize);
+    return frame;
+}
+
+bool BuildInto(QByteArray& frame, uint8_t address, uint8_t code, const Params& p, const uint8_t* data, int dataSize)
+{
     int carried = 0;
     if (code == CmdCompressor)
         carried = 8;
@@ -22,22 +30,32 @@ QByteArray Build(uint8_t address, uint8_t code, const Params& p, const uint8_t* 
         carried = p[3] * 256 + p[4];
     else if (code == CmdUploadData)
         carried = p[0] * 256 + p[1];
-    if (carried > dataSize || (code == CmdUploadData && carried < MinUploadBytes))
-        return {};
+    if (carried > dataSize || (code == CmdUploadData && carried < MinUploadBytes)) {
+        frame.clear();
+        return false;
+    }
 
-    QByteArray frame;
-    frame.reserve(BlockHeaderLength + carried + 1);
-    frame.append(char(Start)).append(char(Family)).append(char(address)).append(char(code));
-    if (code == CmdWriteBlock)
+    const bool block = code == CmdWriteBlock;
+    const bool carriesParams = !block && code != CmdCompressor && code != CmdUploadData;
+    const int length = HeaderLength + (block ? 5 : 0) + carried + (carriesParams ? int(p.size()) : 0) + 1;
+    frame.resize(length);
+    char* out = frame.data();
+    *out++ = char(Start);
+    *out++ = char(Family);
+    *out++ = char(address);
+    *out++ = char(code);
+    if (block)
         for (int i = 0; i < 5; ++i)
-            frame.append(char(p[size_t(i)]));
-    if (carried > 0)
-        frame.append(reinterpret_cast<const char*>(data), carried);
-    else if (code != CmdCompressor && code != CmdWriteBlock && code != CmdUploadData)
+            *out++ = char(p[size_t(i)]);
+    if (carried > 0) {
+        std::memcpy(out, data, size_t(carried));
+        out += carried;
+    } else if (carriesParams) {
         for (uint8_t b : p)
-            frame.append(char(b));
-    frame.append(char(End));
-    return frame;
+            *out++ = char(b);
+    }
+    *out = char(End);
+    return true;
 }
 
 int LengthFromHeader(const QByteArray& head)

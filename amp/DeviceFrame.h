@@ -32,6 +32,10 @@ using Params = std::array<uint8_t, 8>;
 // the command cannot be framed: it asks for more data than dataSize, or command 49 for fewer
 // than four bytes.
 QByteArray Build(uint8_t address, uint8_t code, const Params& p, const uint8_t* data = nullptr, int dataSize = 0);
+// The same into frame, whose storage serves again (a transfer builds thousands of frames); false,
+// frame left empty, when the command cannot be framed.
+bool BuildInto(QByteArray& frame, uint8_t address, uint8_t code, const Params& p, const uint8_t* data = nullptr,
+               int dataSize = 0);
 
 // The length of the frame whose first bytes head holds: 13, or command 21's length + 10; 0 while
 // head is too short to tell; -1 for command 49, whose frame does not carry its length.

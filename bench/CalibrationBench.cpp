@@ -51,8 +51,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!reference.Start(BenchPaths::Script("calibration_reference.py"),
                          {reference.File("").string()}, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        return SkipAll(error);
     }
     const auto taps = CalibrationEngine::ComputeCorrection(recording, inverse, plan, settings);
     std::printf("recording %zu samples, inverse %zu, correction %zu taps\n", recording.size(), inverse.size(), taps.size());

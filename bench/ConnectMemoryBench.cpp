@@ -4,22 +4,27 @@
 // that only the program is counted. Once all are on-line (every channel total of every
 // amplifier computed by the connect), the channel window is opened on amplifier 1 as its device
 // window's edit button opens it (its band and crossover curves computed and drawn), and the
-// all-channels view beside it with every channel shown and an input added to every output.
+// all-channels view beside it with every channel shown and an input added to every output; last
+// both windows are maximised on the screen, a full-HD one (the offscreen platform's own screen is
+// smaller than the main window).
 //
-// Reported (MB of this process, VmRSS): after start-up with no amplifier, once all are
-// connected, with the channel window open, with the all-channels view open, and the peak
-// (VmHWM). Goal: under 150 MB.
+// Reported (MiB of this process, VmRSS): after start-up with no amplifier, once all are
+// connected, with the channel window open, with the all-channels view open, with both maximised,
+// and the peak (VmHWM). Goal: under 150 MB.
 #include "OffscreenBenchMain.h"
 #include "RealProgram.h"
 
 #include "control/plots/FrmViewGraph.h"
 #include "control/response/ResponseCurves.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -70,25 +75,30 @@ void PrintLargestMappings()
         std::fprintf(stderr, "  %8.2f MB  %s\n", sorted[i].first, sorted[i].second.constData());
 }
 
-// QTA_MEMORY_MAP set: how many curves of each kind hold storage.
+// QTA_MEMORY_MAP set: how many curves of each kind hold points, and in how many storages (curves
+// that hold the same result share one).
 void PrintCurveCounts()
 {
     if (qEnvironmentVariableIsEmpty("QTA_MEMORY_MAP"))
         return;
     const float* none = Curve().Data();
-    auto count = [none](const auto& table) {
+    std::set<const float*> storages;
+    auto count = [none, &storages](const auto& table) {
         int n = 0;
         for (const auto& row : table)
             for (const Curve& c : row)
-                n += c.Data() != none ? 1 : 0;
+                if (c.Data() != none) {
+                    ++n;
+                    storages.insert(c.Data());
+                }
         return n;
     };
-    std::fprintf(stderr, "curves with storage: band %d+%d, crossover %d+%d, FIR %d+%d, channel total %d+%d (%zu bytes each)\n",
+    std::fprintf(stderr, "curves with points: band %d+%d, crossover %d+%d, FIR %d+%d, channel total %d+%d",
                  count(ResponseCurves::BandMagnitude), count(ResponseCurves::BandPhase),
                  count(ResponseCurves::XoverMagnitude), count(ResponseCurves::XoverPhase),
                  count(ResponseCurves::FirMagnitude), count(ResponseCurves::FirPhase),
-                 count(ResponseCurves::ChannelMagnitude), count(ResponseCurves::ChannelPhase),
-                 ResponseGrid::PointCount * sizeof(float));
+                 count(ResponseCurves::ChannelMagnitude), count(ResponseCurves::ChannelPhase));
+    std::fprintf(stderr, " in %zu storages of %zu bytes\n", storages.size(), ResponseGrid::PointCount * sizeof(float));
 }
 
 void BM_ResidentMemory32AmplifiersWindowsOpen(benchmark::State& state)
@@ -117,15 +127,24 @@ void BM_ResidentMemory32AmplifiersWindowsOpen(benchmark::State& state)
         DeliverEvents();
         const double allChannels = StatusMb("VmRSS:");
 
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("FrmQTA8") && w->isVisible())
+                w->showMaximized();
+        all->showMaximized();
+        DeliverEvents();
+        const double maximised = StatusMb("VmRSS:");
+
         state.counters["rss_before_program_MB"] = bare;
         state.counters["rss_connected_MB"] = connected;
         state.counters["rss_channel_window_MB"] = channelWindow;
         state.counters["rss_all_channels_MB"] = allChannels;
+        state.counters["rss_maximised_MB"] = maximised;
         state.counters["rss_peak_MB"] = StatusMb("VmHWM:");
         std::fprintf(stderr,
                      "resident memory (MB): %.2f before the program, %.2f with %d amplifiers connected, %.2f with the "
-                     "channel window open, %.2f with the all-channels view open; peak %.2f\n",
-                     bare, connected, Amplifiers, channelWindow, allChannels, StatusMb("VmHWM:"));
+                     "channel window open, %.2f with the all-channels view open, %.2f with both maximised (%dx%d); peak %.2f\n",
+                     bare, connected, Amplifiers, channelWindow, allChannels, maximised, all->width(), all->height(),
+                     StatusMb("VmHWM:"));
         PrintLargestMappings();
         PrintCurveCounts();
         all.reset();
@@ -137,5 +156,12 @@ BENCHMARK(BM_ResidentMemory32AmplifiersWindowsOpen)->Iterations(1)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    return RunOffscreenBenchmarks(argc, argv);
+    // One full-HD screen for the maximised windows.
+    QTemporaryFile screens;
+    if (!screens.open())
+        return 1;
+    screens.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                      "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.flush();
+    return RunOffscreenBenchmarks(argc, argv, "offscreen:configfile=" + screens.fileName().toLocal8Bit());
 }

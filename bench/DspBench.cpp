@@ -172,8 +172,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!reference.Start(BenchPaths::Script("dsp_reference.py"),
                          {reference.File("").string()}, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        return SkipAll(error);
     }
 
     const auto taps = KaiserLowPass512();

@@ -227,8 +227,7 @@ int main(int argc, char** argv)
     if (!reference.Start(BenchPaths::Script("measure_reference.py"),
                          {reference.File("").string(), std::to_string(Sweep::Arrival(int(sweep.size()))),
                           std::to_string(kIrLengthMs)}, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        return SkipAll(error);
     }
     // both sides must cut the same response
     int latency = 0;

@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-inline int RunOffscreenBenchmarks(int argc, char** argv)
+// platform: the offscreen platform with its options ("offscreen:configfile=..." gives it screens).
+inline int RunOffscreenBenchmarks(int argc, char** argv, const QByteArray& platform = "offscreen")
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

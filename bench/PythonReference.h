@@ -112,6 +112,15 @@ struct SideBySide {
     }
 };
 
+// Every case of the program skipped for want of its reference: said on stdout and stderr, and the
+// run still ends well (a missing numpy is no fault of the program measured).
+inline int SkipAll(const std::string& why)
+{
+    std::printf("skipped: every benchmark of this program: %s\n", why.c_str());
+    std::fprintf(stderr, "skipped: every benchmark of this program: %s\n", why.c_str());
+    return 0;
+}
+
 // One case against the reference: 15 batches of each side in turn, for every benchmark iteration.
 inline void CompareWithReference(benchmark::State& state, PythonReference* reference, const std::string& name,
                                  int callsPerBatch, const std::function<void()>& ours)

@@ -12,7 +12,8 @@ int ReadExactly(QIODevice& device, QByteArray& pending, QByteArray& buffer, int 
 {
     const QDeadlineTimer deadline(std::max(timeoutMs, 0), Qt::PreciseTimer);
     for (;;) {
-        pending += device.readAll();
+        if (device.bytesAvailable() > 0)   // an empty readAll still takes and frees a large buffer
+            pending += device.readAll();
         if (pending.size() >= buffer.size())
             break;
         if (!alive() || deadline.hasExpired()) {

@@ -10,6 +10,9 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace {
 
 // "COM7" -> 7; 0 when the name is not a port name.
@@ -110,9 +113,20 @@ int SerialTransport::Write(const QByteArray& frame)
     // The amplifier only speaks in reply: whatever arrived before this request is the late
     // tail of an exchange that already timed out and must not be taken for this reply.
     pending_.clear();
-    port_->clear(QSerialPort::Input);
-    port_->readAll();
-    if (port_->write(frame) != frame.size())
+    port_->clear(QSerialPort::Input);   // the port's own buffer and the driver's
+    // A frame goes straight to the port when nothing waits before it: QSerialPort's own write
+    // path arms and disarms its write notifier around every write, which wakes the event loop
+    // twice per frame and so delays the wait for the reply. What the port does not take at once
+    // (or a failure, which Qt then reports as its own) goes the usual way.
+    qsizetype sent = 0;
+    if (port_->bytesToWrite() == 0 && port_->handle() >= 0) {
+        const ssize_t n = ::write(port_->handle(), frame.constData(), size_t(frame.size()));
+        sent = std::max<qsizetype>(n, 0);
+    }
+    if (sent == frame.size())
+        return 0;
+    const QByteArray rest = frame.mid(sent);
+    if (port_->write(rest) != rest.size())
         return -1;
     QSerialPort* port = port_.get();
     port->flush();

@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <map>
-#include <poll.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 
 // One address scan: connection attempts run side by side (a bounded number at a time, so a
 // large range does not exhaust descriptors); the answer is handed over once every attempt has
@@ -139,8 +142,25 @@ int TcpTransport::Connect(int slot, const QString& ip, int port, int timeoutMs)
         return -1;
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    WaitInOneCall(int(socket->socketDescriptor()));
     sockets_[static_cast<size_t>(slot)] = std::move(socket);
     return 0;
+}
+
+void TcpTransport::WaitInOneCall(int fd)
+{
+    // A quick reply is then waited for and read by a single call, where a socket that never
+    // waits needs a poll before each read: on a transfer of thousands of exchanges that poll is
+    // a sixth of the thread's time. Qt's own reads and writes stay short on it: it reads only
+    // what the kernel reports waiting, and a write that finds no room gives up after the send
+    // time-out as it would at once, leaving the rest queued as before.
+    const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
+    if (flags < 0)
+        return;
+    const timeval quick{0, LinkWait::QuickMs * 1000};
+    if (::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &quick, sizeof quick) == 0
+        && ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &quick, sizeof quick) == 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 int TcpTransport::Send(int slot, const QByteArray& frame)
@@ -150,7 +170,8 @@ int TcpTransport::Send(int slot, const QByteArray& frame)
         return -1;
     // A late reply to an exchange that already timed out must not be taken for this one.
     pending_[static_cast<size_t>(slot)].clear();
-    socket->readAll();
+    if (socket->bytesAvailable() > 0)
+        socket->skip(socket->bytesAvailable());
     // A frame goes straight to the socket when nothing waits before it: QTcpSocket's own write
     // path arms and disarms its write notifier around every write, which under the glib event
     // loop wakes the loop twice per frame, costing the program's thread more than the send.
@@ -183,24 +204,31 @@ int TcpTransport::Receive(int slot, QByteArray& buffer, int timeoutMs)
     QByteArray& pending = pending_[static_cast<size_t>(slot)];
     QElapsedTimer waited;
     waited.start();
-    // An amplifier on the network answers within a millisecond or two. Such a reply is taken
-    // from the socket here, a poll and a read, where Qt's own read path would add a query of the
-    // bytes waiting (and its signals) to every exchange of a transfer of thousands. Anything
-    // slower, a closed link or a failure, is left to the usual wait, which keeps the windows
-    // painting and notices the link's state.
+    if (socket->bytesAvailable() > 0)
+        pending += socket->readAll();
+    // An amplifier on the network answers within a millisecond or two. Such a reply is read
+    // here, straight into the caller's buffer by calls that wait up to QuickMs each (see
+    // WaitInOneCall), where Qt's read path would add a query of the bytes waiting, a copy and
+    // its signals to every exchange of a transfer of thousands. Anything slower, a closed link
+    // or a failure, is left to the usual wait, which keeps the windows painting and notices the
+    // link's state.
     const int fd = socket->state() == QAbstractSocket::ConnectedState ? int(socket->socketDescriptor()) : -1;
-    pending += socket->readAll();
-    while (fd >= 0 && pending.size() < buffer.size()) {
-        pollfd ready{fd, POLLIN, 0};
-        if (::poll(&ready, 1, std::clamp(timeoutMs - int(waited.elapsed()), 0, LinkWait::QuickMs)) != 1
-            || (ready.revents & POLLIN) == 0)
-            break;
-        const qsizetype have = pending.size();
-        pending.resize(buffer.size());
-        const ssize_t got = ::recv(fd, pending.data() + have, size_t(buffer.size() - have), MSG_DONTWAIT);
-        pending.resize(have + std::max<ssize_t>(got, 0));
-        if (got <= 0)
-            break;
+    if (fd >= 0 && pending.size() < buffer.size() && timeoutMs >= LinkWait::QuickMs) {
+        qsizetype have = pending.size();
+        std::memcpy(buffer.data(), pending.constData(), size_t(have));
+        pending.clear();
+        while (have < buffer.size()) {
+            const ssize_t got = ::recv(fd, buffer.data() + have, size_t(buffer.size() - have), 0);
+            if (got > 0)
+                have += got;
+            else if (got == 0 || errno != EINTR)
+                break;
+            if (have < buffer.size() && waited.elapsed() >= timeoutMs)
+                break;
+        }
+        if (have == buffer.size())
+            return 0;
+        pending = buffer.left(have);
     }
     return ReadExactly(*socket, pending, buffer, std::max(0, timeoutMs - int(waited.elapsed())),
                        [socket] { return socket->state() == QAbstractSocket::ConnectedState; });

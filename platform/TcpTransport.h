@@ -39,6 +39,7 @@ signals:
 
 private:
     QTcpSocket* SocketOf(int slot) const;
+    static void WaitInOneCall(int fd);
 
     std::vector<std::unique_ptr<QTcpSocket>> sockets_;
     std::vector<QByteArray> pending_;      // received bytes not yet handed to Receive

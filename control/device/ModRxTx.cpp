@@ -231,12 +231,13 @@ int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
     const ReplySpec expected = ReplyFor(code, p4, p5);
     if (address < 0 || address > 255 || expected.length > static_cast<int>(RxReplyBuffer.size()))
         return FailurePath(device);
-    const QByteArray frame = DeviceFrame::Build(static_cast<uint8_t>(address), code, {p1, p2, p3, p4, p5, p6, p7, p8},
-                                                TxDataBuffer.data(), static_cast<int>(TxDataBuffer.size()));
-    if (frame.isEmpty())
+    // One frame and one reply buffer for every exchange: a transfer makes thousands of them.
+    static QByteArray frame, reply;
+    if (!DeviceFrame::BuildInto(frame, static_cast<uint8_t>(address), code, {p1, p2, p3, p4, p5, p6, p7, p8},
+                                TxDataBuffer.data(), static_cast<int>(TxDataBuffer.size())))
         return FailurePath(device);
 
-    QByteArray reply(expected.length, '\0');
+    reply.resize(expected.length);
     if (!Exchanges(device, lan, frame, reply, ScaledTimeout(expected.timeoutMs)))
         return FailurePath(device);
     std::memcpy(RxReplyBuffer.data(), reply.constData(), static_cast<size_t>(reply.size()));

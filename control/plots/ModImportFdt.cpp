@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace ModImportFdt {
@@ -275,20 +276,83 @@ double TapValue(int32_t word)
     return word <= 0x7FFFFF ? word / 2097152.0 : -((16777216.0 - word) / 2097152.0);
 }
 
+namespace {
+
+// The FIR responses computed last, by what they were computed from. A connect computes the
+// response of every channel of every amplifier, and most channels hold the same filter (the
+// unused one above all): a channel whose taps and flag match one of these, while its curves are
+// still as computed, shares them instead of computing and storing the same points again.
+struct KeptFirResponse {
+    std::array<int32_t, 512> taps{};
+    int flag = 0;
+    int16_t device = 0;
+    int16_t channel = 0;
+    uint32_t magnitudeGeneration = 0;
+    uint32_t phaseGeneration = 0;
+};
+std::array<KeptFirResponse, 8> keptFirResponses;
+size_t keptFirCount = 0;
+size_t nextKeptFir = 0;
+// The decimation path they were computed with (set at start-up): another one forgets them all.
+std::vector<double> keptDecIntTaps, keptDecIntResponse;
+int keptDecIntPeak = 0;
+
+const KeptFirResponse* FindFirResponse(const std::array<int32_t, 512>& taps, int flag)
+{
+    if (ModGraph::DecIntPeak != keptDecIntPeak || ModGraph::DecIntTaps != keptDecIntTaps
+        || ModGraph::DecIntResponse != keptDecIntResponse) {
+        keptFirCount = 0;
+        nextKeptFir = 0;
+        keptDecIntPeak = ModGraph::DecIntPeak;
+        keptDecIntTaps = ModGraph::DecIntTaps;
+        keptDecIntResponse = ModGraph::DecIntResponse;
+        return nullptr;
+    }
+    for (size_t i = 0; i < keptFirCount; ++i) {
+        const KeptFirResponse& k = keptFirResponses[i];
+        const Curve& magnitude = ResponseCurves::FirMagnitude[size_t(k.device)][size_t(k.channel)];
+        const Curve& phase = ResponseCurves::FirPhase[size_t(k.device)][size_t(k.channel)];
+        if (k.flag == flag && magnitude.Generation() == k.magnitudeGeneration && phase.Generation() == k.phaseGeneration
+            && magnitude.Allocated() && phase.Allocated() && k.taps == taps)
+            return &k;
+    }
+    return nullptr;
+}
+
+void KeepFirResponse(const std::array<int32_t, 512>& taps, int flag, int16_t device, int16_t channel)
+{
+    keptFirResponses[nextKeptFir] = {taps, flag, device, channel,
+                                     ResponseCurves::FirMagnitude[size_t(device)][size_t(channel)].Generation(),
+                                     ResponseCurves::FirPhase[size_t(device)][size_t(channel)].Generation()};
+    nextKeptFir = (nextKeptFir + 1) % keptFirResponses.size();
+    keptFirCount = std::min(keptFirCount + 1, keptFirResponses.size());
+}
+
+} // namespace
+
 void ComputeChannelFirResponse(int16_t device, int16_t channel)
 {
     if (!ValidCurve(device, channel))
         return;
     const auto d = size_t(device);
+    const uint8_t flags = ModVar::ParamImages[d][size_t(channel < 8 ? PF::InputFirFlagBits : PF::FirFlag)];
+    const int flag = ModCommon::TestByteBit(channel < 8 ? channel : channel - 8, flags);
+    std::array<int32_t, 512> words;
+    for (int k = 0; k < 512; ++k)
+        words[size_t(k)] = ModVar::DeviceStates[d].Tap(channel, k);
+    if (const KeptFirResponse* same = FindFirResponse(words, flag)) {
+        const auto [sd, sc] = std::pair(size_t(same->device), size_t(same->channel));
+        ResponseCurves::FirMagnitude[d][size_t(channel)].ShareFrom(ResponseCurves::FirMagnitude[sd][sc]);
+        ResponseCurves::FirPhase[d][size_t(channel)].ShareFrom(ResponseCurves::FirPhase[sd][sc]);
+        return;
+    }
     // Work arrays kept from call to call: a connect computes this for every channel of every
     // amplifier, and fresh arrays of this size cost more in page faults than the response.
     thread_local std::vector<double> taps, magA, phaseA, magB, phaseB, phase, unwrapped;
     taps.assign(512, 0.0);
     for (int k = 0; k < 512; ++k)
-        taps[size_t(k)] = TapValue(ModVar::DeviceStates[d].Tap(channel, k));
+        taps[size_t(k)] = TapValue(words[size_t(k)]);
     const int p = ModCommon::PeakIndex(taps);
-    const uint8_t flags = ModVar::ParamImages[d][size_t(channel < 8 ? PF::InputFirFlagBits : PF::FirFlag)];
-    const int flag = ModCommon::TestByteBit(channel < 8 ? channel : channel - 8, flags);
     const int decIntCount = int(ModGraph::DecIntTaps.size());
     const int decIntDelay = 2 * ModGraph::DecIntPeak;
 
@@ -316,6 +380,7 @@ void ComputeChannelFirResponse(int16_t device, int16_t channel)
         magnitude[i] = float(magA[size_t(i)]);
         firPhase[i] = float(unwrapped[size_t(i)] + kPi * GridFrequency(i) * delay / 48000.0);
     }
+    KeepFirResponse(words, flag, device, channel);
 }
 
 double FloorValue(double x)
@@ -380,6 +445,11 @@ void Reset()
     ViewMagnitude.clear();
     ViewPhase.clear();
     Graph = GraphContent::Stored;
+    keptFirCount = 0;
+    nextKeptFir = 0;
+    keptDecIntTaps.clear();
+    keptDecIntResponse.clear();
+    keptDecIntPeak = 0;
 }
 
 } // namespace ModImportFdt

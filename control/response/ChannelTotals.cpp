@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <thread>
 
 namespace ChannelTotals {
@@ -26,6 +28,29 @@ Component& Plan::Add(int32_t kind)
 bool Plan::operator==(const Plan& other) const
 {
     return std::memcmp(this, &other, sizeof *this) == 0;
+}
+
+namespace {
+
+Plan WithoutGenerations(const Plan& plan)
+{
+    Plan bare = plan;
+    for (int i = 0; i < bare.components; ++i)
+        bare.parts[i].generations = 0;
+    return bare;
+}
+
+} // namespace
+
+bool SameResult(const Plan& a, const Plan& b)
+{
+    return WithoutGenerations(a) == WithoutGenerations(b);
+}
+
+size_t ResultHash(const Plan& plan)
+{
+    const Plan bare = WithoutGenerations(plan);
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(&bare), sizeof bare));
 }
 
 namespace {

@@ -57,6 +57,12 @@ struct Plan {
     bool operator==(const Plan& other) const;
 };
 
+// Plans met at one moment that give the same points: equal but for the stored curves'
+// generations, which tell a later look whether a curve changed, not what it holds now. Many
+// amplifiers set alike have such totals; one evaluation and one storage serve them all.
+bool SameResult(const Plan& a, const Plan& b);
+size_t ResultHash(const Plan& plan);
+
 // The total of one plan: magnitude in dB, phase wrapped and in degrees, count points each.
 void Evaluate(const Plan& plan, float* magnitude, float* phase);
 

@@ -17,6 +17,7 @@
 #include "control/response/ResponseGrid.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace ModGraph {
@@ -679,15 +680,48 @@ bool UpdateTotal(int16_t device, int16_t channel, std::vector<PendingTotal>* pen
     PlanChannel(device, channel, w, ir, job.plan);
     if (StillFormed(device, channel, job.plan, ir.Shown == 1))
         return ir.Shown == 1;
-    float* m = ChannelMagnitude[device][channel].Write();
-    float* p = ChannelPhase[device][channel].Write();
     if (pending) {
         pending->push_back(std::move(job));
     } else {
-        ChannelTotals::Evaluate(job.plan, m, p);
+        ChannelTotals::Evaluate(job.plan, ChannelMagnitude[device][channel].Write(), ChannelPhase[device][channel].Write());
         RememberFormed(device, channel, job.plan);
     }
     return ir.Shown == 1;
+}
+
+// The totals of a batch: each different plan evaluated once (on every core), and the channels
+// whose plans give the same points share that one's curves.
+void FormTotals(const std::vector<PendingTotal>& pending)
+{
+    std::vector<ChannelTotals::Job> jobs;
+    jobs.reserve(pending.size());
+    std::vector<size_t> formedBy(pending.size());
+    std::unordered_multimap<size_t, size_t> firsts;   // result hash -> pending index evaluated
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const PendingTotal& t = pending[i];
+        const size_t hash = ChannelTotals::ResultHash(t.plan);
+        formedBy[i] = i;
+        const auto [from, to] = firsts.equal_range(hash);
+        for (auto it = from; it != to; ++it)
+            if (ChannelTotals::SameResult(pending[it->second].plan, t.plan)) {
+                formedBy[i] = it->second;
+                break;
+            }
+        if (formedBy[i] != i)
+            continue;
+        firsts.emplace(hash, i);
+        jobs.push_back({&t.plan, ChannelMagnitude[t.device][t.channel].Write(), ChannelPhase[t.device][t.channel].Write()});
+    }
+    ChannelTotals::EvaluateAll(jobs);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const PendingTotal& t = pending[i];
+        if (formedBy[i] != i) {
+            const PendingTotal& first = pending[formedBy[i]];
+            ChannelMagnitude[t.device][t.channel].ShareFrom(ChannelMagnitude[first.device][first.channel]);
+            ChannelPhase[t.device][t.channel].ShareFrom(ChannelPhase[first.device][first.channel]);
+        }
+        RememberFormed(t.device, t.channel, t.plan);
+    }
 }
 
 } // namespace
@@ -717,13 +751,7 @@ void UpdateChannelCurves(const std::vector<int16_t>& devices)
                 lastIrChannel = channel;
             }
     }
-    std::vector<ChannelTotals::Job> jobs;
-    jobs.reserve(pending.size());
-    for (const PendingTotal& t : pending)
-        jobs.push_back({&t.plan, ChannelMagnitude[t.device][t.channel].Write(), ChannelPhase[t.device][t.channel].Write()});
-    ChannelTotals::EvaluateAll(jobs);
-    for (const PendingTotal& t : pending)
-        RememberFormed(t.device, t.channel, t.plan);
+    FormTotals(pending);
     // one channel after another, the last one shown would have written it
     if (lastIrDevice >= 0)
         WriteWrappedIrPhase(ModImportFdt::ExternalIr(lastIrDevice, lastIrChannel));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__linux__)
@@ -35,6 +36,26 @@ public:
 
     void Give(float* p) { free_.push_back(p); }
 
+    // Storage read by more than one curve: how many read it.
+    bool Shared(const float* p) const { return owners_.contains(p); }
+    void AddOwner(const float* p)
+    {
+        auto [it, added] = owners_.try_emplace(p, 2);
+        if (!added)
+            ++it->second;
+    }
+    // One curve stops reading p: the storage is given back with its last reader.
+    void Release(float* p)
+    {
+        const auto it = owners_.find(p);
+        if (it == owners_.end())
+            Give(p);
+        else if (--it->second == 1)
+            owners_.erase(it);
+    }
+
+    static constexpr size_t PointBytes = ResponseGrid::PointCount * sizeof(float);
+
 private:
     static constexpr size_t CurveBytes = (ResponseGrid::PointCount * sizeof(float) + 63) / 64 * 64;
     static constexpr size_t HugePage = size_t(2) << 20;
@@ -62,6 +83,7 @@ private:
     char* next_ = nullptr;
     char* end_ = nullptr;
     std::vector<float*> free_;
+    std::unordered_map<const float*, uint32_t> owners_;   // shared storage only
 };
 
 CurveStore& Store()
@@ -90,8 +112,14 @@ const float* Curve::Data() const
 float* Curve::Write()
 {
     ++generation_;
-    if (!points_)
+    if (!points_) {
         points_ = Store().Take();
+    } else if (Store().Shared(points_)) {
+        float* own = Store().Take();
+        std::memcpy(own, points_, CurveStore::PointBytes);
+        Store().Release(points_);
+        points_ = own;
+    }
     return points_;
 }
 
@@ -99,8 +127,22 @@ void Curve::Clear()
 {
     ++generation_;
     if (points_)
-        Store().Give(points_);
+        Store().Release(points_);
     points_ = nullptr;
+}
+
+void Curve::ShareFrom(const Curve& source)
+{
+    if (&source == this)
+        return;
+    ++generation_;
+    if (points_ == source.points_)
+        return;
+    if (points_)
+        Store().Release(points_);
+    points_ = source.points_;
+    if (points_)
+        Store().AddOwner(points_);
 }
 
 namespace ResponseCurves {

@@ -1,9 +1,11 @@
 // Every curve the response math keeps: per device slot and band, crossover filter and channel,
 // per channel group, and the loudness curve. A curve is 8193 single-precision points on the
 // response grid. Storage is taken when a curve is first written: until then, and after Clear,
-// a curve reads as 8193 zeros, so slots a device never uses cost no memory. The storage comes
-// from large blocks (huge pages where the system offers them): a full program of 32 amplifiers
-// holds some 5,600 curves, and taking them one page at a time costs seconds.
+// a curve reads as 8193 zeros, so slots a device never uses cost no memory. Curves that hold the
+// same result (the unused FIR of every channel, the totals of amplifiers set alike) share one
+// storage until one of them is written. The storage comes from large blocks (huge pages where
+// the system offers them): a full program of 32 amplifiers holds some 5,600 curves, and taking
+// them one page at a time costs seconds.
 #pragma once
 
 #include "amp/DeviceLink.h"
@@ -23,11 +25,16 @@ public:
     const float* Data() const;
     float operator[](int index) const { return Data()[index]; }
 
-    // The points to write: allocated (zero-filled) on first use, kept afterwards.
+    // The points to write: allocated (zero-filled) on first use, kept afterwards. A curve that
+    // shares its points takes a copy of its own first, so the others keep theirs.
     float* Write();
 
-    // Back to all zeros; gives the storage back.
+    // Back to all zeros; gives the storage back (to the others, while shared).
     void Clear();
+
+    // Reads the points of source from now on, without a copy of its own: for a result known to
+    // be the same as source's. Each of the two keeps them until it is written or cleared.
+    void ShareFrom(const Curve& source);
 
     bool Allocated() const { return points_ != nullptr; }
     // Counts every Write and Clear: a reader that keeps a result derived from this curve sees by

@@ -6,9 +6,19 @@
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -70,6 +80,96 @@ TEST(TcpTransport, ReceiveHandsOutExactlyTheBufferAndKeepsTheRest)
     EXPECT_FALSE(tcp.IsConnected(7));
     EXPECT_EQ(tcp.Send(7, StatusFrame()), -1);
     EXPECT_EQ(tcp.Receive(7, whole, 10), -1);
+}
+
+// A peer on a thread of its own that answers each 13-byte request with the pieces given, after
+// the pauses given: the timing a real amplifier on a busy network may show.
+class ScriptedPeer {
+public:
+    struct Piece {
+        int pauseMs;
+        QByteArray bytes;
+    };
+    explicit ScriptedPeer(std::vector<std::vector<Piece>> answers)
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof at;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || ::listen(listener_, 1) != 0
+            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&at), &length) != 0)
+            return;
+        port_ = ntohs(at.sin_port);
+        thread_ = std::thread([this, answers = std::move(answers)] {
+            const int peer = ::accept(listener_, nullptr, nullptr);
+            for (const auto& answer : answers) {
+                char request[13];
+                int got = 0;
+                while (got < int(sizeof request)) {
+                    const ssize_t n = ::recv(peer, request + got, sizeof request - size_t(got), 0);
+                    if (n <= 0)
+                        break;
+                    got += int(n);
+                }
+                if (got < int(sizeof request))
+                    break;
+                for (const Piece& piece : answer) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(piece.pauseMs));
+                    ::send(peer, piece.bytes.constData(), size_t(piece.bytes.size()), MSG_NOSIGNAL);
+                }
+            }
+            ::close(peer);
+        });
+    }
+    ~ScriptedPeer()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        ::close(listener_);
+    }
+    int Port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// A reply whose pieces straddle the quick wait is still put together whole and in order; a reply
+// that comes after its exchange gave up is read by the event loop meanwhile and is not taken for
+// the next one.
+TEST(TcpTransport, RepliesInPiecesAndLateRepliesAcrossTheQuickWait)
+{
+    ScriptedPeer peer({{{0, "AB"}, {40, "CDE"}},
+                       {{0, "F"}, {20, "GHIJ"}},
+                       {{150, "late!"}},
+                       {{0, "fresh"}}});
+    ASSERT_GT(peer.Port(), 0);
+    TcpTransport tcp;
+    ASSERT_EQ(tcp.Init(2), 0);
+    ASSERT_EQ(tcp.Connect(1, QStringLiteral("127.0.0.1"), peer.Port(), 2000), 0);
+    QByteArray reply(5, '\0');
+    for (const QByteArray expected : {QByteArray("ABCDE"), QByteArray("FGHIJ")}) {
+        ASSERT_EQ(tcp.Send(1, StatusFrame()), 0);
+        ASSERT_EQ(tcp.Receive(1, reply, 2000), 0);
+        EXPECT_EQ(reply, expected);
+    }
+    ASSERT_EQ(tcp.Send(1, StatusFrame()), 0);
+    EXPECT_EQ(tcp.Receive(1, reply, 50), -1);
+    QElapsedTimer meanwhile;
+    meanwhile.start();
+    while (meanwhile.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(tcp.Send(1, StatusFrame()), 0);
+    ASSERT_EQ(tcp.Receive(1, reply, 2000), 0);
+    EXPECT_EQ(reply, QByteArray("fresh"));
+    // The peer has hung up: the link notices instead of waiting out the time-out.
+    QElapsedTimer closing;
+    closing.start();
+    tcp.Send(1, StatusFrame());
+    EXPECT_EQ(tcp.Receive(1, reply, 5000), -1);
+    EXPECT_LT(closing.elapsed(), 4000);
 }
 
 TEST(TcpTransport, ConnectFailsOnBadSlotsAndSilentAddresses)

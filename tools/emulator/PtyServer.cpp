@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/timerfd.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace Emulator {
@@ -27,14 +29,21 @@ int BaudOf(speed_t speed)
 
 } // namespace
 
-PtyServer::PtyServer(std::shared_ptr<Amplifier> amp, bool paced) : amp_(std::move(amp)), paced_(paced)
-{
-    clock_.start();
-}
+PtyServer::PtyServer(std::shared_ptr<Amplifier> amp, bool paced) : amp_(std::move(amp)), paced_(paced) {}
 
 PtyServer::~PtyServer()
 {
     Close();
+    lineNotifier_.reset();
+    if (lineTimer_ >= 0)
+        ::close(lineTimer_);
+}
+
+qint64 PtyServer::NowNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 QString PtyServer::Open()
@@ -88,7 +97,7 @@ void PtyServer::ReadAvailable()
         session_->Received(received);
         return;
     }
-    inboundFreeNs_ = std::max(inboundFreeNs_, clock_.nsecsElapsed()) + character * received.size();
+    inboundFreeNs_ = std::max(inboundFreeNs_, NowNs()) + character * received.size();
     inbound_.push_back({inboundFreeNs_, received});
     ScheduleLine();
 }
@@ -100,7 +109,10 @@ void PtyServer::WriteAll(const QByteArray& bytes)
         WriteNow(bytes);
         return;
     }
-    outboundFreeNs_ = std::max(outboundFreeNs_, clock_.nsecsElapsed()) + character * bytes.size();
+    // An answer leaves as soon as the request's last character is in, however late this thread
+    // got round to handling it: the line's timing is the amplifier's, not the emulator's.
+    const qint64 start = receivedNs_ >= 0 ? receivedNs_ : NowNs();
+    outboundFreeNs_ = std::max(outboundFreeNs_, start) + character * bytes.size();
     outbound_.push_back({outboundFreeNs_, bytes});
     ScheduleLine();
 }
@@ -128,39 +140,52 @@ qint64 PtyServer::CharacterNs() const
 
 void PtyServer::PassDue()
 {
-    const qint64 now = clock_.nsecsElapsed();
+    const qint64 now = NowNs();
     while (!outbound_.empty() && outbound_.front().dueNs <= now) {
         WriteNow(outbound_.front().bytes);
         outbound_.pop_front();
     }
     while (session_ && !inbound_.empty() && inbound_.front().dueNs <= now) {
-        const QByteArray bytes = inbound_.front().bytes;
+        const OnLine received = inbound_.front();
         inbound_.pop_front();
-        session_->Received(bytes);
+        receivedNs_ = received.dueNs;
+        session_->Received(received.bytes);
+        receivedNs_ = -1;
     }
     ScheduleLine();
 }
 
 void PtyServer::ScheduleLine()
 {
-    if (!line_) {
-        line_ = std::make_unique<QTimer>();
-        line_->setSingleShot(true);
-        line_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(line_.get(), &QTimer::timeout, &context_, [this] { PassDue(); });
-    }
     qint64 due = -1;
     if (!inbound_.empty())
         due = inbound_.front().dueNs;
     if (!outbound_.empty() && (due < 0 || outbound_.front().dueNs < due))
         due = outbound_.front().dueNs;
-    if (due < 0) {
-        line_->stop();
-        return;
+    // A timer on the monotonic clock wakes this thread at the due nanosecond itself: no rounding
+    // to whole milliseconds, and no turns spent waiting out the last one.
+    if (lineTimer_ < 0 && due >= 0) {
+        lineTimer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (lineTimer_ < 0) {
+            QTimer::singleShot(1, &context_, [this] { PassDue(); });
+            return;
+        }
+        lineNotifier_ = std::make_unique<QSocketNotifier>(lineTimer_, QSocketNotifier::Read);
+        QObject::connect(lineNotifier_.get(), &QSocketNotifier::activated, &context_, [this] {
+            uint64_t expirations = 0;
+            if (::read(lineTimer_, &expirations, sizeof expirations) >= 0 || errno == EAGAIN)
+                PassDue();
+        });
     }
-    // Whole milliseconds only: the last one is waited out in zero-time turns, so a frame is
-    // not late by a timer's rounding.
-    line_->start(int(std::max<qint64>(due - clock_.nsecsElapsed(), 0) / 1'000'000));
+    if (lineTimer_ < 0)
+        return;
+    itimerspec at{};    // all zero: disarmed
+    if (due >= 0) {
+        const qint64 ns = std::max<qint64>(due, 1);
+        at.it_value.tv_sec = time_t(ns / 1'000'000'000);
+        at.it_value.tv_nsec = long(ns % 1'000'000'000);
+    }
+    ::timerfd_settime(lineTimer_, TFD_TIMER_ABSTIME, &at, nullptr);
 }
 
 void PtyServer::WriteNow(const QByteArray& bytes)
@@ -183,10 +208,9 @@ void PtyServer::WriteNow(const QByteArray& bytes)
 
 void PtyServer::Close()
 {
-    if (line_)
-        line_->stop();
     inbound_.clear();
     outbound_.clear();
+    ScheduleLine();
     notifier_.reset();
     session_.reset();
     if (slave_ >= 0)

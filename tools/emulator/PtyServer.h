@@ -8,7 +8,6 @@
 
 #include "tools/emulator/LinkSession.h"
 
-#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <deque>
 
@@ -35,6 +34,7 @@ private:
         QByteArray bytes;
     };
     qint64 CharacterNs() const;          // 0: not paced, or a speed the line cannot tell
+    static qint64 NowNs();               // the monotonic clock the line timer runs on
     void PassDue();
     void ScheduleLine();
 
@@ -45,12 +45,13 @@ private:
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<LinkSession> session_;
     const bool paced_;
-    QElapsedTimer clock_;
     std::deque<OnLine> inbound_;        // to the amplifier
     std::deque<OnLine> outbound_;       // to the program
     qint64 inboundFreeNs_ = 0;          // when the line in each direction is free again
     qint64 outboundFreeNs_ = 0;
-    std::unique_ptr<QTimer> line_;
+    qint64 receivedNs_ = -1;            // while the amplifier handles bytes: when they came in
+    int lineTimer_ = -1;                // timer descriptor, armed at the next due time
+    std::unique_ptr<QSocketNotifier> lineNotifier_;
     QObject context_;                   // receiver of the deferred close; lives as long as this
 };
 

@@ -228,6 +228,40 @@ TEST(FirResponse, BothCurvesChangeTogetherOrNotAtAll)
     ComputeChannelFirResponse(33, 0);
 }
 
+// A connect computes the FIR response of every channel, and most hold the same filter: the
+// channels with the same taps and flag share one response; a channel given other taps gets its
+// own, and the others keep theirs.
+TEST(FirResponse, ChannelsWithTheSameFilterShareOneResponse)
+{
+    ModGraph::DecIntTaps = {1.0};
+    ModGraph::DecIntResponse.assign(32770, 0.0);
+    for (size_t k = 0; k < ModGraph::DecIntResponse.size(); k += 2)
+        ModGraph::DecIntResponse[k] = 1.0;
+    const std::pair<int16_t, int16_t> channels[] = {{1, 3}, {2, 5}, {2, 12}, {7, 0}};
+    for (const auto& [d, ch] : channels) {
+        ModVar::DeviceStates[size_t(d)].Tap(ch, 0) = 0x200000;
+        ComputeChannelFirResponse(d, ch);
+    }
+    for (const auto& [d, ch] : channels) {
+        EXPECT_EQ(ResponseCurves::FirMagnitude[d][ch].Data(), ResponseCurves::FirMagnitude[1][3].Data()) << d << " " << ch;
+        EXPECT_EQ(ResponseCurves::FirPhase[d][ch].Data(), ResponseCurves::FirPhase[1][3].Data()) << d << " " << ch;
+    }
+    const std::vector<float> unit(ResponseCurves::FirMagnitude[1][3].Data(),
+                                  ResponseCurves::FirMagnitude[1][3].Data() + Curve::Size());
+
+    ModVar::DeviceStates[2].Tap(5, 0) = 0x100000;   // half: -6 dB
+    ComputeChannelFirResponse(2, 5);
+    EXPECT_NE(ResponseCurves::FirMagnitude[2][5].Data(), ResponseCurves::FirMagnitude[1][3].Data());
+    EXPECT_NEAR(ResponseCurves::FirMagnitude[2][5][1000], -6.02, 0.01);
+    for (const auto& [d, ch] : {std::pair<int16_t, int16_t>{1, 3}, {2, 12}, {7, 0}})
+        EXPECT_TRUE(std::equal(unit.begin(), unit.end(), ResponseCurves::FirMagnitude[d][ch].Data())) << d << " " << ch;
+
+    // Another decimation path: nothing computed with the old one is taken.
+    ModGraph::DecIntResponse[2] = 0.5;
+    ComputeChannelFirResponse(7, 0);
+    EXPECT_NE(ResponseCurves::FirMagnitude[7][0].Data(), ResponseCurves::FirMagnitude[1][3].Data());
+}
+
 TEST(PhaseHelpers, UnwrapWrapAndFloor)
 {
     const struct {

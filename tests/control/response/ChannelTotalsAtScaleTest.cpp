@@ -178,6 +178,38 @@ TEST_F(ChannelTotalsAtScaleTest, OnlyWhatChangedIsComputedAgain)
     EXPECT_NE(BandMagnitude[d][36 + 2].Generation(), band);
 }
 
+// Amplifiers set alike have the same totals: one storage serves them all, and an edit on one of
+// them gives that one its own total while the others keep theirs.
+TEST_F(ChannelTotalsAtScaleTest, AmplifiersSetAlikeShareTheirTotals)
+{
+    const std::vector<int16_t> devices = {3, 4, 5, 6};
+    for (int16_t d : devices) {
+        SetBand(d, 2, 4, 0, 1000, 20, 40);
+        SetXover(d, 9, 0, 120, 7);
+    }
+    ModGraph::UpdateChannelCurves(devices);
+    for (int16_t d : devices)
+        for (int ch : {2, 9, 12}) {
+            EXPECT_EQ(ChannelMagnitude[d][ch].Data(), ChannelMagnitude[3][ch].Data()) << d << " " << ch;
+            EXPECT_EQ(ChannelPhase[d][ch].Data(), ChannelPhase[3][ch].Data()) << d << " " << ch;
+        }
+    EXPECT_NE(ChannelMagnitude[3][2].Data(), ChannelMagnitude[3][9].Data());
+    const Totals alike = TotalsOf(3);
+
+    SetBand(5, 2, 4, 0, 1000, 20, 44);
+    ModGraph::UpdateChannelCurves(devices);
+    EXPECT_NE(ChannelMagnitude[5][2].Data(), ChannelMagnitude[3][2].Data());
+    EXPECT_EQ(ChannelMagnitude[5][9].Data(), ChannelMagnitude[3][9].Data());
+    for (int16_t d : {3, 4, 6})
+        EXPECT_EQ(TotalsOf(d), alike) << d;
+    const Totals edited = TotalsOf(5);
+    ModGraph::ReleaseDeviceCurves(5);
+    for (int16_t ch = 0; ch < 16; ++ch)
+        ModGraph::UpdateChannelCurve(5, ch);
+    EXPECT_EQ(TotalsOf(5), edited);
+    EXPECT_NE(edited, alike);
+}
+
 TEST_F(ChannelTotalsAtScaleTest, RemovalAndNewProjectHandTheStorageBack)
 {
     for (int16_t d : {2, 3}) {

@@ -68,6 +68,38 @@ TEST(ResponseCurvesTest, UnwrittenCurvesReadAsZerosAndTakeNoStorage)
     EXPECT_EQ(c[5], 0.0f);
 }
 
+// A curve that shares another's points reads them without a copy; whichever is written or
+// cleared afterwards goes its own way, and the other keeps what it held.
+TEST(ResponseCurvesTest, SharedPointsStayWithTheCurveNotWritten)
+{
+    Curve a, b, c;
+    a.Write()[5] = 1.5f;
+    b.ShareFrom(a);
+    c.ShareFrom(b);
+    EXPECT_EQ(b.Data(), a.Data());
+    EXPECT_EQ(c.Data(), a.Data());
+    EXPECT_EQ(c[5], 1.5f);
+
+    const uint32_t generation = b.Generation();
+    b.Write()[5] = 2.5f;                 // b takes a copy of its own, with every other point
+    EXPECT_NE(b.Data(), a.Data());
+    EXPECT_NE(b.Generation(), generation);
+    EXPECT_EQ(b[5], 2.5f);
+    EXPECT_EQ(a[5], 1.5f);
+    EXPECT_EQ(c[5], 1.5f);
+
+    a.Clear();                           // c still holds the points a gave back
+    EXPECT_FALSE(a.Allocated());
+    EXPECT_EQ(c[5], 1.5f);
+    c.Write()[6] = 3.0f;                 // the last reader writes in place
+    EXPECT_EQ(c[5], 1.5f);
+    EXPECT_EQ(c[6], 3.0f);
+
+    c.ShareFrom(a);                      // sharing an unwritten curve: zeros, no storage
+    EXPECT_FALSE(c.Allocated());
+    EXPECT_EQ(c[5], 0.0f);
+}
+
 TEST(FilterTablesTest, QTablesAndSlots)
 {
     using namespace FilterTables;

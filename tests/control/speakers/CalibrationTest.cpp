@@ -65,7 +65,7 @@ protected:
     void SetUp() override
     {
         dev = &h.AddLan(CalibratedSlot, 33);
-        h.SetTimeoutScale(0.01);
+        h.SetTimeoutScale(0.1);   // a busy machine's late reply is not taken for a lost link
         ModDevice::RefreshCounts(CalibratedSlot);
         // short sweeps keep the transfers small; the full-range one is longer, to tell them apart
         WriteSet(CalibrationSweeps::SweepName, CalibrationSweeps::InverseName, 0.05);

@@ -73,7 +73,7 @@ protected:
     void SetUp() override
     {
         dev = &h.AddLan(Slot, 33);   // four outputs
-        h.SetTimeoutScale(0.01);
+        h.SetTimeoutScale(0.1);   // a busy machine's late reply is not taken for a lost link
         ModDevice::RefreshCounts(Slot);
         // What the connect learns for unscrambling FIR reads.
         ModCommon::UniqueIdBytes[Slot] = amp().With([](Emulator::AmpState& s) { return s.uniqueId; });

@@ -28,6 +28,9 @@ constexpr double kFeatureOctaves = 1.0 / 3;
 // where it buys a much closer fit than the bands give at the desired curve's own level.
 constexpr double kLevelWeight = 0.02;
 constexpr double kMinQ = 0.4, kMaxQ = 128;
+// What the boosts' skirts may add past a roll-off (dB), at least this far (octaves) from every
+// boost's centre (LimitBoost).
+constexpr double kSkirtDb = 0.1, kSkirtOctaves = 1;
 // A band whose leaving out raises the weighted error by less than this share does next to nothing.
 constexpr double kUselessShare = 2e-3;
 
@@ -719,6 +722,7 @@ struct Check {
     std::vector<double> f, ceiling;
     std::vector<std::vector<double>> curves;  // every band's exact dB at f
     std::vector<double> sum;
+    std::vector<double> allowance;  // dB the sum may pass the ceiling by at each point (none unless set)
 
     Check(std::span<const Band> bands, std::span<const double> points, std::span<const double> pointCeiling)
         : f(DenseGrid(bands)), curves(bands.size())
@@ -747,23 +751,37 @@ struct Check {
     {
         size_t worst = 0;
         excess = -1e300;
-        for (size_t i = 0; i < f.size(); ++i)
-            if (sum[i] - ceiling[i] > excess) {
-                excess = sum[i] - ceiling[i];
+        for (size_t i = 0; i < f.size(); ++i) {
+            const double over = sum[i] - ceiling[i] - (allowance.empty() ? 0.0 : allowance[i]);
+            if (over > excess) {
+                excess = over;
                 worst = i;
             }
+        }
         return worst;
     }
 };
 
 // The boost limit is a hard one for the bands the amplifier gets, on every frequency: while the
 // exact sum passes the ceiling anywhere on the dense grid, the band adding most there loses one
-// gain code.
+// gain code. Only where the ceiling is below the limit (past a roll-off) and no boost is centred
+// within an octave may the boosts' skirts pass it, by a tenth of a dB: a bell's skirt reaches every
+// frequency, and a broad boost two octaves above the roll-off, held to nothing there, would lose
+// most of its gain for a few hundredths of a dB the woofer never notices.
 void LimitBoost(const Grid& g, std::vector<Band>& bands)
 {
     if (bands.empty() || g.f.empty())
         return;
     Check check(bands, g.f, g.ceiling);
+    check.allowance.assign(check.f.size(), 0.0);
+    for (size_t i = 0; i < check.f.size(); ++i) {
+        if (check.ceiling[i] >= g.maxBoost - 1e-9)
+            continue;
+        bool skirt = true;
+        for (const Band& b : bands)
+            skirt = skirt && (b.gainCode <= 30 || std::fabs(std::log2(check.f[i] / b.frequency)) >= kSkirtOctaves);
+        check.allowance[i] = skirt ? kSkirtDb : 0.0;
+    }
     for (int round = 0; round < 60 * int(bands.size()); ++round) {
         double excess = 0;
         const size_t worst = check.Worst(excess);

@@ -273,6 +273,21 @@ TEST(AeqCorrectionTest, NoBoostBelowTheLoudspeakersRollOff)
     EXPECT_LT(low, 90);
 }
 
+// A bell's skirt reaches every frequency: a broad boost more than an octave above the roll-off
+// keeps its gain although its skirt reaches under the roll-off by a few hundredths of a dB, and the
+// skirt stays within a tenth of a dB there (a loudspeaker falling off below 40 Hz, a broad 9 dB dip
+// at 110 Hz, boost up to 6 dB).
+TEST(AeqCorrectionTest, ABroadBoostAboveTheRollOffIsNotUndoneByItsSkirt)
+{
+    const auto r = Design(Room(40, {Peak(110, 1, -9)}, 3), Aeq::IirOnly, 6, false);
+    std::vector<double> low;
+    for (double hz = 10; hz <= 30; hz *= std::exp2(1.0 / 96))
+        low.push_back(hz);
+    for (double v : ExactGainDb(r, Aeq::IirOnly, low))
+        ASSERT_LE(v, 0.1);
+    EXPECT_GT(ExactGainDb(r, Aeq::IirOnly, {110})[0], 5.0);
+}
+
 // One notch does not end the automatic range: a response from a 40 Hz to a 16 kHz roll-off with a
 // 30 dB notch a tenth of an octave wide at 3 kHz is corrected from its low roll-off to its high
 // one, across the notch.
@@ -397,15 +412,15 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1343152116454061907ull},
         {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 2320843303390613917ull},
         {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 3772077039199749887ull},
-        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 3121419983303893454ull},
+        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 18179643210743155740ull},
         {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 4861454235844933425ull},
         {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 2546780841464213176ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 7532301666960915982ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 6320076937014320629ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 11783030383634639504ull},
         {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 3993187245053218736ull},
-        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 15044646139550486759ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 17739306414996775077ull},
         {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 11606197882271226695ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 12658465743244972705ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 4855186440960479171ull},
         {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 2701560012060787875ull},
     };
     for (const Case& c : cases) {

@@ -31,7 +31,7 @@ for name in "${names[@]}"; do
 done
 if [ $# -eq 0 ]; then
     echo "== aeq_benchmark.py"
-    (cd "$(mktemp -d)" && python3 "$ROOT/bench/aeq_benchmark.py" --cli "$ROOT/build-bench/AeqCli") >"$OUT/aeq_benchmark.txt" 2>&1
+    (cd "$(mktemp -d)" && /usr/bin/python3 "$ROOT/bench/aeq_benchmark.py" --cli "$ROOT/build-bench/AeqCli") >"$OUT/aeq_benchmark.txt" 2>&1
     codes[aeq_benchmark.py]=$?
 fi
 status=0

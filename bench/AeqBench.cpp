@@ -44,9 +44,12 @@ extern char** environ;
 
 namespace {
 
-std::vector<double> RoomImpulse()
+// A room's response of 'seconds' at 48 kHz: the direct sound, reflections, a decaying tail and a
+// mode; a response longer than the decay (as a measurement is taken) carries the measurement's
+// noise floor, 80 dB down, to its end.
+std::vector<double> RoomImpulse(double seconds = 1)
 {
-    std::vector<double> ir(48000, 0.0);
+    std::vector<double> ir(size_t(seconds * 48000), 0.0);
     std::mt19937 rng(5);
     std::normal_distribution<double> noise(0, 1);
     ir[100] = 1;
@@ -56,6 +59,9 @@ std::vector<double> RoomImpulse()
         ir[i] += 0.05 * noise(rng) * std::exp(-6.91 * double(i) / (0.45 * 48000));
     for (size_t i = 100; i < ir.size(); ++i)  // a room mode at 47 Hz
         ir[i] += 0.03 * std::exp(-double(i) / 9000) * std::sin(2 * 3.14159265 * 47 * double(i) / 48000);
+    if (seconds > 1)
+        for (double& v : ir)
+            v += 1e-4 * noise(rng);
     return ir;
 }
 
@@ -193,9 +199,9 @@ ChildRun RunChild(std::vector<std::string> words)
 
 // The response both sides design for, as the 32-bit floats AeqCli reads, in a file of its own
 // (its name returned) and in 'ir'.
-std::string WriteResponse(std::vector<double>& ir)
+std::string WriteResponse(std::vector<double>& ir, double seconds = 1)
 {
-    ir = RoomImpulse();
+    ir = RoomImpulse(seconds);
     std::vector<float> samples(ir.begin(), ir.end());
     ir.assign(samples.begin(), samples.end());
     const std::string input =
@@ -209,13 +215,14 @@ void BM_AeqFirstDesign(benchmark::State& state)
 {
     const int type = int(state.range(0));
     const bool mixed = state.range(1) != 0;
+    const int seconds = int(state.range(2));
     const CliDesign design = DesignOf(type, mixed);
     const std::string label = std::string(type == Aeq::FirOnly ? "FIR" : type == Aeq::IirOnly ? "IIR" : "FIR+IIR")
-                            + (mixed ? ", mixed phase" : ", minimum phase");
+                            + (mixed ? ", mixed phase" : ", minimum phase") + ", " + std::to_string(seconds) + " s response";
     state.SetLabel(label);
     const std::filesystem::path cli = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "AeqCli";
     std::vector<double> ir;
-    const std::string input = WriteResponse(ir);
+    const std::string input = WriteResponse(ir, seconds);
     const auto stored = AeqSignal::ImpulseToSpectrum(ir);
     std::vector<std::string> words = {cli.string(), input, "--time"};
     words.insert(words.end(), design.args.begin(), design.args.end());
@@ -252,8 +259,11 @@ void BM_AeqFirstDesign(benchmark::State& state)
     std::fprintf(stderr, "  whole AeqCli run (start, reading, design, writing): %.6g ms wall, %.6g ms CPU\n",
                  Median(process.wall) * 1e3, Median(process.cpu) * 1e3);
 }
+// Third argument: the response's length in seconds; a long measured room response (4 to 5 s, as
+// a sweep's recording gives it) takes a circle four times a second's.
 BENCHMARK(BM_AeqFirstDesign)
-    ->ArgsProduct({{Aeq::FirOnly, Aeq::IirOnly, Aeq::FirAndIir}, {0, 1}})
+    ->ArgsProduct({{Aeq::FirOnly, Aeq::IirOnly, Aeq::FirAndIir}, {0, 1}, {1}})
+    ->ArgsProduct({{Aeq::FirOnly, Aeq::IirOnly, Aeq::FirAndIir}, {0}, {5}})
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

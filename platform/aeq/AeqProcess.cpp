@@ -10,8 +10,13 @@
 #include <numbers>
 #include <limits>
 #include <numeric>
+#include <cstdint>
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/mman.h>
 #endif
 
 namespace Aeq {
@@ -556,12 +561,46 @@ void KeepFreedMemory()
 #endif
 }
 
+// A block of this thread's heap, taken and handed back at once, its untouched pages asked for in
+// 2 MiB pages where the system offers them on request: the runs to come take their arrays from it
+// (freed memory stays in the heap), and their first touches cost a fault each 2 MiB instead of
+// each 4 KiB. The faults were a third of a long response's first design (a 4-second room
+// response touches some 60 MB). The block stays below the size the C library maps on its own.
+void* AdvisedBlock(size_t bytes)
+{
+    void* block = std::malloc(bytes);
+#if defined(__linux__)
+    if (block) {
+        constexpr uintptr_t kHuge = 2 << 20;
+        const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(kHuge - 1);
+        if (end > begin)
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+#endif
+    return block;
+}
+
+// What a design of a long response works in (a 4-second one: its families, the cut's, the FIR's
+// transforms), advised once a thread; untouched, it costs address space only.
+constexpr size_t kAdvisedHeap = 48 << 20;
+
+void AdviseThreadHeap()
+{
+    thread_local const bool advised = [] {
+        KeepFreedMemory();
+        std::free(AdvisedBlock(kAdvisedHeap));
+        return true;
+    }();
+    (void)advised;
+}
+
 // Memory the system gives a thread costs a page fault on its first touch, and a design's first
 // run touches all it works in: touched once here and freed, it stays with the thread's heap for
 // the runs to come.
 void TouchHeap(size_t bytes)
 {
-    KeepFreedMemory();
+    AdviseThreadHeap();
     std::vector<char> block(bytes, 1);
     volatile char sink = block[bytes / 2];
     (void)sink;
@@ -594,7 +633,7 @@ Processor::Processor()
     // library maps each of them afresh and hands it back to the system when freed, and the page
     // faults of mapping them again cost as much as the processing itself; keeping freed memory
     // in the heap for the next run halves the time of a run.
-    KeepFreedMemory();
+    AdviseThreadHeap();
 }
 
 void Processor::SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb,

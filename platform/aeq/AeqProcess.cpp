@@ -669,16 +669,21 @@ void Processor::RunIr(Results& out)
 {
     const int n = int(circle_.size());
     const int pre = AeqSignal::PreSamples(n);
+    // the circle turned so that time 0 sits 'pre' samples in
     std::vector<double> samples(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        samples[size_t(i)] = circle_[size_t(((i - pre) % n + n) % n)];
+    std::copy(circle_.end() - pre, circle_.end(), samples.begin());
+    std::copy(circle_.begin(), circle_.end() - pre, samples.begin() + pre);
     peak_ = AeqSignal::FindPeak(samples) - pre;
     out.irPeakIndex = peak_;
     out.ir = MakeTimeTrace(std::move(samples), -double(pre) / kRate);
 
     const auto spectrum = AeqSignal::SpectrumOf(circle_, 0, n);
     const double binHz = double(kRate) / n;
-    const auto unwrapped = AeqSignal::UnwrappedBinPhase(spectrum);
+    // each bin's angle taken once, for the wrapped phase and the unwrapped one
+    std::vector<double> wrapped(spectrum.size()), unwrapped(spectrum.size());
+    for (size_t k = 0; k < spectrum.size(); ++k)
+        wrapped[k] = std::arg(spectrum[k]);
+    AeqSignal::UnwrapPhase(wrapped, unwrapped);
     const size_t bins = spectrum.size() - 1;  // 0 Hz left out: it has no place on a log axis
     out.irFreqLin.resize(bins);
     out.irFreqLog.resize(bins);
@@ -691,7 +696,7 @@ void Processor::RunIr(Results& out)
         out.irFreqLin[k] = f;
         out.irFreqLog[k] = std::log10(f);
         out.irFreq.magnitude[k] = Db(std::abs(spectrum[k + 1]));
-        out.irFreq.phase[k] = std::arg(spectrum[k + 1]);
+        out.irFreq.phase[k] = wrapped[k + 1];
         out.irFreq.unwrapped[k] = unwrapped[k + 1];
     }
     AeqSignal::GroupDelayMs(out.irFreqLin, out.irFreq.unwrapped, out.irFreq.groupDelay);

@@ -237,6 +237,9 @@ int16_t Succeed(int16_t slot, int16_t mode)
     if (Online(slot)) {
         ModCalibrate::ValidateSpeakerLibrary(slot);
         ModCalibrate::ReadChannelCalibration(slot);
+        // The entries the outputs play have their delays from the active calibrations now.
+        if (mode == ReadFromDevice)
+            ModCalibrate::ReadUnplayedSpeakerDelays(slot);
     }
     if (mode == ReadFromDevice)
         ModVar::ClearPresetMarks(slot);
@@ -421,8 +424,11 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
 
     ModCalibrate::ResetSpeakerDelays(slot);
     ModCalibrate::ReadSpeakerLibrary(slot);
-    for (int16_t i = 1; i <= SpeakerLibraryEntries && Online(slot); ++i)
-        ModCalibrate::ReadSpeakerDelay(slot, i);
+    // A read takes the entries' delays once the outputs' speakers are known (Succeed); a load
+    // may put the program's speakers into the library, and needs them all before.
+    if (mode != ReadFromDevice)
+        for (int16_t i = 1; i <= SpeakerLibraryEntries && Online(slot); ++i)
+            ModCalibrate::ReadSpeakerDelay(slot, i);
     for (int16_t p = 0; p < DeviceMemoryMap::StoredPrograms && Online(slot); ++p)
         ModVar::ReadProgramEntry(slot, p);
     if (!Online(slot))

@@ -248,6 +248,20 @@ int16_t ReadChannelCalibration(int16_t device)
     return 0;
 }
 
+void ReadUnplayedSpeakerDelays(int16_t device)
+{
+    if (!ValidSlot(device))
+        return;
+    std::array<bool, SpeakerLibrary::Size> played{};
+    const int outputs = std::clamp<int>(ModDevice::OutputCount(device), 0, Outputs);
+    for (int o = 0; o < outputs; ++o)
+        if (const int s = ModVar::ParamByte(device, ParamField::SpeakerIndex, o); LibraryEntry(s))
+            played[size_t(s)] = true;
+    for (int16_t n = 1; n <= Entries && ModVar::DeviceConn[size_t(device)].OnLine != 0; ++n)
+        if (!played[size_t(n)])
+            ReadSpeakerDelay(device, n);
+}
+
 void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16_t delay)
 {
     if (!ValidSlot(device) || !LibraryEntry(record) || bytes.size() < RecordBytes)

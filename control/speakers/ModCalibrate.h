@@ -97,6 +97,10 @@ int16_t SpeakerDelaySamples(int16_t device, int speaker);
 // The active calibration of every output with a speaker, with the delays; stops at the first
 // failed read. 0, or -1 after a failed read.
 int16_t ReadChannelCalibration(int16_t device);
+// The delays of the valid library entries that no output plays, after ReadChannelCalibration
+// gave every played entry its delay from the active calibration: the same delays as reading
+// every valid entry first, without the library reads the active calibrations overwrite.
+void ReadUnplayedSpeakerDelays(int16_t device);
 // Record 1..64 of the device's library (24 bytes) and its delay, as a restore rebuilds them.
 void SetLibraryRecord(int16_t device, int record, const QByteArray& bytes, int16_t delay);
 

@@ -6,6 +6,8 @@
 #include "amp/DeviceMemoryMap.h"
 #include "control/app/FlagScope.h"
 #include "control/app/ModMainTick.h"
+#include "control/speakers/ModCalibrate.h"
+#include "tools/emulator/SpeakerMemory.h"
 #include "support/WindowDoubles.h"
 
 #include <QStringList>
@@ -54,6 +56,50 @@ TEST_F(Connect, ReadModeTakesTheWholeDeviceAndItsIdentity)
         EXPECT_EQ(ModCommon::HexByte(ModCommon::UniqueIdBytes[1][size_t(i)]), Conn(1).UniqueId.mid(2 * i, 2));
     EXPECT_EQ(ModCommon::ConnectBusy, 0);
     EXPECT_EQ(dev.amp->SessionsEnded(), 0);
+}
+
+TEST_F(Connect, ReadModeTakesTheLibraryDelaysTheActiveCalibrationsDoNotGive)
+{
+    namespace SM = Emulator::SpeakerMemory;
+    auto& dev = ListLan(1);
+    Conn(1).UniqueId.clear();
+    const auto impulse = [](int at) {
+        std::vector<int32_t> taps(size_t(at + 1), 0);
+        taps.back() = 0x200000;
+        return taps;
+    };
+    dev.amp->With([&](Emulator::AmpState& s) {
+        SM::PutSpeaker(s, 1, "WOOFER", impulse(37));
+        SM::PutSpeaker(s, 2, "TWEETER", impulse(10));
+        SM::PutSpeaker(s, 5, "SUB", impulse(96));
+        // Outputs 0 and 3 play entries 1 and 2, their active calibrations not the library's.
+        const int speakers = DeviceMemoryMap::ParamAddress + ParamBlock::Layout[size_t(ParamField::SpeakerIndex)].offset;
+        s.memory[speakers] = 1;
+        s.memory[speakers + 3] = 2;
+        SM::PutActiveCalibration(s, 0, impulse(40));
+        SM::PutActiveCalibration(s, 3, impulse(200));
+    });
+    dev.amp->Recorder().Clear();
+
+    EXPECT_EQ(ConnectOne(1), ModConnect::NothingRefused);
+
+    const auto& lib = ModCalibrate::Libraries[1];
+    EXPECT_EQ(lib.Names[5], QStringLiteral("SUB"));
+    EXPECT_EQ(lib.Delays[1], 40);
+    EXPECT_EQ(lib.Delays[2], 200);
+    EXPECT_EQ(lib.Delays[5], 96);
+    // Of the library calibrations, only the unplayed entry's is read.
+    std::vector<int> calibrationReads;
+    for (const QByteArray& f : dev.amp->Frames()) {
+        const int address = (uint8_t(f[4]) << 16) | (uint8_t(f[5]) << 8) | uint8_t(f[6]);
+        if (uint8_t(f[3]) == CmdReadBlock && address >= DeviceMemoryMap::SpeakerCalibrations
+            && address < DeviceMemoryMap::SpeakerLibraryDirectory)
+            calibrationReads.push_back(address);
+    }
+    std::vector<int> expected;
+    for (int k = 0; k < 4; ++k)
+        expected.push_back(DeviceMemoryMap::SpeakerCalibrations + 4 * 1536 + 384 * k);
+    EXPECT_EQ(calibrationReads, expected);
 }
 
 TEST_F(Connect, RefusalsReleaseTheDeviceAndSayWhy)

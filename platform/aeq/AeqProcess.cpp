@@ -34,6 +34,8 @@ constexpr double kRoomOctaves = 1.0 / 6;
 // dB the IIR bands may leave the response below or above the target where that fits them much
 // better (AeqIir.h): enough for a step between two plateaus, too little to pass for a boost.
 constexpr double kMaxIirLevel = 3.0;
+// The largest magnitude an FIR tap holds on the amplifier (24-bit words, 2^21 to unity).
+constexpr double kLargestTap = 4.0;
 // In FIR+IIR the bands' fit counts fully up to this frequency (Hz), and falls over two octaves to
 // this share above it.
 constexpr double kBandsUpTo = 250, kTapsShare = 0.1;
@@ -116,13 +118,22 @@ std::vector<double> OctaveAverage(std::span<const double> grid, std::span<const 
 }
 
 // The median of v over the grid points from low to high (on a logarithmic grid: half the octaves
-// lie above it, half below).
+// lie above it, half below); a range narrower than the grid's step has the point nearest its
+// middle.
 double MedianOver(std::span<const double> grid, std::span<const double> v, double low, double high)
 {
     std::vector<double> inside;
     for (size_t i = 0; i < grid.size(); ++i)
         if (grid[i] >= low && grid[i] <= high)
             inside.push_back(v[i]);
+    if (inside.empty() && !grid.empty() && low > 0 && high > 0) {
+        const double middle = std::log(low * high) / 2;
+        size_t nearest = 0;
+        for (size_t i = 1; i < grid.size(); ++i)
+            if (grid[i] > 0 && std::fabs(std::log(grid[i]) - middle) < std::fabs(std::log(std::max(grid[nearest], 1e-300)) - middle))
+                nearest = i;
+        inside.push_back(v[nearest]);
+    }
     if (inside.empty())
         return 0.0;
     const auto mid = inside.begin() + long(inside.size() / 2);
@@ -1122,6 +1133,18 @@ Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const Correction
             const double scale = std::pow(10.0, -result.level / 20);
             for (double& t : result.taps)
                 t *= scale;
+        }
+        // A tap holds at most kLargestTap: larger ones would have the whole filter scaled down as
+        // it is sent, and the amplifier play another level than the one shown; the design takes
+        // that level itself.
+        double largest = 0;
+        for (double t : result.taps)
+            largest = std::max(largest, std::fabs(t));
+        if (largest > kLargestTap) {
+            const double scale = kLargestTap / largest;
+            for (double& t : result.taps)
+                t *= scale;
+            result.level -= 20 * std::log10(scale);
         }
     }
     out.firTaps = plan.useFir ? result.taps : std::vector<double>{1.0};

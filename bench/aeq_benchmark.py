@@ -410,23 +410,28 @@ def analyse(ir):
     return grid, 10 * np.log10(smooth + 1e-30)
 
 
-def low_rolloff(ir):
-    """The low -6 dB point (Hz) of a response seen as the metric sees it: the lowest frequency
-    where it comes within 6 dB of its mean level between 300 Hz and 10 kHz."""
+def played_band(ir):
+    """The band a response plays (Hz), seen as the metric sees it: from its low -6 dB point (the
+    lowest frequency where it comes within 6 dB of its mean level between 300 Hz and 10 kHz) to
+    18 kHz, or to its high -6 dB point where its top falls off below that (above the highest
+    frequency up to 18 kHz that comes within 6 dB, nothing does)."""
     grid, db = analyse(ir)
     level = db[(grid >= 300) & (grid <= 10000)].mean()
-    return float(grid[np.argmax(db >= level - 6)])
+    plays = db >= level - 6
+    top = grid <= 18000
+    return float(grid[np.argmax(plays)]), float(grid[top][plays[top]][-1]) if plays[top][-1] == 0 else 18000.0
 
 
-def speaker_low_rolloff(seed):
-    """The S2 loudspeaker's own low roll-off (Hz), from its anechoic response. The benchmark knows
-    it from the model; the tools have to find it in the room's response."""
-    return low_rolloff(make_s2(seed))
+def speaker_played_band(seed):
+    """The S2 loudspeaker's own played band (Hz), from its anechoic response. The benchmark knows
+    it from the model; the tools have to find its roll-offs in the room's response."""
+    return played_band(make_s2(seed))
 
 
-def judge(ir, played_low=20.0):
+def judge(ir, played=(20.0, 18000.0)):
     """Every figure of one response: over 20 Hz-18 kHz with the level set there, and over the
-    played band (played_low to 18 kHz) with the level set in that band; each split at 200 Hz."""
+    played band (from its low to its high end, see played_band) with the level set in that band;
+    each split at 200 Hz."""
     grid, db = analyse(ir)
 
     def figures(lo, hi):
@@ -440,7 +445,7 @@ def judge(ir, played_low=20.0):
         return dev, rms(lo, hi), float(np.max(np.abs(dev[band]))), rms(200, hi), rms(lo, 200)
 
     dev, rms_all, max_all, rms_hi, rms_lo = figures(20, 18000)
-    _, rms_p, max_p, rms_p_hi, rms_p_lo = figures(played_low, 18000)
+    _, rms_p, max_p, rms_p_hi, rms_p_lo = figures(*played)
     nbd = []
     f = 100.0
     while f * np.sqrt(2) <= 12000 * 1.0001:
@@ -535,14 +540,14 @@ FIR_REF = "DRC normal 512 min"
 
 def run_case(job):
     """Every tool on one input: designed on its first position, judged on all. Returns the rows."""
-    case, seed, irs, played_low, cli, band_counts, drc = job
+    case, seed, irs, played, cli, band_counts, drc = job
     ir = irs[0]
     boost = 15.0 if case == "S1" else 6.0
     mode = "1" if case in ("S1", "S2") else "0"  # anechoic responses are the loudspeaker's own
     rows = []
     with tempfile.TemporaryDirectory() as work:
         def add(tool, correct, viol, gain, t, bands=0):
-            judged = [judge(correct(x), played_low) for x in irs]
+            judged = [judge(correct(x), played) for x in irs]
             rows.append({"case": case, "seed": seed, "tool": tool, "bands": bands, "judged": judged,
                          "viol": viol, "gain": gain, "design": t.design if t else 0.0,
                          "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0})
@@ -632,19 +637,19 @@ def main():
     # low end of the band the loudspeaker plays
     cases = []
     if "S1" in only:
-        cases += [("S1", s, [make_s1(s)[0]], 20.0) for s in range(seeds["S1"])]
+        cases += [("S1", s, [make_s1(s)[0]], (20.0, 18000.0)) for s in range(seeds["S1"])]
     if "S2" in only:
-        cases += [("S2", s, [make_s2(s)], speaker_low_rolloff(s)) for s in range(seeds["S2"])]
+        cases += [("S2", s, [make_s2(s)], speaker_played_band(s)) for s in range(seeds["S2"])]
     if "S3" in only:
-        cases += [("S3", s, [make_s3(s)], speaker_low_rolloff(s % 5)) for s in range(seeds["S3"])]
+        cases += [("S3", s, [make_s3(s)], speaker_played_band(s % 5)) for s in range(seeds["S3"])]
     for family in ["S4", *FAMILIES]:
         if family in only:
-            cases += [(family, s, make_s4(s, family), low_rolloff(family_speaker(s, family)))
+            cases += [(family, s, make_s4(s, family), played_band(family_speaker(s, family)))
                       for s in range(seeds[family])]
     if "M1" in only and os.path.exists(args.rs):
         m1 = load_m1(args.rs)
         # the measured room's loudspeaker is unknown: its played band is read from the room's response
-        cases.append(("M1", 0, [m1], low_rolloff(m1)))
+        cases.append(("M1", 0, [m1], played_band(m1)))
 
     jobs = [(c, s, irs, low, args.cli, band_counts, not args.no_drc) for c, s, irs, low in cases]
     if args.jobs > 1:
@@ -675,14 +680,15 @@ def report(rows, played, band_counts):
             return FIR_REF
         return None
 
-    lows = {c: sorted({v for (cc, _), v in played.items() if cc == c}) for c, _ in keys}
+    bands = {c: sorted({v for (cc, _), v in played.items() if cc == c}) for c, _ in keys}
     lines = ["Medians over the inputs of a case, at the position each tool designed on; RMS and max of the "
              "deviation in dB (1/6 octave). Played band: from the loudspeaker's own -6 dB low point (re its "
-             "300 Hz-10 kHz mean; S2-S4 from the model's anechoic response, M1 from the room's) to 18 kHz, level "
-             "set in that band. 20-18k: level set over 20 Hz-18 kHz. Design s: the design alone (ours: AeqCli's "
+             "300 Hz-10 kHz mean; S2-S4 and the families from the model's anechoic response, M1 from the room's) "
+             "to 18 kHz, or to its own high -6 dB point where its top falls off below 18 kHz; level set in that "
+             "band. 20-18k: level set over 20 Hz-18 kHz. Design s: the design alone (ours: AeqCli's "
              "own timing from the stored response); wall and CPU s: the whole run (ours: the AeqCli process).", "",
-             "Played band low ends (Hz): " + "; ".join(f"{c}: {', '.join(f'{v:.0f}' for v in lows[c])}"
-                                                        for c in dict.fromkeys(c for c, _ in keys)), "",
+             "Played bands (Hz): " + "; ".join(f"{c}: {', '.join(f'{lo:.0f}-{hi:.0f}' for lo, hi in bands[c])}"
+                                                for c in dict.fromkeys(c for c, _ in keys)), "",
              "| case | tool | runs | played | >200 | <200 | max | 20-18k | >200 | <200 | max | NBD | "
              "violations | max gain dB | design s | wall s | CPU s |",
              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]

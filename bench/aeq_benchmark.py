@@ -13,13 +13,17 @@ The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default
 Inputs (48 kHz): S1 known answer (3 to 8 random amplifier bells, 10 seeds; a self-test of our fit,
 since its bells pass the method's Q limit), S2 loudspeaker model, S3 the loudspeaker in a shoebox
 room (20 seeds), S4 such rooms simulated at 3 to 5 microphone positions 0.3 to 1 m apart (designed
-on the first, scored on the others), M1 the measured room.
+on the first, scored on the others), M1 the measured room; and the harder room families, each such
+a room with its own difficulty (FAMILIES: strong modes over a smooth top, a narrow null of the
+first position, a hard wall's comb, a steep top roll-off, a deep dip; 10 seeds each), scored as
+S4 is.
 Every IIR tool runs with each band count (8, an output's; 10, the page's default). Our engine runs
 twice where a range matters: with the range set by hand (20 Hz to 20 kHz) and with its defaults
 (automatic range); and once more as the design page starts (its defaults: smoothing off, mixed
 phase with the phase correction on, boost up to 20 dB; FIR+IIR with an output's 8 bands).
-The headline is the played band (from the loudspeaker's own -6 dB point to 18 kHz): below the
-roll-off no tool should boost, so that band is nobody's to win.
+The headline is the played band (from the loudspeaker's own low -6 dB point to 18 kHz, or to its
+high -6 dB point where its top falls off below that): beyond the roll-offs no tool should boost,
+so that band is nobody's to win.
 """
 import argparse
 import concurrent.futures

@@ -870,6 +870,7 @@ bool DropUseless(const Grid& g, std::vector<Band>& bands)
 Grid MakeGrid(const FitInput& in)
 {
     Grid g;
+    std::vector<double> shape;
     const size_t n = std::min({in.frequency.size(), in.desired.size(), in.weight.size()});
     for (size_t i = 0; i < n; ++i) {
         if (!(in.frequency[i] > 0) || !std::isfinite(in.desired[i]) || !(in.weight[i] >= 0))
@@ -881,6 +882,7 @@ Grid MakeGrid(const FitInput& in)
         g.c2.push_back(std::cos(2 * w));
         g.s2.push_back(std::sin(2 * w));
         g.d.push_back(in.desired[i]);
+        shape.push_back(i < in.shape.size() && std::isfinite(in.shape[i]) ? in.shape[i] : in.desired[i]);
         g.w.push_back(in.weight[i]);
         const double limit = std::max(in.maxBoost, 0.0);
         g.ceiling.push_back(i < in.ceiling.size() && std::isfinite(in.ceiling[i]) ? std::min(in.ceiling[i], limit) : limit);
@@ -888,7 +890,7 @@ Grid MakeGrid(const FitInput& in)
         g.weightSum += in.weight[i];
     }
     // the features as a sixth of an octave shows them: narrower wiggles are no licence to fight
-    const std::vector<double> seen = Average(g.f, g.d, 1.0 / 6);
+    const std::vector<double> seen = Average(g.f, shape, 1.0 / 6);
     g.featureHigh.resize(g.f.size());
     g.featureLow.resize(g.f.size());
     for (size_t i = 0, lo = 0, hi = 0; i < g.f.size(); ++i) {

@@ -927,6 +927,7 @@ struct Processor::CorrectionPlan {
     double maxBoost = 0;
     bool useIir = false, useFir = false, correctsPhase = false, room = false;
     std::vector<double> residual, weight, phaseWeight, ceiling, desired;
+    std::vector<double> shape;  // what is wanted before the boosts are held to the limits
 };
 
 struct Processor::IirPart {
@@ -1024,6 +1025,7 @@ Processor::CorrectionPlan Processor::PlanCorrection(const AeqParams& p, const Co
     plan.desired.resize(n);
     for (size_t i = 0; i < n; ++i)
         plan.desired[i] = plan.weight[i] * wanted[i] + postDb_[i];
+    plan.shape = plan.desired;
     if (plan.room)
         plan.desired = BroadBoosts(grid_, plan.desired);
     for (size_t i = 0; i < n; ++i)
@@ -1039,7 +1041,7 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
     IirPart iir;
     iir.db.assign(n, 0.0);
     if (plan.useIir) {
-        std::vector<double> fitF, fitD, fitW, fitC;
+        std::vector<double> fitF, fitD, fitW, fitC, fitS;
         for (size_t i = 0; i < n; i += 3) {  // about 1/28 octave apart
             if (grid_[i] < 20 || grid_[i] > 20000)
                 continue;
@@ -1051,6 +1053,7 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
             const double share = kTapsShare + (1 - kTapsShare) * (1 - Ramp(std::log2(grid_[i] / kBandsUpTo) / 2));
             fitW.push_back(plan.useFir ? w * share : w);
             fitC.push_back(plan.ceiling[i]);
+            fitS.push_back(plan.shape[i]);
         }
         AeqIir::FitInput in;
         in.frequency = fitF;
@@ -1061,6 +1064,7 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
         in.maxGain = std::max(p.iir.minGain, p.iir.maxGain);
         in.maxBoost = plan.maxBoost;
         in.ceiling = fitC;
+        in.shape = fitS;
         in.maxBoostQ = plan.room ? 3 : PeqMath::BellQTable.back();
         in.lowHz = std::max(20.0, r.magnLow / 1.3);
         in.highHz = std::min(20000.0, r.magnHigh * 1.3);

@@ -11,6 +11,7 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -106,14 +107,22 @@ bool SerialTransport::IsOpen() const
     return port_ && port_->isOpen();
 }
 
+qsizetype SerialTransport::DropUnread()
+{
+    const qsizetype dropped = Unread();
+    pending_.clear();
+    if (IsOpen())
+        port_->clear(QSerialPort::Input);   // the port's own buffer and the driver's
+    return dropped;
+}
+
 int SerialTransport::Write(const QByteArray& frame)
 {
     if (!IsOpen())
         return -1;
-    // The amplifier only speaks in reply: whatever arrived before this request is the late
-    // tail of an exchange that already timed out and must not be taken for this reply.
-    pending_.clear();
-    port_->clear(QSerialPort::Input);   // the port's own buffer and the driver's
+    // The amplifier only speaks in reply: whatever arrived before this request answers an
+    // earlier one and must not be taken for this reply.
+    DropUnread();
     // A frame goes straight to the port when nothing waits before it: QSerialPort's own write
     // path arms and disarms its write notifier around every write, which wakes the event loop
     // twice per frame and so delays the wait for the reply. What the port does not take at once
@@ -144,6 +153,17 @@ int SerialTransport::Read(QByteArray& buffer, int timeoutMs, const std::function
     return ReadExactly(*port, pending_, buffer, timeoutMs, [port, &keepWaiting] {
         return port->error() != QSerialPort::ResourceError && (!keepWaiting || keepWaiting());
     });
+}
+
+qsizetype SerialTransport::Unread() const
+{
+    if (!IsOpen())
+        return 0;
+    qsizetype unread = pending_.size() + port_->bytesAvailable();
+    int queued = 0;
+    if (port_->handle() >= 0 && ::ioctl(port_->handle(), FIONREAD, &queued) == 0)
+        unread += std::max(queued, 0);
+    return unread;
 }
 
 void SerialTransport::Close()

@@ -18,9 +18,14 @@ public:
 
     int Open(const QString& comName, int baud);     // 0 = open
     bool IsOpen() const;
-    int Write(const QByteArray& frame);             // 0 = written
+    // 0 = written. Drops what DropUnread drops first (TcpTransport::Send).
+    int Write(const QByteArray& frame);
     // 0 = buffer filled within the time-out; a keepWaiting that turns false ends the wait early.
     int Read(QByteArray& buffer, int timeoutMs, const std::function<bool()>& keepWaiting = {});
+    // Bytes received and not taken yet, counted without waiting, and all of them dropped; as
+    // TcpTransport's.
+    qsizetype Unread() const;
+    qsizetype DropUnread();
     void Close();
 
     static QString DevicePathFor(const QString& comName);   // empty when unknown

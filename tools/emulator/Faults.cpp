@@ -2,9 +2,11 @@
 
 #include "amp/DeviceFrame.h"
 
+#include <algorithm>
+
 namespace Emulator {
 
-LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& reply)
+LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& reply, Delivery* delivery)
 {
     if (!faults.any() || (faults.onlyCode >= 0 && faults.onlyCode != code))
         return LinkAction::Reply;
@@ -30,6 +32,8 @@ LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& 
             b = char(~static_cast<uint8_t>(b));
     if (hit.shortBy > 0)
         reply->chop(std::min<int>(hit.shortBy, reply->size()));
+    if (delivery)
+        *delivery = Delivery{std::max(hit.lateByMs, 0), std::max(hit.repeatAfterMs, 0)};
     return LinkAction::Reply;
 }
 

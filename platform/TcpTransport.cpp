@@ -164,19 +164,18 @@ void TcpTransport::WaitInOneCall(int fd)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-qsizetype TcpTransport::DropUnread(int slot)
+// Every byte dropped is counted, none flushed unseen: a caller tells a link that brought
+// replies nobody asked for by the count.
+qsizetype TcpTransport::DropUnread(int slot, QTcpSocket& socket)
 {
-    QTcpSocket* socket = SocketOf(slot);
-    if (!socket)
-        return 0;
     QByteArray& pending = pending_[static_cast<size_t>(slot)];
     qsizetype dropped = pending.size();
     pending.clear();
-    if (const qint64 buffered = socket->bytesAvailable(); buffered > 0)
-        dropped += socket->skip(buffered);
+    if (const qint64 buffered = socket.bytesAvailable(); buffered > 0)
+        dropped += socket.skip(buffered);
     // What the kernel holds too: the replies are read straight from the socket (Receive), so
     // bytes that came after the last one wait there, not in Qt's buffer.
-    if (const int fd = int(socket->socketDescriptor()); fd >= 0) {
+    if (const int fd = int(socket.socketDescriptor()); fd >= 0) {
         char sink[4096];
         for (;;) {
             const ssize_t n = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT);
@@ -189,13 +188,16 @@ qsizetype TcpTransport::DropUnread(int slot)
     return dropped;
 }
 
-int TcpTransport::Send(int slot, const QByteArray& frame)
+int TcpTransport::Send(int slot, const QByteArray& frame, qsizetype* dropped)
 {
+    if (dropped)
+        *dropped = 0;
     QTcpSocket* socket = SocketOf(slot);
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return -1;
-    // A reply that came after its exchange gave up must not be taken for this one.
-    DropUnread(slot);
+    const qsizetype stale = DropUnread(slot, *socket);
+    if (dropped)
+        *dropped = stale;
     // A frame goes straight to the socket when nothing waits before it: QTcpSocket's own write
     // path arms and disarms its write notifier around every write, which under the glib event
     // loop wakes the loop twice per frame, costing the program's thread more than the send.

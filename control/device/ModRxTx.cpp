@@ -91,15 +91,14 @@ bool StartsAsReply(const QByteArray& bytes)
 // reply that cannot be placed, since the amplifier speaks only in reply.
 Attempt Once(int16_t device, bool lan, const QByteArray& frame, QByteArray& reply, int timeoutMs, qsizetype& owed)
 {
-    // Looked at before the request goes: a link found out of step is given up without it.
-    const qsizetype stale = lan ? Tcp().DropUnread(device) : Serial().DropUnread();
+    qsizetype stale = 0;
+    if (lan)
+        Tcp().Send(device, frame, &stale);
+    else
+        Serial().Write(frame, &stale);
     if (stale > owed)
         return Attempt::Unplaceable;
     owed -= stale;
-    if (lan)
-        Tcp().Send(device, frame);
-    else
-        Serial().Write(frame);
     const int result = lan ? Tcp().Receive(device, reply, timeoutMs) : Serial().Read(reply, timeoutMs);
     if (result == 0 && DeviceFrame::Answers(frame, reply)) {
         const qsizetype more = lan ? Tcp().Unread(device) : Serial().Unread();

@@ -188,11 +188,12 @@ TEST(TcpTransport, BytesNoRequestAskedForAreCountedAndDroppedBeforeTheNextReques
     EXPECT_EQ(reply, QByteArray("first"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(tcp.Unread(1), 5);
-    ASSERT_EQ(tcp.Send(1, StatusFrame()), 0);
+    qsizetype dropped = -1;
+    ASSERT_EQ(tcp.Send(1, StatusFrame(), &dropped), 0);
+    EXPECT_EQ(dropped, 5);
     ASSERT_EQ(tcp.Receive(1, reply, 2000), 0);
     EXPECT_EQ(reply, QByteArray("fresh"));
     EXPECT_EQ(tcp.Unread(1), 0);
-    EXPECT_EQ(tcp.DropUnread(1), 0);
 }
 
 TEST(TcpTransport, ConnectFailsOnBadSlotsAndSilentAddresses)
@@ -290,7 +291,8 @@ TEST(SerialTransport, OpenReadWriteOverAPseudoTerminal)
     EXPECT_EQ(static_cast<uint8_t>(tail[4]), 0xF7);
     EXPECT_EQ(serial.Read(more, 30), -1);
 
-    // A reply the line repeats is counted as unread, and dropped before the next request.
+    // A reply the line repeats is counted as unread, and dropped and counted before the next
+    // request.
     amp->SetFaults(Emulator::Faults{.repeatAfterMs = 20, .remaining = 1});
     QByteArray whole(105, '\0');
     ASSERT_EQ(serial.Write(StatusFrame()), 0);
@@ -300,12 +302,15 @@ TEST(SerialTransport, OpenReadWriteOverAPseudoTerminal)
     while (serial.Unread() < 105 && waited.elapsed() < 3000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(serial.Unread(), 105);
-    EXPECT_EQ(serial.DropUnread(), 105);
+    qsizetype dropped = -1;
+    ASSERT_EQ(serial.Write(StatusFrame(), &dropped), 0);
+    EXPECT_EQ(dropped, 105);
+    ASSERT_EQ(serial.Read(whole, 2000), 0);
     EXPECT_EQ(serial.Unread(), 0);
     serial.Close();
     EXPECT_FALSE(serial.IsOpen());
     EXPECT_EQ(serial.Write(StatusFrame()), -1);
-    EXPECT_EQ(amp->Frames().size(), 2u);
+    EXPECT_EQ(amp->Frames().size(), 3u);
 }
 
 } // namespace

@@ -8,6 +8,8 @@ namespace Emulator {
 
 LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& reply, Delivery* delivery)
 {
+    if (delivery)
+        *delivery = Delivery{std::max(faults.answerMs, 0), 0};
     if (!faults.any() || (faults.onlyCode >= 0 && faults.onlyCode != code))
         return LinkAction::Reply;
     if (faults.after > 0) {
@@ -16,7 +18,7 @@ LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& 
     }
     const Faults hit = faults;
     if (faults.remaining > 0 && --faults.remaining == 0)
-        faults = Faults{};
+        faults = Faults{.answerMs = hit.answerMs};
     if (hit.dropLink) {
         reply.reset();
         return LinkAction::Drop;
@@ -33,7 +35,7 @@ LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& 
     if (hit.shortBy > 0)
         reply->chop(std::min<int>(hit.shortBy, reply->size()));
     if (delivery)
-        *delivery = Delivery{std::max(hit.lateByMs, 0), std::max(hit.repeatAfterMs, 0)};
+        *delivery = Delivery{std::max({hit.lateByMs, hit.answerMs, 0}), std::max(hit.repeatAfterMs, 0)};
     return LinkAction::Reply;
 }
 

@@ -15,6 +15,8 @@ struct Faults {
     int repeatAfterMs = 0;      // a reply goes out once more this many ms after it left, as a link
                                 // that delivers a frame twice does
     int lateByMs = 0;           // a reply leaves this many ms late; the replies after it wait behind it
+    int answerMs = 0;           // every reply leaves this many ms after its frame came, as a busy
+                                // amplifier answers: not a fault that hits frames, kept when they clear
     int onlyCode = -1;          // -1: every command is hit; else only frames of this code
     int remaining = -1;         // -1: for ever; n: the next n frames hit, then the faults clear
     int after = 0;              // frames (of onlyCode, when given) answered normally first

@@ -32,12 +32,13 @@ struct Case {
     int code = -1;         // the replies of this code only; -1 every reply
     int after = 0;         // that many of them go through first
     int delayMs = 0;
+    int answerMs = 0;      // the amplifier's time to answer every frame
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c)
 {
     return out << (c.usb ? "USB" : "LAN") << (c.late ? ", late by " : ", repeated after ") << c.delayMs
-               << " ms, code " << c.code << " after " << c.after;
+               << " ms, code " << c.code << " after " << c.after << ", answering in " << c.answerMs << " ms";
 }
 
 class LinkFuzz : public DeviceFlow {
@@ -75,11 +76,14 @@ protected:
         c.usb = index % 2 == 1;
         c.late = index % 12 == 5;
         c.code = Pick(0, 3) == 0 ? -1 : CmdReadBlock;
-        c.after = Pick(0, c.code == CmdReadBlock ? 60 : 90);
+        c.after = Pick(0, c.code == CmdReadBlock ? ReadsInAConnect : FramesInAConnect);
         c.delayMs = c.late ? Pick(LateFrom, LateTo) : Pick(0, 25);
+        c.answerMs = Pick(0, 1);
         return c;
     }
 
+    // What a connect of the model sends: the hit reply is any of them.
+    static constexpr int ReadsInAConnect = 144, FramesInAConnect = 150;
     // A read waits 200 ms; a late reply comes after that and before a second attempt gives up.
     static constexpr double Scale = 0.02;
     static constexpr int LateFrom = 220, LateTo = 380;
@@ -103,7 +107,7 @@ TEST_F(LinkFuzz, NoAmplifierStaysOnLineWithARecordThatDiffersFromIt)
             b = char(Pick(0, 255));
         dev.amp->WriteMemory(DeviceMemoryMap::FirAddress(0), firs);
         dev.amp->WriteMemory(DeviceMemoryMap::ParamAddress, QByteArray("CASE ").append(QByteArray::number(i)).leftJustified(16));
-        Faults faults{.onlyCode = c.code, .remaining = 1, .after = c.after};
+        Faults faults{.answerMs = c.answerMs, .onlyCode = c.code, .remaining = 1, .after = c.after};
         (c.late ? faults.lateByMs : faults.repeatAfterMs) = c.delayMs;
         dev.amp->SetFaults(faults);
 

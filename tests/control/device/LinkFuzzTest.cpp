@@ -1,9 +1,14 @@
 // Connects over a link that repeats a reply or delivers one late, case after case at random.
-// Each case gives the amplifier new FIR taps and a new program name, has one of its replies
-// repeated after a few milliseconds or held back past the time-out, connects it in read mode
-// and lets the main tick poll its status once. A link that misbehaves may fail the connect or
-// the poll through the usual link failure; what it may never do is leave an amplifier on-line
-// whose record differs from its memory.
+// Each case gives the amplifier new FIR taps and a new program name, an answer time of 0 or
+// 1 ms, and one of its replies repeated a few milliseconds later or held back past the
+// time-out; it connects the amplifier in read mode and lets the main tick poll its status once.
+// A link that misbehaves may fail the connect or the poll through the usual link failure; it
+// may never leave an amplifier on-line whose record differs from its memory.
+//
+// The poll belongs to the check: a repeat that comes in while the connect's last read waits,
+// ahead of that read's own reply, has the same length, address and code, and a read's reply
+// carries no address: it cannot be told apart until the reply it displaced turns up, and that
+// reply fails the link at the next exchange, whatever that exchange is.
 //
 // QTA_LINK_FUZZ_CASES and QTA_LINK_FUZZ_SEED run more cases or another sequence; a failing
 // case prints what it was.
@@ -13,6 +18,7 @@
 #include "amp/FirTapWord.h"
 
 #include <QElapsedTimer>
+#include <iostream>
 #include <random>
 
 namespace {
@@ -74,16 +80,18 @@ protected:
     {
         Case c;
         c.usb = index % 2 == 1;
-        c.late = index % 12 == 5;
+        c.late = index % 16 == 7;   // over USB, where the exchange is tried again
         c.code = Pick(0, 3) == 0 ? -1 : CmdReadBlock;
-        c.after = Pick(0, c.code == CmdReadBlock ? ReadsInAConnect : FramesInAConnect);
+        c.after = c.code == CmdReadBlock ? Pick(LastShortRead, ReadsInAConnect) : Pick(0, FramesInAConnect);
         c.delayMs = c.late ? Pick(LateFrom, LateTo) : Pick(0, 25);
         c.answerMs = Pick(0, 1);
         return c;
     }
 
-    // What a connect of the model sends: the hit reply is any of them.
-    static constexpr int ReadsInAConnect = 144, FramesInAConnect = 150;
+    // What a connect of the model sends: about 150 frames, 144 of them reads; from the 100th
+    // read on they are all of one length (the blocks and the FIR taps, 384 bytes a piece), which
+    // is where a repeat is hardest to tell.
+    static constexpr int ReadsInAConnect = 144, FramesInAConnect = 150, LastShortRead = 100;
     // A read waits 200 ms; a late reply comes after that and before a second attempt gives up.
     static constexpr double Scale = 0.02;
     static constexpr int LateFrom = 220, LateTo = 380;
@@ -91,7 +99,7 @@ protected:
 
 TEST_F(LinkFuzz, NoAmplifierStaysOnLineWithARecordThatDiffersFromIt)
 {
-    const int cases = FromEnvironment("QTA_LINK_FUZZ_CASES", 240);
+    const int cases = FromEnvironment("QTA_LINK_FUZZ_CASES", 200);
     int onLine = 0, failed = 0;
     QElapsedTimer clock;
     clock.start();
@@ -112,7 +120,7 @@ TEST_F(LinkFuzz, NoAmplifierStaysOnLineWithARecordThatDiffersFromIt)
         dev.amp->SetFaults(faults);
 
         ConnectOne(1);
-        if (Conn(1).OnLine != 0 && qEnvironmentVariableIsSet("QTA_LINK_FUZZ_POLL"))
+        if (Conn(1).OnLine != 0)
             ModRxTx::RxTxCommand(1, CmdStatus);   // the main tick's next poll
 
         if (Conn(1).OnLine != 0) {

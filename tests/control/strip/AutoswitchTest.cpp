@@ -171,4 +171,39 @@ TEST(AutoswitchWindow, EditButtonOpensTheEditorUntilClose)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// A gain typed over the selected gain of the editor opened from the channel window, minus sign
+// first: it is kept, the shown gain negative or not, and sets the negative gain.
+TEST(AutoswitchWindow, AMinusTypedOverTheSelectedGainIsKept)
+{
+    EmulatorHarness h;
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    constexpr int16_t d = 1;
+    h.AddLan(d, 35);
+    ModDevice::EditorDevice = d;
+    ModVar::InfoImages[d][148 + 2] = 240;   // input C's analog gain: 0 dB
+
+    std::vector<int> sent;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* editor = qobject_cast<FrmEditAutoswitch*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        watch.stop();
+        QLineEdit* field = editor->GainField(2);
+        for (const char* typed : {"-10", "-2.5"}) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromLatin1(typed));
+            EXPECT_EQ(field->text(), QString::fromLatin1(typed));
+            QTest::keyClick(field, Qt::Key_Return);
+            sent.push_back(ModVar::InfoImages[d][148 + 2]);
+        }
+        QTest::mouseClick(editor->CloseButton()->findChild<ClickArea*>(), Qt::LeftButton);
+    });
+    watch.start(10);
+    SourceEditors::AutoswitchEditClicked();
+    EXPECT_EQ(sent, (std::vector<int>{140, 215}));
+}
+
 } // namespace

@@ -240,7 +240,7 @@ TEST_F(ChannelWindowInMain, AMinusTypedOverTheSelectedValueIsKept)
         field->setFocus();
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, QString::fromLatin1(typed));
-        return field->text();
+        return field->text().toStdString();
     };
     const struct {
         int page;
@@ -271,7 +271,8 @@ TEST_F(ChannelWindowInMain, AMinusTypedOverTheSelectedValueIsKept)
 }
 
 // A click on a locked block, disabled or under its cover, takes the keyboard from the field
-// that had it: digits and Enter typed next change no field and send nothing.
+// that had it: the channel window keeps it itself (not the frame around it, which may give it
+// back to the field), and digits and Enter typed next change no field and send nothing.
 TEST_F(ChannelWindowInMain, KeysTypedAfterAClickOnALockedBlockReachNoField)
 {
     FrmQTA8* window = OpenFromDeviceWindow({35});
@@ -290,12 +291,13 @@ TEST_F(ChannelWindowInMain, KeysTypedAfterAClickOnALockedBlockReachNoField)
 
         gain->setFocus();
         QTest::keyClicks(gain, "1");
+        const std::string shown = gain->text().toStdString();
         Taken();
         QTest::mouseClick(clicked, Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), "5");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_FALSE(gain->hasFocus()) << hidden;
-        EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << hidden;
+        EXPECT_EQ(QApplication::focusWidget(), window) << hidden;
+        EXPECT_EQ(gain->text().toStdString(), shown) << hidden;
         EXPECT_TRUE(Taken().empty()) << hidden;
     }
 }

@@ -66,6 +66,15 @@ protected:
     {
         return GetParam() == Link::Lan ? h.Tcp().IsConnected(Slot) : h.Serial().IsOpen();
     }
+    // Two ranges of 48 bytes that differ, at pages 0x20 and 0x30 (ReadPage); the device's
+    // channel editor open, so that a link failure shows its box.
+    void TwoRangesInTheEditor()
+    {
+        device->amp->WriteMemory(0x2000, Counting(48, 1));
+        device->amp->WriteMemory(0x3000, Counting(48, 101));
+        Conn(Slot).EditorOpen = -1;
+    }
+    static int16_t ReadPage(uint8_t page) { return ModRxTx::RxTxCommand(Slot, CmdReadBlock, 0x00, page, 0x00, 0, 48); }
 
     static constexpr int16_t Slot = 3;
     EmulatorHarness h;
@@ -218,18 +227,16 @@ TEST_P(OneDevice, UsbRetriesUntilTheThirdExchangeAnswers)
 // would hand that read another range's bytes.
 TEST_P(OneDevice, AReplyTheLinkRepeatsFailsTheLinkInsteadOfAnsweringTheNextRead)
 {
-    device->amp->WriteMemory(0x2000, Counting(48, 1));
-    device->amp->WriteMemory(0x3000, Counting(48, 101));
-    Conn(Slot).EditorOpen = -1;
+    TwoRangesInTheEditor();
     Dialogs::Scripted boxes;
     device->amp->SetFaults(Faults{.repeatAfterMs = 20, .onlyCode = CmdReadBlock, .remaining = 1});
-    ASSERT_EQ(ModRxTx::RxTxCommand(Slot, CmdReadBlock, 0x00, 0x20, 0x00, 0, 48), 0);
+    ASSERT_EQ(ReadPage(0x20), 0);
     const QByteArray first(reinterpret_cast<const char*>(ModRxTx::RxReplyBuffer.data()), 53);
     EXPECT_EQ(first.mid(4, 48), Counting(48, 1));
     // The program works on what it read while the repeat comes in.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-    EXPECT_EQ(ModRxTx::RxTxCommand(Slot, CmdReadBlock, 0x00, 0x30, 0x00, 0, 48), -1);
+    EXPECT_EQ(ReadPage(0x30), -1);
 
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ModRxTx::RxReplyBuffer.data()), 53), first);
     EXPECT_EQ(Conn(Slot).OnLine, 0);
@@ -245,15 +252,13 @@ TEST_P(OneDevice, AReplyTheLinkRepeatsFailsTheLinkInsteadOfAnsweringTheNextRead)
 TEST_P(OneDevice, ARepeatAheadOfTheNextReplyFailsTheLinkByTheNextExchange)
 {
     h.SetTimeoutScale(0.2);
-    device->amp->WriteMemory(0x2000, Counting(48, 1));
-    device->amp->WriteMemory(0x3000, Counting(48, 101));
-    Conn(Slot).EditorOpen = -1;
+    TwoRangesInTheEditor();
     Dialogs::Scripted boxes;
     device->amp->SetFaults(Faults{.repeatAfterMs = 100, .onlyCode = CmdReadBlock, .remaining = 1});
-    ASSERT_EQ(ModRxTx::RxTxCommand(Slot, CmdReadBlock, 0x00, 0x20, 0x00, 0, 48), 0);
+    ASSERT_EQ(ReadPage(0x20), 0);
     // The second read's own reply comes well after the repeat.
     device->amp->SetFaults(Faults{.lateByMs = 400, .onlyCode = CmdReadBlock, .remaining = 1});
-    ModRxTx::RxTxCommand(Slot, CmdReadBlock, 0x00, 0x30, 0x00, 0, 48);
+    ReadPage(0x30);
     ModRxTx::RxTxCommand(Slot, CmdStatus);
 
     EXPECT_EQ(Conn(Slot).OnLine, 0);

@@ -62,4 +62,5 @@ int ReplyLengthOf(const QByteArray& request);
 // sent asks for a reply of the same shape: the readers tell it by the bytes it leaves over,
 // dropped before each request and reported as a link fault.
 bool Answers(const QByteArray& request, const QByteArray& reply);
+
 } // namespace DeviceFrame

@@ -71,11 +71,17 @@ bool Apart(const std::vector<Params>& bands)
     return true;
 }
 
+// Whether a band at 'frequency' would lie closer than kApartOctaves to a band at 'other'.
+bool Near(double frequency, double other)
+{
+    return std::fabs(std::log2(frequency / other)) < kApartOctaves - 1e-12;
+}
+
 // Whether a band at 'frequency' would lie kApartOctaves from every band but band 'skip'.
 bool ApartFrom(const std::vector<Band>& bands, size_t skip, double frequency)
 {
     for (size_t b = 0; b < bands.size(); ++b)
-        if (b != skip && std::fabs(std::log2(frequency / bands[b].frequency)) < kApartOctaves - 1e-12)
+        if (b != skip && Near(frequency, bands[b].frequency))
             return false;
     return true;
 }
@@ -975,7 +981,7 @@ FitResult Fit(const FitInput& in)
     for (size_t b = 0; b < result.bands.size();) {
         size_t near = b;
         for (size_t c = 0; c < result.bands.size() && near == b; ++c)
-            if (c != b && std::fabs(std::log2(double(result.bands[c].frequency) / result.bands[b].frequency)) < kApartOctaves - 1e-12)
+            if (c != b && Near(result.bands[c].frequency, result.bands[b].frequency))
                 near = c;
         if (near == b) {
             ++b;
@@ -1030,7 +1036,6 @@ FitResult Fit(const FitInput& in)
     result.rmsError = std::sqrt(ErrorOnly(g, coded.sums.sum, result.level));
     return result;
 }
-
 
 double CeilingExcess(std::span<const Band> bands, std::span<const double> frequency, std::span<const double> ceiling)
 {

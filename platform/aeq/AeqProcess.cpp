@@ -127,10 +127,11 @@ double MedianOver(std::span<const double> grid, std::span<const double> v, doubl
         if (grid[i] >= low && grid[i] <= high)
             inside.push_back(v[i]);
     if (inside.empty() && !grid.empty() && low > 0 && high > 0) {
-        const double middle = std::log(low * high) / 2;
+        const double middle = std::sqrt(low * high);
+        const auto apart = [&](size_t i) { return std::fabs(std::log(std::max(grid[i], 1e-300) / middle)); };
         size_t nearest = 0;
         for (size_t i = 1; i < grid.size(); ++i)
-            if (grid[i] > 0 && std::fabs(std::log(grid[i]) - middle) < std::fabs(std::log(std::max(grid[nearest], 1e-300)) - middle))
+            if (apart(i) < apart(nearest))
                 nearest = i;
         inside.push_back(v[nearest]);
     }

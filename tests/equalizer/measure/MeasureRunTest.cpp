@@ -38,12 +38,13 @@ public:
         bar = barVisible ? twips : -1;
         level = text;
     }
+    void ShowLevelText(bool visible) override { levelShown = visible; }
 
     ChannelPrep::Options options;
     std::pair<int, bool> start{0, true};
     QString peak, message, level;
     int progress = 0, closed = 0, bar = -1;
-    bool timers = false;
+    bool timers = false, levelShown = true;
 };
 
 class MeasureRunTest : public EqorraFixture {

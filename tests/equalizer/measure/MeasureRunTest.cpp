@@ -313,11 +313,12 @@ TEST_F(MeasureRunTest, WithoutASoundServerTheCardListAndTheMeasureButtonSaySo)
     ModLanguageStrings::StrMsgIRASIO = {"Choose first.", "MIC TEST", "MEASURE"};
     A::UseDeviceList(nullptr);
     A::LoadAsioDrivers();
-    EXPECT_TRUE(A::Combos[0].caption.contains("no JACK server runs")) << A::Combos[0].caption.toStdString();
+    EXPECT_EQ(A::Combos[0].caption, A::NoSoundCardCaption());
     EXPECT_EQ(A::Combos[3].caption, A::Combos[0].caption);
     MeasurePage::UCBtnAsio_Click(0);
     MeasurePage::UCBtnAsio_Click(1);
     ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("no JACK server runs")) << boxes.shown[0].text.toStdString();
     EXPECT_TRUE(boxes.shown[0].text.contains("Start the sound server"));
     EXPECT_EQ(boxes.shown[0].title, "MEASURE");
     EXPECT_EQ(boxes.shown[1].title, "MIC TEST");
@@ -327,7 +328,7 @@ TEST_F(MeasureRunTest, WithoutASoundServerTheCardListAndTheMeasureButtonSaySo)
     OneCard card;
     A::UseDeviceList(&card);
     A::LoadAsioDrivers();
-    EXPECT_FALSE(A::Combos[0].caption.contains("no JACK server runs"));
+    EXPECT_NE(A::Combos[0].caption, A::NoSoundCardCaption());
     MeasurePage::UCBtnAsio_Click(2);
     EXPECT_EQ(boxes.shown.back().text, "Choose first.");
     A::UseDeviceList(nullptr);

@@ -1,23 +1,18 @@
 // The design page's correction under what a user types into its boxes: Max Boost from 0 to 20 dB
 // on rooms whose worst errors are modal peaks, a correction range a hertz wide on a response stored
 // far above full scale.
-#include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/design/CorrectionOptions.h"
-#include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/DesignWindowFixture.h"
 #include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/e2e/SoundPath.h"
 #include "equalizer/measure/MeasurePage.h"
-#include "equalizer/measure/MeasureResults.h"
 #include "equalizer/support/ModAEQProject.h"
-#include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/PeqMath.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -85,26 +80,16 @@ double CorrectionDb(const std::vector<int32_t>& hz, const std::vector<int32_t>& 
     return 20 * std::log10(std::abs(h * (taps.empty() ? 1.0 : t)));
 }
 
-class DesignLimitsTest : public EqorraWindowFixture {
+class DesignLimitsTest : public DesignWindowTest {
 protected:
     void SetUp() override
     {
-        EqorraWindowFixture::SetUp();
+        DesignWindowTest::SetUp();
         PageSelection::SelectPage(2);
         PageSelection::PanelImageClicked(2, 4);
         page = window->findChild<FrmDesignPage*>();
         ASSERT_TRUE(page);
-        QObject::connect(&DesignEngine::Engine(), &AeqEngine::DataAvailable, window.get(), [this] { ++results; });
         QDir().mkpath(ModAEQProject::TmpPath(QString()));
-    }
-    // Waits for the engine's answer to what was done since 'before' results, shown on the page.
-    bool Await(int before)
-    {
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()
-               && (results == before || DesignEngine::Engine().Busy() || MeasureResults::UpdatePending()))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !deadline.hasExpired();
     }
     void Load(const AeqSignal::Spectrum& stored)
     {
@@ -132,7 +117,6 @@ protected:
     }
 
     FrmDesignPage* page = nullptr;
-    int results = 0;
 };
 
 // A limit on boosts never takes a cut from the room's peaks, and the bands it frees go to the

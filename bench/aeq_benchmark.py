@@ -21,9 +21,13 @@ Every IIR tool runs with each band count (8, an output's; 10, the page's default
 twice where a range matters: with the range set by hand (20 Hz to 20 kHz) and with its defaults
 (automatic range); and once more as the design page starts (its defaults: smoothing off, mixed
 phase with the phase correction on, boost up to 20 dB; FIR+IIR with an output's 8 bands).
-The headline is the played band (from the loudspeaker's own low -6 dB point to 18 kHz, or to its
-high -6 dB point where its top falls off below that): beyond the roll-offs no tool should boost,
-so that band is nobody's to win.
+The headline is the played band (from the loudspeaker's own low -6 dB point to 18 kHz; for the LP
+family, whose model loudspeaker itself falls off at 6-8 kHz, to that model's own high -6 dB
+point): beyond the roll-offs no tool should boost, so that band is nobody's to win. 20 Hz-18 kHz
+is reported beside it.
+The AutoEq-method reference runs as the method does (its EQ curve clipped at the maximum boost,
+the sum of its filters free to pass it: counted as its violation) and, beside it, held to the
+limit as every other tool is ("held").
 """
 import argparse
 import concurrent.futures
@@ -414,16 +418,20 @@ def analyse(ir):
     return grid, 10 * np.log10(smooth + 1e-30)
 
 
-def played_band(ir):
+def played_band(ir, own_top=False):
     """The band a response plays (Hz), seen as the metric sees it: from its low -6 dB point (the
     lowest frequency where it comes within 6 dB of its mean level between 300 Hz and 10 kHz) to
-    18 kHz, or to its high -6 dB point where its top falls off below that (above the highest
-    frequency up to 18 kHz that comes within 6 dB, nothing does)."""
+    18 kHz. With own_top (a loudspeaker model whose top itself falls off steeply below 18 kHz) it
+    ends at the model's high -6 dB point instead (above the highest frequency up to 18 kHz that
+    comes within 6 dB, nothing does): above it no tool should boost, as below the low one."""
     grid, db = analyse(ir)
     level = db[(grid >= 300) & (grid <= 10000)].mean()
     plays = db >= level - 6
     top = grid <= 18000
-    return float(grid[np.argmax(plays)]), float(grid[top][plays[top]][-1]) if plays[top][-1] == 0 else 18000.0
+    high = 18000.0
+    if own_top and not plays[top][-1]:
+        high = float(grid[top][plays[top]][-1])
+    return float(grid[np.argmax(plays)]), high
 
 
 def speaker_played_band(seed):
@@ -499,16 +507,40 @@ def run_ours(cli, ir, work, args):
     return bands, taps, t
 
 
-def run_reference(ir, max_boost, n_bands):
+def hold_bands(bands, max_boost):
+    """Coded bands held to the boost limit on the dense grid: while their sum passes it anywhere,
+    the band adding most at the worst point loses a gain code."""
+    bands = [list(b) for b in bands]
+    for _ in range(60 * len(bands)):
+        freqs = np.sort(np.concatenate([DENSE, [b[0] for b in bands]]))
+        each = [coded_db([b], freqs) for b in bands]
+        total = np.sum(each, axis=0)
+        worst = int(np.argmax(total))
+        if total[worst] <= max_boost + 0.01:
+            break
+        culprit = int(np.argmax([c[worst] for c in each]))
+        if bands[culprit][1] <= 30:
+            break
+        bands[culprit][1] -= 1
+    return [tuple(b) for b in bands]
+
+
+def run_reference(ir, max_boost, n_bands, hold=False):
+    """The AutoEq-method reference's bands in the amplifier's codes. As the method runs, its EQ
+    curve is clipped at the maximum boost and the sum of its filters may pass it (counted as its
+    violation); held (hold=True), its optimiser keeps the sum within the limit too and the coded
+    bands are held to it on the dense grid, as ours are."""
     with Timed() as t:
         grid_m, db_m = analyse(ir)
         f = autoeq_reference.log_grid()
         resp = np.interp(np.log(f), np.log(grid_m), db_m)
         # the method's response is normalised before its error is taken (level as the metric sets it)
         resp -= resp[(f >= 20) & (f <= 18000)].mean()
-        rbj_bands, _ = autoeq_reference.fit(f, resp, np.zeros_like(f), n_bands, max_boost, GAIN_LIMIT)
+        rbj_bands, _ = autoeq_reference.fit(f, resp, np.zeros_like(f), n_bands, max_boost, GAIN_LIMIT, hold=hold)
     t.design = t.wall
     bands = quantise_rbj(rbj_bands)
+    if hold:
+        bands = hold_bands(bands, max_boost)
     return bands, t
 
 
@@ -569,6 +601,10 @@ def run_case(job):
             ref_bands, t = run_reference(ir, boost, nb)
             add(f"{IIR_REF} {nb}", lambda x, b=ref_bands: apply_bands(x, b), violations(ref_bands, boost),
                 max_gain_of_bands(ref_bands), t, nb)
+            if case != "S1":
+                held_bands, t = run_reference(ir, boost, nb, hold=True)
+                add(f"{IIR_REF} {nb} held", lambda x, b=held_bands: apply_bands(x, b), violations(held_bands, boost),
+                    max_gain_of_bands(held_bands), t, nb)
             if case != "S1":
                 bands, taps, t = run_ours(cli, ir, work, ["--type", "both", "--bands", str(nb), "--taps", "512",
                                                           "--phase", "min"] + common + ranges[0][1])
@@ -648,11 +684,14 @@ def main():
         cases += [("S3", s, [make_s3(s)], speaker_played_band(s % 5)) for s in range(seeds["S3"])]
     for family in ["S4", *FAMILIES]:
         if family in only:
-            cases += [(family, s, make_s4(s, family), played_band(family_speaker(s, family)))
+            # the played band from the model loudspeaker's anechoic response; its top end is the
+            # model's own only where the model itself falls off below 18 kHz (LP)
+            cases += [(family, s, make_s4(s, family), played_band(family_speaker(s, family), own_top=family == "LP"))
                       for s in range(seeds[family])]
     if "M1" in only and os.path.exists(args.rs):
         m1 = load_m1(args.rs)
-        # the measured room's loudspeaker is unknown: its played band is read from the room's response
+        # the measured room's loudspeaker is unknown: the low end of its played band is read from the
+        # room's response, the top is 18 kHz
         cases.append(("M1", 0, [m1], played_band(m1)))
 
     jobs = [(c, s, irs, low, args.cli, band_counts, not args.no_drc) for c, s, irs, low in cases]
@@ -677,10 +716,10 @@ def report(rows, played, band_counts):
     def select(case, tool):
         return [r for r in rows if r["case"] == case and r["tool"] == tool]
 
-    def ref_of(tool):
+    def ref_of(tool, held=False):
         if "IIR" in tool and "FIR" not in tool:
-            return f"{IIR_REF} {tool.split()[2]}"
-        if "FIR" in tool and "IIR" not in tool:
+            return f"{IIR_REF} {tool.split()[2]}" + (" held" if held else "")
+        if "FIR" in tool and "IIR" not in tool and not held:
             return FIR_REF
         return None
 
@@ -688,8 +727,8 @@ def report(rows, played, band_counts):
     lines = ["Medians over the inputs of a case, at the position each tool designed on; RMS and max of the "
              "deviation in dB (1/6 octave). Played band: from the loudspeaker's own -6 dB low point (re its "
              "300 Hz-10 kHz mean; S2-S4 and the families from the model's anechoic response, M1 from the room's) "
-             "to 18 kHz, or to its own high -6 dB point where its top falls off below 18 kHz; level set in that "
-             "band. 20-18k: level set over 20 Hz-18 kHz. Design s: the design alone (ours: AeqCli's "
+             "to 18 kHz (LP: to the model loudspeaker's own high -6 dB point); level set in that "
+             "band. Reference 'held': the AutoEq method with the sum of its filters held to the boost limit. 20-18k: level set over 20 Hz-18 kHz. Design s: the design alone (ours: AeqCli's "
              "own timing from the stored response); wall and CPU s: the whole run (ours: the AeqCli process).", "",
              "Played bands (Hz): " + "; ".join(f"{c}: {', '.join(f'{lo:.0f}-{hi:.0f}' for lo, hi in bands[c])}"
                                                 for c in dict.fromkeys(c for c, _ in keys)), "",
@@ -733,10 +772,11 @@ def moved_positions(family, family_keys, select, ref_of):
     """The lines of a positions case's table: designed on the first position, scored on the others."""
     lines = ["", f"{family} moved positions: designed on the first position, scored on the others (0.3 to 1 m "
              "away); the mean over the rooms of each room's mean and worst moved position. Lead: over the reference "
-             "of the same kind (IIR: AutoEq-method with as many bands, FIR: DRC), rounded toward zero.", "",
-             "| tool | rooms | positions | played mean | worst | lead mean | lead worst | >200 mean | lead | "
-             "<200 mean | 20-18k mean | worst | lead mean |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+             "of the same kind (IIR: AutoEq-method with as many bands, FIR: DRC), rounded toward zero; held: over "
+             "the AutoEq-method held to the boost limit.", "",
+             "| tool | rooms | positions | played mean | worst | lead mean | lead worst | held mean | held worst | "
+             ">200 mean | lead | <200 mean | 20-18k mean | worst | lead mean | lead worst |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     score = {}
     for _, tool in family_keys:
         sel = select(family, tool)
@@ -750,8 +790,8 @@ def moved_positions(family, family_keys, select, ref_of):
             "rms_worst": np.mean([np.max(moved(r, "rms")) for r in sel]),
             "rooms": len(sel), "positions": sum(len(r["judged"]) - 1 for r in sel)}
 
-    def lead(tool, k):
-        ref = ref_of(tool)
+    def lead(tool, k, held=False):
+        ref = ref_of(tool, held)
         if ref not in score:
             return ""
         x = 100 * (score[ref][k] - score[tool][k]) / score[ref][k]
@@ -760,9 +800,10 @@ def moved_positions(family, family_keys, select, ref_of):
     for _, tool in family_keys:
         s = score[tool]
         lines.append(f"| {tool} | {s['rooms']} | {s['positions']} | {fmt(s['played'])} | {fmt(s['played_worst'])} | "
-                     f"{lead(tool, 'played')} | {lead(tool, 'played_worst')} | {fmt(s['played_hi'])} | "
+                     f"{lead(tool, 'played')} | {lead(tool, 'played_worst')} | {lead(tool, 'played', True)} | "
+                     f"{lead(tool, 'played_worst', True)} | {fmt(s['played_hi'])} | "
                      f"{lead(tool, 'played_hi')} | {fmt(s['played_lo'])} | {fmt(s['rms'])} | "
-                     f"{fmt(s['rms_worst'])} | {lead(tool, 'rms')} |")
+                     f"{fmt(s['rms_worst'])} | {lead(tool, 'rms')} | {lead(tool, 'rms_worst')} |")
     return lines
 
 

@@ -489,15 +489,20 @@ double HalfHeightOctaves(std::span<const double> grid, std::span<const double> v
     return std::log2(grid[hi] / grid[lo]);
 }
 
-// The ten most severe places as bands in frequency order; one neutral band when there is none.
+// The ten most severe places as bands in frequency order; one neutral band when there is none. A
+// place inside the band of a more severe one is part of it (a ripple over one dip's bottom makes
+// several peaks there), and is not offered again.
 std::vector<CorrectionBandParams> StrongestBands(std::vector<HoldBack> places)
 {
     std::sort(places.begin(), places.end(), [](const HoldBack& a, const HoldBack& b) { return a.severity > b.severity; });
-    if (places.size() > 10)
-        places.resize(10);
     std::vector<CorrectionBandParams> out;
-    for (const HoldBack& h : places)
-        out.push_back(h.band);
+    for (const HoldBack& h : places) {
+        const bool inside = std::any_of(out.begin(), out.end(), [&h](const CorrectionBandParams& b) {
+            return std::fabs(std::log2(h.band.frequency / b.frequency)) <= b.bandwidth / 2;
+        });
+        if (!inside && out.size() < 10)
+            out.push_back(h.band);
+    }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.frequency < b.frequency; });
     if (out.empty())
         out.push_back(CorrectionBandParams{});

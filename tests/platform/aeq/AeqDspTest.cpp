@@ -308,6 +308,17 @@ TEST(AeqProcessTest, ProposedBandsHoldBackWhereTheCorrectionWouldHarm)
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_EQ(bands[0].frequency, neutral.frequency);
     EXPECT_EQ(bands[0].amount, neutral.amount);
+    // a narrow dip whose bottom ripples (a reflection's comb over it) is one place, proposed once;
+    // a second dip an octave away is another
+    for (const double second : {0.0, 14.0}) {
+        auto wanted = bump(180, 0.1, 14);
+        const auto other = bump(360, 0.1, second);
+        for (size_t i = 0; i < grid.size(); ++i)
+            wanted[i] += other[i] + std::sin(2 * std::numbers::pi * std::log2(grid[i] / 180) * 24);
+        bands = Aeq::ProposeBands(grid, wanted, 40, 10000, 6);
+        ASSERT_EQ(bands.size(), second > 0 ? 2u : 1u) << "second dip " << second << " dB";
+        EXPECT_NEAR(bands[0].frequency, 180, 10);
+    }
 
     // phase: a full turn over a fifth of an octave at 1 kHz inside the range ...
     bands = Aeq::ProposePhaseBands(grid, turn(1000, 0.2, 1), 100, 8000);

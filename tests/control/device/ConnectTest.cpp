@@ -285,8 +285,9 @@ TEST_F(Connect, AConnectThatFailsLeavesTheRecordItFound)
         QString told;                                       // the end of the one box shown
     };
     const QString lost = QStringLiteral("\r\nThe device stopped answering during the connect: the communication was closed.");
-    const auto silentFrom = [](int32_t from) {
-        return [from](Amplifier& amp, int) {
+    const auto silentFrom = [this](int32_t from) {
+        return [this, from](Amplifier& amp, int) {
+            QuickTimeouts();
             static const auto read = Emulator::CommandHandlers::Find(CmdReadBlock);
             amp.SetHandler(CmdReadBlock, [from](Emulator::AmpState& s, const Emulator::Frame& f) -> std::optional<QByteArray> {
                 if (f.blockAddress() >= from && f.blockAddress() < from + 2304)
@@ -306,7 +307,7 @@ TEST_F(Connect, AConnectThatFailsLeavesTheRecordItFound)
         // and ahead of that read's own reply, which turns up only after it.
         {"a repeat stands in for the last read's reply", ModConnect::ReadFromDevice,
          [](Amplifier& amp, int reads) {
-             amp.SetFaults({.repeatAfterMs = 2, .answerMs = 6, .onlyCode = CmdReadBlock, .remaining = 1, .after = reads - 2});
+             amp.SetFaults({.repeatAfterMs = 1, .answerMs = 3, .onlyCode = CmdReadBlock, .remaining = 1, .after = reads - 2});
          },
          ModConnect::LinkLost, lost},
         {"firmware too old", ModConnect::ReadFromDevice, [this](Amplifier& amp, int) { SetFirmware(amp, 1, 0); },
@@ -369,11 +370,12 @@ TEST_F(Connect, AConnectThatFailsLeavesTheRecordItFound)
         EXPECT_FALSE(h.Tcp().IsConnected(1));
         EXPECT_EQ(RecordChange(before, 1).toStdString(), "");
         EXPECT_EQ(GroupWindowModel::Windows[0].rows[0].sync, QStringLiteral("No"));
-        ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('|').toStdString();
-        EXPECT_TRUE(dialogs.texts()[0].endsWith(c.told)) << dialogs.texts()[0].toStdString();
+        EXPECT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('|').toStdString();
+        const QString told = dialogs.texts().value(0);
+        EXPECT_TRUE(told.endsWith(c.told)) << told.toStdString();
         if (c.result == ModConnect::LinkLost) {
-            EXPECT_TRUE(dialogs.texts()[0].startsWith("Device: "));
-            EXPECT_TRUE(dialogs.texts()[0].endsWith(" - " + Conn(1).IpAddress + lost)) << dialogs.texts()[0].toStdString();
+            EXPECT_TRUE(told.startsWith("Device: "));
+            EXPECT_TRUE(told.endsWith(" - " + Conn(1).IpAddress + lost)) << told.toStdString();
             const auto codes = amp.Recorder().Codes();
             EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdApplyParams), 0);
             EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdEndSession), 0);

@@ -7,6 +7,8 @@
 #include "control/app/FlagScope.h"
 #include "control/app/ModMainTick.h"
 #include "control/groups/GroupWindowModel.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncLevels.h"
 #include "control/speakers/ModCalibrate.h"
 #include "tools/emulator/SpeakerMemory.h"
 #include "support/WindowDoubles.h"
@@ -27,6 +29,18 @@ protected:
         EXPECT_EQ(amp.SessionsEnded(), 1);
         EXPECT_EQ(Conn(slot).OnLine, 0);
         EXPECT_FALSE(h.Tcp().IsConnected(slot));
+    }
+
+    // The amplifier leaves the reads of the 2304 bytes from address on unanswered.
+    void SilentFrom(Amplifier& amp, int32_t address)
+    {
+        QuickTimeouts();
+        static const auto read = Emulator::CommandHandlers::Find(CmdReadBlock);
+        amp.SetHandler(CmdReadBlock, [address](Emulator::AmpState& s, const Emulator::Frame& f) -> std::optional<QByteArray> {
+            if (f.blockAddress() >= address && f.blockAddress() < address + 2304)
+                return std::nullopt;
+            return read(s, f);
+        });
     }
 };
 
@@ -285,17 +299,7 @@ TEST_F(Connect, AConnectThatFailsLeavesTheRecordItFound)
         QString told;                                       // the end of the one box shown
     };
     const QString lost = QStringLiteral("\r\nThe device stopped answering during the connect: the communication was closed.");
-    const auto silentFrom = [this](int32_t from) {
-        return [this, from](Amplifier& amp, int) {
-            QuickTimeouts();
-            static const auto read = Emulator::CommandHandlers::Find(CmdReadBlock);
-            amp.SetHandler(CmdReadBlock, [from](Emulator::AmpState& s, const Emulator::Frame& f) -> std::optional<QByteArray> {
-                if (f.blockAddress() >= from && f.blockAddress() < from + 2304)
-                    return std::nullopt;
-                return read(s, f);
-            });
-        };
-    };
+    const auto silentFrom = [this](int32_t from) { return [this, from](Amplifier& amp, int) { SilentFrom(amp, from); }; };
     const Case cases[] = {
         {"nothing fails", ModConnect::ReadFromDevice, {}, ModConnect::NothingRefused, {}},
         {"information block", ModConnect::ReadFromDevice, silentFrom(0), ModConnect::LinkLost, lost},
@@ -382,6 +386,31 @@ TEST_F(Connect, AConnectThatFailsLeavesTheRecordItFound)
         }
         h.Host().Stop(h[1].amp);
     }
+}
+
+// The channel window shows the amplifier being connected. A group gain the connect cleared on
+// the way (the input's group went while the amplifier was off-line) and put on the window goes
+// back with the record when the connect then fails.
+TEST_F(Connect, AFailedConnectPutsTheRecordBackOnTheChannelWindow)
+{
+    namespace CW = ChannelWindow;
+    auto& dev = ListLan(1);
+    Conn(1).UniqueId.clear();
+    dev.amp->WriteMemory(99, QByteArray(1, char(150)));   // input A's group gain on the amplifier
+    ModVar::InfoByte(1, InfoField::GroupGain, 0) = 140;
+    ModGroup::PendingClears[0] = ModGroup::PendingGain;
+    Conn(1).EditorOpen = -1;
+    ModDevice::EditorPage[1] = 0;
+    ModFunc::ShowGroupGain(1, 0);
+    const QString shown = CW::Get(CW::Ctl::LabelGainGroup, 0, CW::Prop::Caption).toString();
+    ASSERT_FALSE(shown.isEmpty());
+    SilentFrom(*dev.amp, DeviceMemoryMap::FirBase);
+
+    EXPECT_EQ(ConnectOne(1), ModConnect::LinkLost);
+    EXPECT_EQ(ModVar::InfoByte(1, InfoField::GroupGain, 0), 140);
+    EXPECT_EQ(ModGroup::PendingClears[0], ModGroup::PendingGain);
+    EXPECT_EQ(CW::Get(CW::Ctl::LabelGainGroup, 0, CW::Prop::Caption).toString(), shown);
+    EXPECT_TRUE(CW::Visible(CW::Ctl::LabelGainGroup, 0));
 }
 
 // The amplifier closes the link in the middle of a connect: the user is told, and nothing of

@@ -6,6 +6,7 @@
 #include "platform/widgets/Twips.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -91,6 +92,34 @@ void PushButtonBase::eStatus(int16_t tStatus, const QString& tCaption)
     CentreCaption(true, false);
 }
 
+void PushButtonBase::TakeKeys()
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PushButtonBase::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) {
+        PaintedControl::keyPressEvent(event);
+        return;
+    }
+    if (myEnable)
+        emit Click();
+}
+
+void PushButtonBase::focusInEvent(QFocusEvent* event)
+{
+    PaintedControl::focusInEvent(event);
+    Invalidate();
+}
+
+void PushButtonBase::focusOutEvent(QFocusEvent* event)
+{
+    PaintedControl::focusOutEvent(event);
+    Invalidate();
+}
+
 void PushButtonBase::resizeEvent(QResizeEvent* event)
 {
     PaintedControl::resizeEvent(event);
@@ -112,6 +141,11 @@ void PushButtonBase::Render(QPainter& p)
     if (c.width() > width())
         box = QRectF(1, captionPos_.y(), std::max(0, width() - 2), c.height());
     FitText::PaintCaption(p, box, caption_);
+    if (hasFocus()) {
+        p.setPen(QPen(Twips::Bgr(foreColor_), 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5));
+    }
 }
 
 UCButton::UCButton(QWidget* parent) : PushButtonBase(parent)

@@ -4,9 +4,11 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <memory>
 
 namespace Dialogs {
@@ -36,6 +38,21 @@ QString PatternsOf(const QString& patterns)
     return out.join(QLatin1Char(' '));
 }
 
+// A box is at least as wide as its title needs in the window system's title bar: the title in
+// a bold, slightly larger font than the box's own, beside the bar's icon and buttons. A narrow
+// box (a short question) otherwise shows its title cut.
+void LeaveRoomForTitle(QMessageBox& box)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    constexpr int IconAndButtons = 160;
+    const int room = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + IconAndButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      std::max(1, grid->columnCount()));
+}
+
 } // namespace
 
 QString QtDialogs::ConvertFilter(const QString& filter)
@@ -63,6 +80,7 @@ int QtDialogs::message(const MessageRequest& request)
     case YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    LeaveRoomForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Yes;
     case QMessageBox::No: return No;
@@ -84,6 +102,7 @@ QMessageBox* QtDialogs::MakeCustomBox(const CustomRequest& request, QWidget* par
     box->setEscapeButton(closer);
     if (!buttons.empty())
         box->setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+    LeaveRoomForTitle(*box);
     return box;
 }
 

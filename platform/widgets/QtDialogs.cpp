@@ -1,5 +1,7 @@
 #include "platform/widgets/QtDialogs.h"
 
+#include "platform/widgets/WindowTitle.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -38,19 +40,14 @@ QString PatternsOf(const QString& patterns)
     return out.join(QLatin1Char(' '));
 }
 
-// A box is at least as wide as its title needs in the window system's title bar: the title in
-// a bold, slightly larger font than the box's own, beside the bar's icon and buttons. A narrow
-// box (a short question) otherwise shows its title cut.
+// A box is at least as wide as its title needs in the title bar (WindowTitle): a narrow box
+// (a short question) otherwise shows its title cut. The room spans the box's grid, so its
+// icon column keeps its width.
 void LeaveRoomForTitle(QMessageBox& box)
 {
-    QFont font = box.font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.2);
-    constexpr int IconAndButtons = 160;
-    const int room = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + IconAndButtons;
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
-        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-                      std::max(1, grid->columnCount()));
+        grid->addItem(new QSpacerItem(WindowTitle::WidthFor(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
 }
 
 } // namespace

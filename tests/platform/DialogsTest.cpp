@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "platform/widgets/QtDialogs.h"
+#include "platform/widgets/WindowTitle.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -47,8 +48,8 @@ TEST(Dialogs, ScriptedAnswersInOrderRecordsAndRestores)
     EXPECT_EQ(outer.texts(), QStringList({"After"}));
 }
 
-// A short question leaves its box narrow: the box is still wide enough for its title in a title
-// bar's bold font beside the bar's icon and buttons, where a window system would cut it.
+// A short question leaves its box narrow: the box is still as wide as its title needs in a
+// title bar, where a window system would cut it.
 TEST(QtDialogs, ABoxLeavesItsTitleRoomBesideTheTitleBarButtons)
 {
     const struct {
@@ -67,9 +68,7 @@ TEST(QtDialogs, ABoxLeavesItsTitleRoomBesideTheTitleBarButtons)
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
-            QFont bold = box->font();
-            bold.setBold(true);
-            needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 120;
+            needed = WindowTitle::WidthFor(box->windowTitle());
             width = box->width();
             box->done(0);
         });

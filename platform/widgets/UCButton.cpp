@@ -141,10 +141,16 @@ void PushButtonBase::Render(QPainter& p)
     if (c.width() > width())
         box = QRectF(1, captionPos_.y(), std::max(0, width() - 2), c.height());
     FitText::PaintCaption(p, box, caption_);
+    // The keyboard's focus: the body's edge drawn again in the active colour, clear of the caption.
     if (hasFocus()) {
-        p.setPen(QPen(Twips::Bgr(foreColor_), 1, Qt::DotLine));
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Twips::Bgr(ActiveColor), 1.5));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(3.5, 3.5, -3.5, -3.5));
+        const QRectF edge = QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25);
+        const double radius = std::min(5.0, std::min(edge.width(), edge.height()) / 4.0);
+        p.drawRoundedRect(edge, radius, radius);
+        p.restore();
     }
 }
 

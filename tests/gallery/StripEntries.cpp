@@ -63,6 +63,17 @@ QImage AutoswitchEditor(S& s, bool dante)
     return picture;
 }
 
+// The meter window dragged by its resize grip, as a user does, to the size given.
+void DragGrip(FrmMonitorMeter& window, QSize size)
+{
+    QWindow* handle = window.windowHandle();
+    const QPoint grip = window.GripRect().center();
+    const QPoint to = grip + QPoint(size.width() - window.width(), size.height() - window.height());
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, to);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+}
+
 const std::vector<GalleryEntry> Entries = {
     {"FrmMonitorMeter-levels", [](S& s) {
          // The amplifiers report levels in their status replies; the main tick lights the lamps.
@@ -94,13 +105,7 @@ const std::vector<GalleryEntry> Entries = {
          for (int16_t d = 1; d <= ModMonitor::Devices; ++d)
              if (window->Frame(d)->isVisible())
                  frames |= QRect(window->Frame(d)->mapTo(window, QPoint()), window->Frame(d)->size());
-         const QSize wanted(frames.right() + 1 + FrmMonitorMeter::Px(300), frames.bottom() + 1 + FrmMonitorMeter::Px(300));
-         QWindow* handle = window->windowHandle();
-         const QPoint grip = window->GripRect().center();
-         const QPoint to = grip + QPoint(wanted.width() - window->width(), wanted.height() - window->height());
-         QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-         QTest::mouseMove(handle, to);
-         QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+         DragGrip(*window, QSize(frames.right() + 1 + FrmMonitorMeter::Px(300), frames.bottom() + 1 + FrmMonitorMeter::Px(300)));
          S::Settle(400);
          QImage picture = S::Picture(*window);
          window->close();
@@ -119,12 +124,7 @@ const std::vector<GalleryEntry> Entries = {
          if (!window)
              throw GalleryError("the meter window did not open");
          S::Settle(100);
-         QWindow* handle = window->windowHandle();
-         const QPoint grip = window->GripRect().center();
-         const QPoint to = grip + QPoint(520 - window->width(), 420 - window->height());
-         QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-         QTest::mouseMove(handle, to);
-         QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+         DragGrip(*window, QSize(520, 420));
          S::Settle(200);
          QImage picture = S::Picture(*window);
          window->close();

@@ -6,11 +6,9 @@
 
 #include "control/app/MDIFrmMain.h"
 #include "control/channel_window/FrmQTA8.h"
-#include "control/device/FrmAddDevice.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
-#include "control/device/UCAddressBoxes.h"
 #include "control/groups/FrmEditGroup.h"
 #include "control/groups/FrmGroup.h"
 #include "control/groups/GroupWindowModel.h"
@@ -22,12 +20,10 @@
 #include "platform/widgets/ClickLabel.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -127,8 +123,6 @@ protected:
     }
 
     MDIFrmMain* main_ = nullptr;
-
-private:
     std::unique_ptr<ControlProgram> program_ = std::make_unique<ControlProgram>(h);
 };
 
@@ -166,15 +160,7 @@ TEST_F(WindowOrder, ANewDeviceWindowComesInUnderTheChannelWindow)
 {
     ASSERT_NE(StartWithTwo(), nullptr);
     Pencil(1);
-    QTimer::singleShot(0, [] {
-        auto* add = qobject_cast<FrmAddDevice*>(QApplication::activeModalWidget());
-        ASSERT_NE(add, nullptr);
-        const QStringList octets = {"127", "9", "9", "9"};
-        for (int i = 0; i < 4; ++i)
-            add->AddressBoxes()->Box(i)->setText(octets[i]);
-        add->Confirm();
-    });
-    Click("ImageAdd");
+    program_->AddDevice("127.9.9.9");
     QApplication::processEvents();
     ASSERT_NE(FrmDevice::WindowOf(3), nullptr);
     EXPECT_EQ(Stacking(), "FrmDevice < FrmDevice < FrmDevice < FrmQTA8*");

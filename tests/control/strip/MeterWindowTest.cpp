@@ -8,19 +8,16 @@
 #include "control/device/ModCommon.h"
 #include "control/strip/FrmMonitorMeter.h"
 #include "control/strip/ModMonitor.h"
-#include "control/device/FrmAddDevice.h"
-#include "control/device/UCAddressBoxes.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/ClickLabel.h"
 #include "support/ControlProgram.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
+
 
 namespace {
 
@@ -314,15 +311,7 @@ TEST(MeterWindowInProgram, OpensToShowTheAmplifiersAndScrollsToThoseBeyond)
     QApplication::processEvents();
     window->close();
     QApplication::processEvents();
-    QTimer::singleShot(0, [] {
-        auto* add = qobject_cast<FrmAddDevice*>(QApplication::activeModalWidget());
-        ASSERT_NE(add, nullptr);
-        const QStringList octets = {"127", "9", "9", "9"};
-        for (int i = 0; i < 4; ++i)
-            add->AddressBoxes()->Box(i)->setText(octets[i]);
-        add->Confirm();
-    });
-    QTest::mouseClick(main->findChild<ClickLabel*>("ImageAdd"), Qt::LeftButton);
+    program.AddDevice("127.9.9.9");
     ASSERT_EQ(ModVar::DeviceConn[Amps + 1].Listed, -1);
     window = open();
     ASSERT_NE(window, nullptr);

@@ -21,26 +21,6 @@ QByteArray BandsRequest(const QByteArray& payload)
     return BridgeFrame::Build(uint8_t(Dev), BridgeCommand::PeqBands, uint16_t(payload.size()), 0, payload);
 }
 
-// A relay request for one device command with its eight parameter (or data) bytes.
-QByteArray RelayOf(uint8_t code, std::initializer_list<int> params)
-{
-    QByteArray frame = Frame({Dev, 0x60, 13, 0, 13, 0, 0, 13, 0xF0, 0x60, 0, code});
-    for (int p : params)
-        frame.append(char(p));
-    frame.append(QByteArray(8 - int(params.size()), '\0'));
-    frame.append(char(0xF7));
-    return frame;
-}
-
-std::vector<QByteArray> FramesWithCode(Emulator::Amplifier& amp, uint8_t code)
-{
-    std::vector<QByteArray> out;
-    for (const QByteArray& f : amp.Frames())
-        if (f.size() > 3 && uint8_t(f[3]) == code)
-            out.push_back(f);
-    return out;
-}
-
 // The amplifier's parameter block in image order.
 ParamBlock::Image HeldBy(Emulator::Amplifier& amp)
 {
@@ -76,7 +56,7 @@ TEST_F(DamagedRequests, RelayedCommandsWithAValueOutsideItsRangeAreNotSent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         amp.Recorder().Clear();
-        const auto answer = client.Request(RelayOf(c.code, c.params), 13, 3000);
+        const auto answer = client.Request(RelayRequest(c.code, c.params), 13, 3000);
         EXPECT_EQ(answer.result, c.sent ? 0 : BridgeWire::WrongLength);
         EXPECT_EQ(FramesWithCode(amp, c.code).size(), c.sent ? 1u : 0u);
     }

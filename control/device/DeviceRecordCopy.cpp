@@ -84,7 +84,6 @@ struct DeviceRecordCopy::Parts {
     ModVar::ParamImage params{};
     DeviceStateRecord state;
     std::array<std::array<uint8_t, 8>, 50> programSpeakers{};
-    QString firmwareText;
     ModCalibrate::SpeakerLibrary library;
     GroupMarks marks;
 };
@@ -99,7 +98,6 @@ DeviceRecordCopy::DeviceRecordCopy(int16_t slot)
         parts->params = ModVar::ParamImages[s];
         parts->state = ModVar::DeviceStates[s];
         parts->programSpeakers = ModVar::StoredProgramRecords[s];
-        parts->firmwareText = ModVar::FirmwareVersionText[s];
         parts->library = ModCalibrate::Libraries[s];
         parts->marks = MarksOf(slot);
     }
@@ -126,7 +124,6 @@ void DeviceRecordCopy::PutBack() const
     ModVar::StoreParamImage(slot, kept.params);
     ModVar::StoreDeviceState(slot, kept.state);
     ModVar::StoredProgramRecords[s] = kept.programSpeakers;
-    ModVar::FirmwareVersionText[s] = kept.firmwareText;
     ModCalibrate::Libraries[s] = kept.library;
     PutBackMarks(slot, kept.marks);
 

@@ -1,13 +1,13 @@
 // The program's record of one amplifier, copied whole so that it can be put back: the two
 // images, the state record (FIR taps, stored programs' names and flags, FIR names, labels,
-// marks), the speakers of the stored programs, the firmware version text, the mirror of the
-// speaker library and the group marks of the device's inputs (held, out of step, in step with
-// each group, clears still to send). A connect keeps one while it runs and puts it back when it
-// fails: it leaves either what the amplifier holds or the record it found, never a mixture.
+// marks), the speakers of the stored programs, the mirror of the speaker library and the group
+// marks of the device's inputs (held, out of step, in step with each group, clears still to
+// send). A connect keeps one while it runs and puts it back when it fails: it leaves either what
+// the amplifier holds or the record it found, never a mixture.
 //
 // Not in it: what a connect takes of the amplifier whatever its end, which the windows and the
 // firmware update go on from (the identity in the connection record and the unique-ID bytes,
-// the feature flags, the time-check byte, the no-load detection).
+// the firmware version text and the feature flags, the time-check byte, the no-load detection).
 #pragma once
 
 #include <cstdint>

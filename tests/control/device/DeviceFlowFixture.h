@@ -141,7 +141,6 @@ protected:
         }
         record[QStringLiteral("state record")] = state;
         record[QStringLiteral("stored programs' speakers")] = raw(ModVar::StoredProgramRecords[s]);
-        record[QStringLiteral("firmware version text")] = ModVar::FirmwareVersionText[s].toUtf8();
         const ModCalibrate::SpeakerLibrary& lib = ModCalibrate::Libraries[s];
         record[QStringLiteral("speaker library")] = raw(lib.Records) + raw(lib.Delays) + raw(lib.Calibrations) + raw(lib.Tags);
         record[QStringLiteral("speaker names")] = QStringList(lib.Names.begin(), lib.Names.end()).join('|').toUtf8();

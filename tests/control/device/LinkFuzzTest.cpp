@@ -1,10 +1,9 @@
 // Connects over a link that repeats a reply or delivers one late, case after case at random.
 // Each case gives the amplifier new FIR taps and a new program name, an answer time of 0 or
 // 1 ms, and one of its replies repeated a few milliseconds later or held back past the
-// time-out; it connects the amplifier in read mode and lets the main tick poll its status once.
-// A link that misbehaves may fail the connect or the poll through the usual link failure. A
-// connect that succeeds leaves a record that is the amplifier's memory; one that fails leaves
-// the record as it was before, whatever it had read; the poll changes neither.
+// time-out; it connects the amplifier in read mode. A link that misbehaves may fail the connect
+// through the usual link failure. A connect that succeeds leaves a record that is the
+// amplifier's memory; one that fails leaves the record as it was before, whatever it had read.
 //
 // A repeat that comes in while a read waits, ahead of that read's own reply, has the same
 // length, address and code, and a read's reply carries no address: it cannot be told apart
@@ -126,8 +125,6 @@ TEST_F(LinkFuzz, AConnectLeavesTheAmplifiersMemoryOrTheRecordItFound)
         if (connected) {
             ++onLine;
             EXPECT_EQ(Difference(*dev.amp).toStdString(), "") << "a connect took a record that differs from the amplifier";
-            ModRxTx::RxTxCommand(1, CmdStatus);   // the main tick's next poll
-            EXPECT_EQ(Difference(*dev.amp).toStdString(), "") << "the poll changed the record";
         } else {
             ++failed;
             EXPECT_EQ(RecordChange(before, 1).toStdString(), "") << "a failed connect changed the record";

@@ -4,13 +4,12 @@
 #include "equalizer/support/WorkspaceRecords.h"
 #include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/WavFile.h"
+#include "support/ResponseFiles.h"
 #include "support/TestPaths.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <QtEndian>
 
 #include <cmath>
 #include <complex>
@@ -36,19 +35,10 @@ CliRun AeqCli(const QStringList& args)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-// A small room: a peak, two reflections and a decaying tail, 0.5 s at 48 kHz (as single precision,
-// so that every file kind holds the same samples).
+// The small room as single precision, so that every file kind holds the same samples.
 std::vector<double> RoomSamples()
 {
-    std::vector<double> ir(24000, 0.0);
-    ir[200] = 1;
-    ir[400] = 0.4;
-    ir[900] = -0.3;
-    unsigned seed = 7;
-    for (size_t i = 1000; i < ir.size(); ++i) {
-        seed = seed * 1103515245u + 12345u;
-        ir[i] = ((seed >> 16) % 2001 / 1000.0 - 1.0) * 0.05 * std::exp(-double(i) / 4000);
-    }
+    std::vector<double> ir = SmallRoomSamples();
     for (double& v : ir)
         v = float(v);
     return ir;
@@ -66,16 +56,6 @@ QString WriteBytes(const QString& path, const QByteArray& bytes)
 {
     std::ofstream(path.toStdString(), std::ios::binary).write(bytes.constData(), bytes.size());
     return path;
-}
-
-// Eqorra's ".irw": the last index, then the samples as doubles.
-QByteArray Irw(const std::vector<double>& samples)
-{
-    QByteArray b(4 + 8 * qsizetype(samples.size()), 0);
-    qToLittleEndian<int32_t>(int32_t(samples.size()) - 1, b.data());
-    for (size_t i = 0; i < samples.size(); ++i)
-        qToLittleEndian<double>(samples[i], b.data() + 4 + 8 * i);
-    return b;
 }
 
 // What Eqorra stores and exports for a measured response (".air").
@@ -174,7 +154,7 @@ TEST(AeqCliTest, ReadsEqorrasResponseFilesAndLongResponses)
     ASSERT_EQ(raw.exitCode, 0) << raw.err.toStdString();
     const std::vector<double> want = Taps(raw.out);
     ASSERT_EQ(want.size(), 512u);
-    for (const QString& file : {WriteBytes(dir.filePath("room.air"), Air(room)), WriteBytes(dir.filePath("room.IRW"), Irw(room))}) {
+    for (const QString& file : {WriteBytes(dir.filePath("room.air"), Air(room)), WriteBytes(dir.filePath("room.IRW"), IrwBytes(room))}) {
         const CliRun r = AeqCli({file});
         ASSERT_EQ(r.exitCode, 0) << file.toStdString() << ": " << r.err.toStdString();
         const std::vector<double> got = Taps(r.out);
@@ -243,9 +223,9 @@ TEST(AeqCliTest, RefusesSilentOrDamagedResponses)
         {wav("nan.wav", 44100, withNan), "not a finite number"},
         {wav("one-hertz.wav", 1, room), "1000 .. 384000"},
         {wav("too-fast.wav", 768000, room), "1000 .. 384000"},
-        {WriteBytes(dir.filePath("silent.irw"), Irw(std::vector<double>(1000, 0.0))), "silent"},
-        {WriteBytes(dir.filePath("nan.irw"), Irw(withNan)), "not a finite number"},
-        {WriteBytes(dir.filePath("huge.irw"), Irw(huge)), "not a finite number"},
+        {WriteBytes(dir.filePath("silent.irw"), IrwBytes(std::vector<double>(1000, 0.0))), "silent"},
+        {WriteBytes(dir.filePath("nan.irw"), IrwBytes(withNan)), "not a finite number"},
+        {WriteBytes(dir.filePath("huge.irw"), IrwBytes(huge)), "not a finite number"},
         {air("nan-frequency.air", 0, 7, nan), "not a finite number"},
         {air("nan-magnitude.air", 1, 40, nan), "not a finite number"},
         {air("loud.air", 1, 40, 1e4), "louder than any measurement"},

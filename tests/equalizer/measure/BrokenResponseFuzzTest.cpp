@@ -11,8 +11,7 @@
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
-
-#include <QtEndian>
+#include "support/ResponseFiles.h"
 
 #include <cmath>
 #include <limits>
@@ -78,15 +77,6 @@ void Damage(std::vector<double>& x, Rng& rng)
     }
 }
 
-QByteArray Irw(const std::vector<double>& samples)
-{
-    QByteArray b(4 + 8 * qsizetype(samples.size()), 0);
-    qToLittleEndian<int32_t>(int32_t(samples.size()) - 1, b.data());
-    for (size_t i = 0; i < samples.size(); ++i)
-        qToLittleEndian<double>(samples[i], b.data() + 4 + 8 * i);
-    return b;
-}
-
 QByteArray SampleText(const std::vector<double>& samples)
 {
     QByteArray text = "FREQUENCY,VALUES\r\n";
@@ -133,7 +123,7 @@ TEST_F(BrokenResponseFuzzTest, EveryResponseIsRefusedOrDesignedForFinitely)
         QByteArray bytes;
         const char* name = "";
         switch (Pick(rng, 4)) {
-        case 0: name = "fuzz.irw"; bytes = Irw(std::vector<double>(damaged.begin(), damaged.begin() + std::min<size_t>(damaged.size(), 32768))); break;
+        case 0: name = "fuzz.irw"; bytes = IrwBytes(std::vector<double>(damaged.begin(), damaged.begin() + std::min<size_t>(damaged.size(), 32768))); break;
         case 1: name = "fuzz.txt"; bytes = SampleText(std::vector<double>(damaged.begin(), damaged.begin() + std::min<size_t>(damaged.size(), 2048))); break;
         case 2: {
             name = Pick(rng, 2) ? "fuzz.air" : "fuzz.txt";

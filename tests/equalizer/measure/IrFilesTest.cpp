@@ -10,6 +10,7 @@
 #include "equalizer/support/WorkspaceRecords.h"
 #include "platform/FilterMath.h"
 #include "platform/aeq/AeqEngine.h"
+#include "support/ResponseFiles.h"
 
 #include <QtEndian>
 
@@ -52,15 +53,6 @@ protected:
         qToLittleEndian<int32_t>(n, b.data());
         for (int i = 0; i < stored; ++i)
             qToLittleEndian<double>(i == 3 ? 1.0 : 0.0, b.data() + 4 + 8 * i);
-        return b;
-    }
-
-    static QByteArray IrwOf(const std::vector<double>& samples)
-    {
-        QByteArray b(4 + 8 * qsizetype(samples.size()), 0);
-        qToLittleEndian<int32_t>(int32_t(samples.size()) - 1, b.data());
-        for (size_t i = 0; i < samples.size(); ++i)
-            qToLittleEndian<double>(samples[i], b.data() + 4 + 8 * i);
         return b;
     }
 
@@ -199,9 +191,9 @@ TEST_F(IrFilesTest, ImportsEachKindAndRefusesDamagedFilesWithoutChangingAnything
         {"lying.air", [&] { QByteArray b = WorkspaceRecords::Encode(air); qToLittleEndian<int32_t>(100000000, b.data() + 2); return b; }(), false, 0},
         {"other.wav", "RIFF....", false, 0},
         // silent or broken responses: refused, not designed for as if they were fine
-        {"silent.irw", IrwOf({0, 0, 0, 0}), false, 0},
-        {"nan.irw", IrwOf({0, 1, std::nan(""), 0.5}), false, 0},
-        {"overflow.irw", IrwOf({0, 1e308, 1e308, 0}), false, 0},
+        {"silent.irw", IrwBytes({0, 0, 0, 0}), false, 0},
+        {"nan.irw", IrwBytes({0, 1, std::nan(""), 0.5}), false, 0},
+        {"overflow.irw", IrwBytes({0, 1e308, 1e308, 0}), false, 0},
         {"silent.air", WorkspaceRecords::Encode({{10, 20, 30}, {-200, -200, -200}, {0, 0, 0}, ""}), false, 0},
         {"nan.air", WorkspaceRecords::Encode({{10, 20, 30}, {1, std::nan(""), 3}, {4, 5, 6}, ""}), false, 0},
         {"nan-hz.air", WorkspaceRecords::Encode({{10, std::nan(""), 30}, {1, 2, 3}, {4, 5, 6}, ""}), false, 0},
@@ -235,7 +227,7 @@ TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)
     EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(0));
     EXPECT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(ModMeasure::CurrentIrName, "before");
-    boxes.files.push_back(Dialogs::FileChoice{Write("silent.irw", IrwOf(std::vector<double>(100, 0.0))), "silent.irw"});
+    boxes.files.push_back(Dialogs::FileChoice{Write("silent.irw", IrwBytes(std::vector<double>(100, 0.0))), "silent.irw"});
     EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(0));
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.texts().back(), ModLanguage::LangText("StrWrongFile"));

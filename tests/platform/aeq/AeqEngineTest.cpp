@@ -1,5 +1,6 @@
 // The engine object: settings round trips, result arrays as the pages rely on them, the last
 // settings winning under rapid calls, and the sound-card path on whatever the machine has.
+#include "support/ResponseFiles.h"
 #include "support/TestPaths.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AsioDeviceList.h"
@@ -23,16 +24,7 @@ namespace {
 // A small room-like response: a peak, two reflections and a decaying tail.
 void RoomIr(std::vector<double>& f, std::vector<double>& m, std::vector<double>& p, AeqEngine& engine)
 {
-    std::vector<double> ir(24000, 0.0);
-    ir[200] = 1;
-    ir[400] = 0.4;
-    ir[900] = -0.3;
-    unsigned seed = 7;
-    for (size_t i = 1000; i < ir.size(); ++i) {
-        seed = seed * 1103515245u + 12345u;
-        ir[i] = ((seed >> 16) % 2001 / 1000.0 - 1.0) * 0.05 * std::exp(-double(i) / 4000);
-    }
-    engine.StoreIr(ir, f, m, p, 48000);
+    engine.StoreIr(SmallRoomSamples(), f, m, p, 48000);
 }
 
 bool WaitIdle(AeqEngine& engine, QSignalSpy& end)

@@ -134,8 +134,7 @@ public:
     bool TimeZoomCustom = false;
     std::array<bool, ZoomPresets> ZoomItemEnabled{};
     std::array<int16_t, Tools> ToolState{};
-    // A new view after undo steps cuts off the views redo would have reached.
-    ZoomHistory<ViewRecord, 32768, PushAfterUndo::DropRedo> History;
+    ZoomHistory<ViewRecord> History;
 
     void ResetScales(int mode);
     void ResetToDefaultScales();

@@ -107,9 +107,12 @@ const std::vector<GalleryEntry> Entries = {
     {"FrmEditAutoswitch-all-sources", [](S& s) { return AutoswitchEditor(s, true); }},
     {"FrmEditAutoswitch-no-dante", [](S& s) { return AutoswitchEditor(s, false); }},
     {"UCShapeText-UCTextUpDown-states", [](S&) {
-         QWidget panel;
+         // the fields on a panel of a window, as a channel strip holds them; the picture is the panel
+         QWidget window;
+         auto& panel = *new QWidget(&window);
          ControlLook::SetBackground(&panel, 0x141414);
          panel.resize(220, 64);
+         window.resize(panel.size());
          auto* hp = new ChannelStrip::UCShapeText(&panel);
          hp->Initialize("20000", 0x141414, 0xFFFFFF, false, false, true, 285, 885);
          hp->move(8, 8);
@@ -120,7 +123,7 @@ const std::vector<GalleryEntry> Entries = {
          auto* z = new ChannelStrip::UCTextUpDown(&panel);
          z->Initialize("8.0", 0x141414, 0xFFFFFF, false, true, 2, 48, 8, 315, 810);
          z->move(110, 8);
-         panel.show();
+         window.show();
          S::Settle(20);
          return S::Picture(panel);
      }},

@@ -10,6 +10,7 @@
 #include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/DesignWindowFixture.h"
 #include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
@@ -515,26 +516,6 @@ TEST_F(DesignPageTest, TraceOrderFilesAreTakenOnlyAsAnOrder)
         EXPECT_EQ(read.TracePos(0)[1], c.taken ? c.rank1 : PlotTraceModel::DefaultRanks(0, 4)[1]) << c.name;
     }
 }
-
-class DesignWindowTest : public EqorraWindowFixture {
-protected:
-    void SetUp() override
-    {
-        EqorraWindowFixture::SetUp();
-        QObject::connect(&DesignEngine::Engine(), &AeqEngine::DataAvailable, window.get(), [this] { ++results; });
-    }
-    // Waits for a result after the one counted before and for the plots to take it in; false
-    // when none came.
-    bool Await(int before)
-    {
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()
-               && (results == before || DesignEngine::Engine().Busy() || MeasureResults::UpdatePending()))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !deadline.hasExpired();
-    }
-    int results = 0;   // the engine's results delivered
-};
 
 // The window hosts the page: its boxes reach the page, and the engine's results for the
 // workspace response reach the three plots.

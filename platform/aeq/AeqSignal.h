@@ -46,7 +46,7 @@ Spectrum ImpulseToSpectrum(std::span<const double> samples);
 // whose arrays differ in length or hold fewer than two points, that holds a value that is not a
 // finite number, whose magnitude lies at the floor everywhere (silent) or anywhere above
 // kMaxResponseDb (no measurement comes near it, and its powers would overflow).
-constexpr double kMaxResponseDb = 600;
+constexpr double kMaxResponseDb = 1000;
 std::string ImpulseProblem(std::span<const double> samples);
 std::string SpectrumProblem(std::span<const double> frequency, std::span<const double> magnitudeDb,
                             std::span<const double> phaseDeg);

@@ -240,6 +240,20 @@ def make_s3(seed):
     return ss.fftconvolve(spk, room)[:n]
 
 
+def microphone_positions(rng, mic0, dims, margin):
+    """The first microphone and 2 to 4 more 0.3 to 1 m from it (within 0.2 m of its height), each
+    at least 'margin' from every surface of a room of 'dims'."""
+    mics = [mic0]
+    count = int(rng.integers(3, 6))
+    while len(mics) < count:
+        d = rng.uniform(0.3, 1.0)
+        a = rng.uniform(0, 2 * np.pi)
+        m = mic0 + d * np.array([np.cos(a), np.sin(a), rng.uniform(-0.2, 0.2)])
+        if np.all(m > margin) and np.all(m < dims - margin):
+            mics.append(m)
+    return mics
+
+
 def band_limited_pulse(out, at, amp, half=16):
     """Adds a pulse of 'amp' at the fractional sample 'at' (a Hann-windowed sinc), so that a
     reflection's delay moves smoothly with the microphone."""
@@ -269,14 +283,7 @@ def make_s4(seed):
     src = np.array([rng.uniform(0.3, 1.0), rng.uniform(0.25, 0.75) * dims[1], rng.uniform(0.8, 1.4)])
     mic0 = np.array([rng.uniform(max(1.5, 0.35 * dims[0]), dims[0] - 0.8), rng.uniform(0.8, dims[1] - 0.8),
                      rng.uniform(1.0, 1.4)])
-    mics = [mic0]
-    count = int(rng.integers(3, 6))
-    while len(mics) < count:
-        d = rng.uniform(0.3, 1.0)
-        a = rng.uniform(0, 2 * np.pi)
-        m = mic0 + d * np.array([np.cos(a), np.sin(a), rng.uniform(-0.2, 0.2)])
-        if np.all(m > 0.4) and np.all(m < dims - 0.4):
-            mics.append(m)
+    mics = microphone_positions(rng, mic0, dims, 0.4)
     walls = rng.uniform(0.5, 0.9, 6)  # pressure reflection factor of each surface
     scatterers = [(np.array([rng.uniform(0.3, dims[0] - 0.3), rng.uniform(0.3, dims[1] - 0.3), rng.uniform(0.2, 2.0)]),
                    rng.uniform(0.1, 0.5), rng.uniform(80, 300)) for _ in range(int(rng.integers(3, 9)))]
@@ -349,14 +356,7 @@ def make_family(seed, family):
     beta = np.sqrt(1 - alpha)
     src = np.array([rng.uniform(0.4, 1.0), rng.uniform(0.3, 0.7) * dims[1], rng.uniform(0.8, 1.2)])
     mic0 = np.array([rng.uniform(2.0, dims[0] - 1.0), rng.uniform(1.0, dims[1] - 1.0), rng.uniform(1.0, 1.3)])
-    mics = [mic0]
-    count = int(rng.integers(3, 6))
-    while len(mics) < count:
-        d = rng.uniform(0.3, 1.0)
-        a = rng.uniform(0, 2 * np.pi)
-        m = mic0 + d * np.array([np.cos(a), np.sin(a), rng.uniform(-0.2, 0.2)])
-        if np.all(m > 0.5) and np.all(m < dims - 0.5):
-            mics.append(m)
+    mics = microphone_positions(rng, mic0, dims, 0.5)
     # modes below 300 Hz, their decays drawn once for the room
     modes = []
     for nx in range(12):

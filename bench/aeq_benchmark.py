@@ -12,11 +12,11 @@ The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default
 (/usr/bin/python3), which carries numpy and scipy.
 Inputs (48 kHz): S1 known answer (3 to 8 random amplifier bells, 10 seeds; a self-test of our fit,
 since its bells pass the method's Q limit), S2 loudspeaker model, S3 the loudspeaker in a shoebox
-room (20 seeds), S4 such rooms simulated at 3 to 5 microphone positions 0.3 to 1 m apart (designed
-on the first, scored on the others), M1 the measured room; and the harder room families, each such
-a room with its own difficulty (FAMILIES: strong modes over a smooth top, a narrow null of the
-first position, a hard wall's comb, a steep top roll-off, a deep dip; 10 seeds each), scored as
-S4 is.
+room (20 seeds), S4 rooms of 3 to 9 m (modes, the six first reflections, scatterers, a diffuse
+tail) simulated at 3 to 5 microphone positions 0.3 to 1 m apart (designed on the first, scored on
+the others), M1 the measured room; and the harder room families, each a shoebox room of 4 to 7 m
+with its own difficulty (FAMILIES: strong modes over a smooth top, a narrow null of the first
+position, a hard wall's comb, a steep top roll-off, a deep dip; 10 seeds each), scored as S4 is.
 Every IIR tool runs with each band count (8, an output's; 10, the page's default). Our engine runs
 twice where a range matters: with the range set by hand (20 Hz to 20 kHz) and with its defaults
 (automatic range); and once more as the design page starts (its defaults: smoothing off, mixed
@@ -240,15 +240,110 @@ def make_s3(seed):
     return ss.fftconvolve(spk, room)[:n]
 
 
-def make_s4(seed, family="S4"):
-    """A shoebox room with the S3 loudspeaker, simulated at 3 to 5 microphone positions 0.3 to
-    1 m apart: direct sound and image sources up to 20 ms after it, the room's modes below
-    300 Hz weighted by their shapes at the source and at each microphone, and a diffuse tail of
-    its own at each position. Returns the impulse responses, the first position first.
+def microphone_positions(rng, mic0, dims, margin):
+    """The first microphone and 2 to 4 more 0.3 to 1 m from it (within 0.2 m of its height), each
+    at least 'margin' from every surface of a room of 'dims'."""
+    mics = [mic0]
+    count = int(rng.integers(3, 6))
+    while len(mics) < count:
+        d = rng.uniform(0.3, 1.0)
+        a = rng.uniform(0, 2 * np.pi)
+        m = mic0 + d * np.array([np.cos(a), np.sin(a), rng.uniform(-0.2, 0.2)])
+        if np.all(m > margin) and np.all(m < dims - margin):
+            mics.append(m)
+    return mics
 
-    The other families are such rooms with what makes a correction hard (FAMILIES says what each
-    is): strong modes over a smooth top, a narrow null of the first position, a strong early
-    reflection's comb, a steep top roll-off, a deep dip."""
+
+def band_limited_pulse(out, at, amp, half=16):
+    """Adds a pulse of 'amp' at the fractional sample 'at' (a Hann-windowed sinc), so that a
+    reflection's delay moves smoothly with the microphone."""
+    c = int(np.floor(at))
+    k = np.arange(c - half + 1, c + half + 1)
+    inside = (k >= 0) & (k < len(out))
+    x = k - at
+    out[k[inside]] += amp * (np.sinc(x) * (0.5 + 0.5 * np.cos(np.pi * x / half)))[inside]
+
+
+def make_s4(seed):
+    """A room of 3 to 9 m with the S2 loudspeaker near its front wall, simulated at 3 to 5
+    microphone positions 0.3 to 1 m apart: the direct sound, the six first reflections off the
+    walls, floor and ceiling, 3 to 8 scatterers (furniture: reflections that fall off below their
+    size), the room's modes below 300 Hz weighted by their shapes at the source and at each
+    microphone, and a diffuse tail whose level follows the room's critical distance, drawn anew at
+    each position. Every path's delay and level follow the geometry, so all of it moves with the
+    microphone. Returns the impulse responses, the first position first."""
+    rng = np.random.default_rng(20000 + seed)
+    spk = make_s2(seed % 5, FS)
+    n = FS
+    c = 343.0
+    length = rng.uniform(3, 9)
+    dims = np.array([length, rng.uniform(3, length), rng.uniform(2.4, 3.5)])
+    volume = dims.prod()
+    rt60 = rng.uniform(0.3, 0.7)
+    src = np.array([rng.uniform(0.3, 1.0), rng.uniform(0.25, 0.75) * dims[1], rng.uniform(0.8, 1.4)])
+    mic0 = np.array([rng.uniform(max(1.5, 0.35 * dims[0]), dims[0] - 0.8), rng.uniform(0.8, dims[1] - 0.8),
+                     rng.uniform(1.0, 1.4)])
+    mics = microphone_positions(rng, mic0, dims, 0.4)
+    walls = rng.uniform(0.5, 0.9, 6)  # pressure reflection factor of each surface
+    scatterers = [(np.array([rng.uniform(0.3, dims[0] - 0.3), rng.uniform(0.3, dims[1] - 0.3), rng.uniform(0.2, 2.0)]),
+                   rng.uniform(0.1, 0.5), rng.uniform(80, 300)) for _ in range(int(rng.integers(3, 9)))]
+    top = 300.0
+    modes = []
+    for nx in range(int(2 * top * dims[0] / c) + 1):
+        for ny in range(int(2 * top * dims[1] / c) + 1):
+            for nz in range(int(2 * top * dims[2] / c) + 1):
+                if nx + ny + nz == 0:
+                    continue
+                fm = c / 2 * np.sqrt((nx / dims[0]) ** 2 + (ny / dims[1]) ** 2 + (nz / dims[2]) ** 2)
+                if fm <= top:
+                    modes.append((nx, ny, nz, fm, 6.91 / rng.uniform(0.5 * rt60, rt60), rng.uniform(0.6, 1.2) / volume,
+                                  rng.uniform(0, 2 * np.pi)))
+
+    def shape(p, nx, ny, nz):
+        return np.cos(nx * np.pi * p[0] / dims[0]) * np.cos(ny * np.pi * p[1] / dims[1]) * np.cos(nz * np.pi * p[2] / dims[2])
+
+    r0 = np.linalg.norm(mic0 - src)
+    critical = 0.057 * np.sqrt(volume / rt60)
+    t = np.arange(n) / FS
+    irs = []
+    for index, mic in enumerate(mics):
+        room = np.zeros(n)
+        r = np.linalg.norm(mic - src)
+        band_limited_pulse(room, r / c * FS, r0 / r)
+        for axis in range(3):
+            for side, at in ((0, 0.0), (1, dims[axis])):
+                image = src.copy()
+                image[axis] = 2 * at - src[axis]
+                ri = np.linalg.norm(image - mic)
+                band_limited_pulse(room, ri / c * FS, walls[2 * axis + side] * r0 / ri)
+        for where, size, corner in scatterers:
+            r1, r2 = np.linalg.norm(where - src), np.linalg.norm(mic - where)
+            one = np.zeros(n)
+            band_limited_pulse(one, (r1 + r2) / c * FS, size * r0 / (r1 * r2))
+            room += ss.lfilter(*ss.butter(1, corner / (FS / 2), "high"), one)
+        start = int(round(r / c * FS))
+        tm = t[: n - start]
+        for nx, ny, nz, fm, decay, amp, phase in modes:
+            weight = amp * shape(src, nx, ny, nz) * shape(mic, nx, ny, nz)
+            room[start:] += weight * np.exp(-decay * tm) * np.sin(2 * np.pi * fm * tm + phase)
+        tail_rng = np.random.default_rng(21000 + 10 * seed + index)
+        onset = start + int(0.005 * FS)
+        tt = t[: n - onset]
+        tail = tail_rng.standard_normal(n - onset) * np.exp(-6.91 / rt60 * tt) * (1 - np.exp(-tt / 0.01))
+        # the diffuse field's energy over the direct sound's at the first position: (r0 / rc)^2
+        room[onset:] += tail * (r0 / critical) / np.sqrt(np.sum(tail ** 2))
+        irs.append(ss.fftconvolve(spk, room)[:n])
+    return irs
+
+
+def make_family(seed, family):
+    """A room of a family (FAMILIES says what each is): a shoebox room of 4 to 7 m with the S3
+    loudspeaker, simulated at 3 to 5 microphone positions 0.3 to 1 m apart (direct sound and image
+    sources up to 20 ms after it, the room's modes below 300 Hz weighted by their shapes at the
+    source and at each microphone, a diffuse tail of its own at each position), with what makes
+    a correction hard: strong modes over a smooth top, a narrow null of the first position, a
+    strong early reflection's comb, a steep top roll-off, a deep dip. Returns the impulse
+    responses, the first position first."""
     rng = np.random.default_rng(FAMILY_SEEDS[family] + seed)
     spk = family_speaker(seed, family)
     n = FS
@@ -261,14 +356,7 @@ def make_s4(seed, family="S4"):
     beta = np.sqrt(1 - alpha)
     src = np.array([rng.uniform(0.4, 1.0), rng.uniform(0.3, 0.7) * dims[1], rng.uniform(0.8, 1.2)])
     mic0 = np.array([rng.uniform(2.0, dims[0] - 1.0), rng.uniform(1.0, dims[1] - 1.0), rng.uniform(1.0, 1.3)])
-    mics = [mic0]
-    count = int(rng.integers(3, 6))
-    while len(mics) < count:
-        d = rng.uniform(0.3, 1.0)
-        a = rng.uniform(0, 2 * np.pi)
-        m = mic0 + d * np.array([np.cos(a), np.sin(a), rng.uniform(-0.2, 0.2)])
-        if np.all(m > 0.5) and np.all(m < dims - 0.5):
-            mics.append(m)
+    mics = microphone_positions(rng, mic0, dims, 0.5)
     # modes below 300 Hz, their decays drawn once for the room
     modes = []
     for nx in range(12):
@@ -373,7 +461,7 @@ def family_speaker(seed, family="S4"):
     return x
 
 
-# The room families beyond S4 (each simulated as S4 is, at 3 to 5 positions, designed on the first):
+# The room families beyond S4 (each at 3 to 5 positions, designed on the first, make_family):
 # what each holds, and where its seeds start.
 FAMILIES = {
     "MODAL": "modal peaks 10-20 dB above the level between 30 and 200 Hz, weak reflections and tail above",
@@ -648,8 +736,8 @@ def main():
         cases += [("S3", s, [make_s3(s)], speaker_played_band(s % 5)) for s in range(seeds["S3"])]
     for family in ["S4", *FAMILIES]:
         if family in only:
-            cases += [(family, s, make_s4(s, family), played_band(family_speaker(s, family)))
-                      for s in range(seeds[family])]
+            cases += [(family, s, make_s4(s) if family == "S4" else make_family(s, family),
+                       played_band(family_speaker(s, family))) for s in range(seeds[family])]
     if "M1" in only and os.path.exists(args.rs):
         m1 = load_m1(args.rs)
         # the measured room's loudspeaker is unknown: its played band is read from the room's response

@@ -344,6 +344,8 @@ double AeqEngine::MaxBoost() const
 int AeqEngine::SetIr(const std::vector<double>& frequency, const std::vector<double>& magnitudeDb,
                      const std::vector<double>& phaseDeg)
 {
+    if (!AeqSignal::SpectrumProblem(frequency, magnitudeDb, phaseDeg).empty())
+        return -1;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         irFrequency_ = frequency;
@@ -361,8 +363,18 @@ int AeqEngine::SetIr(const std::vector<double>& frequency, const std::vector<dou
 int AeqEngine::StoreIr(const std::vector<double>& samples, std::vector<double>& frequency, std::vector<double>& magnitudeDb,
                        std::vector<double>& phaseDeg, int rate)
 {
+    const auto refuse = [&] {
+        frequency.clear();
+        magnitudeDb.clear();
+        phaseDeg.clear();
+        return -1;
+    };
+    if (!AeqSignal::ImpulseProblem(samples).empty())
+        return refuse();
     const auto atRate = AeqSignal::Resample(samples, rate > 0 ? rate : rate_, rate_);
     auto s = AeqSignal::ImpulseToSpectrum(atRate);
+    if (!AeqSignal::SpectrumProblem(s.frequency, s.magnitudeDb, s.phaseDeg).empty())
+        return refuse();
     AeqRate::ScaleFrequencies(s.frequency, factor_);
     frequency = std::move(s.frequency);
     magnitudeDb = std::move(s.magnitudeDb);

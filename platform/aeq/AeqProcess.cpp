@@ -39,6 +39,10 @@ constexpr double kLargestTap = 4.0;
 // In FIR+IIR the bands' fit counts fully up to this frequency (Hz), and falls over two octaves to
 // this share above it.
 constexpr double kBandsUpTo = 250, kTapsShare = 0.1;
+// A room's taps correct the broad course of what is asked of them (over this many octaves) in
+// full, and of the detail about it only this share: a step from the microphone the detail is
+// another one, and well under half of this position's holds there.
+constexpr double kRoomBroadOctaves = 1.0, kRoomDetailShare = 0.5;
 
 double Db(double amplitude)
 {
@@ -1100,11 +1104,15 @@ Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const Correction
     if (plan.useFir) {
         std::vector<double> firDb(n);
         const double upper = std::isfinite(p.fir.upperFrequency) && p.fir.upperFrequency > 0 ? p.fir.upperFrequency : 24000;
-        for (size_t i = 0; i < n; ++i) {
-            const double rest = plan.desired[i] - iir.db[i];
-            const double fade = grid_[i] <= upper ? 1.0 : Ramp(1 - std::log2(grid_[i] / upper) / 0.5);
-            firDb[i] = std::min(rest, plan.ceiling[i] - iir.db[i]) * fade;
+        for (size_t i = 0; i < n; ++i)
+            firDb[i] = std::min(plan.desired[i], plan.ceiling[i]) - iir.db[i];
+        if (plan.room) {
+            const auto broad = OctaveAverage(grid_, firDb, kRoomBroadOctaves);
+            for (size_t i = 0; i < n; ++i)
+                firDb[i] = std::min(broad[i] + kRoomDetailShare * (firDb[i] - broad[i]), plan.ceiling[i] - iir.db[i]);
         }
+        for (size_t i = 0; i < n; ++i)
+            firDb[i] *= grid_[i] <= upper ? 1.0 : Ramp(1 - std::log2(grid_[i] / upper) / 0.5);
         std::vector<double> excess;
         AeqFir::Phase shape = AeqFir::Phase::Mixed;
         if (p.fir.minimumPhase)

@@ -40,7 +40,11 @@ Spectrum ImpulseToSpectrum(std::span<const double> samples)
 {
     Spectrum out;
     const int length = int(std::min<size_t>(samples.size(), size_t(kMaxFftLength / 2)));
-    const int peak = FindPeak(samples.first(size_t(length)));
+    // the part kept holds the peak of the whole response, with as much before it as a circle keeps
+    const size_t whole = size_t(FindPeak(samples));
+    const size_t first = std::min(whole - std::min(whole, size_t(PreSamples(kMaxFftLength))), samples.size() - size_t(length));
+    samples = samples.subspan(first, size_t(length));
+    const int peak = int(whole - first);
     int n = std::max(4096, NextPow2(length));
     while (peak > PreSamples(n) && n < kMaxFftLength)
         n <<= 1;
@@ -62,6 +66,37 @@ Spectrum ImpulseToSpectrum(std::span<const double> samples)
         out.phaseDeg[size_t(k)] = std::arg(v) * 180 / kPi;
     }
     return out;
+}
+
+std::string ImpulseProblem(std::span<const double> samples)
+{
+    if (samples.empty())
+        return "the impulse response is empty";
+    if (!std::all_of(samples.begin(), samples.end(), [](double v) { return std::isfinite(v); }))
+        return "the impulse response holds a sample that is not a finite number";
+    if (std::all_of(samples.begin(), samples.end(), [](double v) { return v == 0; }))
+        return "the impulse response is silent: every sample is 0";
+    return {};
+}
+
+std::string SpectrumProblem(std::span<const double> frequency, std::span<const double> magnitudeDb,
+                            std::span<const double> phaseDeg)
+{
+    if (magnitudeDb.size() != frequency.size() || phaseDeg.size() != frequency.size())
+        return "the response's frequencies, magnitudes and phases differ in number";
+    if (frequency.size() < 2)
+        return "the response holds fewer than two points";
+    const auto finite = [](std::span<const double> a) {
+        return std::all_of(a.begin(), a.end(), [](double v) { return std::isfinite(v); });
+    };
+    if (!finite(frequency) || !finite(magnitudeDb) || !finite(phaseDeg))
+        return "the response holds a value that is not a finite number";
+    if (std::all_of(magnitudeDb.begin(), magnitudeDb.end(), [](double v) { return v <= Calcirra::kFloorDb; }))
+        return "the response is silent";
+    if (std::any_of(magnitudeDb.begin(), magnitudeDb.end(), [](double v) { return v > kMaxResponseDb; }))
+        return "the response is louder than any measurement (its magnitude passes " + std::to_string(int(kMaxResponseDb))
+             + " dB)";
+    return {};
 }
 
 namespace {

@@ -21,6 +21,12 @@ bool Fail(std::string* why, const std::string& text)
     return false;
 }
 
+// A sample that is not a number (or is infinite) is damage, not silence: the file is refused.
+std::string NotFinite(const std::string& path)
+{
+    return path + " holds a sample that is not a finite number";
+}
+
 void Put32(std::string& s, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -143,7 +149,9 @@ bool Read(const std::string& path, Audio& audio, std::string* why)
                 } else {
                     v = int32_t(Get32(q)) / 2147483648.0;
                 }
-                audio.samples[i] = std::isfinite(v) ? v : 0.0;
+                if (!std::isfinite(v))
+                    return Fail(why, NotFinite(path));
+                audio.samples[i] = v;
             }
             return true;
         }
@@ -161,7 +169,9 @@ bool ReadRawFloat(const std::string& path, std::vector<double>& samples, std::st
     for (size_t i = 0; i < samples.size(); ++i) {
         float f;
         std::memcpy(&f, bytes.data() + 4 * i, 4);
-        samples[i] = std::isfinite(f) ? f : 0.0;
+        if (!std::isfinite(f))
+            return Fail(why, NotFinite(path));
+        samples[i] = f;
     }
     return true;
 }

@@ -50,8 +50,9 @@ const char* const Help =
     "  --taper PERCENT      0 .. 100\n"
     "  --iir-out FILE       IIR bands, one per line: frequency gain-code Q-code\n"
     "  --fir-out FILE       FIR taps, one per line\n"
-    "  --time               prints the time (ms) of the processing and of the design on stderr,\n"
-    "                       and the design's CPU time (all threads of the process)\n"
+    "  --time               prints the design's time (ms) on stderr, from the response read to the\n"
+    "                       results (resampling and spectrum included), and its CPU time (all\n"
+    "                       threads of the process)\n"
     "  --help, -h           prints this and ends\n"
     "Without --iir-out / --fir-out the bands and taps go to standard output, each list after a line\n"
     "\"IIR\" or \"FIR\". Words (type, phase) are taken in any case.\n";
@@ -235,13 +236,14 @@ int main(int argc, char** argv)
     if (samples.empty())
         return Usage("the impulse response is empty");
 
+    // the design's time: from the samples in memory to the results, resampling and the spectrum
+    // included (what a user waits for once the response is read)
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    const double designCpuStart = ProcessCpuMs();
     samples = AeqSignal::Resample(samples, rate, AeqSignal::kRate);
     // what a measurement stores, and what the design page starts from
     const auto stored = AeqSignal::ImpulseToSpectrum(samples);
-    const auto designStart = Clock::now();
-    const double designCpuStart = ProcessCpuMs();
     Aeq::Processor processor;
     processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
     Aeq::Results results;
@@ -249,9 +251,8 @@ int main(int argc, char** argv)
     const auto end = Clock::now();
     const double designCpu = ProcessCpuMs() - designCpuStart;
     if (timeIt)
-        std::fprintf(stderr, "processing %.2f ms, design %.2f ms, design CPU %.2f ms\n",
-                     std::chrono::duration<double, std::milli>(end - start).count(),
-                     std::chrono::duration<double, std::milli>(end - designStart).count(), designCpu);
+        std::fprintf(stderr, "design %.2f ms, design CPU %.2f ms\n",
+                     std::chrono::duration<double, std::milli>(end - start).count(), designCpu);
 
     const bool iir = p.correctionType != Aeq::FirOnly, fir = p.correctionType != Aeq::IirOnly;
     auto writeBands = [&](std::FILE* f) {

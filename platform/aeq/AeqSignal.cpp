@@ -19,16 +19,24 @@ int NextPow2(int n)
 
 int FindPeak(std::span<const double> x)
 {
-    int best = 0;
-    double peak = -1;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double a = std::fabs(x[i]);
-        if (a > peak) {
-            peak = a;
-            best = int(i);
-        }
-    }
-    return best;
+    // the largest magnitude first, in four running maxima without a branch (a measurement's
+    // response is searched over half a million samples), then the first place that holds it;
+    // NaN is passed over
+    const size_t n = x.size();
+    double m[4] = {-1, -1, -1, -1};
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (size_t j = 0; j < 4; ++j)
+            m[j] = std::max(m[j], std::fabs(x[i + j]));
+    for (; i < n; ++i)
+        m[0] = std::max(m[0], std::fabs(x[i]));
+    const double peak = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+    if (peak < 0)
+        return 0;
+    for (size_t k = 0; k < n; ++k)
+        if (std::fabs(x[k]) == peak)
+            return int(k);
+    return 0;
 }
 
 double WrapPhase(double x)

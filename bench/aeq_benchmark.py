@@ -3,7 +3,7 @@
 (bench/autoeq_reference.py) and DRC, on the same inputs, judged by one metric code path.
 
   bench/aeq_benchmark.py --cli BUILD/AeqCli [--rs PATH/rs.pcm] [--no-drc] [--quick] [--only S2,S3]
-                        [--bands 8,10] [--jobs N] [--out FILE]
+                        [--bands 8,10] [--jobs N] [--out FILE] [--json FILE]
   bench/aeq_benchmark.py --reference-bands IR.f32 [--bands 8] [--max-boost 6]
 
 The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default: shared/aeq/rs.pcm
@@ -29,6 +29,7 @@ the reference: its analysis of the response and its fit).
 """
 import argparse
 import concurrent.futures
+import json
 import os
 import re
 import resource
@@ -572,6 +573,8 @@ def main():
     ap.add_argument("--bands", default="8,10", help="comma list of IIR band counts")
     ap.add_argument("--jobs", type=int, default=1, help="inputs run side by side (timings then share the CPU)")
     ap.add_argument("--out")
+    ap.add_argument("--json", help="every run's times (case, seed, tool, design, design CPU, wall, CPU; seconds) "
+                                   "as a JSON list, for bench/bench_table.py")
     ap.add_argument("--reference-bands", metavar="IR",
                     help="only design the AutoEq-method reference for this impulse response (raw 32-bit float, "
                          "48 kHz) with the first of --bands and --max-boost, and print its bands in the "
@@ -618,6 +621,10 @@ def main():
     else:
         rows = [r for job in jobs for r in run_case(job)]
     played = {(c, s): low for c, s, _, low in cases}
+    if args.json:
+        with open(args.json, "w") as fh:
+            json.dump([{k: r[k] for k in ("case", "seed", "tool", "design", "design_cpu", "wall", "cpu")} for r in rows],
+                      fh, indent=1)
     print(report(rows, played, band_counts))
     if args.out:
         with open(args.out, "w") as fh:

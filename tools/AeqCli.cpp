@@ -241,10 +241,12 @@ int main(int argc, char** argv)
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const double designCpuStart = ProcessCpuMs();
+    // the processor first: its heap (kept between runs, in 2 MiB pages) takes the resampling's and
+    // the spectrum's arrays too
+    Aeq::Processor processor;
     samples = AeqSignal::Resample(samples, rate, AeqSignal::kRate);
     // what a measurement stores, and what the design page starts from
     const auto stored = AeqSignal::ImpulseToSpectrum(samples);
-    Aeq::Processor processor;
     processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
     Aeq::Results results;
     processor.Run(p, Aeq::AllStages, results);

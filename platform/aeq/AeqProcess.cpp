@@ -553,7 +553,7 @@ void KeepFreedMemory()
 {
 #if defined(__GLIBC__)
     static const bool kept = [] {
-        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 192 << 20);
         mallopt(M_TRIM_THRESHOLD, 256 << 20);
         return true;
     }();
@@ -581,9 +581,11 @@ void* AdvisedBlock(size_t bytes)
     return block;
 }
 
-// What a design of a long response works in (a 4-second one: its families, the cut's, the FIR's
-// transforms), advised once a thread; untouched, it costs address space only.
-constexpr size_t kAdvisedHeap = 48 << 20;
+// What a design of the longest response works in (a 10-second one, a 2^19-point circle: its
+// families, the cut's, the FIR's transforms, and in AeqCli the resampling and the spectrum before
+// the design), advised once a thread; untouched, it costs address space only. The C library's own
+// mapping starts above it (KeepFreedMemory).
+constexpr size_t kAdvisedHeap = 160 << 20;
 
 void AdviseThreadHeap()
 {

@@ -368,28 +368,44 @@ std::vector<double> ResamplePolyphase(std::span<const double> x, long down, long
 
 } // namespace
 
-std::vector<double> Resample(std::span<const double> samples, int fromRate, int toRate)
+namespace {
+
+// The lengths of Resample's two transforms (0 and 0 where it takes the polyphase filter).
+void ResampleSizes(size_t length, int fromRate, int toRate, long& n, long& m)
 {
-    if (fromRate <= 0 || toRate <= 0 || fromRate == toRate || samples.empty())
-        return std::vector<double>(samples.begin(), samples.end());
     const long g = std::gcd(long(fromRate), long(toRate));
     const long step = fromRate / g, outStep = toRate / g;
     // an input length that is a whole number of steps and leaves room for the tail
     long blocks = 1;
-    while (blocks * step < long(samples.size()) * 5 / 4 + 64)
+    while (blocks * step < long(length) * 5 / 4 + 64)
         blocks <<= 1;
-    const long n = blocks * step, m = blocks * outStep;
+    n = blocks * step;
+    m = blocks * outStep;
     if (n > kMaxFftLength * 4L || m > kMaxFftLength * 4L)
-        return ResamplePolyphase(samples, step, outStep);
+        n = m = 0;
+}
+
+} // namespace
+
+std::vector<double> Resample(std::span<const double> samples, int fromRate, int toRate)
+{
+    if (fromRate <= 0 || toRate <= 0 || fromRate == toRate || samples.empty())
+        return std::vector<double>(samples.begin(), samples.end());
+    long n = 0, m = 0;
+    ResampleSizes(samples.size(), fromRate, toRate, n, m);
+    if (n == 0) {
+        const long g = std::gcd(long(fromRate), long(toRate));
+        return ResamplePolyphase(samples, fromRate / g, toRate / g);
+    }
     RealFft& in = RealFft::Get(int(n));
-    std::fill(in.Real(), in.Real() + n, 0.0);
     std::copy(samples.begin(), samples.end(), in.Real());
+    std::fill(in.Real() + samples.size(), in.Real() + n, 0.0);
     in.Forward();
-    std::vector<std::complex<double>> spectrum(in.Spectrum(), in.Spectrum() + n / 2 + 1);
+    // the two transforms are of different lengths, so their buffers are apart
     RealFft& out = RealFft::Get(int(m));
     const long bins = m / 2 + 1, shared = std::min(n / 2, m / 2);
     for (long k = 0; k < bins; ++k)
-        out.Spectrum()[k] = k < shared ? spectrum[size_t(k)] : 0.0;
+        out.Spectrum()[k] = k < shared ? in.Spectrum()[k] : 0.0;
     out.Inverse();
     const size_t length = size_t(std::ceil(double(samples.size()) * toRate / fromRate));
     std::vector<double> result(length);

@@ -13,10 +13,11 @@
 // under 150 ms.
 //
 // The first design of a real response: this program started afresh with --first-load <response>
-// sets the page up on a small response (a program showing its last one), stores a real
-// response as a measurement or a loaded session does (a 1 s, 5 s or 10 s room response, or the
-// measured room shared/aeq/rs.pcm), gives the program a second, and times the load: the stored
-// response read and handed to the engine until its results are in the three plots and painted,
+// sets the page up on a small response (a program showing its last one), finds a real response
+// stored as a measurement or a loaded session leaves it (a 1 s, 5 s or 10 s room response, or the
+// measured room shared/aeq/rs.pcm, stored by this benchmark beforehand), gives the program a
+// second, and times the load: the stored response read and handed to the engine until its
+// results are in the three plots and painted,
 // wall and CPU of the process, and its resident memory then and at most. Goals: under 200 ms for
 // 5 s, under 300 ms for the measured room, under 200 MB resident with the longest response.
 #include "BenchStats.h"
@@ -313,19 +314,46 @@ double StatusMb(const char* key)
     return 0;
 }
 
-// --first-load <response>: the child's part.
-int FirstLoad(const std::string& name)
+// A stored response (Hz, dB, degrees) in a file of its own: the point count, then the three arrays.
+void WriteStored(const std::string& path, const std::vector<double>& f, const std::vector<double>& db,
+                 const std::vector<double>& deg)
+{
+    std::ofstream out(path, std::ios::binary);
+    const uint64_t n = f.size();
+    out.write(reinterpret_cast<const char*>(&n), sizeof n);
+    for (const auto* v : {&f, &db, &deg})
+        out.write(reinterpret_cast<const char*>(v->data()), std::streamsize(n * sizeof(double)));
+}
+
+bool ReadStored(const std::string& path, std::vector<double>& f, std::vector<double>& db, std::vector<double>& deg)
+{
+    std::ifstream in(path, std::ios::binary);
+    uint64_t n = 0;
+    if (!in.read(reinterpret_cast<char*>(&n), sizeof n) || n == 0 || n > (1u << 21))
+        return false;
+    for (auto* v : {&f, &db, &deg}) {
+        v->resize(size_t(n));
+        if (!in.read(reinterpret_cast<char*>(v->data()), std::streamsize(n * sizeof(double))))
+            return false;
+    }
+    return true;
+}
+
+// --first-load <stored response file>: the child's part. The response comes stored, as a
+// measurement or a session leaves it (the program made it before, not this run).
+int FirstLoad(const std::string& path)
 {
     Scene s(false);
     if (std::getenv("QTA_BENCH_RSS_STEPS"))
         std::fprintf(stderr, "scene: rss %.1f MB\n", StatusMb("VmRSS:"));
-    std::vector<double> f, db, deg;
-    if (!StoredResponse(name, f, db, deg)) {
-        std::fprintf(stderr, "no response %s\n", name.c_str());
-        return 1;
+    {
+        std::vector<double> f, db, deg;
+        if (!ReadStored(path, f, db, deg)) {
+            std::fprintf(stderr, "no stored response in %s\n", path.c_str());
+            return 1;
+        }
+        ModAEQProject::SaveIrTmp(QStringLiteral("Measured"), f, db, deg);
     }
-    ModAEQProject::SaveIrTmp(QStringLiteral("Measured"), f, db, deg);
-    f = db = deg = {};
     if (std::getenv("QTA_BENCH_RSS_STEPS"))
         std::fprintf(stderr, "stored: rss %.1f MB peak %.1f\n", StatusMb("VmRSS:"), StatusMb("VmHWM:"));
     QElapsedTimer idle;   // the program's start, then a measurement or a session loaded
@@ -354,8 +382,16 @@ void BM_DesignPage_FirstLoad(benchmark::State& state)
         state.SkipWithError(("no measured room at " + BenchPaths::MeasuredRoom().string()).c_str());
         return;
     }
+    std::vector<double> f, db, deg;
+    if (!StoredResponse(name, f, db, deg)) {
+        state.SkipWithError(("no response " + name).c_str());
+        return;
+    }
+    const std::string stored =
+        (std::filesystem::temp_directory_path() / ("DesignPageBench-" + std::to_string(getpid()) + "-" + name)).string();
+    WriteStored(stored, f, db, deg);
     const std::vector<std::string> words = {std::filesystem::read_symlink("/proc/self/exe").string(), "--first-load",
-                                            name};
+                                            stored};
     SideTimes load;
     std::vector<double> rss, peak;
     for (auto _ : state) {
@@ -366,6 +402,7 @@ void BM_DesignPage_FirstLoad(benchmark::State& state)
         peak.push_back(child.peakMb);
         state.SetIterationTime(child.designWall);
     }
+    std::filesystem::remove(stored);
     state.counters["load_wall_ms"] = Median(load.wall) * 1e3;
     state.counters["load_wall_ms_p75"] = Quantile(load.wall, 0.75) * 1e3;
     state.counters["load_cpu_ms"] = Median(load.cpu) * 1e3;

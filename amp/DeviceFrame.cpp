@@ -103,12 +103,18 @@ QByteArray Reply(uint8_t address, uint8_t code, int length)
     return reply;
 }
 
-bool IsReplyTo(uint8_t code, const QByteArray& reply)
+int ReplyLengthOf(const QByteArray& request)
 {
-    if (reply.size() < AckLength)
+    return DeviceReply(At(request, 3), At(request, 7), At(request, 8)).length;
+}
+
+bool Answers(const QByteArray& request, const QByteArray& reply)
+{
+    if (request.size() < HeaderLength || reply.size() != ReplyLengthOf(request))
         return false;
-    return uint8_t(reply[0]) == Start && uint8_t(reply[1]) == Family && uint8_t(reply[3]) == code &&
-           uint8_t(reply[reply.size() - 1]) == End;
+    const uint8_t code = At(request, 3);
+    return At(reply, 0) == Start && At(reply, 1) == Family && At(reply, 3) == code
+           && (code == CmdIdentify || At(reply, 2) == At(request, 2)) && At(reply, reply.size() - 1) == End;
 }
 
 } // namespace DeviceFrame

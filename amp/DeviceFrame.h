@@ -50,9 +50,17 @@ int BlockLength(const QByteArray& frame);
 // A reply envelope of length bytes (at least AckLength): start, family, address, code, zeros, end.
 QByteArray Reply(uint8_t address, uint8_t code, int length);
 
-// True when a whole reply carries the envelope of an answer to this command: start, family and
-// the command's code in front, the end byte last. The address byte is not checked (the identify
-// reply brings the device's own). A reply of the right length without it is noise, not data.
-bool IsReplyTo(uint8_t code, const QByteArray& reply);
+// The length of the reply a command frame asks for: the table's (DeviceReply), with the
+// length a read block carries in p4, p5.
+int ReplyLengthOf(const QByteArray& request);
+
+// True when reply answers request, the frame just sent: exactly the length the request asks
+// for, start and family in front, then the address the request went to (an identify goes to
+// address 0 and its reply brings the device's own) and the request's code, the end byte last.
+// Every reader of replies takes them by this one rule. Replies carry no position (a read's
+// reply holds only its data), so a reply the link repeats still passes when the request just
+// sent asks for a reply of the same shape: the readers tell it by the bytes it leaves over,
+// dropped before each request and reported as a link fault.
+bool Answers(const QByteArray& request, const QByteArray& reply);
 
 } // namespace DeviceFrame

@@ -11,6 +11,8 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -106,14 +108,38 @@ bool SerialTransport::IsOpen() const
     return port_ && port_->isOpen();
 }
 
-int SerialTransport::Write(const QByteArray& frame)
+// The port's buffer and the driver's, each byte read out and counted: a flush would drop what
+// came in meanwhile unseen, and a caller tells a link that brought replies nobody asked for by
+// the count.
+qsizetype SerialTransport::DropUnread()
 {
+    qsizetype dropped = pending_.size();
+    pending_.clear();
+    if (const qint64 buffered = port_->bytesAvailable(); buffered > 0)
+        dropped += port_->skip(buffered);
+    const int fd = port_->handle();
+    char sink[4096];
+    for (int queued = 0; fd >= 0 && ::ioctl(fd, FIONREAD, &queued) == 0 && queued > 0;) {
+        const ssize_t n = ::read(fd, sink, std::min<size_t>(size_t(queued), sizeof sink));
+        if (n > 0)
+            dropped += n;
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    return dropped;
+}
+
+int SerialTransport::Write(const QByteArray& frame, qsizetype* dropped)
+{
+    if (dropped)
+        *dropped = 0;
     if (!IsOpen())
         return -1;
-    // The amplifier only speaks in reply: whatever arrived before this request is the late
-    // tail of an exchange that already timed out and must not be taken for this reply.
-    pending_.clear();
-    port_->clear(QSerialPort::Input);   // the port's own buffer and the driver's
+    // The amplifier only speaks in reply: whatever arrived before this request answers an
+    // earlier one and must not be taken for this reply.
+    const qsizetype stale = DropUnread();
+    if (dropped)
+        *dropped = stale;
     // A frame goes straight to the port when nothing waits before it: QSerialPort's own write
     // path arms and disarms its write notifier around every write, which wakes the event loop
     // twice per frame and so delays the wait for the reply. What the port does not take at once
@@ -144,6 +170,17 @@ int SerialTransport::Read(QByteArray& buffer, int timeoutMs, const std::function
     return ReadExactly(*port, pending_, buffer, timeoutMs, [port, &keepWaiting] {
         return port->error() != QSerialPort::ResourceError && (!keepWaiting || keepWaiting());
     });
+}
+
+qsizetype SerialTransport::Unread() const
+{
+    if (!IsOpen())
+        return 0;
+    qsizetype unread = pending_.size() + port_->bytesAvailable();
+    int queued = 0;
+    if (port_->handle() >= 0 && ::ioctl(port_->handle(), FIONREAD, &queued) == 0)
+        unread += std::max(queued, 0);
+    return unread;
 }
 
 void SerialTransport::Close()

@@ -18,15 +18,21 @@ public:
 
     int Open(const QString& comName, int baud);     // 0 = open
     bool IsOpen() const;
-    int Write(const QByteArray& frame);             // 0 = written
+    // 0 = written; every byte received before it and not taken is dropped first and counted
+    // in *dropped (TcpTransport::Send).
+    int Write(const QByteArray& frame, qsizetype* dropped = nullptr);
     // 0 = buffer filled within the time-out; a keepWaiting that turns false ends the wait early.
     int Read(QByteArray& buffer, int timeoutMs, const std::function<bool()>& keepWaiting = {});
+    // Bytes received and not taken yet, counted without waiting (TcpTransport::Unread).
+    qsizetype Unread() const;
     void Close();
 
     static QString DevicePathFor(const QString& comName);   // empty when unknown
     static constexpr int MaxPorts = 72;
 
 private:
+    qsizetype DropUnread();
+
     std::unique_ptr<QSerialPort> port_;
     QByteArray pending_;                   // received bytes not yet handed to Read
 };

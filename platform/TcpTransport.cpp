@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -163,15 +164,40 @@ void TcpTransport::WaitInOneCall(int fd)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-int TcpTransport::Send(int slot, const QByteArray& frame)
+// Every byte dropped is counted, none flushed unseen: a caller tells a link that brought
+// replies nobody asked for by the count.
+qsizetype TcpTransport::DropUnread(int slot, QTcpSocket& socket)
 {
+    QByteArray& pending = pending_[static_cast<size_t>(slot)];
+    qsizetype dropped = pending.size();
+    pending.clear();
+    if (const qint64 buffered = socket.bytesAvailable(); buffered > 0)
+        dropped += socket.skip(buffered);
+    // What the kernel holds too: the replies are read straight from the socket (Receive), so
+    // bytes that came after the last one wait there, not in Qt's buffer.
+    if (const int fd = int(socket.socketDescriptor()); fd >= 0) {
+        char sink[4096];
+        for (;;) {
+            const ssize_t n = ::recv(fd, sink, sizeof sink, MSG_DONTWAIT);
+            if (n > 0)
+                dropped += n;
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+    }
+    return dropped;
+}
+
+int TcpTransport::Send(int slot, const QByteArray& frame, qsizetype* dropped)
+{
+    if (dropped)
+        *dropped = 0;
     QTcpSocket* socket = SocketOf(slot);
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return -1;
-    // A late reply to an exchange that already timed out must not be taken for this one.
-    pending_[static_cast<size_t>(slot)].clear();
-    if (socket->bytesAvailable() > 0)
-        socket->skip(socket->bytesAvailable());
+    const qsizetype stale = DropUnread(slot, *socket);
+    if (dropped)
+        *dropped = stale;
     // A frame goes straight to the socket when nothing waits before it: QTcpSocket's own write
     // path arms and disarms its write notifier around every write, which under the glib event
     // loop wakes the loop twice per frame, costing the program's thread more than the send.
@@ -232,6 +258,18 @@ int TcpTransport::Receive(int slot, QByteArray& buffer, int timeoutMs)
     }
     return ReadExactly(*socket, pending, buffer, std::max(0, timeoutMs - int(waited.elapsed())),
                        [socket] { return socket->state() == QAbstractSocket::ConnectedState; });
+}
+
+qsizetype TcpTransport::Unread(int slot) const
+{
+    const QTcpSocket* socket = SocketOf(slot);
+    if (!socket)
+        return 0;
+    qsizetype unread = pending_[static_cast<size_t>(slot)].size() + socket->bytesAvailable();
+    int queued = 0;
+    if (const int fd = int(socket->socketDescriptor()); fd >= 0 && ::ioctl(fd, FIONREAD, &queued) == 0)
+        unread += std::max(queued, 0);
+    return unread;
 }
 
 bool TcpTransport::IsConnected(int slot) const

@@ -19,10 +19,16 @@ public:
 
     int Init(int slots);                                                   // 0 = ready
     int Connect(int slot, const QString& ip, int port, int timeoutMs);    // 0 = connected
-    int Send(int slot, const QByteArray& frame);                           // 0 = written
+    // 0 = written. Every byte received before it and not taken is dropped first, wherever it
+    // waits (a reply that came after its exchange gave up, or one the link delivered twice), so
+    // that the next receive starts with this frame's reply; how many there were, in *dropped.
+    int Send(int slot, const QByteArray& frame, qsizetype* dropped = nullptr);
     // Fills buffer (sized by the caller to the expected reply); 0 only when it is full
     // within the time-out. Bytes beyond the reply stay queued for the next receive.
     int Receive(int slot, QByteArray& buffer, int timeoutMs);
+    // Bytes received and not taken yet, counted without waiting: right after a whole reply,
+    // anything but 0 is more than the request asked for.
+    qsizetype Unread(int slot) const;
     bool IsConnected(int slot) const;
     void Disconnect(int slot);
     QStringList LocalAddresses() const;    // own IPv4 addresses; "127.0.0.1" first when no network
@@ -40,6 +46,7 @@ signals:
 private:
     QTcpSocket* SocketOf(int slot) const;
     static void WaitInOneCall(int fd);
+    qsizetype DropUnread(int slot, QTcpSocket& socket);
 
     std::vector<std::unique_ptr<QTcpSocket>> sockets_;
     std::vector<QByteArray> pending_;      // received bytes not yet handed to Receive

@@ -9,7 +9,9 @@
 // loader=1 to start it in its firmware loader (it then takes a firmware update only),
 // speakers=<n> to give its speaker library n calibrated speakers (output 1 plays the first), and
 // firmware=<major>.<minor> for the firmware version it reports (its features follow the version;
-// 4.7 otherwise, which every model connects with and which has every feature).
+// 4.7 otherwise, which every model connects with and which has every feature). A misbehaving
+// link: repeat=<ms> sends every reply once more <ms> after it, late=<ms> holds every reply back
+// <ms> (those after it wait behind it), and faultcode=<code> keeps both to that command's replies.
 // --paced runs the pseudo-terminals at the speed the program sets on them, as serial lines do.
 // --announce makes every LAN amplifier announce itself, from its own address, to the program's
 // announce port on this machine once a second (an amplifier in its loader with model 255).
@@ -40,6 +42,7 @@ struct AmpSpec {
     bool loader = false;
     int speakers = 0;
     std::optional<std::pair<uint8_t, uint8_t>> firmware;   // major, minor
+    Emulator::Faults faults;
 };
 
 // "4.7" -> (4, 7); each part 0..255.
@@ -83,6 +86,14 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QStrin
             wanted.speakers = int(std::min(value.toUInt(&ok), 64u));
         else if (key == QLatin1String("firmware"))
             ok = (wanted.firmware = ParseVersion(value)).has_value();
+        else if (key == QLatin1String("repeat"))
+            wanted.faults.repeatAfterMs = int(std::min(value.toUInt(&ok), 60000u));
+        else if (key == QLatin1String("late"))
+            wanted.faults.lateByMs = int(std::min(value.toUInt(&ok), 60000u));
+        else if (key == QLatin1String("faultcode")) {
+            wanted.faults.onlyCode = int(value.toUInt(&ok));
+            ok = ok && wanted.faults.onlyCode <= 255;
+        }
         else
             ok = false;
         if (!ok) {
@@ -102,9 +113,11 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Plays amplifiers on loopback TCP addresses and pseudo-terminals."));
     parser.addHelpOption();
     const QCommandLineOption lanOption(QStringLiteral("lan"), QStringLiteral("Amplifier on a TCP address."),
-                                       QStringLiteral("address[:port][,model=N][,name=T][,address=N][,speakers=N][,firmware=M.m]"));
+                                       QStringLiteral("address[:port][,model=N][,name=T][,address=N][,speakers=N][,firmware=M.m]"
+                                                      "[,repeat=ms][,late=ms][,faultcode=N]"));
     const QCommandLineOption usbOption(QStringLiteral("usb"), QStringLiteral("Amplifier on a pseudo-terminal."),
-                                       QStringLiteral("[model=N][,name=T][,address=N][,loader=1][,speakers=N][,firmware=M.m]"));
+                                       QStringLiteral("[model=N][,name=T][,address=N][,loader=1][,speakers=N][,firmware=M.m]"
+                                                      "[,repeat=ms][,late=ms][,faultcode=N]"));
     const QCommandLineOption pacedOption(QStringLiteral("paced"),
                                          QStringLiteral("Pseudo-terminals run at the speed the program sets."));
     const QCommandLineOption announceOption(QStringLiteral("announce"),
@@ -168,6 +181,7 @@ int main(int argc, char** argv)
             Emulator::FirmwareLoaderMode::Enter(*amp);
         if (wanted.speakers > 0)
             amp->With([&](Emulator::AmpState& s) { Emulator::SpeakerMemory::PutDemoLibrary(s, wanted.speakers); });
+        amp->SetFaults(wanted.faults);
         if (lan) {
             const QString address = wanted.where.section(QLatin1Char(':'), 0, 0);
             const QString portText = wanted.where.section(QLatin1Char(':'), 1);

@@ -213,6 +213,13 @@ void ImageBtnClick(int index)
     }
 }
 
+void FactoryTestClicked()
+{
+    const int16_t d = ModDevice::EditorDevice;
+    if (ModDevice::ValidSlot(d))
+        CW::Window.Call(&CW::View::ShowFactoryTest, d);
+}
+
 void IdentifyDown()
 {
     const int16_t d = ModDevice::EditorDevice;

@@ -20,6 +20,10 @@ void FactoryRecall(int16_t device);
 // built here with the recall-mode keeps), the mute of the recall mode, and the window.
 void RecallFactoryProgram(int16_t device);
 
+// The factory-test label (shown only when the factory-test keys were held at start-up): the
+// factory test window for the shown amplifier.
+void FactoryTestClicked();
+
 // Identify: pressing sends command 35 once; releasing sends nothing.
 void IdentifyDown();
 void IdentifyUp();

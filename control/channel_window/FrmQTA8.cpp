@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -148,6 +149,8 @@ void FrmQTA8::ShowProgramsWindow(int16_t device, int button) { FrmProgramsToolba
 
 void FrmQTA8::ShowFirWindow(int16_t device, int16_t channel) { FrmFir::ShowModal(device, channel, this); }
 
+void FrmQTA8::ShowFactoryTest(int16_t device) { FrmProgramsToolbar::OpenFactoryTest(device, this); }
+
 QPoint FrmQTA8::PromptPosition(int button)
 {
     // Under the button's left edge, at the tool bar's bottom.
@@ -194,6 +197,20 @@ void FrmQTA8::showEvent(QShowEvent* event)
         area->viewport()->installEventFilter(this);
         QTimer::singleShot(0, this, [this] { KeepReachable(); });
     }
+}
+
+void FrmQTA8::mousePressEvent(QMouseEvent* event)
+{
+    // A press on a locked block (its disabled controls, or its cover) reaches the window: no
+    // control there takes it, nor the focus. The window takes the focus itself, from whichever
+    // field had it, so keys typed next reach no field and send nothing.
+    const QWidget* hit = childAt(event->position().toPoint());
+    if (hit && (!hit->isEnabled() || hit->property(ChannelPages::LockCover).toBool())) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void FrmQTA8::closeEvent(QCloseEvent* event)

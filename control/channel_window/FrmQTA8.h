@@ -44,11 +44,13 @@ public:
     void ShowProgramsWindow(int16_t device, int button) override;
     QPoint PromptPosition(int button) override;
     void ShowFirWindow(int16_t device, int16_t channel) override;
+    void ShowFactoryTest(int16_t device) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Every bound control takes what the store holds (the window opens on a filled store).

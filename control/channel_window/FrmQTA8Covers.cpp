@@ -77,6 +77,7 @@ void BuildCovers(Parts& parts, QWidget* const (&pages)[3])
     QWidget* out = parts.Control(Ctl::FrameOut);
     auto cover = [&parts](int index, QWidget* block, QRect place = {}) {
         auto* c = new Cover(block->parentWidget(), place.isNull() ? block->geometry() : place);
+        c->setProperty(LockCover, true);
         parts.Bind(Ctl::FrameParamCover, index, c, false);
         return c;
     };
@@ -94,15 +95,20 @@ void BuildCovers(Parts& parts, QWidget* const (&pages)[3])
         const char* caption;
     } outputs[] = {{0, Ctl::FrameLim, 0, "PEAK LIMITER"}, {1, Ctl::FrameCmp, 1, "COMPRESSOR"}, {2, Ctl::FrameHpLp, 2, "CROSSOVER"},
                    {3, Ctl::FrameEq, 1, "PEQ"},           {4, Ctl::FrameDly, 0, "DELAY"},       {5, Ctl::FrameGain, 18, "GAIN"}};
+    // The output FIR's panel stands over the delay frame's bottom row but is the crossover's:
+    // the crossover's lock disables it and its cover hides it; the delay's cover stops above it.
+    QWidget* outFir = Block(out, "OUTPUT FIR");
     for (const auto& b : outputs) {
         QWidget* block = Block(out, b.caption);
         parts.Bind(b.frame, b.frameIndex, block, false);
-        cover(b.function, block);
+        if (b.function == 4)
+            cover(b.function, block, QRect(block->pos(), QSize(block->width(), outFir->y() - block->y())));
+        else
+            cover(b.function, block);
         lock(Ctl::ImageLock, b.function, block);
     }
-    // The output FIR stands in the delay frame: the crossover's cover reaches it there.
-    QWidget* outDelay = Block(out, "DELAY");
-    cover(2, outDelay, Inside(outDelay, Twips::Rect(120, 1470, outDelay->width() * Twips::PerPixel - 240, 375)));
+    parts.Bind(Ctl::FrameHpLp, 2, outFir, false);
+    cover(2, outFir);
     // Delay and gain are shared by the sides: the input side's frames answer to the same names.
     for (const auto& b : {outputs[4], outputs[5]}) {
         QWidget* block = Block(in, b.caption);
@@ -130,6 +136,7 @@ void BuildCovers(Parts& parts, QWidget* const (&pages)[3])
     for (int i = 0; i < 8; ++i) {
         QWidget* column = parts.Control(Ctl::FrameGain, 8 + i);
         auto* c = new Cover(column->parentWidget(), column->geometry());
+        c->setProperty(LockCover, true);
         parts.Bind(Ctl::FrameParamCover5, i, c, false);
         auto* l = new LockPicture(column);
         l->move(column->width() - 12, 3);

@@ -52,6 +52,11 @@ constexpr EditorFrame OutputFrames[] = {
     {"PEQ", {120, 4140, 17330, 4860}},
 };
 constexpr Box MeterChannelBox{17510, 120, 1500, 8880};
+// The output FIR's row, in the output delay frame's twips. It belongs to the crossover block
+// (the crossover's lock disables it), so it is a panel of its own laid over the delay frame's
+// bottom row rather than a child of the delay frame, whose lock would reach it.
+constexpr Box OutputFirRow{120, 1470, 3120, 375};
+constexpr const char* OutputFir = "OUTPUT FIR";
 
 // Shown in place of the loudness strip where it has no settings; found by this name.
 constexpr const char* LoudnessNote = "LoudnessNote";
@@ -180,8 +185,8 @@ constexpr SwitchRow Switches[] = {
     {Side::Out, "GAIN", Ctl::UCBtnPolarity, 16, "INV", "Polarity", {1020, 1125, 600, 255}, Ignoring<PolarityClicked>, 0},
     // FIR of either side (the menus beside them are built by hand), its editor on the outputs.
     {Side::In, "POLARITY", Ctl::UCBtnFirEn, 0, "OFF", "FIR on / off", {690, 900, 705, 255}, FirEditors::FirEnableClicked, 0},
-    {Side::Out, "DELAY", Ctl::UCBtnFirEn, 1, "OFF", "FIR on / off", {690, 1530, 705, 255}, FirEditors::FirEnableClicked, 1},
-    {Side::Out, "DELAY", Ctl::UCBtnEdit, 0, "EDIT", "EDIT/VIEW FIR", {2310, 1530, 705, 255},
+    {Side::Out, OutputFir, Ctl::UCBtnFirEn, 1, "OFF", "FIR on / off", {570, 60, 705, 255}, FirEditors::FirEnableClicked, 1},
+    {Side::Out, OutputFir, Ctl::UCBtnEdit, 0, "EDIT", "EDIT/VIEW FIR", {2190, 60, 705, 255},
      Ignoring<FirEditors::EditClicked>, 0},
     {Side::In, "GATE", Ctl::BtnGateEn, 0, "OFF", "Gate", {1000, 300, 705, 255}, Ignoring<GateEnableClicked>, 0},
     {Side::In, "COMPRESSOR", Ctl::UCBtnCmpEn, 0, "OFF", "Compressor", {4670, 300, 705, 255}, CompressorEnableClicked, 0},
@@ -244,7 +249,7 @@ constexpr CaptionRow Captions[] = {
     {Side::Out, "GAIN", "", {60, 3630, 1560, 195}, Centre, Ctl::LabelGainGroup, 18},
     {Side::In, "DELAY", "", {240, 1530, 2400, 210}, Centre, Ctl::LabelDelayGrp, 0},
     {Side::In, "POLARITY", "FIR", {240, 900, 420, 255}, Left},
-    {Side::Out, "DELAY", "FIR", {240, 1530, 420, 255}, Left},
+    {Side::Out, OutputFir, "FIR", {120, 60, 420, 255}, Left},
     {Side::In, "POLARITY", "FIR+PEQ", {240, 1380, 660, 255}, Left},
     // The output compressor's threshold unit under its column.
     {Side::Out, "COMPRESSOR", "[dBu]", {60, 3645, 915, 195}, Centre, Ctl::LabelCmpPar, 16},
@@ -347,6 +352,11 @@ void BuildChannelPage(Parts& parts, QWidget* page)
         new BlockFrame(in, QString::fromLatin1(f.caption), f.box);
     for (const EditorFrame& f : OutputFrames)
         new BlockFrame(out, QString::fromLatin1(f.caption), f.box);
+    const QWidget* outDelay = out->findChild<QWidget*>(QStringLiteral("DELAY"));
+    auto* outFir = new QWidget(out);   // unfilled: the delay frame's face shows through
+    outFir->setGeometry(
+        Twips::Rect(OutputFirRow.left, OutputFirRow.top, OutputFirRow.width, OutputFirRow.height).translated(outDelay->pos()));
+    outFir->setObjectName(QLatin1String(OutputFir));
     auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
     hf->move(Twips::ToPixels(480), Twips::ToPixels(240));
     parts.Bind(Ctl::UCHLim, 0, hf, HfLimiterKind);
@@ -379,9 +389,9 @@ void BuildEditors(Parts& parts, QWidget* in, QWidget* out)
     // FIR: the menu (save as a file) of either side; FIR+PEQ of the inputs.
     QWidget* polarity = in->findChild<QWidget*>(QStringLiteral("POLARITY"));
     for (int side = 0; side < 2; ++side) {
-        QWidget* frame = side == 0 ? polarity : out->findChild<QWidget*>(QStringLiteral("DELAY"));
-        const double top = side == 0 ? 900 : 1530;
-        UCButton* menu = Switch(frame, QStringLiteral("MENU"), QStringLiteral("Menu FIR"), Twips::Rect(1500, top, 705, 255));
+        QWidget* frame = side == 0 ? polarity : out->findChild<QWidget*>(QLatin1String(OutputFir));
+        const QRect place = side == 0 ? Twips::Rect(1500, 900, 705, 255) : Twips::Rect(1380, 60, 705, 255);
+        UCButton* menu = Switch(frame, QStringLiteral("MENU"), QStringLiteral("Menu FIR"), place);
         QObject::connect(menu, &UCButton::Click, window, [window, menu, side] {
             const int chosen =
                 PopupMenuBuilder::Exec(FirEditors::FirMenu(side), menu->mapToGlobal(QPoint(0, menu->height())), window);

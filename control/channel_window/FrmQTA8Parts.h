@@ -44,6 +44,8 @@ constexpr const char* ShiftY = "shiftY";
 constexpr const char* CentredOn = "centredOn";
 // A label whose captions wrap and shrink to fit its box (FitText::ShowLines).
 constexpr const char* FitsLines = "fitsLines";
+// A lock cover: a click on it is a click on the locked block it hides (FrmQTA8::mousePressEvent).
+constexpr const char* LockCover = "lockCover";
 
 // How a kind of bound widget takes the store's properties and, where the logic calls methods
 // of it, those calls. The builder that makes a widget of a kind of its own binds it with that

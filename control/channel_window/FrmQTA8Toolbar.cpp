@@ -55,6 +55,9 @@ constexpr ToolButton ToolButtons[] = {
     {15, ToolLeft(12), "Panel", "User Lock Panel"},    {6, ToolRight(0), " Version", "Info version"},
     {12, ToolRight(1), "FW Update", "Firmware Update"}, {13, ToolRight(2), "Settings", "Settings"},
 };
+// The factory-test label, under the left row's last four buttons; the logic shows it only in a
+// run started with the factory-test keys.
+constexpr Box FactoryTestBox{ToolLeft(9), ToolButtonTop + ToolButtonHeight, ToolLeft(12) + LeftButtonWidth - ToolLeft(9), 135};
 constexpr Box IdentifyBox{16920, 120, 630, 615};
 // From the preset buttons rightwards: room for 16 characters and " (*)".
 constexpr Box PresetNameBox{ToolLeft(4), ToolButtonTop + ToolButtonHeight, ToolLeft(8) - ToolLeft(4), 135};
@@ -117,6 +120,16 @@ QWidget* BuildToolbar(Parts& parts)
     // The output's channel preset name under the two preset buttons (ModPresetChannel).
     parts.Bind(Ctl::LabelChPreset, 0,
                Label(toolbar, QString(), PresetNameBox, 0x1CA0FA, 6.5, false, Qt::AlignLeft | Qt::AlignVCenter));
+    auto* factoryTest = new ClickLabel(QStringLiteral("FACTORY TEST"), toolbar);
+    factoryTest->setTextFormat(Qt::PlainText);
+    factoryTest->setGeometry(Twips::Rect(FactoryTestBox.left, FactoryTestBox.top, FactoryTestBox.width, FactoryTestBox.height));
+    factoryTest->setFont(ControlLook::SansFont(6.5, true));
+    factoryTest->setAlignment(Qt::AlignCenter);
+    factoryTest->setStyleSheet(QStringLiteral("ClickLabel { color: #fa8c1c; }"));
+    factoryTest->setCursor(Qt::PointingHandCursor);
+    factoryTest->hide();
+    parts.Bind(Ctl::Label12, 0, factoryTest);
+    QObject::connect(factoryTest, &ClickLabel::clicked, window, [] { ChannelToolbar::FactoryTestClicked(); });
     auto* identify = new ClickLabel(toolbar);
     identify->setGeometry(Twips::Rect(IdentifyBox.left, IdentifyBox.top, IdentifyBox.width, IdentifyBox.height));
     identify->setStyleSheet(QLatin1String(ToolButtonStyle));

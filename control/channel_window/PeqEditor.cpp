@@ -185,14 +185,14 @@ void ValueChanged(int band)
 
 // ---------------------------------------------------------------- fields
 
-bool FilterDecimalKey(QString& text, int cursor, int16_t& key)
+bool FilterDecimalKey(QString& text, int selectionStart, int selectionLength, int16_t& key)
 {
-    return ModCommon::FilterKeyAscii(text, cursor, key, true, true) == 1;
+    return ModCommon::FilterKeyAscii(text, selectionStart, selectionLength, key, true, true) == 1;
 }
 
-bool FilterWholeKey(QString& text, int cursor, int16_t& key)
+bool FilterWholeKey(QString& text, int selectionStart, int selectionLength, int16_t& key)
 {
-    return ModCommon::FilterKeyAscii(text, cursor, key, false, true) == 1;
+    return ModCommon::FilterKeyAscii(text, selectionStart, selectionLength, key, false, true) == 1;
 }
 
 void GainEntered(int band, const QString& text)

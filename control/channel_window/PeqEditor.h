@@ -46,8 +46,8 @@ void GainEntered(int band, const QString& text);
 void FreqEntered(int band, const QString& text);
 void QEntered(int band, const QString& text);
 // The fields' key filters: gain and Q take a decimal separator, the frequency does not.
-bool FilterDecimalKey(QString& text, int cursor, int16_t& key);
-bool FilterWholeKey(QString& text, int cursor, int16_t& key);
+bool FilterDecimalKey(QString& text, int selectionStart, int selectionLength, int16_t& key);
+bool FilterWholeKey(QString& text, int selectionStart, int selectionLength, int16_t& key);
 
 // The band's ON/OFF switch: its off bit inverted, the band's other bytes kept.
 void BandSwitchClicked(int band);

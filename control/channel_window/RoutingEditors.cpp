@@ -70,9 +70,9 @@ void MixTextMove(int k, double y)
 
 void MixTextUp() { MixDragState.active = 0; }
 
-bool FilterMixKey(QString& text, int cursor, int16_t& key)
+bool FilterMixKey(QString& text, int selectionStart, int selectionLength, int16_t& key)
 {
-    return ModCommon::FilterKeyAscii(text, cursor, key, false, true) == 1;
+    return ModCommon::FilterKeyAscii(text, selectionStart, selectionLength, key, false, true) == 1;
 }
 
 void MixTextEntered(int k, const QString& text)
@@ -124,9 +124,9 @@ void NoiseSliderChanged()
         ModFunc::SendNoiseGenLevel(Device());
 }
 
-bool FilterNoiseKey(QString& text, int cursor, int16_t& key)
+bool FilterNoiseKey(QString& text, int selectionStart, int selectionLength, int16_t& key)
 {
-    return ModCommon::FilterKeyAscii(text, cursor, key, false, true) == 1;
+    return ModCommon::FilterKeyAscii(text, selectionStart, selectionLength, key, false, true) == 1;
 }
 
 void NoiseTextEntered(const QString& text)

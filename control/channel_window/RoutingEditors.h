@@ -25,7 +25,7 @@ void MixTextUp();
 // Enter in a level text.
 void MixTextEntered(int k, const QString& text);
 // The key filter of the level texts: whole numbers with a leading minus sign.
-bool FilterMixKey(QString& text, int cursor, int16_t& key);
+bool FilterMixKey(QString& text, int selectionStart, int selectionLength, int16_t& key);
 
 void StandbyClicked();
 
@@ -34,7 +34,7 @@ void NoiseEnableClicked();
 void NoiseTypeClicked(int type);
 void NoiseSliderChanged();
 void NoiseTextEntered(const QString& text);
-bool FilterNoiseKey(QString& text, int cursor, int16_t& key);
+bool FilterNoiseKey(QString& text, int selectionStart, int selectionLength, int16_t& key);
 
 // Latency panel: side 0 inputs, 1 outputs; a cell's click links or unlinks its channel.
 void LatencySideClicked(int side);

@@ -130,9 +130,12 @@ constexpr int16_t KeyBackspace = 8;
 constexpr int16_t KeyEnter = 13;
 
 // Decides whether a field takes a keystroke: keyAscii becomes 0 for a refused key, "." and ","
-// become the locale's separator. Enter turns a ratio shown as "1:4" or "4:1" into "4" in text
-// and returns 1 (the caller then applies the text); every other key returns 0.
-int16_t FilterKeyAscii(QString& text, int selectionStart, int16_t& keyAscii, bool decimalAllowed,
+// become the locale's separator. The key lands on the selection [selectionStart,
+// selectionStart + selectionLength), which it replaces (length 0: at the caret), so a "-" or a
+// separator is judged against the text the key leaves around it. Enter turns a ratio shown as
+// "1:4" or "4:1" into "4" in text and returns 1 (the caller then applies the text); every other
+// key returns 0.
+int16_t FilterKeyAscii(QString& text, int selectionStart, int selectionLength, int16_t& keyAscii, bool decimalAllowed,
                        bool numbersOnly);
 
 // Each snapping procedure moves a typed number to the nearest step of its field's list (a tie

@@ -87,11 +87,14 @@ double VoltOfDbu(double dbu) { return std::pow(10.0, dbu / 20.0) * 0.7746; }
 
 } // namespace
 
-int16_t FilterKeyAscii(QString& text, int selectionStart, int16_t& keyAscii, bool decimalAllowed,
+int16_t FilterKeyAscii(QString& text, int selectionStart, int selectionLength, int16_t& keyAscii, bool decimalAllowed,
                        bool numbersOnly)
 {
     const int16_t key = keyAscii;
     const auto is = [key](char c) { return key == int16_t(c); };
+    // A key typed over a selection replaces it: "-5" selected whole takes a new "-".
+    QString kept = text;
+    kept.remove(selectionStart, selectionLength);
 
     if (key == KeyBackspace || key == 3 || key == 22 || key == 24 || key == 26 || (key >= '0' && key <= '9'))
         return 0;
@@ -101,13 +104,13 @@ int16_t FilterKeyAscii(QString& text, int selectionStart, int16_t& keyAscii, boo
         return 0;
     }
     if (is('-')) {
-        if (numbersOnly && (text.contains(QLatin1Char('-')) || selectionStart >= 1))
+        if (numbersOnly && (kept.contains(QLatin1Char('-')) || selectionStart >= 1))
             keyAscii = 0;
         return 0;
     }
     if (is('.') || is(',')) {
         // Either character is a separator already, whatever the locale's one is.
-        if (!decimalAllowed || std::any_of(text.cbegin(), text.cend(), IsSeparator))
+        if (!decimalAllowed || std::any_of(kept.cbegin(), kept.cend(), IsSeparator))
             keyAscii = 0;
         else
             keyAscii = int16_t(ModCountry::DecimalSeparator().unicode());

@@ -69,24 +69,59 @@ QString PortName(int n)
     return QStringLiteral("COM%1").arg(n);
 }
 
-// One exchange over the device's link: 0 when the whole reply arrived in its envelope. A reply
-// whose frame bytes are wrong fails like a time-out (retried over USB, then the failure path).
-int Exchange(int16_t device, bool lan, const QByteArray& frame, QByteArray& reply, int timeoutMs)
+// How one attempt of an exchange ended.
+enum class Attempt {
+    Answered,       // the reply to this request, and nothing after it
+    Failed,         // no whole reply in time, or noise: tried again over USB
+    // A reply this request did not ask for, or bytes no request asked for: the link repeats
+    // replies or mixes them up, so an answer taken before may have been another request's.
+    // Trying again cannot mend that: the link has failed.
+    Unplaceable,
+};
+
+// Bytes that begin as every reply does: a frame, not noise on the line.
+bool StartsAsReply(const QByteArray& bytes)
 {
-    int result = 0;
-    if (lan) {
-        Tcp().Send(device, frame);
-        result = Tcp().Receive(device, reply, timeoutMs);
-    } else {
-        Serial().Write(frame);
-        result = Serial().Read(reply, timeoutMs);
-    }
-    if (result == 0 && !DeviceFrame::IsReplyTo(uint8_t(frame[3]), reply))
-        return -1;
-    return result;
+    return bytes.size() >= 2 && uint8_t(bytes[0]) == DeviceFrame::Start && uint8_t(bytes[1]) == DeviceFrame::Family;
 }
 
-// Sends the frame and waits for its whole reply, up to three times over USB: true when it came.
+// One attempt: the frame sent and its reply read. owed counts the bytes the line may still bring
+// for the earlier attempts of this exchange (replies merely slower than the time-out): found
+// before the request or after the reply, they are dropped; any other byte found there is a
+// reply that cannot be placed, since the amplifier speaks only in reply.
+Attempt Once(int16_t device, bool lan, const QByteArray& frame, QByteArray& reply, int timeoutMs, qsizetype& owed)
+{
+    qsizetype stale = 0;
+    if (lan)
+        Tcp().Send(device, frame, &stale);
+    else
+        Serial().Write(frame, &stale);
+    if (stale > owed)
+        return Attempt::Unplaceable;
+    owed -= stale;
+    const int result = lan ? Tcp().Receive(device, reply, timeoutMs) : Serial().Read(reply, timeoutMs);
+    if (result == 0 && DeviceFrame::Answers(frame, reply)) {
+        const qsizetype more = lan ? Tcp().Unread(device) : Serial().Unread();
+        return more > owed ? Attempt::Unplaceable : Attempt::Answered;
+    }
+    if (result == 0 && StartsAsReply(reply))
+        return Attempt::Unplaceable;
+    owed += reply.size();   // this request's own reply may yet come
+    return Attempt::Failed;
+}
+
+// After an exchange that was tried again, the replies to the attempts that failed may still be
+// on their way: they are waited for (up to the time-out) and dropped, so that none is taken for
+// the answer to the next request. Only bytes beyond them are a reply that cannot be placed.
+bool SettleSerial(qsizetype owed, int timeoutMs)
+{
+    QByteArray late(owed, '\0');
+    if (Serial().Read(late, timeoutMs) != 0)
+        return true;   // some never came: the amplifier did not hear those requests
+    return Serial().Unread() == 0;
+}
+
+// Sends the frame and waits for its reply, up to three times over USB: true when it came.
 // The windows paint on meanwhile, with the user's input held back (LinkWait).
 bool Exchanges(int16_t device, bool lan, const QByteArray& frame, QByteArray& reply, int timeoutMs)
 {
@@ -94,9 +129,17 @@ bool Exchanges(int16_t device, bool lan, const QByteArray& frame, QByteArray& re
     if (!lan && !Serial().IsOpen() && Serial().Open(PortName(ModVar::UsbComPort), DeviceLink::UsbBaud) != 0)
         return false;
     const int exchanges = lan ? 1 : DeviceLink::UsbExchanges;
-    for (int attempt = 0; attempt < exchanges; ++attempt)
-        if (Exchange(device, lan, frame, reply, timeoutMs) == 0)
-            return true;
+    qsizetype owed = 0;
+    for (int attempt = 0; attempt < exchanges; ++attempt) {
+        switch (Once(device, lan, frame, reply, timeoutMs, owed)) {
+        case Attempt::Answered:
+            return owed == 0 || SettleSerial(owed, timeoutMs);
+        case Attempt::Unplaceable:
+            return false;
+        case Attempt::Failed:
+            break;
+        }
+    }
     return false;
 }
 

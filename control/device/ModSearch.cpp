@@ -229,19 +229,21 @@ int16_t SearchSession::TxTmpCheckTcpIp(int slot, uint8_t code, const std::array<
     uint8_t address = learntAddress_;
     if (code == CmdIdentify)
         address = learntAddress_ = 0;
-    tcp_->Send(slot, DeviceFrame::Build(address, code, p));
-    // The search sends only identify and end of session; other codes wait for an acknowledgement.
-    const bool tabled = code == CmdIdentify || code == CmdEndSession || code == CmdReadBlock;
-    QByteArray reply(tabled ? DeviceReply(code, p[3], p[4]).length : DeviceFrame::AckLength, '\0');
+    const QByteArray frame = DeviceFrame::Build(address, code, p);
+    tcp_->Send(slot, frame);
+    QByteArray reply(DeviceFrame::ReplyLengthOf(frame), '\0');
     if (tcp_->Receive(slot, reply, Times.receiveMs) != 0)
         return 0;
-    return TakeReply(code, reply);
+    return TakeReply(frame, reply, tcp_->Unread(slot));
 }
 
-int16_t SearchSession::TakeReply(uint8_t code, const QByteArray& reply)
+int16_t SearchSession::TakeReply(const QByteArray& frame, const QByteArray& reply, qsizetype following)
 {
-    if (!DeviceFrame::IsReplyTo(code, reply))
-        return 0;   // noise of the right length is no answer
+    // Noise of the right length is no answer, and neither is a reply with more behind it than
+    // the request asked for.
+    if (!DeviceFrame::Answers(frame, reply) || following > 0)
+        return 0;
+    const uint8_t code = uint8_t(frame[3]);
     KeepReply(reply);
     if (code != CmdIdentify)
         return -1;
@@ -271,13 +273,13 @@ int16_t SearchSession::TxTmpCheckCom(uint8_t code)
         address = learntAddress_ = 0;
     if (!serial.IsOpen() && serial.Open(QStringLiteral("COM%1").arg(ModVar::UsbComPort), DeviceLink::UsbBaud) != 0)
         return 0;
-    if (serial.Write(DeviceFrame::Build(address, code, {})) != 0)
+    const QByteArray frame = DeviceFrame::Build(address, code, {});
+    if (serial.Write(frame) != 0)
         return 0;
-    const bool tabled = code == CmdIdentify || code == CmdEndSession;
-    QByteArray reply(tabled ? DeviceReply(code).length : DeviceFrame::AckLength, '\0');
+    QByteArray reply(DeviceFrame::ReplyLengthOf(frame), '\0');
     if (serial.Read(reply, Times.serialMs) != 0)
         return 0;
-    return TakeReply(code, reply);
+    return TakeReply(frame, reply, serial.Unread());
 }
 
 bool SearchSession::Record(const QString& address, int16_t linkKind)

@@ -100,8 +100,9 @@ private:
     void OnScanResponse(const QStringList& answering);
     void OnGuard();
     bool Record(const QString& address, int16_t linkKind);
-    // Keeps a complete reply; an identify reply teaches the address byte and counts with 0x60.
-    int16_t TakeReply(uint8_t code, const QByteArray& reply);
+    // Keeps the reply when it answers frame (DeviceFrame::Answers) and nothing follows it;
+    // an identify reply teaches the address byte and counts with 0x60.
+    int16_t TakeReply(const QByteArray& frame, const QByteArray& reply, qsizetype following);
 
     std::unique_ptr<TcpTransport> tcp_;
     QTimer guard_;

@@ -418,7 +418,8 @@ bool FrmFir::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);   // arrows, Delete, Home: the field's own
     QLineEdit* field = freqFields_[size_t(k)];
     QString text = field->text();
-    const bool enter = ModCommon::FilterKeyAscii(text, field->cursorPosition(), ascii, false, true) == 1;
+    const ControlLook::TypingSpan span = ControlLook::TypingSpanOf(field);
+    const bool enter = ModCommon::FilterKeyAscii(text, span.start, span.length, ascii, false, true) == 1;
     if (enter) {
         State().design.FreqText[size_t(k)] = text;
         Busy([&] { FirWindow::FrequencyEnter(State(), k); });

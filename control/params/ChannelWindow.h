@@ -86,6 +86,8 @@ public:
     // The FIR window of a channel (inputs 0..7, outputs 8..15), modal over the channel window;
     // returns when it has closed.
     virtual void ShowFirWindow(int16_t device, int16_t channel) {}
+    // The factory test window of a device, modeless beside the channel window.
+    virtual void ShowFactoryTest(int16_t device) {}
 };
 inline ViewSlot<View> Window{"FrmQTA8"};
 

@@ -1,6 +1,7 @@
 #include "control/programs/FactoryTest.h"
 
 #include "amp/DeviceCommand.h"
+#include "control/app/ModSplash.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/params/ParamDeps.h"
@@ -24,8 +25,9 @@ QStringList FactoryTest::DspNumbers()
     return items;
 }
 
-// A raw coefficient writer is a service tool: only the administrator may use it.
-bool FactoryTest::MayOpen(int16_t device) { return ParamDeps::ValidSlot(device) && ParamDeps::AdminLoggedIn(device) == 1; }
+// A raw coefficient writer is a service tool: only a run started with the factory-test keys
+// shows its label.
+bool FactoryTest::MayOpen(int16_t device) { return ParamDeps::ValidSlot(device) && ModSplash::FactoryTestFlag != 0; }
 
 QString FactoryTest::ByteText(int sliderPosition) { return QString::number(Byte(sliderPosition), 16).toUpper(); }
 

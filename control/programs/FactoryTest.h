@@ -1,6 +1,7 @@
 // The factory test window's logic: two independent groups, each writing three raw coefficient
-// bytes into one address of one DSP with command 64. The window opens only for an
-// administrator logged in on the amplifier.
+// bytes into one address of one DSP with command 64. The window opens from the channel
+// window's factory-test label, which a run shows only when the factory-test keys were held
+// while its splash was up.
 #pragma once
 
 #include <QStringList>

@@ -1,5 +1,5 @@
-// "Test": the factory coefficient writer, two "Send Coefficient" groups. Modeless; opened only
-// for an administrator. Thin over FactoryTest.
+// "Test": the factory coefficient writer, two "Send Coefficient" groups. Modeless; opened from
+// the channel window's factory-test label. Thin over FactoryTest.
 #pragma once
 
 #include "control/programs/FactoryTest.h"

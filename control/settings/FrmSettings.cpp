@@ -16,6 +16,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -204,6 +206,7 @@ void FrmSettings::BuildLabels()
     QWidget* page = AddPage(P::Label, QStringLiteral("LABELS"));
     Caption(page, QStringLiteral("DEVICE NAME"), 20, 44, 120);
     nameBox_ = Box(page, 150, 44, 200, 16);
+    nameBox_->installEventFilter(this);
     connect(nameBox_, &QLineEdit::textEdited, this, [this](const QString& typed) {
         QString text = typed;
         editor_.NameChanged(-1, text);
@@ -218,12 +221,27 @@ void FrmSettings::BuildLabels()
         channelRowLabels_[size_t(c)] = Caption(page, row, x, y, 24);
         QLineEdit* box = Box(page, x + 30, y, 110, 6);
         channelBoxes_[size_t(c)] = box;
+        box->installEventFilter(this);
         connect(box, &QLineEdit::textEdited, this, [this, c, box](const QString& typed) {
             QString text = typed;
             editor_.NameChanged(c, text);
             SetText(box, text);
         });
     }
+}
+
+bool FrmSettings::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    // The name boxes' typed characters pass the editor's check first.
+    const auto channel = std::find(channelBoxes_.begin(), channelBoxes_.end(), watched);
+    const int index = watched == nameBox_ ? -1 : channel != channelBoxes_.end() ? int(channel - channelBoxes_.begin()) : -2;
+    const QChar typed = ControlLook::TypedKey(static_cast<QKeyEvent*>(event));
+    if (index == -2 || typed.isNull() || editor_.NameKeyTyped(index, typed))
+        return QDialog::eventFilter(watched, event);
+    SetText(static_cast<QLineEdit*>(watched), QString());
+    return true;
 }
 
 void FrmSettings::BuildGroupReset()

@@ -28,6 +28,8 @@ public:
     int AskGroupReset(int16_t device, int16_t input) override;
 
     UCButton* PageButton(int page) const { return pageButtons_[size_t(page)]; }
+    // The LABEL page's name boxes: -1 the device name, 0..15 the channels (ChannelIndex).
+    QLineEdit* NameBox(int index) const { return index < 0 ? nameBox_ : channelBoxes_[size_t(index)]; }
     QTimer& Timer1() { return timer_; }
 
 private:
@@ -46,6 +48,7 @@ private:
     void BuildExtPot();
     void BuildBoost();
     static void SetText(QLineEdit* box, const QString& text);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     SettingsEditor& editor_;
     QTimer timer_;

@@ -475,6 +475,15 @@ void SettingsEditor::NameChanged(int index, QString& text)
         s_.channelTexts[size_t(index)] = text;
 }
 
+bool SettingsEditor::NameKeyTyped(int index, QChar key)
+{
+    if (key.unicode() <= 127)
+        return true;
+    QString emptied;
+    NameChanged(index, emptied);
+    return false;
+}
+
 void SettingsEditor::ApplyLabels()
 {
     const int16_t d = s_.device;

@@ -131,6 +131,9 @@ public:
     // A name box's text changed (index -1 the device name, else the ChannelIndex): a first
     // character above code 127 empties it.
     void NameChanged(int index, QString& text);
+    // A character typed into a name box: one above code 127 is dropped and empties the box
+    // (false: the box shows the emptied name).
+    bool NameKeyTyped(int index, QChar key);
     void ApplyLabels();
 
     // ---- GROUP RESET / RECALL MODE ---------------------------------------------------------

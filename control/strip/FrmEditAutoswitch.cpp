@@ -84,7 +84,8 @@ FrmEditAutoswitch::FrmEditAutoswitch(QWidget* parent) : QDialog(parent)
         field->filter = [this, field, k](QChar typed) -> QChar {
             QString text = field->text();
             int16_t key = int16_t(typed.unicode());
-            if (ModCommon::FilterKeyAscii(text, field->cursorPosition(), key, true, true) == 1) {
+            const ControlLook::TypingSpan span = ControlLook::TypingSpanOf(field);
+            if (ModCommon::FilterKeyAscii(text, span.start, span.length, key, true, true) == 1) {
                 AutoswitchEditor::TypedGain(ModDevice::EditorDevice, k, field->text());
                 return QChar(13);
             }

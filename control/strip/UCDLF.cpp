@@ -55,7 +55,7 @@ UCDLF::UCDLF(QWidget* parent) : QWidget(parent)
         Caption(this, k == 0 ? QStringLiteral("LOW") : QStringLiteral("HIGH"), Twips::Rect(FaderLeft[k], 360, 705, 210));
         field_[size_t(k)] = new UCValueField(
             this, [this, k](const QString& t) { BoostEntered(k, t); },
-            [](QString&, int, int16_t& key) {
+            [](QString&, int, int, int16_t& key) {
                 key = LoudnessStrip::FilterKey(key);
                 if (key == 0)
                     Dialogs::MsgBox(QStringLiteral("Wrong Value."), Dialogs::Exclamation, QStringLiteral("DLF"));

@@ -105,7 +105,8 @@ QChar UCShapeText::Filter(QChar typed)
 {
     QString text = field_->text();
     int16_t key = int16_t(typed.unicode());
-    const int16_t enter = ModCommon::FilterKeyAscii(text, field_->cursorPosition(), key, allowDecimal_, true);
+    const ControlLook::TypingSpan span = ControlLook::TypingSpanOf(field_);
+    const int16_t enter = ModCommon::FilterKeyAscii(text, span.start, span.length, key, allowDecimal_, true);
     if (enter != 1)
         return key == 0 ? QChar() : QChar(key);
     if (text != field_->text())

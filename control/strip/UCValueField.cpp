@@ -9,8 +9,8 @@ UCValueField::UCValueField(QWidget* parent, std::function<void(const QString&)> 
     : QLineEdit(parent), entered_(std::move(entered)), filter_(std::move(filter))
 {
     if (!filter_)
-        filter_ = [](QString& text, int cursor, int16_t& key) {
-            return ModCommon::FilterKeyAscii(text, cursor, key, true, true) == 1;
+        filter_ = [](QString& text, int selectionStart, int selectionLength, int16_t& key) {
+            return ModCommon::FilterKeyAscii(text, selectionStart, selectionLength, key, true, true) == 1;
         };
     setAlignment(Qt::AlignCenter);
     setFont(ControlLook::SansFont(8));
@@ -27,7 +27,8 @@ void UCValueField::keyPressEvent(QKeyEvent* event)
     }
     QString content = text();
     int16_t key = int16_t(typed.unicode());
-    if (filter_(content, cursorPosition(), key)) {
+    const ControlLook::TypingSpan span = ControlLook::TypingSpanOf(this);
+    if (filter_(content, span.start, span.length, key)) {
         entered_(content);
         return;
     }

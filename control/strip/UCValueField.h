@@ -11,9 +11,9 @@
 class UCValueField : public QLineEdit {
     Q_OBJECT
 public:
-    // The filter sees the text and the cursor; it sets key to 0 to refuse it and answers true
-    // when the text is to be applied (Enter).
-    using KeyFilter = std::function<bool(QString& text, int cursor, int16_t& key)>;
+    // The filter sees the text and the selection the key replaces (length 0: the caret); it
+    // sets key to 0 to refuse it and answers true when the text is to be applied (Enter).
+    using KeyFilter = std::function<bool(QString& text, int selectionStart, int selectionLength, int16_t& key)>;
 
     explicit UCValueField(QWidget* parent, std::function<void(const QString&)> entered, KeyFilter filter = {});
 

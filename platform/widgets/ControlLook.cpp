@@ -155,6 +155,13 @@ QChar TypedKey(const QKeyEvent* key)
     return text.size() == 1 && text[0].isPrint() ? text[0] : QChar();
 }
 
+TypingSpan TypingSpanOf(const QLineEdit* field)
+{
+    if (!field->hasSelectedText())
+        return {field->cursorPosition(), 0};
+    return {field->selectionStart(), field->selectionLength()};
+}
+
 } // namespace ControlLook
 
 namespace ControlLook {

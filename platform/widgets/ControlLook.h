@@ -73,6 +73,12 @@ constexpr uint32_t DisabledText = 0x6E6E6E;
 // clipboard keys as their control codes (13, 8, 3, 22, 24, 26). Null for keys that type
 // nothing (arrows, Delete, Tab), which the text box handles itself.
 QChar TypedKey(const QKeyEvent* key);
+// Where a key typed into a line edit lands: the selection it replaces, or the caret (length 0).
+struct TypingSpan {
+    int start = 0;
+    int length = 0;
+};
+TypingSpan TypingSpanOf(const QLineEdit* field);
 } // namespace ControlLook
 
 namespace ControlLook {

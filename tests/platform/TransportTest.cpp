@@ -172,6 +172,30 @@ TEST(TcpTransport, RepliesInPiecesAndLateRepliesAcrossTheQuickWait)
     EXPECT_LT(closing.elapsed(), 4000);
 }
 
+// A reply the peer sends twice waits in the socket while nothing reads it (no event loop runs
+// between two exchanges of a transfer): it is counted as unread and dropped before the next
+// request, so that request's own reply is what the next receive gets.
+TEST(TcpTransport, BytesNoRequestAskedForAreCountedAndDroppedBeforeTheNextRequest)
+{
+    ScriptedPeer peer({{{0, "first"}, {30, "again"}}, {{0, "fresh"}}});
+    ASSERT_GT(peer.Port(), 0);
+    TcpTransport tcp;
+    ASSERT_EQ(tcp.Init(2), 0);
+    ASSERT_EQ(tcp.Connect(1, QStringLiteral("127.0.0.1"), peer.Port(), 2000), 0);
+    QByteArray reply(5, '\0');
+    ASSERT_EQ(tcp.Send(1, StatusFrame()), 0);
+    ASSERT_EQ(tcp.Receive(1, reply, 2000), 0);
+    EXPECT_EQ(reply, QByteArray("first"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(tcp.Unread(1), 5);
+    qsizetype dropped = -1;
+    ASSERT_EQ(tcp.Send(1, StatusFrame(), &dropped), 0);
+    EXPECT_EQ(dropped, 5);
+    ASSERT_EQ(tcp.Receive(1, reply, 2000), 0);
+    EXPECT_EQ(reply, QByteArray("fresh"));
+    EXPECT_EQ(tcp.Unread(1), 0);
+}
+
 TEST(TcpTransport, ConnectFailsOnBadSlotsAndSilentAddresses)
 {
     TcpTransport tcp;
@@ -266,10 +290,27 @@ TEST(SerialTransport, OpenReadWriteOverAPseudoTerminal)
     ASSERT_EQ(serial.Read(tail, 2000), 0);
     EXPECT_EQ(static_cast<uint8_t>(tail[4]), 0xF7);
     EXPECT_EQ(serial.Read(more, 30), -1);
+
+    // A reply the line repeats is counted as unread, and dropped and counted before the next
+    // request.
+    amp->SetFaults(Emulator::Faults{.repeatAfterMs = 20, .remaining = 1});
+    QByteArray whole(105, '\0');
+    ASSERT_EQ(serial.Write(StatusFrame()), 0);
+    ASSERT_EQ(serial.Read(whole, 2000), 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (serial.Unread() < 105 && waited.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(serial.Unread(), 105);
+    qsizetype dropped = -1;
+    ASSERT_EQ(serial.Write(StatusFrame(), &dropped), 0);
+    EXPECT_EQ(dropped, 105);
+    ASSERT_EQ(serial.Read(whole, 2000), 0);
+    EXPECT_EQ(serial.Unread(), 0);
     serial.Close();
     EXPECT_FALSE(serial.IsOpen());
     EXPECT_EQ(serial.Write(StatusFrame()), -1);
-    EXPECT_EQ(amp->Frames().size(), 1u);
+    EXPECT_EQ(amp->Frames().size(), 3u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "amp/InfoBlockLayout.h"
 #include "support/TestPaths.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -65,6 +66,35 @@ TEST(AmpEmulatorTool, EveryModelConnectsUnlessAnOlderFirmwareIsAsked)
         ASSERT_GE(version, 0) << "no answer on port " << port;
         EXPECT_EQ(version >= FirmwareFeatures::RowOf(c.model).required, c.connects) << version;
     }
+}
+
+// A misbehaving link from the command line: the replies of the command named come twice.
+TEST(AmpEmulatorTool, RepeatedRepliesOfOneCommand)
+{
+    const quint16 port = FreePort();
+    QProcess tool;
+    tool.start(TestPaths::Binary("AmpEmulator"),
+               {"--lan", QStringLiteral("127.0.0.1:%1,repeat=30,faultcode=%2").arg(port).arg(int(CmdReadBlock))});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    ASSERT_TRUE(tool.waitForReadyRead(10000)) << tool.readAllStandardError().toStdString();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    // How many bytes come back within a second for one frame.
+    auto answered = [&socket](const QByteArray& frame) {
+        socket.write(frame);
+        QByteArray reply;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000)
+            if (socket.waitForReadyRead(50))
+                reply += socket.readAll();
+        return reply.size();
+    };
+    EXPECT_EQ(answered(DeviceFrame::Build(1, CmdReadBlock, {0, 0, 0, 0, 2, 0, 0, 0})), 2 * (2 + 5));
+    EXPECT_EQ(answered(DeviceFrame::Build(1, CmdStatus, {})), 105);
+    tool.kill();
+    tool.waitForFinished(10000);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "amp/DeviceLink.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <optional>
 #include <set>
@@ -321,6 +322,55 @@ TEST(EmulatorHost, ServesTcpOnItsOwnThreadAndDropsTheLinkOnRequest)
     QTcpSocket late;
     late.connectToHost(address, port);
     EXPECT_FALSE(late.waitForConnected(500));
+}
+
+// The two delivery faults on a served link: a repeated reply comes a second time after its
+// delay; a late reply comes after its delay, and a reply sent after it waits behind it.
+TEST(EmulatorHost, RepeatedAndLateRepliesOnTheLink)
+{
+    EmulatorHost host;
+    auto amp = std::make_shared<Amplifier>();
+    const quint16 port = quint16(DeviceLink::TcpPort());
+    const QString address = host.ServeTcpOnLoopback(amp, port);
+    ASSERT_FALSE(address.isEmpty());
+    QTcpSocket socket;
+    socket.connectToHost(address, port);
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    // Bytes that arrive within waitMs, and when the first and the last came.
+    struct Arrival {
+        QByteArray bytes;
+        qint64 firstMs = -1, lastMs = -1;
+    };
+    auto collect = [&socket](int waitMs) {
+        Arrival got;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < waitMs) {
+            if (socket.waitForReadyRead(10)) {
+                got.bytes += socket.readAll();
+                got.lastMs = clock.elapsed();
+                if (got.firstMs < 0)
+                    got.firstMs = got.lastMs;
+            }
+        }
+        return got;
+    };
+    const QByteArray ack = Bytes({0xF0, 0x60, 1, 1, 0xF7});
+
+    amp->SetFaults(Faults{.repeatAfterMs = 150, .remaining = 1});
+    socket.write(Short(1));
+    const Arrival repeated = collect(600);
+    EXPECT_EQ(repeated.bytes, ack + ack);
+    EXPECT_GE(repeated.lastMs - repeated.firstMs, 100);
+
+    amp->SetFaults(Faults{.lateByMs = 200, .onlyCode = 1, .remaining = 1});
+    socket.write(Short(1) + Short(27));
+    const Arrival late = collect(700);
+    ASSERT_EQ(late.bytes.size(), 5 + 105);
+    EXPECT_EQ(late.bytes.left(5), ack);                  // the late reply first, then the one behind it
+    EXPECT_EQ(uint8_t(late.bytes[5 + 3]), 27);
+    EXPECT_GE(late.firstMs, 150);
+    EXPECT_FALSE(amp->GetFaults().any());
 }
 
 // A refused bind says why: only "in use" is worth another address; the rest (an address that is

@@ -13,7 +13,7 @@ Amplifier::Amplifier(const Options& options)
     CommandHandlers::Initialize(state_);
 }
 
-LinkAction Amplifier::Receive(const Frame& frame, std::optional<QByteArray>& reply)
+LinkAction Amplifier::Receive(const Frame& frame, std::optional<QByteArray>& reply, Delivery* delivery)
 {
     recorder_.Record(frame);
     std::lock_guard lock(mutex_);
@@ -35,7 +35,7 @@ LinkAction Amplifier::Receive(const Frame& frame, std::optional<QByteArray>& rep
             (*reply)[expected.length - 1] = char(DeviceFrame::End);
         }
     }
-    return ApplyFaults(faults_, frame.code(), reply);
+    return ApplyFaults(faults_, frame.code(), reply, delivery);
 }
 
 QByteArray Amplifier::ReadMemory(int address, int length) const

@@ -25,8 +25,9 @@ public:
     explicit Amplifier(const Options& options);
     Amplifier() : Amplifier(Options{}) {}
 
-    // One received frame: the reply to send (none when it stays silent) and what the link does.
-    LinkAction Receive(const Frame& frame, std::optional<QByteArray>& reply);
+    // One received frame: the reply to send (none when it stays silent), when it leaves
+    // (delivery, when given) and what the link does.
+    LinkAction Receive(const Frame& frame, std::optional<QByteArray>& reply, Delivery* delivery = nullptr);
 
     // Runs fn(state) under the amplifier's lock.
     template <class Fn>

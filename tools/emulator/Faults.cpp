@@ -2,10 +2,14 @@
 
 #include "amp/DeviceFrame.h"
 
+#include <algorithm>
+
 namespace Emulator {
 
-LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& reply)
+LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& reply, Delivery* delivery)
 {
+    if (delivery)
+        *delivery = Delivery{std::max(faults.answerMs, 0), 0};
     if (!faults.any() || (faults.onlyCode >= 0 && faults.onlyCode != code))
         return LinkAction::Reply;
     if (faults.after > 0) {
@@ -14,7 +18,7 @@ LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& 
     }
     const Faults hit = faults;
     if (faults.remaining > 0 && --faults.remaining == 0)
-        faults = Faults{};
+        faults = Faults{.answerMs = hit.answerMs};
     if (hit.dropLink) {
         reply.reset();
         return LinkAction::Drop;
@@ -30,6 +34,8 @@ LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& 
             b = char(~static_cast<uint8_t>(b));
     if (hit.shortBy > 0)
         reply->chop(std::min<int>(hit.shortBy, reply->size()));
+    if (delivery)
+        *delivery = Delivery{std::max({hit.lateByMs, hit.answerMs, 0}), std::max(hit.repeatAfterMs, 0)};
     return LinkAction::Reply;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/emulator/LinkSession.h"
 
+#include <algorithm>
+
 namespace Emulator {
 
 LinkSession::LinkSession(std::shared_ptr<Amplifier> amp, Write write, Drop drop)
@@ -11,6 +13,10 @@ LinkSession::LinkSession(std::shared_ptr<Amplifier> amp, Write write, Drop drop)
         if (auto frame = parser_.Idle())
             Answer(*frame);
     });
+    clock_.start();
+    heldTimer_.setSingleShot(true);
+    heldTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heldTimer_, &QTimer::timeout, [this] { WriteDue(); });
 }
 
 void LinkSession::Received(const QByteArray& bytes)
@@ -32,13 +38,47 @@ void LinkSession::Received(const QByteArray& bytes)
 void LinkSession::Answer(const Frame& frame)
 {
     std::optional<QByteArray> reply;
-    if (amp_->Receive(frame, reply) == LinkAction::Drop) {
+    Delivery delivery;
+    if (amp_->Receive(frame, reply, &delivery) == LinkAction::Drop) {
         dropped_ = true;
+        held_.clear();
         drop_();
         return;
     }
     if (reply && !reply->isEmpty())
-        write_(*reply);
+        Deliver(*reply, delivery);
+}
+
+void LinkSession::Deliver(const QByteArray& reply, const Delivery& delivery)
+{
+    const qint64 now = clock_.elapsed();
+    qint64 due = now + delivery.lateByMs;
+    if (!held_.empty())
+        due = std::max(due, held_.back().dueMs);
+    if (delivery.repeatAfterMs > 0)
+        QTimer::singleShot(int(due - now) + delivery.repeatAfterMs, Qt::PreciseTimer, &repeats_, [this, reply] {
+            if (!dropped_)
+                write_(reply);
+        });
+    if (held_.empty() && due <= now) {
+        write_(reply);
+        return;
+    }
+    held_.push_back({due, reply});
+    if (!heldTimer_.isActive())
+        heldTimer_.start(int(held_.front().dueMs - now));
+}
+
+void LinkSession::WriteDue()
+{
+    while (!held_.empty() && held_.front().dueMs <= clock_.elapsed()) {
+        const QByteArray bytes = held_.front().bytes;
+        held_.pop_front();
+        if (!dropped_)
+            write_(bytes);
+    }
+    if (!held_.empty())
+        heldTimer_.start(int(std::max<qint64>(held_.front().dueMs - clock_.elapsed(), 0)));
 }
 
 } // namespace Emulator

@@ -6,7 +6,9 @@
 #include "tools/emulator/Amplifier.h"
 #include "tools/emulator/FrameParser.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -23,6 +25,10 @@ public:
 
 private:
     void Answer(const Frame& frame);
+    // Writes reply when its delivery says: at once, or late with the replies after it queued
+    // behind it (one line keeps its order); a repeat goes out on its own later.
+    void Deliver(const QByteArray& reply, const Delivery& delivery);
+    void WriteDue();
 
     // How long the link must stay quiet before an upload frame of unusual size counts as whole.
     static constexpr int IdleMs = 20;
@@ -33,6 +39,15 @@ private:
     FrameParser parser_;
     QTimer idle_;
     bool dropped_ = false;
+
+    struct Held {
+        qint64 dueMs;
+        QByteArray bytes;
+    };
+    QElapsedTimer clock_;
+    std::deque<Held> held_;             // late replies and those behind them, in order
+    QTimer heldTimer_;
+    QObject repeats_;                   // context of the repeats still to go out; they die with it
 };
 
 } // namespace Emulator

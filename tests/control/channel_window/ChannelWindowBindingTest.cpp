@@ -118,12 +118,12 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
         Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut,   // the routing lines (PicRout)
     };
     // Known gaps: written by the logic, drawn by no control of the window yet: the external pots'
-    // lamps, the progress bar, the factory-test caption, and frames and captions whose contents
+    // lamps, the progress bar, and frames and captions whose contents
     // the pages lay out their own way (the noise generator's, the HF limiter's, the load check's). Each is a state the user does not see;
     // bind it and strike it here.
     const std::set<Ctl> notShownYet = {
         Ctl::ShapePot, Ctl::ProgressBar1, Ctl::Frame1,  Ctl::FrameHLim, Ctl::FrameImpedence,
-        Ctl::FrameNGen, Ctl::Label9,      Ctl::Label11, Ctl::Label12,   Ctl::Label13,
+        Ctl::FrameNGen, Ctl::Label9,      Ctl::Label11, Ctl::Label13,
     };
     const std::set<std::pair<Ctl, int>> notShownYetItems = {
         {Ctl::FrameParam, 0}, {Ctl::FrameParam, 1}, {Ctl::FrameParam, 2}, {Ctl::FrameParam, 3}, {Ctl::FrameParam, 4},

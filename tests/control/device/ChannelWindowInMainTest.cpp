@@ -4,6 +4,7 @@
 #include "DeviceFlowFixture.h"
 
 #include "control/app/MDIFrmMain.h"
+#include "control/app/frmSplash.h"
 #include "control/channel_window/FrmQTA8.h"
 #include "control/device/FrmDevice.h"
 #include "control/params/ChannelWindow.h"
@@ -11,9 +12,15 @@
 #include "control/device/ModDevice.h"
 #include "control/strip/PageSelector.h"
 #include "control/strip/UCBtnPage.h"
+#include "control/params/ModFuncPages.h"
+#include "control/programs/FrmTest.h"
+#include "platform/widgets/UCButton.h"
 #include "support/ControlProgram.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -44,6 +51,58 @@ protected:
         QTest::mouseClick(edit, Qt::LeftButton);
         QTest::qWait(20);
         return FrmQTA8::Instance();
+    }
+    // The amplifier out of standby, from the main tool bar's power button.
+    void PowerOn() { QTest::mouseClick(main->findChild<QWidget*>("ImagePowerOn"), Qt::LeftButton); }
+
+    // A page chosen as a user does, on its button; false when it did not come up.
+    static bool Choose(FrmQTA8* window, int page)
+    {
+        UCBtnPage& selector = *window->PageButtons();
+        QPoint at;
+        for (int y = 0; y < selector.height() && at.isNull(); ++y)
+            for (int x = 0; x < selector.width() && at.isNull(); ++x)
+                if (selector.PageAt(QPointF(x, y)) == page)
+                    at = QPoint(x, y);
+        QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
+        return ModDevice::EditorPage[1] == page;
+    }
+
+    // The output side's delay field (the first bound is the input side's).
+    static QWidget* OutputDelayField(FrmQTA8* window)
+    {
+        QWidget* frame = window->Control(Ctl::FrameOut)->findChild<QWidget*>("DELAY");
+        const auto fields = frame ? frame->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly) : QList<QLineEdit*>();
+        return fields.size() == 1 ? fields[0] : nullptr;
+    }
+
+    // What amplifier 1 received since the last call: each frame's command and the bytes after
+    // it, without the frame's head and check byte.
+    std::vector<QByteArray> Taken()
+    {
+        std::vector<QByteArray> commands;
+        for (const QByteArray& f : h[1].amp->Frames())
+            commands.push_back(f.mid(3, f.size() - 4));
+        h[1].amp->Recorder().Clear();
+        return commands;
+    }
+    // A command of 8 parameter bytes.
+    static QByteArray Command(int code, std::initializer_list<int> params)
+    {
+        QByteArray c = Bytes(params).prepend(char(code));
+        c.append(QByteArray(9 - c.size(), '\0'));
+        return c;
+    }
+
+    // The amplifier's function locks as a resynchronisation reports them (its lock bytes), shown.
+    static void LockFunctions(std::initializer_list<int> functions)
+    {
+        uint8_t& low = ModVar::InfoImages[1][47];
+        uint8_t& high = ModVar::InfoImages[1][46];
+        low = high = 0;
+        for (int f : functions)
+            (f < 8 ? low : high) |= uint8_t(1 << (f % 8));
+        ModFunc::ShowLockState(1);
     }
 
     ControlProgram program{h};
@@ -117,17 +176,7 @@ TEST_F(ChannelWindowInMain, ABridgedPairShowsAsOneOutput)
         EXPECT_EQ(pages.ButtonAt(8 + o).caption, QString::number(o + 1));
     }
 
-    // A page chosen as a user does, on its button.
-    const auto choose = [window](int page) {
-        UCBtnPage& selector = *window->PageButtons();
-        QPoint at;
-        for (int y = 0; y < selector.height() && at.isNull(); ++y)
-            for (int x = 0; x < selector.width() && at.isNull(); ++x)
-                if (selector.PageAt(QPointF(x, y)) == page)
-                    at = QPoint(x, y);
-        QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
-        return ModDevice::EditorPage[1] == page;
-    };
+    const auto choose = [window](int page) { return Choose(window, page); };
 
     // The block scheme marks the pair with a line beside its output numbers; outputs 3 and 4
     // have none.
@@ -177,6 +226,169 @@ TEST_F(ChannelWindowInMain, TheToolBarsPowerButtonsRedrawTheStandbyPanel)
     expectStandby(false);
     QTest::mouseClick(main->findChild<QWidget*>("ImageStandBy"), Qt::LeftButton);
     expectStandby(true);
+}
+
+// Ctrl+A, then a negative value typed over it: the minus sign is the first character of what
+// the field will hold, whatever the value selected, in every numeric field of the window; the
+// gain typed so reaches the amplifier as the negative gain.
+TEST_F(ChannelWindowInMain, AMinusTypedOverTheSelectedValueIsKept)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    const auto typeOver = [](QLineEdit* field, const char* typed) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromLatin1(typed));
+        return field->text().toStdString();
+    };
+    const struct {
+        int page;
+        Ctl field;
+        int index;
+    } fields[] = {
+        {PageSelector::LevelPage, Ctl::GainText, 0}, {PageSelector::LevelPage, Ctl::GainText, 16},
+        {0, Ctl::GainText, 18},                      {0, Ctl::TxtEqGain, 0},
+        {0, Ctl::TextDly, 0},                        {PageSelector::RoutingPage, Ctl::TextMix, 0},
+        {PageSelector::RoutingPage, Ctl::TextNoiseLev, 0},
+    };
+    for (const auto& f : fields) {
+        ASSERT_TRUE(Choose(window, f.page)) << f.page;
+        auto* field = qobject_cast<QLineEdit*>(window->Control(f.field, f.index));
+        ASSERT_TRUE(field && field->isVisible()) << ChannelWindow::Name(f.field) << f.index;
+        EXPECT_EQ(typeOver(field, "-6"), "-6") << ChannelWindow::Name(f.field) << f.index;
+    }
+
+    // Input A's gain, typed over a positive and then over a negative value.
+    ASSERT_TRUE(Choose(window, PageSelector::LevelPage));
+    auto* gain = qobject_cast<QLineEdit*>(window->Control(Ctl::GainText, 0));
+    Taken();
+    for (const auto& [typed, code] : {std::pair{"6", 180}, std::pair{"-6", 60}, std::pair{"-3", 90}}) {
+        typeOver(gain, typed);
+        QTest::keyClick(gain, Qt::Key_Return);
+        EXPECT_EQ(Taken(), std::vector<QByteArray>{Command(4, {0, 0, code})}) << typed;
+    }
+}
+
+// A click on a locked block, disabled or under its cover, takes the keyboard from the field
+// that had it: the channel window keeps it itself (not the frame around it, which may give it
+// back to the field), and digits and Enter typed next change no field and send nothing.
+TEST_F(ChannelWindowInMain, KeysTypedAfterAClickOnALockedBlockReachNoField)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    ASSERT_TRUE(Choose(window, 8));   // output 1
+    auto* gain = qobject_cast<QLineEdit*>(window->Control(Ctl::GainText, 18));
+    QWidget* delay = OutputDelayField(window);
+    ASSERT_TRUE(gain && delay);
+    for (bool hidden : {false, true}) {
+        LockFunctions(hidden ? std::initializer_list<int>{4, 11} : std::initializer_list<int>{4});
+        QWidget* clicked = window->childAt(delay->mapTo(window, delay->rect().center()));
+        ASSERT_NE(clicked, nullptr);
+        EXPECT_EQ(clicked->property("lockCover").toBool(), hidden);
+        EXPECT_EQ(clicked->isEnabled(), hidden);
+
+        gain->setFocus();
+        QTest::keyClicks(gain, "1");
+        const std::string shown = gain->text().toStdString();
+        Taken();
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), "5");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), window) << hidden;
+        EXPECT_EQ(gain->text().toStdString(), shown) << hidden;
+        EXPECT_TRUE(Taken().empty()) << hidden;
+    }
+}
+
+// The output FIR's switches (OFF, MENU, EDIT) belong to the crossover block although they
+// stand in the delay frame's bottom row: the crossover's lock greys them, the delay's does not,
+// and the delay's cover leaves them in view.
+TEST_F(ChannelWindowInMain, TheOutputFirFollowsTheCrossoversLock)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    ASSERT_TRUE(Choose(window, 8));
+    std::vector<QWidget*> fir = {window->Control(Ctl::UCBtnFirEn, 1), window->Control(Ctl::UCBtnEdit)};
+    for (auto* b : window->Control(Ctl::FrameOut)->findChildren<UCButton*>())
+        if (b->CaptionText() == QLatin1String("MENU") && b->isVisible())
+            fir.push_back(b);
+    ASSERT_EQ(fir.size(), 3u);
+    // Where a user sees the control: it, or the cover over it.
+    const auto inView = [window](QWidget* w) {
+        const QWidget* at = window->childAt(w->mapTo(window, w->rect().center()));
+        return at == w || w->isAncestorOf(at);
+    };
+    const struct {
+        std::initializer_list<int> locked;
+        bool firUsable, firInView, delayUsable, delayInView;
+    } cases[] = {
+        {{4}, true, true, false, true},
+        {{2}, false, true, true, true},
+        {{4, 11}, true, true, false, false},
+        {{2, 11}, false, true, true, true},   // the crossover's cover only with the FIR's hidden too
+        {{7, 11}, true, false, true, true},
+        {{}, true, true, true, true},
+    };
+    QWidget* delay = OutputDelayField(window);
+    ASSERT_NE(delay, nullptr);
+    for (const auto& c : cases) {
+        LockFunctions(c.locked);
+        std::string name;
+        for (int f : c.locked)
+            name += std::to_string(f) + " ";
+        for (QWidget* w : fir) {
+            EXPECT_EQ(w->isEnabled(), c.firUsable) << name;
+            EXPECT_EQ(inView(w), c.firInView) << name;
+        }
+        EXPECT_EQ(delay->isEnabled(), c.delayUsable) << name;
+        EXPECT_EQ(inView(delay), c.delayInView) << name;
+    }
+}
+
+// The factory-test label: shown only in a run whose splash saw both factory-test keys; its
+// click opens the factory test window for the shown amplifier, with no login, and its "Send"
+// writes the coefficient with command 64.
+TEST_F(ChannelWindowInMain, TheFactoryTestLabelOpensTheTestWindowAfterTheKeys)
+{
+    QTest::keyClick(&program.Splash(), Qt::Key_F);
+    QTest::keyClick(&program.Splash(), Qt::Key_T);
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    QWidget* label = window->Control(Ctl::Label12);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_TRUE(label->isEnabled());
+    EXPECT_EQ(ModVar::DeviceStates[1].AdminLoggedIn, 0);
+
+    QTest::mouseClick(label, Qt::LeftButton);
+    auto* test = window->findChild<FrmTest*>();
+    ASSERT_NE(test, nullptr);
+    EXPECT_TRUE(test->isVisible());
+    EXPECT_FALSE(test->isModal());
+    EXPECT_EQ(test->windowTitle(), "Test");
+    Taken();
+    QTest::mouseClick(test->sendButton(0), Qt::LeftButton);
+    EXPECT_EQ(Taken(), std::vector<QByteArray>{Command(64, {15, 1, 0, 0, 0, 0, 0, 0})});
+
+    // A second click brings the same window back.
+    test->close();
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(window->findChild<FrmTest*>() && window->findChild<FrmTest*>()->isVisible());
+}
+
+TEST_F(ChannelWindowInMain, WithoutTheFactoryTestKeysTheLabelStaysHidden)
+{
+    QTest::keyClick(&program.Splash(), Qt::Key_F);
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    QWidget* label = window->Control(Ctl::Label12);
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(label->isVisible());
+    EXPECT_FALSE(label->isEnabled());
 }
 
 } // namespace

@@ -17,6 +17,7 @@ struct KeyCase {
     bool numbersOnly;
     int16_t commaDecimal;
     int16_t keyAfter;       // 0 = refused
+    int selectionLength = 0;   // the key replaces this much of the text from selectionStart
 };
 
 TEST_F(EntryTest, KeyFilter)
@@ -38,13 +39,21 @@ TEST_F(EntryTest, KeyFilter)
         {"1", 1, ',', false, true, 1, 0},
         {"1", 1, ' ', false, false, 0, 0},
         {"1", 1, '+', false, true, 0, 0},
+        // Typed over a selection: judged against the text it leaves.
+        {"-5", 0, '-', false, true, 0, '-', 2},
+        {"-5", 0, '-', false, true, 0, '-', 1},
+        {"-5", 1, '-', false, true, 0, 0, 1},     // the "-" stays before it
+        {"5", 0, '-', false, true, 0, '-', 1},
+        {"1.5", 0, '.', true, true, 0, '.', 3},
+        {"1,5", 1, '.', true, true, 0, '.', 1},
+        {"1.5", 2, '.', true, true, 0, 0, 1},     // the separator stays
     };
     for (const KeyCase& c : cases) {
         ModCountry::CommaDecimal = c.commaDecimal;
         QString text = c.text;
         int16_t key = int16_t(c.key);
-        EXPECT_EQ(ModCommon::FilterKeyAscii(text, c.selectionStart, key, c.decimal, c.numbersOnly), 0);
-        EXPECT_EQ(key, c.keyAfter) << c.text << " key " << c.key;
+        EXPECT_EQ(ModCommon::FilterKeyAscii(text, c.selectionStart, c.selectionLength, key, c.decimal, c.numbersOnly), 0);
+        EXPECT_EQ(key, c.keyAfter) << c.text << " key " << c.key << " over " << c.selectionStart << "+" << c.selectionLength;
         EXPECT_EQ(text, c.text);
     }
 }
@@ -55,7 +64,7 @@ TEST_F(EntryTest, EnterTurnsARatioIntoItsNumber)
     for (const auto& [shown, typed] : cases) {
         QString text = shown;
         int16_t key = ModCommon::KeyEnter;
-        EXPECT_EQ(ModCommon::FilterKeyAscii(text, 0, key, true, true), 1);
+        EXPECT_EQ(ModCommon::FilterKeyAscii(text, 0, 0, key, true, true), 1);
         EXPECT_EQ(text, typed);
     }
 }

@@ -15,6 +15,9 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using Emulator::Faults;
@@ -63,6 +66,15 @@ protected:
     {
         return GetParam() == Link::Lan ? h.Tcp().IsConnected(Slot) : h.Serial().IsOpen();
     }
+    // Two ranges of 48 bytes that differ, at pages 0x20 and 0x30 (ReadPage); the device's
+    // channel editor open, so that a link failure shows its box.
+    void TwoRangesInTheEditor()
+    {
+        device->amp->WriteMemory(0x2000, Counting(48, 1));
+        device->amp->WriteMemory(0x3000, Counting(48, 101));
+        Conn(Slot).EditorOpen = -1;
+    }
+    static int16_t ReadPage(uint8_t page) { return ModRxTx::RxTxCommand(Slot, CmdReadBlock, 0x00, page, 0x00, 0, 48); }
 
     static constexpr int16_t Slot = 3;
     EmulatorHarness h;
@@ -208,6 +220,72 @@ TEST_P(OneDevice, UsbRetriesUntilTheThirdExchangeAnswers)
         EXPECT_EQ(result, -1);
         EXPECT_EQ(device->amp->Frames().size(), 1u);
     }
+}
+
+// A reply the link delivers again is a reply no request asked for: found when the next request
+// goes, it fails the link through the usual failure path. Taking it for the next read's answer
+// would hand that read another range's bytes.
+TEST_P(OneDevice, AReplyTheLinkRepeatsFailsTheLinkInsteadOfAnsweringTheNextRead)
+{
+    TwoRangesInTheEditor();
+    Dialogs::Scripted boxes;
+    device->amp->SetFaults(Faults{.repeatAfterMs = 20, .onlyCode = CmdReadBlock, .remaining = 1});
+    ASSERT_EQ(ReadPage(0x20), 0);
+    const QByteArray first(reinterpret_cast<const char*>(ModRxTx::RxReplyBuffer.data()), 53);
+    EXPECT_EQ(first.mid(4, 48), Counting(48, 1));
+    // The program works on what it read while the repeat comes in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    EXPECT_EQ(ReadPage(0x30), -1);
+
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ModRxTx::RxReplyBuffer.data()), 53), first);
+    EXPECT_EQ(Conn(Slot).OnLine, 0);
+    EXPECT_FALSE(LinkOpen());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Communication problem");
+}
+
+// A repeat that comes in while the next read waits, ahead of its reply, cannot be told from
+// that reply: it has the same length, address and code, and a read's reply carries no
+// address. The reply it displaced is then left over, and the link fails at the latest with the
+// next exchange, whatever that exchange is.
+TEST_P(OneDevice, ARepeatAheadOfTheNextReplyFailsTheLinkByTheNextExchange)
+{
+    h.SetTimeoutScale(0.2);
+    TwoRangesInTheEditor();
+    Dialogs::Scripted boxes;
+    device->amp->SetFaults(Faults{.repeatAfterMs = 100, .onlyCode = CmdReadBlock, .remaining = 1});
+    ASSERT_EQ(ReadPage(0x20), 0);
+    // The second read's own reply comes well after the repeat.
+    device->amp->SetFaults(Faults{.lateByMs = 400, .onlyCode = CmdReadBlock, .remaining = 1});
+    ReadPage(0x30);
+    ModRxTx::RxTxCommand(Slot, CmdStatus);
+
+    EXPECT_EQ(Conn(Slot).OnLine, 0);
+    EXPECT_FALSE(LinkOpen());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// A reply later than the time-out answers a request whose exchange gave up: over USB the
+// exchange is tried again, and the late reply and the one to the repeated request are both the
+// answer to this one request. One is taken, the other dropped, and the next read gets its own.
+TEST(ModRxTxUsb, AReplyLaterThanTheTimeOutIsDroppedNotTakenForTheNextAnswer)
+{
+    EmulatorHarness h;
+    h.SetTimeoutScale(0.02);   // a read waits 200 ms
+    auto& usb = h.AddUsb(1, 5);
+    usb.amp->WriteMemory(0x2000, Counting(48, 1));
+    usb.amp->WriteMemory(0x3000, Counting(48, 101));
+    auto data = [] { return QByteArray(reinterpret_cast<const char*>(ModRxTx::RxReplyBuffer.data()) + 4, 48); };
+    usb.amp->SetFaults(Faults{.lateByMs = 300, .onlyCode = CmdReadBlock, .remaining = 1});
+
+    ASSERT_EQ(ModRxTx::RxTxCommand(1, CmdReadBlock, 0x00, 0x20, 0x00, 0, 48), 0);
+    EXPECT_EQ(data(), Counting(48, 1));
+    ASSERT_EQ(ModRxTx::RxTxCommand(1, CmdReadBlock, 0x00, 0x30, 0x00, 0, 48), 0);
+    EXPECT_EQ(data(), Counting(48, 101));
+    EXPECT_EQ(ModRxTx::RxTxCommand(1, CmdStatus), 0);
+    EXPECT_EQ(Conn(1).OnLine, -1);
+    EXPECT_EQ(usb.amp->Frames().size(), 4u);
 }
 
 TEST(ModRxTxFailure, ShortRepliesAndDroppedLinksFailOverBothLinks)

@@ -1,6 +1,7 @@
-// Replies of the right length whose frame bytes are wrong are noise, not data: the exchange
-// fails as a time-out does (tried again over USB, then the device goes off-line) and nothing
-// is taken from it. In the program as it starts.
+// Replies of the right length whose frame bytes are wrong are not data: noise fails the
+// exchange as a time-out does (tried again over USB, then the device goes off-line), a reply to
+// another request (another code or address) fails the link at once, and nothing is taken from
+// either. In the program as it starts.
 #include "support/ControlProgram.h"
 #include "control/app/MDIFrmMain.h"
 #include "support/EmulatorHarness.h"
@@ -47,7 +48,7 @@ TEST_F(ReplyFrame, EachWrongFrameByteFailsTheExchangeAndTheDeviceGoesOffLine)
     };
     const Case cases[] = {
         {"start byte", 0, true},   {"family byte", 1, true}, {"command echo", 3, true},
-        {"end byte", -1, true},    {"address byte", 2, false},   // the address is not the frame's
+        {"end byte", -1, true},    {"address byte", 2, true},
         {"a data byte", 50, false},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,9 @@
 // The tool-bar checks before the programs windows open: one rule for every locked function
 // (device or program lock, lifted by the administrator login), the off-line refusals, and the
-// factory test window for the administrator only.
+// factory test window only in a run started with the factory-test keys.
 #include "ProgramsFixture.h"
 
+#include "control/app/ModSplash.h"
 #include "control/programs/FactoryTest.h"
 #include "control/programs/ProgramToolbar.h"
 
@@ -35,8 +36,9 @@ TEST_F(ProgramToolbarChecks, RefusalsByLockLoginAndLink)
          [] { return ProgramToolbar::BackupAllowed(1); }, false, "Can't backup, Device off-line"},
         {"backup, export locked", [](ProgramsTest& t) { t.I(46) = 0x10; },
          [] { return ProgramToolbar::BackupAllowed(1); }, false, "Can't Backup, locked function"},
-        {"factory test without the administrator", [](ProgramsTest&) {}, [] { return FactoryTest::MayOpen(1); }, false, ""},
-        {"factory test with the administrator", [](ProgramsTest&) { ModVar::DeviceStates[1].AdminLoggedIn = 1; },
+        {"factory test without the factory-test keys", [](ProgramsTest& t) { ModVar::DeviceStates[1].AdminLoggedIn = 1; },
+         [] { return FactoryTest::MayOpen(1); }, false, ""},
+        {"factory test after the factory-test keys, no administrator", [](ProgramsTest&) { ModSplash::FactoryTestFlag = -1; },
          [] { return FactoryTest::MayOpen(1); }, true, ""},
     };
     for (const Case& c : cases) {
@@ -44,6 +46,7 @@ TEST_F(ProgramToolbarChecks, RefusalsByLockLoginAndLink)
         I(46) = I(47) = 0;
         ModVar::DeviceStates[Dev].AdminLoggedIn = 0;
         ModVar::DeviceConn[Dev].OnLine = -1;
+        ModSplash::FactoryTestFlag = 0;
         c.prepare(*this);
         Dialogs::Scripted boxes;
         EXPECT_EQ(c.check(), c.allowed) << c.name;

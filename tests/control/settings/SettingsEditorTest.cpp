@@ -9,6 +9,14 @@
 #include "platform/ModuleState.h"
 #include "control/device/SendScope.h"
 
+#include "control/app/MDIFrmMain.h"
+#include "control/settings/FrmSettings.h"
+#include "support/ControlProgram.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace {
@@ -427,6 +435,50 @@ TEST_F(GroupReset, ResetsAnInputOnlyAfterTheDialogsYes)
     EXPECT_EQ(I(132), 0);
     e.LabelReset_Click(2);                       // greyed row
     EXPECT_EQ(asked, (std::vector<int>{1, 1}));
+}
+
+// The LABEL page as a user types into it, in the window the running program opens: a character
+// above code 127 typed into a name box empties the box (what was typed before it included), and
+// the name starts again from the next character.
+TEST(SettingsWindow, ACharacterAbove127TypedIntoANameBoxEmptiesIt)
+{
+    EmulatorHarness h;
+    Dialogs::Scripted boxes;
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    h.AddLan(1, 35);
+    ModDevice::RefreshCounts(1);
+
+    const auto type = [](QLineEdit* box, const QString& text) {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box, c.unicode() > 127 ? Qt::Key_unknown : Qt::Key(c.toUpper().unicode()),
+                                QString(c), Qt::NoModifier);
+        return box->text();
+    };
+    bool seen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<FrmSettings*>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        watch.stop();
+        seen = true;
+        for (int index : {-1, 0, 8}) {
+            QLineEdit* box = window->NameBox(index);
+            box->setFocus();
+            box->selectAll();
+            EXPECT_EQ(type(box, QStringLiteral("AB")), "AB") << index;
+            EXPECT_EQ(type(box, QString(QChar(0xE9))), "") << index;
+            EXPECT_EQ(type(box, QStringLiteral("C") + QChar(0xFC)), "") << index;
+            EXPECT_EQ(type(box, QStringLiteral("Sub")), "Sub") << index;
+        }
+        EXPECT_EQ(ModSettings::Editor.S().nameText, "Sub");
+        EXPECT_EQ(ModSettings::Editor.S().channelTexts[8], "Sub");
+        window->reject();
+    });
+    watch.start(10);
+    ModSettings::ShowSettings(1);
+    EXPECT_TRUE(seen);
 }
 
 } // namespace

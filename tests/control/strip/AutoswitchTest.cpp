@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <functional>
 
 namespace {
 
@@ -134,41 +135,78 @@ TEST_F(AutoswitchTest, ARefreshForAnotherAmplifierIsIgnored)
     EXPECT_EQ(editor.shown, (std::vector<int16_t>{Dev}));
 }
 
+// The running program with an 8-channel amplifier as the channel window's amplifier.
+class AutoswitchWindow : public ::testing::Test {
+protected:
+    static constexpr int16_t D = 1;
+
+    void SetUp() override
+    {
+        ASSERT_NE(program.Start(), nullptr);
+        h.AddLan(D, 35);
+        ModDevice::EditorDevice = D;
+    }
+    // Opens the editor as the channel window's EDIT button does and runs inside on it while it
+    // is up, then closes it with its CLOSE button; false when it did not come up.
+    bool WhileOpen(const std::function<void(FrmEditAutoswitch&)>& inside)
+    {
+        bool opened = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* editor = qobject_cast<FrmEditAutoswitch*>(QApplication::activeModalWidget());
+            if (!editor)
+                return;
+            watch.stop();
+            opened = true;
+            inside(*editor);
+            auto* close = editor->CloseButton()->findChild<ClickArea*>();
+            ASSERT_NE(close, nullptr);
+            QTest::mouseClick(close, Qt::LeftButton);
+        });
+        watch.start(10);
+        SourceEditors::AutoswitchEditClicked();
+        return opened;
+    }
+
+    EmulatorHarness h;
+    ControlProgram program{h};
+};
+
 // The EDIT button of the channel window opens the editor modally over the main window, for the
 // window's amplifier; its CLOSE button ends it and the editor counts as closed again.
-TEST(AutoswitchWindow, EditButtonOpensTheEditorUntilClose)
+TEST_F(AutoswitchWindow, EditButtonOpensTheEditorUntilClose)
 {
-    EmulatorHarness h;
-    ControlProgram program(h);
-    ASSERT_NE(program.Start(), nullptr);
-    constexpr int16_t d = 1;
-    h.AddLan(d, 35);
-    ModDevice::EditorDevice = d;
-    ModVar::InfoImages[d][148 + 8 + 2] = 190;   // input C's digital gain: -5 dB
-
+    ModVar::InfoImages[D][148 + 8 + 2] = 190;   // input C's digital gain: -5 dB
     int16_t openFlag = 0;
     QString gain;
-    bool opened = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* editor = qobject_cast<FrmEditAutoswitch*>(QApplication::activeModalWidget());
-        if (!editor)
-            return;
-        watch.stop();
-        opened = true;
+    EXPECT_TRUE(WhileOpen([&](FrmEditAutoswitch& editor) {
         openFlag = ModCommon::AutoswitchEditorOpen;
-        gain = editor->GainField(8 + 2)->text();
-        auto* close = editor->CloseButton()->findChild<ClickArea*>();
-        ASSERT_NE(close, nullptr);
-        QTest::mouseClick(close, Qt::LeftButton);
-    });
-    watch.start(10);
-    SourceEditors::AutoswitchEditClicked();
-    EXPECT_TRUE(opened);
+        gain = editor.GainField(8 + 2)->text();
+    }));
     EXPECT_EQ(openFlag, -1);
     EXPECT_EQ(gain, "-5");
     EXPECT_EQ(ModCommon::AutoswitchEditorOpen, 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A gain typed over the selected gain of the editor opened from the channel window, minus sign
+// first: it is kept, the shown gain negative or not, and sets the negative gain.
+TEST_F(AutoswitchWindow, AMinusTypedOverTheSelectedGainIsKept)
+{
+    ModVar::InfoImages[D][148 + 2] = 240;   // input C's analog gain: 0 dB
+    std::vector<int> sent;
+    EXPECT_TRUE(WhileOpen([&](FrmEditAutoswitch& editor) {
+        QLineEdit* field = editor.GainField(2);
+        for (const char* typed : {"-10", "-2.5"}) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromLatin1(typed));
+            EXPECT_EQ(field->text().toStdString(), typed);
+            QTest::keyClick(field, Qt::Key_Return);
+            sent.push_back(ModVar::InfoImages[D][148 + 2]);
+        }
+    }));
+    EXPECT_EQ(sent, (std::vector<int>{140, 215}));
 }
 
 } // namespace

@@ -42,6 +42,17 @@ TEST(NumericFields, ShapedFieldTakesTheKeysOfANumber)
     }
     NumberText::DecimalCommaFlag = 0;
 
+    // Typed over the selected value: the minus sign and the separator of what it replaces go
+    // with it.
+    for (const char* shown : {"20000", "-2.5"}) {
+        UCShapeText f;
+        f.Initialize(QString::fromLatin1(shown), 0x141414, 0xFFFFFF, true, false, true, 285, 885);
+        f.Field()->setFocus();
+        QTest::keyClick(f.Field(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.Field(), "-1.5");
+        EXPECT_EQ(f.Field()->text(), "-1.5") << shown;
+    }
+
     field.cCaption(" 250 ");
     QTest::keyClick(field.Field(), Qt::Key_Return);
     ASSERT_EQ(numbers.size(), 1);

@@ -10,6 +10,8 @@
 # Usage: scripts/bench-all.sh [--runs N] [--cpus LIST] [out-folder] [benchmark-name ...]
 #   --runs N     runs of every program (default 3)
 #   --cpus LIST  the CPUs every run is pinned to, as taskset takes them (default 0,1; "" for none)
+# Names choose programs of bench/ (and aeq_timing, the correction benchmark's timing); without
+# names every program runs, the timing too, and the whole quality benchmark once at the end.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -51,14 +53,17 @@ run() {   # name, run number, command...
     [ -n "${codes[$name]+set}" ] || codes[$name]=0
     rm -rf "$scratch"
 }
+[ $# -gt 0 ] || names+=(aeq_timing)
 for r in $(seq 1 "$RUNS"); do
     for name in "${names[@]}"; do
-        run "$name" "$r" "$ROOT/build-bench/$name" --benchmark_out="$OUT/$name.run$r.json" --benchmark_out_format=json
+        if [ "$name" = aeq_timing ]; then
+            run aeq_timing "$r" /usr/bin/python3 "$ROOT/bench/aeq_benchmark.py" --cli "$ROOT/build-bench/AeqCli" \
+                --only M1 --bands 8 --no-drc --json "$OUT/aeq_timing.run$r.json"
+        else
+            run "$name" "$r" "$ROOT/build-bench/$name" --benchmark_out="$OUT/$name.run$r.json" \
+                --benchmark_out_format=json
+        fi
     done
-    if [ $# -eq 0 ]; then
-        run aeq_timing "$r" /usr/bin/python3 "$ROOT/bench/aeq_benchmark.py" --cli "$ROOT/build-bench/AeqCli" --only M1 \
-            --bands 8 --no-drc --json "$OUT/aeq_timing.run$r.json"
-    fi
 done
 if [ $# -eq 0 ]; then
     echo "== aeq_benchmark.py"

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -141,6 +142,33 @@ std::string WriteResponse(std::vector<double>& ir, double seconds = 1)
     return input;
 }
 
+// A design in a fresh AeqCli (words) against the same design warm in this process
+// (warmDesign), in turn for every iteration: the design's figures as AeqCli takes them, and the
+// whole run's.
+void FirstAgainstWarm(benchmark::State& state, const std::string& label, const std::vector<std::string>& words,
+                      const std::function<void()>& warmDesign)
+{
+    warmDesign();   // this process's first design is not the warm side's
+    SideTimes first, warm, process;
+    for (auto _ : state) {
+        const ChildRun child = RunChild(words);
+        first.wall.push_back(child.designWall);
+        first.cpu.push_back(child.designCpu);
+        process.wall.push_back(child.wall);
+        process.cpu.push_back(child.cpu);
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu0 = ProcessCpuSeconds();
+        warmDesign();
+        warm.cpu.push_back(ProcessCpuSeconds() - cpu0);
+        warm.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["process_wall_ms"] = Median(process.wall) * 1e3;
+    state.counters["process_cpu_ms"] = Median(process.cpu) * 1e3;
+    ReportSides(state, label + ": the design", "first", first, "warm", warm, "first_over_warm", 1e3, "ms");
+    std::fprintf(stderr, "  whole AeqCli run (start, reading, design, writing): %.6g ms wall, %.6g ms CPU\n",
+                 Median(process.wall) * 1e3, Median(process.cpu) * 1e3);
+}
+
 void BM_AeqFirstDesign(benchmark::State& state)
 {
     const int type = int(state.range(0));
@@ -157,37 +185,14 @@ void BM_AeqFirstDesign(benchmark::State& state)
     std::vector<std::string> words = {cli.string(), input, "--time"};
     words.insert(words.end(), design.args.begin(), design.args.end());
 
-    SideTimes first, warm, process;
-    {  // this process's first design is not the warm side's
-        Aeq::Processor processor;
-        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
-        Aeq::Results r;
-        processor.Run(design.params, Aeq::AllStages, r);
-    }
-    for (auto _ : state) {
-        const ChildRun child = RunChild(words);
-        first.wall.push_back(child.designWall);
-        first.cpu.push_back(child.designCpu);
-        process.wall.push_back(child.wall);
-        process.cpu.push_back(child.cpu);
-
-        const auto start = std::chrono::steady_clock::now();
-        const double cpu0 = ProcessCpuSeconds();
+    FirstAgainstWarm(state, label, words, [&] {
         Aeq::Processor processor;
         processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
         Aeq::Results r;
         processor.Run(design.params, Aeq::AllStages, r);
         benchmark::DoNotOptimize(r.firTaps.data());
-        warm.cpu.push_back(ProcessCpuSeconds() - cpu0);
-        warm.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    });
     std::filesystem::remove(input);
-    state.counters["process_wall_ms"] = Median(process.wall) * 1e3;
-    state.counters["process_cpu_ms"] = Median(process.cpu) * 1e3;
-    ReportSides(state, label + ": the design", "first", first, "warm", warm, "first_over_warm",
-                1e3, "ms");
-    std::fprintf(stderr, "  whole AeqCli run (start, reading, design, writing): %.6g ms wall, %.6g ms CPU\n",
-                 Median(process.wall) * 1e3, Median(process.cpu) * 1e3);
 }
 // Third argument: the response's length in seconds; a long measured room response (4 to 5 s, as
 // a sweep's recording gives it) takes a circle four times a second's.
@@ -201,7 +206,7 @@ BENCHMARK(BM_AeqFirstDesign)
 // AeqCli's first IIR design of an amplifier output's 8 bands on the measured room as it is kept
 // (shared/aeq/rs.pcm, raw floats at 44.1 kHz): the design's time as AeqCli takes it (resampling to
 // 48 kHz, the stored spectrum and the design), in a fresh process each time, in turn with the
-// same work warm in this process.
+// same work warm in this process. Goal: the 75th percentile of the first under 150 ms.
 void BM_AeqFirstDesignMeasuredRoom(benchmark::State& state)
 {
     const std::string label = "IIR, 8 bands, the measured room";
@@ -229,24 +234,7 @@ void BM_AeqFirstDesignMeasuredRoom(benchmark::State& state)
         processor.Run(design.params, Aeq::AllStages, r);
         benchmark::DoNotOptimize(r.iirFreq.data());
     };
-    warmDesign();   // this process's first design is not the warm side's
-    SideTimes first, warm, process;
-    for (auto _ : state) {
-        const ChildRun child = RunChild(words);
-        first.wall.push_back(child.designWall);
-        first.cpu.push_back(child.designCpu);
-        process.wall.push_back(child.wall);
-        process.cpu.push_back(child.cpu);
-        const auto start = std::chrono::steady_clock::now();
-        const double cpu0 = ProcessCpuSeconds();
-        warmDesign();
-        warm.cpu.push_back(ProcessCpuSeconds() - cpu0);
-        warm.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    state.counters["process_wall_ms"] = Median(process.wall) * 1e3;
-    state.counters["process_cpu_ms"] = Median(process.cpu) * 1e3;
-    ReportSides(state, label + ": the design (goal: 75th percentile of the first under 150 ms)", "first", first, "warm",
-                warm, "first_over_warm", 1e3, "ms");
+    FirstAgainstWarm(state, label, words, warmDesign);
 }
 BENCHMARK(BM_AeqFirstDesignMeasuredRoom)->Iterations(31)->Unit(benchmark::kMillisecond)->UseRealTime();
 

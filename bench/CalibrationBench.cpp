@@ -27,21 +27,6 @@
 
 namespace {
 
-void Save(const std::filesystem::path& path, const std::vector<double>& values)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size() * sizeof(double)));
-}
-
-std::vector<double> Load(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<double> v(size_t(in.tellg()) / sizeof(double));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(v.data()), std::streamsize(v.size() * sizeof(double)));
-    return v;
-}
-
 std::vector<double> Words(const std::vector<double>& v) { return SweepFile::Read(SweepFile::Encode(96000, v)); }
 
 } // namespace
@@ -57,9 +42,9 @@ int main(int argc, char** argv)
     const AeqMainSettings settings = CalibrationRun::CalibrationSettings();
 
     PythonReference reference;
-    Save(reference.File("recording.f64"), recording);
-    Save(reference.File("inverse.f64"), inverse);
-    Save(reference.File("sweep.f64"), sweep);
+    SaveDoubles(reference.File("recording.f64"), recording);
+    SaveDoubles(reference.File("inverse.f64"), inverse);
+    SaveDoubles(reference.File("sweep.f64"), sweep);
     std::string error;
     if (!reference.Start(BenchPaths::Script("calibration_reference.py"),
                          {reference.File("").string(), std::to_string(plan.rate), std::to_string(plan.startHz),
@@ -68,7 +53,7 @@ int main(int argc, char** argv)
     }
     // both sides must give the same correction
     const auto taps = CalibrationEngine::ComputeCorrection(recording, inverse, plan, settings);
-    const auto theirs = Load(reference.File("taps.f64"));
+    const auto theirs = LoadDoubles(reference.File("taps.f64"));
     double worst = taps.size() == theirs.size() ? 0 : 1e9, largest = 0;
     for (size_t i = 0; i < std::min(taps.size(), theirs.size()); ++i) {
         worst = std::max(worst, std::fabs(taps[i] - theirs[i]));

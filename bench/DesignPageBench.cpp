@@ -344,8 +344,6 @@ bool ReadStored(const std::string& path, std::vector<double>& f, std::vector<dou
 int FirstLoad(const std::string& path)
 {
     Scene s(false);
-    if (std::getenv("QTA_BENCH_RSS_STEPS"))
-        std::fprintf(stderr, "scene: rss %.1f MB\n", StatusMb("VmRSS:"));
     {
         std::vector<double> f, db, deg;
         if (!ReadStored(path, f, db, deg)) {
@@ -354,8 +352,6 @@ int FirstLoad(const std::string& path)
         }
         ModAEQProject::SaveIrTmp(QStringLiteral("Measured"), f, db, deg);
     }
-    if (std::getenv("QTA_BENCH_RSS_STEPS"))
-        std::fprintf(stderr, "stored: rss %.1f MB peak %.1f\n", StatusMb("VmRSS:"), StatusMb("VmHWM:"));
     QElapsedTimer idle;   // the program's start, then a measurement or a session loaded
     idle.start();
     while (idle.elapsed() < 1000)

@@ -73,21 +73,6 @@ std::vector<double> Recording(const std::vector<double>& sweep)
     return r;
 }
 
-void Save(const std::filesystem::path& path, const std::vector<double>& values)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size() * sizeof(double)));
-}
-
-std::vector<double> Load(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<double> v(size_t(in.tellg()) / sizeof(double));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(v.data()), std::streamsize(v.size() * sizeof(double)));
-    return v;
-}
-
 // ---- result intake and measurement plots ----------------------------------------------------------
 
 constexpr size_t kTimePoints = 65536, kFreqPoints = 32768;
@@ -224,8 +209,8 @@ int main(int argc, char** argv)
     const std::vector<double> recording = Recording(sweep);
     Sweep::Deconvolver deconvolver(inverse, long(recording.size()));
     PythonReference reference;
-    Save(reference.File("recording.f64"), recording);
-    Save(reference.File("inverse.f64"), inverse);
+    SaveDoubles(reference.File("recording.f64"), recording);
+    SaveDoubles(reference.File("inverse.f64"), inverse);
     std::string error;
     const long transform = RealFft::GoodSize(long(recording.size() + inverse.size()) - 1);
     if (!reference.Start(BenchPaths::Script("measure_reference.py"),
@@ -236,7 +221,7 @@ int main(int argc, char** argv)
     // both sides must cut the same response
     int latency = 0;
     const auto ours = MeasureEngine::ImpulseFromRecording(recording, deconvolver, int(sweep.size()), kIrLengthMs, &latency);
-    const auto theirs = Load(reference.File("ir.f64"));
+    const auto theirs = LoadDoubles(reference.File("ir.f64"));
     double worst = ours.size() == theirs.size() ? 0 : 1e9;
     for (size_t i = 0; i < std::min(ours.size(), theirs.size()); ++i)
         worst = std::max(worst, std::fabs(ours[i] - theirs[i]));

@@ -647,7 +647,7 @@ Processor::Processor()
 void Processor::SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb,
                       std::span<const double> phaseDeg)
 {
-    circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg);
+    circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg, &circleSpectrum_);
 }
 
 unsigned Processor::Run(const AeqParams& p, unsigned stages, Results& out, unsigned through)
@@ -686,12 +686,18 @@ void Processor::RunIr(Results& out)
     out.irPeakIndex = peak_;
     out.ir = MakeTimeTrace(std::move(samples), -double(pre) / kRate);
 
-    // the spectrum read where the transform leaves it, its dB and angles taken on the vector unit
-    // straight into the family (0 Hz left out: it has no place on a log axis)
-    RealFft& fft = RealFft::Get(n);
-    std::copy(circle_.begin(), circle_.end(), fft.Real());
-    fft.Forward();
-    const cplx* spectrum = fft.Spectrum();
+    // the spectrum the circle was made from (else the circle's own transform, read where the
+    // transform leaves it), its dB and angles taken on the vector unit straight into the family (0
+    // Hz left out: it has no place on a log axis)
+    const cplx* spectrum = nullptr;
+    if (circleSpectrum_.size() == size_t(n / 2 + 1)) {
+        spectrum = circleSpectrum_.data();
+    } else {
+        RealFft& fft = RealFft::Get(n);
+        std::copy(circle_.begin(), circle_.end(), fft.Real());
+        fft.Forward();
+        spectrum = fft.Spectrum();
+    }
     const double binHz = double(kRate) / n;
     const size_t bins = size_t(n / 2);
     out.irFreqLin.resize(bins);
@@ -713,6 +719,7 @@ void Processor::RunIr(Results& out)
         out.irFreqLog[k] = std::log10(f);
     }
     AeqSignal::GroupDelayMs(out.irFreqLin, out.irFreq.unwrapped, out.irFreq.groupDelay);
+    circleSpectrum_ = {};
 
     window_ = AutoWindows(circle_);
     out.irValid = true;

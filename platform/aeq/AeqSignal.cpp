@@ -100,7 +100,7 @@ std::vector<double> UnitImpulse(int n)
 } // namespace
 
 std::vector<double> SpectrumToImpulse(std::span<const double> frequency, std::span<const double> magnitudeDb,
-                                      std::span<const double> phaseDeg)
+                                      std::span<const double> phaseDeg, std::vector<std::complex<double>>* spectrum)
 {
     const size_t rows = std::min({frequency.size(), magnitudeDb.size(), phaseDeg.size()});
     if (rows < 2)
@@ -133,6 +133,8 @@ std::vector<double> SpectrumToImpulse(std::span<const double> frequency, std::sp
     // a real signal's spectrum is real at 0 Hz and at the top bin
     fft.Spectrum()[0] = {fft.Spectrum()[0].real(), 0.0};
     fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
+    if (spectrum)
+        spectrum->assign(fft.Spectrum(), fft.Spectrum() + bins);
     fft.Inverse();
     std::vector<double> h(fft.Real(), fft.Real() + n);
     for (double& v : h)

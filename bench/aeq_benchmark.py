@@ -14,13 +14,17 @@ input only. DRC comes from Debian's package 'drc'
 Inputs (48 kHz): S1 known answer (3 to 8 random amplifier bells, 10 seeds; a self-test of our fit,
 since its bells pass the method's Q limit), S2 loudspeaker model, S3 the loudspeaker in a shoebox
 room (20 seeds), S4 such rooms simulated at 3 to 5 microphone positions 0.3 to 1 m apart (designed
-on the first, scored on the others), M1 the measured room.
+on the first, scored on the others), M1 the measured room; and the harder room families, each such
+a room with its own difficulty (FAMILIES: strong modes over a smooth top, a narrow null of the
+first position, a hard wall's comb, a steep top roll-off, a deep dip; 10 seeds each), scored as
+S4 is.
 Every IIR tool runs with each band count (8, an output's; 10, the page's default). Our engine runs
 twice where a range matters: with the range set by hand (20 Hz to 20 kHz) and with its defaults
 (automatic range); and once more as the design page starts (its defaults: smoothing off, mixed
 phase with the phase correction on, boost up to 20 dB; FIR+IIR with an output's 8 bands).
-The headline is the played band (from the loudspeaker's own -6 dB point to 18 kHz): below the
-roll-off no tool should boost, so that band is nobody's to win.
+The headline is the played band (from the loudspeaker's own low -6 dB point to 18 kHz, or to its
+high -6 dB point where its top falls off below that): beyond the roll-offs no tool should boost,
+so that band is nobody's to win.
 Our engine and the AutoEq-method reference are timed the same way, both ways: each runs as a
 process of its own (AeqCli; this script with --reference-bands), whose whole run (start, reading,
 design, writing: wall, and CPU of the process) is taken from outside, and each reports its own
@@ -243,13 +247,17 @@ def make_s3(seed):
     return ss.fftconvolve(spk, room)[:n]
 
 
-def make_s4(seed):
+def make_s4(seed, family="S4"):
     """A shoebox room with the S3 loudspeaker, simulated at 3 to 5 microphone positions 0.3 to
     1 m apart: direct sound and image sources up to 20 ms after it, the room's modes below
     300 Hz weighted by their shapes at the source and at each microphone, and a diffuse tail of
-    its own at each position. Returns the impulse responses, the first position first."""
-    rng = np.random.default_rng(4000 + seed)
-    spk = make_s2(seed % 5, FS)
+    its own at each position. Returns the impulse responses, the first position first.
+
+    The other families are such rooms with what makes a correction hard (FAMILIES says what each
+    is): strong modes over a smooth top, a narrow null of the first position, a strong early
+    reflection's comb, a steep top roll-off, a deep dip."""
+    rng = np.random.default_rng(FAMILY_SEEDS[family] + seed)
+    spk = family_speaker(seed, family)
     n = FS
     c = 343.0
     dims = rng.uniform([4, 3, 2.4], [7, 5, 3.0])
@@ -282,9 +290,19 @@ def make_s4(seed):
     def shape(p, nx, ny, nz):
         return np.cos(nx * np.pi * p[0] / dims[0]) * np.cos(ny * np.pi * p[1] / dims[1]) * np.cos(nz * np.pi * p[2] / dims[2])
 
+    # the family's own: how loud the reflections and the tail are, a hard wall right behind the
+    # loudspeaker (its reflection, low-passed where the cabinet stops radiating backwards, combs
+    # the response), a narrow null at the first position that moves and fills in a step away
+    reflections = 0.3 if family == "MODAL" else 1.0
+    tail_level = 0.02 if family == "MODAL" else 0.05
+    if family == "COMB":
+        src[0] = rng.uniform(0.2, 0.6)
+        wall, wall_lp = rng.uniform(0.7, 0.9), rbj("lp", rng.uniform(1000, 3000), 0.707)
+    if family == "NULL":
+        null_hz = np.exp(rng.uniform(np.log(80), np.log(150)))
     r0 = np.linalg.norm(mic0 - src)
     t = np.arange(n) / FS
-    irs = []
+    parts = []  # per position: early sound, modes, tail
     for index, mic in enumerate(mics):
         room = np.zeros(n)
         direct = np.linalg.norm(mic - src) / c
@@ -301,17 +319,77 @@ def make_s4(seed):
                                 if r / c - direct > 0.020:
                                     continue
                                 order = abs(kx - px) + abs(kx) + abs(ky - py) + abs(ky) + abs(kz - pz) + abs(kz)
-                                room[int(round(r / c * FS))] += beta ** order * r0 / r
+                                room[int(round(r / c * FS))] += (beta ** order * r0 / r) * (1 if order == 0 else reflections)
+        if family == "COMB":
+            behind = np.zeros(n)
+            r = np.linalg.norm(src * [-1, 1, 1] - mic)
+            behind[int(round(r / c * FS))] = wall * r0 / r
+            room += ss.lfilter(*wall_lp, behind)
         start = int(round(direct * FS))
         tm = t[: n - start]
+        modal = np.zeros(n)
         for nx, ny, nz, fm, decay, amp in modes:
             weight = amp * shape(src, nx, ny, nz) * shape(mic, nx, ny, nz)
-            room[start:] += weight * np.exp(-decay * tm) * np.sin(2 * np.pi * fm * tm)
-        tail_rng = np.random.default_rng(5000 + 10 * seed + index)
+            modal[start:] += weight * np.exp(-decay * tm) * np.sin(2 * np.pi * fm * tm)
+        tail_rng = np.random.default_rng(5000 + 10 * seed + index + FAMILY_SEEDS[family] - 4000)
         late = start + int(0.02 * FS)
-        room[late:] += tail_rng.standard_normal(n - late) * np.exp(-6.91 / rt60 * t[: n - late]) * 0.05
-        irs.append(ss.fftconvolve(spk, room)[:n])
+        tail = np.zeros(n)
+        tail[late:] = tail_rng.standard_normal(n - late) * np.exp(-6.91 / rt60 * t[: n - late]) * tail_level
+        parts.append((ss.fftconvolve(spk, room)[:n], ss.fftconvolve(spk, modal)[:n], ss.fftconvolve(spk, tail)[:n]))
+    scale = 1.0
+    if family == "MODAL":
+        # the modes as strong as it takes for the first position's highest peak between 30 and
+        # 200 Hz to stand 10 to 20 dB above the level over 300 Hz to 10 kHz
+        want = rng.uniform(10, 20)
+
+        def peak(s):
+            grid, db = analyse(parts[0][0] + s * parts[0][1] + parts[0][2])
+            return db[(grid >= 30) & (grid <= 200)].max() - db[(grid >= 300) & (grid <= 10000)].mean()
+
+        lo, hi = 0.0, 1.0
+        while peak(hi) < want and hi < 1e3:
+            lo, hi = hi, 2 * hi
+        for _ in range(30):
+            scale = (lo + hi) / 2
+            lo, hi = (scale, hi) if peak(scale) < want else (lo, scale)
+    irs = [early + scale * modal + tail for early, modal, tail in parts]
+    if family == "NULL":
+        for index, mic in enumerate(mics):
+            if index == 0:
+                hz, depth = null_hz, -24.0
+            else:
+                hz = null_hz * 2 ** (rng.choice([-1, 1]) * rng.uniform(0.1, 0.4) * np.linalg.norm(mic - mic0))
+                depth = -rng.uniform(4, 15)
+            irs[index] = ss.lfilter(*rbj("peak", hz, 8, depth), irs[index])
     return irs
+
+
+def family_speaker(seed, family="S4"):
+    """The loudspeaker of a room of the family (anechoic, 1 s): S3's, with the family's own fault."""
+    rng = np.random.default_rng(FAMILY_SEEDS[family] + 500 + seed)
+    sections = speaker_sections(seed % 5)
+    if family == "LP":
+        corner = rng.uniform(6000, 8000)
+        sections += [rbj("lp", corner, 0.541), rbj("lp", corner, 1.307)]
+    if family == "DIP":
+        sections.append(rbj("peak", np.exp(rng.uniform(np.log(300), np.log(5000))), rng.uniform(2, 4), -25))
+    x = np.zeros(FS)
+    x[0] = 1
+    for b, a in sections:
+        x = ss.lfilter(b, a, x)
+    return x
+
+
+# The room families beyond S4 (each simulated as S4 is, at 3 to 5 positions, designed on the first):
+# what each holds, and where its seeds start.
+FAMILIES = {
+    "MODAL": "modal peaks 10-20 dB above the level between 30 and 200 Hz, weak reflections and tail above",
+    "NULL": "a narrow -24 dB null at 80-150 Hz at the first position; a step away it is shallower and moved",
+    "COMB": "the loudspeaker 0.2-0.6 m from a hard wall behind it: a strong early reflection's comb below 1-3 kHz",
+    "LP": "a loudspeaker whose top falls off steeply (4th order) at 6-8 kHz",
+    "DIP": "a loudspeaker with a -25 dB dip a third to two thirds of an octave wide at 300 Hz-5 kHz",
+}
+FAMILY_SEEDS = {"S4": 4000, "MODAL": 6000, "NULL": 7000, "COMB": 8000, "LP": 9000, "DIP": 10000}
 
 
 def load_m1(path):
@@ -343,23 +421,28 @@ def analyse(ir):
     return grid, 10 * np.log10(smooth + 1e-30)
 
 
-def low_rolloff(ir):
-    """The low -6 dB point (Hz) of a response seen as the metric sees it: the lowest frequency
-    where it comes within 6 dB of its mean level between 300 Hz and 10 kHz."""
+def played_band(ir):
+    """The band a response plays (Hz), seen as the metric sees it: from its low -6 dB point (the
+    lowest frequency where it comes within 6 dB of its mean level between 300 Hz and 10 kHz) to
+    18 kHz, or to its high -6 dB point where its top falls off below that (above the highest
+    frequency up to 18 kHz that comes within 6 dB, nothing does)."""
     grid, db = analyse(ir)
     level = db[(grid >= 300) & (grid <= 10000)].mean()
-    return float(grid[np.argmax(db >= level - 6)])
+    plays = db >= level - 6
+    top = grid <= 18000
+    return float(grid[np.argmax(plays)]), float(grid[top][plays[top]][-1]) if plays[top][-1] == 0 else 18000.0
 
 
-def speaker_low_rolloff(seed):
-    """The S2 loudspeaker's own low roll-off (Hz), from its anechoic response. The benchmark knows
-    it from the model; the tools have to find it in the room's response."""
-    return low_rolloff(make_s2(seed))
+def speaker_played_band(seed):
+    """The S2 loudspeaker's own played band (Hz), from its anechoic response. The benchmark knows
+    it from the model; the tools have to find its roll-offs in the room's response."""
+    return played_band(make_s2(seed))
 
 
-def judge(ir, played_low=20.0):
+def judge(ir, played=(20.0, 18000.0)):
     """Every figure of one response: over 20 Hz-18 kHz with the level set there, and over the
-    played band (played_low to 18 kHz) with the level set in that band; each split at 200 Hz."""
+    played band (from its low to its high end, see played_band) with the level set in that band;
+    each split at 200 Hz."""
     grid, db = analyse(ir)
 
     def figures(lo, hi):
@@ -373,7 +456,7 @@ def judge(ir, played_low=20.0):
         return dev, rms(lo, hi), float(np.max(np.abs(dev[band]))), rms(200, hi), rms(lo, 200)
 
     dev, rms_all, max_all, rms_hi, rms_lo = figures(20, 18000)
-    _, rms_p, max_p, rms_p_hi, rms_p_lo = figures(played_low, 18000)
+    _, rms_p, max_p, rms_p_hi, rms_p_lo = figures(*played)
     nbd = []
     f = 100.0
     while f * np.sqrt(2) <= 12000 * 1.0001:
@@ -487,14 +570,14 @@ FIR_REF = "DRC normal 512 min"
 
 def run_case(job):
     """Every tool on one input: designed on its first position, judged on all. Returns the rows."""
-    case, seed, irs, played_low, cli, band_counts, drc = job
+    case, seed, irs, played, cli, band_counts, drc = job
     ir = irs[0]
     boost = 15.0 if case == "S1" else 6.0
     mode = "1" if case in ("S1", "S2") else "0"  # anechoic responses are the loudspeaker's own
     rows = []
     with tempfile.TemporaryDirectory() as work:
         def add(tool, correct, viol, gain, t, bands=0):
-            judged = [judge(correct(x), played_low) for x in irs]
+            judged = [judge(correct(x), played) for x in irs]
             rows.append({"case": case, "seed": seed, "tool": tool, "bands": bands, "judged": judged,
                          "viol": viol, "gain": gain, "design": t.design if t else 0.0,
                          "design_cpu": t.design_cpu if t else 0.0,
@@ -530,7 +613,7 @@ def run_case(job):
                 dtaps, t = run_drc(ir, work)
                 if dtaps is not None:
                     add(FIR_REF, lambda x: np.convolve(x, dtaps), 0, max_gain_of_taps(dtaps), t)
-        if case in ("S3", "S4", "M1"):
+        if case not in ("S1", "S2"):
             # what the design page starts with (smoothing off, mixed phase with the phase
             # correction on, boost up to 20 dB), an output's 8 bands with its FIR
             try:
@@ -569,7 +652,8 @@ def main():
     ap.add_argument("--rs", default=os.environ.get("AEQ_BENCH_RS") or default_rs())
     ap.add_argument("--no-drc", action="store_true")
     ap.add_argument("--quick", action="store_true", help="fewer seeds")
-    ap.add_argument("--only", default="", help="comma list of S1,S2,S3,S4,M1")
+    ap.add_argument("--only", default="", help="comma list of S1,S2,S3,S4,M1 and the room families ("
+                    + ",".join(FAMILIES) + ")")
     ap.add_argument("--bands", default="8,10", help="comma list of IIR band counts")
     ap.add_argument("--jobs", type=int, default=1, help="inputs run side by side (timings then share the CPU)")
     ap.add_argument("--out")
@@ -594,25 +678,27 @@ def main():
 
     if not args.cli:
         ap.error("--cli is needed")
-    only = set(args.only.split(",")) if args.only else {"S1", "S2", "S3", "S4", "M1"}
+    only = set(args.only.split(",")) if args.only else {"S1", "S2", "S3", "S4", "M1", *FAMILIES}
     band_counts = [int(b) for b in args.bands.split(",")]
     seeds = {"S1": 3 if args.quick else 10, "S2": 2 if args.quick else 5, "S3": 4 if args.quick else 20,
-             "S4": 4 if args.quick else 20}
+             "S4": 4 if args.quick else 20, **{f: 3 if args.quick else 10 for f in FAMILIES}}
     # every case: the impulse responses of its positions (the design made on the first) and the
     # low end of the band the loudspeaker plays
     cases = []
     if "S1" in only:
-        cases += [("S1", s, [make_s1(s)[0]], 20.0) for s in range(seeds["S1"])]
+        cases += [("S1", s, [make_s1(s)[0]], (20.0, 18000.0)) for s in range(seeds["S1"])]
     if "S2" in only:
-        cases += [("S2", s, [make_s2(s)], speaker_low_rolloff(s)) for s in range(seeds["S2"])]
+        cases += [("S2", s, [make_s2(s)], speaker_played_band(s)) for s in range(seeds["S2"])]
     if "S3" in only:
-        cases += [("S3", s, [make_s3(s)], speaker_low_rolloff(s % 5)) for s in range(seeds["S3"])]
-    if "S4" in only:
-        cases += [("S4", s, make_s4(s), speaker_low_rolloff(s % 5)) for s in range(seeds["S4"])]
+        cases += [("S3", s, [make_s3(s)], speaker_played_band(s % 5)) for s in range(seeds["S3"])]
+    for family in ["S4", *FAMILIES]:
+        if family in only:
+            cases += [(family, s, make_s4(s, family), played_band(family_speaker(s, family)))
+                      for s in range(seeds[family])]
     if "M1" in only and os.path.exists(args.rs):
         m1 = load_m1(args.rs)
         # the measured room's loudspeaker is unknown: its played band is read from the room's response
-        cases.append(("M1", 0, [m1], low_rolloff(m1)))
+        cases.append(("M1", 0, [m1], played_band(m1)))
 
     jobs = [(c, s, irs, low, args.cli, band_counts, not args.no_drc) for c, s, irs, low in cases]
     if args.jobs > 1:
@@ -647,17 +733,18 @@ def report(rows, played, band_counts):
             return FIR_REF
         return None
 
-    lows = {c: sorted({v for (cc, _), v in played.items() if cc == c}) for c, _ in keys}
+    bands = {c: sorted({v for (cc, _), v in played.items() if cc == c}) for c, _ in keys}
     lines = ["Medians over the inputs of a case, at the position each tool designed on; RMS and max of the "
              "deviation in dB (1/6 octave). Played band: from the loudspeaker's own -6 dB low point (re its "
-             "300 Hz-10 kHz mean; S2-S4 from the model's anechoic response, M1 from the room's) to 18 kHz, level "
-             "set in that band. 20-18k: level set over 20 Hz-18 kHz. Design s and design CPU s: the design from the "
+             "300 Hz-10 kHz mean; S2-S4 and the families from the model's anechoic response, M1 from the room's) "
+             "to 18 kHz, or to its own high -6 dB point where its top falls off below 18 kHz; level set in that "
+             "band. 20-18k: level set over 20 Hz-18 kHz. Design s and design CPU s: the design from the "
              "response in memory, as each tool times it (ours: AeqCli's resampling, spectrum and design; the "
              "AutoEq-method reference: its analysis and fit; DRC: its whole run); wall and CPU s: the whole run "
              "of the tool's own process, timed from outside (ours: AeqCli; the reference: this script with "
              "--reference-bands, python's start and imports included; DRC: drc).", "",
-             "Played band low ends (Hz): " + "; ".join(f"{c}: {', '.join(f'{v:.0f}' for v in lows[c])}"
-                                                        for c in dict.fromkeys(c for c, _ in keys)), "",
+             "Played bands (Hz): " + "; ".join(f"{c}: {', '.join(f'{lo:.0f}-{hi:.0f}' for lo, hi in bands[c])}"
+                                                for c in dict.fromkeys(c for c, _ in keys)), "",
              "| case | tool | runs | played | >200 | <200 | max | 20-18k | >200 | <200 | max | NBD | "
              "violations | max gain dB | design s | design CPU s | wall s | CPU s |",
              "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
@@ -671,47 +758,17 @@ def report(rows, played, band_counts):
                      f"{np.median([r['design_cpu'] for r in sel]):.3f} | "
                      f"{np.median([r['wall'] for r in sel]):.3f} | {np.median([r['cpu'] for r in sel]):.3f} |")
 
-    # the positions case: designed on the first position, scored on the others
-    s4 = [k for k in keys if k[0] == "S4"]
-    if s4:
-        lines += ["", "S4 moved positions: designed on the first position, scored on the others (0.3 to 1 m away); "
-                  "the mean over the rooms of each room's mean and worst moved position. Lead: over the reference of "
-                  "the same kind (IIR: AutoEq-method with as many bands, FIR: DRC), rounded toward zero.", "",
-                  "| tool | rooms | positions | played mean | worst | lead mean | lead worst | >200 mean | lead | "
-                  "<200 mean | 20-18k mean | worst | lead mean |",
-                  "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
-        score = {}
-        for _, tool in s4:
-            sel = select("S4", tool)
-            moved = lambda r, k: [j[k] for j in r["judged"][1:]]
-            score[tool] = {
-                "played": np.mean([np.mean(moved(r, "played")) for r in sel]),
-                "played_worst": np.mean([np.max(moved(r, "played")) for r in sel]),
-                "played_hi": np.mean([np.mean(moved(r, "played_hi")) for r in sel]),
-                "played_lo": np.mean([np.mean(moved(r, "played_lo")) for r in sel]),
-                "rms": np.mean([np.mean(moved(r, "rms")) for r in sel]),
-                "rms_worst": np.mean([np.max(moved(r, "rms")) for r in sel]),
-                "rooms": len(sel), "positions": sum(len(r["judged"]) - 1 for r in sel)}
-
-        def lead(tool, k):
-            ref = ref_of(tool)
-            if ref not in score:
-                return ""
-            x = 100 * (score[ref][k] - score[tool][k]) / score[ref][k]
-            return f"{np.trunc(10 * x) / 10:+.1f}%"
-
-        for _, tool in s4:
-            s = score[tool]
-            lines.append(f"| {tool} | {s['rooms']} | {s['positions']} | {fmt(s['played'])} | {fmt(s['played_worst'])} | "
-                         f"{lead(tool, 'played')} | {lead(tool, 'played_worst')} | {fmt(s['played_hi'])} | "
-                         f"{lead(tool, 'played_hi')} | {fmt(s['played_lo'])} | {fmt(s['rms'])} | "
-                         f"{fmt(s['rms_worst'])} | {lead(tool, 'rms')} |")
+    # the positions cases: designed on the first position, scored on the others
+    for family in ["S4", *FAMILIES]:
+        moved_keys = [k for k in keys if k[0] == family]
+        if moved_keys:
+            lines += moved_positions(family, moved_keys, select, ref_of)
 
     # per input: ours IIR minus the reference with as many bands, played band, designed position
     lines.append("")
     for nb in band_counts:
         diffs, hi = [], []
-        for case in ("S2", "S3", "S4", "M1"):
+        for case in ("S2", "S3", "S4", *FAMILIES, "M1"):
             for r in select(case, f"ours IIR {nb}"):
                 ref = [x for x in select(case, f"{IIR_REF} {nb}") if x["seed"] == r["seed"]]
                 if ref:
@@ -723,6 +780,43 @@ def report(rows, played, band_counts):
             lines.append(f"  above 200 Hz: worst {max(hi):+.2f} dB, inputs worse than the reference: "
                          f"{sum(1 for d in hi if d > 0)} of {len(hi)}")
     return "\n".join(lines)
+
+
+def moved_positions(family, family_keys, select, ref_of):
+    """The lines of a positions case's table: designed on the first position, scored on the others."""
+    lines = ["", f"{family} moved positions: designed on the first position, scored on the others (0.3 to 1 m "
+             "away); the mean over the rooms of each room's mean and worst moved position. Lead: over the reference "
+             "of the same kind (IIR: AutoEq-method with as many bands, FIR: DRC), rounded toward zero.", "",
+             "| tool | rooms | positions | played mean | worst | lead mean | lead worst | >200 mean | lead | "
+             "<200 mean | 20-18k mean | worst | lead mean |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+    score = {}
+    for _, tool in family_keys:
+        sel = select(family, tool)
+        moved = lambda r, k: [j[k] for j in r["judged"][1:]]
+        score[tool] = {
+            "played": np.mean([np.mean(moved(r, "played")) for r in sel]),
+            "played_worst": np.mean([np.max(moved(r, "played")) for r in sel]),
+            "played_hi": np.mean([np.mean(moved(r, "played_hi")) for r in sel]),
+            "played_lo": np.mean([np.mean(moved(r, "played_lo")) for r in sel]),
+            "rms": np.mean([np.mean(moved(r, "rms")) for r in sel]),
+            "rms_worst": np.mean([np.max(moved(r, "rms")) for r in sel]),
+            "rooms": len(sel), "positions": sum(len(r["judged"]) - 1 for r in sel)}
+
+    def lead(tool, k):
+        ref = ref_of(tool)
+        if ref not in score:
+            return ""
+        x = 100 * (score[ref][k] - score[tool][k]) / score[ref][k]
+        return f"{np.trunc(10 * x) / 10:+.1f}%"
+
+    for _, tool in family_keys:
+        s = score[tool]
+        lines.append(f"| {tool} | {s['rooms']} | {s['positions']} | {fmt(s['played'])} | {fmt(s['played_worst'])} | "
+                     f"{lead(tool, 'played')} | {lead(tool, 'played_worst')} | {fmt(s['played_hi'])} | "
+                     f"{lead(tool, 'played_hi')} | {fmt(s['played_lo'])} | {fmt(s['rms'])} | "
+                     f"{fmt(s['rms_worst'])} | {lead(tool, 'rms')} |")
+    return lines
 
 
 if __name__ == "__main__":

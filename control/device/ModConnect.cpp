@@ -162,6 +162,12 @@ uint8_t InfoAt(const ModVar::InfoImage& info, InfoField field, int j = 0)
     return info[size_t(InfoBlock::Field(field).imagePos(0, j))];
 }
 
+// The firmware version an information image reports, as the windows show it ("4.7").
+QString InfoVersionText(const ModVar::InfoImage& info)
+{
+    return QStringLiteral("%1.%2").arg(InfoAt(info, InfoField::FirmwareVersion, 0)).arg(InfoAt(info, InfoField::FirmwareVersion, 1));
+}
+
 bool ProgramLockedForLoad(int16_t slot)
 {
     return std::any_of(std::begin(LoadLockedFunctions), std::end(LoadLockedFunctions),
@@ -355,7 +361,7 @@ QString ReadFirmwareVersion(int16_t slot)
     ModVar::InfoImage info{};
     if (ModRxTx::RxTxCommand(slot, CmdIdentify) == 0 && ModRxTx::RxReplyBuffer[12] == conn.Model
         && ReadDeviceInfo(slot, info))
-        version = QStringLiteral("%1.%2").arg(InfoAt(info, InfoField::FirmwareVersion, 0)).arg(InfoAt(info, InfoField::FirmwareVersion, 1));
+        version = InfoVersionText(info);
     if (Online(slot))
         Release(slot, NothingRefused);
     conn.OnLine = 0;
@@ -443,6 +449,8 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
         return Release(slot, RefusedAfterIdentify);
     }
     if (version < row.required) {
+        // The update window this asks for shows the version the amplifier runs.
+        ModVar::FirmwareVersionText[size_t(slot)] = InfoVersionText(deviceInfo);
         Dialogs::MsgBox(OldFirmware + VersionText(row.required), Dialogs::Exclamation, CantConnect);
         Release(slot, RefusedAfterIdentify);
         ModDevice::RequestFirmwareUpdate(slot);

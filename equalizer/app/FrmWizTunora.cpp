@@ -330,6 +330,17 @@ void FrmWizTunora::BuildPanelContents()
     CaptionLabel(CaptionTarget::Label5_13, listenCard, 120, 330, 3285);
     CaptionLabel(CaptionTarget::Label5_18, listenCard, 120, 1080, 3285);
     CaptionLabel(CaptionTarget::Label5_11, listenCard, 120, 1830, 3285);
+    // why no sound card can be chosen, in the rows of the channel boxes it stands for
+    for (size_t k = 0; k < soundCardNotices_.size(); ++k) {
+        auto* notice = new QLabel(k == 0 ? irCard : listenCard);
+        notice->setObjectName(QStringLiteral("LabelNoSoundCard"));
+        notice->setTextFormat(Qt::PlainText);
+        notice->setWordWrap(true);
+        notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        notice->setGeometry(Twips::Rect(120, 1080, 3285, 1440));
+        notice->hide();
+        soundCardNotices_[k] = notice;
+    }
     auto* device = items_[size_t(I::FrameParam0)];
     CaptionLabel(CaptionTarget::Label5_6, device, 120, 435, 1380);
     CaptionLabel(CaptionTarget::Label5_4, device, 120, 975, 1380);
@@ -557,6 +568,20 @@ void FrmWizTunora::ShowAsioCombo(int index, const QString& caption, bool enabled
         combo->cCaption(caption);
         combo->eEnabled(enabled);
     }
+}
+
+void FrmWizTunora::ShowSoundCardNotice(const QString& text)
+{
+    const bool none = !text.isEmpty();
+    for (QLabel* notice : soundCardNotices_) {
+        notice->setText(text);
+        notice->setVisible(none);
+    }
+    for (CaptionTarget caption : {CaptionTarget::Label5_10, CaptionTarget::Label5_5, CaptionTarget::Label5_18,
+                                  CaptionTarget::Label5_11})
+        captions_[size_t(caption)]->setVisible(!none);
+    for (C combo : {C::UCComboAsio1, C::UCComboAsio2, C::UCComboAsio4, C::UCComboAsio5})
+        setup_[size_t(combo)]->setVisible(!none);
 }
 
 void FrmWizTunora::ShowChannelCaptions(const QString& channel, const QString& peq, const QString& taps)

@@ -72,6 +72,7 @@ public:
     void ShowPanelScroll(int page, int value, int maximum) override;
     void ShowSessionName(const QString& name) override;
     void ShowAsioCombo(int index, const QString& caption, bool enabled) override;
+    void ShowSoundCardNotice(const QString& text) override;
     void ShowChannelCaptions(const QString& channel, const QString& peq, const QString& taps) override;
     void ShowStageButton(int index, int status, const QString& caption) override;
     void ShowFirStageControls(bool visible) override;
@@ -113,6 +114,7 @@ private:
     std::array<UCvScroll*, 4> scrolls_{};
     ClickLabel* imageBypBtnLink_ = nullptr;
     QLabel* imageProcessing_ = nullptr;
+    std::array<QLabel*, 2> soundCardNotices_{};   // on the IR and the LISTEN page
     GridTabFile* gridTabSession_ = nullptr;
     QTimer timerProcessing_;
     FrmDesignPage* designPage_ = nullptr;        // the AEQ page's controls (a child)

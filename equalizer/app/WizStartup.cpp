@@ -80,8 +80,12 @@ void StartAEQ()
     ListenPage::SetUpPlots();
     ModAEQSession::SelectSession(0);
     ModAEQSession::LoadSessionList();
-    if (ModAEQProject::LoadSessionTmp() && ModAEQSession::LastSession() >= 0)
-        ModAEQSession::SelectSessionNamed(ModAEQProject::StoredSessionName);
+    // the session of the last run is the one stored corrections go to: the box names it
+    if (ModAEQProject::LoadSessionTmp() && ModAEQSession::LastSession() >= 0
+        && ModAEQSession::SelectSessionNamed(ModAEQProject::StoredSessionName)) {
+        if (WizTunoraView* view = View())
+            view->ShowSessionName(ModAEQSession::CurrentSessionName());
+    }
     ModAEQAsio::LoadAsioDrivers();
     PageSelection::ShowPageButtons();
     PageSelection::SelectPage(0);

@@ -35,6 +35,9 @@ public:
     virtual void ShowSessionName(const QString& name) = 0;
     // Sound-card combo k (0..2 IR page, 3..5 LISTEN page): caption and enabled state.
     virtual void ShowAsioCombo(int, const QString&, bool) {}
+    // Why no sound card can be chosen, read whole on the IR and LISTEN pages in the place of the
+    // channel boxes; empty: the channel boxes.
+    virtual void ShowSoundCardNotice(const QString&) {}
 
     // Channel capabilities and the IIR (0) and FIR (1) enable buttons.
     virtual void ShowChannelCaptions(const QString& channel, const QString& peq, const QString& taps) = 0;

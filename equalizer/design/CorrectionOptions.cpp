@@ -513,25 +513,32 @@ void ShowLatencyFound(const QString& text)
 
 void ShowIirResults()
 {
-    GridTabModel& grid = PageGrid(Grid::IIRAeq);
-    // the list is dimensioned by the page's set-up; before it only the arrays are brought in line
-    const bool listed = !grid.Rows().empty();
-    if (listed)
-        grid.RemoveRow(true, 0);
     const std::vector<AeqTraceData::IirRow> rows = AeqTraceData::IirResultRows();
     // what is sent and stored is what the list shows
     AeqIirFrequencies.clear();
     AeqIirGains.clear();
     AeqIirQs.clear();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const auto& r = rows[i];
+    for (const AeqTraceData::IirRow& r : rows) {
         AeqIirFrequencies.push_back(r.freq);
         AeqIirGains.push_back(r.gain);
         AeqIirQs.push_back(r.q);
-        if (listed)
-            grid.AddRow(int16_t(i), QString::number(r.freq), NumberText::Format(r.gain * 0.5 - 15),
-                        NumberText::Format(ModAEQPlotCalcolate::QValueTable[size_t(r.q)]), -1, -1, 0);
     }
+    GridTabModel& grid = PageGrid(Grid::IIRAeq);
+    // the list is dimensioned by the page's set-up; before it only the arrays are brought in line
+    if (grid.Rows().empty())
+        return;
+    // every row written in place and laid out once: the list stays where the user left it (at
+    // its lowest bands when it first fills), where adding rows one by one would scroll to the last
+    for (int16_t k = 0; k <= grid.nItemMax(); ++k) {
+        if (size_t(k) < rows.size()) {
+            const AeqTraceData::IirRow& r = rows[size_t(k)];
+            grid.AddAllRowUsed(k, QString::number(r.freq), NumberText::Format(r.gain * 0.5 - 15),
+                               NumberText::Format(ModAEQPlotCalcolate::QValueTable[size_t(r.q)]), -1, -1, 0);
+        } else {
+            grid.AddAllRowUsed(k, QString(), QString(), QString(), 0, 0, 0);
+        }
+    }
+    grid.refreshGrid();
 }
 
 void Reset()

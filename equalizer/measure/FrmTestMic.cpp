@@ -8,13 +8,16 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
+
 namespace {
 constexpr uint32_t DarkButton = 0x202020;
-constexpr double MeterLeft = 300, MeterTop = 3300, MeterHeight = 240;
+constexpr double MeterLeft = 300, MeterHeight = 240;
+constexpr double InstructionTop = 1800, LinePitch = 300, WindowHeight = 5100;
 } // namespace
 
 FrmTestMic::FrmTestMic(QWidget* parent, ChannelPrep::Relay relay)
-    : FrmMeasureBase(parent, "FrmTestMic", ModLanguageStrings::strMicWin[1], 6900, 5100), logic_(*this, std::move(relay))
+    : FrmMeasureBase(parent, "FrmTestMic", ModLanguageStrings::strMicWin[1], 6900, WindowHeight), logic_(*this, std::move(relay))
 {
     namespace S = ModLanguageStrings;
     auto label = [this](double left, double top, double width, const QString& text) {
@@ -25,31 +28,45 @@ FrmTestMic::FrmTestMic(QWidget* parent, ChannelPrep::Relay relay)
         l->setGeometry(Twips::Rect(left, top, width, 285));
         return l;
     };
-    label(150, 1800, 6600, S::strMicWin[8]);
-    label(150, 2100, 6600, QStringLiteral("- ") + S::strMicWin[9]);
-    label(150, 2400, 6600, QStringLiteral("- ") + S::strMicWin[10]);
+    // the instructions, each on as many lines as its text takes; what lies below moves down by
+    // what they take beyond a line each
+    double top = InstructionTop;
+    const QString instructions[] = {S::strMicWin[8], QStringLiteral("- ") + S::strMicWin[9],
+                                    QStringLiteral("- ") + S::strMicWin[10]};
+    for (size_t k = 0; k < instructions_.size(); ++k) {
+        QLabel* l = label(150, top, 6600, instructions[k]);
+        l->ensurePolished();
+        const int needed = std::max(l->height(), l->heightForWidth(l->width()));
+        l->resize(l->width(), needed);
+        instructions_[k] = l;
+        top += std::max(LinePitch, Twips::FromPixels(needed + 1));
+    }
+    const double below = top - (InstructionTop + 3 * LinePitch);
+    setFixedHeight(Twips::ToPixels(WindowHeight + below));
+    const double meterTop = 3300 + below;
     // the scale: the bar grows 150 twips per dB from -40 dB at its left end
     auto* scale = new QWidget(this);
-    scale->setGeometry(Twips::Rect(MeterLeft, MeterTop, 6000, MeterHeight));
+    scale->setGeometry(Twips::Rect(MeterLeft, meterTop, 6000, MeterHeight));
     scale->setStyleSheet(QStringLiteral("background: #303030;"));
     meter_ = new QWidget(this);
     meter_->setStyleSheet(QStringLiteral("background: #40C040;"));
-    meter_->setGeometry(Twips::Rect(MeterLeft, MeterTop, 0, MeterHeight));
+    meter_->setGeometry(Twips::Rect(MeterLeft, meterTop, 0, MeterHeight));
+    meterTop_ = meterTop;
     const int marks[] = {-40, -30, -20, -10, -5, -2, 0};
     for (int db : marks) {
-        QLabel* mark = label(MeterLeft + (db + 40) * 150 - 150, MeterTop + MeterHeight + 30, 330, QString::number(db));
+        QLabel* mark = label(MeterLeft + (db + 40) * 150 - 150, meterTop + MeterHeight + 30, 330, QString::number(db));
         mark->setAlignment(Qt::AlignHCenter);
     }
-    level_ = label(300, 2850, 3000, QStringLiteral("<-40dBfs"));
-    status_ = label(3450, 2850, 3300, S::strMicWin[3]);
+    level_ = label(300, 2850 + below, 3000, QStringLiteral("<-40dBfs"));
+    status_ = label(3450, 2850 + below, 3300, S::strMicWin[3]);
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 100);
     progress_->setTextVisible(false);
-    progress_->setGeometry(Twips::Rect(150, 4050, 6600, 180));
+    progress_->setGeometry(Twips::Rect(150, 4050 + below, 6600, 180));
     for (int k = 0; k < 2; ++k) {
         auto* button = new UCButton(this);
         button->Initialize(k == 0 ? S::strMicWin[0] : S::StrSTART, 10, QString(), 0, DarkButton, 0, true, 345, 1155);
-        button->move(Twips::ToPixels(k == 0 ? 5595 : 150), Twips::ToPixels(4500));
+        button->move(Twips::ToPixels(k == 0 ? 5595 : 150), Twips::ToPixels(4500 + below));
         connect(button, &UCButton::Click, this, [this, k] { logic_.UCBtn_Click(k); });
         buttons_[size_t(k)] = button;
     }
@@ -78,10 +95,14 @@ void FrmTestMic::ShowButtons(bool enabled, const QString& startCaption, int star
 
 void FrmTestMic::ShowLevel(bool barVisible, int barTwips, const QString& text)
 {
-    meter_->setGeometry(Twips::Rect(MeterLeft, MeterTop, barVisible ? barTwips : 0, MeterHeight));
+    meter_->setGeometry(Twips::Rect(MeterLeft, meterTop_, barVisible ? barTwips : 0, MeterHeight));
     meter_->setVisible(barVisible);
     level_->setText(text);
-    level_->setVisible(true);
+}
+
+void FrmTestMic::ShowLevelText(bool visible)
+{
+    level_->setVisible(visible);
 }
 
 void FrmTestMic::ShowMessage(bool visible, const QString& text)

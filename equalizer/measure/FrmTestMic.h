@@ -20,6 +20,8 @@ public:
     MicTestRun& Logic() { return logic_; }
     UCButton* Button(int k) const { return buttons_[size_t(k)]; }
     QLabel* LevelLabel() const { return level_; }
+    // The instructions, in reading order.
+    QLabel* Instruction(int k) const { return instructions_[size_t(k)]; }
     QWidget* Meter() const { return meter_; }
 
     // MicTestRun::View
@@ -33,9 +35,12 @@ public:
     void CloseWindow() override;
     void ShowButtons(bool enabled, const QString& startCaption, int startStatus) override;
     void ShowLevel(bool barVisible, int barTwips, const QString& text) override;
+    void ShowLevelText(bool visible) override;
 
 private:
     std::array<UCButton*, 2> buttons_{};
+    std::array<QLabel*, 3> instructions_{};
+    double meterTop_ = 0;
     QLabel* level_ = nullptr;
     QLabel* status_ = nullptr;
     QWidget* meter_ = nullptr;

@@ -98,14 +98,6 @@ QString SaveMyIrVerify(const QString& name, const std::vector<double>& samples)
     return name;
 }
 
-QString SoundCardProblem()
-{
-    const QString none = ModAEQAsio::NoSoundCardText();
-    return none.isEmpty() ? QString()
-                          : none + QStringLiteral(". Start the sound server or connect the sound card, then start the "
-                                                  "program again.");
-}
-
 bool ImageBtnIr_Click(int index)
 {
     if (index != 0 && index != 1)
@@ -203,7 +195,7 @@ void UCBtnAsio_Click(int index)
     if (index <= 2) {
         if (ModAEQAsio::AsioDriverIndex < 0 || ModAEQAsio::AsioInputIndex < 0 || ModAEQAsio::AsioOutputIndex < 0) {
             // no choice possible at all is said as such, not as a missing choice
-            const QString problem = SoundCardProblem();
+            const QString problem = ModAEQAsio::NoSoundCardText();
             Dialogs::MsgBox(problem.isEmpty() ? S::StrMsgIRASIO[0] : problem, Dialogs::Exclamation,
                             index == 1 ? S::StrMsgIRASIO[1] : S::StrMsgIRASIO[2]);
         } else if (index == 0) {

@@ -61,8 +61,6 @@ void UCBtnCtrlPnl_Click(int index);
 inline int16_t AsioMenuOwner = 0;
 bool UCComboAsio_Click(int index);
 void MenuAsioItem_Click(int index);
-// Why no measurement can run on this machine ("" when a sound card with channels is listed).
-QString SoundCardProblem();
 
 // The verify computation the verify button runs after a capture; true when the verify traces
 // were computed (set by the verify page when it is there).

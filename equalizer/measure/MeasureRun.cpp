@@ -246,6 +246,7 @@ void MicTestRun::Form_Load()
     view_.ShowOptions(options_);
     view_.ShowButtons(true, S::StrSTART, 0);
     view_.ShowLevel(false, 0, QStringLiteral("<-40 dBfs"));
+    view_.ShowLevelText(false);
     view_.ShowMessage(false, S::strMicWin[3]);
     view_.ShowProgress(false, 0);
     view_.RunTimers(false);
@@ -281,6 +282,7 @@ void MicTestRun::UCBtn_Click(int index)
     running_ = true;
     levelText_.clear();
     view_.ShowLevel(false, 0, QStringLiteral("<-40 dBfs"));
+    view_.ShowLevelText(true);
     view_.ShowButtons(false, caption, 1);
     view_.ShowMessage(true, S::strMicWin[3]);
     view_.ShowProgress(true, 0);
@@ -324,6 +326,7 @@ void MicTestRun::Stop(bool ok)
 {
     view_.RunTimers(false);
     running_ = false;
+    view_.ShowLevelText(false);
     view_.ShowMessage(false, S::strMicWin[3]);
     view_.ShowProgress(false, 0);
     EndRun(S::StrIRBtn[1]);

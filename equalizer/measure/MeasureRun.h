@@ -88,6 +88,8 @@ public:
         virtual void ShowButtons(bool enabled, const QString& startCaption, int startStatus) = 0;
         // Bar width in twips (hidden when not above -40 dB) and the level text.
         virtual void ShowLevel(bool barVisible, int barTwips, const QString& text) = 0;
+        // The level text is read only while a test runs.
+        virtual void ShowLevelText(bool visible) = 0;
     };
     explicit MicTestRun(View& view, ChannelPrep::Relay relay = {});
 

@@ -34,9 +34,9 @@ void Show(int k, const QString& caption, bool enabled)
 void ResetChoice()
 {
     AsioDriverIndex = AsioInputIndex = AsioOutputIndex = -1;
-    const QString none = NoSoundCardText();
+    const bool none = !NoSoundCardText().isEmpty();
     for (int k : {0, 3})
-        ShowComboCaption(k, none.isEmpty() ? Prompt() : none);
+        ShowComboCaption(k, none ? NoSoundCardCaption() : Prompt());
     for (int k : {1, 2, 4, 5})
         ShowComboCaption(k, QString());
 }
@@ -108,11 +108,20 @@ QString NoSoundCardText()
         for (int d = 0; d < Devices->DriverNames().size(); ++d)
             if (!Devices->ChannelNamesA(d).isEmpty() && !Devices->ChannelNamesB(d).isEmpty())
                 return QString();
-    return QStringLiteral("No sound card: no JACK server runs and no ALSA device was found");
+    return QStringLiteral("No sound card: no JACK server runs and no ALSA device was found. Start the sound server or "
+                          "connect the sound card, then start the program again.");
+}
+
+QString NoSoundCardCaption()
+{
+    return QStringLiteral("No sound card");
 }
 
 void LoadAsioDrivers()
 {
+    // the list is read once a run: its notice stands until the program starts again
+    if (WizTunoraView* view = View())
+        view->ShowSoundCardNotice(NoSoundCardText());
     AsioDriverNames = Devices ? Devices->DriverNames() : QStringList();
     AsioDriverCount = int16_t(std::min<qsizetype>(AsioDriverNames.size(), INT16_MAX));
     if (AsioDriverIndex < 0 || AsioDriverIndex >= AsioDriverCount || !Devices->OpenDriver(AsioDriverIndex)) {

@@ -61,9 +61,11 @@ void LoadAsioInputs();
 void LoadAsioOutputs();
 // The prompt shown when nothing is chosen.
 QString Prompt();
-// Why nothing can be chosen: "" while a driver offers inputs and outputs, else what the driver
-// combos show and the measure buttons say (no sound server running, no ALSA device).
+// Why nothing can be chosen: "" while a driver offers inputs and outputs, else why (no sound
+// server running, no ALSA device) and what to do; the pages and the measure buttons say it.
 QString NoSoundCardText();
+// What the driver combos show while NoSoundCardText is not empty.
+QString NoSoundCardCaption();
 
 void Reset();
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <numeric>
 
 namespace AeqIir {
@@ -33,6 +34,10 @@ constexpr double kMinQ = 0.4, kMaxQ = 128;
 constexpr double kSkirtDb = 0.1, kSkirtOctaves = 1;
 // A band whose leaving out raises the weighted error by less than this share does next to nothing.
 constexpr double kUselessShare = 2e-3;
+// How far apart (octaves) any two band centres stay: bands stacked on one frequency would pass
+// the amplifier's gain range of one band there.
+constexpr double kApartOctaves = 1.0 / 24;
+constexpr double kApartLog = kApartOctaves * std::numbers::ln2;
 
 // The judged points: cos w and cos 2w at the amplifier's rate, what is wanted there and how much
 // it counts, and what is derived from that once.
@@ -55,6 +60,31 @@ struct Grid {
 struct Params {
     double logF = 0, logQ = 0, gain = 0;
 };
+
+// Whether every two bands' centres lie kApartOctaves apart.
+bool Apart(const std::vector<Params>& bands)
+{
+    for (size_t a = 0; a < bands.size(); ++a)
+        for (size_t b = a + 1; b < bands.size(); ++b)
+            if (std::fabs(bands[a].logF - bands[b].logF) < kApartLog - 1e-12)
+                return false;
+    return true;
+}
+
+// Whether a band at 'frequency' would lie closer than kApartOctaves to a band at 'other'.
+bool Near(double frequency, double other)
+{
+    return std::fabs(std::log2(frequency / other)) < kApartOctaves - 1e-12;
+}
+
+// Whether a band at 'frequency' would lie kApartOctaves from every band but band 'skip'.
+bool ApartFrom(const std::vector<Band>& bands, size_t skip, double frequency)
+{
+    for (size_t b = 0; b < bands.size(); ++b)
+        if (b != skip && Near(frequency, bands[b].frequency))
+            return false;
+    return true;
+}
 
 // 10 log10 x for x > 0, to about 1e-10 dB and in a fraction of the library's time (the fit takes
 // it some hundred thousand times): the exponent from the number's bits, the mantissa's logarithm
@@ -470,6 +500,10 @@ struct Fitter {
                     trial[size_t(b)].gain += step[size_t(3 * b + 2)];
                     Clamp(trial[size_t(b)]);
                 }
+                if (!Apart(trial)) {
+                    lambda *= 10;
+                    continue;
+                }
                 const double trialLevel = freeLevel ? std::clamp(level + step[size_t(3 * nb)], -g.maxLevel, g.maxLevel) : 0.0;
                 TotalCost(trial, trialCurves, trialSums);
                 const double trialCost = Cost(g, trialSums, trialLevel);
@@ -533,6 +567,11 @@ struct Fitter {
         std::vector<double> shape(n);
         for (size_t j = 0; j < n; j += 2) {
             if (g.w[j] <= 0 || g.f[j] < std::exp(logFLow) || g.f[j] > std::exp(logFHigh) || std::fabs(e[j]) < 0.05)
+                continue;
+            bool taken = false;
+            for (const Params& b : bands)
+                taken = taken || std::fabs(std::log(g.f[j]) - b.logF) < kApartLog;
+            if (taken)
                 continue;
             const bool boost = e[j] > 0;
             for (int q = 0; q < BellShapes::kCount; ++q) {
@@ -675,7 +714,8 @@ void DescendCodes(const Grid& g, const FitInput& in, std::vector<Band>& bands)
                                 || PeqMath::GainOfCode(trial.gainCode) < in.minGain - 1e-9)
                                 continue;
                         }
-                        if (trial == bands[b] || (trial.gainCode > 30 && trial.qCode > BoostQCode(in)))
+                        if (trial == bands[b] || (trial.gainCode > 30 && trial.qCode > BoostQCode(in))
+                            || (what == 0 && !ApartFrom(bands, b, trial.frequency)))
                             continue;
                         CodedCurve(g, trial, trialCurve);
                         const double trialCost = coded.CostWith(b, trialCurve, scratch);
@@ -836,6 +876,7 @@ bool DropUseless(const Grid& g, std::vector<Band>& bands)
 Grid MakeGrid(const FitInput& in)
 {
     Grid g;
+    std::vector<double> shape;
     const size_t n = std::min({in.frequency.size(), in.desired.size(), in.weight.size()});
     for (size_t i = 0; i < n; ++i) {
         if (!(in.frequency[i] > 0) || !std::isfinite(in.desired[i]) || !(in.weight[i] >= 0))
@@ -847,6 +888,7 @@ Grid MakeGrid(const FitInput& in)
         g.c2.push_back(std::cos(2 * w));
         g.s2.push_back(std::sin(2 * w));
         g.d.push_back(in.desired[i]);
+        shape.push_back(i < in.shape.size() && std::isfinite(in.shape[i]) ? in.shape[i] : in.desired[i]);
         g.w.push_back(in.weight[i]);
         const double limit = std::max(in.maxBoost, 0.0);
         g.ceiling.push_back(i < in.ceiling.size() && std::isfinite(in.ceiling[i]) ? std::min(in.ceiling[i], limit) : limit);
@@ -854,7 +896,7 @@ Grid MakeGrid(const FitInput& in)
         g.weightSum += in.weight[i];
     }
     // the features as a sixth of an octave shows them: narrower wiggles are no licence to fight
-    const std::vector<double> seen = Average(g.f, g.d, 1.0 / 6);
+    const std::vector<double> seen = Average(g.f, shape, 1.0 / 6);
     g.featureHigh.resize(g.f.size());
     g.featureLow.resize(g.f.size());
     for (size_t i = 0, lo = 0, hi = 0; i < g.f.size(); ++i) {
@@ -934,32 +976,58 @@ FitResult Fit(const FitInput& in)
 
     for (const Params& p : bands)
         result.bands.push_back(Quantize(p, in));
+    // whole hertz may bring two centres closer than they may lie: the weaker goes, and its place
+    // is found anew below
+    for (size_t b = 0; b < result.bands.size();) {
+        size_t near = b;
+        for (size_t c = 0; c < result.bands.size() && near == b; ++c)
+            if (c != b && Near(result.bands[c].frequency, result.bands[b].frequency))
+                near = c;
+        if (near == b) {
+            ++b;
+            continue;
+        }
+        const auto weight = [&](size_t k) { return std::fabs(PeqMath::GainOfCode(result.bands[k].gainCode)); };
+        result.bands.erase(result.bands.begin() + long(weight(near) < weight(b) ? near : b));
+        b = 0;
+    }
     DescendCodes(g, in, result.bands);
     LimitBoost(g, result.bands);
-    // A band the limit or the codes left with next to nothing to do goes where the error is
-    // largest now (from the codes the others hold), or is left out.
-    for (int round = 0; round < 2 && DropUseless(g, result.bands); ++round) {
+    // A band the limit or the codes left with next to nothing to do is left out, and every band
+    // asked for and not in use goes where the error is largest now (from the codes the others
+    // hold), for as long as that finds one that stays of use.
+    for (int round = 0; round < bandCount; ++round) {
+        DropUseless(g, result.bands);
+        const size_t held = result.bands.size();
+        if (int(held) >= bandCount)
+            break;
         std::vector<Params> fixed;
         for (const Band& b : result.bands)
             fixed.push_back({std::log(double(b.frequency)), std::log(PeqMath::BellQTable[size_t(b.qCode)]),
                              PeqMath::GainOfCode(b.gainCode)});
         Params p;
-        if (int(result.bands.size()) >= bandCount || !fitter.Place(fixed, p))
+        if (!fitter.Place(fixed, p))
             break;
-        // refined alone, on what the others leave
+        // refined alone, on what the others leave (where that keeps it apart from them)
         Grid rest = g;
-        const Coded held(g, result.bands);
+        const Coded others(g, result.bands);
         for (size_t i = 0; i < rest.d.size(); ++i) {
-            rest.d[i] -= held.sums.sum[i];
-            rest.ceiling[i] -= held.sums.sum[i];
+            rest.d[i] -= others.sums.sum[i];
+            rest.ceiling[i] -= others.sums.sum[i];
         }
         std::vector<Params> alone{p};
         Fitter{rest, in, fitter.logFLow, fitter.logFHigh}.Refine(alone, 20);
-        result.bands.push_back(Quantize(alone[0], in));
+        Band added = Quantize(alone[0], in);
+        if (!ApartFrom(result.bands, held, added.frequency))
+            added = Quantize(p, in);
+        if (!ApartFrom(result.bands, held, added.frequency))
+            break;
+        result.bands.push_back(added);
         DescendCodes(g, in, result.bands);
         LimitBoost(g, result.bands);
+        if (DropUseless(g, result.bands) && result.bands.size() <= held)
+            break;
     }
-    DropUseless(g, result.bands);
     std::stable_sort(result.bands.begin(), result.bands.end(),
                      [](const Band& a, const Band& b) { return a.frequency < b.frequency; });
 

@@ -17,9 +17,11 @@
 // grid, not only at the judged points) and for the bands at the level (what is heard as a boost
 // against the rest), so a correction cannot cut everything to boost a dip past the limit; boosting
 // bands stay broad (their Q is capped); neighbouring bands do not fight (what cancels between a
-// boost and a cut beyond the swing of the wanted curve nearby counts as error); and a band that
-// ends up doing next to nothing is moved to where it helps, or left out: every band returned does
-// something.
+// boost and a cut beyond the swing of the wanted curve nearby counts as error); no two bands lie
+// closer than a 24th of an octave (bands stacked on one frequency would pass the gain range of one
+// band there); and a band that ends up doing next to nothing is moved to where it helps, or left
+// out: every band returned does something, and every band asked for is used while the error
+// left has a place where one helps.
 #pragma once
 
 #include <span>
@@ -38,6 +40,10 @@ struct FitInput {
     std::span<const double> frequency;  // Hz, the points judged
     std::span<const double> desired;    // dB the bands should add at each point
     std::span<const double> weight;     // weight of each point (0 = not judged)
+    std::span<const double> shape;      // dB of the features the bands answer at each point: the
+                                        // wanted curve before the limits held it down (empty:
+                                        // desired); bands may swing against each other as far
+                                        // as the features do
     int bandCount = 10;
     double minGain = -15, maxGain = 15; // dB, per band
     double maxBoost = 15;               // dB the sum of the bands may reach at any point, alone and

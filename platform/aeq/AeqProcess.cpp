@@ -35,6 +35,8 @@ constexpr double kRoomOctaves = 1.0 / 6;
 // dB the IIR bands may leave the response below or above the target where that fits them much
 // better (AeqIir.h): enough for a step between two plateaus, too little to pass for a boost.
 constexpr double kMaxIirLevel = 3.0;
+// The largest magnitude an FIR tap holds on the amplifier (24-bit words, 2^21 to unity).
+constexpr double kLargestTap = 4.0;
 // In FIR+IIR the bands' fit counts fully up to this frequency (Hz), and falls over two octaves to
 // this share above it.
 constexpr double kBandsUpTo = 250, kTapsShare = 0.1;
@@ -117,13 +119,23 @@ std::vector<double> OctaveAverage(std::span<const double> grid, std::span<const 
 }
 
 // The median of v over the grid points from low to high (on a logarithmic grid: half the octaves
-// lie above it, half below).
+// lie above it, half below); a range narrower than the grid's step has the point nearest its
+// middle.
 double MedianOver(std::span<const double> grid, std::span<const double> v, double low, double high)
 {
     std::vector<double> inside;
     for (size_t i = 0; i < grid.size(); ++i)
         if (grid[i] >= low && grid[i] <= high)
             inside.push_back(v[i]);
+    if (inside.empty() && !grid.empty() && low > 0 && high > 0) {
+        const double middle = std::sqrt(low * high);
+        const auto apart = [&](size_t i) { return std::fabs(std::log(std::max(grid[i], 1e-300) / middle)); };
+        size_t nearest = 0;
+        for (size_t i = 1; i < grid.size(); ++i)
+            if (apart(i) < apart(nearest))
+                nearest = i;
+        inside.push_back(v[nearest]);
+    }
     if (inside.empty())
         return 0.0;
     const auto mid = inside.begin() + long(inside.size() / 2);
@@ -936,6 +948,7 @@ struct Processor::CorrectionPlan {
     double maxBoost = 0;
     bool useIir = false, useFir = false, correctsPhase = false, room = false;
     std::vector<double> residual, weight, phaseWeight, ceiling, desired;
+    std::vector<double> shape;  // what is wanted before the boosts are held to the limits
 };
 
 struct Processor::IirPart {
@@ -1033,6 +1046,7 @@ Processor::CorrectionPlan Processor::PlanCorrection(const AeqParams& p, const Co
     plan.desired.resize(n);
     for (size_t i = 0; i < n; ++i)
         plan.desired[i] = plan.weight[i] * wanted[i] + postDb_[i];
+    plan.shape = plan.desired;
     if (plan.room)
         plan.desired = BroadBoosts(grid_, plan.desired);
     for (size_t i = 0; i < n; ++i)
@@ -1048,7 +1062,7 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
     IirPart iir;
     iir.db.assign(n, 0.0);
     if (plan.useIir) {
-        std::vector<double> fitF, fitD, fitW, fitC;
+        std::vector<double> fitF, fitD, fitW, fitC, fitS;
         for (size_t i = 0; i < n; i += 3) {  // about 1/28 octave apart
             if (grid_[i] < 20 || grid_[i] > 20000)
                 continue;
@@ -1060,6 +1074,7 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
             const double share = kTapsShare + (1 - kTapsShare) * (1 - Ramp(std::log2(grid_[i] / kBandsUpTo) / 2));
             fitW.push_back(plan.useFir ? w * share : w);
             fitC.push_back(plan.ceiling[i]);
+            fitS.push_back(plan.shape[i]);
         }
         AeqIir::FitInput in;
         in.frequency = fitF;
@@ -1070,6 +1085,7 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
         in.maxGain = std::max(p.iir.minGain, p.iir.maxGain);
         in.maxBoost = plan.maxBoost;
         in.ceiling = fitC;
+        in.shape = fitS;
         in.maxBoostQ = plan.room ? 3 : PeqMath::BellQTable.back();
         in.lowHz = std::max(20.0, r.magnLow / 1.3);
         in.highHz = std::min(20000.0, r.magnHigh * 1.3);
@@ -1142,6 +1158,18 @@ Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const Correction
             const double scale = std::pow(10.0, -result.level / 20);
             for (double& t : result.taps)
                 t *= scale;
+        }
+        // A tap holds at most kLargestTap: larger ones would have the whole filter scaled down as
+        // it is sent, and the amplifier play another level than the one shown; the design takes
+        // that level itself.
+        double largest = 0;
+        for (double t : result.taps)
+            largest = std::max(largest, std::fabs(t));
+        if (largest > kLargestTap) {
+            const double scale = kLargestTap / largest;
+            for (double& t : result.taps)
+                t *= scale;
+            result.level -= 20 * std::log10(scale);
         }
     }
     out.firTaps = plan.useFir ? result.taps : std::vector<double>{1.0};

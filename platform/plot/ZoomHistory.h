@@ -3,19 +3,15 @@
 // axis's range and the armed tools). A plot pushes each view it settles on; undo and redo step
 // through the list and hand back the view to show.
 //
-// The history only grows: a push after undo steps appends the new view behind the newest one and
-// moves the position on by one, so every view stays reachable (undo then goes back to the view
-// before the position, redo walks on through the later ones up to the newest). The monitoring
-// plot's history is the one kind that forgets instead: there a push after undo drops the views
-// redo would have brought back (PushAfterUndo::DropRedo).
+// A push after undo steps drops the views redo would have brought back: the new view follows the
+// one it was made from, so undo always returns to the view shown before the latest change and
+// redo never offers a view that was left.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-enum class PushAfterUndo { Append, DropRedo };
-
-template <class View, int Capacity = 32768, PushAfterUndo Rule = PushAfterUndo::Append>
+template <class View, int Capacity = 32768>
 class ZoomHistory {
 public:
     static_assert(Capacity >= 2, "a history needs room for a view to go back to");
@@ -34,15 +30,14 @@ public:
         entries_.clear();
         pos_ = 0;
     }
-    // Stores the view shown now (see the top of the file for a push after undo steps).
+    // Stores the view shown now, after the one it was made from.
     void Push(const View& shown)
     {
         if (entries_.empty()) {
             ReInit(shown);
             return;
         }
-        if constexpr (Rule == PushAfterUndo::DropRedo)
-            entries_.resize(size_t(pos_) + 1);
+        entries_.resize(size_t(pos_) + 1);
         if (int(entries_.size()) >= MaxEntries)
             return;
         entries_.push_back(shown);
@@ -64,9 +59,7 @@ public:
     }
     bool CanUndo() const { return pos_ >= 1 && !entries_.empty(); }
     bool CanRedo() const { return pos_ < Top(); }
-    // The index of the newest view and of the one shown (-1 and 0 while empty). After a push
-    // that followed undo steps the position lies below the newest index although the newest
-    // view is the one shown.
+    // The index of the newest view and of the one shown (-1 and 0 while empty).
     int Top() const { return int(entries_.size()) - 1; }
     int Pos() const { return pos_; }
     const std::vector<View>& Entries() const { return entries_; }

@@ -137,11 +137,13 @@ void GridTabFile::ApplyFace()
         r->frame->border = rf.border;
         r->frame->borderWidth = Twips::ToPixels(rf.borderWidth);
         r->check->setPixmap(ControlPictures::CheckBox(rf.checked));
-        if (r->name->text() != rf.name)
-            r->name->setText(rf.name);
         r->name->setGeometry(Twips::Rect(GridTabFileModel::LabelLeft, 60, rf.labelWidth, 225));
+        // a name longer than its row ends in an ellipsis and is read whole in the tool tip
+        const QString shown = r->name->fontMetrics().elidedText(rf.name, Qt::ElideRight, r->name->width());
+        if (r->name->text() != shown)
+            r->name->setText(shown);
         r->nameArea->setGeometry(r->name->geometry());
-        ControlLook::SetPlainToolTip(r->nameArea, rf.tooltip);
+        ControlLook::SetPlainToolTip(r->nameArea, shown == rf.name ? rf.tooltip : rf.name + QLatin1Char('\n') + rf.tooltip);
         r->frame->update();
     }
     vScroll1_->setGeometry(Twips::Rect(f.scrollLeft, f.scrollTop, GridTabFileModel::ScrollWidth, f.scrollHeight));
@@ -151,6 +153,11 @@ void GridTabFile::ApplyFace()
 ClickArea* GridTabFile::NameArea(int row) const
 {
     return row >= 0 && size_t(row) < rows_.size() ? rows_[size_t(row)]->nameArea : nullptr;
+}
+
+QLabel* GridTabFile::NameLabel(int row) const
+{
+    return row >= 0 && size_t(row) < rows_.size() ? rows_[size_t(row)]->name : nullptr;
 }
 
 ClickArea* GridTabFile::CheckArea(int row) const

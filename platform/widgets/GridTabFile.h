@@ -33,6 +33,7 @@ public:
     const GridTabFileModel& Model() const { return model_; }
     UCvScroll* ScrollBar() const { return vScroll1_; }
     ClickArea* NameArea(int row) const;
+    QLabel* NameLabel(int row) const;
     ClickArea* CheckArea(int row) const;
 
 signals:

@@ -21,6 +21,8 @@
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/AeqSignal.h"
+#include "platform/aeq/PeqMath.h"
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCButton.h"
 
@@ -30,6 +32,8 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,21 +47,46 @@ namespace CB = DesignPage::CorrectionBands;
 
 } // namespace
 
-// A room-like response on 0 .. 24000 Hz: a bass bump, a presence dip, the high end falling,
-// and the phase of a short delay (Hz, dB, degrees).
-void WriteWorkspaceResponse()
+// A room-like response as a measurement stores it, from a causal impulse response (nothing
+// sounds before the direct sound): a bass bump near 80 Hz, a presence dip near 3 kHz, the high
+// end falling above 11 kHz and the low end below 35 Hz, and two early reflections whose ripple
+// smoothing takes out; with a null, also a narrow deep dip near 180 Hz, which the engine
+// proposes not to fill.
+void WriteWorkspaceResponse(bool null)
 {
-    const int n = 4097;
-    std::vector<double> f(n), db(n), deg(n);
-    for (int i = 0; i < n; ++i) {
-        f[size_t(i)] = 24000.0 * i / (n - 1);
-        const double oct = std::log2(std::max(f[size_t(i)], 1.0) / 1000);
-        db[size_t(i)] = 7 * std::exp(-std::pow(oct + 3.6, 2) / 0.4) - 5 * std::exp(-std::pow(oct - 1.6, 2) / 0.2)
-                        - (oct > 3.5 ? 6 * (oct - 3.5) : 0) - (oct < -5 ? 12 * (-5 - oct) : 0);
-        deg[size_t(i)] = std::remainder(-360 * f[size_t(i)] * 0.0004, 360.0);
-    }
+    constexpr double rate = 48000;
+    std::vector<double> ir(16384, 0.0);
+    ir[0] = 1;
+    const auto run = [&ir](double b0, double b1, double b2, double a1, double a2) {
+        // y = b0 x + b1 x1 + b2 x2 + a1 y1 + a2 y2
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : ir) {
+            const double y = b0 * v + b1 * x1 + b2 * x2 + a1 * y1 + a2 * y2;
+            x2 = x1;
+            x1 = v;
+            y2 = y1;
+            y1 = y;
+            v = y;
+        }
+    };
+    std::vector<PeqMath::Biquad> bells = {PeqMath::DesignPeaking(82, 1.4, 7, rate), PeqMath::DesignPeaking(3000, 2, -5, rate)};
+    if (null)
+        bells.push_back(PeqMath::DesignPeaking(180, 8, -14, rate));
+    for (const PeqMath::Biquad& bell : bells)
+        run(bell.b0, bell.b1, bell.b2, bell.a1, bell.a2);
+    // the woofer's second-order high-pass at 35 Hz and the tweeter's first-order roll-off at 11 kHz
+    const double w = 2 * std::numbers::pi * 35 / rate, alpha = std::sin(w) / (2 * std::numbers::sqrt2 / 2),
+                 c = std::cos(w), a0 = 1 + alpha;
+    run((1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, 2 * c / a0, -(1 - alpha) / a0);
+    const double p = std::exp(-2 * std::numbers::pi * 11000 / rate);
+    run(1 - p, 0, 0, p, 0);
+    const std::vector<double> direct = ir;
+    for (const auto& [delay, gain] : {std::pair{91, 0.25}, std::pair{203, -0.15}})
+        for (size_t i = size_t(delay); i < ir.size(); ++i)
+            ir[i] += gain * direct[i - size_t(delay)];
+    const AeqSignal::Spectrum s = AeqSignal::ImpulseToSpectrum(ir);
     QDir().mkpath(ModAEQProject::TmpPath(QString()));
-    ModAEQProject::SaveIrTmp(QStringLiteral("Gallery"), f, db, deg);
+    ModAEQProject::SaveIrTmp(QStringLiteral("Gallery"), s.frequency, s.magnitudeDb, s.phaseDeg);
 }
 
 namespace {
@@ -143,10 +172,16 @@ const std::vector<GalleryEntry> Entries = {
          return Picture(w);
      }},
     {"FrmWizTunora-design-proposals", [](S& s) {
+         WriteWorkspaceResponse(true);
+         MeasurePage::ReloadWorkspaceIr();
          FrmWizTunora& w = DesignWindow(s, {4});
          if (!CB::MagnCorrection.AutoBands())
              CB::BandAutoCorr(false);
-         return Picture(w);
+         const QImage picture = Picture(w);
+         WriteWorkspaceResponse();
+         MeasurePage::ReloadWorkspaceIr();
+         AwaitEngine();
+         return picture;
      }},
     {"FrmWizTunora-design-plots", [](S& s) {
          FrmWizTunora& w = DesignWindow(s, {4}, QSize(1700, 1040));

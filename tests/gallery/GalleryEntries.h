@@ -32,8 +32,9 @@ const std::vector<GalleryEntry>& DesignEntries();
 const std::vector<GalleryEntry>& CalibrationEntries();
 // The listen and verify plots and the plot settings window (ListenEntries.cpp).
 const std::vector<GalleryEntry>& ListenEntries();
-// The workspace response the equalizer's entries design with (DesignEntries.cpp).
-void WriteWorkspaceResponse();
+// The workspace response the equalizer's entries design with (DesignEntries.cpp); with a null,
+// one the engine proposes correction bands for.
+void WriteWorkspaceResponse(bool null = false);
 // The LISTEN page and the name dialog (SessionEntries.cpp), after the design page.
 const std::vector<GalleryEntry>& SessionEntries();
 // The impulse-response page's windows, measuring through a sound server (MeasureEntries.cpp).

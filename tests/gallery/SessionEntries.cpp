@@ -10,6 +10,7 @@
 #include "equalizer/app/WizGeometry.h"
 #include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
+#include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/listen_plot/ListenTraceData.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
@@ -70,7 +71,9 @@ FrmWizTunora& ListenWindow(S& s, QSize size = QSize(1500, 1040))
     const int index = int(ModAEQSession::SessionNames.indexOf(QStringLiteral("Living room")));
     ModAEQSession::CurrentSession = std::max(index, 0);
     // the entries keep what the engine delivered for the workspace room (its bass bump and
-    // presence dip, their correction and the corrected result), on the engine's own grids
+    // presence dip, their correction and the corrected result), on the engine's own grids, saved
+    // with the responses smoothed to a third of an octave as a user looks at a room
+    DesignPage::SmoothingPanel::SmoothCurveChanged(false, 0, QStringLiteral("0"), QStringLiteral("24000"), QStringLiteral("1/3"));
     DesignPage::CorrectionOptions::LabelSelCorr_Click(2);
     S::Settle(300);
     AwaitEngine();

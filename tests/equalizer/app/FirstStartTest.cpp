@@ -20,6 +20,7 @@
 #include "platform/widgets/UCSelTrace.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
 
@@ -204,6 +205,39 @@ TEST_F(FirstStartTest, TraceSelectorsNameTheTracesAndTickWhatThePlotsDraw)
     }
     auto* magnitude = dynamic_cast<UCPlotListen*>(window->Item(FirstPlot(PlotFamily::Listen) + 1));
     EXPECT_EQ(magnitude->Logic().DrawnSlots(1), (std::vector<int>{1, 7}));   // IR-CS, then IR-CS Equalized on top
+}
+
+
+// Without a sound server or device, the IR and LISTEN pages tell why, whole, in the place of the
+// channel boxes, at the window's first size and at a large one.
+TEST_F(FirstStartTest, NoSoundCardIsToldWholeOnThePages)
+{
+    Start();
+    const QString why = A::NoSoundCardText();
+    if (why.isEmpty())
+        GTEST_SKIP() << "this machine lists a sound card";
+    for (QSize size : {window->size(), QSize(2400, 1500)}) {
+        window->resize(size);
+        QCoreApplication::processEvents();
+        for (int page : {1, 3}) {
+            SelectPage(page);
+            SCOPED_TRACE(std::to_string(page) + " at " + std::to_string(size.width()));
+            QLabel* shown = nullptr;
+            for (auto* label : window->findChildren<QLabel*>(QStringLiteral("LabelNoSoundCard")))
+                if (label->isVisible())
+                    shown = label;
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->text(), why);
+            EXPECT_LE(shown->heightForWidth(shown->width()), shown->height());
+            // nothing of it lies outside its panel or the column
+            QRect seen(shown->mapTo(window.get(), QPoint(0, 0)), shown->size());
+            for (QWidget* p = shown->parentWidget(); p && p != window.get(); p = p->parentWidget())
+                seen &= QRect(p->mapTo(window.get(), QPoint(0, 0)), p->size());
+            EXPECT_EQ(seen.size(), shown->size());
+            EXPECT_EQ(Combo(page == 1 ? 0 : 3)->CaptionText(), A::NoSoundCardCaption());
+            EXPECT_FALSE(Combo(page == 1 ? 1 : 4)->isVisible());
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/design/DesignPage.h"
+#include "equalizer/design/DesignWindowFixture.h"
 #include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
@@ -25,6 +26,9 @@
 #include "platform/ModuleState.h"
 #include "platform/NumberText.h"
 #include "platform/controls/GridTabModel.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/GridTab.h"
+#include "platform/widgets/UCvScroll.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AeqSignal.h"
 #include "support/TestPaths.h"
@@ -514,8 +518,6 @@ TEST_F(DesignPageTest, TraceOrderFilesAreTakenOnlyAsAnOrder)
     }
 }
 
-using DesignWindowTest = EqorraWindowFixture;
-
 // The window hosts the page: its boxes reach the page, and the engine's results for the
 // workspace response reach the three plots.
 TEST_F(DesignWindowTest, WindowShowsThePageAndTheEnginesResults)
@@ -642,15 +644,6 @@ AeqSignal::Spectrum RoomWorkspaceResponse()
 TEST_F(DesignWindowTest, EqualizedCurveSitsOnTheTarget)
 {
     PageSelection::SelectPage(2);
-    int results = 0;
-    QObject::connect(&DesignEngine::Engine(), &AeqEngine::DataAvailable, window.get(), [&] { ++results; });
-    const auto await = [&](int before) {
-        QDeadlineTimer deadline(30000);
-        while (!deadline.hasExpired()
-               && (results == before || DesignEngine::Engine().Busy() || MeasureResults::UpdatePending()))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return !deadline.hasExpired();
-    };
     const struct {
         const char* name;
         AeqSignal::Spectrum stored;
@@ -672,13 +665,13 @@ TEST_F(DesignWindowTest, EqualizedCurveSitsOnTheTarget)
         SP::SmoothCurveChanged(false, 0, "0", "24000", room.smoothing);
         ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", room.stored.frequency, room.stored.magnitudeDb, room.stored.phaseDeg));
         ASSERT_TRUE(MeasurePage::ReloadWorkspaceIr());
-        ASSERT_TRUE(await(before)) << room.name;
+        ASSERT_TRUE(Await(before)) << room.name;
         for (int type : {1, 2}) {
             SCOPED_TRACE(std::string(room.name) + (type == 1 ? ", IIR" : ", FIR+IIR"));
             if (DP::MainSettings.CorrectionType() != type) {
                 before = results;
                 CO::LabelSelCorr_Click(int16_t(type));
-                ASSERT_TRUE(await(before));
+                ASSERT_TRUE(Await(before));
             }
             const auto& traces = DP::Plot(1).Traces().curves[1];
             ASSERT_TRUE(traces[4].Present() && traces[9].Present());
@@ -693,5 +686,37 @@ TEST_F(DesignWindowTest, EqualizedCurveSitsOnTheTarget)
             EXPECT_LT(std::fabs(gap[gap.size() / 2]), 0.5) << "the equalized curve's median distance from the target";
         }
     }
+}
+
+// The IIR result list, with more bands than it shows at once, opens at its lowest band.
+TEST_F(DesignWindowTest, IirResultListOpensAtItsLowestBand)
+{
+    PageSelection::SelectPage(2);
+    QTest::mouseClick(window->PanelImage(2, 4), Qt::LeftButton);
+    // a room of many bumps and dips: a band for each
+    const AeqSignal::Spectrum room = ShapedWorkspaceResponse([](double o) {
+        double db = 0;
+        for (int k = 0; k < 9; ++k)
+            db += (k % 2 ? -5 : 7) * std::exp(-std::pow(o + 4 - 0.8 * k, 2) / 0.02);
+        return db;
+    });
+    QDir().mkpath(ModAEQProject::TmpPath(QString()));
+    int before = results;
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", room.frequency, room.magnitudeDb, room.phaseDeg));
+    ASSERT_TRUE(MeasurePage::ReloadWorkspaceIr());
+    ASSERT_TRUE(Await(before));
+    before = results;
+    for (ClickLabel* type : window->findChildren<ClickLabel*>())
+        if (type->text() == "IIR")
+            QTest::mouseClick(type, Qt::LeftButton);
+    ASSERT_TRUE(Await(before));
+    ASSERT_EQ(DP::MainSettings.CorrectionType(), 1);
+
+    auto* list = qobject_cast<GridTab*>(window->Item(WizItem::GridIIRAeq));
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->Model().LastUsedRow(), 5);
+    EXPECT_EQ(list->ScrollBar()->ucmValue(), 0);
+    EXPECT_EQ(list->Model().face().slidingTop, 0);
+    EXPECT_EQ(list->Cell(0, 0)->text(), QString::number(CO::AeqIirFrequencies.front()));
 }
 } // namespace

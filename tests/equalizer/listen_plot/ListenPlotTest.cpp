@@ -1,8 +1,8 @@
 // The listen plot on the plot base: its catalogue's first-start lists, the position file taken
 // only when it is whole and a permutation, the page's registration with drawing off (one
 // hand-over, one redraw), cleared arrays drawing nothing, zoom all over the listen arrays, undo
-// and redo after a zoom that followed an undo, the typed time limits, and a selector click
-// storing the lists of all six plots.
+// and redo after a zoom that followed an undo (the range undone dropped), the typed time limits,
+// and a selector click storing the lists of all six plots.
 #include "equalizer/listen_plot/ListenPlotFamily.h"
 #include "equalizer/listen_plot/UCPlotListen.h"
 #include "equalizer/app/ModMain.h"
@@ -172,9 +172,10 @@ TEST_F(ListenPlotTest, ZoomAllAndToOriginalOnTheListenTables)
     EXPECT_NE(PlotRanges::RangeGroupDly[2].YMin, -10 + 1e-9);
 }
 
-TEST_F(ListenPlotTest, AZoomAfterAnUndoKeepsEveryRange)
+TEST_F(ListenPlotTest, AZoomAfterAnUndoDropsTheRangeUndone)
 {
-    // zoom in twice from -15..15 dB, undo once, zoom out: undo and redo still reach every range
+    // zoom in twice from -15..15 dB, undo once, zoom out: undo returns to the range the zoom was
+    // made from, redo to the zoom and no further
     Make(0, 1);
     Register();
     plot->ReInitUndo();
@@ -186,10 +187,10 @@ TEST_F(ListenPlotTest, AZoomAfterAnUndoKeepsEveryRange)
     ASSERT_EQ(shown(), std::make_pair(-7.5, 7.5));
     logic.ImageZoomX_MouseDown(0);   // -15..15 as the newest range
     ASSERT_EQ(shown(), std::make_pair(-15.0, 15.0));
+    logic.ImageUndoRedo_MouseDown(1);
+    EXPECT_EQ(shown(), std::make_pair(-15.0, 15.0));   // nothing to redo
     logic.ImageUndoRedo_MouseDown(0);
     EXPECT_EQ(shown(), std::make_pair(-7.5, 7.5));
-    logic.ImageUndoRedo_MouseDown(1);
-    EXPECT_EQ(shown(), std::make_pair(-3.75, 3.75));   // the range undone before the zoom
     logic.ImageUndoRedo_MouseDown(1);
     EXPECT_EQ(shown(), std::make_pair(-15.0, 15.0));
     logic.ImageUndoRedo_MouseUp();

@@ -283,14 +283,29 @@ TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)
     ASSERT_TRUE(WavFile::WriteFloat((root.path() + "/TS/SW.wav").toStdString(), sine));
     OpenWindowOnRoom();
 
-    QString level;
+    QString level, instructions;
+    QStringList startCaptions;
+    bool readBefore = true, readWhileTesting = false, readAfter = true, barAfter = false;
     PressAndAct<FrmTestMic>(SetupControl::UCBtnAsio1, [&](FrmTestMic& w) {
+        readBefore = w.LevelLabel()->isVisible();
+        for (int k = 0; k < 3; ++k) {
+            QLabel* line = w.Instruction(k);
+            instructions += line->text() + '\n';
+            EXPECT_GE(line->height(), line->heightForWidth(line->width())) << line->text().toStdString();
+        }
+        startCaptions << w.Button(1)->CaptionText();
         emit w.Button(1)->Click();
-        // when the test has ended, the level stays on show; the window stays open until closed
+        // the level is read while the test runs; when it has ended the bar keeps the level and
+        // the window stays open until closed
         auto* watch = new QTimer(&w);
-        QObject::connect(watch, &QTimer::timeout, [&w, &level] {
-            if (!w.Logic().Running() && ModMeasure::MeasureOk) {
+        QObject::connect(watch, &QTimer::timeout, [&] {
+            if (w.Logic().Running()) {
+                readWhileTesting = readWhileTesting || w.LevelLabel()->isVisible();
+            } else if (ModMeasure::MeasureOk) {
                 level = w.LevelLabel()->text();
+                startCaptions << w.Button(1)->CaptionText();
+                readAfter = w.LevelLabel()->isVisible();
+                barAfter = w.Meter()->isVisible();
                 emit w.Button(0)->Click();
             }
         });
@@ -298,6 +313,15 @@ TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)
     });
 
     EXPECT_EQ(level, "-12 dBfs") << ModMeasure::Engine().LastError().toStdString();
+    EXPECT_FALSE(readBefore);
+    EXPECT_TRUE(readWhileTesting);
+    EXPECT_FALSE(readAfter);
+    EXPECT_TRUE(barAfter);
+    // the instructions name the start button by each caption it shows and the level to aim at
+    ASSERT_EQ(startCaptions.size(), 2);
+    for (const QString& caption : startCaptions)
+        EXPECT_TRUE(instructions.contains(caption)) << caption.toStdString() << " in " << instructions.toStdString();
+    EXPECT_TRUE(instructions.contains("-6 dBfs")) << instructions.toStdString();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
     // prepared and put back once
     EXPECT_EQ(sent.size(), 2u * (4 * 3 + 4 * 2 + 2));

@@ -38,12 +38,13 @@ public:
         bar = barVisible ? twips : -1;
         level = text;
     }
+    void ShowLevelText(bool visible) override { levelShown = visible; }
 
     ChannelPrep::Options options;
     std::pair<int, bool> start{0, true};
     QString peak, message, level;
     int progress = 0, closed = 0, bar = -1;
-    bool timers = false;
+    bool timers = false, levelShown = true;
 };
 
 class MeasureRunTest : public EqorraFixture {
@@ -312,11 +313,12 @@ TEST_F(MeasureRunTest, WithoutASoundServerTheCardListAndTheMeasureButtonSaySo)
     ModLanguageStrings::StrMsgIRASIO = {"Choose first.", "MIC TEST", "MEASURE"};
     A::UseDeviceList(nullptr);
     A::LoadAsioDrivers();
-    EXPECT_TRUE(A::Combos[0].caption.contains("no JACK server runs")) << A::Combos[0].caption.toStdString();
+    EXPECT_EQ(A::Combos[0].caption, A::NoSoundCardCaption());
     EXPECT_EQ(A::Combos[3].caption, A::Combos[0].caption);
     MeasurePage::UCBtnAsio_Click(0);
     MeasurePage::UCBtnAsio_Click(1);
     ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("no JACK server runs")) << boxes.shown[0].text.toStdString();
     EXPECT_TRUE(boxes.shown[0].text.contains("Start the sound server"));
     EXPECT_EQ(boxes.shown[0].title, "MEASURE");
     EXPECT_EQ(boxes.shown[1].title, "MIC TEST");
@@ -326,7 +328,7 @@ TEST_F(MeasureRunTest, WithoutASoundServerTheCardListAndTheMeasureButtonSaySo)
     OneCard card;
     A::UseDeviceList(&card);
     A::LoadAsioDrivers();
-    EXPECT_FALSE(A::Combos[0].caption.contains("no JACK server runs"));
+    EXPECT_NE(A::Combos[0].caption, A::NoSoundCardCaption());
     MeasurePage::UCBtnAsio_Click(2);
     EXPECT_EQ(boxes.shown.back().text, "Choose first.");
     A::UseDeviceList(nullptr);

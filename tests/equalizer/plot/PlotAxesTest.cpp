@@ -47,14 +47,13 @@ TEST(PlotAxisState, ZoomHistoryUndoRedoAndAPushAfterUndo)
     EXPECT_EQ(s.ShownRange(1), std::make_pair(-15.0, 15.0));
     ASSERT_TRUE(s.RedoStep());
     EXPECT_EQ(s.ShownRange(1).second, double(10.1f));     // back through single precision
-    // a new zoom after an undo keeps every range: undo goes back before it, redo walks on
-    // through the range undone to the new one
+    // a new zoom after an undo drops the range undone: nothing to redo, undo goes back to the
+    // range it was made from
     s.SetShownRange(1, -1, 1);
     s.PushUndo(1);
+    EXPECT_FALSE(s.RedoStep());
     ASSERT_TRUE(s.UndoStep());
     EXPECT_EQ(s.ShownRange(1).first, -10.0);
-    ASSERT_TRUE(s.RedoStep());
-    EXPECT_EQ(s.ShownRange(1), std::make_pair(-5.0, 5.0));
     ASSERT_TRUE(s.RedoStep());
     EXPECT_EQ(s.ShownRange(1), std::make_pair(-1.0, 1.0));
     EXPECT_FALSE(s.RedoStep());

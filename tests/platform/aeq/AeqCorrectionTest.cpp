@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -412,16 +414,16 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1343152116454061907ull},
         {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 2320843303390613917ull},
         {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 3772077039199749887ull},
-        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 18179643210743155740ull},
+        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 10840163294901895001ull},
         {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 4861454235844933425ull},
-        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 2546780841464213176ull},
+        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 13015866489018295667ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 7532301666960915982ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 11783030383634639504ull},
-        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 3993187245053218736ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 9908555177117997651ull},
+        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 171982020684820976ull},
         {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 17739306414996775077ull},
-        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 11606197882271226695ull},
+        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 7394149345360300694ull},
         {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 4855186440960479171ull},
-        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 2701560012060787875ull},
+        {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 2061515306883171359ull},
     };
     for (const Case& c : cases) {
         Aeq::AeqParams p;
@@ -687,4 +689,57 @@ TEST(AeqCorrectionTest, PhaseCorrectionNeverCostsMagnitude)
             }
             EXPECT_LE(error[1], error[0] + 0.05) << "with the phase correction " << error[1] << " dB, without " << error[0];
         }
+}
+
+// Whatever the correction range (down to a hertz wide, anywhere from 20 Hz to 20 kHz), the level
+// of the stored response (from far below to the float's top) and the other settings, the combined
+// correction keeps the boost limit on every frequency, no FIR tap passes what a tap holds (the
+// whole filter would be scaled down as it is sent) and no two IIR bands stack on one frequency
+// (closer than a 24th of an octave). Random settings from a fixed seed, a few hundred of them.
+TEST(AeqCorrectionTest, AnyRangeAndLevelKeepsTheLimits)
+{
+    const auto room = AeqSignal::ImpulseToSpectrum(Room(45, {Peak(2500, 2, -5), Peak(700, 4, 4), Peak(64, 6, 15)}, 1));
+    std::mt19937 rng(53);
+    const auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    Aeq::Processor processor;
+    for (int level = 0; level < 6; ++level) {
+        // the stored response's level in dB: far below, at and far above full scale, and the float's top
+        const double offset = level == 5 ? 770 - *std::max_element(room.magnitudeDb.begin(), room.magnitudeDb.end())
+                                         : uniform(-300, 700);
+        std::vector<double> db = room.magnitudeDb;
+        for (double& v : db)
+            v += offset;
+        processor.SetIr(room.frequency, db, room.phaseDeg);
+        for (int run = 0; run < 40; ++run) {
+            Aeq::AeqParams p;
+            p.correctionType = std::array{Aeq::IirOnly, Aeq::FirOnly, Aeq::FirAndIir}[size_t(run % 3)];
+            p.maxBoost = run % 7 == 0 ? 0.0 : uniform(0, 30);
+            p.iir.filterCount = int(uniform(1, 11));
+            p.fir.taps = int(uniform(64, 513));
+            p.fir.minimumPhase = run % 4 == 1;
+            p.fir.linearPhase = run % 4 == 2;
+            p.smoothMagnitude.widths = {run % 2 ? 1.0 / 6 : 0.0};
+            // a range a hertz to a tenth of an octave wide, or a wide one, anywhere
+            const double low = std::exp(uniform(std::log(20.0), std::log(19999.0)));
+            const double width = run % 5 == 0 ? uniform(0.1, 8) : run % 5 == 1 ? uniform(0.003, 0.1) : 0.0;
+            p.magnitude.autoRange = run % 10 == 9;
+            p.magnitude.minFrequency = low;
+            p.magnitude.maxFrequency = width > 0 ? std::min(low * std::exp2(width), 20000.0) : std::min(low + 1, 20000.0);
+            Aeq::Results r;
+            processor.Run(p, Aeq::AllStages, r);
+            SCOPED_TRACE(testing::Message() << TypeName(p.correctionType) << ", response at " << offset << " dB, range "
+                                            << p.magnitude.minFrequency << " .. " << p.magnitude.maxFrequency
+                                            << " Hz, limit " << p.maxBoost << " dB, " << p.iir.filterCount << " bands");
+            const auto f = DenseGrid(r);
+            const auto gain = ExactGainDb(r, p.correctionType, f);
+            const auto top = std::max_element(gain.begin(), gain.end());
+            EXPECT_LE(*top, p.maxBoost + 0.01) << "at " << f[size_t(top - gain.begin())] << " Hz";
+            for (double t : r.firTaps)
+                ASSERT_LE(std::fabs(t), 4.0);
+            for (size_t a = 0; a < r.iirFreq.size(); ++a)
+                for (size_t b = a + 1; b < r.iirFreq.size(); ++b)
+                    EXPECT_GE(std::fabs(std::log2(double(r.iirFreq[a]) / r.iirFreq[b])), 1.0 / 24 - 1e-9)
+                        << r.iirFreq[a] << " and " << r.iirFreq[b] << " Hz";
+        }
+    }
 }

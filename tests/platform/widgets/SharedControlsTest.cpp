@@ -15,6 +15,7 @@
 #include "platform/widgets/UCvScroll.h"
 #include "platform/widgets/UCverticalLine.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
@@ -267,6 +268,27 @@ TEST(SharedControls, FileListChoosesAndStores)
     QTest::mouseClick(list.CheckArea(3), Qt::LeftButton);   // checked already
     EXPECT_EQ(stores.count(), 1);
     EXPECT_EQ(list.Model().Rows()[3].fCheck, -1);
+}
+
+// A name longer than its row ends in an ellipsis and is read whole in the tool tip, before the
+// row's own tip; a name that fits is shown as it is, under the row's own tip alone.
+TEST(SharedControls, FileListNameItCutsIsWholeInTheToolTip)
+{
+    const QString longName = "Correction of the front left speaker after moving the sofa";
+    GridTabFile list;
+    list.InitGrid(0, true);
+    list.RemoveAllRow();
+    list.AddAllRowUsed(0, longName, 0, -1, 0);
+    list.AddAllRowUsed(1, "Sofa", 0, -1, 0);
+    list.FinishAdd();
+    list.show();
+    QLabel* cut = list.NameLabel(0);
+    EXPECT_TRUE(cut->text().endsWith(QChar(0x2026))) << cut->text().toStdString();
+    EXPECT_TRUE(longName.startsWith(cut->text().chopped(1))) << cut->text().toStdString();
+    EXPECT_LE(cut->fontMetrics().horizontalAdvance(cut->text()), cut->width());
+    EXPECT_EQ(list.NameArea(0)->toolTip(), longName + "\n" + GridTabFileModel::StoreTip);
+    EXPECT_EQ(list.NameLabel(1)->text(), "Sofa");
+    EXPECT_EQ(list.NameArea(1)->toolTip(), GridTabFileModel::StoreTip);
 }
 
 TEST(SharedControls, TraceSelectorReordersThroughThePlotsTables)

@@ -1,0 +1,63 @@
+// The zoom history of the plots on Eqorra's pages, as the user drives it: limits typed into a
+// plot's range box, then the plot's undo and redo buttons. A change made after an undo follows
+// the view it was made from: undo returns to it and redo offers nothing the user left.
+#include "equalizer/app/ControlOnThread.h"
+
+#include "equalizer/app/ControlSetup.h"
+#include "equalizer/app/FrmWizTunora.h"
+#include "equalizer/app/WizGeometry.h"
+#include "equalizer/plot/UCPlotCalcolate.h"
+#include "platform/widgets/UCButton.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class ZoomUndoOnPagesTest : public LaunchedEqorra {
+protected:
+    void SelectPage(int page)
+    {
+        emit qobject_cast<UCButton*>(window->SetupWidget(SetupControl(int(SetupControl::UCBtnSelPage0) + page)))->Click();
+    }
+};
+
+TEST_F(ZoomUndoOnPagesTest, AChangeAfterUndoDropsTheViewsUndone)
+{
+    Start();
+    const struct {
+        const char* name;
+        int page;
+        WizItem plot;
+    } plots[] = {{"measurement", 1, WizItem::UCPlotMis0}, {"design", 2, WizItem::UCPlot1_0}, {"listen", 3, WizItem::UCPlotListen1_0}};
+    // the maximum typed (a number, one any plot type takes as typed), "u" the undo button, "r"
+    // the redo button; then the maximum the box reads
+    const struct {
+        const char* step;
+        const char* shown;
+    } script[] = {{"90", "90"}, {"80", "80"}, {"70", "70"}, {"u", "80"}, {"60", "60"}, {"50", "50"},
+                  {"u", "60"}, {"u", "80"}, {"r", "60"}, {"r", "50"}, {"r", "50"}};
+    for (const auto& p : plots) {
+        SCOPED_TRACE(p.name);
+        SelectPage(p.page);
+        auto* plot = dynamic_cast<UCPlotCalcolate*>(window->Item(p.plot));
+        ASSERT_TRUE(plot);
+        ASSERT_TRUE(plot->isVisible());
+        QLineEdit* box = plot->RangeBox(1);
+        ASSERT_TRUE(box->isVisible());
+        for (const auto& s : script) {
+            const QString step = QString::fromLatin1(s.step);
+            if (step == "u" || step == "r") {
+                QTest::mouseClick(plot->ToolButton(step == "u" ? PlotTool::Undo : PlotTool::Redo), Qt::LeftButton);
+            } else {
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, step);
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            EXPECT_EQ(box->text(), QString::fromLatin1(s.shown)) << "after " << s.step;
+        }
+    }
+}
+
+} // namespace

@@ -129,6 +129,44 @@ TEST_F(LogFiles, AFilePastTwoMillionBytesIsClosedAfterItsBlock)
     EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
 }
 
+TEST_F(LogFiles, ABlockTheDiskTakesInPartIsCutOffAndTheLoggingStopsWithAMessage)
+{
+    SetUpDevice();
+    ModVar::DeviceConn[1].DeviceName = "STAGE LEFT";
+    for (const qint64 room : {qint64(5000), qint64(0)}) {
+        SCOPED_TRACE(room);
+        QByteArray log;
+        Dialogs::Scripted boxes;
+        QString name;
+        {
+            FullDisk disk;
+            AppPaths::SetAppFolder(disk.filePath(QString()));
+            ASSERT_TRUE(ModMonitoring::CreateLogFile(1));
+            ModMonitoring::MonitoringState[1] = {-1, -1};
+            for (int r = 0; r < 60; ++r)
+                FeedRecord(480 * r);
+            const QString path = ModMonitoring::LogFilePath[1];
+            name = QFileInfo(path).fileName();
+            ASSERT_EQ(QFileInfo(path).size(), 16 + 15360);
+            disk.FillLeaving(room, path);
+            for (int r = 60; r < 120; ++r)
+                FeedRecord(480 * r);
+            log = Read(path);
+            AppPaths::SetAppFolder(folder.path());
+        }
+        // The first block whole, nothing of the second: every record where a reader looks for it.
+        ASSERT_EQ(log.size(), 16 + 15360);
+        EXPECT_EQ(RecordCount(log), 60);
+        EXPECT_EQ(ModFileLog::DecodeRecord(reinterpret_cast<const uint8_t*>(log.constData()) + 16 + 59 * 256).Time[3],
+                  uint32_t(480 * 59 + 360));
+        EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
+        EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
+        EXPECT_EQ(boxes.texts(), QStringList{"Error, can't write the log file " + name +
+                                             "\r\nThe monitoring of STAGE LEFT has stopped."});
+        EXPECT_EQ(boxes.shown[0].title, "Log File");
+    }
+}
+
 TEST_F(LogFiles, RecordCountTable)
 {
     struct Case {

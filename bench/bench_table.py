@@ -54,10 +54,13 @@ class Runs:
                 pass   # a run that did not end leaves no table of its own
 
     def entries(self, run, name, label=None):
+        """The benchmark's repetitions in a run, or its median where it reports aggregates only."""
         benches = run["benchmarks"] if isinstance(run, dict) else []
-        return [b for b in benches if b.get("run_type", "iteration") == "iteration" and not b.get("error_occurred")
+        mine = [b for b in benches if not b.get("error_occurred")
                 and (b["name"] == name or b["name"].startswith(name + "/"))
                 and (label is None or b.get("label") == label)]
+        found = [b for b in mine if b.get("run_type", "iteration") == "iteration"]
+        return found or [b for b in mine if b.get("aggregate_name") == "median"]
 
 
 # Where a row's figures come from: a benchmark (name, and its label where several share a name)
@@ -285,7 +288,7 @@ def main():
                     goal = f"< {limit:g} {row.unit}"
                     judged = p75([o[1] for o in ours]) if ours else float("nan")
                 verdict = "no figure" if judged != judged else ("met" if judged < limit else "NOT met")
-            lines.append(f"| {row.measure} | {clock} | {ours_cell} | {ref_cell} | {ratio_cell} | {goal} | {verdict} | "
+            lines.append(f"| {row.measure} | {'memory' if row.unit == 'MB' else clock} | {ours_cell} | {ref_cell} | {ratio_cell} | {goal} | {verdict} | "
                          f"{len(ours)} | {row.ref_name if row.ref else '-'} |")
     print("\n".join(lines))
 

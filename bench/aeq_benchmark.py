@@ -3,11 +3,12 @@
 (bench/autoeq_reference.py) and DRC, on the same inputs, judged by one metric code path.
 
   bench/aeq_benchmark.py --cli BUILD/AeqCli [--rs PATH/rs.pcm] [--no-drc] [--quick] [--only S2,S3]
-                        [--bands 8,10] [--jobs N] [--out FILE]
+                        [--bands 8,10] [--jobs N] [--out FILE] [--json FILE]
   bench/aeq_benchmark.py --reference-bands IR.f32 [--bands 8] [--max-boost 6]
 
-The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default
-/work/shared/aeq/rs.pcm); it is benchmark input only. DRC comes from Debian's package 'drc'
+The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default: shared/aeq/rs.pcm
+in the checkout's parent folder or the nearest folder above it that has one); it is benchmark
+input only. DRC comes from Debian's package 'drc'
 (scripts/install-bench-deps.sh); without it its rows are left out. Run it with the system's python
 (/usr/bin/python3), which carries numpy and scipy.
 Inputs (48 kHz): S1 known answer (3 to 8 random amplifier bells, 10 seeds; a self-test of our fit,
@@ -24,9 +25,15 @@ phase with the phase correction on, boost up to 20 dB; FIR+IIR with an output's 
 The headline is the played band (from the loudspeaker's own low -6 dB point to 18 kHz, or to its
 high -6 dB point where its top falls off below that): beyond the roll-offs no tool should boost,
 so that band is nobody's to win.
+Our engine and the AutoEq-method reference are timed the same way, both ways: each runs as a
+process of its own (AeqCli; this script with --reference-bands), whose whole run (start, reading,
+design, writing: wall, and CPU of the process) is taken from outside, and each reports its own
+design time from the response in memory to the bands (ours: resampling, spectrum and design;
+the reference: its analysis of the response and its fit).
 """
 import argparse
 import concurrent.futures
+import json
 import os
 import re
 import resource
@@ -577,8 +584,7 @@ def run_ours(cli, ir, work, args):
     with Timed() as t:
         done = subprocess.run([cli, path, "--time", "--iir-out", out_iir, "--fir-out", out_fir] + args, check=True,
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    found = re.search(r"design ([0-9.]+) ms", done.stderr)
-    t.design = float(found.group(1)) / 1000 if found else float("nan")
+    t.design, t.design_cpu = design_times(done.stderr)
     bands, taps = [], None
     if "iir" in args or "both" in args:
         bands = [tuple(int(v) for v in line.split()) for line in open(out_iir) if line.strip()]
@@ -587,16 +593,36 @@ def run_ours(cli, ir, work, args):
     return bands, taps, t
 
 
-def run_reference(ir, max_boost, n_bands):
+def design_times(stderr):
+    """The design's wall and CPU seconds a tool reports on its standard error."""
+    found = re.search(r"design ([0-9.]+) ms, design CPU ([0-9.]+) ms", stderr)
+    return (float(found.group(1)) / 1000, float(found.group(2)) / 1000) if found else (float("nan"), float("nan"))
+
+
+def reference_bands(ir, max_boost, n_bands):
+    """The AutoEq-method reference's bands for an IR, in the amplifier's codes, with the design's
+    own wall and CPU seconds (from the IR in memory to the bands)."""
+    wall, cpu = time.perf_counter(), time.process_time()
+    grid_m, db_m = analyse(ir)
+    f = autoeq_reference.log_grid()
+    resp = np.interp(np.log(f), np.log(grid_m), db_m)
+    # the method's response is normalised before its error is taken (level as the metric sets it)
+    resp -= resp[(f >= 20) & (f <= 18000)].mean()
+    rbj_bands, _ = autoeq_reference.fit(f, resp, np.zeros_like(f), n_bands, max_boost, GAIN_LIMIT)
+    wall, cpu = time.perf_counter() - wall, time.process_time() - cpu
+    return quantise_rbj(rbj_bands), wall, cpu
+
+
+def run_reference(ir, work, max_boost, n_bands):
+    """The reference as a process of its own, as ours runs (this script with --reference-bands)."""
+    path = os.path.join(work, "ir-reference.f32")
+    ir.astype("<f4").tofile(path)
     with Timed() as t:
-        grid_m, db_m = analyse(ir)
-        f = autoeq_reference.log_grid()
-        resp = np.interp(np.log(f), np.log(grid_m), db_m)
-        # the method's response is normalised before its error is taken (level as the metric sets it)
-        resp -= resp[(f >= 20) & (f <= 18000)].mean()
-        rbj_bands, _ = autoeq_reference.fit(f, resp, np.zeros_like(f), n_bands, max_boost, GAIN_LIMIT)
-    t.design = t.wall
-    bands = quantise_rbj(rbj_bands)
+        done = subprocess.run([sys.executable, os.path.abspath(__file__), "--reference-bands", path, "--bands",
+                               str(n_bands), "--max-boost", str(max_boost), "--time"], check=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    t.design, t.design_cpu = design_times(done.stderr)
+    bands = [tuple(int(v) for v in line.split()) for line in done.stdout.splitlines() if line.strip()]
     return bands, t
 
 
@@ -615,7 +641,7 @@ def run_drc(ir, work):
     with Timed() as t:
         subprocess.run([exe, "--BCInFile=ir48.pcm", "--MSOutFile=ms512.pcm", "--MSOutWindow=512", "--MSFilterDelay=0",
                         "normal-48.0.drc"], cwd=work, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    t.design = t.wall
+    t.design, t.design_cpu = t.wall, t.cpu
     taps = np.fromfile(os.path.join(work, "ms512.pcm"), dtype="<f4").astype(float)
     return taps, t
 
@@ -642,6 +668,7 @@ def run_case(job):
             judged = [judge(correct(x), played) for x in irs]
             rows.append({"case": case, "seed": seed, "tool": tool, "bands": bands, "judged": judged,
                          "viol": viol, "gain": gain, "design": t.design if t else 0.0,
+                         "design_cpu": t.design_cpu if t else 0.0,
                          "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0})
 
         add("uncorrected", lambda x: x, 0, 0.0, None)
@@ -654,7 +681,7 @@ def run_case(job):
                 bands, _, t = run_ours(cli, ir, work, ["--type", "iir", "--bands", str(nb)] + common + rng)
                 add(f"ours IIR {nb}" + label, lambda x, b=bands: apply_bands(x, b), violations(bands, boost),
                     max_gain_of_bands(bands), t, nb)
-            ref_bands, t = run_reference(ir, boost, nb)
+            ref_bands, t = run_reference(ir, work, boost, nb)
             add(f"{IIR_REF} {nb}", lambda x, b=ref_bands: apply_bands(x, b), violations(ref_bands, boost),
                 max_gain_of_bands(ref_bands), t, nb)
             if case != "S1":
@@ -695,10 +722,22 @@ def max_gain_of_both(bands, taps):
     return float(20 * np.log10(np.abs(h).max()))
 
 
+def default_rs():
+    """shared/aeq/rs.pcm beside the checkout (in its parent folder), or in the nearest folder above
+    that has one."""
+    folder = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    while True:
+        parent = os.path.dirname(folder)
+        candidate = os.path.join(parent, "shared", "aeq", "rs.pcm")
+        if os.path.exists(candidate) or parent == folder:
+            return candidate
+        folder = parent
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--cli")
-    ap.add_argument("--rs", default=os.environ.get("AEQ_BENCH_RS", "/work/shared/aeq/rs.pcm"))
+    ap.add_argument("--rs", default=os.environ.get("AEQ_BENCH_RS") or default_rs())
     ap.add_argument("--no-drc", action="store_true")
     ap.add_argument("--quick", action="store_true", help="fewer seeds")
     ap.add_argument("--only", default="", help="comma list of S1,S2,S3,S4,M1 and the room families ("
@@ -706,17 +745,23 @@ def main():
     ap.add_argument("--bands", default="8,10", help="comma list of IIR band counts")
     ap.add_argument("--jobs", type=int, default=1, help="inputs run side by side (timings then share the CPU)")
     ap.add_argument("--out")
+    ap.add_argument("--json", help="every run's times (case, seed, tool, design, design CPU, wall, CPU; seconds) "
+                                   "as a JSON list, for bench/bench_table.py")
     ap.add_argument("--reference-bands", metavar="IR",
                     help="only design the AutoEq-method reference for this impulse response (raw 32-bit float, "
                          "48 kHz) with the first of --bands and --max-boost, and print its bands in the "
                          "amplifier's codes, a line each: frequency gain-code Q-code")
     ap.add_argument("--max-boost", type=float, default=6.0)
+    ap.add_argument("--time", action="store_true", help="with --reference-bands: the design's wall and CPU time "
+                    "(from the response in memory to the bands) on stderr")
     args = ap.parse_args()
     if args.reference_bands:
         ir = np.fromfile(args.reference_bands, dtype="<f4").astype(float)
-        bands, _ = run_reference(ir, args.max_boost, int(args.bands.split(",")[0]))
+        bands, wall, cpu = reference_bands(ir, args.max_boost, int(args.bands.split(",")[0]))
         for f, gc, qc in bands:
             print(f, gc, qc)
+        if args.time:
+            print(f"design {wall * 1000:.2f} ms, design CPU {cpu * 1000:.2f} ms", file=sys.stderr)
         return
 
     if not args.cli:
@@ -750,6 +795,10 @@ def main():
     else:
         rows = [r for job in jobs for r in run_case(job)]
     played = {(c, s): low for c, s, _, low in cases}
+    if args.json:
+        with open(args.json, "w") as fh:
+            json.dump([{k: r[k] for k in ("case", "seed", "tool", "design", "design_cpu", "wall", "cpu")} for r in rows],
+                      fh, indent=1)
     print(report(rows, played, band_counts))
     if args.out:
         with open(args.out, "w") as fh:
@@ -777,13 +826,16 @@ def report(rows, played, band_counts):
              "deviation in dB (1/6 octave). Played band: from the loudspeaker's own -6 dB low point (re its "
              "300 Hz-10 kHz mean; S2-S4 and the families from the model's anechoic response, M1 from the room's) "
              "to 18 kHz, or to its own high -6 dB point where its top falls off below 18 kHz; level set in that "
-             "band. 20-18k: level set over 20 Hz-18 kHz. Design s: the design alone (ours: AeqCli's "
-             "own timing from the stored response); wall and CPU s: the whole run (ours: the AeqCli process).", "",
+             "band. 20-18k: level set over 20 Hz-18 kHz. Design s and design CPU s: the design from the "
+             "response in memory, as each tool times it (ours: AeqCli's resampling, spectrum and design; the "
+             "AutoEq-method reference: its analysis and fit; DRC: its whole run); wall and CPU s: the whole run "
+             "of the tool's own process, timed from outside (ours: AeqCli; the reference: this script with "
+             "--reference-bands, python's start and imports included; DRC: drc).", "",
              "Played bands (Hz): " + "; ".join(f"{c}: {', '.join(f'{lo:.0f}-{hi:.0f}' for lo, hi in bands[c])}"
                                                 for c in dict.fromkeys(c for c, _ in keys)), "",
              "| case | tool | runs | played | >200 | <200 | max | 20-18k | >200 | <200 | max | NBD | "
-             "violations | max gain dB | design s | wall s | CPU s |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+             "violations | max gain dB | design s | design CPU s | wall s | CPU s |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for case, tool in keys:
         sel = select(case, tool)
         med = lambda k: float(np.median([r["judged"][0][k] for r in sel]))
@@ -791,6 +843,7 @@ def report(rows, played, band_counts):
                      f"{fmt(med('played_lo'))} | {fmt(med('played_max'))} | {fmt(med('rms'))} | {fmt(med('rms_hi'))} | "
                      f"{fmt(med('rms_lo'))} | {fmt(med('max'))} | {fmt(med('nbd'))} | {sum(r['viol'] for r in sel)} | "
                      f"{max(r['gain'] for r in sel):.2f} | {np.median([r['design'] for r in sel]):.3f} | "
+                     f"{np.median([r['design_cpu'] for r in sel]):.3f} | "
                      f"{np.median([r['wall'] for r in sel]):.3f} | {np.median([r['cpu'] for r in sel]):.3f} |")
 
     # the positions cases: designed on the first position, scored on the others

@@ -61,8 +61,9 @@ const char* const Help =
     "  --taper PERCENT      0 .. 100\n"
     "  --iir-out FILE       IIR bands, one per line: frequency gain-code Q-code\n"
     "  --fir-out FILE       FIR taps, one per line\n"
-    "  --time               prints the time (ms) of the processing and of the design on stderr,\n"
-    "                       and the design's CPU time (all threads of the process)\n"
+    "  --time               prints the design's time (ms) on stderr, from the response read to the\n"
+    "                       results (resampling and spectrum included), and its CPU time (all\n"
+    "                       threads of the process)\n"
     "  --help, -h           prints this and ends\n"
     "Without --iir-out / --fir-out the bands and taps go to standard output, each list after a line\n"
     "\"IIR\" or \"FIR\". Words (type, phase) are taken in any case.\n"
@@ -281,8 +282,14 @@ int main(int argc, char** argv)
     if (!ReadInput(input, rate, samples, fromFile, why))
         return Usage(why);
 
+    // the design's time: from the samples in memory to the results, resampling and the spectrum
+    // included (what a user waits for once the response is read)
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    const double designCpuStart = ProcessCpuMs();
+    // the processor first: its heap (kept between runs, in 2 MiB pages) takes the resampling's and
+    // the spectrum's arrays too
+    Aeq::Processor processor;
     if (!fromFile)
         samples = AeqSignal::Resample(samples, rate, AeqSignal::kRate);
     // what a measurement stores, and what the design page starts from
@@ -290,18 +297,14 @@ int main(int argc, char** argv)
     if (const std::string problem = AeqSignal::SpectrumProblem(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
         !problem.empty())
         return Usage(input + ": " + problem);
-    const auto designStart = Clock::now();
-    const double designCpuStart = ProcessCpuMs();
-    Aeq::Processor processor;
     processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
     Aeq::Results results;
     processor.Run(p, Aeq::AllStages, results);
     const auto end = Clock::now();
     const double designCpu = ProcessCpuMs() - designCpuStart;
     if (timeIt)
-        std::fprintf(stderr, "processing %.2f ms, design %.2f ms, design CPU %.2f ms\n",
-                     std::chrono::duration<double, std::milli>(end - start).count(),
-                     std::chrono::duration<double, std::milli>(end - designStart).count(), designCpu);
+        std::fprintf(stderr, "design %.2f ms, design CPU %.2f ms\n",
+                     std::chrono::duration<double, std::milli>(end - start).count(), designCpu);
 
     const bool iir = p.correctionType != Aeq::FirOnly, fir = p.correctionType != Aeq::IirOnly;
     auto writeBands = [&](std::FILE* f) {

@@ -55,8 +55,10 @@ std::string SpectrumProblem(std::span<const double> frequency, std::span<const d
 // the points are the bins 0 .. 24000 Hz of such a circle, else interpolated onto a 65536-point
 // circle (magnitude over log frequency, phase over frequency). Fewer than two usable points give
 // a unit impulse.
+// 'spectrum', when given, receives the circle's spectrum (its bins 0 .. N / 2) as it was transformed.
 std::vector<double> SpectrumToImpulse(std::span<const double> frequency, std::span<const double> magnitudeDb,
-                                      std::span<const double> phaseDeg);
+                                      std::span<const double> phaseDeg,
+                                      std::vector<std::complex<double>>* spectrum = nullptr);
 
 // Samples of the circle before time 0 on the time axis.
 inline int PreSamples(int circleLength) { return circleLength / 4; }

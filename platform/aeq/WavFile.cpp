@@ -54,7 +54,15 @@ bool ReadAll(const std::string& path, std::string& bytes, std::string* why)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Fail(why, "cannot open " + path);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // the whole file at once (a character at a time takes tens of milliseconds for a long response)
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0)
+        return Fail(why, "cannot read " + path);
+    bytes.resize(size_t(size));
+    if (!in.read(bytes.data(), size))
+        return Fail(why, "cannot read " + path);
     return true;
 }
 

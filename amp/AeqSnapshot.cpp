@@ -1,6 +1,7 @@
 #include "amp/AeqSnapshot.h"
 
 #include "amp/DeviceConnRecordIO.h"
+#include "amp/DeviceLink.h"
 #include "platform/BlockCodec.h"
 
 #include <QDataStream>
@@ -37,6 +38,11 @@ bool AeqSnapshot::Decode(const QByteArray& bytes, AeqSnapshot& s, QString* error
     in.setByteOrder(QDataStream::LittleEndian);
     AeqSnapshot read;
     in >> read.Device >> read.Channel >> read.IdByte >> read.BridgePort >> read.MainWindowHandle;
+    // A device slot and a channel the tables have: both index them and name frames and windows.
+    if (in.status() == QDataStream::Ok && (read.Device < 0 || read.Device >= DeviceLink::Slots))
+        return fail(QStringLiteral("device %1 outside 0..%2").arg(read.Device).arg(DeviceLink::Slots - 1));
+    if (in.status() == QDataStream::Ok && (read.Channel < 0 || read.Channel > LastChannel))
+        return fail(QStringLiteral("channel %1 outside 0..%2").arg(read.Channel).arg(LastChannel));
     if (!DeviceConnRecordIO::Read(in, read.Conn))
         return fail(QStringLiteral("connection record cut short"));
     int16_t packedUpper = 0, unpackedUpper = 0;

@@ -19,6 +19,7 @@ struct AeqSnapshot {
     static constexpr int BufferSize = 4096;
     static constexpr int InfoOffset = 0;
     static constexpr int ParamOffset = 192;
+    static constexpr int16_t LastChannel = 15;
 
     int16_t Device = 0;
     int16_t Channel = 0;
@@ -31,6 +32,7 @@ struct AeqSnapshot {
     int16_t Language = 0;
 
     static QByteArray Encode(const AeqSnapshot& snapshot);
-    // False when bytes are not one whole, intact snapshot.
+    // False when bytes are not one whole, intact snapshot of a device slot 0..32 and a channel
+    // 0..15.
     static bool Decode(const QByteArray& bytes, AeqSnapshot& snapshot, QString* error = nullptr);
 };

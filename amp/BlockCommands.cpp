@@ -1,5 +1,8 @@
 #include "amp/BlockCommands.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace BlockCommands {
 
 namespace {
@@ -119,6 +122,29 @@ void Apply(const Command& command, const Payload& payload, bool extension, const
         else if (b.from == From::Bit && index < b.entries)
             put(field, 0, 0, index, uint8_t(payload[k] & 1));
     }
+}
+
+bool PayloadFits(const Command& command, const Payload& payload, bool extension, std::span<const uint8_t> image, int model)
+{
+    if (image.size() < size_t(ParamBlock::Size))
+        return false;
+    ParamBlock::Image changed{};
+    std::copy_n(image.begin(), changed.size(), changed.begin());
+    std::vector<ParamBlock::ValuePlace> places;
+    Apply(command, payload, extension, [&](const BlockField& field, int entry, int j, int bit, uint8_t value) {
+        uint8_t& byte = changed[size_t(field.imagePos(entry, j))];
+        if (bit >= 0) {
+            byte = uint8_t(value ? byte | (1u << bit) : byte & ~(1u << bit));
+            return;
+        }
+        if (byte == value)
+            return;
+        byte = value;
+        // Apply hands out the layout's own fields.
+        places.push_back({ParamField(&field - ParamBlock::Layout.data()), entry, j});
+    });
+    return std::all_of(places.begin(), places.end(),
+                       [&](const ParamBlock::ValuePlace& p) { return ParamBlock::FitsRange(changed.data(), p, model); });
 }
 
 } // namespace BlockCommands

@@ -141,4 +141,10 @@ Payload Build(const Command& command, std::span<const uint8_t> image, int channe
 using Put = std::function<void(const BlockField& field, int entry, int j, int bit, uint8_t value)>;
 void Apply(const Command& command, const Payload& payload, bool extension, const Put& put);
 
+// Whether every value the payload changes in the parameter image (image order) of an amplifier
+// of the model fits its field's range (ParamBlock::Ranges), the image's other bytes completing
+// a number of two bytes. A value it puts unchanged is what the amplifier holds already; a
+// payload that changes nothing fits.
+bool PayloadFits(const Command& command, const Payload& payload, bool extension, std::span<const uint8_t> image, int model);
+
 } // namespace BlockCommands

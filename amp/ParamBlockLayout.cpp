@@ -1,5 +1,8 @@
 #include "amp/ParamBlockLayout.h"
 
+#include "amp/ModelTable.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace ParamBlock {
@@ -43,7 +46,60 @@ void PutPerEntry(uint8_t* image, ParamField f, uint8_t high, uint8_t low)
     }
 }
 
+const FieldRange* RangeOf(ParamField field)
+{
+    for (const FieldRange& r : Ranges)
+        if (r.field == field || (r.lowByte == field && field != ParamField::Count))
+            return &r;
+    return nullptr;
+}
+
+uint16_t HighOf(const FieldRange& r, int model) { return r.top == Top::Threshold ? uint16_t(ThresholdTop(model)) : r.high; }
+
+bool Fits(const FieldRange& r, const uint8_t* image, int entry, int element, int model)
+{
+    int value = image[Field(r.field).imagePos(entry, element)] & r.mask;
+    if (r.lowByte != ParamField::Count)
+        value = value * 256 + image[Field(r.lowByte).imagePos(entry, element)];
+    return value >= r.low && value <= HighOf(r, model);
+}
+
+// A per-channel field is read for the model's channels only.
+int EntriesRead(const BlockField& f, int model)
+{
+    return f.count == 1 ? 1 : std::min<int>(f.count, ModelTable::ModelChannelCount(model));
+}
+
 } // namespace
+
+int ThresholdTop(int model)
+{
+    switch (model) {
+    case 33: case 35: case 36: case 37: return 170;
+    default: return 165;
+    }
+}
+
+std::optional<ValuePlace> FirstOutOfRange(const uint8_t* image, int model, bool tailLive)
+{
+    for (const FieldRange& r : Ranges) {
+        const BlockField& f = Field(r.field);
+        if (f.offset >= TailStart && !tailLive)
+            continue;
+        const int entries = EntriesRead(f, model);
+        for (int i = 0; i < entries; ++i)
+            for (int j = 0; j < f.width; ++j)
+                if (!Fits(r, image, i, j, model))
+                    return ValuePlace{r.field, i, j};
+    }
+    return std::nullopt;
+}
+
+bool FitsRange(const uint8_t* image, const ValuePlace& place, int model)
+{
+    const FieldRange* r = RangeOf(place.field);
+    return r == nullptr || place.entry >= EntriesRead(Field(r->field), model) || Fits(*r, image, place.entry, place.element, model);
+}
 
 void BuildFactory(int model, uint8_t* image)
 {
@@ -69,12 +125,7 @@ void BuildFactory(int model, uint8_t* image)
     PutPerEntry(image, ParamField::OutputFirLpFreq, 3000 >> 8, 3000 & 0xFF);
     PutPerEntry(image, ParamField::OutputFirHpFreq, 1000 >> 8, 1000 & 0xFF);
 
-    uint8_t threshold = 0;
-    switch (model) {
-    case 32: case 34: case 38: case 39: case 40: case 41: threshold = 165; break;
-    case 33: case 35: case 36: case 37: threshold = 170; break;
-    default: break;
-    }
+    const int threshold = ModelTable::IsAmplifierModel(model) ? ThresholdTop(model) : 0;
     if (threshold)
         std::memset(image + compA.offset, threshold, size_t(compA.size()));
     else

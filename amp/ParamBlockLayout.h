@@ -6,6 +6,7 @@
 #include "amp/BlockLayout.h"
 
 #include <array>
+#include <optional>
 
 enum class ParamField : uint8_t {
     ProgramName, ProgramFlag, InputSource, InputLabel, InputMasterGain, InputMuteBits, InputGain,
@@ -168,6 +169,89 @@ inline constexpr std::array<BlockField, FieldCount> Layout{{
 static_assert(BlockLayout::IsContiguous(Layout, Size));
 
 constexpr const BlockField& Field(ParamField f) { return Layout[size_t(f)]; }
+
+// ---- The values each field may hold ---------------------------------------------------------
+// What the program's lists and controls take, field by field, so that a file or a request is
+// refused before a value reaches the amplifier that the windows would show (and keep) as
+// another. The bits of `mask` read as a number from `low` to `high`; the other bits are
+// switches the field carries. A number of two bytes (a frequency) has its high byte in the
+// field and its low byte in `lowByte`. Fields not listed take any byte. Only the channels a
+// model has are read: the others are never shown, and an amplifier keeps what it likes there.
+enum class Top : uint8_t {
+    Fixed,       // `high` as it stands
+    Threshold,   // the model's highest compressor threshold (ThresholdTop)
+};
+struct FieldRange {
+    ParamField field;
+    uint16_t low;
+    uint16_t high;
+    uint8_t mask = 0xFF;
+    ParamField lowByte = ParamField::Count;
+    Top top = Top::Fixed;
+};
+
+inline constexpr FieldRange Ranges[] = {
+    {ParamField::InputSource, 0, 3},
+    {ParamField::InputMasterGain, 0, 240},
+    {ParamField::InputGain, 0, 240},
+    {ParamField::InputDelaySamples, 0, 95},
+    {ParamField::InputGateA, 0, 6},
+    {ParamField::InputGateB, 0, 28},
+    {ParamField::InputGateC, 0, 28, 0x7F},
+    {ParamField::InputPeqType, 0, 17},
+    {ParamField::InputPeqFreqHigh, 20, 24000, 0xFF, ParamField::InputPeqFreqLow},
+    {ParamField::InputPeqQ, 0, 100},
+    {ParamField::InputPeqGain, 0, 60, 0x7F},
+    {ParamField::InputCompA, 15, 195},                 // above 165 with the amplifier gain bit only
+    {ParamField::InputCompB, 0, 66},                   // 0..50 on firmware without the long attack times
+    {ParamField::InputCompC, 0, 29, 0x7F},
+    {ParamField::InputCompD, 0, 30},
+    {ParamField::InputCompE, 0, 100},
+    {ParamField::InputCompF, 0, 120},
+    {ParamField::InputDlfA, 0, 100, 0x7F},
+    {ParamField::InputDlfB, 0, 100},
+    {ParamField::Routing, 0, 30, 0x7F},
+    {ParamField::OutputMasterGain, 0, 100},
+    {ParamField::OutputGain, 0, 240},
+    {ParamField::OutputDelaySamples, 0, 95},
+    {ParamField::OutputPeqType, 0, 17},
+    {ParamField::OutputPeqFreqHigh, 20, 20000, 0xFF, ParamField::OutputPeqFreqLow},
+    {ParamField::OutputPeqQ, 0, 100},
+    {ParamField::OutputPeqGain, 0, 60, 0x7F},
+    {ParamField::OutputCompA, 15, 0, 0xFF, ParamField::Count, Top::Threshold},
+    {ParamField::OutputCompB, 0, 66},
+    {ParamField::OutputCompC, 0, 29, 0x7F},
+    {ParamField::OutputCompD, 0, 30},
+    {ParamField::OutputCompE, 0, 100},
+    {ParamField::OutputCompF, 0, 120},
+    {ParamField::OutputLimiterA, 15, 170},             // every model's factory limiter stands at 170
+    {ParamField::OutputLimiterB, 0, 28},
+    {ParamField::OutputLimiterC, 0, 20, 0x7F},
+    {ParamField::XoverHpSlope, 0, 22},
+    {ParamField::XoverLpSlope, 0, 22},
+    {ParamField::OutputFirType, 0, 4},
+    {ParamField::OutputFirWindow, 0, 10},
+    {ParamField::XoverMirHpSlope, 0, 22},
+    {ParamField::XoverMirLpSlope, 0, 22},
+    {ParamField::LimiterHighThreshold, 15, 170},
+};
+
+// The highest compressor threshold code of a model: the factory's output threshold.
+int ThresholdTop(int model);
+
+// Where a value lies in an image: entry (channel) and element (band, byte of the entry).
+struct ValuePlace {
+    ParamField field = ParamField::Count;
+    int entry = 0;
+    int element = 0;
+};
+
+// The first value of an image (image order) outside its range for an amplifier of the model,
+// the tail's fields only when tailLive; nothing when every value fits.
+std::optional<ValuePlace> FirstOutOfRange(const uint8_t* image, int model, bool tailLive);
+// Whether the value at one place fits its range (true for a field without one); for either
+// byte of a two-byte number the number is read.
+bool FitsRange(const uint8_t* image, const ValuePlace& place, int model);
 
 // The factory program for a device of the given model code, in image order. The output
 // compressor threshold depends on the model; for a code outside 32 to 41 those eight bytes

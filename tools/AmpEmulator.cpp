@@ -14,7 +14,10 @@
 // <ms> (those after it wait behind it), and faultcode=<code> keeps both to that command's replies.
 // --paced runs the pseudo-terminals at the speed the program sets on them, as serial lines do.
 // --announce makes every LAN amplifier announce itself, from its own address, to the program's
-// announce port on this machine once a second (an amplifier in its loader with model 255).
+// announce port on this machine once a second (an amplifier in its loader with model 255);
+// --announce-port <port> sends the announces to another port.
+// Each amplifier's unique ID follows from where it is served (a LAN amplifier's address and
+// port, a USB amplifier's pseudo-terminal), so that amplifiers of two emulators differ.
 // --panel-changes <ms> changes an input gain on the amplifiers' panels, one amplifier every
 // <ms> in turn, each change reported once in the status reply's change bits. --signal <ms> moves
 // every amplifier's level readings every <ms>, as programme material would.
@@ -27,6 +30,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -58,6 +62,33 @@ std::optional<std::pair<uint8_t, uint8_t>> ParseVersion(const QString& text)
     return std::pair{uint8_t(major), uint8_t(minor)};
 }
 
+// The unique ID of an amplifier served at address[:port]: the address's last three bytes, or,
+// on a port other than the device port, the port's two and the address's last; fallback for
+// an address that is no IPv4 address.
+std::array<uint8_t, 6> LanUniqueId(const QString& where, std::array<uint8_t, 6> fallback)
+{
+    bool isV4 = false;
+    const quint32 ip = QHostAddress(where.section(QLatin1Char(':'), 0, 0)).toIPv4Address(&isV4);
+    if (!isV4)
+        return fallback;
+    const QString portText = where.section(QLatin1Char(':'), 1);
+    const uint port = portText.isEmpty() ? uint(DeviceLink::TcpPort()) : portText.toUInt();
+    if (port == uint(DeviceLink::TcpPort()))
+        return {0x00, 0x1A, 0x60, uint8_t(ip >> 16), uint8_t(ip >> 8), uint8_t(ip)};
+    return {0x00, 0x1A, 0x60, uint8_t(port >> 8), uint8_t(port), uint8_t(ip)};
+}
+
+// A USB amplifier's: the number of its pseudo-terminal, after bytes no loopback address of the
+// device port gives.
+std::array<uint8_t, 6> UsbUniqueId(const QString& ptyPath, std::array<uint8_t, 6> fallback)
+{
+    bool ok = false;
+    const uint number = ptyPath.section(QLatin1Char('/'), -1).toUInt(&ok);
+    if (!ok)
+        return fallback;
+    return {0x00, 0x1A, 0x60, 0xFF, uint8_t(number >> 8), uint8_t(number)};
+}
+
 bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QString& error)
 {
     QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -69,6 +100,8 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QStrin
         wanted.where = parts.takeFirst().trimmed();
     }
     wanted.options.uniqueId = {0x00, 0x1A, 0x60, 0x00, static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index)};
+    if (lan)
+        wanted.options.uniqueId = LanUniqueId(wanted.where, wanted.options.uniqueId);
     wanted.options.name = QStringLiteral("AMP %1").arg(index).toLatin1();
     for (const QString& part : parts) {
         const QString key = part.section(QLatin1Char('='), 0, 0).trimmed().toLower();
@@ -121,8 +154,10 @@ int main(int argc, char** argv)
     const QCommandLineOption pacedOption(QStringLiteral("paced"),
                                          QStringLiteral("Pseudo-terminals run at the speed the program sets."));
     const QCommandLineOption announceOption(QStringLiteral("announce"),
-                                            QStringLiteral("LAN amplifiers announce themselves to this port of 127.0.0.1."),
-                                            QStringLiteral("port"), QString::number(AnnounceListener::DefaultPort));
+                                            QStringLiteral("LAN amplifiers announce themselves to the program on 127.0.0.1."));
+    const QCommandLineOption announcePortOption(QStringLiteral("announce-port"),
+                                                QStringLiteral("The port the announces go to."), QStringLiteral("port"),
+                                                QString::number(AnnounceListener::DefaultPort));
     const QCommandLineOption changesOption(
         QStringLiteral("panel-changes"),
         QStringLiteral("Every this many milliseconds the next LAN amplifier in turn has an input gain changed on its "
@@ -139,10 +174,11 @@ int main(int argc, char** argv)
     parser.addOption(usbOption);
     parser.addOption(pacedOption);
     parser.addOption(announceOption);
+    parser.addOption(announcePortOption);
     parser.process(app);
     const bool paced = parser.isSet(pacedOption);
     const bool announce = parser.isSet(announceOption);
-    const quint16 announcePort = quint16(parser.value(announceOption).toUInt());
+    const quint16 announcePort = quint16(parser.value(announcePortOption).toUInt());
 
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -210,6 +246,7 @@ int main(int argc, char** argv)
                 err << "cannot create a pseudo-terminal" << Qt::endl;
                 return false;
             }
+            amp->With([&](Emulator::AmpState& state) { state.uniqueId = UsbUniqueId(path, state.uniqueId); });
             out << "USB " << path;
         }
         out << " model " << amp->Model() << " id " << amp->UniqueIdText() << (wanted.loader ? " loader" : "") << Qt::endl;

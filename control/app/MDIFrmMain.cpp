@@ -85,6 +85,9 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     area_->setBackground(QColor(58, 62, 72));
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window that closes hands the focus to the one under it, not to the oldest (which
+    // would come up over the rest).
+    area_->setActivationOrder(QMdiArea::StackingOrder);
     layout->addWidget(toolbar_);
     layout->addWidget(area_, 1);
     setCentralWidget(central);

@@ -21,6 +21,9 @@
 #include "platform/Cp1252.h"
 #include "platform/FilterMath.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace ModAEQtoQTA {
 
 namespace {
@@ -28,7 +31,6 @@ namespace {
 constexpr int BlockBase = 192;          // device address of parameter byte 0
 constexpr int AnalysisPoints = 16384;
 constexpr int AnalysisRate = 48000;
-constexpr uint8_t PeqTypeCount = 18;
 constexpr int GainSliderMax = 61;
 
 // One side's FIR fields, so that inputs and outputs share the procedures.
@@ -219,6 +221,25 @@ void CopyFir(int16_t device, int16_t source, int16_t target, const FirFields& fi
         MarkPresetChanged(device, t);
 }
 
+bool BandCodesFit(int16_t device, bool input, int index, int band, const uint8_t* bytes)
+{
+    using PF::PeqField;
+    struct Code {
+        PeqField field;
+        ParamField input, output;
+        int at;   // byte of the band
+    };
+    constexpr Code codes[] = {{PeqField::Type, ParamField::InputPeqType, ParamField::OutputPeqType, 0},
+                              {PeqField::Q, ParamField::InputPeqQ, ParamField::OutputPeqQ, 3},
+                              {PeqField::Gain, ParamField::InputPeqGain, ParamField::OutputPeqGain, 4}};
+    ModVar::ParamImage image = Image(device);
+    for (const Code& c : codes)
+        image[size_t(ParamDeps::PeqOffset(c.field, input ? 0 : 1, index, band))] = bytes[c.at];
+    return std::all_of(std::begin(codes), std::end(codes), [&](const Code& c) {
+        return ParamBlock::FitsRange(image.data(), {input ? c.input : c.output, index, band}, ParamDeps::Model(device));
+    });
+}
+
 int LinkState(int16_t device, int16_t channel)
 {
     const DeviceStateRecord& state = State(device);
@@ -366,9 +387,11 @@ bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
     const int index = input ? channel : channel - 8;
     const int bands = std::min<int>(int(payload.size()) / 5, ChannelCaps::For(channel, OutputMode(device, channel)).peqBands);
     const auto* bytes = reinterpret_cast<const uint8_t*>(payload.constData());
-    // A band type the program has no curve for is refused before anything is stored.
+    // A band with a type, Q or gain code outside its field's range (one the program has no curve
+    // or the window no place for) is refused before anything is stored; the frequency the window
+    // brings within its limits and sends so.
     for (int b = 0; b < bands; ++b) {
-        if (bytes[5 * b] >= PeqTypeCount)
+        if (!BandCodesFit(device, input, index, b, bytes + 5 * b))
             return false;
     }
     for (int b = 0; b < bands; ++b) {

@@ -39,7 +39,8 @@ void CopyAeqFirToLinkedInput(int16_t device, int16_t source, int16_t target);
 void CopyAeqFirToLinkedOutput(int16_t device, int16_t source, int16_t target);
 
 // PEQ bands (bridge command 33): five bytes a band (type, frequency high, low, Q code, gain
-// byte), band 0 first.
+// byte), band 0 first; refused whole when a band's type, Q or gain code is outside its field's
+// range.
 bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload);
 
 } // namespace ModAEQtoQTA

@@ -3,10 +3,12 @@
 #include "platform/ModuleState.h"
 
 #include "amp/AeqSnapshot.h"
+#include "amp/BlockCommands.h"
 #include "amp/BridgeFrame.h"
 #include "control/app/ModAEQtoQTA.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPeq.h"
+#include "control/params/ParamDeps.h"
 #include "amp/ParamFields.h"
 #include "control/app/ModMainTick.h"
 #include "amp/DeviceCommand.h"
@@ -377,9 +379,20 @@ bool RelayBridgeDeviceCommand(int16_t& device, const QByteArray& frame, int16_t&
     const uint8_t code = Byte(frame, 11);
     if (!RelayPacketAllowed(code, frame))
         return false;
+    const int16_t target = Byte(frame, 0);
+    // A value outside its field's range would reach the amplifier, and the windows would show
+    // (and keep) another once they read it back: the packet is refused. The equalizer relays
+    // the image's own values with a block's switch changed; the limiter's dual-band bytes go as
+    // its reading of the firmware has them and are not judged here.
+    if (const BlockCommands::Command* command = BlockCommands::Find(code)) {
+        BlockCommands::Payload payload{};
+        for (size_t k = 0; k < payload.size(); ++k)
+            payload[k] = Byte(frame, 12 + int(k));
+        if (!BlockCommands::PayloadFits(*command, payload, false, ModVar::ParamImages[size_t(target)], ParamDeps::Model(target)))
+            return false;
+    }
     if (BridgeFrame::Word(frame, 6) != ModRxTx::ReplyFor(code).length + BridgeFrame::RelayHeaderSize)
         return false;
-    const int16_t target = Byte(frame, 0);
     if (code == CmdCompressor) {
         std::array<uint8_t, 9> data{};
         for (int i = 0; i < 9; ++i)

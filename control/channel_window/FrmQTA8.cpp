@@ -116,6 +116,8 @@ void FrmQTA8::Raise()
     // In the main window it is the sub-window that comes in front of the device and group
     // windows and takes the focus, so a click that opened it leaves it on top.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && Area()) {
+        if (sub->isMinimized())
+            sub->showNormal();   // minimized, it would only be renamed for the device
         sub->show();
         Area()->setActiveSubWindow(sub);
         sub->raise();

@@ -107,19 +107,32 @@ QByteArray ReadBlockChunked(int16_t slot, int32_t address, int32_t length, int16
     return bytes;
 }
 
-int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const uint8_t* data)
+int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const uint8_t* data, int32_t* taken)
 {
+    int32_t took = 0;
+    const auto done = [&](int16_t flag) {
+        if (taken)
+            *taken = took;
+        return flag;
+    };
     if (!ValidSlot(slot))
-        return 0;
+        return done(0);
     const int32_t piece = DeviceConn[size_t(slot)].LinkKind != 0 ? DeviceMemoryMap::LanWritePiece
                                                                   : DeviceMemoryMap::UsbWritePiece;
     for (int32_t offset = 0; offset < length; offset += piece) {
         const int32_t n = std::min(piece, length - offset);
         std::memcpy(ModRxTx::TxDataBuffer.data(), data + offset, size_t(n));
-        if (WriteFromTxBuffer(slot, address + offset, n) != 0)
-            return 0;
+        const bool sent = CanExchange(slot);
+        if (WriteFromTxBuffer(slot, address + offset, n) != 0) {
+            // A lost link closed the exchange after the piece went out; a refused one sent nothing.
+            if (sent && DeviceConn[size_t(slot)].OnLine == 0)
+                took += n;
+            return done(0);
+        }
+        if (sent)
+            took += n;
     }
-    return -1;
+    return done(-1);
 }
 
 int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const QByteArray& data)

@@ -316,7 +316,14 @@ int32_t DeviceWindows::OpenWindow(int16_t slot)
     }
     auto* window = new FrmDevice(slot, windows_.NextHandle());
     windows_.Place(slot, window);
-    MdiFrame(window)->show();
+    // Device windows are the client area's grid: a new one comes in under the channel, group
+    // and editor windows over the grid, and leaves the focus where it is.
+    QMdiSubWindow* active = windows_.Area() ? windows_.Area()->activeSubWindow() : nullptr;
+    QWidget* frame = MdiFrame(window);
+    frame->show();
+    frame->lower();
+    if (active)
+        windows_.Area()->setActiveSubWindow(active);
     window->FormLoad();
     return window->Handle();
 }

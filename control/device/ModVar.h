@@ -161,7 +161,10 @@ void Reset();
 
 // The range in read pieces; bytes not read stay zero.
 QByteArray ReadBlockChunked(int16_t slot, int32_t address, int32_t length, int16_t* result = nullptr);
-int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const uint8_t* data);
+// `taken`, when given, receives the bytes the amplifier took: all of them, or after a failure
+// those of the pieces answered and of the piece whose exchange lost the link (it went out);
+// nothing that was never sent.
+int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const uint8_t* data, int32_t* taken = nullptr);
 int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const QByteArray& data);
 int16_t ReadInfoBlock(int16_t slot, int16_t toCompare);
 int16_t WriteInfoBlock(int16_t slot, int16_t fromCompare);

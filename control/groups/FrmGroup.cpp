@@ -405,7 +405,14 @@ bool GroupWindows::HasWindow(int16_t group) const { return Find(group) != nullpt
 
 void GroupWindows::CloseWindow(int16_t group) { windows_.Close(group); }
 
-void GroupWindows::MoveWindow(int16_t group, float top, float left) { windows_.Move(group, left, top); }
+void GroupWindows::MoveWindow(int16_t group, float top, float left)
+{
+    // A restored place the client area does not show is brought into view, and kept as the
+    // window's place from then on.
+    const QPoint at = windows_.MoveIntoView(group, left, top);
+    if (at != QPoint(Twips::ToPixels(left), Twips::ToPixels(top)))
+        GroupWindowModel::Moved(group, float(Twips::FromPixels(at.y())), float(Twips::FromPixels(at.x())));
+}
 
 void GroupWindows::SetWindowEnabled(int16_t group, bool enabled) { windows_.SetEnabled(group, enabled); }
 

@@ -71,6 +71,8 @@ public:
     virtual bool HasWindow(int16_t group) const { return false; }
     // Closes the window without asking (the program closes it).
     virtual void CloseWindow(int16_t group) {}
+    // Puts the window at a kept place (twips), brought into the client area's view if it lies
+    // outside it.
     virtual void MoveWindow(int16_t group, float top, float left) {}
     virtual void SetWindowEnabled(int16_t group, bool enabled) {}
     // Windows[group] changed: all of it (size, title, rows), one row, one member's meter lamps.

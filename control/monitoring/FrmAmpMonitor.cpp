@@ -29,7 +29,9 @@ QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int wid
 
 } // namespace
 
-FrmAmpMonitor::FrmAmpMonitor(QWidget* parent) : QWidget(parent, Qt::Window), list_(new UCAmpMonitoring(this))
+// A tool window of its owner: the window system keeps it over the main window, which a click
+// in the main window would otherwise bring over it.
+FrmAmpMonitor::FrmAmpMonitor(QWidget* parent) : QWidget(parent, Qt::Tool), list_(new UCAmpMonitoring(this))
 {
     OpenWindow = this;
     setAttribute(Qt::WA_DeleteOnClose);

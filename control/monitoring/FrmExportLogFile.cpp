@@ -34,9 +34,12 @@ FrmExportLogFile::FrmExportLogFile(QWidget* parent)
     ControlLook::SetBackground(this, 0x202020);
     // Wide enough for a whole log file name ("QTA4-12hRN_<unique ID>_<date>_<time>.log").
     setFixedSize(Twips::ToPixels(7200), Twips::ToPixels(2280));
+    // The frame round the controls lies under them: made after the buttons, it would take
+    // their clicks.
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(Twips::Rect(120, 120, 6960, 2040));
+    frame->lower();
     auto* caption = new QLabel(QStringLiteral("Select Log file"), this);
     caption->setFont(ControlLook::SansFont(8.25, true));
     caption->setGeometry(Twips::Rect(240, 240, 2400, 255));
@@ -53,6 +56,9 @@ FrmExportLogFile::FrmExportLogFile(QWidget* parent)
     browser_->Initialize(QStringLiteral("Browser.."), 8, QString(), 0, 0x141414, 0x000000, true, 255, 1095);
     labelFileLog_->setText(NoLog);
     saveAs_->eEnabled(false);
+    // Buttons are all the window has: Tab goes round them, Space or Enter presses one.
+    for (UCButton* button : {browser_, saveAs_, close_})
+        button->TakeKeys();
     connect(browser_, &UCButton::Click, this, &FrmExportLogFile::BrowserClick);
     connect(saveAs_, &UCButton::Click, this, &FrmExportLogFile::SaveAsClick);
     connect(close_, &UCButton::Click, this, &QDialog::accept);

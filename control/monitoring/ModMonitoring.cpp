@@ -13,6 +13,8 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "platform/AppPaths.h"
+#include "platform/Cp1252.h"
+#include "platform/Dialogs.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -209,14 +211,37 @@ void AppendLogRecords(int16_t device)
     for (size_t r = 0; r < buffer.size() && r < size_t(BlockRecords); ++r)
         std::copy(buffer[r].begin(), buffer[r].end(), block.begin() + qsizetype(r * RecordBytes));
     ResizeRecordBuffer(device);
-    // A block that cannot be written (disk full, file locked) is dropped; logging goes on.
+    // A file that cannot be opened (locked, say) loses this block; logging goes on.
+    // Unbuffered: what the disk did not take is not held back for a later write.
     QFile file(path);
-    if (!file.open(QIODevice::Append))
+    if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
         return;
-    file.write(block);
+    const qint64 before = file.size();
+    const bool whole = file.write(block) == block.size();
     file.close();
+    if (!whole) {
+        // A block the disk took in part would shift every record after it: the file goes back
+        // to its last whole block and the logging stops, since no later block has room either.
+        QFile::resize(path, before < HeaderBytes ? before : HeaderBytes + (before - HeaderBytes) / BlockBytes * BlockBytes);
+        StopLogging(device);
+        return;
+    }
     if (QFileInfo(path).size() > RollOverBytes)
         MonitoringState[size_t(device)].LogOpen = 0;
+}
+
+void StopLogging(int16_t device)
+{
+    if (!ValidDevice(device))
+        return;
+    MonitoringStateRecord& state = MonitoringState[size_t(device)];
+    state.Enabled = 0;
+    state.LogOpen = 0;
+    ModAmpMonitor::Window.Call(&ModAmpMonitor::View::ChangeRow, device, int(ModAmpMonitor::FieldEnable), QString(), false);
+    Dialogs::MsgBox(QStringLiteral("Error, can't write the log file ") + QFileInfo(LogFilePath[size_t(device)]).fileName()
+                        + QStringLiteral("\r\nThe monitoring of ") + Cp1252::Shown(ModVar::DeviceConn[size_t(device)].DeviceName)
+                        + QStringLiteral(" has stopped."),
+                    Dialogs::Exclamation, QStringLiteral("Log File"));
 }
 
 void FlushLogFile(int16_t device)

@@ -110,8 +110,12 @@ void ResizeRecordBuffer(int16_t device);
 QString LogFileName(int16_t device, int year, int month, int day, int hour, int minute, int second);
 // Creates the device's log file with its header; false on any failure.
 bool CreateLogFile(int16_t device);
-// Appends the 60 buffered records; past 2,000,000 bytes the log is closed (LogOpen 0).
+// Appends the 60 buffered records; past 2,000,000 bytes the log is closed (LogOpen 0). A block
+// the disk does not take whole is cut off again and the logging stops (StopLogging).
 void AppendLogRecords(int16_t device);
+// The device's monitoring switched off with its log closed (also on the monitoring window), and
+// the user told that its log could not be written.
+void StopLogging(int16_t device);
 // Writes the pending block, the partial record included.
 void FlushLogFile(int16_t device);
 // Puts page 0..3 in CurrentMonitoringPage into the device's current record; after page 3 the

@@ -212,6 +212,29 @@ int Model::TraceAtPosition(int position) const
     return 0;
 }
 
+int Model::ValueGroup(int k)
+{
+    if (k >= 2 && k <= 5)
+        return 2;
+    if (k >= 7 && k <= 10)
+        return 7;
+    return k;
+}
+
+std::vector<int> Model::AxisTraces() const
+{
+    std::vector<int> axes{SelectedTrace};
+    for (int position = 0; position < Traces; ++position) {
+        const int k = TraceAtPosition(position);
+        if (!TraceVisible[size_t(k)])
+            continue;
+        const bool grouped = std::any_of(axes.begin(), axes.end(), [k](int a) { return ValueGroup(a) == ValueGroup(k); });
+        if (!grouped)
+            axes.push_back(k);
+    }
+    return axes;
+}
+
 bool Model::SelectTrace(int k)
 {
     if (k == SelectedTrace)

@@ -119,6 +119,13 @@ public:
     void MoveTraceToTop(int k);
     void ArrangeTraceSelectors();        // the order into the shared choices
     int TraceAtPosition(int position) const;
+    // Traces of one value group share their range (the four temperatures, the four output
+    // levels); every other trace is a group of its own.
+    static int ValueGroup(int k);
+    // The traces whose value axis the plot shows, so that every shown trace is read against a
+    // range of its own: the selected trace's first (left of the plot), then one for each other
+    // group with a shown trace (the highest of them in the list), in list order (right of it).
+    std::vector<int> AxisTraces() const;
     // Selector events; true when the plot is to be redrawn.
     bool SelectTrace(int k);
     void CheckTrace(int k, bool checked);

@@ -148,6 +148,7 @@ constexpr int SelectorLeft = InfoLeft + 6;
 constexpr int SelectorTop = 102;
 constexpr int SelectorPitch = 26;
 constexpr int LabelWidth = 70;        // the value labels' width
+constexpr int RightAxisWidth = 50;    // one value axis right of the plot, its labels included
 
 QColor Colour(uint32_t bgr)
 {
@@ -321,7 +322,12 @@ void UCPlotMonitoring::LayoutPlot()
     const int w = std::max(width(), PicLeft + 300);
     const int h = std::max(height(), 600);
     const int dateHeight = QFontMetrics(LabelFont()).height();
-    pic_ = QRect(PicLeft, PicTop, 2 * ((w - 50 - PicLeft) / 2), 2 * ((h - 2 * dateHeight - 60 - PicTop) / 2));
+    // Each trace read against a range other than the selected trace's has its axis right of the
+    // plot, which gives up the room.
+    axes_ = model_.AxisTraces();
+    const int rightAxes = RightAxisWidth * int(axes_.size() - 1);
+    pic_ = QRect(PicLeft, PicTop, 2 * (std::max(w - 50 - PicLeft - rightAxes, 100) / 2),
+                 2 * ((h - 2 * dateHeight - 60 - PicTop) / 2));
     model_.PlotWidth = float(pic_.width());
     model_.PlotHeight = float(pic_.height());
     yTitle_ = QRect(PlotLeft + 4, pic_.top(), 22, pic_.height());
@@ -371,6 +377,12 @@ void UCPlotMonitoring::PlaceShowAxisLabel()
 // The lines are mapped here, once per change, never while painting.
 void UCPlotMonitoring::RedrawPlot()
 {
+    // A value axis more or less: the plot is laid out again (which redraws it once ready).
+    if (model_.AxisTraces() != axes_) {
+        LayoutPlot();
+        if (ready_)
+            return;
+    }
     model_.ApplyScales();
     bands_ = model_.DrawBands();
     traces_ = model_.DrawTraces();
@@ -379,6 +391,10 @@ void UCPlotMonitoring::RedrawPlot()
 
 void UCPlotMonitoring::RedrawTraces()
 {
+    if (model_.AxisTraces() != axes_) {
+        RedrawPlot();
+        return;
+    }
     model_.ApplyScales();
     traces_ = model_.DrawTraces();
     InvalidateTraces();
@@ -469,7 +485,28 @@ void UCPlotMonitoring::PaintBackdrop(QPainter& p)
     DrawAxisLabels(p, pic_, values,
                    {.side = LabelSide::Left, .gap = 6, .depth = LabelWidth, .length = double(lineHeight),
                     .before = double(lineHeight / 2), .align = Qt::AlignRight | Qt::AlignVCenter});
+    // The other ranges' axes right of the plot: a line and the labels in the trace's colour, its
+    // unit over them.
+    for (size_t i = 1; i < axes_.size(); ++i) {
+        const int k = axes_[i];
+        const int x = pic_.right() + 4 + int(i - 1) * RightAxisWidth;
+        const QColor colour = Colour(TraceTable[size_t(k)].colour);
+        p.setPen(colour);
+        p.drawLine(x, pic_.top(), x, pic_.bottom());
+        std::vector<AxisLabel> labels;
+        for (double v : model_.CalcoloyLabelVal(k)) {
+            const double y = std::nearbyint(pic_.height() - model_.ValueToPixel(k, v));
+            p.drawLine(x, pic_.top() + int(y), x + 3, pic_.top() + int(y));
+            labels.push_back({int(labels.size()), model_.ValueLabelText(k, v), y});
+        }
+        DrawAxisLabels(p, QRectF(pic_.left(), pic_.top(), x - pic_.left(), pic_.height()), labels,
+                       {.side = LabelSide::Right, .gap = 5, .depth = double(RightAxisWidth - 7), .length = double(lineHeight),
+                        .before = double(lineHeight / 2), .align = Qt::AlignLeft | Qt::AlignVCenter});
+        const QString unit = QLatin1String(TraceTable[size_t(k)].suffix).trimmed();
+        p.drawText(QRect(x + 3, pic_.top() - lineHeight - 3, RightAxisWidth - 5, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, unit);
+    }
     // The selected trace's name and unit, reading upwards.
+    p.setPen(Colour(TraceTable[size_t(s)].colour));
     p.save();
     p.setFont(ControlLook::Font(QStringLiteral("Arial"), 10, true));
     p.translate(yTitle_.left(), yTitle_.bottom());

@@ -86,6 +86,7 @@ private:
     std::vector<QPoint> polygon_;       // a band's points as the painter takes them
     QRect pic_;
     QRect yTitle_;
+    std::vector<int> axes_;   // the traces whose value axis is laid out (Model::AxisTraces)
     QRect infoFrame_, plotFrame_, toolFrame_;
     std::array<QLabel*, 3> header_{};
     std::array<PlotToolImage*, Buttons> buttons_{};

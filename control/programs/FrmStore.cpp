@@ -290,7 +290,7 @@ void FrmStore::Execute()
         accept();
         return;
     }
-    // A refused or failed job leaves the window as it was before it, ready for another try.
+    // A refused job leaves the window as it was before it, ready for another try.
     progress_->hide();
     wait_->hide();
 }

@@ -160,6 +160,12 @@ void DecodeToLoadingCopies(int16_t device, const QByteArray& plain)
             LoadingFirTaps[size_t(t * 16 + c)] = FirTapWord::FromBytes(in + Map::FirAddress(c) + FirTapWord::BytesPerTap * t);
 }
 
+void ShowDamaged(const QString& fileName)
+{
+    Dialogs::MsgBox(QStringLiteral("The file \"") + fileName + QStringLiteral("\" is damaged.\r\nNothing was written into the device."),
+                    Dialogs::Exclamation, QStringLiteral("Can't load File"));
+}
+
 bool Apply(int16_t device, const Contents& contents, const QString& name, const QString& fileName)
 {
     const QByteArray& plain = contents.image;
@@ -179,6 +185,13 @@ bool Apply(int16_t device, const Contents& contents, const QString& name, const 
     for (int ch = 0; ch < inputs; ++ch) {
         ProgramRules::LimitInputDelay(ParamLoadCopy.data(), ModVar::InfoBytes(device), ch);
         ModFunc::RefreshGroupDelay(device, int16_t(ch));
+    }
+
+    // A value the windows would show (and keep) as another never reaches the amplifier.
+    if (ParamBlock::FirstOutOfRange(ParamLoadCopy.data(), ModVar::DeviceConn[size_t(device)].Model,
+                                    ModDevice::FwParamTail[size_t(device)] == -1)) {
+        ShowDamaged(fileName);
+        return false;
     }
 
     ModCalibrate::OutputCalibrationWritten.fill(0);
@@ -307,11 +320,7 @@ void LoadProgramFile(int16_t device)
         Dialogs::MsgBox(QStringLiteral(" File not found. Try again."), Dialogs::Exclamation, QStringLiteral(" Error"));
         return;
     }
-    const auto damaged = [&] {
-        Dialogs::MsgBox(QStringLiteral("The file \"") + choice->fileName
-                            + QStringLiteral("\" is damaged.\r\nNothing was written into the device."),
-                        Dialogs::Exclamation, QStringLiteral("Can't load File"));
-    };
+    const auto damaged = [&] { ProgramFile::ShowDamaged(choice->fileName); };
     int16_t version = 0, model = 0;
     if (!ProgramFile::ReadHeader(choice->fullPath, version, model))
         return damaged();

@@ -60,10 +60,14 @@ QByteArray ProgramNameField(const QString& name);
 // LoadingFirTaps.
 void DecodeToLoadingCopies(int16_t device, const QByteArray& plain);
 
+// The message for a file that cannot be loaded as it stands.
+void ShowDamaged(const QString& fileName);
+
 // Loads a decoded file into the device (steps after the file checks): parameter block with
 // the recall-mode keeps and the corrections, FIR taps, speakers and mute, then the refresh
-// and the caption. False when the library had no room for the file's speakers (its message
-// was shown and nothing was written).
+// and the caption. False, with its message shown and nothing written, when the parameter block
+// holds a value outside its field's range (a damaged file) or the library had no room for the
+// file's speakers.
 bool Apply(int16_t device, const Contents& contents, const QString& name, const QString& fileName);
 
 } // namespace ProgramFile

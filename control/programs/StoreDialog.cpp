@@ -277,11 +277,12 @@ StoreDialog::Outcome StoreDialog::ExecuteRecall()
         return Outcome::Stay;
     bool readBack = false;
     if (!RecallProgram(selected_, readBack)) {
-        // The window stays open on the memory, so the recall can be tried again.
+        // A failed transaction has put the amplifier off-line: the window closes as after a
+        // recall, the user told which memory did not come.
         Dialogs::MsgBox(MemoryText(selected_, State(device_).StoredProgramNames[size_t(selected_)])
                             + QStringLiteral(" was not recalled: the amplifier did not confirm it."),
                         Dialogs::Exclamation, QStringLiteral("Recall Program"));
-        return Outcome::Stay;
+        return Outcome::Close;
     }
     if (!readBack || !online())
         Dialogs::MsgBox(MemoryText(selected_, ModVar::ProgramName(device_))
@@ -329,10 +330,11 @@ StoreDialog::Outcome StoreDialog::ExecuteStore()
 
 StoreDialog::Outcome StoreDialog::StoreFailed(int n)
 {
-    // The window stays open with the name typed, so the store can be tried again.
+    // A failed transaction has put the amplifier off-line: the window closes as after a store
+    // (refusals alone keep it open), the user told which memory was not written.
     Dialogs::MsgBox(MemoryText(n, name) + QStringLiteral(" was not stored: the amplifier did not confirm it."),
                     Dialogs::Exclamation, StoreTitle);
-    return Outcome::Stay;
+    return Outcome::Close;
 }
 
 QString StoreDialog::MemoryText(int n, const QString& programName)

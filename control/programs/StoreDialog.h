@@ -77,7 +77,7 @@ private:
     void WriteLocks();
     Outcome ExecuteStore();
     Outcome ExecuteRecall();
-    // A failed store's message (which memory, under which name); the window stays.
+    // A failed store's message (which memory, under which name); the window closes.
     Outcome StoreFailed(int n);
     static QString MemoryText(int n, const QString& programName);
 

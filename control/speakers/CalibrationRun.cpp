@@ -368,20 +368,50 @@ bool StoreCalibration(int16_t device, int16_t channel, int16_t entry, const std:
     }
     const QByteArray block = CalibrationBlock(taps);
     auto& lib = ModCalibrate::Libraries[size_t(device)];
+    uint8_t& speaker = ModVar::ParamByte(device, ParamField::SpeakerIndex, o);
+    // What the copy held: each part the amplifier did not take gets it back, so that the copy
+    // shows what the amplifier holds after a lost link.
+    const ModCalibrate::Calibration heldTaps = lib.Calibrations[size_t(o)];
+    const ModCalibrate::SpeakerRecord heldRecord = lib.Records[size_t(entry)];
+    const QString heldName = lib.Names[size_t(entry)];
+    const int16_t heldDelay = lib.Delays[size_t(entry)];
+    const uint8_t heldSpeaker = speaker;
+
     ReadTaps(reinterpret_cast<const uint8_t*>(block.constData()), CalibrationTaps, lib.Calibrations[size_t(o)].data());
     lib.Names[size_t(entry)] = name;
     lib.Delays[size_t(entry)] = int16_t(ModCommon::PeakIndex(taps));
 
-    const uint32_t failedBefore = ModRxTx::FailedCommandCount();
-    const bool onlineBefore = Online(device);
-    ModCalibrate::SetOutputSpeaker(device, o, entry);
-    ModCalibrate::WriteLibraryRecord(device, o, entry);
-    const int16_t written = ModVar::WriteBlockChunked(device, ActiveCalibrationAddress(o), BlockBytes, block);
-    const int16_t takenOver = ModRxTx::RxTxCommand(device, CmdTakeOver, 2, uint8_t(o));
+    // The amplifier never points at what it does not hold: the output's calibration goes first,
+    // then the entry's record (with which the amplifier keeps that calibration as the entry's),
+    // then the output's speaker index, and last the take-over. A step whose link was lost went
+    // out and counts as taken; the steps after it are not sent.
+    bool answered = Online(device);
+    const auto step = [&](const auto& send) {
+        const uint32_t failed = ModRxTx::FailedCommandCount();
+        const bool online = Online(device);
+        send();
+        const bool ok = online && Online(device) && ModRxTx::FailedCommandCount() == failed;
+        answered = answered && ok;
+        return ok || (online && !Online(device));
+    };
+    int32_t written = 0;
+    const bool calibrationTaken = step([&] {
+        ModVar::WriteBlockChunked(device, ActiveCalibrationAddress(o), BlockBytes,
+                                  reinterpret_cast<const uint8_t*>(block.constData()), &written);
+    });
+    std::copy(heldTaps.begin() + written / TapBytes, heldTaps.end(), lib.Calibrations[size_t(o)].begin() + written / TapBytes);
+    const bool recordTaken = answered && calibrationTaken && step([&] { ModCalibrate::WriteLibraryRecord(device, o, entry); });
+    if (!recordTaken) {
+        lib.Records[size_t(entry)] = heldRecord;
+        lib.Names[size_t(entry)] = heldName;
+        lib.Delays[size_t(entry)] = heldDelay;
+    }
+    if (!(answered && recordTaken && step([&] { ModCalibrate::SetOutputSpeaker(device, o, entry); })))
+        speaker = heldSpeaker;
+    if (answered)
+        step([&] { ModRxTx::RxTxCommand(device, CmdTakeOver, 2, uint8_t(o)); });
     ModCalibrate::ShowChannelSpeaker(device, o);
-    const bool stored = onlineBefore && Online(device) && ModRxTx::FailedCommandCount() == failedBefore && written != 0
-                        && takenOver == 0;
-    if (!stored) {
+    if (!answered) {
         MsgBox(QStringLiteral("The calibration could not be stored in the amplifier.\r\nPlease check the connection and try again."),
                Exclamation, CalibrateTitle);
         return false;

@@ -315,10 +315,11 @@ int16_t WriteSpeakerDataToDevice(int16_t device)
         lib.Names[size_t(n)] = BytesToName(tag.name);
         lib.Delays[size_t(n)] = CalibrationPeakIndex(taps.data(), CalibrationTaps);
         SpeakerOf(device, o) = uint8_t(n);
-        WriteLibraryRecord(device, int16_t(o), n);
+        // The calibration before the record that names it (as a program load stores it).
         std::array<uint8_t, BlockBytes> laid{};
         WriteTaps(taps.data(), CalibrationTaps, laid.data());
         Write(device, ActiveCalibrationAddress(o), laid.data(), BlockBytes);
+        WriteLibraryRecord(device, int16_t(o), n);
     }
     return 0;
 }

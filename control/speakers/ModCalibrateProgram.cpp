@@ -71,8 +71,10 @@ void StoreStaged(int16_t device, int o, int16_t n, const StagingRecord& staged)
     WriteTaps(taps.data(), CalibrationTaps, laid.data());
     lib.Names[size_t(n)] = BytesToName(NameOf(staged));
     lib.Delays[size_t(n)] = CalibrationPeakIndex(taps.data(), CalibrationTaps);
-    WriteLibraryRecord(device, int16_t(o), n);
+    // The calibration before the record that names it: the amplifier keeps a valid record's
+    // calibration as the entry's own.
     ModVar::WriteBlockChunked(device, ActiveCalibrationAddress(o), BlockBytes, laid.data());
+    WriteLibraryRecord(device, int16_t(o), n);
     OutputCalibrationWritten[size_t(o)] = -1;
     ShowChannelSpeaker(device, int16_t(o));
 }

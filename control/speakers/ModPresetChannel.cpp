@@ -3,6 +3,7 @@
 #include "control/app/FlagScope.h"
 #include "amp/DeviceCommand.h"
 #include "amp/ModelTable.h"
+#include "amp/ParamBlockLayout.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -129,6 +130,8 @@ ReadStatus ReadPresetFile(const QString& path, PresetContents& contents)
     if (!ModelTable::IsAmplifierModel(model))
         return ReadStatus::WrongFormat;
     contents.channel = qFromLittleEndian<int16_t>(h + 1);
+    if (contents.channel < 0 || contents.channel > 15)
+        return ReadStatus::WrongFormat;
     contents.uniqueId = bytes.mid(3, 6);
     contents.model = model;
     contents.reserved = h[11];
@@ -248,6 +251,12 @@ void LoadChannelPreset(int16_t device, int16_t channel, const QString& path)
     const int16_t p = contents.channel;
     const int a = p - 8, b = channel - 8;
     ProgramFile::DecodeToLoadingCopies(device, contents.image);
+    // A value the windows would show (and keep) as another never reaches the amplifier; the
+    // values are those of the model the preset was saved from.
+    if (ParamBlock::FirstOutOfRange(ParamLoadCopy.data(), contents.model, ModDevice::FwParamTail[size_t(device)] == -1)) {
+        Dialogs::MsgBox(QStringLiteral("Wrong file Format"), Dialogs::Exclamation, LoadTitle);
+        return;
+    }
     ModCalibrate::UnpackPresetSpeaker(device, int16_t(a), int16_t(b),
                                       contents.image.mid(ProgramFile::SpeakerSectionOffset, ModCalibrate::ChannelSpeakerSectionSize));
 

@@ -43,7 +43,8 @@ struct PresetContents {
 };
 enum class ReadStatus { Ok, NotFound, WrongFormat };
 // The whole file checked: marker, both length fields against what the file holds, an intact
-// record of exactly the image's size.
+// record of exactly the image's size, a channel 0..15 and a model an amplifier has. (The
+// values of its parameter block are checked by the load, which decodes it for the device.)
 ReadStatus ReadPresetFile(const QString& path, PresetContents& contents);
 // Header and encoded image as they go into the file.
 QByteArray EncodePresetFile(const PresetContents& contents);
@@ -55,7 +56,8 @@ void SaveChannelPreset(int16_t device, int16_t channel);
 // an input, "och" for an output (any letter case), then the file's header; the full path, or
 // empty (cancelled or refused).
 QString CheckChannelPresetFile(int16_t device, int16_t channel);
-// Applies the file to the channel (same model directly, another through the load dialog).
+// Applies the file to the channel (same model directly, another through the load dialog); a
+// parameter block with a value outside its field's range ("Wrong file Format") sends nothing.
 void LoadChannelPreset(int16_t device, int16_t channel, const QString& path);
 // One output's fields from the loading copy into the device's image (preset channel P to
 // target channel T, both 8..15).

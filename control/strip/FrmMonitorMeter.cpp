@@ -7,9 +7,12 @@
 #include "platform/widgets/Twips.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScreen>
+#include <QScrollArea>
 
 #include <algorithm>
 
@@ -73,6 +76,8 @@ void FillLamp(QImage& picture, const QRect& lamp, uint32_t bgr)
 } // namespace
 
 int FrmMonitorMeter::Px(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
+
+QPoint FrmMonitorMeter::AreaOrigin() { return {2, Px(kTitleHeight)}; }
 
 // ----- device frame -----
 
@@ -226,6 +231,13 @@ void MeterFrameWidget::mouseMoveEvent(QMouseEvent* event)
     if (!dragging_)
         return;
     move(pos() + event->position().toPoint() - pressAt_);
+    // The area scrolls along with a frame dragged to its edge.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            const QPoint at = mapToParent(event->position().toPoint());
+            area->ensureVisible(at.x(), at.y(), 20, 20);
+            break;
+        }
 }
 
 void MeterFrameWidget::mouseReleaseEvent(QMouseEvent*)
@@ -234,24 +246,38 @@ void MeterFrameWidget::mouseReleaseEvent(QMouseEvent*)
         return;
     dragging_ = false;
     ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device_)];
-    f.top = float(y() * FrmMonitorMeter::TwipsPerPixel);
-    f.left = float(x() * FrmMonitorMeter::TwipsPerPixel);
+    const QPoint inWindow = pos() + FrmMonitorMeter::AreaOrigin();
+    f.top = float(inWindow.y() * FrmMonitorMeter::TwipsPerPixel);
+    f.left = float(inWindow.x() * FrmMonitorMeter::TwipsPerPixel);
     ModMonitor::DropMeterFrame(device_, startSlot_);
 }
 
 // ----- window -----
 
-FrmMonitorMeter::FrmMonitorMeter(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+// A tool window of its owner: the window system keeps it over the main window, which a click
+// in the main window would otherwise bring over it.
+FrmMonitorMeter::FrmMonitorMeter(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), area_(new QScrollArea(this)), content_(new QWidget)
 {
     setWindowTitle(QStringLiteral("Vu-Meter/Mute"));
     setAttribute(Qt::WA_DeleteOnClose);
     ControlLook::SetBackground(this, 0x303030);
+    area_->setFrameShape(QFrame::NoFrame);
+    ControlLook::SetBackground(area_->viewport(), 0x303030);
+    ControlLook::SetBackground(content_, 0x303030);
+    area_->setWidget(content_);
     for (int16_t d = 1; d <= ModMonitor::Devices; ++d)
-        frames_[size_t(d)] = new MeterFrameWidget(d, this);
+        frames_[size_t(d)] = new MeterFrameWidget(d, content_);
     menuTarget_ = std::make_unique<ModMainMenus::MenuTarget>(ModMainMenus::Menu::Meter, int16_t(1),
                                                              [](int index) { ModMonitor::SendMenuItem(index); });
     ModMonitor::LoadWindow();
-    resize(Px(ModMonitor::MeterWindowWidth), Px(ModMonitor::MeterWindowHeight));
+    // No larger than the screen; a window cut down to it scrolls to the frames it cannot show.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
+    const QSize wanted(Px(ModMonitor::MeterWindowWidth), Px(ModMonitor::MeterWindowHeight));
+    resize(wanted.boundedTo(room.size()));
+    if (wanted != size())
+        move(room.topLeft() + QPoint((room.width() - width()) / 2, (room.height() - height()) / 2));
 }
 
 FrmMonitorMeter::~FrmMonitorMeter()
@@ -287,9 +313,22 @@ void FrmMonitorMeter::FrameChanged(int16_t device)
         return;
     MeterFrameWidget* frame = frames_[size_t(device)];
     const ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device)];
-    frame->move(Px(f.left), Px(f.top));
+    frame->move(QPoint(Px(f.left), Px(f.top)) - AreaOrigin());
     frame->setVisible(f.shown);
     frame->Rebuild();
+    FitContent();
+}
+
+void FrmMonitorMeter::FitContent()
+{
+    QSize needed = area_->viewport()->size();
+    for (int16_t d = 1; d <= ModMonitor::Devices; ++d)
+        if (ModMonitor::Frames[size_t(d)].shown) {
+            const QRect r = frames_[size_t(d)]->geometry();
+            needed = needed.expandedTo(QSize(r.right() + 1 + Px(100), r.bottom() + 1 + Px(100)));
+        }
+    if (content_->size() != needed)
+        content_->resize(needed);
 }
 
 void FrmMonitorMeter::LampsChanged(int16_t device, int channel)
@@ -337,6 +376,10 @@ void FrmMonitorMeter::resizeEvent(QResizeEvent* event)
         resize(size().expandedTo(least));
         return;
     }
+    // Between the border lines, from the title bar down to the strip of the resize grip.
+    const QPoint origin = AreaOrigin();
+    area_->setGeometry(origin.x(), origin.y(), width() - origin.x() - 3, height() - origin.y() - 15);
+    FitContent();
     if (width() != laidOut_.width())
         LayOut();
 }

@@ -2,6 +2,8 @@
 // frame per listed amplifier, each a painted panel of 16 lamp columns (15 lamps each), the
 // scales, the tap captions that open the tap menu, the device's names and a mute button per
 // channel. What it shows is ModMonitor's; the window paints it and passes clicks and drags on.
+// It stays over the main window that owns it, and the frames lie in a scrolled area under the
+// title bar: a window smaller than its frames scrolls to the others.
 //
 // The window is drawn at 10 twips a pixel, not the usual 15: the scales' captions stand 90
 // twips apart, which at 15 twips a pixel would be 6 pixels, too close to read.
@@ -14,6 +16,7 @@
 #include <array>
 #include <memory>
 
+class QScrollArea;
 namespace ModMainMenus { class MenuTarget; }
 
 // One device frame. Its picture (panel, lamps and mute buttons) is kept in one image: the panel
@@ -61,6 +64,9 @@ class FrmMonitorMeter : public QWidget, public ModMonitor::MeterView {
 public:
     static constexpr double TwipsPerPixel = 10.0;
     static int Px(double twips);
+    // Frames stand in the window's twips (ModMonitor::Frames); the scrolled area that holds
+    // them starts at this point of the window, under the title bar, inside the border line.
+    static QPoint AreaOrigin();
 
     explicit FrmMonitorMeter(QWidget* parent = nullptr);
     ~FrmMonitorMeter() override;
@@ -85,7 +91,12 @@ protected:
 
 private:
     void LayOut();
+    // The scrolled area's content holds every shown frame with a margin (within the one a
+    // window fitted to its frames keeps), and at least fills the area.
+    void FitContent();
     enum class Drag { None, Move, Resize };
+    QScrollArea* area_;
+    QWidget* content_;
     std::array<MeterFrameWidget*, ModMonitor::Devices + 1> frames_{};
     Drag drag_ = Drag::None;
     // The size the border lines, the grip and the stored size were last laid out for: a resize

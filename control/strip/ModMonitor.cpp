@@ -28,6 +28,7 @@ constexpr uint8_t kCmdMute = 3;
 constexpr uint32_t kHeaderOnline = 0x0080FF, kHeaderOffline = 0x808080;
 
 int16_t PopupTarget = 0;   // the device whose tap menu is open
+bool FirstOpening = false;  // the opening under way found no size remembered
 
 bool Listed(int16_t d) { return d >= 1 && d <= Devices && ModVar::DeviceConn[size_t(d)].Listed != 0; }
 bool ValidDevice(int16_t d) { return d >= 1 && d <= Devices; }
@@ -86,12 +87,31 @@ void CloseMeterWindow()
 
 void MeterWindowOpening()
 {
+    // Kept until the load has used it: the tool bar's button comes here twice for one opening.
+    FirstOpening = FirstOpening || MeterWindowWidth < 4000.0f || MeterWindowHeight < 3000.0f;
     MeterWindowWidth = std::max(MeterWindowWidth, 4000.0f);
     MeterWindowHeight = std::max(MeterWindowHeight, 3000.0f);
     MeterWindowOpen = -1;
 }
 
 void MeterWindowClosed() { MeterWindowOpen = 0; }
+
+void FitMeterWindowToFrames()
+{
+    if (!FirstOpening)
+        return;
+    FirstOpening = false;
+    // The frames' right and bottom edges, and the gap the first slot keeps from the window's
+    // left edge on the far side too.
+    constexpr float FrameWidth = 4035, FrameHeight = 2025, Margin = 300;
+    for (int16_t d = 1; d <= Devices; ++d) {
+        const MeterFrame& f = Frames[size_t(d)];
+        if (!f.shown)
+            continue;
+        MeterWindowWidth = std::max(MeterWindowWidth, f.left + FrameWidth + Margin);
+        MeterWindowHeight = std::max(MeterWindowHeight, f.top + FrameHeight + Margin);
+    }
+}
 
 void KeepMeterWindowSize(float width, float height)
 {
@@ -109,6 +129,7 @@ void LoadWindow()
             SetLabelScaleInp(d);
             SetLabelScaleOut(d, ModDevice::OutputUnit);
         }
+    FitMeterWindowToFrames();
 }
 
 // ---- Layout --------------------------------------------------------------------------------
@@ -521,6 +542,7 @@ void Reset()
     LampColours.fill(LampOff);
     MuteShown.fill(0);
     PopupTarget = 0;
+    FirstOpening = false;
 }
 
 } // namespace ModMonitor

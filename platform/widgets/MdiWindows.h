@@ -16,7 +16,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -75,6 +77,32 @@ public:
     {
         if (Window* w = Find(key))
             MdiFrame(w)->move(Twips::ToPixels(left), Twips::ToPixels(top));
+    }
+
+    // As Move, but a place the client area does not show (kept from a larger main window, or
+    // another screen) is brought in as far as needed for the whole window to show, from the
+    // top left corner when it is larger than the view. The place taken, in pixels.
+    QPoint MoveIntoView(int16_t key, double left, double top)
+    {
+        Window* w = Find(key);
+        if (!w)
+            return {};
+        QWidget* frame = MdiFrame(w);
+        QPoint at(Twips::ToPixels(left), Twips::ToPixels(top));
+        if (area_ && frame != w) {
+            QWidget* viewport = area_->viewport();
+            QRect view = viewport->rect();
+            if (const QScreen* screen = viewport->screen()) {
+                const QRect room = screen->availableGeometry();
+                view &= QRect(viewport->mapFromGlobal(room.topLeft()), room.size());
+            }
+            if (!view.isEmpty()) {
+                at.setX(std::max(std::min(at.x(), view.right() + 1 - frame->width()), view.left()));
+                at.setY(std::max(std::min(at.y(), view.bottom() + 1 - frame->height()), view.top()));
+            }
+        }
+        frame->move(at);
+        return at;
     }
 
     // The window is forgotten at once and goes once the event that closed it is over: a window

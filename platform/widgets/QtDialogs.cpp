@@ -1,12 +1,16 @@
 #include "platform/widgets/QtDialogs.h"
 
+#include "platform/widgets/WindowTitle.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
 #include <memory>
 
 namespace Dialogs {
@@ -36,6 +40,16 @@ QString PatternsOf(const QString& patterns)
     return out.join(QLatin1Char(' '));
 }
 
+// A box is at least as wide as its title needs in the title bar (WindowTitle): a narrow box
+// (a short question) otherwise shows its title cut. The room spans the box's grid, so its
+// icon column keeps its width.
+void LeaveRoomForTitle(QMessageBox& box)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(WindowTitle::WidthFor(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+}
+
 } // namespace
 
 QString QtDialogs::ConvertFilter(const QString& filter)
@@ -63,6 +77,7 @@ int QtDialogs::message(const MessageRequest& request)
     case YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    LeaveRoomForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return Yes;
     case QMessageBox::No: return No;
@@ -84,6 +99,7 @@ QMessageBox* QtDialogs::MakeCustomBox(const CustomRequest& request, QWidget* par
     box->setEscapeButton(closer);
     if (!buttons.empty())
         box->setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+    LeaveRoomForTitle(*box);
     return box;
 }
 

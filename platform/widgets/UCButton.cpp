@@ -6,6 +6,7 @@
 #include "platform/widgets/Twips.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -91,6 +92,34 @@ void PushButtonBase::eStatus(int16_t tStatus, const QString& tCaption)
     CentreCaption(true, false);
 }
 
+void PushButtonBase::TakeKeys()
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PushButtonBase::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter) {
+        PaintedControl::keyPressEvent(event);
+        return;
+    }
+    if (myEnable)
+        emit Click();
+}
+
+void PushButtonBase::focusInEvent(QFocusEvent* event)
+{
+    PaintedControl::focusInEvent(event);
+    Invalidate();
+}
+
+void PushButtonBase::focusOutEvent(QFocusEvent* event)
+{
+    PaintedControl::focusOutEvent(event);
+    Invalidate();
+}
+
 void PushButtonBase::resizeEvent(QResizeEvent* event)
 {
     PaintedControl::resizeEvent(event);
@@ -112,6 +141,17 @@ void PushButtonBase::Render(QPainter& p)
     if (c.width() > width())
         box = QRectF(1, captionPos_.y(), std::max(0, width() - 2), c.height());
     FitText::PaintCaption(p, box, caption_);
+    // The keyboard's focus: the body's edge drawn again in the active colour, clear of the caption.
+    if (hasFocus()) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Twips::Bgr(ActiveColor), 1.5));
+        p.setBrush(Qt::NoBrush);
+        const QRectF edge = QRectF(rect()).adjusted(1.25, 1.25, -1.25, -1.25);
+        const double radius = std::min(5.0, std::min(edge.width(), edge.height()) / 4.0);
+        p.drawRoundedRect(edge, radius, radius);
+        p.restore();
+    }
 }
 
 UCButton::UCButton(QWidget* parent) : PushButtonBase(parent)

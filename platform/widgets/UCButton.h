@@ -28,6 +28,10 @@ public:
     void cCaption(const QString& tCaption);
     void eEnabled(bool tEnable);
     void eStatus(int16_t tStatus, const QString& tCaption);
+    // Reached with Tab and pressed with Space or Enter, its focus drawn round the caption: for
+    // windows whose buttons are all there is to operate. Off by default, so that a window
+    // with fields to type in keeps its first field for the first key.
+    void TakeKeys();
 
     QString CaptionText() const { return caption_; }
     uint32_t BodyFill() const { return fill_; }
@@ -45,6 +49,9 @@ protected:
     virtual void ApplyStatus(int16_t status) = 0;
     void Render(QPainter& p) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     QSizeF CaptionSize() const;
     void CentreCaption(bool horizontal, bool vertical);

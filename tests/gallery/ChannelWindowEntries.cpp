@@ -18,6 +18,7 @@
 #include "control/device/ModVar.h"
 #include "control/device/UCAddressBoxes.h"
 #include "control/params/ModFuncPages.h"
+#include "control/plots/PeqCursors.h"
 #include "control/strip/UCBlockOutput.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Twips.h"
@@ -195,7 +196,10 @@ const std::vector<GalleryEntry> Entries = {
              QTest::mouseClick(&out, Qt::LeftButton, {}, QPoint(Twips::ToPixels(5070 + 1275 / 2), out.height() / 2));
          });
      }},
-    {"FrmQTA8-peq-type-menu", [](S& s) { return WithMenu(s, 12, [] { S::Click(Bound(Ctl::LblEQType, 2)); }); }},
+    // The output page's third band (its type labels follow the inputs' twelve).
+    {"FrmQTA8-peq-type-menu", [](S& s) {
+         return WithMenu(s, 12, [] { S::Click(Bound(Ctl::LblEQType, PeqCursors::FirstOutput + 2)); });
+     }},
     {"FrmQTA8-fir-menu", [](S& s) {
          return WithMenu(s, 12, [] { emit ButtonCaptioned(Window(), QStringLiteral("MENU")).Click(); });
      }},

@@ -22,6 +22,9 @@
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
 
+#include "amp/DeviceStatusReply.h"
+#include "tools/emulator/Amplifier.h"
+
 #include "control/app/FrmVersion.h"
 #include "control/app/OptionLists.h"
 #include "control/monitoring/FrmAmpMonitor.h"
@@ -390,11 +393,17 @@ const std::vector<GalleryEntry> Entries = {
     // Monitoring: the window with the first amplifier logging, its log in the viewer, the export.
     {"FrmAmpMonitor-logging", [](S& s) {
          FrmAmpMonitor& window = MonitorWindow(s);
+         // The amplifier shown plays programme on its two outputs.
+         Emulator::Amplifier& shown = *s.Usb().amp;
+         for (int o = 0; o < 2; ++o)
+             shown.SetStatus(4 + DeviceStatusReply::OutputAfterProcess(o), uint8_t(44 - 6 * o));
          S::Click(*S::Named(window, QStringLiteral("UCBtnEnAll")).findChild<ClickArea*>());
          const QImage picture = [&] {
              S::Settle(1500);
              return Shot(window);
          }();
+         for (int o = 0; o < 2; ++o)
+             shown.SetStatus(4 + DeviceStatusReply::OutputAfterProcess(o), 0);
          for (auto& state : ModMonitoring::MonitoringState)
              state.Enabled = 0;
          S::Settle(300);

@@ -293,6 +293,11 @@ QAbstractButton& GalleryScene::Button(QWidget& root, const QString& text)
 
 void GalleryScene::Click(QWidget& widget)
 {
+    // A user clicks only what shows in its window: a click on a hidden control would open what
+    // no user sees (the window itself may not be shown yet).
+    if (!widget.isVisibleTo(widget.window()))
+        throw GalleryError("a click on a hidden control: " + std::string(widget.metaObject()->className()) + " "
+                           + widget.objectName().toStdString());
     // Check boxes and option buttons take clicks on their box and caption only.
     QPoint at = widget.rect().center();
     if (qobject_cast<QCheckBox*>(&widget) || qobject_cast<QRadioButton*>(&widget))

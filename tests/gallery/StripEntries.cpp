@@ -16,6 +16,8 @@
 #include "tools/emulator/Amplifier.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -61,6 +63,17 @@ QImage AutoswitchEditor(S& s, bool dante)
     return picture;
 }
 
+// The meter window dragged by its resize grip, as a user does, to the size given.
+void DragGrip(FrmMonitorMeter& window, QSize size)
+{
+    QWindow* handle = window.windowHandle();
+    const QPoint grip = window.GripRect().center();
+    const QPoint to = grip + QPoint(size.width() - window.width(), size.height() - window.height());
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, to);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+}
+
 const std::vector<GalleryEntry> Entries = {
     {"FrmMonitorMeter-levels", [](S& s) {
          // The amplifiers report levels in their status replies; the main tick lights the lamps.
@@ -91,8 +104,8 @@ const std::vector<GalleryEntry> Entries = {
          QRect frames;
          for (int16_t d = 1; d <= ModMonitor::Devices; ++d)
              if (window->Frame(d)->isVisible())
-                 frames |= window->Frame(d)->geometry();
-         window->resize(frames.right() + 1 + FrmMonitorMeter::Px(300), frames.bottom() + 1 + FrmMonitorMeter::Px(300));
+                 frames |= QRect(window->Frame(d)->mapTo(window, QPoint()), window->Frame(d)->size());
+         DragGrip(*window, QSize(frames.right() + 1 + FrmMonitorMeter::Px(300), frames.bottom() + 1 + FrmMonitorMeter::Px(300)));
          S::Settle(400);
          QImage picture = S::Picture(*window);
          window->close();
@@ -102,6 +115,20 @@ const std::vector<GalleryEntry> Entries = {
              amps[a]->amp->With([&](Emulator::AmpState& st) { st.status = status; });
          }
          S::Settle(200);
+         return picture;
+     }},
+    {"FrmMonitorMeter-scrolled", [](S&) {
+         // Dragged smaller than its frames: the area scrolls to those it cannot show.
+         ModMonitor::ShowMeterWindow();
+         auto* window = dynamic_cast<FrmMonitorMeter*>(ModMonitor::MeterWindow.get());
+         if (!window)
+             throw GalleryError("the meter window did not open");
+         S::Settle(100);
+         DragGrip(*window, QSize(520, 420));
+         S::Settle(200);
+         QImage picture = S::Picture(*window);
+         window->close();
+         S::Settle(100);
          return picture;
      }},
     {"FrmEditAutoswitch-all-sources", [](S& s) { return AutoswitchEditor(s, true); }},

@@ -1,6 +1,10 @@
 #include "platform/Dialogs.h"
 #include "platform/widgets/QtDialogs.h"
+#include "platform/widgets/WindowTitle.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +46,39 @@ TEST(Dialogs, ScriptedAnswersInOrderRecordsAndRestores)
     EXPECT_EQ(Dialogs::CurrentProvider(), &outer);
     Dialogs::MsgBox("After");
     EXPECT_EQ(outer.texts(), QStringList({"After"}));
+}
+
+// A short question leaves its box narrow: the box is still as wide as its title needs in a
+// title bar, where a window system would cut it.
+TEST(QtDialogs, ABoxLeavesItsTitleRoomBesideTheTitleBarButtons)
+{
+    const struct {
+        const char* title;
+        const char* text;
+        bool custom;
+    } cases[] = {{"Remove Device", "Are you sure?", false},
+                 {"Store Program", "Are you sure ?", false},
+                 {"Can't Connect", "Device mismatch", false},
+                 {"Calibration", "Go?", true}};
+    Dialogs::QtDialogs dialogs;
+    Dialogs::SetProvider(&dialogs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        int width = 0, needed = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            needed = WindowTitle::WidthFor(box->windowTitle());
+            width = box->width();
+            box->done(0);
+        });
+        if (c.custom)
+            Dialogs::CustomMsgBox(c.text, c.title, "Yes", QString(), QString(), 0, 0);
+        else
+            Dialogs::MsgBox(c.text, Dialogs::YesNo | Dialogs::Question, c.title);
+        EXPECT_GE(width, needed);
+    }
+    Dialogs::SetProvider(nullptr);
 }
 
 TEST(QtDialogs, FiltersBecomeCaseInsensitiveQtFilters)

@@ -29,6 +29,9 @@ public:
     // The splash's timer step: the main window loaded and the restored session's windows open.
     MDIFrmMain* Start();
     MDIFrmMain* Main() const { return main_.data(); }
+    // The tool bar's "Add Device", the add window given the address (its model as offered)
+    // and its OK pressed.
+    void AddDevice(const QString& address);
     frmSplash& Splash() { return *splash_; }
     AnnounceListener& Listener() { return listener_; }
 

@@ -1,6 +1,9 @@
 #include "support/FullDisk.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <csignal>
 #include <fcntl.h>
@@ -36,6 +39,21 @@ QByteArray FullDisk::Contents(const QString& name) const
 {
     QFile file(filePath(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void FullDisk::FillLeaving(qint64 room, const QString& growing)
+{
+    if (mounted_) {
+        Fill();
+        const QString filler = filePath(QStringLiteral("filler"));
+        QFile::resize(filler, std::max<qint64>(0, QFileInfo(filler).size() - room));
+        return;
+    }
+    ::getrlimit(RLIMIT_FSIZE, &previousLimit_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit some = previousLimit_;
+    some.rlim_cur = rlim_t(QFileInfo(growing).size() + room);
+    limited_ = ::setrlimit(RLIMIT_FSIZE, &some) == 0;
 }
 
 void FullDisk::Fill()

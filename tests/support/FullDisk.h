@@ -24,6 +24,10 @@ public:
     QByteArray Contents(const QString& name) const;
     // Takes the last free byte; from here on every save must fail.
     void Fill();
+    // Takes all but about `room` bytes: the file `growing` (on this disk) can grow by that much
+    // and no more (on a mounted disk by whole pages, the file's own last page counting too), so
+    // a longer write is taken in part.
+    void FillLeaving(qint64 room, const QString& growing);
     bool Mounted() const { return mounted_; }
 
 private:

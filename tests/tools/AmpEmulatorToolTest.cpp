@@ -1,15 +1,23 @@
 // The emulator as a user starts it from the README: an amplifier of any model answers with a
-// firmware version its model connects with, unless another version is asked for.
+// firmware version its model connects with, unless another version is asked for; --announce
+// as the README writes it announces the amplifiers; amplifiers of separate emulators have
+// different unique IDs.
 #include "amp/BlockLayout.h"
 #include "amp/DeviceFrame.h"
 #include "amp/FirmwareFeatures.h"
 #include "amp/InfoBlockLayout.h"
+#include "amp/ModelTable.h"
 #include "support/TestPaths.h"
 
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
+#include <memory>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +73,66 @@ TEST(AmpEmulatorTool, EveryModelConnectsUnlessAnOlderFirmwareIsAsked)
         tool.waitForFinished(10000);
         ASSERT_GE(version, 0) << "no answer on port " << port;
         EXPECT_EQ(version >= FirmwareFeatures::RowOf(c.model).required, c.connects) << version;
+    }
+}
+
+// The emulator started with args (and the device port given): the line it prints for its
+// first amplifier, empty when it printed none; it is left running in tool.
+QString Started(QProcess& tool, const QStringList& args, quint16 devicePort)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QTA_DEVICE_PORT", QString::number(devicePort));
+    tool.setProcessEnvironment(env);
+    tool.start(TestPaths::Binary("AmpEmulator"), args);
+    if (!tool.waitForStarted(10000))
+        return {};
+    tool.waitForReadyRead(10000);
+    return QString::fromLatin1(tool.readAllStandardOutput()).section('\n', 0, 0);
+}
+
+TEST(AmpEmulatorTool, AnnounceAsTheReadmeWritesItAnnouncesTheAmplifier)
+{
+    QUdpSocket program;
+    ASSERT_TRUE(program.bind(QHostAddress::LocalHost, 0));
+    QProcess tool;
+    // The README's command, --announce last; the announces sent to this test's port.
+    const QString line = Started(tool, {"--announce-port", QString::number(program.localPort()), "--lan",
+                                        QStringLiteral("127.0.0.1:%1,model=35,loader=1").arg(FreePort()), "--announce"},
+                                 FreePort());
+    EXPECT_TRUE(line.startsWith("LAN 127.0.0.1:")) << line.toStdString() << tool.readAllStandardError().toStdString();
+    QByteArray packet;
+    QElapsedTimer waited;
+    waited.start();
+    while (packet.isEmpty() && waited.elapsed() < 5000)
+        if (program.waitForReadyRead(200))
+            packet = program.receiveDatagram().data();
+    tool.kill();
+    tool.waitForFinished(10000);
+    ASSERT_EQ(packet.size(), 26);
+    EXPECT_EQ(uint8_t(packet[0]), 0x60);
+    EXPECT_EQ(uint8_t(packet[2]), ModelTable::FirmwareLoaderModel);   // an amplifier in its loader
+}
+
+TEST(AmpEmulatorTool, AmplifiersOfSeparateEmulatorsHaveDifferentIds)
+{
+    const quint16 devicePort = FreePort();
+    const QStringList amplifiers[] = {{"--lan", "127.0.0.2"},
+                                      {"--lan", "127.0.0.3"},
+                                      {"--lan", QStringLiteral("127.0.0.2:%1").arg(FreePort())},
+                                      {"--usb", "model=32"},
+                                      {"--usb", "model=32"}};
+    std::vector<std::unique_ptr<QProcess>> tools;
+    std::set<QString> ids;
+    for (const QStringList& args : amplifiers) {
+        tools.push_back(std::make_unique<QProcess>());
+        const QString line = Started(*tools.back(), args, devicePort);
+        const QString id = QRegularExpression(" id ([0-9A-F]{12})").match(line).captured(1);
+        EXPECT_FALSE(id.isEmpty()) << line.toStdString();
+        EXPECT_TRUE(ids.insert(id).second) << args.join(' ').toStdString() << " repeats " << id.toStdString();
+    }
+    for (auto& tool : tools) {
+        tool->kill();
+        tool->waitForFinished(10000);
     }
 }
 

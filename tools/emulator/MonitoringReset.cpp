@@ -1,7 +1,8 @@
 // The monitoring reset (command 0x51): the amplifier starts its stored minima and maxima again
 // from the present readings. Parameter byte 1 names what: 0 mains voltage, 1 input current,
 // 2 input power, 4 output levels, 255 all of them; byte 2 is a mask the amplifier ignores here.
-// Only pages a test has set carry extremes; made-up pages have none.
+// Pages a test has set get their extremes from their own present words; made-up pages start
+// theirs again from the next reading.
 #include "tools/emulator/CommandHandlers.h"
 #include "tools/emulator/StatusAndMonitoring.h"
 
@@ -41,6 +42,7 @@ std::optional<QByteArray> Reset(AmpState& amp, const Frame& frame)
         SetMonitoringPage(amp, 2, page2);
     if (amp.extra.count(QStringLiteral("monitoring.page3")))
         SetMonitoringPage(amp, 3, page3);
+    ResetMonitoringExtremes(amp, what);
     return amp.Reply(CmdMonitoringReset, DeviceReply(CmdMonitoringReset).length);
 }
 

@@ -28,6 +28,50 @@ QByteArray TapBytes(const std::vector<int32_t>& taps, int count)
 
 QByteArray Ack(AmpState& amp, uint8_t code) { return amp.Reply(code, DeviceReply(code).length); }
 
+bool Valid(const QByteArray& record)
+{
+    return record.size() == RecordBytes && record[Of(Record, RecordField::InUse).offset] == 1
+           && record[Of(Record, RecordField::InUseEnd).offset] == 1;
+}
+
+// The library keeps each valid entry's calibration: a directory record written valid takes the
+// active calibration of the output it describes (the one whose taps, with the record's name,
+// give the record's check bytes). A record that describes no output's calibration leaves its
+// library block as it was.
+void KeepLibraryBlock(AmpState& amp, int entry)
+{
+    const QByteArray record = amp.memory.Read(DirectoryAddress(entry), RecordBytes);
+    if (!Valid(record))
+        return;
+    const BlockField& check = Of(Record, RecordField::CheckBytes);
+    const auto* name = reinterpret_cast<const uint8_t*>(record.constData()) + Of(Record, RecordField::Name).offset;
+    const int tapBytes = CheckedTaps * SpeakerLayout::TapBytes;
+    for (int o = 0; o < Outputs; ++o) {
+        const QByteArray active = amp.memory.Read(ActiveCalibrationAddress(o), tapBytes);
+        std::array<int32_t, CheckedTaps> taps{};
+        ReadTaps(reinterpret_cast<const uint8_t*>(active.constData()), CheckedTaps, taps.data());
+        const auto c = CheckBytes(taps.data(), name);
+        if (record.mid(check.offset, check.size()) == QByteArray(reinterpret_cast<const char*>(c.data()), 4)) {
+            amp.memory.Write(LibraryBlockAddress(entry) + Of(LibraryBlock, LibraryBlockField::Taps).offset, active);
+            return;
+        }
+    }
+}
+
+// A block write as every amplifier takes it; the directory records it reaches then keep their
+// library blocks.
+std::optional<QByteArray> WriteBlock(AmpState& amp, const Frame& frame)
+{
+    static const Handler plain = CommandHandlers::Builtins().at(CmdWriteBlock);
+    std::optional<QByteArray> reply = plain(amp, frame);
+    const int from = frame.blockAddress();
+    const int to = from + frame.blockLength();
+    for (int n = 1; n <= Entries; ++n)
+        if (reply && DirectoryAddress(n) < to && DirectoryAddress(n) + RecordBytes > from)
+            KeepLibraryBlock(amp, n);
+    return reply;
+}
+
 // Output o now plays speaker s: the amplifier loads the entry's calibration (a unit impulse
 // for the built-in speaker).
 std::optional<QByteArray> Assign(AmpState& amp, const Frame& frame)
@@ -61,6 +105,7 @@ std::optional<QByteArray> Delete(AmpState& amp, const Frame& frame)
     return Ack(amp, CmdDeleteSpeaker);
 }
 
+const HandlerRegistration write(CmdWriteBlock, &WriteBlock);
 const HandlerRegistration assign(CmdAssignSpeaker, &Assign);
 const HandlerRegistration remove(CmdDeleteSpeaker, &Delete);
 // A rename only tells the amplifier that the record, already written, changed.

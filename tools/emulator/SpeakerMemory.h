@@ -1,6 +1,9 @@
 // The emulated amplifier's speaker library: the directory, the library calibrations and the
 // active output calibrations live in its memory where the program reads them, and the assign,
-// delete and rename commands change them as the amplifier does.
+// delete and rename commands change them as the amplifier does. The library blocks are the
+// amplifier's to keep: a directory record written valid takes the active calibration it
+// describes (taps and name give its check bytes) into its entry's block, so a store that writes
+// the output's calibration before the record never leaves a valid record without its block.
 #pragma once
 
 #include "tools/emulator/AmpState.h"

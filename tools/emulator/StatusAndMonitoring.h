@@ -1,7 +1,9 @@
 // What an emulated amplifier reports about itself: the status reply (command 27), whose change
 // bits and FIR masks (status bytes 101..103) are reported once and then cleared as the
-// amplifier does, the standby command (1) kept in the information block's standby byte, and the four
-// monitoring pages (command 0x50), set by tests or made up from the amplifier's state.
+// amplifier does, its channels' temperatures (warm at rest), the standby command (1) kept in
+// the information block's standby byte, and the four monitoring pages (command 0x50), set by
+// tests or made up from the amplifier's state: idle draw and mains, output levels from its
+// output meters, and the maxima and minima it keeps until a monitoring reset (0x51).
 #pragma once
 
 #include "tools/emulator/AmpState.h"
@@ -19,5 +21,10 @@ void ReportChanges(AmpState& amp, uint8_t changeBits, uint8_t inputFirMask = 0, 
 void SetMonitoringPage(AmpState& amp, int page, const QByteArray& bytes);
 // The page an amplifier answers with: the one set, or its made-up readings.
 QByteArray MonitoringPage(const AmpState& amp, int page);
+// The same as the answer to a request: made-up readings go into the extremes kept.
+QByteArray AnswerMonitoringPage(AmpState& amp, int page);
+// The monitoring reset's part for made-up pages: what it names (0 mains, 1 current, 2 power, 4
+// output levels, 255 all) starts again from the next reading.
+void ResetMonitoringExtremes(AmpState& amp, uint8_t what);
 
 } // namespace Emulator

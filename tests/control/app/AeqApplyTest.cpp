@@ -19,16 +19,6 @@ QByteArray Reply(int device, BridgeCommand command, int n, int status)
     return Frame({device, 0x60, int(command), n >> 8, n & 0xFF, status});
 }
 
-// Frames the amplifier received with this command code.
-std::vector<QByteArray> Received(Emulator::Amplifier& amp, uint8_t code)
-{
-    std::vector<QByteArray> frames;
-    for (const QByteArray& frame : amp.Frames())
-        if (frame.size() > 3 && uint8_t(frame[3]) == code)
-            frames.push_back(frame);
-    return frames;
-}
-
 TEST_F(AeqApplyTest, FirTapsGoToTheChannelAndItsPairedPartner)
 {
     const int16_t input = 2;
@@ -57,7 +47,7 @@ TEST_F(AeqApplyTest, FirTapsGoToTheChannelAndItsPairedPartner)
         EXPECT_EQ(ModVar::DeviceStates[Dev].Tap(channel, 7), 0xFFFFFF);
     }
     EXPECT_EQ(uint8_t(amp.ReadMemory(192 + 1660 + input, 1)[0]) * 256 + uint8_t(amp.ReadMemory(192 + 1668 + input, 1)[0]), 1);
-    const auto activations = Received(amp, 16);
+    const auto activations = FramesWithCode(amp, 16);
     ASSERT_EQ(activations.size(), 2u);
     EXPECT_EQ(activations[0].mid(4, 2), Frame({0, 2}));
     EXPECT_EQ(activations[1].mid(4, 2), Frame({0, 3}));
@@ -91,7 +81,7 @@ TEST_F(AeqApplyTest, PeqBandsGoToTheChannelAndItsLinkedOutputWithinTheWindowsLim
         EXPECT_EQ(image[size_t(1226 + 8 + o)], 40) << o;
     }
     EXPECT_EQ(image[size_t(970 + 16 + output)], 0);          // band 2 was not in the payload
-    EXPECT_EQ(Received(amp, 9).size(), 4u);                   // two bands, two outputs
+    EXPECT_EQ(FramesWithCode(amp, 9).size(), 4u);                   // two bands, two outputs
     EXPECT_EQ(ModVar::DeviceStates[Dev].OutputPresetChanged[output], 1);
 }
 

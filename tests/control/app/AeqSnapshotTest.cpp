@@ -70,4 +70,20 @@ TEST(AeqSnapshotTest, FixedLayoutRoundTripsAndCarriesTheDevicesBlocks)
         EXPECT_FALSE(AeqSnapshot::Decode(bytes.left(cut), back)) << cut;
 }
 
+TEST(AeqSnapshotTest, ADeviceOrChannelTheTablesDoNotHaveIsRefused)
+{
+    struct Case {
+        int16_t device, channel;
+        bool taken;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{32, 15, true}, Case{-1, 0, false}, Case{33, 0, false},
+                          Case{1, -1, false}, Case{1, 16, false}, Case{300, 2, false}}) {
+        AeqSnapshot snapshot;
+        snapshot.Device = c.device;
+        snapshot.Channel = c.channel;
+        AeqSnapshot back;
+        EXPECT_EQ(AeqSnapshot::Decode(AeqSnapshot::Encode(snapshot), back), c.taken) << c.device << " " << c.channel;
+    }
+}
+
 } // namespace

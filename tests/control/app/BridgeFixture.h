@@ -15,6 +15,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 constexpr int16_t Dev = 4;
 constexpr int16_t OutputChannel = 9;      // output 2
 
@@ -24,6 +26,28 @@ inline QByteArray Frame(std::initializer_list<int> bytes)
     for (int b : bytes)
         frame.append(char(b));
     return frame;
+}
+
+// A relay request for one 13-byte device packet (the command and its eight parameter or data
+// bytes), answered by the 5-byte device reply.
+inline QByteArray RelayRequest(uint8_t code, std::initializer_list<int> params)
+{
+    QByteArray frame = Frame({Dev, 0x60, 13, 0, 13, 0, 0, 13, 0xF0, 0x60, 0, code});
+    for (int p : params)
+        frame.append(char(p));
+    frame.append(QByteArray(8 - int(params.size()), '\0'));
+    frame.append(char(0xF7));
+    return frame;
+}
+
+// The frames an amplifier received with this command code.
+inline std::vector<QByteArray> FramesWithCode(Emulator::Amplifier& amp, uint8_t code)
+{
+    std::vector<QByteArray> frames;
+    for (const QByteArray& frame : amp.Frames())
+        if (frame.size() > 3 && uint8_t(frame[3]) == code)
+            frames.push_back(frame);
+    return frames;
 }
 
 class BridgeFixture : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The equalizer bridge in the program as it starts: a request that cannot be carried out whole
 // is refused and changes nothing, the relay keeps to the loudness inputs that exist, and no
 // local process can keep the launched equalizer out by holding connections open.
+#include "BridgeFixture.h"
 #include "support/ControlProgram.h"
 #include "control/app/MDIFrmMain.h"
 #include "support/EmulatorHarness.h"
@@ -24,28 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int16_t Dev = 4;
-constexpr int16_t OutputChannel = 9;   // output 2
-
-QByteArray Frame(std::initializer_list<int> bytes)
-{
-    QByteArray frame;
-    for (int b : bytes)
-        frame.append(char(b));
-    return frame;
-}
-
-// A relay request for one 13-byte device packet, answered by the 5-byte device reply.
-QByteArray Relay(uint8_t code, std::initializer_list<int> params)
-{
-    QByteArray frame = Frame({Dev, 0x60, 13, 0, 13, 0, 0, 13, 0xF0, 0x60, 0, code});
-    for (int p : params)
-        frame.append(char(p));
-    frame.append(QByteArray(8 - int(params.size()), '\0'));
-    frame.append(char(0xF7));
-    return frame;
-}
 
 class BridgeGuards : public ::testing::Test {
 protected:
@@ -96,7 +75,7 @@ TEST_F(BridgeGuards, AChangeThatCannotGoThroughWholeIsRefusedAndLeavesTheImages)
         *hold = -1;
         EXPECT_EQ(client.Request(eqOn, 6, 2000).result, BridgeWire::WrongLength);
         EXPECT_EQ(client.Request(bands, 6, 2000).result, BridgeWire::WrongLength);
-        EXPECT_EQ(client.Request(Relay(CmdEqBypass, {1, 1, 1}), 13, 2000).result, BridgeWire::WrongLength);
+        EXPECT_EQ(client.Request(RelayRequest(CmdEqBypass, {1, 1, 1}), 13, 2000).result, BridgeWire::WrongLength);
         *hold = 0;
         EXPECT_TRUE(amp->Frames().empty());
         EXPECT_EQ(ModVar::ParamImages[Dev], param);
@@ -124,7 +103,7 @@ TEST_F(BridgeGuards, ChangesThatGoThroughAreAnsweredOnLine)
     const auto answer = client.Request(Frame({Dev, 0x60, 30, 0, 0, 1}), 6, 2000);
     EXPECT_EQ(answer.reply, Frame({Dev, 0x60, 30, 0, 0, 1}));
     EXPECT_EQ(ModVar::ParamImages[Dev][969] & 0x02, 0x02);
-    const auto relay = client.Request(Relay(CmdEqBypass, {1, 1, 0}), 13, 2000);
+    const auto relay = client.Request(RelayRequest(CmdEqBypass, {1, 1, 0}), 13, 2000);
     ASSERT_EQ(relay.result, 0);
     EXPECT_EQ(relay.reply.left(8), Frame({Dev, 0x60, 13, 0, 13, 1, 0, 13}));
 }
@@ -143,7 +122,7 @@ TEST_F(BridgeGuards, TheLoudnessRelayNamesInputsAToDOnly)
     };
     for (int input = 0; input < 8; ++input) {
         amp->Recorder().Clear();
-        const auto answer = client.Request(Relay(CmdLoudness, {input, 1, 2, 3, 4, 5, 6, 7}), 13, 2000);
+        const auto answer = client.Request(RelayRequest(CmdLoudness, {input, 1, 2, 3, 4, 5, 6, 7}), 13, 2000);
         if (input < 4) {
             EXPECT_EQ(answer.result, 0) << input;
             ASSERT_EQ(loudness().size(), 1u) << input;

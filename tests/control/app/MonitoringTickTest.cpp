@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 
 namespace {
 
@@ -221,6 +222,77 @@ TEST_F(MonitoringTick, ButtonOffersTheLogFilesWhenNothingCanBeMonitored)
     ModMonitoringTick::ImageBtnMonitoringClick();
     EXPECT_EQ(main.monitorWindows, 1);
     EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+// The emulated amplifier reports its monitoring as an amplifier does, decoded by the program:
+// idle draw, mains and rails with their extremes about the live readings, output levels with
+// their maxima once it plays and kept until a monitoring reset, and warm channels.
+TEST_F(MonitoringTick, TheEmulatedAmplifierReportsLiveValuesWithTheirExtremes)
+{
+    namespace R = DeviceStatusReply;
+    auto& dev = harness->AddLan(1, 35);
+    ModVar::InfoByte(1, InfoField::Standby) = 0;   // powered on
+    ModMonitoring::MonitoringState[1].Enabled = -1;
+    auto records = [&](int count) {
+        for (int tick = 0; tick < 4 * count; ++tick) {
+            TimerMonitoringTimer();
+            now += 120;
+        }
+    };
+    auto outputs = [&](uint8_t meter) {
+        for (int c = 0; c < 4; ++c)
+            dev.amp->SetStatus(4 + R::OutputAfterProcess(c), meter);
+    };
+    const auto& v = ModMonitoring::MonitoringValueTable[1];
+    auto extremesHold = [&] {
+        EXPECT_GT(v[41], 0);                        // total input current
+        EXPECT_GE(v[37], v[41]);                    // its maximum
+        EXPECT_GT(v[42], 0);                        // total input power
+        EXPECT_GE(v[39], std::floor(v[42]));
+        EXPECT_GT(v[43], 0);                        // power factor
+        EXPECT_LE(v[43], 1);
+        EXPECT_NEAR(v[18], 230, 3);                 // mains, its maximum and minimum
+        EXPECT_GE(v[19], v[18]);
+        EXPECT_LE(v[20], v[18]);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_GT(v[size_t(12 + k)], 50) << k;   // rails, their maxima and minima
+            EXPECT_GE(v[size_t(33 + k)], v[size_t(12 + k)]) << k;
+            EXPECT_LE(v[size_t(35 + k)], v[size_t(12 + k)]) << k;
+        }
+        for (int c = 0; c < 4; ++c)
+            EXPECT_GE(v[size_t(29 + c)], v[size_t(c)]) << c;   // output levels' maxima
+    };
+
+    records(2);
+    extremesHold();
+    const double idlePower = v[42];
+    outputs(48);   // programme at 0 dBu on every output, as --signal plays
+    records(2);
+    extremesHold();
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_GT(v[size_t(c)], 1) << c;
+        EXPECT_GT(v[size_t(4 + c)], 0) << c;     // crest factor
+    }
+    EXPECT_GT(v[42], idlePower);
+    outputs(0);    // silence: the maxima keep the programme's peaks
+    records(1);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(v[size_t(c)], 0) << c;
+        EXPECT_GT(v[size_t(29 + c)], 1) << c;
+    }
+    ModMonitoring::SendMonitoringReset(1, 255);
+    records(1);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(v[size_t(29 + c)], 0) << c;
+    extremesHold();
+
+    ModMainTick::TimerVuMeterTimer();   // the status poll brings the channels' temperatures
+    for (int c = 0; c < 4; ++c) {
+        const uint8_t t = ModRxTx::StatusReplies[1][size_t(R::Temperature(c))];
+        EXPECT_FALSE(R::TemperatureAlarm(t)) << c;
+        EXPECT_GE(R::TemperatureDegrees(t), 25) << c;
+        EXPECT_LE(R::TemperatureDegrees(t), 60) << c;
+    }
 }
 
 } // namespace

@@ -9,9 +9,14 @@
 #include "control/app/ModToolbar.h"
 #include "control/device/FrmConnect.h"
 #include "control/device/FrmDevice.h"
+#include "control/settings/FrmBootloader.h"
+#include "platform/widgets/ClickLabel.h"
 #include "support/ControlProgram.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTest>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -113,6 +118,32 @@ TEST_F(MainWindowFlows, ConnectButtonsProjectButtonsAndShutdown)
     EXPECT_EQ(ModDevice::RestoreSession(), -1);
     EXPECT_EQ(Conn(2).Listed, -1);
     EXPECT_EQ(ModVar::ParamByte(2, ParamField::InputGain, 0), 17);
+}
+
+// An amplifier refused for a firmware below the one its model needs: the update window the main
+// tick opens for it shows the version it runs.
+TEST_F(MainWindowFlows, TheUpdateWindowOfAnAmplifierRefusedForItsFirmwareShowsItsVersion)
+{
+    auto& old = ListLan(1, 33);
+    SetFirmware(*old.amp, 3, 0);
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    PressOkWhenShown(ModConnect::ReadFromDevice);
+    QTest::mouseClick(FrmDevice::WindowOf(1)->findChild<ClickLabel*>("LabelStatus"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.texts().size(), 1);
+    EXPECT_TRUE(dialogs.texts().front().startsWith("Detect old Fw version."));
+    QString shown = "(no window)";
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(qobject_cast<FwUpdateDemo*>(window), nullptr);
+        auto* grid = qobject_cast<QGridLayout*>(window->layout());
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget())->text(), "Firmware Version:");
+        shown = qobject_cast<QLabel*>(grid->itemAtPosition(0, 1)->widget())->text();
+        window->close();
+    });
+    ModMainTick::TimerVuMeterTimer();
+    EXPECT_EQ(shown, "3.0");
 }
 
 } // namespace

@@ -1,18 +1,26 @@
 #include "LogBytes.h"
 
+#include "control/app/MDIFrmMain.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/FrmExportLogFile.h"
 #include "control/monitoring/ModFileLog.h"
 #include "control/monitoring/ModMonitoring.h"
+#include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/UCButton.h"
+#include "support/ControlProgram.h"
 #include "support/FullDisk.h"
 #include "support/TempAppFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -119,6 +127,44 @@ TEST_F(LogFiles, AFilePastTwoMillionBytesIsClosedAfterItsBlock)
     ModMonitoring::AppendLogRecords(1);
     EXPECT_EQ(QFileInfo(ModMonitoring::LogFilePath[1]).size(), 2012176);
     EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
+}
+
+TEST_F(LogFiles, ABlockTheDiskTakesInPartIsCutOffAndTheLoggingStopsWithAMessage)
+{
+    SetUpDevice();
+    ModVar::DeviceConn[1].DeviceName = "STAGE LEFT";
+    for (const qint64 room : {qint64(5000), qint64(0)}) {
+        SCOPED_TRACE(room);
+        QByteArray log;
+        Dialogs::Scripted boxes;
+        QString name;
+        {
+            FullDisk disk;
+            AppPaths::SetAppFolder(disk.filePath(QString()));
+            ASSERT_TRUE(ModMonitoring::CreateLogFile(1));
+            ModMonitoring::MonitoringState[1] = {-1, -1};
+            for (int r = 0; r < 60; ++r)
+                FeedRecord(480 * r);
+            const QString path = ModMonitoring::LogFilePath[1];
+            name = QFileInfo(path).fileName();
+            ASSERT_EQ(QFileInfo(path).size(), 16 + 15360);
+            disk.FillLeaving(room, path);
+            for (int r = 60; r < 120; ++r)
+                FeedRecord(480 * r);
+            log = Read(path);
+            AppPaths::SetAppFolder(folder.path());
+        }
+        // The first block whole, nothing of the second: every record where a reader looks for it.
+        ASSERT_EQ(log.size(), 16 + 15360);
+        EXPECT_EQ(RecordCount(log), 60);
+        EXPECT_EQ(ModFileLog::DecodeRecord(reinterpret_cast<const uint8_t*>(log.constData()) + 16 + 59 * 256).Time[3],
+                  uint32_t(480 * 59 + 360));
+        EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
+        EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
+        EXPECT_EQ(boxes.texts(), QStringList{"Error, can't write the log file " + name +
+                                             "\r\nThe monitoring of STAGE LEFT has stopped."});
+        EXPECT_EQ(boxes.shown[0].title, "Log File");
+    }
 }
 
 TEST_F(LogFiles, RecordCountTable)
@@ -368,6 +414,73 @@ TEST_F(LogFiles, ChosenFilesAreChecked)
     f.close();
     EXPECT_EQ(ModFileLog::CheckChosenLog(LogDir() + "s.log"), ModFileLog::ChosenLog::Ok);
     EXPECT_EQ(ModFileLog::CheckChosenLog(LogDir() + "none.log"), ModFileLog::ChosenLog::Unreadable);
+}
+
+// The export window opened by the main window's tool bar is worked as a user works it: every
+// button by a click where it shows, and again by the keyboard alone (Tab to it, Space or Enter).
+TEST(ExportWindow, EveryButtonTakesItsClickAndItsKey)
+{
+    EmulatorHarness h;
+    ControlProgram program(h);
+    MDIFrmMain* main = program.Start();
+    ASSERT_NE(main, nullptr);
+    const QString logs = AppPaths::Resolve(QStringLiteral("\\Log"));
+    QDir().mkpath(logs);
+    LogBytes log;
+    log.AddRecord(2025, 1, 1, 0, 0, 0, 0);
+    log.SetMains(0, 230, 230);
+    ASSERT_TRUE(log.Write(logs + "/a.log"));
+
+    for (const bool byKeys : {false, true}) {
+        SCOPED_TRACE(byKeys ? "keys" : "clicks");
+        const QString text = QDir(h.AppFolder()).filePath(byKeys ? "keys.txt" : "clicks.txt");
+        Dialogs::Scripted boxes;
+        boxes.files = {Dialogs::FileChoice{logs + "/a.log", "a.log"}, Dialogs::FileChoice{text, "a.txt"}};
+        QString chosenCaption;
+        bool done = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* window = QApplication::activeModalWidget();
+            if (!window || !window->isVisible() || done)
+                return;
+            done = true;
+            watch.stop();
+            QWindow* handle = window->windowHandle();
+            const auto button = [&](const QString& caption) {
+                for (UCButton* b : window->findChildren<UCButton*>())
+                    if (b->CaptionText() == caption)
+                        return b;
+                return static_cast<UCButton*>(nullptr);
+            };
+            const auto press = [&](const QString& caption, int tabs) {
+                UCButton* b = button(caption);
+                ASSERT_NE(b, nullptr) << caption.toStdString();
+                if (!byKeys) {
+                    QTest::mouseClick(handle, Qt::LeftButton, {}, b->mapTo(window, b->rect().center()));
+                    return;
+                }
+                for (int i = 0; i < tabs; ++i)
+                    QTest::keyClick(handle, Qt::Key_Tab);
+                EXPECT_EQ(QApplication::focusWidget(), b) << caption.toStdString();
+                QTest::keyClick(handle, caption == "CLOSE" ? Qt::Key_Return : Qt::Key_Space);
+            };
+            press("Browser..", 0);   // the first button has the focus when the window opens
+            chosenCaption = static_cast<FrmExportLogFile*>(window)->LogFileCaption();
+            press("SAVE AS", 1);
+            press("CLOSE", 1);
+            if (window->isVisible()) {
+                ADD_FAILURE() << "CLOSE left the window open";
+                window->close();
+            }
+        });
+        watch.start(10);
+        QTest::mouseClick(main->findChild<ClickLabel*>("ImageButton8"), Qt::LeftButton);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(chosenCaption, "a.log");
+        EXPECT_EQ(boxes.fileRequests.size(), 2u);
+        EXPECT_EQ(boxes.texts(), QStringList{"Done txt file"});
+        EXPECT_TRUE(QFile::exists(text));
+    }
 }
 
 } // namespace

@@ -105,6 +105,8 @@ TEST(UCPlotMonitoring, EachChangeRepaintsItsOwnLayer)
     }
     ModMonitoring::LogTimeMax = ModMonitoring::LogTimes.back();
     ModMonitoring::MonitoringTraceSelection.Visible = {0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0};
+    // Mains at the top of the list, the selected trace: its axis stays when it is switched off.
+    ModMonitoring::MonitoringTraceSelection.Position = {1, 2, 3, 4, 5, 6, 0, 7, 8, 9, 10, 11};
     UCPlotMonitoring plot;
     plot.resize(1236, 600);
     plot.Initialize();
@@ -140,6 +142,51 @@ TEST(UCPlotMonitoring, EachChangeRepaintsItsOwnLayer)
     shot = plot.Snapshot();
     EXPECT_EQ(plot.BackdropPaints(), backdrops + 1);
     EXPECT_NE(traceRow(shot, x), -1);
+}
+
+// Every shown trace is read against an axis of its own range: the selected trace's left of the
+// plot, every other range's right of it, a line in its trace's colour; the mains are never read
+// against the input power's axis. The axes follow what is shown and selected.
+TEST(UCPlotMonitoring, EveryShownRangeHasAnAxisOfItsOwn)
+{
+    const size_t n = 200;
+    ModMonitoring::ResizePlotData(n);
+    for (size_t i = 0; i < n; ++i) {
+        ModMonitoring::LogTimes[i] = 120.0f * float(i);
+        ModMonitoring::LogValues[6][i] = 230;
+    }
+    ModMonitoring::LogTimeMax = ModMonitoring::LogTimes.back();
+    // The start-up's choice: input power (selected), input current and mains.
+    ModMonitoring::MonitoringTraceSelection.Visible = {-1, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0};
+    UCPlotMonitoring plot;
+    plot.resize(1236, 600);
+    plot.Initialize();
+    plot.setInitTraces();
+    plot.MenuZoomTimeItem_click(MonitoringPlot::ZoomAll);
+    // The colours of the full-height lines right of the plot, from left to right.
+    auto rightAxes = [&] {
+        const QImage shot = plot.Snapshot();
+        const QRect pic = plot.PicRect();
+        std::vector<int> traces;
+        for (int x = pic.right() + 1; x < shot.width(); ++x)
+            for (int k = 0; k < MonitoringPlot::Traces; ++k) {
+                const QRgb colour = QColor(Twips::Bgr(MonitoringPlot::TraceTable[size_t(k)].colour)).rgb();
+                int rows = 0;
+                for (int y = pic.top(); y <= pic.bottom(); ++y)
+                    rows += shot.pixel(x, y) == colour ? 1 : 0;
+                if (rows > pic.height() * 9 / 10 && (traces.empty() || traces.back() != k))
+                    traces.push_back(k);
+            }
+        return traces;
+    };
+    EXPECT_EQ(rightAxes(), (std::vector<int>{1, 6}));
+    emit plot.Selector(1)->CheckClick(false);
+    EXPECT_EQ(rightAxes(), (std::vector<int>{6}));
+    emit plot.Selector(6)->SelectClick();          // the mains' axis goes left, the power's right
+    EXPECT_EQ(rightAxes(), (std::vector<int>{0}));
+    emit plot.Selector(3)->CheckClick(true);       // two temperatures share one range
+    emit plot.Selector(2)->CheckClick(true);
+    EXPECT_EQ(rightAxes(), (std::vector<int>{0, 2}));
 }
 
 } // namespace

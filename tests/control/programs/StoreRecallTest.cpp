@@ -55,7 +55,7 @@ TEST_F(StoreRecall, AStoreTheAmplifierDidNotTakeChangesNothing)
     amp->SetHandler(31, [](Emulator::AmpState&, const Emulator::Frame&) { return std::optional<QByteArray>(); });
     Dialogs::Scripted boxes;
     boxes.answers = {Dialogs::Yes};
-    EXPECT_EQ(admin.Execute(), StoreDialog::Outcome::Stay);
+    EXPECT_EQ(admin.Execute(), StoreDialog::Outcome::Close);
     EXPECT_EQ(boxes.texts().back(), "Program P8 \"NEW\" was not stored: the amplifier did not confirm it.");
     EXPECT_EQ(boxes.shown.back().title, "Store Program");
     EXPECT_EQ(State().StoredProgramNames, names);
@@ -133,7 +133,7 @@ TEST_F(StoreRecall, ARecallReadsBackTheProgramAndLimitsTheInputDelay)
     again.Select(6);
     Dialogs::Scripted failed;
     failed.answers = {Dialogs::Yes};
-    EXPECT_EQ(again.Execute(), StoreDialog::Outcome::Stay);
+    EXPECT_EQ(again.Execute(), StoreDialog::Outcome::Close);
     ASSERT_FALSE(failed.texts().isEmpty());
     EXPECT_TRUE(failed.texts().back().startsWith("Program P7 \""));
     EXPECT_TRUE(failed.texts().back().endsWith("\" was not recalled: the amplifier did not confirm it."));

@@ -76,7 +76,8 @@ public:
         P(PF::SplitFreqHigh) = 0;
         P(PF::SplitFreqLow) = 0;
         P(PF::DualBandBits) = 0x0F;
-        P(PF::OutputCmpThreshold) = 165;
+        for (int o = 0; o < 4; ++o)
+            P(PF::OutputCmpThreshold + o) = 165;   // model 32's highest threshold
         P(PF::HfThresholdHigh) = 0;
         P(PF::HfThresholdLow) = 20;
         Dialogs::Scripted boxes;

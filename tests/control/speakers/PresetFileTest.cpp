@@ -243,8 +243,11 @@ TEST_F(PresetFiles, AModelCodeNoAmplifierHasIsAWrongFile)
     EXPECT_EQ(ModVar::ParamImages[Dev], before);
     EXPECT_TRUE(amp->Frames().empty());
 
-    // Every model an amplifier has still reaches the dialog.
-    QByteArray file = bytes;
+    // Every model an amplifier has still reaches the dialog (with values model 41 has: its
+    // highest compressor threshold is 165).
+    for (int o = 0; o < 4; ++o)
+        P(PF::OutputCmpThreshold + o) = 165;
+    QByteArray file = Read(Save(8, QStringLiteral("good.och"), saving));
     qToLittleEndian<int16_t>(int16_t(41), file.data() + 9);
     Write(PathOf(QStringLiteral("model41.och")), file);
     Dialogs::Scripted boxes;

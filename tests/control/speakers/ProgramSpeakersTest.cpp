@@ -66,7 +66,7 @@ TEST_F(ProgramSpeakers, FoundSpeakersResolveNewOnesAreStoredOnceEach)
     EXPECT_EQ(load[PF::Speaker + 2], 0);
     EXPECT_EQ(load[PF::Speaker + 3], 2);
     EXPECT_EQ(ModCalibrate::OutputCalibrationWritten, (std::array<int16_t, 8>{0, -1, 0, 0, 0, 0, 0, 0}));
-    // One directory record (entry 2) and output 2's calibration, nothing else.
+    // Output 1's calibration, then the directory record (entry 2) that names it, nothing else.
     std::vector<int> writes;   // the first piece of each write
     int next = -1;
     for (const auto& [code, address] : Codes(*amp)) {
@@ -74,10 +74,12 @@ TEST_F(ProgramSpeakers, FoundSpeakersResolveNewOnesAreStoredOnceEach)
             writes.push_back(address);
         next = address + 384;
     }
-    EXPECT_EQ(writes, (std::vector<int>{Directory + 24, Active + 1536}));
+    EXPECT_EQ(writes, (std::vector<int>{Active + 1536, Directory + 24}));
     EXPECT_EQ(amp->ReadMemory(Directory + 24 + 1, 16), QByteArray("WOOFER 15       "));
     EXPECT_EQ(amp->ReadMemory(Directory + 24 + 19, 4), QByteArray(reinterpret_cast<const char*>(SpeakerStaging[1].data()) + 1531, 4));
     EXPECT_EQ(amp->ReadMemory(Active + 1536, 1440), QByteArray(reinterpret_cast<const char*>(SpeakerStaging[1].data()) + 17, 1440));
+    EXPECT_EQ(amp->ReadMemory(0x198000 + 1536 + 17, 1440), amp->ReadMemory(Active + 1536, 1440))
+        << "the amplifier keeps the calibration as the entry's";
     EXPECT_EQ(Libraries[Dev].Names[2], QStringLiteral("WOOFER 15"));
 }
 

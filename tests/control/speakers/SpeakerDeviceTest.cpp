@@ -353,9 +353,11 @@ TEST_F(SpeakerDevice, LoadedSettingsBringTheirSpeakersOrAreRefusedWhole)
     EXPECT_EQ(ModVar::ParamByte(Slot, ParamField::SpeakerIndex, 0), 10);
     EXPECT_EQ(ModVar::ParamByte(Slot, ParamField::SpeakerIndex, 1), 64);
     EXPECT_EQ(Addresses(Take(amp()), 21),
-              (std::vector<int>{Directory + 9 * 24, 0x1FD000, 0x1FD000 + 384, 0x1FD000 + 768, 0x1FD000 + 1152,
-                                Directory + 63 * 24, 0x1FD000 + 1536, 0x1FD000 + 1536 + 384, 0x1FD000 + 1536 + 768,
-                                0x1FD000 + 1536 + 1152}));
+              (std::vector<int>{0x1FD000, 0x1FD000 + 384, 0x1FD000 + 768, 0x1FD000 + 1152, Directory + 9 * 24,
+                                0x1FD000 + 1536, 0x1FD000 + 1536 + 384, 0x1FD000 + 1536 + 768, 0x1FD000 + 1536 + 1152,
+                                Directory + 63 * 24}));
+    EXPECT_EQ(amp().ReadMemory(0x198000 + 9 * 1536 + 17 + 44 * 3, 3), QByteArray("\x20\x00\x00", 3))
+        << "the amplifier keeps each stored calibration as its entry's";
     EXPECT_EQ(lib.Names[10], "NEW A");
     EXPECT_EQ(lib.Delays[64], 55);
     ModCalibrate::ReadSpeakerLibrary(Slot);

@@ -3,14 +3,21 @@
 // and linked channels; the window shows what the lamps and mutes hold through their changes.
 #include "control/params/ParamsFixture.h"
 
+#include "control/app/MDIFrmMain.h"
 #include "control/app/ModMainMenus.h"
 #include "control/device/ModCommon.h"
 #include "control/strip/FrmMonitorMeter.h"
 #include "control/strip/ModMonitor.h"
 #include "platform/Dialogs.h"
+#include "platform/widgets/ClickLabel.h"
+#include "support/ControlProgram.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
 
 namespace {
 
@@ -239,6 +246,79 @@ TEST_F(MeterTest, TheWindowShowsWhatTheLampsAndMutesHold)
     EXPECT_EQ(lamp(9, 13), QColor(255, 0, 0));
     GestVuMeterLev(Dev, 2, -40);
     EXPECT_EQ(lamp(2, 0), grey);
+}
+
+// The meter window over thirteen amplifiers, opened from the tool bar of the program started
+// through its start-up wiring: the first opening takes the size that shows the frames, as far
+// as the screen allows, and scrolls to those it cannot show; a frame dragged down a cell swaps
+// with the frame there; an amplifier added later takes the lowest free slot, and a later
+// opening keeps the size the user left.
+TEST(MeterWindowInProgram, OpensToShowTheAmplifiersAndScrollsToThoseBeyond)
+{
+    EmulatorHarness h;
+    Dialogs::Scripted boxes;
+    constexpr int16_t Amps = 13;
+    for (int16_t d = 1; d <= Amps; ++d)
+        h.AddLan(d, 35);
+    ControlProgram program(h);
+    MDIFrmMain* main = program.Start();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    auto open = [&] {
+        QTest::mouseClick(main->findChild<ClickLabel*>("ImageButton6"), Qt::LeftButton);
+        auto* window = dynamic_cast<FrmMonitorMeter*>(ModMonitor::MeterWindow.get());
+        if (window)
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return window;
+    };
+    // Every shown frame lies in the scrolled area, and a scroll bar shows wherever the area is
+    // smaller than what it holds.
+    auto everyFrameInReach = [](FrmMonitorMeter& window, int16_t devices) {
+        QScrollArea* area = window.findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        const QRect content = area->widget()->geometry();
+        for (int16_t d = 1; d <= devices; ++d) {
+            EXPECT_TRUE(window.Frame(d)->isVisible()) << d;
+            EXPECT_TRUE(QRect(QPoint(), content.size()).contains(window.Frame(d)->geometry())) << d;
+        }
+        const QSize view = area->viewport()->size();
+        EXPECT_EQ(area->horizontalScrollBar()->isVisible(), content.width() > view.width());
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), content.height() > view.height());
+    };
+
+    FrmMonitorMeter* window = open();
+    ASSERT_NE(window, nullptr);
+    // Ten frames down the first column and three in the second.
+    const QSize room = window->screen()->availableGeometry().size();
+    const QSize shows(FrmMonitorMeter::Px(100 + 4155 + 100 + 4035 + 300), FrmMonitorMeter::Px(500 + 9 * 2225 + 60 + 2025 + 300));
+    EXPECT_EQ(window->size(), shows.boundedTo(room));
+    everyFrameInReach(*window, Amps);
+
+    // Device 1's frame dragged by its handle one cell down: it swaps with device 2's.
+    MeterFrameWidget* first = window->Frame(1);
+    QWindow* handle = window->windowHandle();
+    const QPoint grip = first->mapTo(window, QPoint(first->width() / 2, 5));
+    const QPoint down = grip + QPoint(0, FrmMonitorMeter::Px(2225));
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, down);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, down);
+    EXPECT_EQ(ModVar::DeviceConn[1].MeterSlot, 1);
+    EXPECT_EQ(ModVar::DeviceConn[2].MeterSlot, 0);
+    EXPECT_EQ(window->Frame(2)->mapTo(window, QPoint()), QPoint(FrmMonitorMeter::Px(200), FrmMonitorMeter::Px(560)));
+
+    // The user makes it small and closes it; an amplifier is added meanwhile.
+    window->resize(500, 400);
+    QApplication::processEvents();
+    window->close();
+    QApplication::processEvents();
+    program.AddDevice("127.9.9.9");
+    ASSERT_EQ(ModVar::DeviceConn[Amps + 1].Listed, -1);
+    window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ModVar::DeviceConn[Amps + 1].MeterSlot, Amps);
+    EXPECT_EQ(window->size(), QSize(500, 400));
+    everyFrameInReach(*window, Amps + 1);
+    window->close();
 }
 
 } // namespace

@@ -46,8 +46,11 @@ struct Grid {
     std::vector<double> rootW, rootFight;  // square roots of the weights of the error and of the fights
     // the shape tables' step when the points lie evenly on a logarithmic axis (0: they do not)
     double logStep = 0;
-    // 1 where the level counts, 0 where the desired curve sits on the ceiling: it asks for all the
-    // ceiling allows there, which the bands give (or not) whatever the level
+    // 1 where the level counts, 0 where the desired curve sits on a ceiling held below the limit
+    // (past a roll-off): it asks for all that ceiling allows there, which the bands give (or not)
+    // whatever the level. Where the desired sits on the limit itself (a dip deeper than the boost
+    // allows) the level counts as anywhere else: the dip is heard against the rest, and a level
+    // that lifts the rest leaves the dip short of the limit by as much.
     std::vector<double> leveled;
     // the highest and the lowest the desired curve goes near each point: what cancels between a
     // boost and a cut beyond its swing is bands fighting
@@ -892,7 +895,7 @@ Grid MakeGrid(const FitInput& in)
         g.w.push_back(in.weight[i]);
         const double limit = std::max(in.maxBoost, 0.0);
         g.ceiling.push_back(i < in.ceiling.size() && std::isfinite(in.ceiling[i]) ? std::min(in.ceiling[i], limit) : limit);
-        g.leveled.push_back(in.desired[i] >= g.ceiling.back() - 1e-9 ? 0.0 : 1.0);
+        g.leveled.push_back(in.desired[i] >= g.ceiling.back() - 1e-9 && g.ceiling.back() < limit - 1e-9 ? 0.0 : 1.0);
         g.weightSum += in.weight[i];
     }
     // the features as a sixth of an octave shows them: narrower wiggles are no licence to fight

@@ -10,8 +10,10 @@
 // a roll-off below which nothing may be boosted) are met far better a little below or above the
 // wanted curve's own level. The fit may take such a level, within a limit and at a price, so that
 // it is used only where it buys much; the caller shows it by moving the target, so that the
-// corrected response sits on what is shown. Where the wanted curve sits on the ceiling it asks for
-// all the ceiling allows, which the bands give whatever the level.
+// corrected response sits on what is shown. Where the wanted curve sits on a ceiling held below
+// the limit (past a roll-off) it asks for all that ceiling allows, which the bands give whatever
+// the level; where it sits on the limit itself (a dip deeper than the boost allows) the dip is
+// heard against the rest, and the level counts there as anywhere.
 //
 // The discipline: the boost limit holds for the bands alone (what the amplifier adds, on a dense
 // grid, not only at the judged points) and for the bands at the level (what is heard as a boost

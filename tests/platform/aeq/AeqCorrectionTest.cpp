@@ -509,21 +509,21 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         uint64_t hash;
     };
     const Case cases[] = {
-        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 11865106142349910101ull},
-        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 6722254368506615343ull},
-        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 15803577385637595378ull},
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 12728802686835562276ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 18195679028536790782ull},
+        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 16014079003042558576ull},
         {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1343152116454061907ull},
         {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 2320843303390613917ull},
-        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 2466963178130459618ull},
-        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 10840163294901895001ull},
-        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 4861454235844933425ull},
-        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 13015866489018295667ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 4222862450039955148ull},
+        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 2634045049993131143ull},
+        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 8619958211909079569ull},
+        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 4443639540819627256ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 7532301666960915982ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 16255820479336665957ull},
-        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 171982020684820976ull},
-        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 12967130259422782176ull},
-        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 6188765919027021697ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 3805122372821352791ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 15154260269537680278ull},
+        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 4474291309810522634ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 8270527486220652991ull},
+        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 13124404639936708672ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 18317093725605638945ull},
         {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 2061515306883171359ull},
     };
     for (const Case& c : cases) {

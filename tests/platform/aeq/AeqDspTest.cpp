@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numeric>
 #include <numbers>
 #include <random>
 #include <utility>
@@ -203,6 +204,45 @@ TEST(AeqIirTest, FitsKnownBellsWithinTolerance)
         // the first bells of the last case nearly cancel: what they leave is half their size, and
         // answering it with their opposites would be bands fighting, which the fit refuses
         EXPECT_LT(rms, bands.size() == 4 ? 0.3 : 0.15) << "bands " << bands.size();
+    }
+}
+
+// A dip deeper than the boost limit asks for all the limit allows, and it is heard against the rest:
+// the level the bands leave the rest at counts there too. Cuts elsewhere that a lower level would
+// make shallower must not leave the dip short of the limit against the rest (a loudspeaker's
+// -25 dB dip with Max Boost 6 beside a room's bass hump).
+TEST(AeqIirTest, ADipHeldAtTheLimitGetsTheLimitAgainstTheRest)
+{
+    constexpr double kLimit = 6;
+    std::vector<double> f, desired, weight, shape;
+    for (double hz = 20; hz <= 20000; hz *= std::exp2(1.0 / 28)) {
+        const double hump = std::log2(hz / 160) / 0.6, dip = std::log2(hz / 1000) / 0.35;
+        const double wanted = -12 * std::exp(-hump * hump) + 22 * std::exp(-dip * dip) - 2.5 * (hz > 5000);
+        f.push_back(hz);
+        shape.push_back(wanted);
+        desired.push_back(std::min(wanted, kLimit));
+        weight.push_back(1);
+    }
+    for (int bands : {8, 10}) {
+        AeqIir::FitInput in;
+        in.frequency = f;
+        in.desired = desired;
+        in.weight = weight;
+        in.shape = shape;
+        in.bandCount = bands;
+        in.maxBoost = kLimit;
+        in.maxBoostQ = 3;
+        in.maxLevel = 3;
+        const auto fit = AeqIir::Fit(in);
+        // the mean over where the dip asks for more than the limit
+        std::vector<double> held;
+        for (size_t i = 0; i < f.size(); ++i)
+            if (shape[i] >= kLimit)
+                held.push_back(f[i]);
+        const auto curve = AeqIir::CurveDb(fit.bands, held);
+        const double lift = std::accumulate(curve.begin(), curve.end(), 0.0) / double(curve.size()) + fit.level;
+        EXPECT_GE(lift, kLimit - 0.9) << bands << " bands: the dip gets " << lift << " dB against the rest (level "
+                                      << fit.level << " dB)";
     }
 }
 

@@ -925,8 +925,12 @@ Grid MakeGrid(const FitInput& in)
 
 } // namespace
 
-FitResult Fit(const FitInput& in)
+FitResult Fit(const FitInput& input)
 {
+    // The sum never passes the boost limit, so a band boosting past it would only work where cuts
+    // on top of it take the excess back: bands fighting, which hold at one microphone only.
+    FitInput in = input;
+    in.maxGain = std::max(std::min(in.maxGain, std::max(in.maxBoost, 0.0)), std::min(in.minGain, 0.0));
     FitResult result;
     const int bandCount = std::clamp(in.bandCount, 0, 64);
     const Grid g = MakeGrid(in);

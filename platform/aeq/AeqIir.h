@@ -18,8 +18,9 @@
 // The discipline: the boost limit holds for the bands alone (what the amplifier adds, on a dense
 // grid, not only at the judged points) and for the bands at the level (what is heard as a boost
 // against the rest), so a correction cannot cut everything to boost a dip past the limit; boosting
-// bands stay broad (their Q is capped); neighbouring bands do not fight (what cancels between a
-// boost and a cut beyond the swing of the wanted curve nearby counts as error); no two bands lie
+// bands stay broad (their Q is capped) and no band boosts past the limit (only cuts on top of it
+// could take the excess back); neighbouring bands do not fight (what cancels between a boost and a
+// cut beyond the swing of the wanted curve nearby counts as error); no two bands lie
 // closer than a 24th of an octave (bands stacked on one frequency would pass the gain range of one
 // band there); and a band that ends up doing next to nothing is moved to where it helps, or left
 // out: every band returned does something, and every band asked for is used while the error
@@ -47,7 +48,7 @@ struct FitInput {
                                         // desired); bands may swing against each other as far
                                         // as the features do
     int bandCount = 10;
-    double minGain = -15, maxGain = 15; // dB, per band
+    double minGain = -15, maxGain = 15; // dB, per band (a boost held to maxBoost besides)
     double maxBoost = 15;               // dB the sum of the bands may reach at any point, alone and
                                         // at the level
     std::span<const double> ceiling;    // dB the sum may reach at each judged point, at most maxBoost

@@ -246,6 +246,47 @@ TEST(AeqIirTest, ADipHeldAtTheLimitGetsTheLimitAgainstTheRest)
     }
 }
 
+// The sum of the bands never passes the boost limit, so a band boosting past it only works where
+// cuts on top of it take the excess back: bands fighting, whose skirts and cancellations hold at
+// one microphone only. No band boosts past the limit, whatever the wanted curve's swing (a broad
+// dip held at the limit with strong modal peaks inside it, at limits of 3 and 6 dB).
+TEST(AeqIirTest, NoBandBoostsPastTheLimit)
+{
+    std::vector<double> f, desired, weight, shape;
+    for (double limit : {3.0, 6.0}) {
+        f.clear();
+        desired.clear();
+        weight.clear();
+        shape.clear();
+        for (double hz = 20; hz <= 20000; hz *= std::exp2(1.0 / 28)) {
+            const double broad = std::log2(hz / 280) / 0.5;
+            double wanted = 16 * std::exp(-broad * broad);
+            for (double mode : {190.0, 230.0, 270.0, 320.0, 370.0}) {
+                const double d = std::log2(hz / mode) / 0.06;
+                wanted -= 20 * std::exp(-d * d);
+            }
+            f.push_back(hz);
+            shape.push_back(wanted);
+            desired.push_back(std::min(wanted, limit));
+            weight.push_back(1);
+        }
+        for (int bands : {8, 10}) {
+            AeqIir::FitInput in;
+            in.frequency = f;
+            in.desired = desired;
+            in.weight = weight;
+            in.shape = shape;
+            in.bandCount = bands;
+            in.maxBoost = limit;
+            in.maxBoostQ = 3;
+            in.maxLevel = 3;
+            for (const AeqIir::Band& b : AeqIir::Fit(in).bands)
+                EXPECT_LE(PeqMath::GainOfCode(b.gainCode), limit)
+                    << bands << " bands, limit " << limit << " dB: " << b.frequency << " Hz";
+        }
+    }
+}
+
 TEST(AeqFirTest, CorrectsAKnownMinimumPhaseResponse)
 {
     // a loudspeaker-like response: a broad dip, a peak and a shelf, all minimum phase

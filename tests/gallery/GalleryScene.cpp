@@ -418,6 +418,8 @@ QImage GalleryScene::Picture(QWidget& widget)
     }
     if (!HasTitleBar(widget))
         return body;
+    if (widget.width() < WindowTitle::WidthFor(widget.windowTitle()))
+        throw GalleryError(("the title is cut: \"" + widget.windowTitle() + "\"").toStdString());
     QImage image(body.width() + 2 * Border, body.height() + TitleBarHeight + 2 * Border, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x2A, 0x2E, 0x36));
     QPainter p(&image);

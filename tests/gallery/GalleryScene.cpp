@@ -11,6 +11,7 @@
 #include "platform/SerialTransport.h"
 #include "platform/widgets/WindowTitle.h"
 #include "tests/support/CoveredControls.h"
+#include "tests/support/WholeText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -416,6 +417,13 @@ QImage GalleryScene::Picture(QWidget& widget)
         if (!covered.isEmpty())
             throw GalleryError(("controls a click does not reach: " + covered.join(QStringLiteral("; "))).toStdString());
     }
+    // Every text box shows its value whole.
+    QStringList cut;
+    for (QLineEdit* box : widget.findChildren<QLineEdit*>())
+        if (box->isVisibleTo(&widget) && !WholeText::Shows(*box))
+            cut << box->text();
+    if (!cut.isEmpty())
+        throw GalleryError(("text boxes too narrow for their text: " + cut.join(QStringLiteral(", "))).toStdString());
     if (!HasTitleBar(widget))
         return body;
     if (widget.width() < WindowTitle::WidthFor(widget.windowTitle()))

@@ -11,6 +11,8 @@
 // gives it the second a program takes to start before its first response arrives, and times the
 // design from the response handed over to the results delivered, in turn with a warm engine here.
 #include "BenchStats.h"
+#include "ChildRun.h"
+#include "RoomResponses.h"
 
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AeqProcess.h"
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -43,27 +46,6 @@
 extern char** environ;
 
 namespace {
-
-// A room's response of 'seconds' at 48 kHz: the direct sound, reflections, a decaying tail and a
-// mode; a response longer than the decay (as a measurement is taken) carries the measurement's
-// noise floor, 80 dB down, to its end.
-std::vector<double> RoomImpulse(double seconds = 1)
-{
-    std::vector<double> ir(size_t(seconds * 48000), 0.0);
-    std::mt19937 rng(5);
-    std::normal_distribution<double> noise(0, 1);
-    ir[100] = 1;
-    for (int r = 0; r < 10; ++r)
-        ir[size_t(100 + 80 + r * 90)] += (r % 2 ? -0.4 : 0.5) / (1 + r * 0.3);
-    for (size_t i = 1000; i < ir.size(); ++i)
-        ir[i] += 0.05 * noise(rng) * std::exp(-6.91 * double(i) / (0.45 * 48000));
-    for (size_t i = 100; i < ir.size(); ++i)  // a room mode at 47 Hz
-        ir[i] += 0.03 * std::exp(-double(i) / 9000) * std::sin(2 * 3.14159265 * 47 * double(i) / 48000);
-    if (seconds > 1)
-        for (double& v : ir)
-            v += 1e-4 * noise(rng);
-    return ir;
-}
 
 void Settings(Aeq::AeqParams& p, int type = Aeq::FirAndIir)
 {
@@ -146,57 +128,6 @@ CliDesign DesignOf(int type, bool mixed)
     return d;
 }
 
-struct ChildRun {
-    double wall = 0, cpu = 0;              // the whole process: s, s of user and system time
-    double designWall = 0, designCpu = 0;  // the design, as AeqCli reports it: s
-};
-
-// Runs a program with 'words' (its standard output to /dev/null), waits for it and reads the
-// design's figures it writes on its standard error as "design W ms, design CPU C ms".
-ChildRun RunChild(std::vector<std::string> words)
-{
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        throw std::runtime_error("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        close(pipeFds[0]);
-        throw std::runtime_error("cannot start " + words[0]);
-    }
-    std::string err;
-    char buffer[512];
-    for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        err.append(buffer, size_t(got));
-    close(pipeFds[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    ChildRun run;
-    run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-    std::smatch m;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0
-        || !std::regex_search(err, m, std::regex(R"(design ([0-9.]+) ms, design CPU ([0-9.]+) ms)")))
-        throw std::runtime_error(words[0] + " failed: " + err);
-    run.designWall = std::stod(m[1]) * 1e-3;
-    run.designCpu = std::stod(m[2]) * 1e-3;
-    return run;
-}
-
 // The response both sides design for, as the 32-bit floats AeqCli reads, in a file of its own
 // (its name returned) and in 'ir'.
 std::string WriteResponse(std::vector<double>& ir, double seconds = 1)
@@ -209,6 +140,33 @@ std::string WriteResponse(std::vector<double>& ir, double seconds = 1)
     std::ofstream(input, std::ios::binary)
         .write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
     return input;
+}
+
+// A design in a fresh AeqCli (words) against the same design warm in this process
+// (warmDesign), in turn for every iteration: the design's figures as AeqCli takes them, and the
+// whole run's.
+void FirstAgainstWarm(benchmark::State& state, const std::string& label, const std::vector<std::string>& words,
+                      const std::function<void()>& warmDesign)
+{
+    warmDesign();   // this process's first design is not the warm side's
+    SideTimes first, warm, process;
+    for (auto _ : state) {
+        const ChildRun child = RunChild(words);
+        first.wall.push_back(child.designWall);
+        first.cpu.push_back(child.designCpu);
+        process.wall.push_back(child.wall);
+        process.cpu.push_back(child.cpu);
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu0 = ProcessCpuSeconds();
+        warmDesign();
+        warm.cpu.push_back(ProcessCpuSeconds() - cpu0);
+        warm.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["process_wall_ms"] = Median(process.wall) * 1e3;
+    state.counters["process_cpu_ms"] = Median(process.cpu) * 1e3;
+    ReportSides(state, label + ": the design", "first", first, "warm", warm, "first_over_warm", 1e3, "ms");
+    std::fprintf(stderr, "  whole AeqCli run (start, reading, design, writing): %.6g ms wall, %.6g ms CPU\n",
+                 Median(process.wall) * 1e3, Median(process.cpu) * 1e3);
 }
 
 void BM_AeqFirstDesign(benchmark::State& state)
@@ -227,37 +185,14 @@ void BM_AeqFirstDesign(benchmark::State& state)
     std::vector<std::string> words = {cli.string(), input, "--time"};
     words.insert(words.end(), design.args.begin(), design.args.end());
 
-    SideTimes first, warm, process;
-    {  // this process's first design is not the warm side's
-        Aeq::Processor processor;
-        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
-        Aeq::Results r;
-        processor.Run(design.params, Aeq::AllStages, r);
-    }
-    for (auto _ : state) {
-        const ChildRun child = RunChild(words);
-        first.wall.push_back(child.designWall);
-        first.cpu.push_back(child.designCpu);
-        process.wall.push_back(child.wall);
-        process.cpu.push_back(child.cpu);
-
-        const auto start = std::chrono::steady_clock::now();
-        const double cpu0 = ProcessCpuSeconds();
+    FirstAgainstWarm(state, label, words, [&] {
         Aeq::Processor processor;
         processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
         Aeq::Results r;
         processor.Run(design.params, Aeq::AllStages, r);
         benchmark::DoNotOptimize(r.firTaps.data());
-        warm.cpu.push_back(ProcessCpuSeconds() - cpu0);
-        warm.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    });
     std::filesystem::remove(input);
-    state.counters["process_wall_ms"] = Median(process.wall) * 1e3;
-    state.counters["process_cpu_ms"] = Median(process.cpu) * 1e3;
-    ReportSides(state, label + ": the design", "first", first, "warm", warm, "first_over_warm",
-                1e3, "ms");
-    std::fprintf(stderr, "  whole AeqCli run (start, reading, design, writing): %.6g ms wall, %.6g ms CPU\n",
-                 Median(process.wall) * 1e3, Median(process.cpu) * 1e3);
 }
 // Third argument: the response's length in seconds; a long measured room response (4 to 5 s, as
 // a sweep's recording gives it) takes a circle four times a second's.
@@ -267,6 +202,41 @@ BENCHMARK(BM_AeqFirstDesign)
     ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// AeqCli's first IIR design of an amplifier output's 8 bands on the measured room as it is kept
+// (shared/aeq/rs.pcm, raw floats at 44.1 kHz): the design's time as AeqCli takes it (resampling to
+// 48 kHz, the stored spectrum and the design), in a fresh process each time, in turn with the
+// same work warm in this process. Goal: the 75th percentile of the first under 150 ms.
+void BM_AeqFirstDesignMeasuredRoom(benchmark::State& state)
+{
+    const std::string label = "IIR, 8 bands, the measured room";
+    state.SetLabel(label);
+    const std::filesystem::path room = BenchPaths::MeasuredRoom();
+    std::ifstream in(room, std::ios::binary);
+    std::vector<double> samples;
+    for (float v = 0; in.read(reinterpret_cast<char*>(&v), sizeof v);)
+        samples.push_back(v);
+    if (samples.empty()) {
+        state.SkipWithError(("no measured room at " + room.string()).c_str());
+        return;
+    }
+    CliDesign design = DesignOf(Aeq::IirOnly, false);
+    design.params.iir.filterCount = 8;
+    const std::filesystem::path cli = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "AeqCli";
+    std::vector<std::string> words = {cli.string(), room.string(), "--time", "--rate", "44100", "--bands", "8"};
+    words.insert(words.end(), design.args.begin(), design.args.end());
+    const auto warmDesign = [&] {
+        const auto atRate = AeqSignal::Resample(samples, 44100, 48000);
+        const auto stored = AeqSignal::ImpulseToSpectrum(atRate);
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results r;
+        processor.Run(design.params, Aeq::AllStages, r);
+        benchmark::DoNotOptimize(r.iirFreq.data());
+    };
+    FirstAgainstWarm(state, label, words, warmDesign);
+}
+BENCHMARK(BM_AeqFirstDesignMeasuredRoom)->Iterations(31)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program's engine with the settings of a design (the settings objects the page hands over).
 void HandOver(AeqEngine& engine, const Aeq::AeqParams& p)

@@ -18,6 +18,17 @@ inline double Median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// The q-quantile (0 .. 1) of v, linear between the two nearest values (numpy's default).
+inline double Quantile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const double at = q * double(v.size() - 1);
+    const size_t i = size_t(at);
+    return i + 1 < v.size() ? v[i] + (at - double(i)) * (v[i + 1] - v[i]) : v[i];
+}
+
 inline double ThreadCpuSeconds()
 {
     timespec ts{};
@@ -30,8 +41,8 @@ struct SideTimes {
     std::vector<double> wall, cpu;
 };
 
-// Side a against side b: both medians as counters (in unit, scale per second), the ratios of
-// the medians a / b as counters, and the whole line on stderr with the ratios unrounded (the
+// Side a against side b: both medians and 75th percentiles as counters (in unit, scale per
+// second; the 75th percentiles named ..._p75), the ratios of the medians a / b as counters, and the whole line on stderr with the ratios unrounded (the
 // counters table rounds) and the spread of the wall times.
 inline void ReportSides(benchmark::State& state, const std::string& what, const std::string& a, const SideTimes& sa,
                         const std::string& b, const SideTimes& sb, const std::string& ratio, double scale,
@@ -43,6 +54,10 @@ inline void ReportSides(benchmark::State& state, const std::string& what, const 
     state.counters[a + "_cpu_" + unit] = Median(sa.cpu) * scale;
     state.counters[b + "_wall_" + unit] = Median(sb.wall) * scale;
     state.counters[b + "_cpu_" + unit] = Median(sb.cpu) * scale;
+    state.counters[a + "_wall_" + unit + "_p75"] = Quantile(sa.wall, 0.75) * scale;
+    state.counters[a + "_cpu_" + unit + "_p75"] = Quantile(sa.cpu, 0.75) * scale;
+    state.counters[b + "_wall_" + unit + "_p75"] = Quantile(sb.wall, 0.75) * scale;
+    state.counters[b + "_cpu_" + unit + "_p75"] = Quantile(sb.cpu, 0.75) * scale;
     state.counters[ratio + "_wall"] = wallRatio;
     state.counters[ratio + "_cpu"] = cpuRatio;
     auto low = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); };

@@ -1,12 +1,14 @@
 // Speed of an amplifier calibration's computation beside numpy/scipy doing the same work: the
 // recording of the 1 s calibration sweep at 96 kHz (through an amplifier's response, with 50 ms
 // of tail, in 16-bit words as the amplifier hands it back) turned into the 480 taps of the
-// correction: the deconvolution with the sweep's inverse, the cut window, the magnitude and
-// excess phase, and the mixed-phase FIR design (CalibrationEngine::ComputeCorrection with the
-// calibration's settings). The numpy side (bench/calibration_reference.py) runs the same steps
-// with scipy.fft, whose plans stay cached in its resident process; the two sides are timed in
-// turn, batch by batch, and the median batch of each is reported, wall and CPU, with the
-// unrounded speed-up. Goal: under 200 ms.
+// correction, CalibrationEngine::ComputeCorrection with the calibration's settings: the
+// deconvolution with the sweep's inverse, the stored response, every stage of the engine (the
+// response's and the cut's families, the target, the correction's plan, the mixed-phase FIR
+// designed without and with the phase correction, the correction's responses). The numpy side
+// (bench/calibration_reference.py) takes every one of those steps with scipy.fft, whose plans
+// stay cached in its resident process, and both sides' taps are compared before the timing; the
+// two sides are timed in turn, batch by batch, and the median batch of each is reported, wall
+// and CPU, with the unrounded speed-up. Goal: under 200 ms.
 #include "control/speakers/CalibrationRun.h"
 #include "platform/aeq/CalibrationEngine.h"
 #include "platform/aeq/SweepFile.h"
@@ -25,12 +27,6 @@
 
 namespace {
 
-void Save(const std::filesystem::path& path, const std::vector<double>& values)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size() * sizeof(double)));
-}
-
 std::vector<double> Words(const std::vector<double>& v) { return SweepFile::Read(SweepFile::Encode(96000, v)); }
 
 } // namespace
@@ -46,15 +42,29 @@ int main(int argc, char** argv)
     const AeqMainSettings settings = CalibrationRun::CalibrationSettings();
 
     PythonReference reference;
-    Save(reference.File("recording.f64"), recording);
-    Save(reference.File("inverse.f64"), inverse);
+    SaveDoubles(reference.File("recording.f64"), recording);
+    SaveDoubles(reference.File("inverse.f64"), inverse);
+    SaveDoubles(reference.File("sweep.f64"), sweep);
     std::string error;
     if (!reference.Start(BenchPaths::Script("calibration_reference.py"),
-                         {reference.File("").string()}, error)) {
+                         {reference.File("").string(), std::to_string(plan.rate), std::to_string(plan.startHz),
+                          std::to_string(plan.endHz), std::to_string(plan.inverseFadeHz)}, error)) {
         return SkipAll(error);
     }
+    // both sides must give the same correction
     const auto taps = CalibrationEngine::ComputeCorrection(recording, inverse, plan, settings);
-    std::printf("recording %zu samples, inverse %zu, correction %zu taps\n", recording.size(), inverse.size(), taps.size());
+    const auto theirs = LoadDoubles(reference.File("taps.f64"));
+    double worst = taps.size() == theirs.size() ? 0 : 1e9, largest = 0;
+    for (size_t i = 0; i < std::min(taps.size(), theirs.size()); ++i) {
+        worst = std::max(worst, std::fabs(taps[i] - theirs[i]));
+        largest = std::max(largest, std::fabs(taps[i]));
+    }
+    std::printf("recording %zu samples, inverse %zu, correction %zu taps ours, %zu numpy, largest difference %.3g "
+                "(of a largest tap %.3g)\n", recording.size(), inverse.size(), taps.size(), theirs.size(), worst, largest);
+    if (taps.size() != theirs.size() || !(worst < 1e-6 * largest)) {
+        std::fprintf(stderr, "the two sides give different corrections: no comparison\n");
+        return 1;
+    }
 
     benchmark::RegisterBenchmark("BM_CalibrationFrom1sSweep", CompareWithReference, &reference, std::string("calibrate"), 3,
                                  std::function<void()>([&] {

@@ -11,7 +11,18 @@
 // handed over and waited for until its results are delivered (second case). Both sides run in
 // turn in the same loop; wall time is the whole. Goals: grid edit under 16 ms, full recompute
 // under 150 ms.
+//
+// The first design of a real response: this program started afresh with --first-load <response>
+// sets the page up on a small response (a program showing its last one), finds a real response
+// stored as a measurement or a loaded session leaves it (a 1 s, 5 s or 10 s room response, or the
+// measured room shared/aeq/rs.pcm, stored by this benchmark beforehand), gives the program a
+// second, and times the load: the stored response read and handed to the engine until its
+// results are in the three plots and painted,
+// wall and CPU of the process, and its resident memory then and at most. Goals: under 200 ms for
+// 5 s, under 300 ms for the measured room, under 200 MB resident with the longest response.
 #include "BenchStats.h"
+#include "ChildRun.h"
+#include "RoomResponses.h"
 
 #include "equalizer/app/ModMain.h"
 #include "equalizer/design/CorrectionBands.h"
@@ -39,6 +50,9 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -105,6 +119,7 @@ struct PlotsWindow : DesignPage::View {
 };
 
 struct Scene {
+    explicit Scene(bool withReference = true);
     QTemporaryDir root;
     PlotsWindow window;
     std::array<std::unique_ptr<UCPlotCalcolate>, 3>& plots = window.plots;
@@ -116,7 +131,7 @@ struct Scene {
     std::array<CorrectionBandSettings, 10> refBands;
     int step = 0;
 
-    Scene()
+    void Start(bool withReference)
     {
         ModMain::SetAppRoot(root.path());
         QDir().mkpath(ModAEQProject::TmpPath(QString()));
@@ -143,6 +158,8 @@ struct Scene {
         CB::UCLabelShow_Click(0);
         MeasurePage::ReloadWorkspaceIr();
         AwaitResults(DesignEngine::Engine(), pageResults, 0);
+        if (!withReference)
+            return;
 
         refMain.SetCorrectionType(2);
         refMain.SetMaxBoost(DP::MainSettings.MaxBoost());
@@ -182,6 +199,11 @@ struct Scene {
         reference.SetMagnitudeCorrection(refMagn);
     }
 };
+
+Scene::Scene(bool withReference)
+{
+    Start(withReference);
+}
 
 // The scene lives while the application does: main() ends it before the application goes.
 std::unique_ptr<Scene>& SceneHolder()
@@ -266,6 +288,130 @@ void BM_DesignPage_FullRecompute(benchmark::State& state)
                 1e3, "ms");
 }
 
+// ----- the first design of a real response -----
+
+const char* const kResponses[] = {"1s", "5s", "room", "10s"};
+
+// The stored response (Hz, dB, degrees) of a response named in kResponses, as the engine stores it.
+bool StoredResponse(const std::string& name, std::vector<double>& f, std::vector<double>& db, std::vector<double>& deg)
+{
+    std::vector<double> samples = name == "room" ? MeasuredRoom() : RoomImpulse(std::atof(name.c_str()));
+    if (samples.empty())
+        return false;
+    const auto stored = AeqSignal::ImpulseToSpectrum(samples);
+    f = stored.frequency;
+    db = stored.magnitudeDb;
+    deg = stored.phaseDeg;
+    return true;
+}
+
+double StatusMb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(key)) / 1024;
+    return 0;
+}
+
+// A stored response (Hz, dB, degrees) in a file of its own: the point count, then the three arrays.
+void WriteStored(const std::string& path, const std::vector<double>& f, const std::vector<double>& db,
+                 const std::vector<double>& deg)
+{
+    std::ofstream out(path, std::ios::binary);
+    const uint64_t n = f.size();
+    out.write(reinterpret_cast<const char*>(&n), sizeof n);
+    for (const auto* v : {&f, &db, &deg})
+        out.write(reinterpret_cast<const char*>(v->data()), std::streamsize(n * sizeof(double)));
+}
+
+bool ReadStored(const std::string& path, std::vector<double>& f, std::vector<double>& db, std::vector<double>& deg)
+{
+    std::ifstream in(path, std::ios::binary);
+    uint64_t n = 0;
+    if (!in.read(reinterpret_cast<char*>(&n), sizeof n) || n == 0 || n > (1u << 21))
+        return false;
+    for (auto* v : {&f, &db, &deg}) {
+        v->resize(size_t(n));
+        if (!in.read(reinterpret_cast<char*>(v->data()), std::streamsize(n * sizeof(double))))
+            return false;
+    }
+    return true;
+}
+
+// --first-load <stored response file>: the child's part. The response comes stored, as a
+// measurement or a session leaves it (the program made it before, not this run).
+int FirstLoad(const std::string& path)
+{
+    Scene s(false);
+    {
+        std::vector<double> f, db, deg;
+        if (!ReadStored(path, f, db, deg)) {
+            std::fprintf(stderr, "no stored response in %s\n", path.c_str());
+            return 1;
+        }
+        ModAEQProject::SaveIrTmp(QStringLiteral("Measured"), f, db, deg);
+    }
+    QElapsedTimer idle;   // the program's start, then a measurement or a session loaded
+    idle.start();
+    while (idle.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    SideTimes load;
+    Time(load, true, [&] {
+        const int before = s.pageResults;
+        MeasurePage::ReloadWorkspaceIr();
+        AwaitResults(DesignEngine::Engine(), s.pageResults, before, true);
+        QCoreApplication::processEvents();   // the paint the update asked for
+        for (auto& plot : s.plots)
+            benchmark::DoNotOptimize(plot->Snapshot().constBits());
+    });
+    std::fprintf(stderr, "design %.3f ms, design CPU %.3f ms, rss %.1f MB, peak %.1f MB\n", load.wall[0] * 1e3,
+                 load.cpu[0] * 1e3, StatusMb("VmRSS:"), StatusMb("VmHWM:"));
+    return 0;
+}
+
+void BM_DesignPage_FirstLoad(benchmark::State& state)
+{
+    const std::string name = kResponses[state.range(0)];
+    state.SetLabel(name == "room" ? "the measured room" : name + " room response");
+    if (name == "room" && !std::filesystem::exists(BenchPaths::MeasuredRoom())) {
+        state.SkipWithError(("no measured room at " + BenchPaths::MeasuredRoom().string()).c_str());
+        return;
+    }
+    std::vector<double> f, db, deg;
+    if (!StoredResponse(name, f, db, deg)) {
+        state.SkipWithError(("no response " + name).c_str());
+        return;
+    }
+    const std::string stored =
+        (std::filesystem::temp_directory_path() / ("DesignPageBench-" + std::to_string(getpid()) + "-" + name)).string();
+    WriteStored(stored, f, db, deg);
+    const std::vector<std::string> words = {std::filesystem::read_symlink("/proc/self/exe").string(), "--first-load",
+                                            stored};
+    SideTimes load;
+    std::vector<double> rss, peak;
+    for (auto _ : state) {
+        const ChildRun child = RunChild(words);
+        load.wall.push_back(child.designWall);
+        load.cpu.push_back(child.designCpu);
+        rss.push_back(child.rssMb);
+        peak.push_back(child.peakMb);
+        state.SetIterationTime(child.designWall);
+    }
+    std::filesystem::remove(stored);
+    state.counters["load_wall_ms"] = Median(load.wall) * 1e3;
+    state.counters["load_wall_ms_p75"] = Quantile(load.wall, 0.75) * 1e3;
+    state.counters["load_cpu_ms"] = Median(load.cpu) * 1e3;
+    state.counters["load_cpu_ms_p75"] = Quantile(load.cpu, 0.75) * 1e3;
+    state.counters["rss_MB"] = Median(rss);
+    state.counters["rss_peak_MB"] = Median(peak);
+    std::fprintf(stderr, "first load of %s to painted plots, %zu fresh programs: wall median %.1f ms (p75 %.1f), CPU "
+                 "median %.1f ms (p75 %.1f); resident %.1f MB, at most %.1f MB\n", name.c_str(), load.wall.size(),
+                 Median(load.wall) * 1e3, Quantile(load.wall, 0.75) * 1e3, Median(load.cpu) * 1e3,
+                 Quantile(load.cpu, 0.75) * 1e3, Median(rss), Median(peak));
+}
+BENCHMARK(BM_DesignPage_FirstLoad)->DenseRange(0, 3)->Iterations(7)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 BENCHMARK(BM_DesignPage_GridEdit)->Unit(benchmark::kMillisecond)->Iterations(40)->UseRealTime();
 BENCHMARK(BM_DesignPage_FullRecompute)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
@@ -275,6 +421,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--first-load") {
+        const int result = FirstLoad(argv[2]);
+        DesignEngine::Reset();
+        return result;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -155,6 +155,7 @@ void ProgramLanLoad(benchmark::State& state)
 void ProgramSerialLoad(benchmark::State& state)
 {
     LoadWith(state, "ProgramSerialLoad", [](FirmwareLoader& loader) { return loader.LoadOverSerial(Shared().path, SerialName, Baud); });
+    state.counters["wire_ms"] = Shared().serialWireMs;
 }
 
 bool ReadFully(int fd, char* buffer, int length, bool serial)

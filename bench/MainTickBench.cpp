@@ -9,8 +9,8 @@
 // makes the same call every 100 ms for QTA_TICK_SECONDS seconds (default 5), then lets the event
 // loop deliver what the tick asked for (repaints included) before the tick's time is taken.
 //
-// Reported per tick: CPU time of this process and wall time, median, mean and largest. Goal:
-// under 5 ms.
+// Reported per tick: CPU time of this process and wall time, median, 95th percentile, mean and
+// largest. Goal: the 95th percentile under 5 ms of CPU.
 #include "BenchStats.h"
 #include "OffscreenBenchMain.h"
 #include "RealProgram.h"
@@ -103,9 +103,11 @@ void BM_MainTick32AmplifiersRealWindows(benchmark::State& state)
     state.counters["ticks"] = double(cpu.size());
     state.counters["online"] = online;
     state.counters["cpu_ms_median"] = Median(cpu);
+    state.counters["cpu_ms_p95"] = Quantile(cpu, 0.95);
     state.counters["cpu_ms_mean"] = std::accumulate(cpu.begin(), cpu.end(), 0.0) / double(std::max<size_t>(cpu.size(), 1));
     state.counters["cpu_ms_max"] = cpu.empty() ? 0 : *std::max_element(cpu.begin(), cpu.end());
     state.counters["wall_ms_median"] = Median(wall);
+    state.counters["wall_ms_p95"] = Quantile(wall, 0.95);
     state.counters["wall_ms_mean"] = std::accumulate(wall.begin(), wall.end(), 0.0) / double(std::max<size_t>(wall.size(), 1));
     state.counters["wall_ms_max"] = wall.empty() ? 0 : *std::max_element(wall.begin(), wall.end());
     state.counters["gain_changes_read_back"] = resynchronised;

@@ -1,14 +1,15 @@
 // Speed of the measurement's processing. 1) Taking in one result set of the equalizer engine
 // (about 60 arrays: the response's 65,536 time points and 32,768 frequency points for every
 // family) and the page's deferred update redrawing the three measurement plots (1600 x 300
-// pictures, painted), wall and CPU per set. 2) Beside numpy/scipy doing the same work: the recording of
+// pictures, painted), wall and CPU per set. 2) Beside numpy doing the same work: the recording of
 // a 10 s sweep at 48 kHz (with 1 s of tail, through a room response) deconvolved with the sweep's
-// inverse into the impulse response, cut 100 ms before its peak to 1000 ms after it. The numpy
-// side (bench/measure_reference.py) does the same FFT deconvolution with scipy.fft at its own
-// fastest length, whose plans stay cached in its resident process (both sides keep the inverse
-// sweep's spectrum, which every measurement shares, and their work memory); the two sides are
-// timed in turn, batch by batch, and the median batch of each is reported, wall and CPU, with
-// the unrounded speed-up. It also checks that both sides cut the same response.
+// inverse into the impulse response, cut 100 ms before its peak to 1000 ms after it, with what
+// does not depend on the recording made beforehand (MeasureEngine makes its Sweep::Deconvolver
+// while the sweep plays). The numpy side (bench/measure_reference.py) calls FFTW itself through
+// ctypes, transforms of the same length planned the same way, plans, buffers and the inverse's
+// spectrum made once; the two sides are timed in turn, batch by batch, and the median batch of
+// each is reported, wall and CPU, with the unrounded speed-up. It also checks that both sides cut
+// the same response. Goal: ahead of the reference (speed-up above 1).
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/measure/MeasurePage.h"
@@ -16,6 +17,7 @@
 #include "equalizer/measure/UCPlotMisure.h"
 #include "equalizer/plot/CalcPlotTraces.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "platform/FftPlans.h"
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/MeasureEngine.h"
 #include "platform/aeq/Sweep.h"
@@ -69,21 +71,6 @@ std::vector<double> Recording(const std::vector<double>& sweep)
         for (size_t i = 0; i < sweep.size(); ++i)
             r[i + size_t(t.at)] += t.gain * sweep[i];
     return r;
-}
-
-void Save(const std::filesystem::path& path, const std::vector<double>& values)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(values.data()), std::streamsize(values.size() * sizeof(double)));
-}
-
-std::vector<double> Load(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::vector<double> v(size_t(in.tellg()) / sizeof(double));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(v.data()), std::streamsize(v.size() * sizeof(double)));
-    return v;
 }
 
 // ---- result intake and measurement plots ----------------------------------------------------------
@@ -220,29 +207,35 @@ int main(int argc, char** argv)
     const std::vector<double> sweep = TenSecondSweep();
     const std::vector<double> inverse = Sweep::MakeInverse(sweep);
     const std::vector<double> recording = Recording(sweep);
+    Sweep::Deconvolver deconvolver(inverse, long(recording.size()));
     PythonReference reference;
-    Save(reference.File("recording.f64"), recording);
-    Save(reference.File("inverse.f64"), inverse);
+    SaveDoubles(reference.File("recording.f64"), recording);
+    SaveDoubles(reference.File("inverse.f64"), inverse);
     std::string error;
+    const long transform = RealFft::GoodSize(long(recording.size() + inverse.size()) - 1);
     if (!reference.Start(BenchPaths::Script("measure_reference.py"),
                          {reference.File("").string(), std::to_string(Sweep::Arrival(int(sweep.size()))),
-                          std::to_string(kIrLengthMs)}, error)) {
+                          std::to_string(kIrLengthMs), std::to_string(transform)}, error)) {
         return SkipAll(error);
     }
     // both sides must cut the same response
     int latency = 0;
-    const auto ours = MeasureEngine::ImpulseFromRecording(recording, inverse, int(sweep.size()), kIrLengthMs, &latency);
-    const auto theirs = Load(reference.File("ir.f64"));
+    const auto ours = MeasureEngine::ImpulseFromRecording(recording, deconvolver, int(sweep.size()), kIrLengthMs, &latency);
+    const auto theirs = LoadDoubles(reference.File("ir.f64"));
     double worst = ours.size() == theirs.size() ? 0 : 1e9;
     for (size_t i = 0; i < std::min(ours.size(), theirs.size()); ++i)
         worst = std::max(worst, std::fabs(ours[i] - theirs[i]));
-    std::printf("impulse response: %zu samples ours, %zu numpy, largest difference %.3g; latency %d samples\n",
-                ours.size(), theirs.size(), worst, latency);
+    std::printf("impulse response: %zu samples ours, %zu numpy, largest difference %.3g; latency %d samples; "
+                "transform of %ld points\n", ours.size(), theirs.size(), worst, latency, transform);
+    if (ours.size() != theirs.size() || !(worst < 1e-9)) {
+        std::fprintf(stderr, "the two sides cut different responses: no comparison\n");
+        return 1;
+    }
 
     benchmark::RegisterBenchmark("BM_Deconvolve10sSweep", CompareWithReference, &reference, std::string("deconvolve"), 3,
                                  std::function<void()>([&] {
-                                     auto ir = MeasureEngine::ImpulseFromRecording(recording, inverse, int(sweep.size()),
-                                                                                   kIrLengthMs);
+                                     auto ir = MeasureEngine::ImpulseFromRecording(recording, deconvolver,
+                                                                                   int(sweep.size()), kIrLengthMs);
                                      benchmark::DoNotOptimize(ir.data());
                                  }))
         ->UseManualTime()

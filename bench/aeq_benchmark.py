@@ -3,20 +3,21 @@
 (bench/autoeq_reference.py) and DRC, on the same inputs, judged by one metric code path.
 
   bench/aeq_benchmark.py --cli BUILD/AeqCli [--rs PATH/rs.pcm] [--no-drc] [--quick] [--only S2,S3]
-                        [--bands 8,10] [--jobs N] [--out FILE]
+                        [--bands 8,10] [--jobs N] [--out FILE] [--json FILE]
   bench/aeq_benchmark.py --reference-bands IR.f32 [--bands 8] [--max-boost 6]
 
-The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default
-/work/shared/aeq/rs.pcm); it is benchmark input only. DRC comes from Debian's package 'drc'
+The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default: shared/aeq/rs.pcm
+in the checkout's parent folder or the nearest folder above it that has one); it is benchmark
+input only. DRC comes from Debian's package 'drc'
 (scripts/install-bench-deps.sh); without it its rows are left out. Run it with the system's python
 (/usr/bin/python3), which carries numpy and scipy.
 Inputs (48 kHz): S1 known answer (3 to 8 random amplifier bells, 10 seeds; a self-test of our fit,
 since its bells pass the method's Q limit), S2 loudspeaker model, S3 the loudspeaker in a shoebox
-room (20 seeds), S4 such rooms simulated at 3 to 5 microphone positions 0.3 to 1 m apart (designed
-on the first, scored on the others), M1 the measured room; and the harder room families, each such
-a room with its own difficulty (FAMILIES: strong modes over a smooth top, a narrow null of the
-first position, a hard wall's comb, a steep top roll-off, a deep dip; 10 seeds each), scored as
-S4 is.
+room (20 seeds), S4 rooms of 3 to 9 m (modes, the six first reflections, scatterers, a diffuse
+tail) simulated at 3 to 5 microphone positions 0.3 to 1 m apart (designed on the first, scored on
+the others), M1 the measured room; and the harder room families, each a shoebox room of 4 to 7 m
+with its own difficulty (FAMILIES: strong modes over a smooth top, a narrow null of the first
+position, a hard wall's comb, a steep top roll-off, a deep dip; 10 seeds each), scored as S4 is.
 Every IIR tool runs with each band count (8, an output's; 10, the page's default). Our engine runs
 twice where a range matters: with the range set by hand (20 Hz to 20 kHz) and with its defaults
 (automatic range); and once more as the design page starts (its defaults: smoothing off, mixed
@@ -24,9 +25,15 @@ phase with the phase correction on, boost up to 20 dB; FIR+IIR with an output's 
 The headline is the played band (from the loudspeaker's own low -6 dB point to 18 kHz, or to its
 high -6 dB point where its top falls off below that): beyond the roll-offs no tool should boost,
 so that band is nobody's to win.
+Our engine and the AutoEq-method reference are timed the same way, both ways: each runs as a
+process of its own (AeqCli; this script with --reference-bands), whose whole run (start, reading,
+design, writing: wall, and CPU of the process) is taken from outside, and each reports its own
+design time from the response in memory to the bands (ours: resampling, spectrum and design;
+the reference: its analysis of the response and its fit).
 """
 import argparse
 import concurrent.futures
+import json
 import os
 import re
 import resource
@@ -240,15 +247,110 @@ def make_s3(seed):
     return ss.fftconvolve(spk, room)[:n]
 
 
-def make_s4(seed, family="S4"):
-    """A shoebox room with the S3 loudspeaker, simulated at 3 to 5 microphone positions 0.3 to
-    1 m apart: direct sound and image sources up to 20 ms after it, the room's modes below
-    300 Hz weighted by their shapes at the source and at each microphone, and a diffuse tail of
-    its own at each position. Returns the impulse responses, the first position first.
+def microphone_positions(rng, mic0, dims, margin):
+    """The first microphone and 2 to 4 more 0.3 to 1 m from it (within 0.2 m of its height), each
+    at least 'margin' from every surface of a room of 'dims'."""
+    mics = [mic0]
+    count = int(rng.integers(3, 6))
+    while len(mics) < count:
+        d = rng.uniform(0.3, 1.0)
+        a = rng.uniform(0, 2 * np.pi)
+        m = mic0 + d * np.array([np.cos(a), np.sin(a), rng.uniform(-0.2, 0.2)])
+        if np.all(m > margin) and np.all(m < dims - margin):
+            mics.append(m)
+    return mics
 
-    The other families are such rooms with what makes a correction hard (FAMILIES says what each
-    is): strong modes over a smooth top, a narrow null of the first position, a strong early
-    reflection's comb, a steep top roll-off, a deep dip."""
+
+def band_limited_pulse(out, at, amp, half=16):
+    """Adds a pulse of 'amp' at the fractional sample 'at' (a Hann-windowed sinc), so that a
+    reflection's delay moves smoothly with the microphone."""
+    c = int(np.floor(at))
+    k = np.arange(c - half + 1, c + half + 1)
+    inside = (k >= 0) & (k < len(out))
+    x = k - at
+    out[k[inside]] += amp * (np.sinc(x) * (0.5 + 0.5 * np.cos(np.pi * x / half)))[inside]
+
+
+def make_s4(seed):
+    """A room of 3 to 9 m with the S2 loudspeaker near its front wall, simulated at 3 to 5
+    microphone positions 0.3 to 1 m apart: the direct sound, the six first reflections off the
+    walls, floor and ceiling, 3 to 8 scatterers (furniture: reflections that fall off below their
+    size), the room's modes below 300 Hz weighted by their shapes at the source and at each
+    microphone, and a diffuse tail whose level follows the room's critical distance, drawn anew at
+    each position. Every path's delay and level follow the geometry, so all of it moves with the
+    microphone. Returns the impulse responses, the first position first."""
+    rng = np.random.default_rng(20000 + seed)
+    spk = make_s2(seed % 5, FS)
+    n = FS
+    c = 343.0
+    length = rng.uniform(3, 9)
+    dims = np.array([length, rng.uniform(3, length), rng.uniform(2.4, 3.5)])
+    volume = dims.prod()
+    rt60 = rng.uniform(0.3, 0.7)
+    src = np.array([rng.uniform(0.3, 1.0), rng.uniform(0.25, 0.75) * dims[1], rng.uniform(0.8, 1.4)])
+    mic0 = np.array([rng.uniform(max(1.5, 0.35 * dims[0]), dims[0] - 0.8), rng.uniform(0.8, dims[1] - 0.8),
+                     rng.uniform(1.0, 1.4)])
+    mics = microphone_positions(rng, mic0, dims, 0.4)
+    walls = rng.uniform(0.5, 0.9, 6)  # pressure reflection factor of each surface
+    scatterers = [(np.array([rng.uniform(0.3, dims[0] - 0.3), rng.uniform(0.3, dims[1] - 0.3), rng.uniform(0.2, 2.0)]),
+                   rng.uniform(0.1, 0.5), rng.uniform(80, 300)) for _ in range(int(rng.integers(3, 9)))]
+    top = 300.0
+    modes = []
+    for nx in range(int(2 * top * dims[0] / c) + 1):
+        for ny in range(int(2 * top * dims[1] / c) + 1):
+            for nz in range(int(2 * top * dims[2] / c) + 1):
+                if nx + ny + nz == 0:
+                    continue
+                fm = c / 2 * np.sqrt((nx / dims[0]) ** 2 + (ny / dims[1]) ** 2 + (nz / dims[2]) ** 2)
+                if fm <= top:
+                    modes.append((nx, ny, nz, fm, 6.91 / rng.uniform(0.5 * rt60, rt60), rng.uniform(0.6, 1.2) / volume,
+                                  rng.uniform(0, 2 * np.pi)))
+
+    def shape(p, nx, ny, nz):
+        return np.cos(nx * np.pi * p[0] / dims[0]) * np.cos(ny * np.pi * p[1] / dims[1]) * np.cos(nz * np.pi * p[2] / dims[2])
+
+    r0 = np.linalg.norm(mic0 - src)
+    critical = 0.057 * np.sqrt(volume / rt60)
+    t = np.arange(n) / FS
+    irs = []
+    for index, mic in enumerate(mics):
+        room = np.zeros(n)
+        r = np.linalg.norm(mic - src)
+        band_limited_pulse(room, r / c * FS, r0 / r)
+        for axis in range(3):
+            for side, at in ((0, 0.0), (1, dims[axis])):
+                image = src.copy()
+                image[axis] = 2 * at - src[axis]
+                ri = np.linalg.norm(image - mic)
+                band_limited_pulse(room, ri / c * FS, walls[2 * axis + side] * r0 / ri)
+        for where, size, corner in scatterers:
+            r1, r2 = np.linalg.norm(where - src), np.linalg.norm(mic - where)
+            one = np.zeros(n)
+            band_limited_pulse(one, (r1 + r2) / c * FS, size * r0 / (r1 * r2))
+            room += ss.lfilter(*ss.butter(1, corner / (FS / 2), "high"), one)
+        start = int(round(r / c * FS))
+        tm = t[: n - start]
+        for nx, ny, nz, fm, decay, amp, phase in modes:
+            weight = amp * shape(src, nx, ny, nz) * shape(mic, nx, ny, nz)
+            room[start:] += weight * np.exp(-decay * tm) * np.sin(2 * np.pi * fm * tm + phase)
+        tail_rng = np.random.default_rng(21000 + 10 * seed + index)
+        onset = start + int(0.005 * FS)
+        tt = t[: n - onset]
+        tail = tail_rng.standard_normal(n - onset) * np.exp(-6.91 / rt60 * tt) * (1 - np.exp(-tt / 0.01))
+        # the diffuse field's energy over the direct sound's at the first position: (r0 / rc)^2
+        room[onset:] += tail * (r0 / critical) / np.sqrt(np.sum(tail ** 2))
+        irs.append(ss.fftconvolve(spk, room)[:n])
+    return irs
+
+
+def make_family(seed, family):
+    """A room of a family (FAMILIES says what each is): a shoebox room of 4 to 7 m with the S3
+    loudspeaker, simulated at 3 to 5 microphone positions 0.3 to 1 m apart (direct sound and image
+    sources up to 20 ms after it, the room's modes below 300 Hz weighted by their shapes at the
+    source and at each microphone, a diffuse tail of its own at each position), with what makes
+    a correction hard: strong modes over a smooth top, a narrow null of the first position, a
+    strong early reflection's comb, a steep top roll-off, a deep dip. Returns the impulse
+    responses, the first position first."""
     rng = np.random.default_rng(FAMILY_SEEDS[family] + seed)
     spk = family_speaker(seed, family)
     n = FS
@@ -261,14 +363,7 @@ def make_s4(seed, family="S4"):
     beta = np.sqrt(1 - alpha)
     src = np.array([rng.uniform(0.4, 1.0), rng.uniform(0.3, 0.7) * dims[1], rng.uniform(0.8, 1.2)])
     mic0 = np.array([rng.uniform(2.0, dims[0] - 1.0), rng.uniform(1.0, dims[1] - 1.0), rng.uniform(1.0, 1.3)])
-    mics = [mic0]
-    count = int(rng.integers(3, 6))
-    while len(mics) < count:
-        d = rng.uniform(0.3, 1.0)
-        a = rng.uniform(0, 2 * np.pi)
-        m = mic0 + d * np.array([np.cos(a), np.sin(a), rng.uniform(-0.2, 0.2)])
-        if np.all(m > 0.5) and np.all(m < dims - 0.5):
-            mics.append(m)
+    mics = microphone_positions(rng, mic0, dims, 0.5)
     # modes below 300 Hz, their decays drawn once for the room
     modes = []
     for nx in range(12):
@@ -373,7 +468,7 @@ def family_speaker(seed, family="S4"):
     return x
 
 
-# The room families beyond S4 (each simulated as S4 is, at 3 to 5 positions, designed on the first):
+# The room families beyond S4 (each at 3 to 5 positions, designed on the first, make_family):
 # what each holds, and where its seeds start.
 FAMILIES = {
     "MODAL": "modal peaks 10-20 dB above the level between 30 and 200 Hz, weak reflections and tail above",
@@ -489,8 +584,7 @@ def run_ours(cli, ir, work, args):
     with Timed() as t:
         done = subprocess.run([cli, path, "--time", "--iir-out", out_iir, "--fir-out", out_fir] + args, check=True,
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    found = re.search(r"design ([0-9.]+) ms", done.stderr)
-    t.design = float(found.group(1)) / 1000 if found else float("nan")
+    t.design, t.design_cpu = design_times(done.stderr)
     bands, taps = [], None
     if "iir" in args or "both" in args:
         bands = [tuple(int(v) for v in line.split()) for line in open(out_iir) if line.strip()]
@@ -499,16 +593,36 @@ def run_ours(cli, ir, work, args):
     return bands, taps, t
 
 
-def run_reference(ir, max_boost, n_bands):
+def design_times(stderr):
+    """The design's wall and CPU seconds a tool reports on its standard error."""
+    found = re.search(r"design ([0-9.]+) ms, design CPU ([0-9.]+) ms", stderr)
+    return (float(found.group(1)) / 1000, float(found.group(2)) / 1000) if found else (float("nan"), float("nan"))
+
+
+def reference_bands(ir, max_boost, n_bands):
+    """The AutoEq-method reference's bands for an IR, in the amplifier's codes, with the design's
+    own wall and CPU seconds (from the IR in memory to the bands)."""
+    wall, cpu = time.perf_counter(), time.process_time()
+    grid_m, db_m = analyse(ir)
+    f = autoeq_reference.log_grid()
+    resp = np.interp(np.log(f), np.log(grid_m), db_m)
+    # the method's response is normalised before its error is taken (level as the metric sets it)
+    resp -= resp[(f >= 20) & (f <= 18000)].mean()
+    rbj_bands, _ = autoeq_reference.fit(f, resp, np.zeros_like(f), n_bands, max_boost, GAIN_LIMIT)
+    wall, cpu = time.perf_counter() - wall, time.process_time() - cpu
+    return quantise_rbj(rbj_bands), wall, cpu
+
+
+def run_reference(ir, work, max_boost, n_bands):
+    """The reference as a process of its own, as ours runs (this script with --reference-bands)."""
+    path = os.path.join(work, "ir-reference.f32")
+    ir.astype("<f4").tofile(path)
     with Timed() as t:
-        grid_m, db_m = analyse(ir)
-        f = autoeq_reference.log_grid()
-        resp = np.interp(np.log(f), np.log(grid_m), db_m)
-        # the method's response is normalised before its error is taken (level as the metric sets it)
-        resp -= resp[(f >= 20) & (f <= 18000)].mean()
-        rbj_bands, _ = autoeq_reference.fit(f, resp, np.zeros_like(f), n_bands, max_boost, GAIN_LIMIT)
-    t.design = t.wall
-    bands = quantise_rbj(rbj_bands)
+        done = subprocess.run([sys.executable, os.path.abspath(__file__), "--reference-bands", path, "--bands",
+                               str(n_bands), "--max-boost", str(max_boost), "--time"], check=True,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    t.design, t.design_cpu = design_times(done.stderr)
+    bands = [tuple(int(v) for v in line.split()) for line in done.stdout.splitlines() if line.strip()]
     return bands, t
 
 
@@ -527,7 +641,7 @@ def run_drc(ir, work):
     with Timed() as t:
         subprocess.run([exe, "--BCInFile=ir48.pcm", "--MSOutFile=ms512.pcm", "--MSOutWindow=512", "--MSFilterDelay=0",
                         "normal-48.0.drc"], cwd=work, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    t.design = t.wall
+    t.design, t.design_cpu = t.wall, t.cpu
     taps = np.fromfile(os.path.join(work, "ms512.pcm"), dtype="<f4").astype(float)
     return taps, t
 
@@ -554,6 +668,7 @@ def run_case(job):
             judged = [judge(correct(x), played) for x in irs]
             rows.append({"case": case, "seed": seed, "tool": tool, "bands": bands, "judged": judged,
                          "viol": viol, "gain": gain, "design": t.design if t else 0.0,
+                         "design_cpu": t.design_cpu if t else 0.0,
                          "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0})
 
         add("uncorrected", lambda x: x, 0, 0.0, None)
@@ -566,7 +681,7 @@ def run_case(job):
                 bands, _, t = run_ours(cli, ir, work, ["--type", "iir", "--bands", str(nb)] + common + rng)
                 add(f"ours IIR {nb}" + label, lambda x, b=bands: apply_bands(x, b), violations(bands, boost),
                     max_gain_of_bands(bands), t, nb)
-            ref_bands, t = run_reference(ir, boost, nb)
+            ref_bands, t = run_reference(ir, work, boost, nb)
             add(f"{IIR_REF} {nb}", lambda x, b=ref_bands: apply_bands(x, b), violations(ref_bands, boost),
                 max_gain_of_bands(ref_bands), t, nb)
             if case != "S1":
@@ -607,10 +722,22 @@ def max_gain_of_both(bands, taps):
     return float(20 * np.log10(np.abs(h).max()))
 
 
+def default_rs():
+    """shared/aeq/rs.pcm beside the checkout (in its parent folder), or in the nearest folder above
+    that has one."""
+    folder = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    while True:
+        parent = os.path.dirname(folder)
+        candidate = os.path.join(parent, "shared", "aeq", "rs.pcm")
+        if os.path.exists(candidate) or parent == folder:
+            return candidate
+        folder = parent
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--cli")
-    ap.add_argument("--rs", default=os.environ.get("AEQ_BENCH_RS", "/work/shared/aeq/rs.pcm"))
+    ap.add_argument("--rs", default=os.environ.get("AEQ_BENCH_RS") or default_rs())
     ap.add_argument("--no-drc", action="store_true")
     ap.add_argument("--quick", action="store_true", help="fewer seeds")
     ap.add_argument("--only", default="", help="comma list of S1,S2,S3,S4,M1 and the room families ("
@@ -618,17 +745,23 @@ def main():
     ap.add_argument("--bands", default="8,10", help="comma list of IIR band counts")
     ap.add_argument("--jobs", type=int, default=1, help="inputs run side by side (timings then share the CPU)")
     ap.add_argument("--out")
+    ap.add_argument("--json", help="every run's times (case, seed, tool, design, design CPU, wall, CPU; seconds) "
+                                   "as a JSON list, for bench/bench_table.py")
     ap.add_argument("--reference-bands", metavar="IR",
                     help="only design the AutoEq-method reference for this impulse response (raw 32-bit float, "
                          "48 kHz) with the first of --bands and --max-boost, and print its bands in the "
                          "amplifier's codes, a line each: frequency gain-code Q-code")
     ap.add_argument("--max-boost", type=float, default=6.0)
+    ap.add_argument("--time", action="store_true", help="with --reference-bands: the design's wall and CPU time "
+                    "(from the response in memory to the bands) on stderr")
     args = ap.parse_args()
     if args.reference_bands:
         ir = np.fromfile(args.reference_bands, dtype="<f4").astype(float)
-        bands, _ = run_reference(ir, args.max_boost, int(args.bands.split(",")[0]))
+        bands, wall, cpu = reference_bands(ir, args.max_boost, int(args.bands.split(",")[0]))
         for f, gc, qc in bands:
             print(f, gc, qc)
+        if args.time:
+            print(f"design {wall * 1000:.2f} ms, design CPU {cpu * 1000:.2f} ms", file=sys.stderr)
         return
 
     if not args.cli:
@@ -648,8 +781,8 @@ def main():
         cases += [("S3", s, [make_s3(s)], speaker_played_band(s % 5)) for s in range(seeds["S3"])]
     for family in ["S4", *FAMILIES]:
         if family in only:
-            cases += [(family, s, make_s4(s, family), played_band(family_speaker(s, family)))
-                      for s in range(seeds[family])]
+            cases += [(family, s, make_s4(s) if family == "S4" else make_family(s, family),
+                       played_band(family_speaker(s, family))) for s in range(seeds[family])]
     if "M1" in only and os.path.exists(args.rs):
         m1 = load_m1(args.rs)
         # the measured room's loudspeaker is unknown: its played band is read from the room's response
@@ -662,6 +795,10 @@ def main():
     else:
         rows = [r for job in jobs for r in run_case(job)]
     played = {(c, s): low for c, s, _, low in cases}
+    if args.json:
+        with open(args.json, "w") as fh:
+            json.dump([{k: r[k] for k in ("case", "seed", "tool", "design", "design_cpu", "wall", "cpu")} for r in rows],
+                      fh, indent=1)
     print(report(rows, played, band_counts))
     if args.out:
         with open(args.out, "w") as fh:
@@ -689,13 +826,16 @@ def report(rows, played, band_counts):
              "deviation in dB (1/6 octave). Played band: from the loudspeaker's own -6 dB low point (re its "
              "300 Hz-10 kHz mean; S2-S4 and the families from the model's anechoic response, M1 from the room's) "
              "to 18 kHz, or to its own high -6 dB point where its top falls off below 18 kHz; level set in that "
-             "band. 20-18k: level set over 20 Hz-18 kHz. Design s: the design alone (ours: AeqCli's "
-             "own timing from the stored response); wall and CPU s: the whole run (ours: the AeqCli process).", "",
+             "band. 20-18k: level set over 20 Hz-18 kHz. Design s and design CPU s: the design from the "
+             "response in memory, as each tool times it (ours: AeqCli's resampling, spectrum and design; the "
+             "AutoEq-method reference: its analysis and fit; DRC: its whole run); wall and CPU s: the whole run "
+             "of the tool's own process, timed from outside (ours: AeqCli; the reference: this script with "
+             "--reference-bands, python's start and imports included; DRC: drc).", "",
              "Played bands (Hz): " + "; ".join(f"{c}: {', '.join(f'{lo:.0f}-{hi:.0f}' for lo, hi in bands[c])}"
                                                 for c in dict.fromkeys(c for c, _ in keys)), "",
              "| case | tool | runs | played | >200 | <200 | max | 20-18k | >200 | <200 | max | NBD | "
-             "violations | max gain dB | design s | wall s | CPU s |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+             "violations | max gain dB | design s | design CPU s | wall s | CPU s |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for case, tool in keys:
         sel = select(case, tool)
         med = lambda k: float(np.median([r["judged"][0][k] for r in sel]))
@@ -703,6 +843,7 @@ def report(rows, played, band_counts):
                      f"{fmt(med('played_lo'))} | {fmt(med('played_max'))} | {fmt(med('rms'))} | {fmt(med('rms_hi'))} | "
                      f"{fmt(med('rms_lo'))} | {fmt(med('max'))} | {fmt(med('nbd'))} | {sum(r['viol'] for r in sel)} | "
                      f"{max(r['gain'] for r in sel):.2f} | {np.median([r['design'] for r in sel]):.3f} | "
+                     f"{np.median([r['design_cpu'] for r in sel]):.3f} | "
                      f"{np.median([r['wall'] for r in sel]):.3f} | {np.median([r['cpu'] for r in sel]):.3f} |")
 
     # the positions cases: designed on the first position, scored on the others

@@ -118,6 +118,7 @@ RealFft::~RealFft()
     }
     fftw_free(real_);
     fftw_free(spectrum_);
+    fftw_free(output_);
 }
 
 void RealFft::Prepare(std::initializer_list<int> sizes)
@@ -143,6 +144,16 @@ void RealFft::Inverse()
         inverse_ = PlanOf(size_, false, real_, spectrum_, ownPlans_);
     // A complex-to-real transform overwrites its input; the spectrum is scratch afterwards.
     fftw_execute_dft_c2r(static_cast<fftw_plan>(inverse_), reinterpret_cast<fftw_complex*>(spectrum_), real_);
+}
+
+void RealFft::InverseToOutput()
+{
+    if (!output_ && !(output_ = fftw_alloc_real(size_t(size_))))
+        throw std::bad_alloc();
+    if (!inverse_)
+        inverse_ = PlanOf(size_, false, real_, spectrum_, ownPlans_);
+    // the plan was made out of place on fftw_alloc buffers: any other such buffer takes its output
+    fftw_execute_dft_c2r(static_cast<fftw_plan>(inverse_), reinterpret_cast<fftw_complex*>(spectrum_), output_);
 }
 
 void RealFft::MinimumPhaseLog()

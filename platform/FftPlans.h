@@ -32,6 +32,10 @@ public:
 
     void Forward();   // Real() -> Spectrum(), unnormalised
     void Inverse();   // Spectrum() -> Real(), unnormalised (a round trip multiplies by Size())
+    // Spectrum() -> Output(), a second buffer of Size() points made on first use, leaving Real()
+    // as it was: a caller that refills only part of Real() keeps the rest from call to call.
+    void InverseToOutput();
+    const double* Output() const { return output_; }
     // Spectrum() holds ln |H| on the bins (real parts): it becomes ln |H| + j phase of the
     // minimum-phase response with that magnitude, through the real cepstrum folded onto its causal
     // half (an inverse and a forward transform; Real() is left holding the folded cepstrum).
@@ -47,6 +51,7 @@ private:
     int size_;
     double* real_ = nullptr;
     std::complex<double>* spectrum_ = nullptr;
+    double* output_ = nullptr;
     void* forward_ = nullptr;   // the process's plans, once this thread has fetched them
     void* inverse_ = nullptr;
     bool ownPlans_ = false;     // Once: the plans are this object's

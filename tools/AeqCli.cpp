@@ -2,9 +2,13 @@
 // a correction can be reproduced outside the program and compared with other tools. The options
 // are in Help below (AeqCli --help prints them). Words (type, phase) are taken in any case.
 // Anything else is refused with a message and exit code 2.
+#include "equalizer/measure/IrImport.h"
+#include "platform/FilterMath.h"
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/WavFile.h"
+
+#include <QFile>
 
 #include <cctype>
 #include <cerrno>
@@ -15,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <time.h>
 
@@ -27,13 +32,19 @@ double ProcessCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
-const char* const Synopsis = "usage: AeqCli [options] <impulse response: .wav, or raw 32-bit float little-endian mono>\n";
+const char* const Synopsis =
+    "usage: AeqCli [options] <impulse response: .wav, Eqorra's .air, .irw or .txt, or raw 32-bit float\n"
+    "       little-endian mono>\n";
+
+// The rates a response is taken at, from a raw file's option or a WAV file's header.
+constexpr int kMinRate = 1000, kMaxRate = 384000;
 
 const char* const Help =
     "  --page-defaults      start from the design page's defaults (smoothing off, FIR mixed phase\n"
     "                       with the phase correction on over its automatic range, boost up to\n"
     "                       20 dB) instead of this program's own (1/6 octave, minimum phase, no\n"
-    "                       phase correction); the options below change either\n"
+    "                       phase correction); the options below change either. In room mode the\n"
+    "                       correction is designed on at least 1/6 octave whatever the smoothing\n"
     "  --rate HZ            rate of a raw file, 1000 .. 384000 (default 48000); any rate is\n"
     "                       brought to 48 kHz\n"
     "  --mode 0|1           AEQ mode: 0 room (default), 1 loudspeaker\n"
@@ -50,11 +61,15 @@ const char* const Help =
     "  --taper PERCENT      0 .. 100\n"
     "  --iir-out FILE       IIR bands, one per line: frequency gain-code Q-code\n"
     "  --fir-out FILE       FIR taps, one per line\n"
-    "  --time               prints the time (ms) of the processing and of the design on stderr,\n"
-    "                       and the design's CPU time (all threads of the process)\n"
+    "  --time               prints the design's time (ms) on stderr, from the response read to the\n"
+    "                       results (resampling and spectrum included), and its CPU time (all\n"
+    "                       threads of the process)\n"
     "  --help, -h           prints this and ends\n"
     "Without --iir-out / --fir-out the bands and taps go to standard output, each list after a line\n"
-    "\"IIR\" or \"FIR\". Words (type, phase) are taken in any case.\n";
+    "\"IIR\" or \"FIR\". Words (type, phase) are taken in any case.\n"
+    "The response files Eqorra imports and exports are read as it reads them: .air (a stored\n"
+    "response), .irw (samples at 48 kHz) and .txt (tab-separated frequency, magnitude and phase, or\n"
+    "comma-separated time and sample). A silent or damaged response is refused (exit code 2).\n";
 
 int Usage(const std::string& why)
 {
@@ -108,6 +123,46 @@ bool EndsWith(const std::string& s, const char* tail)
     return s.size() >= n && Lower(s.substr(s.size() - n)) == tail;
 }
 
+// The response in a file: the samples (and a WAV file's rate) of a WAV or raw file, or the stored
+// response of one of Eqorra's response files, read by its own reader. False, with the reason,
+// when the file cannot be read or holds a response that cannot be designed for.
+bool ReadInput(const std::string& input, int& rate, std::vector<double>& samples,
+               std::optional<AeqSignal::Spectrum>& stored, std::string& why)
+{
+    const auto refuse = [&](const std::string& reason) {
+        why = input + ": " + reason;
+        return false;
+    };
+    if (EndsWith(input, ".air") || EndsWith(input, ".irw") || EndsWith(input, ".txt")) {
+        QFile file(QString::fromLocal8Bit(input.c_str()));
+        if (!file.open(QIODevice::ReadOnly))
+            return refuse("cannot be opened");
+        FilterMath math;
+        math.SetSampleRate(AeqSignal::kRate);
+        int kind = 0;
+        std::string reason;
+        auto read = IrImport::ReadResponse(file.readAll(), QString::fromLocal8Bit(input.substr(input.size() - 3).c_str()),
+                                           math, kind, &reason);
+        if (!read)
+            return refuse(reason);
+        stored = AeqSignal::Spectrum{std::move(read->frequency), std::move(read->magnitude), std::move(read->phase)};
+        return true;
+    }
+    if (EndsWith(input, ".wav")) {
+        WavFile::Audio audio;
+        if (!WavFile::Read(input, audio, &why))
+            return false;
+        if (audio.rate < kMinRate || audio.rate > kMaxRate)
+            return refuse("its rate, " + std::to_string(audio.rate) + " Hz, is outside 1000 .. 384000 Hz");
+        samples = std::move(audio.samples);
+        rate = audio.rate;
+    } else if (!WavFile::ReadRawFloat(input, samples, &why)) {
+        return false;
+    }
+    const std::string problem = AeqSignal::ImpulseProblem(samples);
+    return problem.empty() || refuse(problem);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -155,7 +210,7 @@ int main(int argc, char** argv)
         auto bad = [&](const char* wants) { return Usage(a + " " + v + ": " + wants); };
         double x = 0, y = 0;
         if (a == "--rate") {
-            if (!Integer(v, 1000, 384000, rate))
+            if (!Integer(v, kMinRate, kMaxRate, rate))
                 return bad("needs a rate in hertz, 1000 .. 384000");
         } else if (a == "--mode") {
             if (!Integer(v, 0, 1, p.mode))
@@ -222,36 +277,34 @@ int main(int argc, char** argv)
         return Usage("no impulse response given");
 
     std::vector<double> samples;
+    std::optional<AeqSignal::Spectrum> fromFile;
     std::string why;
-    if (EndsWith(input, ".wav")) {
-        WavFile::Audio audio;
-        if (!WavFile::Read(input, audio, &why))
-            return Usage(why);
-        samples = std::move(audio.samples);
-        rate = audio.rate;
-    } else if (!WavFile::ReadRawFloat(input, samples, &why)) {
+    if (!ReadInput(input, rate, samples, fromFile, why))
         return Usage(why);
-    }
-    if (samples.empty())
-        return Usage("the impulse response is empty");
 
+    // the design's time: from the samples in memory to the results, resampling and the spectrum
+    // included (what a user waits for once the response is read)
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    samples = AeqSignal::Resample(samples, rate, AeqSignal::kRate);
-    // what a measurement stores, and what the design page starts from
-    const auto stored = AeqSignal::ImpulseToSpectrum(samples);
-    const auto designStart = Clock::now();
     const double designCpuStart = ProcessCpuMs();
+    // the processor first: its heap (kept between runs, in 2 MiB pages) takes the resampling's and
+    // the spectrum's arrays too
     Aeq::Processor processor;
+    if (!fromFile)
+        samples = AeqSignal::Resample(samples, rate, AeqSignal::kRate);
+    // what a measurement stores, and what the design page starts from
+    const auto stored = fromFile ? std::move(*fromFile) : AeqSignal::ImpulseToSpectrum(samples);
+    if (const std::string problem = AeqSignal::SpectrumProblem(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        !problem.empty())
+        return Usage(input + ": " + problem);
     processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
     Aeq::Results results;
     processor.Run(p, Aeq::AllStages, results);
     const auto end = Clock::now();
     const double designCpu = ProcessCpuMs() - designCpuStart;
     if (timeIt)
-        std::fprintf(stderr, "processing %.2f ms, design %.2f ms, design CPU %.2f ms\n",
-                     std::chrono::duration<double, std::milli>(end - start).count(),
-                     std::chrono::duration<double, std::milli>(end - designStart).count(), designCpu);
+        std::fprintf(stderr, "design %.2f ms, design CPU %.2f ms\n",
+                     std::chrono::duration<double, std::milli>(end - start).count(), designCpu);
 
     const bool iir = p.correctionType != Aeq::FirOnly, fir = p.correctionType != Aeq::IirOnly;
     auto writeBands = [&](std::FILE* f) {

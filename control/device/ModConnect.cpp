@@ -15,6 +15,7 @@
 #include "amp/DeviceLink.h"
 #include "amp/DeviceMemoryMap.h"
 #include "amp/FirmwareFeatures.h"
+#include "control/device/DeviceRecordCopy.h"
 #include "control/device/ModCommon.h"
 #include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
@@ -238,6 +239,14 @@ bool CheckParamMap(int16_t slot, const ModVar::InfoImage& info)
     return true;
 }
 
+// A read's reply carries no position: a reply the link repeated can stand in for the last
+// read's own, which then comes after it and is found only by the exchange after that. One more
+// exchange, whose reply no read's can pass for, finds it before the device is taken.
+bool LinkInStep(int16_t slot)
+{
+    return ModRxTx::RxTxCommand(slot, CmdIdentify) == 0 && Online(slot);
+}
+
 int16_t Succeed(int16_t slot, int16_t mode)
 {
     if (Online(slot)) {
@@ -247,14 +256,16 @@ int16_t Succeed(int16_t slot, int16_t mode)
         if (mode == ReadFromDevice)
             ModCalibrate::ReadUnplayedSpeakerDelays(slot);
     }
+    // Nothing is reported as connected after a transaction of the connect failed.
+    if (!Online(slot) || !LinkInStep(slot))
+        return Online(slot) ? Release(slot, LinkLost) : Dropped();
     if (mode == ReadFromDevice)
         ModVar::ClearPresetMarks(slot);
     Conn(slot).Standby = ModVar::InfoByte(slot, InfoField::Standby);
     if (ModMonitoring::MonitoringWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1)
         ModMonitoring::PrintMonitoring(slot);
     ModGraph::UpdateChannelCurves({slot});
-    // Nothing is reported as connected after a transaction of the connect failed.
-    return Online(slot) ? int16_t(-1) : Dropped();
+    return -1;
 }
 
 // ---- Loading the program's images ---------------------------------------------------------
@@ -368,13 +379,12 @@ QString ReadFirmwareVersion(int16_t slot)
     return version;
 }
 
-int16_t SendConnectDevice(int16_t& slot, int16_t mode)
+namespace {
+
+// The connect's steps for a listed off-line slot: -1 connected, else 0 with ConnectResult.
+int16_t ConnectSteps(int16_t slot, int16_t mode)
 {
-    if (slot < ModDevice::FirstListedSlot || slot > ModDevice::LastListedSlot)
-        return -1;
     DeviceConnRecord& conn = Conn(slot);
-    if (conn.Listed != -1 || conn.OnLine != 0)
-        return -1;
     ModRxTx::ClearSendSuppress();
     // Called while another exchange waits (from its event loop), the identify would be refused
     // untouched and look like a device that does not answer.
@@ -491,6 +501,23 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
                                          "Please delete some speaker"),
                     Dialogs::Exclamation, LoadTitle);
     return Release(slot, RefusedAfterIdentify);
+}
+
+} // namespace
+
+int16_t SendConnectDevice(int16_t& slot, int16_t mode)
+{
+    if (slot < ModDevice::FirstListedSlot || slot > ModDevice::LastListedSlot)
+        return -1;
+    if (Conn(slot).Listed != -1 || Conn(slot).OnLine != 0)
+        return -1;
+    // A device is taken whole or not at all: what a connect that fails had read or merged into
+    // the record by then gives way to the record it found, in either mode.
+    const DeviceRecordCopy found(slot);
+    const int16_t connected = ConnectSteps(slot, mode);
+    if (connected == 0)
+        found.PutBack();
+    return connected;
 }
 
 int16_t writeAllParameter(int16_t& slot)

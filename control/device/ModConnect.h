@@ -7,7 +7,9 @@
 // closed). The connect window (FrmConnect) is a thin view over this module.
 //
 // A connect stops with its failure code as soon as the device goes off-line on the way, and
-// takes block data only from reads of this device made during this connect.
+// takes block data only from reads of this device made during this connect. One that fails
+// leaves the program's record of the device as it found it (DeviceRecordCopy); one that
+// succeeds has made sure with a last exchange that no reply it took was another's.
 #pragma once
 
 #include <QString>

@@ -140,17 +140,27 @@ IntakeOutcome TakeIn(const Aeq::Results& r, const WindowProposal& window, const 
     const int mode = s.aeqMode != 0 ? 1 : 0;
     if (r.irValid) {
         New.ir = true;
-        Copy(IrTime, r.ir.time);
-        IrTimeFirst = MisTimeFirst = IrTime.front();
-        IrTimeLast = MisTimeLast = IrTime.back();
-        Copy(IrTimeLin, r.ir.linear);
-        Copy(IrTimeDb, r.ir.db);
-        Copy(IrFreqLin, r.irFreqLin);
-        Copy(IrFreqLog, r.irFreqLog);
-        Magn(IrMagn, r.irFreq.magnitude, IrFreqLin, 0);
-        Copy(IrPhase, r.irFreq.phase, RadToDeg);
-        CopyRanged(IrPhaseUnWr, r.irFreq.unwrapped, IrFreqLin, UnWrRangeMax[0], UnWrRangeMin[0], 0, 0, RadToDeg);
-        CopyRanged(IrGroupDly, r.irFreq.groupDelay, IrFreqLin, GroupDlyRangeMax[0], GroupDlyRangeMin[0], -30, 30);
+        Trace time, lin, db, freqLin, freqLog, magn, phase, unwrapped, groupDelay;
+        Copy(time, r.ir.time);
+        IrTimeFirst = MisTimeFirst = time.front();
+        IrTimeLast = MisTimeLast = time.back();
+        Copy(lin, r.ir.linear);
+        Copy(db, r.ir.db);
+        Copy(freqLin, r.irFreqLin);
+        Copy(freqLog, r.irFreqLog);
+        Magn(magn, r.irFreq.magnitude, freqLin, 0);
+        Copy(phase, r.irFreq.phase, RadToDeg);
+        CopyRanged(unwrapped, r.irFreq.unwrapped, freqLin, UnWrRangeMax[0], UnWrRangeMin[0], 0, 0, RadToDeg);
+        CopyRanged(groupDelay, r.irFreq.groupDelay, freqLin, GroupDlyRangeMax[0], GroupDlyRangeMin[0], -30, 30);
+        IrTime = std::move(time);
+        IrTimeLin = std::move(lin);
+        IrTimeDb = std::move(db);
+        IrFreqLin = std::move(freqLin);
+        IrFreqLog = std::move(freqLog);
+        IrMagn = std::move(magn);
+        IrPhase = std::move(phase);
+        IrPhaseUnWr = std::move(unwrapped);
+        IrGroupDly = std::move(groupDelay);
         ResetViews();
         out.viewsReset = true;
         PeakIndex = r.irPeakIndex;
@@ -311,8 +321,10 @@ PlotUpdate TakeNewTraces()
 
 void Reset()
 {
-    for (Trace* t : {&IrTime, &IrTimeLin, &IrTimeDb, &IrFreqLin, &IrFreqLog, &IrMagn, &IrPhase, &IrPhaseUnWr,
-                     &IrGroupDly, &IrCTime, &IrCTimeLin, &IrCTimeDb, &DesignFreqLin, &DesignFreqLog, &IrCFreqLin,
+    for (CurveValues* c : {&IrTime, &IrTimeLin, &IrTimeDb, &IrFreqLin, &IrFreqLog, &IrMagn, &IrPhase, &IrPhaseUnWr,
+                           &IrGroupDly})
+        *c = CurveValues(Trace(1, 0.0));
+    for (Trace* t : {&IrCTime, &IrCTimeLin, &IrCTimeDb, &DesignFreqLin, &DesignFreqLog, &IrCFreqLin,
                      &IrCFreqLog, &IrCMagn, &IrCPhase, &IrCPhaseUnWr, &IrCGroupDly, &IrCPhaseRad, &IrCsMagn,
                      &IrCsPhase, &IrCsPhaseUnWr, &IrCsGroupDly, &IrCsPhaseRad, &TargetMagn, &PostEqMagn,
                      &TargetPostEqMagn, &AeqTime, &AeqTimeLin, &AeqTimeDb, &AeqMagn, &AeqPhase, &AeqPhaseUnWr,

@@ -6,6 +6,8 @@
 // draws nothing and tells the page what to refresh.
 #pragma once
 
+#include "equalizer/plot/CurveValues.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -22,7 +24,9 @@ namespace AeqTraceData {
 
 using Trace = std::vector<double>;
 
-inline Trace IrTime, IrTimeLin, IrTimeDb, IrFreqLin, IrFreqLog, IrMagn, IrPhase, IrPhaseUnWr, IrGroupDly;
+// The response's own family, the longest (a circle of up to 2^20 points): kept as the plots'
+// curves keep their values, so that the measurement plots share it instead of copying it.
+inline CurveValues IrTime, IrTimeLin, IrTimeDb, IrFreqLin, IrFreqLog, IrMagn, IrPhase, IrPhaseUnWr, IrGroupDly;
 inline Trace IrCTime, IrCTimeLin, IrCTimeDb, DesignFreqLin, DesignFreqLog, IrCFreqLin, IrCFreqLog;
 inline Trace IrCMagn, IrCPhase, IrCPhaseUnWr, IrCGroupDly, IrCPhaseRad;
 inline Trace IrCsMagn, IrCsPhase, IrCsPhaseUnWr, IrCsGroupDly, IrCsPhaseRad;

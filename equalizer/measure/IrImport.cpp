@@ -8,6 +8,7 @@
 #include "platform/FilterMath.h"
 #include "platform/TextLines.h"
 #include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/AeqSignal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -163,41 +164,62 @@ std::optional<Spectrum> SampleTextSpectrum(const Samples& text, FilterMath& math
     return s;
 }
 
+std::optional<Spectrum> ReadResponse(const QByteArray& bytes, const QString& suffix, FilterMath& math, int& kind,
+                                     std::string* why)
+{
+    const auto refuse = [&](const std::string& reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    const QString upper = suffix.toUpper();
+    std::optional<Spectrum> spectrum;
+    kind = 0;
+    if (upper == QLatin1String("TXT")) {
+        if (IsSampleText(bytes)) {
+            kind = 2;
+            if (const auto text = ReadSampleText(bytes)) {
+                if (const std::string problem = AeqSignal::ImpulseProblem(text->samples); !problem.empty())
+                    return refuse(problem);
+                spectrum = SampleTextSpectrum(*text, math);
+            }
+        } else {
+            kind = 1;
+            spectrum = ReadSpectrumText(bytes);
+        }
+    } else if (upper == QLatin1String("IRW")) {
+        kind = 3;
+        if (const auto samples = ReadIrw(bytes)) {
+            if (const std::string problem = AeqSignal::ImpulseProblem(*samples); !problem.empty())
+                return refuse(problem);
+            auto s = AeqSignal::ImpulseToSpectrum(*samples);
+            spectrum = Spectrum{std::move(s.frequency), std::move(s.magnitudeDb), std::move(s.phaseDeg)};
+        }
+    } else if (upper == QLatin1String("AIR")) {
+        kind = 4;
+        if (const auto ir = WorkspaceRecords::DecodeIr(bytes))
+            spectrum = Spectrum{ir->array1, ir->array2, ir->array3};
+    } else {
+        return refuse("not a response file of a kind read (.txt, .irw, .air)");
+    }
+    if (!spectrum)
+        return refuse("the file is damaged or of another kind");
+    if (const std::string problem = AeqSignal::SpectrumProblem(spectrum->frequency, spectrum->magnitude, spectrum->phase);
+        !problem.empty())
+        return refuse(problem);
+    return spectrum;
+}
+
 bool ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    const QString kind = QFileInfo(path).suffix().toUpper();
-    std::optional<Spectrum> spectrum;
-    int index = 0;
-    if (kind == QLatin1String("TXT")) {
-        if (IsSampleText(bytes)) {
-            index = 2;
-            if (const auto text = ReadSampleText(bytes))
-                spectrum = SampleTextSpectrum(*text, math);
-        } else {
-            index = 1;
-            spectrum = ReadSpectrumText(bytes);
-        }
-    } else if (kind == QLatin1String("IRW")) {
-        index = 3;
-        AeqEngine* engine = ModMeasure::Aeq();
-        const auto samples = ReadIrw(bytes);
-        if (samples && engine) {
-            Spectrum s{{0.0}, {0.0}, {0.0}};
-            engine->StoreIr(*samples, s.frequency, s.magnitude, s.phase, 48000);
-            spectrum = std::move(s);
-        }
-    } else if (kind == QLatin1String("AIR")) {
-        index = 4;
-        if (const auto ir = WorkspaceRecords::DecodeIr(bytes))
-            spectrum = Spectrum{ir->array1, ir->array2, ir->array3};
-    }
+    int kind = 0;
+    const auto spectrum = ReadResponse(file.readAll(), QFileInfo(path).suffix(), math, kind);
     if (!spectrum || !HandOver(name, *spectrum))
         return false;
-    filterIndex = index;
+    filterIndex = kind;
     return true;
 }
 

@@ -3,13 +3,14 @@
 // sample text (time in ms, sample), ".irw" samples at 48 kHz, and the program's own ".air"
 // response files; every kind becomes a frequency response that is written as the workspace
 // response and handed to the engine. Every count a file gives is checked against the file's
-// size before anything is sized by it.
+// size before anything is sized by it, and a silent or damaged response is refused.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 class FilterMath;
@@ -44,9 +45,16 @@ int FindIrPeakIndex(std::span<const double> x);
 // highest index, the phase referred to the peak. math's rate is put back afterwards.
 std::optional<Spectrum> SampleTextSpectrum(const Samples& text, FilterMath& math);
 
-// Imports the whole file at path (kind by its extension), written as the workspace
-// response under name and handed to the engine; filterIndex gets the kind (1 tab text, 2 comma
-// text, 3 .irw, 4 .air). False (nothing changed) when the file is refused.
+// The stored response of a file's bytes, its kind by the file's extension (suffix, any case): kind
+// gets 1 tab text, 2 comma text, 3 .irw (its samples brought to a stored response as the engine's
+// StoreIr does at 48 kHz), 4 .air, 0 another extension. Nothing, with the reason in *why, when
+// the file cannot be read or holds a response that cannot be designed for (silent, not finite,
+// AeqSignal::ImpulseProblem and SpectrumProblem). AeqCli reads the same files through it.
+std::optional<Spectrum> ReadResponse(const QByteArray& bytes, const QString& suffix, FilterMath& math, int& kind,
+                                     std::string* why = nullptr);
+
+// Imports the whole file at path (ReadResponse), written as the workspace response under name and
+// handed to the engine; filterIndex gets the kind. False (nothing changed) when the file is refused.
 bool ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex);
 // The workspace response written to path under name; false when it cannot be read or written.
 bool ExportFile(const QString& path, const QString& name);

@@ -15,6 +15,7 @@
 #include "platform/FilterMath.h"
 #include "platform/ModuleState.h"
 #include "platform/aeq/AeqEngine.h"
+#include "platform/aeq/AeqSignal.h"
 
 namespace MeasurePage {
 
@@ -30,8 +31,7 @@ bool HandToEngine(const std::vector<double>& frequency, const std::vector<double
     AeqEngine* engine = ModMeasure::Aeq();
     if (!engine || frequency.empty() || magnitude.size() != frequency.size() || phase.size() != frequency.size())
         return false;
-    engine->SetIr(frequency, magnitude, phase);
-    return true;
+    return engine->SetIr(frequency, magnitude, phase) == 0;
 }
 
 // The engine's conversion of a measured response; false when there is no engine or no result.
@@ -68,7 +68,8 @@ bool LoadDefaultIr()
 bool LoadLastIr()
 {
     const auto ir = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp")));
-    if (!ir)
+    // a damaged response (one the engine refuses: silent, not finite) counts as a damaged file
+    if (!ir || !AeqSignal::SpectrumProblem(ir->array1, ir->array2, ir->array3).empty())
         return LoadDefaultIr();
     ModMeasure::UseIrNamed(ir->name);
     ShowCurrentIrName();

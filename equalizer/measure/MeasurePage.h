@@ -34,7 +34,8 @@ inline ViewSlot<MeasurePageView> MeasurePageSlot{"FrmWizTunora IR page"};
 namespace MeasurePage {
 
 // Loads the workspace response into the engine, or writes and loads the flat default one when
-// there is none (or it is of another version). False when neither could be handed over.
+// there is none (or it is of another version, or one the engine refuses). False when neither
+// could be handed over.
 bool LoadLastIr();
 bool LoadDefaultIr();
 // A measured impulse response (48 kHz) converted by the engine and written as the workspace

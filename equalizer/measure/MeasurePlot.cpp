@@ -58,13 +58,13 @@ CalcPlotTraces Traces()
 {
     namespace T = AeqTraceData;
     CalcPlotTraces t;
-    const auto share = [](const std::vector<double>& v) { return std::make_shared<const std::vector<double>>(v); };
+    // the response's family as the trace data keeps it, shared, not copied
     if (!T::IrTime.empty() && !T::IrTimeDb.empty())
-        t.curves[0][Slot] = CalcPlotCurve{share(T::IrTime), nullptr, T::IrTimeDb, T::IrTimeLin};
+        t.curves[0][Slot] = CalcPlotCurve{T::IrTime.Shared(), nullptr, T::IrTimeDb, T::IrTimeLin};
     if (T::IrFreqLog.empty())
         return t;
-    const auto log = share(T::IrFreqLog), lin = share(T::IrFreqLin);
-    const T::Trace* ys[] = {&T::IrMagn, &T::IrPhase, &T::IrPhaseUnWr, &T::IrGroupDly};
+    const auto log = T::IrFreqLog.Shared(), lin = T::IrFreqLin.Shared();
+    const CurveValues* ys[] = {&T::IrMagn, &T::IrPhase, &T::IrPhaseUnWr, &T::IrGroupDly};
     for (int type = 1; type < CalcPlotTraces::Types; ++type)
         if (!ys[type - 1]->empty())
             t.curves[size_t(type)][Slot] = CalcPlotCurve{log, lin, *ys[type - 1], {}};

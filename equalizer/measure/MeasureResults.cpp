@@ -105,8 +105,15 @@ AeqTraceData::IntakeOutcome DataAvailable(const AeqEngine& engine)
     AeqTraceData::IntakeOutcome out = AeqTraceData::TakeIn(engine, PageSettings(), DesignPage::CorrectionOptions::PanelFace.textLatency);
     if (out.latencyText)
         DesignPage::CorrectionOptions::ShowLatencyFound(*out.latencyText);
+    // the response's own family (slot 0) as the trace data took it in, shared with the measurement
+    // plots, and only when it is new: a long response's family runs to tens of megabytes
     CalcPlotTraces curves;
-    curves.TakeEngineResults(engine);
+    curves.TakeEngineResults(engine, false);
+    if (engine.IrValid()) {
+        const CalcPlotTraces response = MeasurePlot::Traces();
+        for (int t = 0; t < CalcPlotTraces::Types; ++t)
+            curves.curves[size_t(t)][0] = response.curves[size_t(t)][0];
+    }
     Accept(out, curves);
     // a new response: the cut window's controls show the window in force for it
     if (out.viewsReset)

@@ -19,7 +19,7 @@ std::vector<double> Degrees(const std::vector<double>& radians)
 
 } // namespace
 
-void CalcPlotTraces::TakeEngineResults(const AeqEngine& e)
+void CalcPlotTraces::TakeEngineResults(const AeqEngine& e, bool withResponse)
 {
     for (auto& type : curves)
         for (CalcPlotCurve& c : type)
@@ -34,16 +34,16 @@ void CalcPlotTraces::TakeEngineResults(const AeqEngine& e)
             return;
         curves[0][size_t(slot)] = CalcPlotCurve{share(t), nullptr, db, lin};
     };
-    if (e.IrValid())
+    if (e.IrValid() && withResponse)
         time(0, e.IrTime(), e.IrTimeLin(), e.IrTimeDb());
     time(1, e.IrCTime(), e.IrCTimeLin(), e.IrCTimeDb());
     time(3, e.AeqTime(), e.AeqTimeLin(), e.AeqTimeDb());
     time(4, e.IrCEqTime(), e.IrCEqTimeLin(), e.IrCEqTimeDb());
 
-    const Shared irLog = share(e.IrFreqLog()), irLin = share(e.IrFreqLin());
+    const Shared irLog = withResponse ? share(e.IrFreqLog()) : nullptr, irLin = withResponse ? share(e.IrFreqLin()) : nullptr;
     const Shared log = share(e.DesignFreqLog()), lin = share(e.DesignFreqLin());
     const auto freq = [&](int type, int slot, bool ir, const std::vector<double>& y) {
-        if (!y.empty())
+        if (!y.empty() && (withResponse || !ir))
             curves[size_t(type)][size_t(slot)] = CalcPlotCurve{ir ? irLog : log, ir ? irLin : lin, y, {}};
     };
     freq(1, 0, true, e.IrMagn());
@@ -82,7 +82,8 @@ void CalcPlotTraces::TakeEngineResults(const AeqEngine& e)
         const Family& fam = families[f];
         const auto y = [&](auto member) { return fam.radians ? Degrees((e.*member)()) : (e.*member)(); };
         const int type = 2 + f;
-        freq(type, 0, true, y(fam.ir));
+        if (withResponse)
+            freq(type, 0, true, y(fam.ir));
         freq(type, 1, false, y(fam.irC));
         freq(type, 3, false, y(fam.irCs));
         freq(type, 4, false, y(fam.aeq));

@@ -4,6 +4,8 @@
 // plot (dB or linear amplitude, dB, degrees, ms).
 #pragma once
 
+#include "equalizer/plot/CurveValues.h"
+
 #include <array>
 #include <memory>
 #include <vector>
@@ -12,8 +14,8 @@ class AeqEngine;
 
 struct CalcPlotCurve {
     std::shared_ptr<const std::vector<double>> x, xLinear;   // x: seconds or log10 Hz; xLinear: Hz
-    std::vector<double> y;
-    std::vector<double> yAlt;     // the time plot's linear amplitude (y holds dB)
+    CurveValues y;
+    CurveValues yAlt;     // the time plot's linear amplitude (y holds dB)
     bool Present() const { return x && !y.empty(); }
 };
 
@@ -25,6 +27,7 @@ struct CalcPlotTraces {
     // the phase-like plots, on the design frequency grid.
     CalcPlotCurve magnCorrection, phaseCorrection;
 
-    // The design plots' slots from the engine's last results (IR-S has no result of its own).
-    void TakeEngineResults(const AeqEngine& engine);
+    // The design plots' slots from the engine's last results (IR-S has no result of its own);
+    // without the response's own family (slot 0) when the caller has it shared already.
+    void TakeEngineResults(const AeqEngine& engine, bool withResponse = true);
 };

@@ -353,13 +353,13 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
         frame.yZero = axes.YZero;
         frame.yShift = axes.YShift;
         const std::vector<double>* x = curve.x.get();
-        const std::vector<double>* y = &curve.y;
+        const std::vector<double>* y = &curve.y.Values();
         if (type == 0) {
             frame.xScale = axes.XScale * 1000;
             frame.xMin = axes.XOrigin - state.ShiftTime * 0.001;
             frame.yShift = 0;
             if (state.LinLog[0] == 1 && !curve.yAlt.empty())
-                y = &curve.yAlt;
+                y = &curve.yAlt.Values();
             if (design && state.LinLog[0] != 1 && slot == 2) {
                 // the window's weights on the dB axis (a weight of 0 at -200 dB)
                 windowDb.resize(curve.y.size());

@@ -4,6 +4,7 @@
 #include "platform/Cp1252.h"
 
 #include <QIODevice>
+#include <QSysInfo>
 
 namespace WorkspaceRecords {
 
@@ -382,10 +383,20 @@ bool ReadIrBody(QDataStream& in, IrImage& ir)
     if (!Ok(in) || upper < 0 || (int64_t(upper) + 1) * 24 > left)
         return false;
     IrImage read;
+    // a little-endian stream of doubles holds them as this machine does: read whole, not value by
+    // value (a long response's arrays are a quarter of a million values each)
+    const bool raw = in.byteOrder() == QDataStream::LittleEndian && QSysInfo::ByteOrder == QSysInfo::LittleEndian
+                     && in.floatingPointPrecision() == QDataStream::DoublePrecision;
     for (std::vector<double>* a : {&read.array1, &read.array2, &read.array3}) {
         a->resize(size_t(upper) + 1);
-        for (double& v : *a)
-            in >> v;
+        const qint64 bytes = qint64(a->size() * sizeof(double));
+        if (raw) {
+            if (in.readRawData(reinterpret_cast<char*>(a->data()), bytes) != bytes)
+                in.setStatus(QDataStream::ReadPastEnd);
+        } else {
+            for (double& v : *a)
+                in >> v;
+        }
     }
     if (!Ok(in) || !ReadCountedName(in, read.name))
         return false;

@@ -11,47 +11,49 @@ namespace {
 
 // The families of 'results' that the runs since the last delivery computed ('carried' holds
 // their valid flags): what the user-interface side takes from a delivery; the others stay empty
-// rather than be copied for nothing (the response's own families are a few megabytes).
-Aeq::Results DeliveryOf(const Aeq::Results& results, const Aeq::Results& carried)
+// rather than be copied for nothing. They are moved out of 'results' (a long response's own
+// families are tens of megabytes), all but the smoothed response, which a later run of the
+// correction alone reads again; a family moved out is computed anew before it is delivered again.
+Aeq::Results DeliveryOf(Aeq::Results& results, const Aeq::Results& carried)
 {
     Aeq::Results d;
     if (carried.irValid) {
-        d.ir = results.ir;
-        d.irFreqLin = results.irFreqLin;
-        d.irFreqLog = results.irFreqLog;
-        d.irFreq = results.irFreq;
+        d.ir = std::move(results.ir);
+        d.irFreqLin = std::move(results.irFreqLin);
+        d.irFreqLog = std::move(results.irFreqLog);
+        d.irFreq = std::move(results.irFreq);
         d.irPeakIndex = results.irPeakIndex;
     }
     if (carried.irCValid) {
-        d.irC = results.irC;
-        d.designFreqLin = results.designFreqLin;
-        d.designFreqLog = results.designFreqLog;
-        d.irCFreq = results.irCFreq;
+        d.irC = std::move(results.irC);
+        d.designFreqLin = std::move(results.designFreqLin);
+        d.designFreqLog = std::move(results.designFreqLog);
+        d.irCFreq = std::move(results.irCFreq);
     }
     d.window = results.window;
     if (carried.irCsValid)
         d.irCsFreq = results.irCsFreq;
     if (carried.targetValid) {
-        d.targetMagn = results.targetMagn;
-        d.postEqMagn = results.postEqMagn;
-        d.targetPostEqMagn = results.targetPostEqMagn;
+        d.targetMagn = std::move(results.targetMagn);
+        d.postEqMagn = std::move(results.postEqMagn);
+        d.targetPostEqMagn = std::move(results.targetPostEqMagn);
     }
     if (carried.aeqValid || carried.aeqScaleMagnValid || carried.aeqScalePhaseValid) {
-        d.aeq = results.aeq;
-        d.irCEq = results.irCEq;
-        d.aeqFreq = results.aeqFreq;
-        d.irCEqFreq = results.irCEqFreq;
-        d.irCsEqFreq = results.irCsEqFreq;
-        d.aeqScaleMagn = results.aeqScaleMagn;
-        d.aeqScalePhase = results.aeqScalePhase;
-        d.firTaps = results.firTaps;
-        d.iirFreq = results.iirFreq;
-        d.iirGain = results.iirGain;
-        d.iirQ = results.iirQ;
+        d.aeq = std::move(results.aeq);
+        d.irCEq = std::move(results.irCEq);
+        d.aeqFreq = std::move(results.aeqFreq);
+        d.irCEqFreq = std::move(results.irCEqFreq);
+        d.irCsEqFreq = std::move(results.irCsEqFreq);
+        d.aeqScaleMagn = std::move(results.aeqScaleMagn);
+        d.aeqScalePhase = std::move(results.aeqScalePhase);
+        d.firTaps = std::move(results.firTaps);
+        d.iirFreq = std::move(results.iirFreq);
+        d.iirGain = std::move(results.iirGain);
+        d.iirQ = std::move(results.iirQ);
         d.firValue = results.firValue;
         d.firLatencyMs = results.firLatencyMs;
-        d.magnitudeCorrection = results.magnitudeCorrection;
-        d.phaseCorrection = results.phaseCorrection;
+        d.magnitudeCorrection = std::move(results.magnitudeCorrection);
+        d.phaseCorrection = std::move(results.phaseCorrection);
     }
     return d;
 }
@@ -344,6 +346,8 @@ double AeqEngine::MaxBoost() const
 int AeqEngine::SetIr(const std::vector<double>& frequency, const std::vector<double>& magnitudeDb,
                      const std::vector<double>& phaseDeg)
 {
+    if (!AeqSignal::SpectrumProblem(frequency, magnitudeDb, phaseDeg).empty())
+        return -1;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         irFrequency_ = frequency;
@@ -361,8 +365,18 @@ int AeqEngine::SetIr(const std::vector<double>& frequency, const std::vector<dou
 int AeqEngine::StoreIr(const std::vector<double>& samples, std::vector<double>& frequency, std::vector<double>& magnitudeDb,
                        std::vector<double>& phaseDeg, int rate)
 {
+    const auto refuse = [&] {
+        frequency.clear();
+        magnitudeDb.clear();
+        phaseDeg.clear();
+        return -1;
+    };
+    if (!AeqSignal::ImpulseProblem(samples).empty())
+        return refuse();
     const auto atRate = AeqSignal::Resample(samples, rate > 0 ? rate : rate_, rate_);
     auto s = AeqSignal::ImpulseToSpectrum(atRate);
+    if (!AeqSignal::SpectrumProblem(s.frequency, s.magnitudeDb, s.phaseDeg).empty())
+        return refuse();
     AeqRate::ScaleFrequencies(s.frequency, factor_);
     frequency = std::move(s.frequency);
     magnitudeDb = std::move(s.magnitudeDb);

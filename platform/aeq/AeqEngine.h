@@ -52,12 +52,16 @@ public:
     void SetMaxBoost(double db);
     double MaxBoost() const;
     // The response to design for: frequency (Hz), magnitude (dB), phase (degrees), equal lengths.
+    // A response that cannot be designed for (AeqSignal::SpectrumProblem) is refused with -1, and
+    // the one in use stays.
     int SetIr(const std::vector<double>& frequency, const std::vector<double>& magnitudeDb,
               const std::vector<double>& phaseDeg);
 
     // ----- synchronous helpers -----
     // A measured impulse response (at 'rate', brought to 48 kHz) as the stored response that
-    // SetIr takes: its peak at time 0, points 0 .. 24000 Hz.
+    // SetIr takes: its peak at time 0, points 0 .. 24000 Hz. A response that cannot be designed
+    // for (AeqSignal::ImpulseProblem, or a stored form with a SpectrumProblem) gives -1 and three
+    // empty arrays.
     int StoreIr(const std::vector<double>& samples, std::vector<double>& frequency, std::vector<double>& magnitudeDb,
                 std::vector<double>& phaseDeg, int rate);
     // The cut (IR-C) and cut-and-smoothed (IR-CS) responses of a verification capture, with the

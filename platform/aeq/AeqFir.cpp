@@ -21,6 +21,7 @@ constexpr int kFft = 32768;          // design circle: 1.46 Hz bins
 constexpr int kIterations = 6;       // feedback passes of the magnitude
 constexpr double kJudgeOctaves = 1.0 / 6;
 constexpr double kPhaseCostDb = 0.02;  // magnitude error (dB RMS) a phase correction may add
+constexpr double kTopFallHz = 2000, kTopFallBins = 4;  // an even linear-phase design's fall to 24 kHz
 
 // Wanted dB on the bins, from the design grid (held flat beyond its ends).
 std::vector<double> OnBins(std::span<const double> f, std::span<const double> db, int fft)
@@ -102,6 +103,17 @@ struct Shape {
     int latency;                // samples (Mixed)
     std::vector<cplx> excess;   // the excess-phase correction on the bins, as unit turns (Mixed)
 };
+
+// Where the taps are asked to fall to nothing at 24 kHz (Hz; 24 kHz itself when they need not):
+// an even count of linear-phase taps vanishes there, and asked for more it overshoots just below,
+// so it is asked to fall smoothly over a width it can follow.
+double FallFrom(const Shape& s)
+{
+    const double nyquist = AeqSignal::kRate / 2.0;
+    if (s.phase != Phase::Linear || s.taps % 2 != 0)
+        return nyquist;
+    return std::max(nyquist / 2, nyquist - std::max(kTopFallHz, kTopFallBins * AeqSignal::kRate / s.taps));
+}
 
 // e^(-2 pi i m / kFft) for m = 0 .. kFft - 1: the turn of bin k delayed by d samples is entry
 // k d mod kFft (made once, shared by the threads).
@@ -211,7 +223,12 @@ std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape&
         return Cut(Head(fft, s.taps).data(), 0, s.taps, s.taps, 0, fadeOut);
     }
     if (s.phase == Phase::Linear) {
-        const std::vector<double> magnitude = LinearMagnitude(wantedDb);
+        std::vector<double> magnitude = LinearMagnitude(wantedDb);
+        const double from = FallFrom(s), nyquist = AeqSignal::kRate / 2.0;
+        const double binHz = double(AeqSignal::kRate) / kFft;
+        for (int k = 0; k < bins; ++k)
+            if (k * binHz > from)
+                magnitude[size_t(k)] *= 0.5 * (1 + std::cos(kPi * (k * binHz - from) / (nyquist - from)));
         RealFft& fft = RealFft::Get(kFft);
         const double delay = (s.taps - 1) / 2.0;
         for (int k = 0; k < bins; ++k)
@@ -317,9 +334,14 @@ std::vector<double> DesignShape(const Input& in, const Wanted& want, const Shape
     double bestError = 1e300;
     for (int it = 0; it < kIterations; ++it) {
         const auto reached = Achieved(taps, in.frequency);
-        std::vector<double> miss(reached.size());
+        // fed back only where the judge's sixth of an octave does not reach into where the shape
+        // must fall: pushed against its fall, the taps would peak just below it
+        const double fall = FallFrom(shape);
+        const double top = fall < AeqSignal::kRate / 2.0 ? fall * std::exp2(-kJudgeOctaves) : fall;
+        std::vector<double> miss(reached.size(), 0.0);
         for (size_t i = 0; i < miss.size(); ++i)
-            miss[i] = in.magnitudeDb[i] - reached[i];
+            if (in.frequency[i] <= top)
+                miss[i] = in.magnitudeDb[i] - reached[i];
         const double error = RmsDb(reached, in.magnitudeDb);
         if (error < bestError) {
             bestError = error;

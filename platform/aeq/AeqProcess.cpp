@@ -2,6 +2,7 @@
 
 #include "platform/FftPlans.h"
 #include "platform/ParallelWork.h"
+#include "platform/ResponseKernels.h"
 #include "platform/aeq/AeqFir.h"
 #include "platform/aeq/PeqMath.h"
 
@@ -39,6 +40,10 @@ constexpr double kLargestTap = 4.0;
 // In FIR+IIR the bands' fit counts fully up to this frequency (Hz), and falls over two octaves to
 // this share above it.
 constexpr double kBandsUpTo = 250, kTapsShare = 0.1;
+// A room's taps correct the broad course of what is asked of them (over this many octaves) in
+// full, and of the detail about it only this share: a step from the microphone the detail is
+// another one, and well under half of this position's holds there.
+constexpr double kRoomBroadOctaves = 1.0, kRoomDetailShare = 0.5;
 
 double Db(double amplitude)
 {
@@ -593,15 +598,22 @@ void* AdvisedBlock(size_t bytes)
     return block;
 }
 
-// What a design of a long response works in (a 4-second one: its families, the cut's, the FIR's
-// transforms), advised once a thread; untouched, it costs address space only.
-constexpr size_t kAdvisedHeap = 48 << 20;
+// What a design of the longest response works in (a 10-second one, a 2^19-point circle: its
+// families, the cut's, the FIR's transforms, and in AeqCli the resampling and the spectrum before
+// the design), advised once a thread in blocks the C library takes from the thread's heap (a
+// thread's own heaps grow to 64 MiB each; a larger block would be mapped apart and handed back to
+// the system when freed); untouched, it costs address space only.
+constexpr size_t kAdvisedBlock = 40 << 20, kAdvisedBlocks = 4;
 
 void AdviseThreadHeap()
 {
     thread_local const bool advised = [] {
         KeepFreedMemory();
-        std::free(AdvisedBlock(kAdvisedHeap));
+        void* blocks[kAdvisedBlocks];
+        for (void*& block : blocks)
+            block = AdvisedBlock(kAdvisedBlock);
+        for (void* block : blocks)
+            std::free(block);
         return true;
     }();
     (void)advised;
@@ -651,7 +663,7 @@ Processor::Processor()
 void Processor::SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb,
                       std::span<const double> phaseDeg)
 {
-    circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg);
+    circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg, &circleSpectrum_);
 }
 
 unsigned Processor::Run(const AeqParams& p, unsigned stages, Results& out, unsigned through)
@@ -682,36 +694,48 @@ void Processor::RunIr(Results& out)
     const int n = int(circle_.size());
     const int pre = AeqSignal::PreSamples(n);
     // the circle turned so that time 0 sits 'pre' samples in
-    std::vector<double> samples(static_cast<size_t>(n));
-    std::copy(circle_.end() - pre, circle_.end(), samples.begin());
-    std::copy(circle_.begin(), circle_.end() - pre, samples.begin() + pre);
+    std::vector<double> samples;
+    samples.reserve(size_t(n));
+    samples.insert(samples.end(), circle_.end() - pre, circle_.end());
+    samples.insert(samples.end(), circle_.begin(), circle_.end() - pre);
     peak_ = AeqSignal::FindPeak(samples) - pre;
     out.irPeakIndex = peak_;
     out.ir = MakeTimeTrace(std::move(samples), -double(pre) / kRate);
 
-    const auto spectrum = AeqSignal::SpectrumOf(circle_, 0, n);
+    // the spectrum the circle was made from (else the circle's own transform, read where the
+    // transform leaves it), its dB and angles taken on the vector unit straight into the family (0
+    // Hz left out: it has no place on a log axis)
+    const cplx* spectrum = nullptr;
+    if (circleSpectrum_.size() == size_t(n / 2 + 1)) {
+        spectrum = circleSpectrum_.data();
+    } else {
+        RealFft& fft = RealFft::Get(n);
+        std::copy(circle_.begin(), circle_.end(), fft.Real());
+        fft.Forward();
+        spectrum = fft.Spectrum();
+    }
     const double binHz = double(kRate) / n;
-    // each bin's angle taken once, for the wrapped phase and the unwrapped one
-    std::vector<double> wrapped(spectrum.size()), unwrapped(spectrum.size());
-    for (size_t k = 0; k < spectrum.size(); ++k)
-        wrapped[k] = std::arg(spectrum[k]);
-    AeqSignal::UnwrapPhase(wrapped, unwrapped);
-    const size_t bins = spectrum.size() - 1;  // 0 Hz left out: it has no place on a log axis
+    const size_t bins = size_t(n / 2);
     out.irFreqLin.resize(bins);
     out.irFreqLog.resize(bins);
     out.irFreq.magnitude.resize(bins);
     out.irFreq.phase.resize(bins);
     out.irFreq.unwrapped.resize(bins);
     out.irFreq.groupDelay.resize(bins);
+    ResponseKernels::DbAndPhase(spectrum + 1, int(bins), -200.0, out.irFreq.magnitude.data(), out.irFreq.phase.data());
+    // unwrapped from 0 Hz on, as the whole circle's phase
+    double previous = std::arg(spectrum[0]), offset = 0;
     for (size_t k = 0; k < bins; ++k) {
+        const double v = std::isfinite(out.irFreq.phase[k]) ? out.irFreq.phase[k] : 0.0;
+        offset -= 2 * kPi * std::nearbyint((v - previous) / (2 * kPi));
+        out.irFreq.unwrapped[k] = v + offset;
+        previous = v;
         const double f = double(k + 1) * binHz;
         out.irFreqLin[k] = f;
         out.irFreqLog[k] = std::log10(f);
-        out.irFreq.magnitude[k] = Db(std::abs(spectrum[k + 1]));
-        out.irFreq.phase[k] = wrapped[k + 1];
-        out.irFreq.unwrapped[k] = unwrapped[k + 1];
     }
     AeqSignal::GroupDelayMs(out.irFreqLin, out.irFreq.unwrapped, out.irFreq.groupDelay);
+    circleSpectrum_ = {};
 
     window_ = AutoWindows(circle_);
     out.irValid = true;
@@ -1100,11 +1124,15 @@ Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const Correction
     if (plan.useFir) {
         std::vector<double> firDb(n);
         const double upper = std::isfinite(p.fir.upperFrequency) && p.fir.upperFrequency > 0 ? p.fir.upperFrequency : 24000;
-        for (size_t i = 0; i < n; ++i) {
-            const double rest = plan.desired[i] - iir.db[i];
-            const double fade = grid_[i] <= upper ? 1.0 : Ramp(1 - std::log2(grid_[i] / upper) / 0.5);
-            firDb[i] = std::min(rest, plan.ceiling[i] - iir.db[i]) * fade;
+        for (size_t i = 0; i < n; ++i)
+            firDb[i] = std::min(plan.desired[i], plan.ceiling[i]) - iir.db[i];
+        if (plan.room) {
+            const auto broad = OctaveAverage(grid_, firDb, kRoomBroadOctaves);
+            for (size_t i = 0; i < n; ++i)
+                firDb[i] = std::min(broad[i] + kRoomDetailShare * (firDb[i] - broad[i]), plan.ceiling[i] - iir.db[i]);
         }
+        for (size_t i = 0; i < n; ++i)
+            firDb[i] *= grid_[i] <= upper ? 1.0 : Ramp(1 - std::log2(grid_[i] / upper) / 0.5);
         std::vector<double> excess;
         AeqFir::Phase shape = AeqFir::Phase::Mixed;
         if (p.fir.minimumPhase)

@@ -112,6 +112,9 @@ private:
     std::vector<double> ResidualExcessPhase(double low, double high) const;
 
     std::vector<double> circle_;  // the impulse response, time 0 (the peak) at index 0
+    // its spectrum as the stored response gave it, until the response's stage has taken it (the
+    // stage needs no transform of its own then)
+    std::vector<std::complex<double>> circleSpectrum_;
     int peak_ = 0;                // peak position in samples on the time axis
     WindowResult window_;
     // IR-C on its circle

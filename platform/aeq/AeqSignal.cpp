@@ -19,16 +19,24 @@ int NextPow2(int n)
 
 int FindPeak(std::span<const double> x)
 {
-    int best = 0;
-    double peak = -1;
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double a = std::fabs(x[i]);
-        if (a > peak) {
-            peak = a;
-            best = int(i);
-        }
-    }
-    return best;
+    // the largest magnitude first, in four running maxima without a branch (a measurement's
+    // response is searched over half a million samples), then the first place that holds it;
+    // NaN is passed over
+    const size_t n = x.size();
+    double m[4] = {-1, -1, -1, -1};
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (size_t j = 0; j < 4; ++j)
+            m[j] = std::max(m[j], std::fabs(x[i + j]));
+    for (; i < n; ++i)
+        m[0] = std::max(m[0], std::fabs(x[i]));
+    const double peak = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+    if (peak < 0)
+        return 0;
+    for (size_t k = 0; k < n; ++k)
+        if (std::fabs(x[k]) == peak)
+            return int(k);
+    return 0;
 }
 
 double WrapPhase(double x)
@@ -40,7 +48,11 @@ Spectrum ImpulseToSpectrum(std::span<const double> samples)
 {
     Spectrum out;
     const int length = int(std::min<size_t>(samples.size(), size_t(kMaxFftLength / 2)));
-    const int peak = FindPeak(samples.first(size_t(length)));
+    // the part kept holds the peak of the whole response, with as much before it as a circle keeps
+    const size_t whole = size_t(FindPeak(samples));
+    const size_t first = std::min(whole - std::min(whole, size_t(PreSamples(kMaxFftLength))), samples.size() - size_t(length));
+    samples = samples.subspan(first, size_t(length));
+    const int peak = int(whole - first);
     int n = std::max(4096, NextPow2(length));
     while (peak > PreSamples(n) && n < kMaxFftLength)
         n <<= 1;
@@ -62,6 +74,37 @@ Spectrum ImpulseToSpectrum(std::span<const double> samples)
         out.phaseDeg[size_t(k)] = std::arg(v) * 180 / kPi;
     }
     return out;
+}
+
+std::string ImpulseProblem(std::span<const double> samples)
+{
+    if (samples.empty())
+        return "the impulse response is empty";
+    if (!std::all_of(samples.begin(), samples.end(), [](double v) { return std::isfinite(v); }))
+        return "the impulse response holds a sample that is not a finite number";
+    if (std::all_of(samples.begin(), samples.end(), [](double v) { return v == 0; }))
+        return "the impulse response is silent: every sample is 0";
+    return {};
+}
+
+std::string SpectrumProblem(std::span<const double> frequency, std::span<const double> magnitudeDb,
+                            std::span<const double> phaseDeg)
+{
+    if (magnitudeDb.size() != frequency.size() || phaseDeg.size() != frequency.size())
+        return "the response's frequencies, magnitudes and phases differ in number";
+    if (frequency.size() < 2)
+        return "the response holds fewer than two points";
+    const auto finite = [](std::span<const double> a) {
+        return std::all_of(a.begin(), a.end(), [](double v) { return std::isfinite(v); });
+    };
+    if (!finite(frequency) || !finite(magnitudeDb) || !finite(phaseDeg))
+        return "the response holds a value that is not a finite number";
+    if (std::all_of(magnitudeDb.begin(), magnitudeDb.end(), [](double v) { return v <= Calcirra::kFloorDb; }))
+        return "the response is silent";
+    if (std::any_of(magnitudeDb.begin(), magnitudeDb.end(), [](double v) { return v > kMaxResponseDb; }))
+        return "the response is louder than any measurement (its magnitude passes " + std::to_string(int(kMaxResponseDb))
+             + " dB)";
+    return {};
 }
 
 namespace {
@@ -92,7 +135,7 @@ std::vector<double> UnitImpulse(int n)
 } // namespace
 
 std::vector<double> SpectrumToImpulse(std::span<const double> frequency, std::span<const double> magnitudeDb,
-                                      std::span<const double> phaseDeg)
+                                      std::span<const double> phaseDeg, std::vector<std::complex<double>>* spectrum)
 {
     const size_t rows = std::min({frequency.size(), magnitudeDb.size(), phaseDeg.size()});
     if (rows < 2)
@@ -125,6 +168,8 @@ std::vector<double> SpectrumToImpulse(std::span<const double> frequency, std::sp
     // a real signal's spectrum is real at 0 Hz and at the top bin
     fft.Spectrum()[0] = {fft.Spectrum()[0].real(), 0.0};
     fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
+    if (spectrum)
+        spectrum->assign(fft.Spectrum(), fft.Spectrum() + bins);
     fft.Inverse();
     std::vector<double> h(fft.Real(), fft.Real() + n);
     for (double& v : h)
@@ -360,28 +405,44 @@ std::vector<double> ResamplePolyphase(std::span<const double> x, long down, long
 
 } // namespace
 
-std::vector<double> Resample(std::span<const double> samples, int fromRate, int toRate)
+namespace {
+
+// The lengths of Resample's two transforms (0 and 0 where it takes the polyphase filter).
+void ResampleSizes(size_t length, int fromRate, int toRate, long& n, long& m)
 {
-    if (fromRate <= 0 || toRate <= 0 || fromRate == toRate || samples.empty())
-        return std::vector<double>(samples.begin(), samples.end());
     const long g = std::gcd(long(fromRate), long(toRate));
     const long step = fromRate / g, outStep = toRate / g;
     // an input length that is a whole number of steps and leaves room for the tail
     long blocks = 1;
-    while (blocks * step < long(samples.size()) * 5 / 4 + 64)
+    while (blocks * step < long(length) * 5 / 4 + 64)
         blocks <<= 1;
-    const long n = blocks * step, m = blocks * outStep;
+    n = blocks * step;
+    m = blocks * outStep;
     if (n > kMaxFftLength * 4L || m > kMaxFftLength * 4L)
-        return ResamplePolyphase(samples, step, outStep);
+        n = m = 0;
+}
+
+} // namespace
+
+std::vector<double> Resample(std::span<const double> samples, int fromRate, int toRate)
+{
+    if (fromRate <= 0 || toRate <= 0 || fromRate == toRate || samples.empty())
+        return std::vector<double>(samples.begin(), samples.end());
+    long n = 0, m = 0;
+    ResampleSizes(samples.size(), fromRate, toRate, n, m);
+    if (n == 0) {
+        const long g = std::gcd(long(fromRate), long(toRate));
+        return ResamplePolyphase(samples, fromRate / g, toRate / g);
+    }
     RealFft& in = RealFft::Get(int(n));
-    std::fill(in.Real(), in.Real() + n, 0.0);
     std::copy(samples.begin(), samples.end(), in.Real());
+    std::fill(in.Real() + samples.size(), in.Real() + n, 0.0);
     in.Forward();
-    std::vector<std::complex<double>> spectrum(in.Spectrum(), in.Spectrum() + n / 2 + 1);
+    // the two transforms are of different lengths, so their buffers are apart
     RealFft& out = RealFft::Get(int(m));
     const long bins = m / 2 + 1, shared = std::min(n / 2, m / 2);
     for (long k = 0; k < bins; ++k)
-        out.Spectrum()[k] = k < shared ? spectrum[size_t(k)] : 0.0;
+        out.Spectrum()[k] = k < shared ? in.Spectrum()[k] : 0.0;
     out.Inverse();
     const size_t length = size_t(std::ceil(double(samples.size()) * toRate / fromRate));
     std::vector<double> result(length);

@@ -10,6 +10,7 @@
 
 #include <complex>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace AeqSignal {
@@ -33,17 +34,31 @@ struct Spectrum {
     std::vector<double> frequency, magnitudeDb, phaseDeg;
 };
 
-// A measured impulse response as a stored response: the peak is moved to time 0, the response is
-// zero-padded to a power of two (the part before the peak wrapped to the end of the circle) and
-// given at the N / 2 + 1 points 0 .. 24000 Hz.
+// A measured impulse response as a stored response: the peak (the largest sample of the whole
+// response) is moved to time 0, the response is zero-padded to a power of two (the part before
+// the peak wrapped to the end of the circle) and given at the N / 2 + 1 points 0 .. 24000 Hz. A
+// response longer than half the largest circle keeps what lies about its peak: a quarter of the
+// circle before it, the rest after.
 Spectrum ImpulseToSpectrum(std::span<const double> samples);
+
+// Why a response cannot be designed for, or empty when it can: an impulse response that is empty,
+// holds a sample that is not a finite number, or is silent (every sample 0); a stored response
+// whose arrays differ in length or hold fewer than two points, that holds a value that is not a
+// finite number, whose magnitude lies at the floor everywhere (silent) or anywhere above
+// kMaxResponseDb (no measurement comes near it, and its powers would overflow).
+constexpr double kMaxResponseDb = 1000;
+std::string ImpulseProblem(std::span<const double> samples);
+std::string SpectrumProblem(std::span<const double> frequency, std::span<const double> magnitudeDb,
+                            std::span<const double> phaseDeg);
 
 // The impulse response of a stored response, on a circle of a power-of-two length: directly when
 // the points are the bins 0 .. 24000 Hz of such a circle, else interpolated onto a 65536-point
 // circle (magnitude over log frequency, phase over frequency). Fewer than two usable points give
 // a unit impulse.
+// 'spectrum', when given, receives the circle's spectrum (its bins 0 .. N / 2) as it was transformed.
 std::vector<double> SpectrumToImpulse(std::span<const double> frequency, std::span<const double> magnitudeDb,
-                                      std::span<const double> phaseDeg);
+                                      std::span<const double> phaseDeg,
+                                      std::vector<std::complex<double>>* spectrum = nullptr);
 
 // Samples of the circle before time 0 on the time axis.
 inline int PreSamples(int circleLength) { return circleLength / 4; }

@@ -220,6 +220,10 @@ void MeasureEngine::Run(int inDevice, int inChannel, int inChannels, int outDevi
         return;
     }
     state_ = 1;
+    // what the deconvolution needs besides the recording, made while the sweep plays
+    std::unique_ptr<Sweep::Deconvolver> deconvolver;
+    if (measure_)
+        deconvolver = std::make_unique<Sweep::Deconvolver>(inverse_, long(total));
     bool stopped = false;
     while (!abort_) {
         const size_t done = audio.recorded.load(std::memory_order_acquire);
@@ -245,7 +249,7 @@ void MeasureEngine::Run(int inDevice, int inChannel, int inChannels, int outDevi
         state_ = 2;
         const std::vector<double> recording(audio.recording.begin(), audio.recording.end());
         int latency = 0;
-        auto ir = ImpulseFromRecording(recording, inverse_, int(sweep_.size()), irLengthMs_, &latency);
+        auto ir = ImpulseFromRecording(recording, *deconvolver, int(sweep_.size()), irLengthMs_, &latency);
         latency_ = latency;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -262,4 +266,11 @@ std::vector<double> MeasureEngine::ImpulseFromRecording(std::span<const double> 
 {
     return Sweep::Deconvolve(recording, inverse, Sweep::Arrival(sweepLength), kRate / 10,
                              std::clamp(irLengthMs, 10, 10000) * (kRate / 1000), latency);
+}
+
+std::vector<double> MeasureEngine::ImpulseFromRecording(std::span<const double> recording, Sweep::Deconvolver& deconvolver,
+                                                        int sweepLength, int irLengthMs, int* latency)
+{
+    return deconvolver.Run(recording, Sweep::Arrival(sweepLength), kRate / 10,
+                           std::clamp(irLengthMs, 10, 10000) * (kRate / 1000), latency);
 }

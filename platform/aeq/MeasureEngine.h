@@ -11,6 +11,8 @@
 // every run (LatencySamples); on two devices two streams run side by side.
 #pragma once
 
+#include "platform/aeq/Sweep.h"
+
 #include <QString>
 
 #include <atomic>
@@ -56,6 +58,9 @@ public:
     // it: 100 ms before the peak and irLengthMs after it; latency from the sweep leaving to the
     // peak.
     static std::vector<double> ImpulseFromRecording(std::span<const double> recording, std::span<const double> inverse,
+                                                    int sweepLength, int irLengthMs, int* latency = nullptr);
+    // The same with the inverse's deconvolver made beforehand (a run makes it while the sweep plays).
+    static std::vector<double> ImpulseFromRecording(std::span<const double> recording, Sweep::Deconvolver& deconvolver,
                                                     int sweepLength, int irLengthMs, int* latency = nullptr);
 
     // What the audio callbacks share with the run (public for the callbacks only).

@@ -147,6 +147,79 @@ std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan)
     return std::vector<double>(fft->Real(), fft->Real() + out);
 }
 
+Deconvolver::Deconvolver(std::span<const double> inverse, long longestRecording)
+    : inverse_(inverse.begin(), inverse.end())
+{
+    Prepare(longestRecording);
+}
+
+Deconvolver::~Deconvolver() = default;
+
+void Deconvolver::Prepare(long longestRecording)
+{
+    longest_ = std::max(longestRecording, 1L);
+    fft_.reset();
+    spectrum_.clear();
+    filled_ = 0;
+    const long full = longest_ + long(inverse_.size()) - 1;
+    if (inverse_.empty() || full > kMaxTransform)
+        return;
+    // the whole linear convolution fits the circle: nothing of its tail (or of the distortion
+    // products before the response) folds onto the response
+    const long n = RealFft::GoodSize(full);
+    fft_ = RealFft::Once(int(n));
+    std::fill(fft_->Real(), fft_->Real() + n, 0.0);
+    std::copy(inverse_.begin(), inverse_.end(), fft_->Real());
+    fft_->Forward();
+    spectrum_.assign(fft_->Spectrum(), fft_->Spectrum() + n / 2 + 1);
+    for (auto& c : spectrum_)
+        c /= double(n);
+    std::fill(fft_->Real(), fft_->Real() + inverse_.size(), 0.0);
+    // the inverse transform's plan and output buffer made now too
+    fft_->InverseToOutput();
+}
+
+std::vector<double> Deconvolver::Run(std::span<const double> recording, int arrival, int preSamples, int lengthSamples,
+                                     int* delay)
+{
+    if (delay)
+        *delay = 0;
+    const long full = long(recording.size() + inverse_.size()) - 1;
+    if (recording.empty() || inverse_.empty() || full > kMaxTransform)
+        return {0.0};
+    if (long(recording.size()) > longest_ || !fft_)
+        Prepare(long(recording.size()));
+    RealFft& fft = *fft_;
+    const long n = fft.Size();
+    // the recording in, the rest of the circle zero: only what the last recording wrote past
+    // this one is cleared again
+    std::copy(recording.begin(), recording.end(), fft.Real());
+    if (filled_ > long(recording.size()))
+        std::fill(fft.Real() + recording.size(), fft.Real() + filled_, 0.0);
+    filled_ = long(recording.size());
+    fft.Forward();
+    // the product bin by bin, as real and imaginary parts (a loop the compiler runs two bins at a
+    // time; the same products and sums as a complex multiplication)
+    double* s = reinterpret_cast<double*>(fft.Spectrum());
+    const double* h = reinterpret_cast<const double*>(spectrum_.data());
+    for (long k = 0; k <= n / 2; ++k) {
+        const double a = s[2 * k], b = s[2 * k + 1], c = h[2 * k], d = h[2 * k + 1];
+        s[2 * k] = a * c - b * d;
+        s[2 * k + 1] = a * d + b * c;
+    }
+    fft.InverseToOutput();
+    const std::span<const double> y(fft.Output(), size_t(full));
+    const int from = std::clamp(arrival, 0, int(full) - 1);
+    const int peak = from + AeqSignal::FindPeak(y.subspan(size_t(from)));
+    if (delay)
+        *delay = peak - from;
+    const int start = std::max(0, peak - std::max(preSamples, 0));
+    std::vector<double> out(size_t(peak - start) + size_t(std::max(lengthSamples, 0)), 0.0);
+    const size_t available = size_t(std::max(0L, std::min(long(out.size()), full - start)));
+    std::copy(y.begin() + start, y.begin() + start + long(available), out.begin());
+    return out;
+}
+
 std::vector<double> Deconvolve(std::span<const double> recording, std::span<const double> inverse, int arrival,
                                int preSamples, int lengthSamples, int* delay)
 {
@@ -155,44 +228,15 @@ std::vector<double> Deconvolve(std::span<const double> recording, std::span<cons
     const long full = long(recording.size() + inverse.size()) - 1;
     if (recording.empty() || inverse.empty() || full > kMaxTransform)
         return {0.0};
-    // the whole linear convolution fits the circle: nothing of its tail (or of the distortion
-    // products before the response) folds onto the response
-    const int n = int(RealFft::GoodSize(full));
-    RealFft& fft = RealFft::Get(n);
-    // the inverse's spectrum (with the transform's scale) is kept for the next recording: every
-    // measurement uses the same inverse sweep
+    // the inverse's deconvolver is kept for the next recording: every measurement uses the same
+    // inverse sweep
     static std::mutex cacheLock;
-    static std::vector<double> cachedInverse;
-    static std::vector<std::complex<double>> cachedSpectrum;
+    static std::unique_ptr<Deconvolver> cached;
     std::lock_guard<std::mutex> lock(cacheLock);
-    if (cachedSpectrum.size() != size_t(n / 2 + 1) || cachedInverse.size() != inverse.size() ||
-        !std::equal(inverse.begin(), inverse.end(), cachedInverse.begin())) {
-        std::fill(fft.Real(), fft.Real() + n, 0.0);
-        std::copy(inverse.begin(), inverse.end(), fft.Real());
-        fft.Forward();
-        cachedSpectrum.assign(fft.Spectrum(), fft.Spectrum() + n / 2 + 1);
-        for (auto& c : cachedSpectrum)
-            c /= double(n);
-        cachedInverse.assign(inverse.begin(), inverse.end());
-    }
-    std::fill(fft.Real(), fft.Real() + n, 0.0);
-    std::copy(recording.begin(), recording.end(), fft.Real());
-    fft.Forward();
-    std::complex<double>* spectrum = fft.Spectrum();
-    const std::complex<double>* kept = cachedSpectrum.data();
-    for (int k = 0; k <= n / 2; ++k)
-        spectrum[k] *= kept[k];
-    fft.Inverse();
-    const std::span<const double> y(fft.Real(), size_t(full));
-    const int from = std::clamp(arrival, 0, int(full) - 1);
-    const int peak = from + AeqSignal::FindPeak(y.subspan(size_t(from)));
-    if (delay)
-        *delay = peak - from;
-    const int start = std::max(0, peak - std::max(preSamples, 0));
-    std::vector<double> out(size_t(peak - start) + size_t(std::max(lengthSamples, 0)), 0.0);
-    for (size_t i = 0; i < out.size() && start + long(i) < full; ++i)
-        out[i] = y[size_t(start) + i];
-    return out;
+    if (!cached || cached->Inverse().size() != inverse.size()
+        || !std::equal(inverse.begin(), inverse.end(), cached->Inverse().begin()))
+        cached = std::make_unique<Deconvolver>(inverse, long(recording.size()));
+    return cached->Run(recording, arrival, preSamples, lengthSamples, delay);
 }
 
 } // namespace Sweep

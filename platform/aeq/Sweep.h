@@ -11,8 +11,12 @@
 // narrow minimum-phase edge delays its lowest frequencies past such a cut.
 #pragma once
 
+#include <complex>
+#include <memory>
 #include <span>
 #include <vector>
+
+class RealFft;
 
 namespace Sweep {
 
@@ -61,5 +65,34 @@ std::vector<double> MakeInverse(std::span<const double> sweep, const Plan& plan 
 // the way's latency in samples. {0.0} for an empty input or one past what a transform can take.
 std::vector<double> Deconvolve(std::span<const double> recording, std::span<const double> inverse, int arrival,
                                int preSamples, int lengthSamples, int* delay = nullptr);
+
+// Deconvolve for one inverse and recordings of up to a known length, with everything that does not
+// depend on the recording made beforehand (while the sweep plays): the transform, its plans and
+// buffers, and the inverse's spectrum. Each recording then costs a forward and an inverse
+// transform; the same results as Deconvolve.
+class Deconvolver {
+public:
+    Deconvolver(std::span<const double> inverse, long longestRecording);
+    ~Deconvolver();
+    Deconvolver(const Deconvolver&) = delete;
+    Deconvolver& operator=(const Deconvolver&) = delete;
+
+    // The inverse and the longest recording it was made for.
+    std::span<const double> Inverse() const { return inverse_; }
+    long LongestRecording() const { return longest_; }
+    // As Deconvolve; a recording longer than the one prepared for is taken too, with a transform
+    // made for it then.
+    std::vector<double> Run(std::span<const double> recording, int arrival, int preSamples, int lengthSamples,
+                            int* delay = nullptr);
+
+private:
+    void Prepare(long longestRecording);
+
+    std::vector<double> inverse_;
+    long longest_ = 0;
+    std::unique_ptr<RealFft> fft_;                 // its input's tail stays zero from call to call
+    std::vector<std::complex<double>> spectrum_;  // the inverse's, with the transform's scale
+    long filled_ = 0;                              // samples of the input the last recording wrote
+};
 
 } // namespace Sweep

@@ -21,6 +21,12 @@ bool Fail(std::string* why, const std::string& text)
     return false;
 }
 
+// A sample that is not a number (or is infinite) is damage, not silence: the file is refused.
+std::string NotFinite(const std::string& path)
+{
+    return path + " holds a sample that is not a finite number";
+}
+
 void Put32(std::string& s, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -48,7 +54,15 @@ bool ReadAll(const std::string& path, std::string& bytes, std::string* why)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return Fail(why, "cannot open " + path);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // the whole file at once (a character at a time takes tens of milliseconds for a long response)
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size < 0)
+        return Fail(why, "cannot read " + path);
+    bytes.resize(size_t(size));
+    if (!in.read(bytes.data(), size))
+        return Fail(why, "cannot read " + path);
     return true;
 }
 
@@ -143,7 +157,9 @@ bool Read(const std::string& path, Audio& audio, std::string* why)
                 } else {
                     v = int32_t(Get32(q)) / 2147483648.0;
                 }
-                audio.samples[i] = std::isfinite(v) ? v : 0.0;
+                if (!std::isfinite(v))
+                    return Fail(why, NotFinite(path));
+                audio.samples[i] = v;
             }
             return true;
         }
@@ -161,7 +177,9 @@ bool ReadRawFloat(const std::string& path, std::vector<double>& samples, std::st
     for (size_t i = 0; i < samples.size(); ++i) {
         float f;
         std::memcpy(&f, bytes.data() + 4 * i, 4);
-        samples[i] = std::isfinite(f) ? f : 0.0;
+        if (!std::isfinite(f))
+            return Fail(why, NotFinite(path));
+        samples[i] = f;
     }
     return true;
 }

@@ -15,9 +15,10 @@ struct Audio {
 
 // False (with the reason in *why) when the file cannot be written.
 bool WriteFloat(const std::string& path, const Audio& audio, std::string* why = nullptr);
-// False (with the reason in *why) when the file is missing, cut short or of a kind not read.
+// False (with the reason in *why) when the file is missing, cut short, of a kind not read or holds
+// a sample that is not a finite number.
 bool Read(const std::string& path, Audio& audio, std::string* why = nullptr);
-// Raw little-endian 32-bit floats, mono.
+// Raw little-endian 32-bit floats, mono; refused as Read refuses a sample that is not finite.
 bool ReadRawFloat(const std::string& path, std::vector<double>& samples, std::string* why = nullptr);
 
 } // namespace WavFile

@@ -1,14 +1,22 @@
 // The correction tool's command line: the documented spellings are taken (words in any case), and
 // whatever it does not understand is refused with a message naming it and exit code 2, rather
 // than quietly turned into something else.
+#include "equalizer/support/WorkspaceRecords.h"
+#include "platform/aeq/AeqSignal.h"
+#include "platform/aeq/WavFile.h"
+#include "support/ResponseFiles.h"
 #include "support/TestPaths.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -25,6 +33,45 @@ CliRun AeqCli(const QStringList& args)
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The small room as single precision, so that every file kind holds the same samples.
+std::vector<double> RoomSamples()
+{
+    std::vector<double> ir = SmallRoomSamples();
+    for (double& v : ir)
+        v = float(v);
+    return ir;
+}
+
+QString WriteRaw(const QString& path, const std::vector<double>& samples)
+{
+    std::vector<float> f(samples.begin(), samples.end());
+    std::ofstream(path.toStdString(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(f.data()), std::streamsize(f.size() * sizeof(float)));
+    return path;
+}
+
+QString WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    std::ofstream(path.toStdString(), std::ios::binary).write(bytes.constData(), bytes.size());
+    return path;
+}
+
+// What Eqorra stores and exports for a measured response (".air").
+QByteArray Air(const std::vector<double>& samples)
+{
+    const auto s = AeqSignal::ImpulseToSpectrum(samples);
+    return WorkspaceRecords::Encode(WorkspaceRecords::IrImage{s.frequency, s.magnitudeDb, s.phaseDeg, "room"});
+}
+
+std::vector<double> Taps(const QString& text)
+{
+    std::vector<double> taps;
+    for (const QString& line : text.split('\n', Qt::SkipEmptyParts))
+        if (line != "FIR")
+            taps.push_back(line.toDouble());
+    return taps;
 }
 
 } // namespace
@@ -91,4 +138,103 @@ TEST(AeqCliTest, HelpListsEveryOptionAndEndsWell)
     }
     // a refusal points to the list
     EXPECT_TRUE(AeqCli({"--frobnicate", "1"}).err.contains("AeqCli --help"));
+    // the page's smoothing off still designs a room on a sixth of an octave
+    EXPECT_TRUE(AeqCli({"--help"}).out.simplified().contains("In room mode the correction is designed on at least 1/6 octave"));
+}
+
+// Eqorra's response files go to the tool as they are, read by Eqorra's own readers: a room exported
+// as ".air", its samples as ".irw" and as a raw file give the same taps. A response whose peak lies
+// past 2^19 samples (10.9 s) is designed for, not taken for silence.
+TEST(AeqCliTest, ReadsEqorrasResponseFilesAndLongResponses)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<double> room = RoomSamples();
+    const CliRun raw = AeqCli({WriteRaw(dir.filePath("room.f32"), room)});
+    ASSERT_EQ(raw.exitCode, 0) << raw.err.toStdString();
+    const std::vector<double> want = Taps(raw.out);
+    ASSERT_EQ(want.size(), 512u);
+    for (const QString& file : {WriteBytes(dir.filePath("room.air"), Air(room)), WriteBytes(dir.filePath("room.IRW"), IrwBytes(room))}) {
+        const CliRun r = AeqCli({file});
+        ASSERT_EQ(r.exitCode, 0) << file.toStdString() << ": " << r.err.toStdString();
+        const std::vector<double> got = Taps(r.out);
+        ASSERT_EQ(got.size(), want.size()) << file.toStdString();
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_NEAR(got[i], want[i], 1e-6) << file.toStdString() << ", tap " << i;
+    }
+    // tab text: two header lines, then frequency, magnitude and phase
+    QByteArray text = "Frequency\tMagnitude\tPhase\r\nHz\tdB\tdeg\r\n";
+    for (int i = 0; i <= 400; ++i)
+        text += QByteArray::number(20 * std::pow(1000.0, i / 400.0)) + "\t" + QByteArray::number(i > 200 && i < 230 ? -6 : 0)
+              + "\t0\r\n";
+    const CliRun tab = AeqCli({WriteBytes(dir.filePath("dip.txt"), text), "--mode", "1", "--max-boost", "6"});
+    ASSERT_EQ(tab.exitCode, 0) << tab.err.toStdString();
+    // the 6 dB dip about 820 Hz is filled
+    std::complex<double> h = 0;
+    const std::vector<double> tabTaps = Taps(tab.out);
+    for (size_t i = 0; i < tabTaps.size(); ++i)
+        h += tabTaps[i] * std::polar(1.0, -2 * std::numbers::pi * 820 * double(i) / 48000);
+    EXPECT_GT(20 * std::log10(std::abs(h)), 3.0);
+
+    std::vector<double> late(size_t(1) << 21, 0.0);
+    std::copy(room.begin(), room.end(), late.begin() + 600000);
+    const CliRun longRun = AeqCli({WriteRaw(dir.filePath("late.f32"), late)});
+    ASSERT_EQ(longRun.exitCode, 0) << longRun.err.toStdString();
+    const std::vector<double> taps = Taps(longRun.out);
+    ASSERT_EQ(taps.size(), 512u);
+    double away = 0;
+    for (size_t i = 0; i < taps.size(); ++i)
+        away = std::max(away, std::fabs(taps[i] - (i == 0 ? 1.0 : 0.0)));
+    EXPECT_GT(away, 0.01) << "the room was taken for silence";
+}
+
+// A silent or damaged response is refused with a message and exit code 2, not designed for as
+// if it were fine (a unit impulse, "no correction"); so is a WAV file whose header gives a rate
+// outside what --rate takes.
+TEST(AeqCliTest, RefusesSilentOrDamagedResponses)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    std::vector<double> room = RoomSamples(), withNan = room, withInf = room;
+    withNan[5000] = nan;
+    withInf[300] = -inf;
+    std::vector<double> huge(1000, 0.0);
+    huge[3] = huge[4] = 1e308;
+    auto wav = [&](const char* name, int rate, const std::vector<double>& samples) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(WavFile::WriteFloat(path.toStdString(), {rate, samples}));
+        return path;
+    };
+    auto air = [&](const char* name, int array, size_t at, double value) {
+        const auto s = AeqSignal::ImpulseToSpectrum(room);
+        WorkspaceRecords::IrImage image{s.frequency, s.magnitudeDb, s.phaseDeg, "room"};
+        (array == 0 ? image.array1 : array == 1 ? image.array2 : image.array3)[at] = value;
+        return WriteBytes(dir.filePath(name), WorkspaceRecords::Encode(image));
+    };
+    const struct {
+        QString file;
+        const char* says;
+    } refused[] = {
+        {WriteRaw(dir.filePath("silent.f32"), std::vector<double>(48000, 0.0)), "silent"},
+        {WriteRaw(dir.filePath("nan.f32"), withNan), "not a finite number"},
+        {WriteRaw(dir.filePath("inf.f32"), withInf), "not a finite number"},
+        {wav("silent.wav", 48000, std::vector<double>(4800, 0.0)), "silent"},
+        {wav("nan.wav", 44100, withNan), "not a finite number"},
+        {wav("one-hertz.wav", 1, room), "1000 .. 384000"},
+        {wav("too-fast.wav", 768000, room), "1000 .. 384000"},
+        {WriteBytes(dir.filePath("silent.irw"), IrwBytes(std::vector<double>(1000, 0.0))), "silent"},
+        {WriteBytes(dir.filePath("nan.irw"), IrwBytes(withNan)), "not a finite number"},
+        {WriteBytes(dir.filePath("huge.irw"), IrwBytes(huge)), "not a finite number"},
+        {air("nan-frequency.air", 0, 7, nan), "not a finite number"},
+        {air("nan-magnitude.air", 1, 40, nan), "not a finite number"},
+        {air("loud.air", 1, 40, 1e4), "louder than any measurement"},
+        {WriteBytes(dir.filePath("cut.air"), Air(room).left(100)), "damaged"},
+    };
+    for (const auto& r : refused) {
+        const CliRun run = AeqCli({r.file});
+        EXPECT_EQ(run.exitCode, 2) << r.file.toStdString();
+        EXPECT_TRUE(run.err.contains(r.says)) << r.file.toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << r.file.toStdString();
+    }
 }

@@ -6,6 +6,9 @@
 #include "amp/DeviceMemoryMap.h"
 #include "control/app/FlagScope.h"
 #include "control/app/ModMainTick.h"
+#include "control/groups/GroupWindowModel.h"
+#include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncLevels.h"
 #include "control/speakers/ModCalibrate.h"
 #include "tools/emulator/SpeakerMemory.h"
 #include "support/WindowDoubles.h"
@@ -26,6 +29,18 @@ protected:
         EXPECT_EQ(amp.SessionsEnded(), 1);
         EXPECT_EQ(Conn(slot).OnLine, 0);
         EXPECT_FALSE(h.Tcp().IsConnected(slot));
+    }
+
+    // The amplifier leaves the reads of the 2304 bytes from address on unanswered.
+    void SilentFrom(Amplifier& amp, int32_t address)
+    {
+        QuickTimeouts();
+        static const auto read = Emulator::CommandHandlers::Find(CmdReadBlock);
+        amp.SetHandler(CmdReadBlock, [address](Emulator::AmpState& s, const Emulator::Frame& f) -> std::optional<QByteArray> {
+            if (f.blockAddress() >= address && f.blockAddress() < address + 2304)
+                return std::nullopt;
+            return read(s, f);
+        });
     }
 };
 
@@ -269,57 +284,133 @@ TEST_F(Connect, ForeignFamilyReplyLeavesNoLinkOpen)
     EXPECT_EQ(dev.amp->SessionsEnded(), 0);
 }
 
-TEST_F(Connect, DeviceGoingOffLineStopsTheConnectWithNothingTaken)
+// A connect that fails, wherever it fails, leaves the program's record of the amplifier as it
+// found it (images, FIR taps, stored programs, speaker library, group marks) and the group
+// window showing it; the user is told as before. The amplifier holds something else in every
+// part: a connect that does not fail takes all of it.
+TEST_F(Connect, AConnectThatFailsLeavesTheRecordItFound)
 {
-    // The amplifier answers the identify and the information block, then falls silent when
-    // the stored-program list is read.
+    namespace SM = Emulator::SpeakerMemory;
     struct Case {
         const char* name;
-        int silentFrom;          // first address of the reads that go unanswered
         int16_t mode;
-        bool imagesKept;         // false: the device's own blocks were read before it fell silent
+        std::function<void(Amplifier&, int reads)> fault;   // reads: those a whole connect makes
+        int16_t result;
+        QString told;                                       // the end of the one box shown
     };
+    const QString lost = QStringLiteral("\r\nThe device stopped answering during the connect: the communication was closed.");
+    const auto silentFrom = [this](int32_t from) { return [this, from](Amplifier& amp, int) { SilentFrom(amp, from); }; };
     const Case cases[] = {
-        {"information block", 0, ModConnect::ReadFromDevice, true},
-        {"program list", DeviceMemoryMap::ProgramBase(0), ModConnect::ReadFromDevice, true},
-        {"live FIRs", DeviceMemoryMap::FirBase, ModConnect::ReadFromDevice, false},
-        {"parameter block in load mode", ParamBase, ModConnect::LoadToDevice, true},
+        {"nothing fails", ModConnect::ReadFromDevice, {}, ModConnect::NothingRefused, {}},
+        {"information block", ModConnect::ReadFromDevice, silentFrom(0), ModConnect::LinkLost, lost},
+        {"program list", ModConnect::ReadFromDevice, silentFrom(DeviceMemoryMap::ProgramBase(0)), ModConnect::LinkLost, lost},
+        {"live FIRs", ModConnect::ReadFromDevice, silentFrom(DeviceMemoryMap::FirBase), ModConnect::LinkLost, lost},
+        {"active calibrations, after the groups", ModConnect::ReadFromDevice,
+         silentFrom(SpeakerLayout::ActiveCalibrationAddress(0)), ModConnect::LinkLost, lost},
+        // The second last read's reply comes twice, the second time while the last read waits
+        // and ahead of that read's own reply, which turns up only after it.
+        {"a repeat stands in for the last read's reply", ModConnect::ReadFromDevice,
+         [](Amplifier& amp, int reads) {
+             amp.SetFaults({.repeatAfterMs = 1, .answerMs = 3, .onlyCode = CmdReadBlock, .remaining = 1, .after = reads - 2});
+         },
+         ModConnect::LinkLost, lost},
+        {"firmware too old", ModConnect::ReadFromDevice, [this](Amplifier& amp, int) { SetFirmware(amp, 1, 0); },
+         ModConnect::RefusedAfterIdentify, QStringLiteral("Detect old Fw version. Please update the fw with version >= 1.4")},
+        {"load: the device's parameter block", ModConnect::LoadToDevice, silentFrom(ParamBase), ModConnect::LinkLost, lost},
+        {"load: FIRs", ModConnect::LoadToDevice,
+         [](Amplifier& amp, int) { amp.SetFaults({.dropLink = true, .onlyCode = CmdWriteBlock, .remaining = 1, .after = 10}); },
+         ModConnect::LinkLost, lost},
     };
+    // The amplifier's memory differs from the slot's factory record everywhere a connect reads.
+    const auto listAmplifier = [this](int16_t slot) -> Amplifier& {
+        auto& dev = ListLan(slot);
+        Conn(slot).UniqueId.clear();
+        QByteArray firs(DeviceMemoryMap::FirChannels * DeviceMemoryMap::FirChannelBytes, '\0');
+        for (int i = 0; i < firs.size(); ++i)
+            firs[i] = char(i * 7 + 3);
+        dev.amp->WriteMemory(DeviceMemoryMap::FirAddress(0), firs);
+        dev.amp->WriteMemory(ParamBase, QByteArray("AMPLIFIER'S OWN "));
+        dev.amp->WriteMemory(DeviceMemoryMap::ProgramBase(4), QByteArray("STORED ON AMP   "));
+        dev.amp->With([](Emulator::AmpState& s) { SM::PutDemoLibrary(s, 3); });
+        return *dev.amp;
+    };
+    // Input A of the device is in a group it is out of step with.
+    const auto groupInputA = [] {
+        GroupRecord& group = ModGroup::Groups[0];
+        group.Used = -1;
+        group.Member[0] = -1;
+        group.Gain = 140;
+        group.SyncFlag[0] = -1;
+        GroupWindowModel::RefreshSync(0, 0);
+    };
+    // The reads of a whole connect of such an amplifier, made on another slot.
+    listAmplifier(2).Recorder().Clear();
+    ASSERT_EQ(ConnectOne(2), ModConnect::NothingRefused);
+    const auto probed = h[2].amp->Recorder().Codes();
+    const int reads = int(std::count(probed.begin(), probed.end(), CmdReadBlock));
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetAll();
-        QuickTimeouts();
-        auto& dev = ListLan(1);
-        static const auto read = Emulator::CommandHandlers::Find(CmdReadBlock);
-        const int silentFrom = c.silentFrom;
-        dev.amp->SetHandler(CmdReadBlock, [silentFrom](Emulator::AmpState& s, const Emulator::Frame& f) -> std::optional<QByteArray> {
-            if (f.blockAddress() >= silentFrom && f.blockAddress() < silentFrom + 2304)
-                return std::nullopt;
-            return read(s, f);
-        });
+        Amplifier& amp = listAmplifier(1);
+        groupInputA();
+        if (c.fault)
+            c.fault(amp, reads);
         // Leftovers of another device in the shared compare copies must never be taken.
         ModVar::InfoCompare.fill(0xAA);
         ModVar::ParamCompare.fill(0xAA);
-        const auto infoBefore = ModVar::InfoImages[1];
-        const auto paramBefore = ModVar::ParamImages[1];
+        const Record before = RecordOf(1);
 
-        EXPECT_EQ(ConnectOne(1, c.mode), ModConnect::LinkLost);
-        EXPECT_EQ(Conn(1).OnLine, 0);
-        ASSERT_EQ(dialogs.texts().size(), 1);
-        EXPECT_TRUE(dialogs.texts()[0].startsWith("Device: "));
-        EXPECT_TRUE(dialogs.texts()[0].endsWith(" - " + Conn(1).IpAddress
-                                                + "\r\nThe device stopped answering during the connect: the communication was closed."));
-        if (c.imagesKept) {
-            EXPECT_EQ(ModVar::InfoImages[1], infoBefore);
-            EXPECT_EQ(ModVar::ParamImages[1], paramBefore);
-        } else {
-            EXPECT_EQ(EncodedParams(1), ParamBlockOf(*dev.amp));
+        EXPECT_EQ(ConnectOne(1, c.mode), c.result);
+        if (c.result == ModConnect::NothingRefused) {
+            EXPECT_EQ(Conn(1).OnLine, -1);
+            EXPECT_NE(RecordChange(before, 1), QString());
+            EXPECT_EQ(GroupWindowModel::Windows[0].rows[0].sync, QStringLiteral("Yes"));
+            EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+            h.Host().Stop(h[1].amp);
+            continue;
         }
-        const auto codes = dev.amp->Recorder().Codes();
-        EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdApplyParams), 0);
-        EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdEndSession), 0);
-        h.Host().Stop(dev.amp);
+        EXPECT_EQ(Conn(1).OnLine, 0);
+        EXPECT_FALSE(h.Tcp().IsConnected(1));
+        EXPECT_EQ(RecordChange(before, 1).toStdString(), "");
+        EXPECT_EQ(GroupWindowModel::Windows[0].rows[0].sync, QStringLiteral("No"));
+        EXPECT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join('|').toStdString();
+        const QString told = dialogs.texts().value(0);
+        EXPECT_TRUE(told.endsWith(c.told)) << told.toStdString();
+        if (c.result == ModConnect::LinkLost) {
+            EXPECT_TRUE(told.startsWith("Device: "));
+            EXPECT_TRUE(told.endsWith(" - " + Conn(1).IpAddress + lost)) << told.toStdString();
+            const auto codes = amp.Recorder().Codes();
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdApplyParams), 0);
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdEndSession), 0);
+        }
+        h.Host().Stop(h[1].amp);
     }
+}
+
+// The channel window shows the amplifier being connected. A group gain the connect cleared on
+// the way (the input's group went while the amplifier was off-line) and put on the window goes
+// back with the record when the connect then fails.
+TEST_F(Connect, AFailedConnectPutsTheRecordBackOnTheChannelWindow)
+{
+    namespace CW = ChannelWindow;
+    auto& dev = ListLan(1);
+    Conn(1).UniqueId.clear();
+    dev.amp->WriteMemory(99, QByteArray(1, char(150)));   // input A's group gain on the amplifier
+    ModVar::InfoByte(1, InfoField::GroupGain, 0) = 140;
+    ModGroup::PendingClears[0] = ModGroup::PendingGain;
+    Conn(1).EditorOpen = -1;
+    ModDevice::EditorPage[1] = 0;
+    ModFunc::ShowGroupGain(1, 0);
+    const QString shown = CW::Get(CW::Ctl::LabelGainGroup, 0, CW::Prop::Caption).toString();
+    ASSERT_FALSE(shown.isEmpty());
+    SilentFrom(*dev.amp, DeviceMemoryMap::FirBase);
+
+    EXPECT_EQ(ConnectOne(1), ModConnect::LinkLost);
+    EXPECT_EQ(ModVar::InfoByte(1, InfoField::GroupGain, 0), 140);
+    EXPECT_EQ(ModGroup::PendingClears[0], ModGroup::PendingGain);
+    EXPECT_EQ(CW::Get(CW::Ctl::LabelGainGroup, 0, CW::Prop::Caption).toString(), shown);
+    EXPECT_TRUE(CW::Visible(CW::Ctl::LabelGainGroup, 0));
 }
 
 // The amplifier closes the link in the middle of a connect: the user is told, and nothing of
@@ -393,8 +484,12 @@ TEST_F(Connect, LoadModeWritesTheImagesAndKeepsTheDevicesOwnSecretsAndLocks)
     EXPECT_EQ(dev.amp->ReadMemory(39, 6) + dev.amp->ReadMemory(48, 6), devicePasswords);
     EXPECT_EQ(dev.amp->ReadMemory(46, 1), QByteArray(1, 0x01));
     EXPECT_EQ(dev.amp->ReadMemory(54, 2), QByteArray(2, 1));
+    // The apply goes after every write; the connect's last exchange only makes sure the link is
+    // in step.
     const auto codes = dev.amp->Recorder().Codes();
-    EXPECT_EQ(codes.back(), CmdApplyParams);
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[codes.size() - 2], CmdApplyParams);
+    EXPECT_EQ(codes.back(), CmdIdentify);
 }
 
 TEST_F(Connect, LoadModeTakesTheProgramsLocksOnlyFromTheAdministrator)

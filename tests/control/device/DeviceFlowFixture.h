@@ -22,6 +22,7 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
+#include "control/speakers/ModCalibrate.h"
 #include "control/strip/ModSysCheck.h"
 #include "platform/Dialogs.h"
 #include "platform/SerialTransport.h"
@@ -30,6 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDataStream>
+#include <QMap>
 #include <functional>
 
 // Answers boxes as Dialogs::Scripted does, after running whileShown: what the event loop does
@@ -116,6 +120,48 @@ protected:
     {
         ModVar::EncodeParamBlock(slot, 0);
         return QByteArray(reinterpret_cast<const char*>(ModVar::BlockBuffer.data()), ModVar::ParamBlockSize);
+    }
+
+    // The program's whole record of one amplifier, part by part: what a connect that fails must
+    // leave as it found it.
+    using Record = QMap<QString, QByteArray>;
+    static Record RecordOf(int16_t slot)
+    {
+        const auto s = size_t(slot);
+        auto raw = [](const auto& value) { return QByteArray(reinterpret_cast<const char*>(&value), sizeof value); };
+        Record record;
+        record[QStringLiteral("information image")] = raw(ModVar::InfoImages[s]);
+        record[QStringLiteral("parameter image")] = raw(ModVar::ParamImages[s]);
+        QByteArray state;
+        {
+            QBuffer buffer(&state);
+            buffer.open(QIODevice::WriteOnly);
+            QDataStream out(&buffer);
+            DeviceStateRecordIO::Write(out, ModVar::DeviceStates[s]);
+        }
+        record[QStringLiteral("state record")] = state;
+        record[QStringLiteral("stored programs' speakers")] = raw(ModVar::StoredProgramRecords[s]);
+        const ModCalibrate::SpeakerLibrary& lib = ModCalibrate::Libraries[s];
+        record[QStringLiteral("speaker library")] = raw(lib.Records) + raw(lib.Delays) + raw(lib.Calibrations) + raw(lib.Tags);
+        record[QStringLiteral("speaker names")] = QStringList(lib.Names.begin(), lib.Names.end()).join('|').toUtf8();
+        QByteArray marks;
+        for (int c = (slot - 1) * 8; slot >= 1 && c < slot * 8; ++c) {
+            marks += raw(ModGroup::GroupMemberLock[size_t(c)]) + raw(ModGroup::GroupOutOfStep[size_t(c)])
+                     + raw(ModGroup::PendingClears[size_t(c)]);
+            for (const GroupRecord& group : ModGroup::Groups)
+                marks += raw(group.SyncFlag[size_t(c)]);
+        }
+        record[QStringLiteral("group marks")] = marks;
+        return record;
+    }
+    // The first part of slot's record that differs from before; empty when none does.
+    static QString RecordChange(const Record& before, int16_t slot)
+    {
+        const Record now = RecordOf(slot);
+        for (auto part = before.begin(); part != before.end(); ++part)
+            if (now.value(part.key()) != part.value())
+                return part.key();
+        return {};
     }
 
     // Codes of the frames an amplifier received.

@@ -1,14 +1,14 @@
 // Connects over a link that repeats a reply or delivers one late, case after case at random.
 // Each case gives the amplifier new FIR taps and a new program name, an answer time of 0 or
 // 1 ms, and one of its replies repeated a few milliseconds later or held back past the
-// time-out; it connects the amplifier in read mode and lets the main tick poll its status once.
-// A link that misbehaves may fail the connect or the poll through the usual link failure; it
-// may never leave an amplifier on-line whose record differs from its memory.
+// time-out; it connects the amplifier in read mode. A link that misbehaves may fail the connect
+// through the usual link failure. A connect that succeeds leaves a record that is the
+// amplifier's memory; one that fails leaves the record as it was before, whatever it had read.
 //
-// The poll belongs to the check: a repeat that comes in while the connect's last read waits,
-// ahead of that read's own reply, has the same length, address and code, and a read's reply
-// carries no address: it cannot be told apart until the reply it displaced turns up, and that
-// reply fails the link at the next exchange, whatever that exchange is.
+// A repeat that comes in while a read waits, ahead of that read's own reply, has the same
+// length, address and code, and a read's reply carries no address: it cannot be told apart
+// until the reply it displaced turns up, which fails the link at the next exchange. The connect
+// ends with an exchange of its own for that, after its last read.
 //
 // QTA_LINK_FUZZ_CASES and QTA_LINK_FUZZ_SEED run more cases or another sequence; a failing
 // case prints what it was.
@@ -88,16 +88,16 @@ protected:
         return c;
     }
 
-    // What a connect of the model sends: about 150 frames, 144 of them reads; from the 100th
+    // What a connect of the model sends: about 151 frames, 144 of them reads; from the 100th
     // read on they are all of one length (the blocks and the FIR taps, 384 bytes a piece), which
     // is where a repeat is hardest to tell.
-    static constexpr int ReadsInAConnect = 144, FramesInAConnect = 150, LastShortRead = 100;
+    static constexpr int ReadsInAConnect = 144, FramesInAConnect = 151, LastShortRead = 100;
     // A read waits 200 ms; a late reply comes after that and before a second attempt gives up.
     static constexpr double Scale = 0.02;
     static constexpr int LateFrom = 220, LateTo = 380;
 };
 
-TEST_F(LinkFuzz, NoAmplifierStaysOnLineWithARecordThatDiffersFromIt)
+TEST_F(LinkFuzz, AConnectLeavesTheAmplifiersMemoryOrTheRecordItFound)
 {
     const int cases = FromEnvironment("QTA_LINK_FUZZ_CASES", 200);
     int onLine = 0, failed = 0;
@@ -118,16 +118,16 @@ TEST_F(LinkFuzz, NoAmplifierStaysOnLineWithARecordThatDiffersFromIt)
         Faults faults{.answerMs = c.answerMs, .onlyCode = c.code, .remaining = 1, .after = c.after};
         (c.late ? faults.lateByMs : faults.repeatAfterMs) = c.delayMs;
         dev.amp->SetFaults(faults);
+        const Record before = RecordOf(1);
 
         ConnectOne(1);
-        if (Conn(1).OnLine != 0)
-            ModRxTx::RxTxCommand(1, CmdStatus);   // the main tick's next poll
-
-        if (Conn(1).OnLine != 0) {
+        const bool connected = Conn(1).OnLine != 0;
+        if (connected) {
             ++onLine;
-            EXPECT_EQ(Difference(*dev.amp), QString()) << "the amplifier is on-line with a record that differs from it";
+            EXPECT_EQ(Difference(*dev.amp).toStdString(), "") << "a connect took a record that differs from the amplifier";
         } else {
             ++failed;
+            EXPECT_EQ(RecordChange(before, 1).toStdString(), "") << "a failed connect changed the record";
         }
         // Nothing of this case reaches the next one: its links go with its amplifier.
         h.Host().Stop(dev.amp);
@@ -135,7 +135,7 @@ TEST_F(LinkFuzz, NoAmplifierStaysOnLineWithARecordThatDiffersFromIt)
     // Both outcomes occur, or the cases exercised nothing.
     EXPECT_GT(onLine, 0);
     EXPECT_GT(failed, 0);
-    std::cout << cases << " connects: " << onLine << " on-line, " << failed << " failed as links, in "
+    std::cout << cases << " connects: " << onLine << " connected, " << failed << " failed as links, in "
               << clock.elapsed() << " ms" << std::endl;
 }
 

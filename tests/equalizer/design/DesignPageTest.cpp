@@ -14,6 +14,7 @@
 #include "equalizer/design/FrmDesignPage.h"
 #include "equalizer/design/SmoothingPanel.h"
 #include "equalizer/sessions/AeqSaveDialog.h"
+#include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/MeasureResults.h"
 #include "equalizer/design/TargetPanel.h"
@@ -554,6 +555,26 @@ TEST_F(DesignWindowTest, WindowShowsThePageAndTheEnginesResults)
         EXPECT_TRUE(DP::Plot(k).Traces().curves[1][0].Present()) << k;   // the measured response
     }
     EXPECT_TRUE(DP::Plot(1).Traces().curves[1][4].Present());               // the target
+    // the response's values are held once, by the trace data, and the plots show that copy; an edit
+    // of the correction leaves it so (a long response's family runs to tens of megabytes)
+    const auto sharesTheResponse = [] {
+        for (int k = 0; k < 3; ++k)
+            for (const auto& [type, values] : {std::pair{1, &AeqTraceData::IrMagn}, std::pair{0, &AeqTraceData::IrTimeDb}})
+                if (DP::Plot(k).Traces().curves[size_t(type)][0].y.data() != values->data())
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(sharesTheResponse());
+    int deliveries = 0;
+    QObject::connect(&DesignEngine::Engine(), &AeqEngine::DataAvailable, window.get(), [&] { ++deliveries; });
+    taps->setText("400");
+    QTest::keyClick(taps, Qt::Key_Return);
+    deadline.setRemainingTime(15000);
+    while (!deadline.hasExpired()
+           && (deliveries == 0 || DesignEngine::Engine().Busy() || MeasureResults::UpdatePending()))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GT(deliveries, 0);
+    EXPECT_TRUE(sharesTheResponse());
 
     // the mode shows the geometry labels on the INFO page; a geometry label highlights itself
     QWidget* geometry = window->CaptionWidget(CaptionTarget::LabelGeo0);

@@ -2,6 +2,7 @@
 // response), the four import kinds with their damaged forms, the export, and the page's import
 // and export buttons.
 #include "equalizer/app/EqorraFixture.h"
+#include "equalizer/app/ModLanguage.h"
 #include "equalizer/measure/IrImport.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/ModMeasure.h"
@@ -9,6 +10,7 @@
 #include "equalizer/support/WorkspaceRecords.h"
 #include "platform/FilterMath.h"
 #include "platform/aeq/AeqEngine.h"
+#include "support/ResponseFiles.h"
 
 #include <QtEndian>
 
@@ -73,6 +75,12 @@ TEST_F(IrFilesTest, StartUpLoadsTheStoredResponseOrWritesTheFlatDefault)
     // another version, or a file cut short, is replaced by the default
     for (const QByteArray& bad : {QByteArray("\x03\x00\x00\x00\x00\x00", 6), WorkspaceRecords::Encode(*ir).left(100)}) {
         Write("AEQ/Tmp/Ir.tmp", bad);
+        EXPECT_TRUE(MeasurePage::LoadLastIr());
+        EXPECT_EQ(Workspace()->array1.size(), 6001u);
+    }
+    // so is a stored response the engine refuses (not finite, silent)
+    for (const auto& bad : {std::vector<double>{0, std::nan(""), 0}, std::vector<double>{-200, -200, -200}}) {
+        ASSERT_TRUE(ModAEQProject::SaveIrTmp("Broken", {10, 20, 30}, bad, {0, 0, 0}));
         EXPECT_TRUE(MeasurePage::LoadLastIr());
         EXPECT_EQ(Workspace()->array1.size(), 6001u);
     }
@@ -182,6 +190,14 @@ TEST_F(IrFilesTest, ImportsEachKindAndRefusesDamagedFilesWithoutChangingAnything
         {"cut.air", WorkspaceRecords::Encode(air).chopped(30), false, 0},
         {"lying.air", [&] { QByteArray b = WorkspaceRecords::Encode(air); qToLittleEndian<int32_t>(100000000, b.data() + 2); return b; }(), false, 0},
         {"other.wav", "RIFF....", false, 0},
+        // silent or broken responses: refused, not designed for as if they were fine
+        {"silent.irw", IrwBytes({0, 0, 0, 0}), false, 0},
+        {"nan.irw", IrwBytes({0, 1, std::nan(""), 0.5}), false, 0},
+        {"overflow.irw", IrwBytes({0, 1e308, 1e308, 0}), false, 0},
+        {"silent.air", WorkspaceRecords::Encode({{10, 20, 30}, {-200, -200, -200}, {0, 0, 0}, ""}), false, 0},
+        {"nan.air", WorkspaceRecords::Encode({{10, 20, 30}, {1, std::nan(""), 3}, {4, 5, 6}, ""}), false, 0},
+        {"nan-hz.air", WorkspaceRecords::Encode({{10, std::nan(""), 30}, {1, 2, 3}, {4, 5, 6}, ""}), false, 0},
+        {"silent.txt", "FREQUENCY,VALUES\r\n0,0\r\n0.0208333,0\r\n0.0416667,0\r\n", false, 0},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
@@ -206,10 +222,15 @@ TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)
 {
     ASSERT_TRUE(MeasurePage::LoadDefaultIr());
     ModMeasure::CurrentIrName = "before";
-    // a damaged file: the message, and the old name stays
+    // a damaged file, or a silent response: the message, and the old name stays
     boxes.files.push_back(Dialogs::FileChoice{Write("broken.irw", "xx"), "broken.irw"});
     EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(0));
     EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(ModMeasure::CurrentIrName, "before");
+    boxes.files.push_back(Dialogs::FileChoice{Write("silent.irw", IrwBytes(std::vector<double>(100, 0.0))), "silent.irw"});
+    EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(0));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.texts().back(), ModLanguage::LangText("StrWrongFile"));
     EXPECT_EQ(ModMeasure::CurrentIrName, "before");
     EXPECT_EQ(boxes.fileRequests[0].filterIndex, 1);
     // export under a new title: the workspace arrays under that name
@@ -233,7 +254,7 @@ TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)
     EXPECT_EQ(ModMeasure::IrDialogFilterIndex, 4);
     // cancelled: nothing
     EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(0));
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
 } // namespace

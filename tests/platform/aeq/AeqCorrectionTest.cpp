@@ -20,6 +20,7 @@
 #include <numbers>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -246,6 +247,80 @@ TEST(AeqCorrectionTest, ExactResponseNeverPassesTheMaximumBoost)
             }
 }
 
+// The taps stay within what the correction asks over the whole band the amplifier plays, up to
+// 24 kHz: for a flat response every shape and tap count, an even linear-phase one among them
+// (which must vanish at 24 kHz), stays flat within a tenth of a dB and never rises above it.
+TEST(AeqCorrectionTest, TapsForAFlatResponseStayFlatUpTo24kHz)
+{
+    std::vector<double> flat(9600, 0.0);
+    flat[100] = 1;
+    const auto stored = AeqSignal::ImpulseToSpectrum(flat);
+    Aeq::Processor processor;
+    processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    for (int mode : {0, 1})
+        for (int shape : {0, 1, 2})  // mixed, minimum, linear
+            for (int taps : {512, 511, 128, 64}) {
+                Aeq::AeqParams p;
+                p.mode = mode;
+                p.fir.minimumPhase = shape == 1;
+                p.fir.linearPhase = shape == 2;
+                p.fir.taps = taps;
+                Aeq::Results r;
+                processor.Run(p, Aeq::AllStages, r);
+                const auto h = AeqSignal::SpectrumOf(r.firTaps, 0, 65536);
+                double highest = -1e9, lowest = 1e9, at = 0;
+                for (size_t k = 1; k < h.size(); ++k) {
+                    const double db = 20 * std::log10(std::abs(h[k])), f = double(k) * 48000 / 65536;
+                    if (db > highest) {
+                        highest = db;
+                        at = f;
+                    }
+                    if (f >= 20 && f <= 18000)
+                        lowest = std::min(lowest, db);
+                }
+                const std::string what = "mode " + std::to_string(mode) + ", shape " + std::to_string(shape) + ", "
+                                       + std::to_string(taps) + " taps";
+                EXPECT_LE(highest, 0.1) << what << ": " << highest << " dB at " << at << " Hz";
+                EXPECT_GE(lowest, -0.1) << what;
+            }
+}
+
+// A room's taps correct the broad course of what is asked in full and only half of the narrow
+// detail about it (a step away the detail is another): a narrow 8 dB peak at 1 kHz is cut by
+// about half its height in the response designed for, while a broad lift below 300 Hz is cut
+// nearly in full.
+TEST(AeqCorrectionTest, ARoomsTapsCorrectHalfOfItsNarrowDetail)
+{
+    const auto ir = Room(40, {Peak(1000, 8, 8), Peak(150, 0.5, 6)}, 4);
+    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
+    Aeq::Processor processor;
+    processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+    Aeq::AeqParams p;
+    p.maxBoost = 6;
+    p.smoothMagnitude.widths = {1.0 / 6};
+    p.fir.minimumPhase = true;
+    p.magnitude.autoRange = false;
+    p.magnitude.minFrequency = 20;
+    p.magnitude.maxFrequency = 20000;
+    Aeq::Results r;
+    processor.Run(p, Aeq::AllStages, r);
+    const std::vector<double> at = {700, 1000, 1400, 100, 2500};
+    std::vector<double> response(at.size());
+    for (size_t i = 0; i < at.size(); ++i) {
+        size_t k = 0;
+        while (k + 1 < r.designFreqLin.size() && r.designFreqLin[k + 1] <= at[i])
+            ++k;
+        response[i] = r.irCsFreq.magnitude[k];
+    }
+    const auto gain = ExactGainDb(r, Aeq::FirOnly, at);
+    const double peak = response[1] - (response[0] + response[2]) / 2, cut = (gain[0] + gain[2]) / 2 - gain[1];
+    const double lift = response[3] - response[4], shelf = gain[4] - gain[3];
+    EXPECT_GT(peak, 5.0);
+    EXPECT_GT(cut, 0.4 * peak);
+    EXPECT_LT(cut, 0.7 * peak);
+    EXPECT_GT(shelf, 0.7 * lift);
+}
+
 // Below the loudspeaker's low roll-off a boost only drives the woofer: a speaker falling off
 // below 80 Hz (-6 dB near 70 Hz), corrected over 20 Hz .. 20 kHz with room to boost, gets no
 // boost below 55 Hz from either correction, while it does get its broad boosts above.
@@ -351,6 +426,18 @@ TEST(WavFileTest, ReadsStreamedFilesAndEightBitPcm)
 
     // a data size past the end of a file that is not streamed is still a cut file
     EXPECT_FALSE(WavFile::Read(write("cut.wav", 16, 100, pcm16), audio, &why));
+
+    // a sample that is not a number is damage, not silence: the file is refused, raw or WAV
+    const std::string damaged = dir.filePath("nan.wav").toStdString();
+    ASSERT_TRUE(WavFile::WriteFloat(damaged, {48000, {0.5, std::nan(""), 0.25}}));
+    why.clear();
+    EXPECT_FALSE(WavFile::Read(damaged, audio, &why));
+    EXPECT_NE(why.find("not a finite number"), std::string::npos) << why;
+    const float raw[] = {0.5f, 0.0f, -std::numeric_limits<float>::infinity()};
+    const std::string rawPath = dir.filePath("inf.f32").toStdString();
+    std::ofstream(rawPath, std::ios::binary).write(reinterpret_cast<const char*>(raw), sizeof raw);
+    std::vector<double> samples;
+    EXPECT_FALSE(WavFile::ReadRawFloat(rawPath, samples, &why));
 }
 
 // A save on a full disk fails and leaves the file it was to replace as it was, whether the
@@ -389,6 +476,20 @@ TEST(AeqSignalTest, ResamplesInputsOfAnyLength)
     EXPECT_LT(worst, 1e-3);
 }
 
+// A long response is seen whole: 44 s whose peak lies 21 s in (past half the largest circle) is
+// stored about its peak, not as the silence before it.
+TEST(AeqSignalTest, ALongResponseIsStoredAboutThePeakOfTheWhole)
+{
+    std::vector<double> x(size_t(48000) * 44, 0.0);
+    x[1000000] = 1;
+    x[1000048] = 0.5;
+    const auto s = AeqSignal::ImpulseToSpectrum(x);
+    const auto [low, high] = std::minmax_element(s.magnitudeDb.begin(), s.magnitudeDb.end());
+    EXPECT_NEAR(*high, 20 * std::log10(1.5), 0.01);
+    EXPECT_NEAR(*low, 20 * std::log10(0.5), 0.01);
+    EXPECT_TRUE(AeqSignal::SpectrumProblem(s.frequency, s.magnitudeDb, s.phaseDeg).empty());
+}
+
 // The correction stage's every output, to single precision, on settings that take each of its paths
 // (types, room and loudspeaker, FIR phase shapes with and without phase correction, fixed and
 // automatic ranges and bands, boost limits, band counts): a rearrangement of the stage must not
@@ -408,21 +509,21 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         uint64_t hash;
     };
     const Case cases[] = {
-        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 1610100514220699014ull},
-        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 13039884272496613932ull},
-        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 451092494954678588ull},
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 11865106142349910101ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 6722254368506615343ull},
+        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 15803577385637595378ull},
         {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1343152116454061907ull},
         {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 2320843303390613917ull},
-        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 3772077039199749887ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 2466963178130459618ull},
         {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 10840163294901895001ull},
         {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 4861454235844933425ull},
         {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 13015866489018295667ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 7532301666960915982ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 9908555177117997651ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 16255820479336665957ull},
         {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 171982020684820976ull},
-        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 17739306414996775077ull},
-        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 7394149345360300694ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 4855186440960479171ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 12967130259422782176ull},
+        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 6188765919027021697ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 3805122372821352791ull},
         {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 2061515306883171359ull},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // The engine object: settings round trips, result arrays as the pages rely on them, the last
 // settings winning under rapid calls, and the sound-card path on whatever the machine has.
+#include "support/ResponseFiles.h"
 #include "support/TestPaths.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AsioDeviceList.h"
@@ -16,22 +17,14 @@
 #include <chrono>
 #include <thread>
 #include <cmath>
+#include <limits>
 
 namespace {
 
 // A small room-like response: a peak, two reflections and a decaying tail.
 void RoomIr(std::vector<double>& f, std::vector<double>& m, std::vector<double>& p, AeqEngine& engine)
 {
-    std::vector<double> ir(24000, 0.0);
-    ir[200] = 1;
-    ir[400] = 0.4;
-    ir[900] = -0.3;
-    unsigned seed = 7;
-    for (size_t i = 1000; i < ir.size(); ++i) {
-        seed = seed * 1103515245u + 12345u;
-        ir[i] = ((seed >> 16) % 2001 / 1000.0 - 1.0) * 0.05 * std::exp(-double(i) / 4000);
-    }
-    engine.StoreIr(ir, f, m, p, 48000);
+    engine.StoreIr(SmallRoomSamples(), f, m, p, 48000);
 }
 
 bool WaitIdle(AeqEngine& engine, QSignalSpy& end)
@@ -247,6 +240,56 @@ TEST(AeqEngineTest, IdleOnlyOnceTheResultsCanBeRead)
         EXPECT_TRUE(engine.IrValid() && engine.AeqValid()) << "idle with nothing readable";
     ASSERT_TRUE(WaitIdle(engine, end));
     EXPECT_TRUE(engine.IrValid() && engine.AeqValid());
+}
+
+// A silent or broken response is refused, not designed for as if it were fine: an impulse
+// response that is silent or holds a sample that is not finite (or one whose stored form
+// overflows) gives -1 and no stored response; a stored response that is silent, not finite, too
+// loud or too short gives -1 and leaves the response in use, and its design, as they were.
+TEST(AeqEngineTest, RefusesResponsesThatCannotBeDesignedFor)
+{
+    AeqEngine engine;
+    QSignalSpy end(&engine, &AeqEngine::EndProcessing);
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> impulses = {
+        {}, std::vector<double>(4800, 0.0), {0.0, 1.0, nan, 0.5}, {0.0, 1.0, -inf}, {1e308, 1e308, 1e308},
+    };
+    for (const auto& ir : impulses) {
+        std::vector<double> f(1), m(1), p(1);
+        EXPECT_EQ(engine.StoreIr(ir, f, m, p, 48000), -1) << ir.size() << " samples";
+        EXPECT_TRUE(f.empty() && m.empty() && p.empty());
+    }
+
+    std::vector<double> f(1), m(1), p(1);
+    RoomIr(f, m, p, engine);
+    ASSERT_GT(f.size(), 100u);
+    ASSERT_EQ(engine.SetIr(f, m, p), 0);
+    ASSERT_TRUE(WaitIdle(engine, end));
+    const std::vector<double> taps = engine.FirTaps(), magnitude = engine.IrMagn();
+    struct Broken {
+        const char* what;
+        std::vector<double> f, m, p;
+    };
+    auto with = [&](std::vector<double> v, size_t i, double x) {
+        v[i] = x;
+        return v;
+    };
+    const Broken broken[] = {
+        {"a magnitude not a number", f, with(m, 40, nan), p},
+        {"a frequency not a number", with(f, 3, nan), m, p},
+        {"an infinite phase", f, m, with(p, 7, inf)},
+        {"silent", f, std::vector<double>(m.size(), -200.0), p},
+        {"overflowing", f, with(m, 10, 6000.0), p},
+        {"one point", {1000.0}, {0.0}, {0.0}},
+        {"arrays of other lengths", f, std::vector<double>(m.begin(), m.end() - 1), p},
+    };
+    for (const Broken& b : broken) {
+        EXPECT_EQ(engine.SetIr(b.f, b.m, b.p), -1) << b.what;
+        EXPECT_FALSE(engine.Busy()) << b.what << ": nothing to compute";
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(engine.FirTaps(), taps);
+    EXPECT_EQ(engine.IrMagn(), magnitude);
 }
 
 TEST(AeqEngineTest, SynchronousHelpers)

@@ -62,4 +62,38 @@ TEST(SweepTest, LongSweepsGetWholeInversesAndTooLongOnesAreRefused)
     EXPECT_TRUE(Sweep::MakeInverse({}).empty());
 }
 
+// A deconvolver made for one inverse serves recordings of any length in turn: a shorter one after a
+// longer one finds no trace of it in the circle, a longer one than prepared for is taken too, and
+// each gives what a deconvolution of its own gives.
+TEST(SweepTest, DeconvolverServesRecordingsOfAnyLengthInTurn)
+{
+    Sweep::Plan plan;
+    plan.seconds = 1;
+    const auto sweep = Sweep::MakeSweep(plan);
+    const auto inverse = Sweep::MakeInverse(sweep, plan);
+    const int arrival = Sweep::Arrival(int(sweep.size()), plan);
+    const auto recordingOf = [&](size_t tail, int delay, double gain) {
+        std::vector<double> r(sweep.size() + tail, 0.0);
+        for (size_t i = 0; i + size_t(delay) < r.size() && i < sweep.size(); ++i)
+            r[i + size_t(delay)] = gain * sweep[i];
+        return r;
+    };
+    const auto longer = recordingOf(48000, 300, 1.0), shorter = recordingOf(4800, 40, -0.5),
+               longest = recordingOf(96000, 700, 0.25);
+    Sweep::Deconvolver deconvolver(inverse, long(longer.size()));
+    for (const auto* recording : {&longer, &shorter, &longest, &shorter}) {
+        int delay = -1, expectedDelay = -2;
+        const auto got = deconvolver.Run(*recording, arrival, 480, 4800, &delay);
+        Sweep::Deconvolver fresh(inverse, long(recording->size()));
+        const auto expected = fresh.Run(*recording, arrival, 480, 4800, &expectedDelay);
+        EXPECT_EQ(delay, expectedDelay) << recording->size();
+        ASSERT_EQ(got.size(), expected.size());
+        double worst = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+            worst = std::max(worst, std::fabs(got[i] - expected[i]));
+        EXPECT_LT(worst, 1e-9) << recording->size();
+    }
+    EXPECT_GE(deconvolver.LongestRecording(), long(longest.size()));
+}
+
 } // namespace

@@ -392,6 +392,30 @@ TEST_F(ChannelWindowInMain, KeysTypedAfterAClickOnALockedBlockReachNoField)
     }
 }
 
+// The tool bar's "all in standby" hides the pages under the standby panel: the field being typed
+// into there loses the keyboard with them, so digits and Enter typed next change nothing unseen.
+TEST_F(ChannelWindowInMain, KeysTypedAfterTheToolBarsStandbyReachNoHiddenField)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    auto* gain = qobject_cast<QLineEdit*>(window->Control(Ctl::GainText, 18));
+    ASSERT_NE(gain, nullptr);
+    gain->setFocus();
+    QTest::keyClicks(gain, "1");
+    QTest::mouseClick(main->findChild<QWidget*>("ImageStandBy"), Qt::LeftButton);
+    ASSERT_TRUE(window->Control(Ctl::FrameStandByON)->isVisible());
+    Taken();
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(!focused || focused->isVisible()) << focused->metaObject()->className();
+    if (focused) {
+        QTest::keyClicks(focused, "5");
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
+    for (const QByteArray& command : Taken())
+        EXPECT_NE(command[0], 4) << command.toHex().toStdString();
+}
+
 // The output FIR's switches (OFF, MENU, EDIT) belong to the crossover block although they
 // stand in the delay frame's bottom row: the crossover's lock greys them, the delay's does not,
 // and the delay's cover leaves them in view.

@@ -207,42 +207,59 @@ TEST(AeqIirTest, FitsKnownBellsWithinTolerance)
     }
 }
 
-// A dip deeper than the boost limit asks for all the limit allows, and it is heard against the rest:
-// the level the bands leave the rest at counts there too. Cuts elsewhere that a lower level would
-// make shallower must not leave the dip short of the limit against the rest (a loudspeaker's
-// -25 dB dip with Max Boost 6 beside a room's bass hump).
-TEST(AeqIirTest, ADipHeldAtTheLimitGetsTheLimitAgainstTheRest)
-{
-    constexpr double kLimit = 6;
+// A room's wish on 1/28 octave from 20 Hz to 20 kHz, every point weighted alike, held at the boost
+// limit: what a room's IIR design hands the fit (boosts no sharper than Q 3, a level of 3 dB).
+namespace {
+struct RoomWish {
     std::vector<double> f, desired, weight, shape;
-    for (double hz = 20; hz <= 20000; hz *= std::exp2(1.0 / 28)) {
-        const double hump = std::log2(hz / 160) / 0.6, dip = std::log2(hz / 1000) / 0.35;
-        const double wanted = -12 * std::exp(-hump * hump) + 22 * std::exp(-dip * dip) - 2.5 * (hz > 5000);
-        f.push_back(hz);
-        shape.push_back(wanted);
-        desired.push_back(std::min(wanted, kLimit));
-        weight.push_back(1);
+    double limit;
+
+    RoomWish(double (*wanted)(double hz), double boostLimit) : limit(boostLimit)
+    {
+        for (double hz = 20; hz <= 20000; hz *= std::exp2(1.0 / 28)) {
+            f.push_back(hz);
+            shape.push_back(wanted(hz));
+            desired.push_back(std::min(shape.back(), limit));
+            weight.push_back(1);
+        }
     }
-    for (int bands : {8, 10}) {
+    AeqIir::FitResult Fit(int bands) const
+    {
         AeqIir::FitInput in;
         in.frequency = f;
         in.desired = desired;
         in.weight = weight;
         in.shape = shape;
         in.bandCount = bands;
-        in.maxBoost = kLimit;
+        in.maxBoost = limit;
         in.maxBoostQ = 3;
         in.maxLevel = 3;
-        const auto fit = AeqIir::Fit(in);
-        // the mean over where the dip asks for more than the limit
-        std::vector<double> held;
-        for (size_t i = 0; i < f.size(); ++i)
-            if (shape[i] >= kLimit)
-                held.push_back(f[i]);
+        return AeqIir::Fit(in);
+    }
+};
+} // namespace
+
+// A dip deeper than the boost limit asks for all the limit allows, and it is heard against the rest:
+// the level the bands leave the rest at counts there too. Cuts elsewhere that a lower level would
+// make shallower must not leave the dip short of the limit against the rest (a loudspeaker's
+// -25 dB dip with Max Boost 6 beside a room's bass hump).
+TEST(AeqIirTest, ADipHeldAtTheLimitGetsTheLimitAgainstTheRest)
+{
+    const RoomWish wish([](double hz) {
+        const double hump = std::log2(hz / 160) / 0.6, dip = std::log2(hz / 1000) / 0.35;
+        return -12 * std::exp(-hump * hump) + 22 * std::exp(-dip * dip) - 2.5 * (hz > 5000);
+    }, 6);
+    // where the dip asks for more than the limit
+    std::vector<double> held;
+    for (size_t i = 0; i < wish.f.size(); ++i)
+        if (wish.shape[i] >= wish.limit)
+            held.push_back(wish.f[i]);
+    for (int bands : {8, 10}) {
+        const auto fit = wish.Fit(bands);
         const auto curve = AeqIir::CurveDb(fit.bands, held);
         const double lift = std::accumulate(curve.begin(), curve.end(), 0.0) / double(curve.size()) + fit.level;
-        EXPECT_GE(lift, kLimit - 0.9) << bands << " bands: the dip gets " << lift << " dB against the rest (level "
-                                      << fit.level << " dB)";
+        EXPECT_GE(lift, wish.limit - 0.9) << bands << " bands: the dip gets " << lift << " dB against the rest (level "
+                                          << fit.level << " dB)";
     }
 }
 
@@ -252,38 +269,20 @@ TEST(AeqIirTest, ADipHeldAtTheLimitGetsTheLimitAgainstTheRest)
 // dip held at the limit with strong modal peaks inside it, at limits of 3 and 6 dB).
 TEST(AeqIirTest, NoBandBoostsPastTheLimit)
 {
-    std::vector<double> f, desired, weight, shape;
     for (double limit : {3.0, 6.0}) {
-        f.clear();
-        desired.clear();
-        weight.clear();
-        shape.clear();
-        for (double hz = 20; hz <= 20000; hz *= std::exp2(1.0 / 28)) {
+        const RoomWish wish([](double hz) {
             const double broad = std::log2(hz / 280) / 0.5;
             double wanted = 16 * std::exp(-broad * broad);
             for (double mode : {190.0, 230.0, 270.0, 320.0, 370.0}) {
                 const double d = std::log2(hz / mode) / 0.06;
                 wanted -= 20 * std::exp(-d * d);
             }
-            f.push_back(hz);
-            shape.push_back(wanted);
-            desired.push_back(std::min(wanted, limit));
-            weight.push_back(1);
-        }
-        for (int bands : {8, 10}) {
-            AeqIir::FitInput in;
-            in.frequency = f;
-            in.desired = desired;
-            in.weight = weight;
-            in.shape = shape;
-            in.bandCount = bands;
-            in.maxBoost = limit;
-            in.maxBoostQ = 3;
-            in.maxLevel = 3;
-            for (const AeqIir::Band& b : AeqIir::Fit(in).bands)
+            return wanted;
+        }, limit);
+        for (int bands : {8, 10})
+            for (const AeqIir::Band& b : wish.Fit(bands).bands)
                 EXPECT_LE(PeqMath::GainOfCode(b.gainCode), limit)
                     << bands << " bands, limit " << limit << " dB: " << b.frequency << " Hz";
-        }
     }
 }
 

@@ -56,6 +56,13 @@ struct FitInput {
     double maxBoostQ = 3;               // the highest Q of a boosting band
     double lowHz = 20, highHz = 20000;  // where band centres may lie
     double maxLevel = 0;                // dB the level may take either way (0: the desired's own)
+    // Low down the bands answer only this share of the wanted curve (the shape), rising to all of
+    // it over the two octaves about lowShareHz (1: all of it everywhere), and never more than the
+    // desired curve the limits allow. In a room the microphone sees each mode at its own
+    // height, and a step away the same mode stands higher or lower: taking back a share of what
+    // it sees holds better over the places around it.
+    double lowShare = 1;
+    double lowShareHz = 0;
 };
 
 struct FitResult {

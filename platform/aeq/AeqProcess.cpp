@@ -44,6 +44,12 @@ constexpr double kBandsUpTo = 250, kTapsShare = 0.1;
 // full, and of the detail about it only this share: a step from the microphone the detail is
 // another one, and well under half of this position's holds there.
 constexpr double kRoomBroadOctaves = 1.0, kRoomDetailShare = 0.5;
+// A room's bands answer this share of what is asked of them up to an octave below this frequency
+// (Hz), and all of it from an octave above on: the heights of the modes the microphone sees are
+// its own, and a step away each stands higher or lower, so that taking back the whole of them at
+// the microphone over-does it about as often as not. Over the places 0.3 to 1 m around, this
+// share holds best.
+constexpr double kRoomModalShare = 0.75, kRoomModalHz = 200;
 
 double Db(double amplitude)
 {
@@ -1099,6 +1105,10 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
         in.lowHz = std::max(20.0, r.magnLow / 1.3);
         in.highHz = std::min(20000.0, r.magnHigh * 1.3);
         in.maxLevel = kMaxIirLevel;
+        if (plan.room) {
+            in.lowShare = kRoomModalShare;
+            in.lowShareHz = kRoomModalHz;
+        }
         const auto fit = AeqIir::Fit(in);
         iir.bands = fit.bands;
         iir.level = fit.level;

@@ -321,6 +321,55 @@ TEST(AeqCorrectionTest, ARoomsTapsCorrectHalfOfItsNarrowDetail)
     EXPECT_GT(shelf, 0.7 * lift);
 }
 
+// In a room the microphone sees each mode at its own height, and a step away the same mode stands
+// higher or lower: the bands take back most of a modal peak but not all of it, and all of a peak
+// well above the modes. A loudspeaker's own response is the same wherever it is heard: its bands
+// take back all of both (10 dB peaks at 100 Hz and 2 kHz, 7 dB as designed at a sixth of an
+// octave; 8 bands, boost up to 6 dB).
+TEST(AeqCorrectionTest, ARoomsBandsTakeBackMostOfAModeButNotAll)
+{
+    std::vector<double> ir(48000, 0.0);
+    ir[200] = 1;
+    for (const Section& s : {HighPass(30, 0.7), Peak(100, 2, 10), Peak(2000, 2, 10)})
+        Filter(ir, s);
+    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
+    for (int mode : {0, 1}) {
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::AeqParams p;
+        p.mode = mode;
+        p.correctionType = Aeq::IirOnly;
+        p.iir.filterCount = 8;
+        p.maxBoost = 6;
+        p.smoothMagnitude.widths = {1.0 / 6};
+        p.magnitude.autoRange = false;
+        p.magnitude.minFrequency = 20;
+        p.magnitude.maxFrequency = 20000;
+        Aeq::Results r;
+        processor.Run(p, Aeq::AllStages, r);
+        for (const double hz : {100.0, 2000.0}) {
+            const std::vector<double> at = {hz / 1.5, hz, hz * 1.5};
+            std::vector<double> response(at.size());
+            for (size_t i = 0; i < at.size(); ++i) {
+                size_t k = 0;
+                while (k + 1 < r.designFreqLin.size() && r.designFreqLin[k + 1] <= at[i])
+                    ++k;
+                response[i] = r.irCsFreq.magnitude[k];
+            }
+            const auto gain = ExactGainDb(r, Aeq::IirOnly, at);
+            const double peak = response[1] - (response[0] + response[2]) / 2, cut = (gain[0] + gain[2]) / 2 - gain[1];
+            ASSERT_GT(peak, 5.0) << hz << " Hz";
+            if (mode == 0 && hz < 300) {
+                EXPECT_GT(cut / peak, 0.6) << "a room's mode: " << cut << " dB of " << peak;
+                EXPECT_LT(cut / peak, 0.9) << "a room's mode: " << cut << " dB of " << peak;
+            } else {
+                EXPECT_GT(cut / peak, 0.95) << (mode ? "a loudspeaker at " : "a room at ") << hz << " Hz: " << cut
+                                            << " dB of " << peak;
+            }
+        }
+    }
+}
+
 // Below the loudspeaker's low roll-off a boost only drives the woofer: a speaker falling off
 // below 80 Hz (-6 dB near 70 Hz), corrected over 20 Hz .. 20 kHz with room to boost, gets no
 // boost below 55 Hz from either correction, while it does get its broad boosts above.
@@ -515,15 +564,15 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1343152116454061907ull},
         {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 2320843303390613917ull},
         {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 4222862450039955148ull},
-        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 2634045049993131143ull},
+        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 7625262276350767456ull},
         {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 7236125366149903913ull},
-        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 16445376505864399620ull},
+        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 1702354092895938866ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 7532301666960915982ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 15154260269537680278ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 15420432261111056082ull},
         {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 12732082553958084831ull},
-        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 8270527486220652991ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 5691001850152103455ull},
         {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 4344694828737308238ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 18317093725605638945ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 12019558671454889571ull},
         {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 2061515306883171359ull},
     };
     for (const Case& c : cases) {

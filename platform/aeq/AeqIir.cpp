@@ -874,14 +874,17 @@ bool DropUseless(const Grid& g, std::vector<Band>& bands)
     }
 }
 
-// The share of the desired curve the bands answer at 'hz' (FitInput::lowShare).
-double ShareAt(const FitInput& in, double hz)
+// What of a wish (dB) the bands answer at 'hz' (FitInput::lowShare): the share there, leaving
+// unanswered no more than lowLeftDb (less as the share rises).
+double Answered(const FitInput& in, double hz, double wish)
 {
-    if (!(in.lowShareHz > 0) || !std::isfinite(in.lowShare))
-        return 1;
-    const double share = std::clamp(in.lowShare, 0.0, 1.0);
+    if (!(in.lowShareHz > 0) || !std::isfinite(in.lowShare) || !(in.lowShare < 1))
+        return wish;
+    const double lowest = std::max(in.lowShare, 0.0);
     const double rise = std::clamp(0.5 + std::log2(hz / in.lowShareHz) / 2, 0.0, 1.0);
-    return share + (1 - share) * rise;
+    const double unanswered = (1 - lowest) * (1 - rise);
+    const double most = std::isfinite(in.lowLeftDb) ? std::max(in.lowLeftDb, 0.0) * (1 - rise) : 1e300;
+    return wish - std::clamp(unanswered * wish, -most, most);
 }
 
 // The judged points of the input (those with a frequency, a finite wish and a weight) and what is
@@ -902,8 +905,8 @@ Grid MakeGrid(const FitInput& in)
         g.s2.push_back(std::sin(2 * w));
         shape.push_back(i < in.shape.size() && std::isfinite(in.shape[i]) ? in.shape[i] : in.desired[i]);
         // a share of what is wanted, and no more than the limits allow of it
-        const double share = ShareAt(in, in.frequency[i]);
-        g.d.push_back(in.desired[i] > 0 ? std::min(in.desired[i], share * shape.back()) : share * in.desired[i]);
+        g.d.push_back(in.desired[i] > 0 ? std::min(in.desired[i], Answered(in, in.frequency[i], shape.back()))
+                                        : Answered(in, in.frequency[i], in.desired[i]));
         g.w.push_back(in.weight[i]);
         const double limit = std::max(in.maxBoost, 0.0);
         g.ceiling.push_back(i < in.ceiling.size() && std::isfinite(in.ceiling[i]) ? std::min(in.ceiling[i], limit) : limit);

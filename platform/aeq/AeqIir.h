@@ -56,13 +56,15 @@ struct FitInput {
     double maxBoostQ = 3;               // the highest Q of a boosting band
     double lowHz = 20, highHz = 20000;  // where band centres may lie
     double maxLevel = 0;                // dB the level may take either way (0: the desired's own)
-    // Low down the bands answer only this share of the wanted curve (the shape), rising to all of
-    // it over the two octaves about lowShareHz (1: all of it everywhere), and never more than the
-    // desired curve the limits allow. In a room the microphone sees each mode at its own
-    // height, and a step away the same mode stands higher or lower: taking back a share of what
-    // it sees holds better over the places around it.
+    // Low down the bands answer only this share of the wanted curve (the shape), leaving at most
+    // lowLeftDb of it unanswered, and all of it from an octave above lowShareHz on (rising over
+    // the two octaves about it; 1: all of it everywhere); never more than the desired curve the
+    // limits allow. In a room the microphone sees each mode at its own height, and a step away the
+    // same mode stands a few dB higher or lower: taking back a little less than the microphone
+    // sees holds better over the places around it.
     double lowShare = 1;
     double lowShareHz = 0;
+    double lowLeftDb = 0;
 };
 
 struct FitResult {

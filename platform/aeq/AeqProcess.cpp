@@ -45,11 +45,11 @@ constexpr double kBandsUpTo = 250, kTapsShare = 0.1;
 // another one, and well under half of this position's holds there.
 constexpr double kRoomBroadOctaves = 1.0, kRoomDetailShare = 0.5;
 // A room's bands answer this share of what is asked of them up to an octave below this frequency
-// (Hz), and all of it from an octave above on: the heights of the modes the microphone sees are
-// its own, and a step away each stands higher or lower, so that taking back the whole of them at
-// the microphone over-does it about as often as not. Over the places 0.3 to 1 m around, this
-// share holds best.
-constexpr double kRoomModalShare = 0.75, kRoomModalHz = 200;
+// (Hz), leaving at most this many dB of it, and all of it from an octave above on: the heights of
+// the modes the microphone sees are its own, and a step away each stands a few dB higher or lower,
+// so that taking back the whole of them at the microphone over-does it about as often as not.
+// Over the places 0.3 to 1 m around, this holds best; the few dB hold a strong mode's bulk.
+constexpr double kRoomModalShare = 0.75, kRoomModalHz = 200, kRoomModalLeftDb = 2;
 
 double Db(double amplitude)
 {
@@ -1108,6 +1108,7 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
         if (plan.room) {
             in.lowShare = kRoomModalShare;
             in.lowShareHz = kRoomModalHz;
+            in.lowLeftDb = kRoomModalLeftDb;
         }
         const auto fit = AeqIir::Fit(in);
         iir.bands = fit.bands;

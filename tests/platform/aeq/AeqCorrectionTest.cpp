@@ -322,49 +322,56 @@ TEST(AeqCorrectionTest, ARoomsTapsCorrectHalfOfItsNarrowDetail)
 }
 
 // In a room the microphone sees each mode at its own height, and a step away the same mode stands
-// higher or lower: the bands take back most of a modal peak but not all of it, and all of a peak
-// well above the modes. A loudspeaker's own response is the same wherever it is heard: its bands
-// take back all of both (10 dB peaks at 100 Hz and 2 kHz, 7 dB as designed at a sixth of an
-// octave; 8 bands, boost up to 6 dB).
+// a few dB higher or lower: the bands take back most of a modal peak but not all of it, and of a
+// strong one all but those few dB; all of a peak well above the modes. A loudspeaker's own
+// response is the same wherever it is heard: its bands take back all of every peak. (Peaks of 10
+// and 18 dB at 100 Hz, 7 and 12 dB as designed at a sixth of an octave, and of 10 dB at 2 kHz;
+// 8 bands, boost up to 6 dB.)
 TEST(AeqCorrectionTest, ARoomsBandsTakeBackMostOfAModeButNotAll)
 {
-    std::vector<double> ir(48000, 0.0);
-    ir[200] = 1;
-    for (const Section& s : {HighPass(30, 0.7), Peak(100, 2, 10), Peak(2000, 2, 10)})
-        Filter(ir, s);
-    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
-    for (int mode : {0, 1}) {
-        Aeq::Processor processor;
-        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
-        Aeq::AeqParams p;
-        p.mode = mode;
-        p.correctionType = Aeq::IirOnly;
-        p.iir.filterCount = 8;
-        p.maxBoost = 6;
-        p.smoothMagnitude.widths = {1.0 / 6};
-        p.magnitude.autoRange = false;
-        p.magnitude.minFrequency = 20;
-        p.magnitude.maxFrequency = 20000;
-        Aeq::Results r;
-        processor.Run(p, Aeq::AllStages, r);
-        for (const double hz : {100.0, 2000.0}) {
-            const std::vector<double> at = {hz / 1.5, hz, hz * 1.5};
-            std::vector<double> response(at.size());
-            for (size_t i = 0; i < at.size(); ++i) {
-                size_t k = 0;
-                while (k + 1 < r.designFreqLin.size() && r.designFreqLin[k + 1] <= at[i])
-                    ++k;
-                response[i] = r.irCsFreq.magnitude[k];
-            }
-            const auto gain = ExactGainDb(r, Aeq::IirOnly, at);
-            const double peak = response[1] - (response[0] + response[2]) / 2, cut = (gain[0] + gain[2]) / 2 - gain[1];
-            ASSERT_GT(peak, 5.0) << hz << " Hz";
-            if (mode == 0 && hz < 300) {
-                EXPECT_GT(cut / peak, 0.6) << "a room's mode: " << cut << " dB of " << peak;
-                EXPECT_LT(cut / peak, 0.9) << "a room's mode: " << cut << " dB of " << peak;
-            } else {
-                EXPECT_GT(cut / peak, 0.95) << (mode ? "a loudspeaker at " : "a room at ") << hz << " Hz: " << cut
-                                            << " dB of " << peak;
+    for (const double modeDb : {10.0, 18.0}) {
+        std::vector<double> ir(48000, 0.0);
+        ir[200] = 1;
+        for (const Section& s : {HighPass(30, 0.7), Peak(100, 2, modeDb), Peak(2000, 2, 10)})
+            Filter(ir, s);
+        const auto stored = AeqSignal::ImpulseToSpectrum(ir);
+        for (int mode : {0, 1}) {
+            Aeq::Processor processor;
+            processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+            Aeq::AeqParams p;
+            p.mode = mode;
+            p.correctionType = Aeq::IirOnly;
+            p.iir.filterCount = 8;
+            p.maxBoost = 6;
+            p.smoothMagnitude.widths = {1.0 / 6};
+            p.magnitude.autoRange = false;
+            p.magnitude.minFrequency = 20;
+            p.magnitude.maxFrequency = 20000;
+            Aeq::Results r;
+            processor.Run(p, Aeq::AllStages, r);
+            for (const double hz : {100.0, 2000.0}) {
+                // the peak over its surroundings, in the response designed on and in the correction
+                const std::vector<double> at = {hz / 1.5, hz, hz * 1.5};
+                std::vector<double> response(at.size());
+                for (size_t i = 0; i < at.size(); ++i) {
+                    size_t k = 0;
+                    while (k + 1 < r.designFreqLin.size() && r.designFreqLin[k + 1] <= at[i])
+                        ++k;
+                    response[i] = r.irCsFreq.magnitude[k];
+                }
+                const auto gain = ExactGainDb(r, Aeq::IirOnly, at);
+                const double peak = response[1] - (response[0] + response[2]) / 2;
+                const double left = peak - ((gain[0] + gain[2]) / 2 - gain[1]);
+                const std::string what = std::string(mode ? "a loudspeaker's " : "a room's ") + std::to_string(modeDb)
+                                       + " dB peak at " + std::to_string(hz) + " Hz: " + std::to_string(left)
+                                       + " dB left of " + std::to_string(peak);
+                ASSERT_GT(peak, 5.0) << what;
+                if (mode == 0 && hz < 300) {
+                    EXPECT_GT(left, 0.5) << what;
+                    EXPECT_LT(left, std::min(0.4 * peak, 2.5)) << what;
+                } else {
+                    EXPECT_LT(left, 0.35) << what;
+                }
             }
         }
     }

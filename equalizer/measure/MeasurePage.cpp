@@ -119,19 +119,23 @@ bool ImageBtnIr_Click(int index)
     // the file's title names the response, but only once it is in use
     const QString name = choice->fileName.size() > 4 ? choice->fileName.chopped(4) : choice->fileName;
     bool done = false;
+    QString why;
     if (import) {
         FilterMath math;
         math.SetSampleRate(48000);
         int kind = filterIndex;
-        done = IrImport::ImportFile(choice->fullPath, name, math, kind);
+        done = IrImport::ImportFile(choice->fullPath, name, math, kind, &why);
         if (done)
             filterIndex = int16_t(kind);
     } else {
         done = IrImport::ExportFile(choice->fullPath, name);
     }
     if (!done) {
-        Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongFile")), Dialogs::Exclamation,
-                        ModLanguage::LangText(QStringLiteral("StrERROR")));
+        // a silent or broken recording is said as such, not only as a file that cannot be read
+        QString text = ModLanguage::LangText(QStringLiteral("StrWrongFile"));
+        if (!why.isEmpty())
+            text += QLatin1Char('\n') + why.left(1).toUpper() + why.mid(1) + QLatin1Char('.');
+        Dialogs::MsgBox(text, Dialogs::Exclamation, ModLanguage::LangText(QStringLiteral("StrERROR")));
         return false;
     }
     ModMeasure::UseIrNamed(name);

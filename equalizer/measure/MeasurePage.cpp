@@ -99,6 +99,13 @@ QString SaveMyIrVerify(const QString& name, const std::vector<double>& samples)
     return name;
 }
 
+QString WithReason(const QString& text, const QString& why)
+{
+    if (why.isEmpty())
+        return text;
+    return text + QLatin1Char('\n') + why.left(1).toUpper() + why.mid(1) + QLatin1Char('.');
+}
+
 bool ImageBtnIr_Click(int index)
 {
     if (index != 0 && index != 1)
@@ -132,10 +139,8 @@ bool ImageBtnIr_Click(int index)
     }
     if (!done) {
         // a silent or broken recording is said as such, not only as a file that cannot be read
-        QString text = ModLanguage::LangText(QStringLiteral("StrWrongFile"));
-        if (!why.isEmpty())
-            text += QLatin1Char('\n') + why.left(1).toUpper() + why.mid(1) + QLatin1Char('.');
-        Dialogs::MsgBox(text, Dialogs::Exclamation, ModLanguage::LangText(QStringLiteral("StrERROR")));
+        Dialogs::MsgBox(WithReason(ModLanguage::LangText(QStringLiteral("StrWrongFile")), why), Dialogs::Exclamation,
+                        ModLanguage::LangText(QStringLiteral("StrERROR")));
         return false;
     }
     ModMeasure::UseIrNamed(name);

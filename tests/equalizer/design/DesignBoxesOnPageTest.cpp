@@ -1,6 +1,7 @@
 // The design page's number boxes as the user types into them: a value is taken with Enter; one
 // typed and left without Enter is not taken, and the box shows the value in use again, so the box
-// never reads a limit the design does not follow.
+// never reads a limit the design does not follow. A page changed while a box has the keyboard
+// gives it to the window, not to a box of the next page.
 #include "equalizer/app/ControlOnThread.h"
 
 #include "equalizer/app/ControlSetup.h"
@@ -76,6 +77,28 @@ TEST_F(DesignBoxesOnPageTest, AValueLeftWithoutEnterIsNotTakenAndTheBoxShowsTheO
     // what the boxes read is what the design uses
     EXPECT_EQ(DesignPage::CorrectionOptions::PanelFace.textBoost.toStdString(), "12");
     EXPECT_EQ(Box("TextTaps")->text().toStdString(), DesignPage::CorrectionOptions::PanelFace.textTaps.toStdString());
+}
+
+TEST_F(DesignBoxesOnPageTest, APageChangedWhileABoxHasTheKeyboardGivesItToTheWindow)
+{
+    OpenPanels();
+    QLineEdit* boost = Box("TextBoost");
+    QTest::mouseClick(boost, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), boost);
+    for (SetupControl pageButton : {SetupControl::UCBtnSelPage1, SetupControl::UCBtnSelPage3, SetupControl::UCBtnSelPage2}) {
+        SCOPED_TRACE(int(pageButton));
+        // the click lands on what the button shows at its middle, as the pointer's would
+        QWidget* button = window->SetupWidget(pageButton);
+        QWidget* under = button->childAt(button->rect().center());
+        QTest::mouseClick(under ? under : button, Qt::LeftButton);
+        ASSERT_FALSE(boost->isVisible() && pageButton != SetupControl::UCBtnSelPage2);
+        const QWidget* focused = QApplication::focusWidget();
+        const auto* typedInto = qobject_cast<const QLineEdit*>(focused);
+        EXPECT_FALSE(typedInto && typedInto->isVisible())
+            << "the keyboard went to " << focused->objectName().toStdString() << " reading "
+            << typedInto->text().toStdString();
+    }
+    EXPECT_FALSE(boost->hasFocus());
 }
 
 } // namespace

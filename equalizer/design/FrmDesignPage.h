@@ -7,6 +7,7 @@
 #include "equalizer/app/WindowTexts.h"
 #include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
+#include "platform/controls/NumberKeys.h"
 
 #include <QObject>
 #include <QString>
@@ -39,14 +40,15 @@ public:
     QLineEdit* Box(const QString& name) const;
 
 protected:
-    // the geometry labels' clicks, the number boxes' loss of the keyboard
+    // the geometry labels' clicks, the number boxes' keys and loss of the keyboard
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A caption (or option) that the window's texts fill, under its name in the window.
     QLabel* Caption(QWidget* parent, CaptionTarget target, double left, double top, double width);
-    // A number box: enter takes the text on Enter, shown gives the text of the value in use.
-    QLineEdit* NumberBox(QWidget* parent, const QString& name, double left, double top,
+    // A number box: keys takes the keys it lets through, enter takes the text on Enter, shown
+    // gives the text of the value in use.
+    QLineEdit* NumberBox(QWidget* parent, const QString& name, double left, double top, NumberKeys::Options keys,
                          std::function<void(const QString&)> enter, std::function<QString()> shown);
     QLabel* Option(QWidget* parent, DesignPage::CorrectionOptions::Option option, CaptionTarget target, double left,
                    double top, std::function<void()> click);
@@ -61,6 +63,8 @@ private:
     QLabel *segCaption_ = nullptr, *eqCaption_ = nullptr, *postCaption_ = nullptr, *smoothPhaseCaption_ = nullptr;
     struct NumberBoxShown {
         QLineEdit* box;
+        NumberKeys::Options keys;
+        std::function<void(const QString&)> enter;
         std::function<QString()> shown;
     };
     std::vector<NumberBoxShown> numberBoxes_;

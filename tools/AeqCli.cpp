@@ -290,6 +290,7 @@ int main(int argc, char** argv)
     // the processor first: its heap (kept between runs, in 2 MiB pages) takes the resampling's and
     // the spectrum's arrays too
     Aeq::Processor processor;
+    processor.SetPlotFamilies(false);   // the bands and taps are all this program gives
     if (!fromFile)
         samples = AeqSignal::Resample(samples, rate, AeqSignal::kRate);
     // what a measurement stores, and what the design page starts from

@@ -160,6 +160,18 @@ cplx BellsAt(std::span<const PeqMath::Biquad> sections, cplx z1)
     return numerator / denominator;
 }
 
+// AeqSignal::FindPeak of the circle turned so that time 0 sits 'pre' samples in (its last 'pre'
+// samples first), less 'pre': the peak's time in samples, the first of equal peaks in that order.
+int PeakOfTurned(std::span<const double> circle, int pre)
+{
+    const auto tail = circle.last(size_t(pre)), head = circle.first(circle.size() - size_t(pre));
+    const int inTail = AeqSignal::FindPeak(tail), inHead = AeqSignal::FindPeak(head);
+    const auto size = [](std::span<const double> part, int i) {
+        return part.empty() || std::isnan(part[size_t(i)]) ? -1.0 : std::fabs(part[size_t(i)]);
+    };
+    return size(tail, inTail) >= size(head, inHead) ? inTail - pre : inHead;
+}
+
 // Raised-cosine step 0 -> 1 as x goes from 0 to 1.
 double Ramp(double x)
 {
@@ -663,7 +675,8 @@ Processor::Processor()
 void Processor::SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb,
                       std::span<const double> phaseDeg)
 {
-    circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg, &circleSpectrum_);
+    circleSpectrum_.clear();
+    circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg, plotFamilies_ ? &circleSpectrum_ : nullptr);
 }
 
 unsigned Processor::Run(const AeqParams& p, unsigned stages, Results& out, unsigned through)
@@ -693,6 +706,13 @@ void Processor::RunIr(Results& out)
 {
     const int n = int(circle_.size());
     const int pre = AeqSignal::PreSamples(n);
+    if (!plotFamilies_) {
+        // the peak on the time axis as the turned circle below has it, without turning it
+        peak_ = PeakOfTurned(circle_, pre);
+        out.irPeakIndex = peak_;
+        window_ = AutoWindows(circle_);
+        return;
+    }
     // the circle turned so that time 0 sits 'pre' samples in
     std::vector<double> samples;
     samples.reserve(size_t(n));
@@ -973,7 +993,8 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
     const CorrectionPlan plan = PlanCorrection(p, ranges, out);
     const IirPart iir = FitIirBands(p, ranges, plan, out);
     const FirPart fir = DesignFirTaps(p, plan, iir, out);
-    CorrectionResponses(plan, iir, fir, out);
+    if (plotFamilies_)
+        CorrectionResponses(plan, iir, fir, out);
     // The correction's overall level is shown by the target, so that what is shown corrected sits
     // on it: bands alone cannot lift or lower everything (the taps, where there are any, take
     // their level back), and taps turned down to hold the boost limit leave everything lower.

@@ -82,6 +82,12 @@ class Processor {
 public:
     Processor();
 
+    // Whether runs make the families only plots show (the response's time and bin families, the
+    // correction's own and applied responses) beside what the design takes; a caller that wants
+    // the bands and taps alone (AeqCli) turns them off before SetIr and leaves them unmade, with
+    // irValid false. On by default.
+    void SetPlotFamilies(bool on) { plotFamilies_ = on; }
+
     // The response to design for (a stored response: Hz, dB, degrees). Marks every stage.
     void SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb, std::span<const double> phaseDeg);
     bool HasIr() const { return !circle_.empty(); }
@@ -111,6 +117,7 @@ private:
     // The smoothed response's phase less its minimum phase and its delay (rad on the grid).
     std::vector<double> ResidualExcessPhase(double low, double high) const;
 
+    bool plotFamilies_ = true;
     std::vector<double> circle_;  // the impulse response, time 0 (the peak) at index 0
     // its spectrum as the stored response gave it, until the response's stage has taken it (the
     // stage needs no transform of its own then)

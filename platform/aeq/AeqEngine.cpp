@@ -60,10 +60,11 @@ Aeq::Results DeliveryOf(Aeq::Results& results, const Aeq::Results& carried)
 
 } // namespace
 
-AeqEngine::AeqEngine(QObject* parent) : AeqEngine(AeqRate::CoreRate, parent) {}
+AeqEngine::AeqEngine(QObject* parent, Readiness readiness) : AeqEngine(AeqRate::CoreRate, parent, readiness) {}
 
-AeqEngine::AeqEngine(int rate, QObject* parent)
-    : QObject(parent), rate_(rate > 0 ? rate : AeqRate::CoreRate), factor_(AeqRate::FactorOf(rate_))
+AeqEngine::AeqEngine(int rate, QObject* parent, Readiness readiness)
+    : QObject(parent), rate_(rate > 0 ? rate : AeqRate::CoreRate), factor_(AeqRate::FactorOf(rate_)),
+      readiness_(readiness)
 {
     worker_ = std::thread([this] { Work(); });
 }
@@ -108,7 +109,7 @@ void AeqEngine::Work()
     Aeq::Results results;
     Aeq::Results carried;  // valid flags of runs not delivered yet
     bool announced = false;
-    Aeq::PrepareDesigns();
+    Aeq::PrepareDesigns(readiness_ == Readiness::LongResponses);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || pending_ != 0; });

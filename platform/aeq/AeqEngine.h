@@ -28,7 +28,11 @@
 class AeqEngine : public QObject {
     Q_OBJECT
 public:
-    explicit AeqEngine(QObject* parent = nullptr);
+    // What the worker makes ready as it starts (Aeq::PrepareDesigns): for responses of about a
+    // second, or (LongResponses: the design page's engine, which takes measured rooms and loaded
+    // sessions of up to 10 seconds) for stored responses of 2^19 points as well.
+    enum class Readiness { Short, LongResponses };
+    explicit AeqEngine(QObject* parent = nullptr, Readiness readiness = Readiness::Short);
     ~AeqEngine() override;
     // The rate the engine's responses are sampled at: settings, results and the helpers below
     // are in real Hz, s and ms at this rate (48000 here; the calibration engine's 96000).
@@ -171,7 +175,7 @@ signals:
 
 protected:
     // An engine for responses sampled at 'rate' on the same core (AeqRate.h).
-    AeqEngine(int rate, QObject* parent);
+    AeqEngine(int rate, QObject* parent, Readiness readiness = Readiness::Short);
 
 private:
     void Submit(unsigned stages, const std::function<void(Aeq::AeqParams&)>& change);
@@ -180,6 +184,7 @@ private:
 
     const int rate_;
     const double factor_;   // rate_ / the core's rate
+    const Readiness readiness_;
 
     // worker side, under mutex_
     mutable std::mutex mutex_;

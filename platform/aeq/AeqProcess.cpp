@@ -612,18 +612,21 @@ void* AdvisedBlock(size_t bytes)
 
 // What a design of the longest response works in (a 10-second one, a 2^19-point circle: its
 // families, the cut's, the FIR's transforms, and in AeqCli the resampling and the spectrum before
-// the design), advised once a thread in blocks the C library takes from the thread's heap (a
-// thread's own heaps grow to 64 MiB each; a larger block would be mapped apart and handed back to
-// the system when freed); untouched, it costs address space only.
-constexpr size_t kAdvisedBlock = 40 << 20, kAdvisedBlocks = 4;
+// the design), advised once a thread in blocks the C library takes from the thread's heap (a block
+// above 64 MiB would be mapped apart and handed back to the system when freed); untouched, it
+// costs address space only. A thread of its own (the engine's worker) has heaps of 64 MiB, and
+// one that comes wholly free is handed back, advice and all, except the first: the first block
+// is as much of that first heap as a fresh thread leaves free, so that it stays advised (the
+// others go to heaps handed back, or to the main thread's heap, which keeps what is freed).
+constexpr size_t kFirstAdvisedBlock = 56 << 20, kAdvisedBlock = 40 << 20, kAdvisedBlocks = 4;
 
 void AdviseThreadHeap()
 {
     thread_local const bool advised = [] {
         KeepFreedMemory();
         void* blocks[kAdvisedBlocks];
-        for (void*& block : blocks)
-            block = AdvisedBlock(kAdvisedBlock);
+        for (size_t i = 0; i < kAdvisedBlocks; ++i)
+            blocks[i] = AdvisedBlock(i == 0 ? kFirstAdvisedBlock : kAdvisedBlock);
         for (void* block : blocks)
             std::free(block);
         return true;
@@ -642,9 +645,11 @@ void TouchHeap(size_t bytes)
     (void)sink;
 }
 
-// What a design takes of a thread's heap at most (a one-second response: its families, the cut's,
-// the FIR's transforms), and what one latency of the FIR design takes.
-constexpr size_t kDesignHeap = 16 << 20, kLatencyHeap = 4 << 20;
+// What a design takes of a thread's heap at most: a response of about a second (its families,
+// the cut's, the FIR's transforms), or one of 2^19 points (the measured room, a 10-second room:
+// its families, its circle and the circle's spectrum, the inverse transform's buffers); and what
+// one latency of the FIR design takes.
+constexpr size_t kDesignHeap = 16 << 20, kLongDesignHeap = 48 << 20, kLatencyHeap = 4 << 20;
 
 void PrepareLatencyThread()
 {
@@ -654,12 +659,16 @@ void PrepareLatencyThread()
 
 } // namespace
 
-void PrepareDesigns()
+void PrepareDesigns(bool longResponses)
 {
+    // the heap first: the buffers below take their memory from what it touched
+    TouchHeap(longResponses ? kLongDesignHeap : kDesignHeap);
     // a response's circle (65536 points for a second), its cut's and the FIR's
     RealFft::Prepare({16384, 32768, 65536});
+    // the impulse of a long stored response (5 and 10 seconds): its inverse transform
+    if (longResponses)
+        RealFft::PrepareInverse({262144, 524288});
     AeqFir::PrepareThread();
-    TouchHeap(kDesignHeap);
     ParallelWork::Start(PrepareLatencyThread);
 }
 

@@ -143,9 +143,11 @@ private:
 // Makes ready before the first design what it would otherwise set up while a user waits: the FFT
 // plans and this thread's buffers of the sizes a design takes, the memory it works in (touched
 // once, so that its pages are there), and the threads the FIR design's latencies are tried on side
-// by side, each with its own buffers and memory. The engines call it on their worker thread as
-// they start; a program that designs once and ends has no use for it.
-void PrepareDesigns();
+// by side, each with its own buffers and memory; with longResponses, for a stored response of
+// 2^19 points too (its inverse transform, and the memory such a design works in). The engines
+// call it on their worker thread as they start; a program that designs once and ends has no use
+// for it.
+void PrepareDesigns(bool longResponses = false);
 
 // Automatic cut windows of an impulse response on its circle (peak at 0).
 WindowResult AutoWindows(std::span<const double> circle);

@@ -759,10 +759,9 @@ void Processor::RunIr(Results& out)
         offset -= 2 * kPi * std::nearbyint((v - previous) / (2 * kPi));
         out.irFreq.unwrapped[k] = v + offset;
         previous = v;
-        const double f = double(k + 1) * binHz;
-        out.irFreqLin[k] = f;
-        out.irFreqLog[k] = std::log10(f);
+        out.irFreqLin[k] = double(k + 1) * binHz;
     }
+    ResponseKernels::Log10(out.irFreqLin.data(), int(bins), out.irFreqLog.data());
     AeqSignal::GroupDelayMs(out.irFreqLin, out.irFreq.unwrapped, out.irFreq.groupDelay);
     circleSpectrum_ = {};
 

@@ -2,6 +2,7 @@
 
 #include "platform/Calcirra.h"
 #include "platform/FftPlans.h"
+#include "platform/ResponseKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,10 +242,17 @@ void TimeDb(std::span<const double> in, std::span<double> out)
     for (double v : in)
         peak = std::max(peak, std::isfinite(v) ? std::fabs(v) : 0.0);
     const size_t n = std::min(in.size(), out.size());
-    for (size_t i = 0; i < n; ++i) {
-        const double a = std::isfinite(in[i]) ? std::fabs(in[i]) : 0.0;
-        out[i] = peak > 0 && a > 0 ? std::max(20 * std::log10(a / peak), -150.0) : -150.0;
+    if (!(peak > 0)) {
+        std::fill(out.begin(), out.begin() + long(n), -150.0);
+        return;
     }
+    // the ratios to the peak (0 where there is nothing to take the level of), their logarithms on
+    // the vector unit (a long response has half a million), then the levels
+    for (size_t i = 0; i < n; ++i)
+        out[i] = std::isfinite(in[i]) ? std::fabs(in[i]) / peak : 0.0;
+    ResponseKernels::Log10(out.data(), int(n), out.data());
+    for (size_t i = 0; i < n; ++i)
+        out[i] = std::max(20 * out[i], -150.0);   // the logarithm of 0 is -infinity: -150 dB
 }
 
 void TimeAxis(std::span<double> out, double firstTime)

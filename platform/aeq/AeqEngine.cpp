@@ -85,6 +85,12 @@ void AeqEngine::Shutdown()
         worker_.join();
 }
 
+const std::vector<double>& AeqEngine::ValuesOf(const SharedValues& values)
+{
+    static const std::vector<double> none;
+    return values ? *values : none;
+}
+
 bool AeqEngine::Busy() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -176,10 +182,12 @@ void AeqEngine::Work()
                 [this, d = std::move(delivery)]() mutable {
                     // every family keeps what an earlier delivery gave it until it is computed again
                     if (d.irValid) {
-                        r_.ir = std::move(d.ir);
-                        r_.irFreqLin = std::move(d.irFreqLin);
-                        r_.irFreqLog = std::move(d.irFreqLog);
-                        r_.irFreq = std::move(d.irFreq);
+                        const auto share = [](std::vector<double>& v) {
+                            return std::make_shared<const std::vector<double>>(std::move(v));
+                        };
+                        response_ = {share(d.ir.time),         share(d.ir.linear),           share(d.ir.db),
+                                     share(d.irFreqLin),       share(d.irFreqLog),           share(d.irFreq.magnitude),
+                                     share(d.irFreq.phase),    share(d.irFreq.unwrapped),    share(d.irFreq.groupDelay)};
                         r_.irPeakIndex = d.irPeakIndex;
                     }
                     if (d.irCValid) {

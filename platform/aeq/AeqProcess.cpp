@@ -784,7 +784,8 @@ void Processor::RunWindow(const AeqParams& p, Results& out)
     for (size_t i = 0; i < w.size(); ++i)
         cutSamples_[i] = circle_[size_t(((cutFirstSample_ + long(i)) % n + n) % n)] * w[i];
     out.window = window_;
-    out.irC = MakeTimeTrace(cutSamples_, double(cutFirstSample_) / kRate);
+    if (plotFamilies_)
+        out.irC = MakeTimeTrace(cutSamples_, double(cutFirstSample_) / kRate);
 
     // twice the cut, so that nothing of the correction's response wraps onto it, within what the
     // smoothing takes (a cut of a whole 2^20 circle stays on its circle)
@@ -794,8 +795,10 @@ void Processor::RunWindow(const AeqParams& p, Results& out)
     out.designFreqLin = grid_;
     out.designFreqLog.resize(grid_.size());
     AeqSignal::FrequencyAxes(out.designFreqLin, out.designFreqLog);
-    out.irCFreq = TraceFromBins(cutSpectrum_, double(kRate) / cutLength_, grid_);
-    out.irCValid = true;
+    if (plotFamilies_) {
+        out.irCFreq = TraceFromBins(cutSpectrum_, double(kRate) / cutLength_, grid_);
+        out.irCValid = true;
+    }
 }
 
 namespace {

@@ -83,9 +83,9 @@ public:
     Processor();
 
     // Whether runs make the families only plots show (the response's time and bin families, the
-    // correction's own and applied responses) beside what the design takes; a caller that wants
-    // the bands and taps alone (AeqCli) turns them off before SetIr and leaves them unmade, with
-    // irValid false. On by default.
+    // cut's, the correction's own and applied responses) beside what the design takes; a caller
+    // that wants the bands and taps alone (AeqCli) turns them off before SetIr and leaves them
+    // unmade, with irValid and irCValid false. On by default.
     void SetPlotFamilies(bool on) { plotFamilies_ = on; }
 
     // The response to design for (a stored response: Hz, dB, degrees). Marks every stage.

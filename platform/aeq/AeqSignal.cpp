@@ -445,20 +445,22 @@ std::vector<double> Resample(std::span<const double> samples, int fromRate, int 
         const long g = std::gcd(long(fromRate), long(toRate));
         return ResamplePolyphase(samples, fromRate / g, toRate / g);
     }
-    RealFft& in = RealFft::Get(int(n));
-    std::copy(samples.begin(), samples.end(), in.Real());
-    std::fill(in.Real() + samples.size(), in.Real() + n, 0.0);
-    in.Forward();
-    // the two transforms are of different lengths, so their buffers are apart
-    RealFft& out = RealFft::Get(int(m));
+    // A response is resampled once (as it is measured or read): the transforms' plans and
+    // buffers, of lengths nothing else takes and tens of megabytes for a long response, are
+    // freed with it, and what comes next (its spectrum) takes their memory.
+    const auto in = RealFft::Once(int(n));
+    std::copy(samples.begin(), samples.end(), in->Real());
+    std::fill(in->Real() + samples.size(), in->Real() + n, 0.0);
+    in->Forward();
+    const auto out = RealFft::Once(int(m));
     const long bins = m / 2 + 1, shared = std::min(n / 2, m / 2);
     for (long k = 0; k < bins; ++k)
-        out.Spectrum()[k] = k < shared ? in.Spectrum()[k] : 0.0;
-    out.Inverse();
+        out->Spectrum()[k] = k < shared ? in->Spectrum()[k] : 0.0;
+    out->Inverse();
     const size_t length = size_t(std::ceil(double(samples.size()) * toRate / fromRate));
     std::vector<double> result(length);
     for (size_t i = 0; i < length; ++i)
-        result[i] = out.Real()[i] / double(n);
+        result[i] = out->Real()[i] / double(n);
     return result;
 }
 

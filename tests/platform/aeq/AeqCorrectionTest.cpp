@@ -636,8 +636,11 @@ TEST(AeqCorrectionTest, ADesignWithoutThePlotFamiliesIsTheSameDesign)
         }
         const std::string what = TypeName(c.type) + std::string(" delay ") + std::to_string(c.delay);
         EXPECT_EQ(with.irPeakIndex, int(std::lround(c.delay * 48000))) << what;
-        EXPECT_FALSE(without.irValid) << what;
-        EXPECT_TRUE(without.ir.linear.empty() && without.irFreq.magnitude.empty() && without.aeqFreq.magnitude.empty()) << what;
+        EXPECT_FALSE(without.irValid || without.irCValid) << what;
+        EXPECT_TRUE(without.ir.linear.empty() && without.irFreq.magnitude.empty() && without.irC.linear.empty()
+                    && without.irCFreq.magnitude.empty() && without.aeqFreq.magnitude.empty())
+            << what;
+        EXPECT_EQ(with.irCsFreq.magnitude, without.irCsFreq.magnitude) << what;
         EXPECT_EQ(with.irPeakIndex, without.irPeakIndex) << what;
         EXPECT_EQ(with.window.start, without.window.start) << what;
         EXPECT_EQ(with.window.end, without.window.end) << what;

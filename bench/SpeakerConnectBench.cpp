@@ -30,6 +30,9 @@ std::pair<double, double> ConnectAll(const std::vector<QString>& addresses)
         ModRxTx::Tcp().Disconnect(d);
         ModVar::DeviceConn[size_t(d)].OnLine = 0;
         ModVar::DeviceConn[size_t(d)].IpAddress = addresses[size_t(d)];
+        // the two sides' amplifiers are different amplifiers (their unique IDs differ): each
+        // connect takes the slot's amplifier as a new one, without asking about the change
+        ModVar::DeviceConn[size_t(d)].UniqueId.clear();
     }
     DeliverEvents();
     const auto start = std::chrono::steady_clock::now();

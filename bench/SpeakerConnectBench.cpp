@@ -4,7 +4,9 @@
 // amplifiers played by the AmpEmulator program in processes of their own, one per side. The
 // two sides are connected in turn, batch after batch, each round from off-line with its links
 // closed. Reported: medians of wall and CPU time (the program's thread) per connect of all 32,
-// and the ratio library / empty. Goal: within 1.2x.
+// and the ratio library / empty. Goal: within 1.2x. The library's reads are 32 exchanges more
+// per amplifier, about 211 against 179 (1.18x the frames), each costing what any other does: the
+// ratio follows that count.
 #include "BenchStats.h"
 #include "OffscreenBenchMain.h"
 #include "RealProgram.h"
@@ -20,7 +22,7 @@ namespace {
 constexpr int Amplifiers = 32;
 constexpr int Model = 35;   // eight outputs: the most calibrations to read
 constexpr int Speakers = 8;
-constexpr int Batches = 7;
+constexpr int Batches = 15;   // enough for each side's median to hold from run to run
 
 // Connects the 32 slots to these amplifiers from off-line; wall and CPU seconds, or a negative
 // wall time when one did not connect.

@@ -10,6 +10,7 @@
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -100,11 +101,22 @@ void FrmQTA8::ApplyStore()
 
 void FrmQTA8::Changed(const CW::Change& change)
 {
-    if (change.control == Ctl::FramePage && change.property == Prop::Value) {
+    if (change.control == Ctl::FramePage && change.property == Prop::Value)
         ShowFrame(change.value.toInt());
-        return;
-    }
-    parts_.Apply({change.control, change.index}, change.property, change.value);
+    else
+        parts_.Apply({change.control, change.index}, change.property, change.value);
+    if (change.property == Prop::Visible || change.control == Ctl::FramePage)
+        DropHiddenFocus();
+}
+
+void FrmQTA8::DropHiddenFocus()
+{
+    // A field hidden while it had the keyboard (the standby panel shown from the tool bar, a
+    // page changed by the program) gives it to the window: keys typed next would change a value
+    // no one sees.
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) && !focused->isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void FrmQTA8::Invoked(const CW::Call& call) { parts_.Invoke(call); }

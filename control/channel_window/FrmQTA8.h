@@ -56,6 +56,7 @@ private:
     // Every bound control takes what the store holds (the window opens on a filled store).
     void ApplyStore();
     void ShowFrame(int frame);
+    void DropHiddenFocus();
     // The main window's area the window stands in (null when it stands alone), and the rule
     // that keeps its left side in view there.
     QMdiArea* Area() const;

@@ -19,6 +19,7 @@ class Cover : public QWidget {
 public:
     Cover(QWidget* parent, QRect place, const QString& caption = {}) : QWidget(parent), caption_(caption)
     {
+        setAttribute(Qt::WA_OpaquePaintEvent);   // it paints every pixel: nothing under it shows
         setGeometry(place);
         hide();
     }

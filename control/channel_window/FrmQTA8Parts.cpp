@@ -290,6 +290,17 @@ QWidget* Parts::Bind(Ctl control, int index, QWidget* widget, bool named)
     if (named)
         Name(widget, control, index);
     bound_.emplace(Key{control, index}, Bound{widget, Plain});
+    // A typed value the block snaps to the one it held, or a text it refuses, leaves the store's
+    // text as it was, so no change redraws the field: it shows the held text again itself (under
+    // its own name; another name it is bound by only hides it).
+    if (auto* field = qobject_cast<UCValueField*>(widget); field && named)
+        QObject::connect(field, &UCValueField::Taken, field, [field, control, index] {
+            QVariant held = ChannelWindow::Get(control, index, Prop::Text);
+            if (!held.isValid())
+                held = ChannelWindow::Get(control, index, Prop::Caption);   // the crossover's fields
+            if (held.isValid())
+                field->setText(held.toString());
+        });
     return widget;
 }
 

@@ -406,16 +406,11 @@ bool FrmFir::eventFilter(QObject* watched, QEvent* event)
     const int k = watched == freqFields_[0] ? 0 : watched == freqFields_[1] ? 1 : -1;
     if (k < 0)
         return QDialog::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    int16_t ascii = 0;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-        ascii = ModCommon::KeyEnter;
-    else if (key->key() == Qt::Key_Backspace)
-        ascii = ModCommon::KeyBackspace;
-    else if (!key->text().isEmpty())
-        ascii = int16_t(key->text().at(0).unicode());
-    else
-        return QDialog::eventFilter(watched, event);   // arrows, Delete, Home: the field's own
+    // Keys that type nothing (arrows, Delete, Home, Ctrl+A) are the field's own.
+    const QChar typed = ControlLook::TypedKey(static_cast<QKeyEvent*>(event));
+    if (typed.isNull())
+        return QDialog::eventFilter(watched, event);
+    int16_t ascii = int16_t(typed.unicode());
     QLineEdit* field = freqFields_[size_t(k)];
     QString text = field->text();
     const ControlLook::TypingSpan span = ControlLook::TypingSpanOf(field);

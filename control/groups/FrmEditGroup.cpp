@@ -51,13 +51,13 @@ void Button(QPainter& p, const QRect& r, const QString& caption, bool chosen, ui
     p.drawText(r, Qt::AlignCenter, caption);
 }
 
-void FrameBox(QPainter& p, const QRect& r, const QString& caption)
+void FrameBox(QPainter& p, const QRect& r, const QString& caption, Qt::Alignment across = Qt::AlignHCenter)
 {
     p.setPen(FrameBorder);
     p.drawRect(r.adjusted(0, 0, -1, -1));
     if (!caption.isEmpty()) {
         p.setPen(Orange);
-        p.drawText(r.adjusted(4, 2, -4, 0), Qt::AlignTop | Qt::AlignHCenter, caption);
+        p.drawText(r.adjusted(4, 2, -4, 0), Qt::AlignTop | across, caption);
     }
 }
 
@@ -220,6 +220,9 @@ FrmEditGroup::FrmEditGroup(int16_t group, int32_t handle, QWidget* parent)
         filterGain_[size_t(k)] = Box(this, Decimal);
         filterFreq_[size_t(k)] = Box(this, Whole);
         filterQ_[size_t(k)] = Box(this, Decimal);
+        // The filters' captions' size: five digits ("20000", "-14.5") show whole in a column.
+        for (QLineEdit* box : {filterGain_[size_t(k)], filterFreq_[size_t(k)], filterQ_[size_t(k)]})
+            box->setFont(ControlLook::SansFont(7));
         connect(filterGain_[size_t(k)], &QLineEdit::returnPressed, this, [this, k] {
             GroupEditor::TypeFilterGain(group_, k, filterGain_[size_t(k)]->text());
             Refresh();
@@ -333,9 +336,9 @@ void FrmEditGroup::Layout()
         const int column = CaptionColumn + k * ColumnWidth;
         const bool shown = wide && k < count;
         const ModEditGroup::FilterColumn& f = Editors[size_t(group_)].filters[size_t(k)];
-        filterGain_[size_t(k)]->setGeometry(T(column + 30, 2130, 540, 285).translated(eq));
-        filterFreq_[size_t(k)]->setGeometry(T(column + 30, 2460, 540, 285).translated(eq));
-        filterQ_[size_t(k)]->setGeometry(T(column + 30, 2790, 540, 285).translated(eq));
+        filterGain_[size_t(k)]->setGeometry(T(column + 15, 2130, ColumnWidth - 30, 285).translated(eq));
+        filterFreq_[size_t(k)]->setGeometry(T(column + 15, 2460, ColumnWidth - 30, 285).translated(eq));
+        filterQ_[size_t(k)]->setGeometry(T(column + 15, 2790, ColumnWidth - 30, 285).translated(eq));
         filterGain_[size_t(k)]->setVisible(shown);
         filterFreq_[size_t(k)]->setVisible(shown);
         filterQ_[size_t(k)]->setVisible(shown);
@@ -454,7 +457,8 @@ void FrmEditGroup::paintEvent(QPaintEvent*)
 
     // Filters.
     const QPoint eq = Frame(Part::Type);
-    FrameBox(p, T(0, 0, EqWidth, FrameHeight).translated(eq), QStringLiteral("EQ Filters"));
+    // Over the row captions: twelve columns fill the frame, and their numbers its middle.
+    FrameBox(p, T(0, 0, EqWidth, FrameHeight).translated(eq), QStringLiteral("EQ Filters"), Qt::AlignLeft);
     p.setFont(ControlLook::SansFont(7));
     p.setPen(Text);
     // One size for every row caption; a caption wider than its column takes two lines of its row's

@@ -4,6 +4,7 @@
 #include "platform/widgets/ControlLook.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 UCValueField::UCValueField(QWidget* parent, std::function<void(const QString&)> entered, KeyFilter filter)
     : QLineEdit(parent), entered_(std::move(entered)), filter_(std::move(filter))
@@ -29,7 +30,10 @@ void UCValueField::keyPressEvent(QKeyEvent* event)
     int16_t key = int16_t(typed.unicode());
     const ControlLook::TypingSpan span = ControlLook::TypingSpanOf(this);
     if (filter_(content, span.start, span.length, key)) {
+        const QPointer<UCValueField> alive(this);
         entered_(content);
+        if (alive)
+            emit Taken();
         return;
     }
     if (key == 0)

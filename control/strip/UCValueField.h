@@ -17,6 +17,10 @@ public:
 
     explicit UCValueField(QWidget* parent, std::function<void(const QString&)> entered, KeyFilter filter = {});
 
+signals:
+    // The owner has taken the text of an Enter: the field may show the value as it was taken.
+    void Taken();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

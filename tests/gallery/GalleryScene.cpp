@@ -10,6 +10,8 @@
 #include "control/device/ModVar.h"
 #include "platform/SerialTransport.h"
 #include "platform/widgets/WindowTitle.h"
+#include "tests/support/CoveredControls.h"
+#include "tests/support/WholeText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -302,6 +304,11 @@ void GalleryScene::Click(QWidget& widget)
     QPoint at = widget.rect().center();
     if (qobject_cast<QCheckBox*>(&widget) || qobject_cast<QRadioButton*>(&widget))
         at = QPoint(std::min(8, widget.width() / 2), widget.height() / 2);
+    // ... and only what nothing in its window lies over.
+    const QWidget* by = widget.window()->isVisible() ? CoveredControls::CoveredBy(widget) : nullptr;
+    if (by)
+        throw GalleryError(("a click on a covered control: " + CoveredControls::Describe(widget) + " under "
+                            + CoveredControls::Describe(*by)).toStdString());
     QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
 }
 
@@ -404,8 +411,23 @@ QImage GalleryScene::Picture(QWidget& widget)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     const QImage body = widget.grab().toImage();
+    // Every control the window shows takes a user's click: none lies under another widget.
+    if (widget.window()->isVisible() && widget.windowType() != Qt::Popup) {
+        const QStringList covered = CoveredControls::Find(*widget.window());
+        if (!covered.isEmpty())
+            throw GalleryError(("controls a click does not reach: " + covered.join(QStringLiteral("; "))).toStdString());
+    }
+    // Every text box shows its value whole.
+    QStringList cut;
+    for (QLineEdit* box : widget.findChildren<QLineEdit*>())
+        if (box->isVisibleTo(&widget) && !WholeText::Shows(*box))
+            cut << box->text();
+    if (!cut.isEmpty())
+        throw GalleryError(("text boxes too narrow for their text: " + cut.join(QStringLiteral(", "))).toStdString());
     if (!HasTitleBar(widget))
         return body;
+    if (widget.width() < WindowTitle::WidthFor(widget.windowTitle()))
+        throw GalleryError(("the title is cut: \"" + widget.windowTitle() + "\"").toStdString());
     QImage image(body.width() + 2 * Border, body.height() + TitleBarHeight + 2 * Border, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x2A, 0x2E, 0x36));
     QPainter p(&image);

@@ -1,6 +1,7 @@
 // The gallery's entries for the channel groups' windows: the add dialog with channels of both LAN
 // amplifiers picked, the group window it opens (with meters fed), collapsed, the settings
-// dialog, the removal question and the group editor in both layouts. They run after the other
+// dialog, the removal question and the group editor in both layouts (with three filters and
+// with the twelve of a new group). They run after the other
 // windows, with the LAN amplifiers connected.
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
@@ -141,6 +142,17 @@ const std::vector<GalleryEntry> Entries = {
          const QImage shot = Framed(*editor.Outer());
          GroupEditor::View(0, 0);
          ModGroup::CloseGroupEditor(0);
+         return shot;
+     }},
+    {"FrmEditGroup-twelve-filters", [](S& s) {
+         // As many filters as the add window gives a new group.
+         GroupRecord& r = ModGroup::Groups[0];
+         const int16_t count = r.PeqCount;
+         r.PeqCount = 12;
+         GroupWindowModel::EditClick(0);
+         const QImage shot = Framed(*Editor(s, 0).Outer());
+         ModGroup::CloseGroupEditor(0);
+         r.PeqCount = count;
          return shot;
      }},
 };

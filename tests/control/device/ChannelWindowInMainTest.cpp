@@ -14,6 +14,8 @@
 #include "control/strip/UCBtnPage.h"
 #include "control/params/ModFuncPages.h"
 #include "control/programs/FrmTest.h"
+#include "control/fir/FrmFir.h"
+#include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCButton.h"
 #include "support/ControlProgram.h"
 
@@ -25,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -270,6 +273,93 @@ TEST_F(ChannelWindowInMain, AMinusTypedOverTheSelectedValueIsKept)
     }
 }
 
+// A typed value the block takes as the one it already holds (snapped to its step, or held at
+// the end of its range) is shown as the block holds it once Enter is pressed, as every other
+// value is: the field never keeps a number the amplifier was not given. So is a typed text that
+// is no number at all.
+TEST_F(ChannelWindowInMain, ATypedValueIsShownAsTheBlockTookIt)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    const struct {
+        int page;
+        Ctl field;
+        int index;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {0, Ctl::GainText, 18, "0.04", "0"},      {0, Ctl::GainText, 18, "-", "0"},
+        {0, Ctl::NGText, 0, "-99", "-85"},        {0, Ctl::CmpText, 2, "-3", "0"},
+        {0, Ctl::CmpText, 5, "-4", "0"},          {0, Ctl::TxtEqGain, 0, "0.2", "0"},
+        {0, Ctl::TxtEqFreq, 1, "025", "25"},      {0, Ctl::TextDly, 0, "-5", "0"},
+        {8, Ctl::CmpText, 11, "99", "12"},        {8, Ctl::LimText, 0, "99", ""},
+        {8, Ctl::UCTextHpLpF, 0, "5", "20"},
+        {PageSelector::LevelPage, Ctl::GainText, 0, "0.01", "0"},
+        {PageSelector::RoutingPage, Ctl::TextMix, 0, "5", "0"},
+        {PageSelector::RoutingPage, Ctl::TextNoiseLev, 0, "-70", "-40"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Choose(window, c.page)) << c.page;
+        auto* field = qobject_cast<QLineEdit*>(window->Control(c.field, c.index));
+        ASSERT_TRUE(field && field->isVisible()) << ChannelWindow::Name(c.field) << c.index;
+        const std::string name = std::string(ChannelWindow::Name(c.field)) + " " + std::to_string(c.index) + " " + c.typed;
+        // The second time the block surely holds the value already.
+        for (int round = 0; round < 2; ++round) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            QTest::keyClick(field, Qt::Key_Return);
+            QString held = ChannelWindow::Text(c.field, c.index);
+            if (held.isEmpty())
+                held = ChannelWindow::Get(c.field, c.index, ChannelWindow::Prop::Caption).toString();
+            EXPECT_EQ(field->text().toStdString(), held.toStdString()) << name << " round " << round;
+            if (*c.shown)
+                EXPECT_EQ(field->text().toStdString(), c.shown) << name << " round " << round;
+        }
+    }
+}
+
+// The output FIR window's frequency fields, opened from the channel window's EDIT: Ctrl+A selects
+// the frequency shown, and what is typed next replaces it; the key filter still refuses what is
+// no whole number.
+TEST_F(ChannelWindowInMain, TheFirFrequencyIsTypedOverItsSelection)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    ASSERT_TRUE(Choose(window, 8));
+    QWidget* edit = window->Control(Ctl::UCBtnEdit);
+    ASSERT_TRUE(edit && edit->findChild<ClickArea*>());
+    std::vector<std::string> shown;
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* fir = qobject_cast<FrmFir*>(QApplication::activeModalWidget());
+        if (!fir)
+            return;
+        watch.stop();
+        opened = true;
+        QTest::mouseClick(fir->findChild<QWidget*>("ImgFirType0")->findChild<ClickArea*>(), Qt::LeftButton);
+        auto* field = fir->findChild<QLineEdit*>("TextHpLpFir1");
+        if (field && field->isVisible()) {
+            for (const char* typed : {"5000", "4a.5-00"}) {
+                field->setFocus();
+                QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(field, QString::fromLatin1(typed));
+                shown.push_back(field->text().toStdString());
+                QTest::keyClick(field, Qt::Key_Return);
+                shown.push_back(field->text().toStdString());
+            }
+        }
+        fir->CloseWindow();
+    });
+    watch.start(10);
+    QTest::mouseClick(edit->findChild<ClickArea*>(), Qt::LeftButton);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(shown, (std::vector<std::string>{"5000", "5000", "4500", "4500"}));
+}
+
 // A click on a locked block, disabled or under its cover, takes the keyboard from the field
 // that had it: the channel window keeps it itself (not the frame around it, which may give it
 // back to the field), and digits and Enter typed next change no field and send nothing.
@@ -300,6 +390,30 @@ TEST_F(ChannelWindowInMain, KeysTypedAfterAClickOnALockedBlockReachNoField)
         EXPECT_EQ(gain->text().toStdString(), shown) << hidden;
         EXPECT_TRUE(Taken().empty()) << hidden;
     }
+}
+
+// The tool bar's "all in standby" hides the pages under the standby panel: the field being typed
+// into there loses the keyboard with them, so digits and Enter typed next change nothing unseen.
+TEST_F(ChannelWindowInMain, KeysTypedAfterTheToolBarsStandbyReachNoHiddenField)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    auto* gain = qobject_cast<QLineEdit*>(window->Control(Ctl::GainText, 18));
+    ASSERT_NE(gain, nullptr);
+    gain->setFocus();
+    QTest::keyClicks(gain, "1");
+    QTest::mouseClick(main->findChild<QWidget*>("ImageStandBy"), Qt::LeftButton);
+    ASSERT_TRUE(window->Control(Ctl::FrameStandByON)->isVisible());
+    Taken();
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_TRUE(!focused || focused->isVisible()) << focused->metaObject()->className();
+    if (focused) {
+        QTest::keyClicks(focused, "5");
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
+    for (const QByteArray& command : Taken())
+        EXPECT_NE(command[0], 4) << command.toHex().toStdString();
 }
 
 // The output FIR's switches (OFF, MENU, EDIT) belong to the crossover block although they

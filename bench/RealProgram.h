@@ -97,6 +97,8 @@ public:
     }
 
     MDIFrmMain* Main() const { return main_; }
+    // The process of the emulator serving its amplifiers.
+    qint64 EmulatorProcessId() const { return emulator_.ProcessId(); }
 
 private:
     AmpEmulatorProcess emulator_;

@@ -131,6 +131,15 @@ void RealFft::Prepare(std::initializer_list<int> sizes)
     }
 }
 
+void RealFft::PrepareInverse(std::initializer_list<int> sizes)
+{
+    for (int size : sizes) {
+        RealFft& fft = Get(size);
+        std::fill(fft.Spectrum(), fft.Spectrum() + fft.Bins(), std::complex<double>());
+        fft.Inverse();
+    }
+}
+
 void RealFft::Forward()
 {
     if (!forward_)

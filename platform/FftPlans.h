@@ -44,6 +44,8 @@ public:
     // Makes ready now what the first transforms of these sizes on this thread would: the plans
     // (once per process) and this thread's buffers.
     static void Prepare(std::initializer_list<int> sizes);
+    // The same for the inverse transforms alone (what a long stored response's impulse takes).
+    static void PrepareInverse(std::initializer_list<int> sizes);
 
 private:
     explicit RealFft(int size);

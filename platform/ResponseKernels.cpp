@@ -104,6 +104,12 @@ void ScalarDbAndPhase(const cplx* h, int from, int to, double floorDb, double* m
     }
 }
 
+void ScalarLog10(const double* in, int from, int to, double* out)
+{
+    for (int k = from; k < to; ++k)
+        out[k] = std::log10(in[k]);
+}
+
 void ScalarExp(cplx* h, int from, int to)
 {
     for (int k = from; k < to; ++k)
@@ -259,6 +265,16 @@ __attribute__((always_inline)) inline void VectorDbAndPhase(const cplx* h, int c
     ScalarDbAndPhase(h, k, count, floorDb, magnitudeDb, phase);
 }
 
+template <int W, typename Log10>
+__attribute__((always_inline)) inline void VectorLog10(const double* in, int count, double* out, Log10 log10v)
+{
+    using L = Lanes<W>;
+    int k = 0;
+    for (; k + W <= count; k += W)
+        L::Store(out + k, log10v(L::Load(in + k)));
+    ScalarLog10(in, k, count, out);
+}
+
 template <int W, typename Exp, typename Sin, typename Cos>
 __attribute__((always_inline)) inline void VectorExp(cplx* h, int count, Exp expv, Sin sinv, Cos cosv)
 {
@@ -308,6 +324,16 @@ __attribute__((target("avx2"))) void DbAndPhaseAvx2(const cplx* h, int count, do
     VectorDbAndPhase<4>(h, count, floorDb, magnitudeDb, phase, _ZGVdN4vv_atan2, _ZGVdN4v_log10);
 }
 
+__attribute__((target("avx512f"))) void Log10Avx512(const double* in, int count, double* out)
+{
+    VectorLog10<8>(in, count, out, _ZGVeN8v_log10);
+}
+
+__attribute__((target("avx2"))) void Log10Avx2(const double* in, int count, double* out)
+{
+    VectorLog10<4>(in, count, out, _ZGVdN4v_log10);
+}
+
 __attribute__((target("avx512f"))) void ExpAvx512(cplx* h, int count)
 {
     VectorExp<8>(h, count, _ZGVeN8v_exp, _ZGVeN8v_sin, _ZGVeN8v_cos);
@@ -349,6 +375,22 @@ void DbAndPhase(const cplx* h, int count, double floorDb, double* magnitudeDb, d
 #endif
     default:
         ScalarDbAndPhase(h, 0, count, floorDb, magnitudeDb, phase);
+    }
+}
+
+void Log10(const double* in, int count, double* out)
+{
+    switch (Chosen()) {
+#ifdef QTA_VECTOR_PATH
+    case Unit::Avx512:
+        Log10Avx512(in, count, out);
+        return;
+    case Unit::Avx2:
+        Log10Avx2(in, count, out);
+        return;
+#endif
+    default:
+        ScalarLog10(in, 0, count, out);
     }
 }
 

@@ -13,6 +13,10 @@ namespace ResponseKernels {
 // included), phase[k] = arg h[k] (-pi .. pi), for k = 0 .. count - 1.
 void DbAndPhase(const std::complex<double>* h, int count, double floorDb, double* magnitudeDb, double* phase);
 
+// out[k] = log10(in[k]) for k = 0 .. count - 1 (in and out may be the same array): the levels of
+// a long time response and the logarithmic axis of a long spectrum.
+void Log10(const double* in, int count, double* out);
+
 // h[k] = e^(h[k]) for k = 0 .. count - 1, taken as e^re (cos im + j sin im): a log spectrum
 // (ln |H| + j phase) turned into its spectrum in place.
 void Exp(std::complex<double>* h, int count);

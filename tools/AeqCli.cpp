@@ -290,7 +290,8 @@ int main(int argc, char** argv)
     // the processor first: its heap (kept between runs, in 2 MiB pages) takes the resampling's and
     // the spectrum's arrays too
     Aeq::Processor processor;
-    if (!fromFile)
+    processor.SetPlotFamilies(false);   // the bands and taps are all this program gives
+    if (!fromFile && rate != AeqSignal::kRate)   // (at 48 kHz the samples are taken as they are, not copied)
         samples = AeqSignal::Resample(samples, rate, AeqSignal::kRate);
     // what a measurement stores, and what the design page starts from
     const auto stored = fromFile ? std::move(*fromFile) : AeqSignal::ImpulseToSpectrum(samples);

@@ -10,6 +10,7 @@
 
 #include "amp/ByteBits.h"
 #include "amp/DeviceLink.h"
+#include "platform/controls/NumberKeys.h"
 
 #include <QByteArray>
 #include <QString>
@@ -126,15 +127,14 @@ int16_t FirTapsIndex(uint8_t high, uint8_t low);             // 256, 288, .., 51
 
 // ---- Typed entry -----------------------------------------------------------------------
 
-constexpr int16_t KeyBackspace = 8;
-constexpr int16_t KeyEnter = 13;
+constexpr int16_t KeyBackspace = NumberKeys::KeyBackspace;
+constexpr int16_t KeyEnter = NumberKeys::KeyEnter;
 
-// Decides whether a field takes a keystroke: keyAscii becomes 0 for a refused key, "." and ","
-// become the locale's separator. The key lands on the selection [selectionStart,
-// selectionStart + selectionLength), which it replaces (length 0: at the caret), so a "-" or a
-// separator is judged against the text the key leaves around it. Enter turns a ratio shown as
-// "1:4" or "4:1" into "4" in text and returns 1 (the caller then applies the text); every other
-// key returns 0.
+// The number boxes' key filter (NumberKeys::Filter) with a leading minus allowed wherever
+// numbers only are: keyAscii becomes 0 for a refused key, "." and "," become the locale's
+// separator, judged against the text the key leaves of the selection [selectionStart,
+// selectionStart + selectionLength) it replaces; Enter turns a ratio "1:4" or "4:1" into "4" in
+// text and returns 1, every other key 0.
 int16_t FilterKeyAscii(QString& text, int selectionStart, int selectionLength, int16_t& keyAscii, bool decimalAllowed,
                        bool numbersOnly);
 

@@ -7,6 +7,7 @@
 #include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
+#include "platform/controls/NumberKeys.h"
 
 #include <cmath>
 
@@ -72,8 +73,6 @@ bool LevelListOf(int model, LevelList& list)
     }
 }
 
-bool IsSeparator(QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); }
-
 double WattRounded(double watts)
 {
     if (watts < 10)
@@ -90,43 +89,8 @@ double VoltOfDbu(double dbu) { return std::pow(10.0, dbu / 20.0) * 0.7746; }
 int16_t FilterKeyAscii(QString& text, int selectionStart, int selectionLength, int16_t& keyAscii, bool decimalAllowed,
                        bool numbersOnly)
 {
-    const int16_t key = keyAscii;
-    const auto is = [key](char c) { return key == int16_t(c); };
-    // A key typed over a selection replaces it: "-5" selected whole takes a new "-".
-    QString kept = text;
-    kept.remove(selectionStart, selectionLength);
-
-    if (key == KeyBackspace || key == 3 || key == 22 || key == 24 || key == 26 || (key >= '0' && key <= '9'))
-        return 0;
-    if ((key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z')) {
-        if (numbersOnly)
-            keyAscii = 0;
-        return 0;
-    }
-    if (is('-')) {
-        if (numbersOnly && (kept.contains(QLatin1Char('-')) || selectionStart >= 1))
-            keyAscii = 0;
-        return 0;
-    }
-    if (is('.') || is(',')) {
-        // Either character is a separator already, whatever the locale's one is.
-        if (!decimalAllowed || std::any_of(kept.cbegin(), kept.cend(), IsSeparator))
-            keyAscii = 0;
-        else
-            keyAscii = int16_t(ModCountry::DecimalSeparator().unicode());
-        return 0;
-    }
-    if (key == KeyEnter) {
-        // A ratio shown as 1:4 or 4:1 is typed back as its number.
-        if (text.startsWith(QLatin1String("1:")))
-            text = text.mid(2);
-        const qsizetype ratio = text.indexOf(QLatin1String(":1"));
-        if (ratio >= 0)
-            text.truncate(ratio);
-        return 1;
-    }
-    keyAscii = 0;
-    return 0;
+    // The program's fields all take a leading minus where they take numbers only.
+    return NumberKeys::Filter(text, selectionStart, selectionLength, keyAscii, {decimalAllowed, numbersOnly, true});
 }
 
 int AutoswitchLevelIndex(double x)

@@ -21,26 +21,18 @@ UCValueField::UCValueField(QWidget* parent, std::function<void(const QString&)> 
 
 void UCValueField::keyPressEvent(QKeyEvent* event)
 {
-    const QChar typed = ControlLook::TypedKey(event);
-    if (typed.isNull()) {
+    QString content;
+    switch (ControlLook::FilterBoxKey(this, event, filter_, content)) {
+    case ControlLook::BoxKey::BoxOwn:
         QLineEdit::keyPressEvent(event);
         return;
-    }
-    QString content = text();
-    int16_t key = int16_t(typed.unicode());
-    const ControlLook::TypingSpan span = ControlLook::TypingSpanOf(this);
-    if (filter_(content, span.start, span.length, key)) {
-        const QPointer<UCValueField> alive(this);
-        entered_(content);
-        if (alive)
-            emit Taken();
+    case ControlLook::BoxKey::Handled:
         return;
+    case ControlLook::BoxKey::Enter:
+        break;
     }
-    if (key == 0)
-        return;
-    if (key == typed.unicode()) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    insert(QString(QChar(key)));   // "." or "," became the locale's separator
+    const QPointer<UCValueField> alive(this);
+    entered_(content);
+    if (alive)
+        emit Taken();
 }

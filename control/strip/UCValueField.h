@@ -4,6 +4,8 @@
 // and applies it.
 #pragma once
 
+#include "platform/widgets/ControlLook.h"
+
 #include <QLineEdit>
 #include <cstdint>
 #include <functional>
@@ -13,7 +15,7 @@ class UCValueField : public QLineEdit {
 public:
     // The filter sees the text and the selection the key replaces (length 0: the caret); it
     // sets key to 0 to refuse it and answers true when the text is to be applied (Enter).
-    using KeyFilter = std::function<bool(QString& text, int selectionStart, int selectionLength, int16_t& key)>;
+    using KeyFilter = ControlLook::KeyJudge;
 
     explicit UCValueField(QWidget* parent, std::function<void(const QString&)> entered, KeyFilter filter = {});
 

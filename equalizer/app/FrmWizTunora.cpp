@@ -482,6 +482,12 @@ void FrmWizTunora::ApplyGeometry()
             continue;
         const WizBox& box = g[WizItem(i)];
         widget->setGeometry(Twips::Rect(box.left, box.top, box.width, box.height));
+        // A part hidden while one of its boxes has the keyboard gives it to the window; left to
+        // itself the keyboard would pass to the next box (a plot's range box, shown selected), which
+        // keys typed next would change unseen.
+        const QWidget* focused = QApplication::focusWidget();
+        if (!box.visible && focused && (focused == widget || widget->isAncestorOf(focused)))
+            setFocus(Qt::OtherFocusReason);
         widget->setVisible(box.visible);
     }
     for (int page = 1; page <= 3; ++page)

@@ -27,7 +27,7 @@ AeqEngine& Engine()
 {
     auto& engine = Holder();
     if (!engine)
-        engine = std::make_unique<AeqEngine>();
+        engine = std::make_unique<AeqEngine>(nullptr, AeqEngine::Readiness::LongResponses);
     return *engine;
 }
 

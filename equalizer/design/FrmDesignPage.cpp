@@ -13,12 +13,15 @@
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "equalizer/widgets/UCUpDown.h"
 #include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/ControlLook.h"
 #include "platform/widgets/GridTab.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 #include "platform/widgets/UCCombo.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -126,7 +129,8 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
 
     // target and post-EQ points
     Caption(target, T::Label6_1, 120, L::LevelTop, 1400);
-    level_ = NumberBox(target, QStringLiteral("TextTargetLevel"), 1560, L::LevelTop, TP::TextTargetLevel_Enter);
+    NumberBox(target, QStringLiteral("TextTargetLevel"), 1560, L::LevelTop, NumberKeys::SignedDecimal,
+              TP::TextTargetLevel_Enter, [] { return TP::PanelFace.textTargetLevel; });
     segCaption_ = Caption(target, T::Label6_12, 120, L::SegCaptionTop, 3000);
     eqCaption_ = Caption(target, T::Label6_13, 120, 0, 3000);
     postCaption_ = Caption(post, T::Label6_18, 120, L::FileListTop + L::ButtonHeight + 60, 3000);
@@ -156,7 +160,8 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
         connect(label, &ClickLabel::clicked, this, [k] { CO::LabelSelCorr_Click(k); });
     }
     Caption(correction, T::Label6_6, 120, L::BoostTop, 1400);
-    boost_ = NumberBox(correction, QStringLiteral("TextBoost"), 1560, L::BoostTop, CO::TextBoost_Enter);
+    NumberBox(correction, QStringLiteral("TextBoost"), 1560, L::BoostTop, NumberKeys::Digits, CO::TextBoost_Enter,
+              [] { return CO::PanelFace.textBoost; });
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownBoost))) {
         Move(spinner, 2520, L::BoostTop);
         connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { CO::UCUpDownBoost_UpDownClick(v); });
@@ -176,8 +181,9 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
         Caption(frame, kind == 0 ? T::Label6_5 : T::Label6_10, 1920, L::RangeTop, 1740);
         for (int end = 0; end < 2; ++end) {
             const int box = kind * 2 + end;
-            range_[size_t(box)] = NumberBox(frame, QStringLiteral("TextFreqMinMax(%1)").arg(box), end == 0 ? 120 : 1920,
-                                            L::RangeBoxTop, [box](const QString& t) { CB::TextFreqMinMax_Enter(box, t); });
+            NumberBox(frame, QStringLiteral("TextFreqMinMax(%1)").arg(box), end == 0 ? 120 : 1920, L::RangeBoxTop,
+                      NumberKeys::Digits, [box](const QString& t) { CB::TextFreqMinMax_Enter(box, t); },
+                      [box] { return CB::TextFreqMinMax[size_t(box)]; });
         }
     }
 
@@ -186,9 +192,11 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
     frameFir_->setObjectName(QStringLiteral("FrameFir"));
     frameFir_->resize(Twips::Rect(0, 0, L::ColumnWidth - 60, L::FirFrameHeight).size());
     Caption(frameFir_, T::Label6_0, 120, 60, 1400);
-    taps_ = NumberBox(frameFir_, QStringLiteral("TextTaps"), 1560, 60, CO::TextTaps_Enter);
+    NumberBox(frameFir_, QStringLiteral("TextTaps"), 1560, 60, NumberKeys::Digits, CO::TextTaps_Enter,
+              [] { return CO::PanelFace.textTaps; });
     Caption(frameFir_, T::Label6_2, 120, 420, 1400);
-    latency_ = NumberBox(frameFir_, QStringLiteral("TextLatency"), 1560, 420, CO::TextLatency_Enter);
+    NumberBox(frameFir_, QStringLiteral("TextLatency"), 1560, 420, NumberKeys::Decimal, CO::TextLatency_Enter,
+              [] { return CO::PanelFace.textLatency; });
     Option(frameFir_, CO::AutoLatency, T::Label6_3, 120, 780, CO::LabelAutoLatency_Click);
     Option(frameFir_, CO::MinPhase, T::LabelCheckMinPhase, 120, 1140, CO::ToggleMinimumPhase);
     Option(frameFir_, CO::LinearPhase, T::LabelCheckLinearPhase, 120, 1440, CO::ToggleLinearPhase);
@@ -197,7 +205,8 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
 
     // IIR options
     Caption(iir, T::Label6_8, 120, 120, 1400);
-    iirCount_ = NumberBox(iir, QStringLiteral("TextnFilterIIR"), 1560, 120, CO::TextnFilterIIR_Enter);
+    NumberBox(iir, QStringLiteral("TextnFilterIIR"), 1560, 120, NumberKeys::Digits, CO::TextnFilterIIR_Enter,
+              [] { return CO::PanelFace.textIirCount; });
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownnFilterIIR)))
         connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { CO::UCUpDownnFilterIIR_UpDownClick(v); });
     Option(iir, CO::IirReset, T::LabelOptionIIR, 120, 480, CO::ImgOptionIIR_Click);
@@ -228,7 +237,8 @@ QLabel* FrmDesignPage::Caption(QWidget* parent, CaptionTarget target, double lef
 }
 
 QLineEdit* FrmDesignPage::NumberBox(QWidget* parent, const QString& name, double left, double top,
-                                    std::function<void(const QString&)> enter)
+                                    NumberKeys::Options keys, std::function<void(const QString&)> enter,
+                                    std::function<QString()> shown)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -236,7 +246,8 @@ QLineEdit* FrmDesignPage::NumberBox(QWidget* parent, const QString& name, double
     box->setAlignment(Qt::AlignRight);
     box->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; }")
                            .arg(Css(BoxBack), Css(CaptionColor), Css(0x505050)));
-    connect(box, &QLineEdit::returnPressed, this, [box, enter] { enter(box->text()); });
+    box->installEventFilter(this);
+    numberBoxes_.push_back({box, keys, std::move(enter), std::move(shown)});
     return box;
 }
 
@@ -269,6 +280,32 @@ void FrmDesignPage::ShowOption(QLabel* label, const DesignPage::CorrectionOption
 
 bool FrmDesignPage::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every key goes through the box's key filter; only Enter hands the text on.
+    if (event->type() == QEvent::KeyPress)
+        for (const NumberBoxShown& b : numberBoxes_) {
+            if (watched != b.box)
+                continue;
+            QString text;
+            switch (ControlLook::FilterBoxKey(b.box, static_cast<QKeyEvent*>(event), b.keys, text)) {
+            case ControlLook::BoxKey::BoxOwn:
+                return false;
+            case ControlLook::BoxKey::Handled:
+                return true;
+            case ControlLook::BoxKey::Enter:
+                b.enter(text);
+                return true;
+            }
+        }
+    // A value typed without Enter is not taken: once the keyboard goes elsewhere in the window
+    // the box shows the value in use again, as the plots' range boxes do (a dialog or another
+    // window taking the keyboard leaves the typing as it was).
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            for (const NumberBoxShown& b : numberBoxes_)
+                if (watched == b.box)
+                    b.box->setText(b.shown());
+    }
     if (event->type() == QEvent::MouseButtonPress)
         for (int g = 0; g < 3; ++g)
             if (watched == window_.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g)))
@@ -278,9 +315,9 @@ bool FrmDesignPage::eventFilter(QObject* watched, QEvent* event)
 
 QLineEdit* FrmDesignPage::Box(const QString& name) const
 {
-    for (QLineEdit* box : {level_, boost_, taps_, latency_, iirCount_, range_[0], range_[1], range_[2], range_[3]})
-        if (box && box->objectName() == name)
-            return box;
+    for (const NumberBoxShown& b : numberBoxes_)
+        if (b.box->objectName() == name)
+            return b.box;
     return nullptr;
 }
 
@@ -306,13 +343,8 @@ void FrmDesignPage::Refresh()
         combo->cCaption(target.fileCaption);
     if (auto* combo = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCLabelFileListPPeq)))
         combo->cCaption(target.postFileCaption);
-    level_->setText(target.textTargetLevel);
-    boost_->setText(correction.textBoost);
-    taps_->setText(correction.textTaps);
-    latency_->setText(correction.textLatency);
-    iirCount_->setText(correction.textIirCount);
-    for (size_t b = 0; b < range_.size(); ++b)
-        range_[b]->setText(CB::TextFreqMinMax[b]);
+    for (const NumberBoxShown& b : numberBoxes_)
+        b.box->setText(b.shown());
     if (auto* spinner = qobject_cast<UCUpDown*>(window_.SetupWidget(C::UCUpDownTargetLevel)))
         spinner->SetValues(int16_t(target.levelSpinner));
     if (auto* spinner = qobject_cast<UCUpDown*>(window_.SetupWidget(C::UCUpDownBoost)))

@@ -7,11 +7,13 @@
 #include "equalizer/app/WindowTexts.h"
 #include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
+#include "platform/controls/NumberKeys.h"
 
 #include <QObject>
 #include <QString>
 #include <array>
 #include <functional>
+#include <vector>
 
 class FrmWizTunora;
 class GridTab;
@@ -38,13 +40,16 @@ public:
     QLineEdit* Box(const QString& name) const;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;   // the geometry labels' clicks
+    // the geometry labels' clicks, the number boxes' keys and loss of the keyboard
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A caption (or option) that the window's texts fill, under its name in the window.
     QLabel* Caption(QWidget* parent, CaptionTarget target, double left, double top, double width);
-    QLineEdit* NumberBox(QWidget* parent, const QString& name, double left, double top,
-                         std::function<void(const QString&)> enter);
+    // A number box: keys takes the keys it lets through, enter takes the text on Enter, shown
+    // gives the text of the value in use.
+    QLineEdit* NumberBox(QWidget* parent, const QString& name, double left, double top, NumberKeys::Options keys,
+                         std::function<void(const QString&)> enter, std::function<QString()> shown);
     QLabel* Option(QWidget* parent, DesignPage::CorrectionOptions::Option option, CaptionTarget target, double left,
                    double top, std::function<void()> click);
     void ShowOption(QLabel* label, const DesignPage::CorrectionOptions::OptionFace& face);
@@ -56,7 +61,12 @@ private:
     std::array<QLabel*, 3> types_{};
     QWidget* frameFir_ = nullptr;
     QLabel *segCaption_ = nullptr, *eqCaption_ = nullptr, *postCaption_ = nullptr, *smoothPhaseCaption_ = nullptr;
-    QLineEdit *level_ = nullptr, *boost_ = nullptr, *taps_ = nullptr, *latency_ = nullptr, *iirCount_ = nullptr;
-    std::array<QLineEdit*, 4> range_{};
+    struct NumberBoxShown {
+        QLineEdit* box;
+        NumberKeys::Options keys;
+        std::function<void(const QString&)> enter;
+        std::function<QString()> shown;
+    };
+    std::vector<NumberBoxShown> numberBoxes_;
     ViewRegistration<DesignPage::View> registration_{DesignPage::Window, this};
 };

@@ -33,22 +33,40 @@ void Copy(Trace& to, const std::vector<double>& from, double scale = 1.0)
         to[i] = from[i] * scale;
 }
 
-// Copies with the slot's extremes over the points whose frequency lies in the build's band
-// (10..22000 Hz in Eqorra); points
-// beyond the frequency array take no part.
-void CopyRanged(Trace& to, const std::vector<double>& from, const Trace& freq, double& max, double& min,
-                double startMax, double startMin, double scale = 1.0)
+// The slot's extremes of values over the points whose frequency lies in the build's band
+// (10..22000 Hz in Eqorra), from startMax and startMin; points beyond either array take no part.
+void Extremes(const std::vector<double>& values, const std::vector<double>& freq, double& max, double& min,
+              double startMax, double startMin)
 {
     max = startMax;
     min = startMin;
-    Copy(to, from, scale);
-    const size_t n = std::min(from.size(), freq.size());
+    const size_t n = std::min(values.size(), freq.size());
     for (size_t i = 0; i < n; ++i) {
         if (freq[i] < WizBuild::Current.extremesLow || freq[i] > WizBuild::Current.extremesHigh)
             continue;
-        max = std::max(max, to[i]);
-        min = std::min(min, to[i]);
+        max = std::max(max, values[i]);
+        min = std::min(min, values[i]);
     }
+}
+
+// Copies with the slot's extremes (those of the copy, over the points the result has).
+void CopyRanged(Trace& to, const std::vector<double>& from, const std::vector<double>& freq, double& max, double& min,
+                double startMax, double startMin, double scale = 1.0)
+{
+    Copy(to, from, scale);
+    Extremes(from.empty() ? from : to, freq, max, min, startMax, startMin);
+}
+
+// A family the engine shares, kept as it is (one point 0 where it has none, as Copy keeps it).
+CurveValues Kept(const AeqEngine::SharedValues& values)
+{
+    return values && !values->empty() ? CurveValues(values) : CurveValues(std::vector<double>{0.0});
+}
+
+const std::vector<double>& ValuesOf(const AeqEngine::SharedValues& values)
+{
+    static const std::vector<double> none;
+    return values ? *values : none;
 }
 
 void CopyInts(std::vector<int32_t>& to, const std::vector<int>& from)
@@ -131,36 +149,34 @@ CorrectionProposal ProposalOf(const CorrectionSettings& c)
     return p;
 }
 
-} // namespace
-
-IntakeOutcome TakeIn(const Aeq::Results& r, const WindowProposal& window, const CorrectionProposal& magnitude,
-                     const CorrectionProposal& phase, const IntakeSettings& s, const QString& latencyText)
+// A delivery whose response family (the engine's, shared, or one a caller made) is 'response'.
+IntakeOutcome TakeInWith(const Aeq::Results& r, const AeqEngine::ResponseFamily& response, const WindowProposal& window,
+                         const CorrectionProposal& magnitude, const CorrectionProposal& phase, const IntakeSettings& s,
+                         const QString& latencyText)
 {
     IntakeOutcome out;
     const int mode = s.aeqMode != 0 ? 1 : 0;
     if (r.irValid) {
         New.ir = true;
-        Trace time, lin, db, freqLin, freqLog, magn, phase, unwrapped, groupDelay;
-        Copy(time, r.ir.time);
-        IrTimeFirst = MisTimeFirst = time.front();
-        IrTimeLast = MisTimeLast = time.back();
-        Copy(lin, r.ir.linear);
-        Copy(db, r.ir.db);
-        Copy(freqLin, r.irFreqLin);
-        Copy(freqLog, r.irFreqLog);
-        Magn(magn, r.irFreq.magnitude, freqLin, 0);
-        Copy(phase, r.irFreq.phase, RadToDeg);
-        CopyRanged(unwrapped, r.irFreq.unwrapped, freqLin, UnWrRangeMax[0], UnWrRangeMin[0], 0, 0, RadToDeg);
-        CopyRanged(groupDelay, r.irFreq.groupDelay, freqLin, GroupDlyRangeMax[0], GroupDlyRangeMin[0], -30, 30);
-        IrTime = std::move(time);
-        IrTimeLin = std::move(lin);
-        IrTimeDb = std::move(db);
-        IrFreqLin = std::move(freqLin);
-        IrFreqLog = std::move(freqLog);
-        IrMagn = std::move(magn);
-        IrPhase = std::move(phase);
+        // the family as the engine holds it, shared (it runs to tens of megabytes): only the
+        // phases in degrees are values of their own
+        IrTime = Kept(response.time);
+        IrTimeFirst = MisTimeFirst = IrTime.front();
+        IrTimeLast = MisTimeLast = IrTime.back();
+        IrTimeLin = Kept(response.linear);
+        IrTimeDb = Kept(response.db);
+        IrFreqLin = Kept(response.frequencyLin);
+        IrFreqLog = Kept(response.frequencyLog);
+        const std::vector<double>& freqLin = IrFreqLin.Values();
+        IrMagn = Kept(response.magnitude);
+        Extremes(ValuesOf(response.magnitude), freqLin, MagnRangeMax[0], MagnRangeMin[0], -20, 20);
+        Trace degrees, unwrapped;
+        Copy(degrees, ValuesOf(response.phase), RadToDeg);
+        CopyRanged(unwrapped, ValuesOf(response.unwrapped), freqLin, UnWrRangeMax[0], UnWrRangeMin[0], 0, 0, RadToDeg);
+        IrPhase = std::move(degrees);
         IrPhaseUnWr = std::move(unwrapped);
-        IrGroupDly = std::move(groupDelay);
+        IrGroupDly = Kept(response.groupDelay);
+        Extremes(ValuesOf(response.groupDelay), freqLin, GroupDlyRangeMax[0], GroupDlyRangeMin[0], -30, 30);
         ResetViews();
         out.viewsReset = true;
         PeakIndex = r.irPeakIndex;
@@ -251,14 +267,26 @@ IntakeOutcome TakeIn(const Aeq::Results& r, const WindowProposal& window, const 
     return out;
 }
 
+} // namespace
+
+IntakeOutcome TakeIn(const Aeq::Results& r, const WindowProposal& window, const CorrectionProposal& magnitude,
+                     const CorrectionProposal& phase, const IntakeSettings& settings, const QString& latencyText)
+{
+    const auto share = [](const std::vector<double>& v) { return std::make_shared<const std::vector<double>>(v); };
+    const AeqEngine::ResponseFamily response{share(r.ir.time),         share(r.ir.linear),           share(r.ir.db),
+                                             share(r.irFreqLin),       share(r.irFreqLog),           share(r.irFreq.magnitude),
+                                             share(r.irFreq.phase),    share(r.irFreq.unwrapped),    share(r.irFreq.groupDelay)};
+    return TakeInWith(r, response, window, magnitude, phase, settings, latencyText);
+}
+
 IntakeOutcome TakeIn(const AeqEngine& engine, const IntakeSettings& settings, const QString& latencyText)
 {
     const auto w = engine.IrWindowResult();
     WindowProposal window{{w.AutoStartMode0(), w.AutoStartMode1()},
                           {w.AutoEndMode0(), w.AutoEndMode1()},
                           double(w.AutoTaper())};
-    return TakeIn(engine.Delivered(), window, ProposalOf(engine.MagnCorrectionResult()),
-                  ProposalOf(engine.PhaseCorrectionResult()), settings, latencyText);
+    return TakeInWith(engine.Delivered(), engine.Response(), window, ProposalOf(engine.MagnCorrectionResult()),
+                      ProposalOf(engine.PhaseCorrectionResult()), settings, latencyText);
 }
 
 std::optional<QString> LatencyTextFor(const QString& current, double latencyMs)

@@ -13,6 +13,7 @@
 #include "equalizer/widgets/UCUpDown.h"
 #include "platform/aeq/AeqEngine.h"
 #include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/ControlLook.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 #include "platform/widgets/UCCombo.h"
@@ -103,6 +104,9 @@ void FrmIrPage::BuildCutWindowPanel()
     cutBoxes_[0] = box(1800, 420, 1575);
     cutBoxes_[1] = box(1800, 780, 1575);
     taperBox_ = box(1800, 1620, 660);
+    cutBoxes_[0]->setObjectName(QStringLiteral("TextIrCutWin(0)"));
+    cutBoxes_[1]->setObjectName(QStringLiteral("TextIrCutWin(1)"));
+    taperBox_->setObjectName(QStringLiteral("TextTaper"));
     cutLength_ = new QLabel(panel);
     cutLength_->setTextFormat(Qt::PlainText);
     cutLength_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -154,13 +158,24 @@ bool FrmIrPage::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() != QEvent::KeyPress)
         return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+    // Every key goes through the box's key filter: the window's ends are signed times in ms, the
+    // taper a whole percentage. Only Enter hands the text on.
+    QLineEdit* edit = box < 2 ? cutBoxes_[size_t(box)] : taperBox_;
+    QString text;
+    switch (ControlLook::FilterBoxKey(edit, static_cast<QKeyEvent*>(event),
+                                      box < 2 ? NumberKeys::SignedDecimal : NumberKeys::Digits, text)) {
+    case ControlLook::BoxKey::BoxOwn:
         return false;
+    case ControlLook::BoxKey::Handled:
+        return true;
+    case ControlLook::BoxKey::Enter:
+        break;
+    }
     if (box < 2)
-        IrCutPanel::TextIrCutWin_Enter(box, cutBoxes_[0]->text(), cutBoxes_[1]->text());
+        IrCutPanel::TextIrCutWin_Enter(box, box == 0 ? text : cutBoxes_[0]->text(),
+                                       box == 1 ? text : cutBoxes_[1]->text());
     else
-        IrCutPanel::TextTaper_Enter(taperBox_->text());
+        IrCutPanel::TextTaper_Enter(text);
     return true;
 }
 

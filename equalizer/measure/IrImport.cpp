@@ -210,14 +210,23 @@ std::optional<Spectrum> ReadResponse(const QByteArray& bytes, const QString& suf
     return spectrum;
 }
 
-bool ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex)
+bool ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex, QString* why)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (why)
+            *why = file.errorString();
         return false;
+    }
     int kind = 0;
-    const auto spectrum = ReadResponse(file.readAll(), QFileInfo(path).suffix(), math, kind);
-    if (!spectrum || !HandOver(name, *spectrum))
+    std::string refused;
+    const auto spectrum = ReadResponse(file.readAll(), QFileInfo(path).suffix(), math, kind, &refused);
+    if (!spectrum) {
+        if (why)
+            *why = QString::fromStdString(refused);
+        return false;
+    }
+    if (!HandOver(name, *spectrum))
         return false;
     filterIndex = kind;
     return true;

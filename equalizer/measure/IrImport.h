@@ -54,8 +54,9 @@ std::optional<Spectrum> ReadResponse(const QByteArray& bytes, const QString& suf
                                      std::string* why = nullptr);
 
 // Imports the whole file at path (ReadResponse), written as the workspace response under name and
-// handed to the engine; filterIndex gets the kind. False (nothing changed) when the file is refused.
-bool ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex);
+// handed to the engine; filterIndex gets the kind. False (nothing changed) when the file is refused,
+// with why it was refused in *why where the file says it (cannot be opened, damaged, silent).
+bool ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex, QString* why = nullptr);
 // The workspace response written to path under name; false when it cannot be read or written.
 bool ExportFile(const QString& path, const QString& name);
 

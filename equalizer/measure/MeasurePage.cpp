@@ -99,6 +99,13 @@ QString SaveMyIrVerify(const QString& name, const std::vector<double>& samples)
     return name;
 }
 
+QString WithReason(const QString& text, const QString& why)
+{
+    if (why.isEmpty())
+        return text;
+    return text + QLatin1Char('\n') + why.left(1).toUpper() + why.mid(1) + QLatin1Char('.');
+}
+
 bool ImageBtnIr_Click(int index)
 {
     if (index != 0 && index != 1)
@@ -119,18 +126,20 @@ bool ImageBtnIr_Click(int index)
     // the file's title names the response, but only once it is in use
     const QString name = choice->fileName.size() > 4 ? choice->fileName.chopped(4) : choice->fileName;
     bool done = false;
+    QString why;
     if (import) {
         FilterMath math;
         math.SetSampleRate(48000);
         int kind = filterIndex;
-        done = IrImport::ImportFile(choice->fullPath, name, math, kind);
+        done = IrImport::ImportFile(choice->fullPath, name, math, kind, &why);
         if (done)
             filterIndex = int16_t(kind);
     } else {
         done = IrImport::ExportFile(choice->fullPath, name);
     }
     if (!done) {
-        Dialogs::MsgBox(ModLanguage::LangText(QStringLiteral("StrWrongFile")), Dialogs::Exclamation,
+        // a silent or broken recording is said as such, not only as a file that cannot be read
+        Dialogs::MsgBox(WithReason(ModLanguage::LangText(QStringLiteral("StrWrongFile")), why), Dialogs::Exclamation,
                         ModLanguage::LangText(QStringLiteral("StrERROR")));
         return false;
     }

@@ -50,6 +50,8 @@ void ShowCurrentIrName(const QString& suffix = QString());
 // The import (0) and export (1) picture buttons: a file dialog, then the file read into the
 // workspace response or the workspace response written to the file.
 bool ImageBtnIr_Click(int index);
+// A refusal's message: text, then on a line of its own why (as a sentence) when it is known.
+QString WithReason(const QString& text, const QString& why);
 
 // The sound-card buttons.
 void UCBtnAsio_Click(int index);

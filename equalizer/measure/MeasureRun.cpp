@@ -7,6 +7,7 @@
 #include "equalizer/support/ModAEQAsio.h"
 #include "equalizer/support/ModAEQDevice.h"
 #include "platform/Dialogs.h"
+#include "platform/aeq/AeqSignal.h"
 
 #include <cmath>
 
@@ -207,8 +208,10 @@ void MeasureRun::Finish()
     running_ = false;
     view_.ShowStartButton(0, true);
     ModMeasure::EndMeasurement(stored);
+    // a recording the engine refuses (silence: nothing came back through the microphone input)
+    // says why
     if (!stored)
-        Warn(QStringLiteral("Error"), title);
+        Warn(MeasurePage::WithReason(QStringLiteral("Error"), QString::fromStdString(AeqSignal::ImpulseProblem(ir))), title);
     view_.CloseWindow();
 }
 

@@ -17,6 +17,11 @@ public:
     {
     }
     CurveValues(std::initializer_list<double> values) : CurveValues(std::vector<double>(values)) {}
+    // values shared already (an engine's results): held as they are, not copied
+    explicit CurveValues(std::shared_ptr<const std::vector<double>> values)
+        : values_(values && !values->empty() ? std::move(values) : nullptr)
+    {
+    }
 
     const std::vector<double>& Values() const { return values_ ? *values_ : None(); }
     size_t size() const { return Values().size(); }

@@ -732,29 +732,12 @@ bool UCPlotCalcolate::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() != QEvent::KeyPress)
             return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        // editing keys move the caret and pass; the rest goes through the key filter
-        switch (key->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Delete:
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
+        // keys that type nothing (the caret's keys, Delete, Tab, select-all) are the box's own;
+        // what a key types goes through the key filter
+        const QChar typed = ControlLook::TypedKey(static_cast<QKeyEvent*>(event));
+        if (typed.isNull())
             return false;
-        default:
-            break;
-        }
-        int ascii = 0;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            ascii = 13;
-        else if (key->key() == Qt::Key_Backspace)
-            ascii = 8;
-        else if (!key->text().isEmpty())
-            ascii = key->text().at(0).unicode();
-        if (ascii == 0)
-            return false;
+        const int ascii = typed.unicode();
         const int pass = logic_.Text1_KeyPress(i, ascii, boxes_[0]->text(), boxes_[1]->text());
         if (pass == ascii && ascii != 13)
             return false;

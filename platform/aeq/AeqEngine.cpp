@@ -60,10 +60,11 @@ Aeq::Results DeliveryOf(Aeq::Results& results, const Aeq::Results& carried)
 
 } // namespace
 
-AeqEngine::AeqEngine(QObject* parent) : AeqEngine(AeqRate::CoreRate, parent) {}
+AeqEngine::AeqEngine(QObject* parent, Readiness readiness) : AeqEngine(AeqRate::CoreRate, parent, readiness) {}
 
-AeqEngine::AeqEngine(int rate, QObject* parent)
-    : QObject(parent), rate_(rate > 0 ? rate : AeqRate::CoreRate), factor_(AeqRate::FactorOf(rate_))
+AeqEngine::AeqEngine(int rate, QObject* parent, Readiness readiness)
+    : QObject(parent), rate_(rate > 0 ? rate : AeqRate::CoreRate), factor_(AeqRate::FactorOf(rate_)),
+      readiness_(readiness)
 {
     worker_ = std::thread([this] { Work(); });
 }
@@ -82,6 +83,12 @@ void AeqEngine::Shutdown()
     wake_.notify_all();
     if (worker_.joinable())
         worker_.join();
+}
+
+const std::vector<double>& AeqEngine::ValuesOf(const SharedValues& values)
+{
+    static const std::vector<double> none;
+    return values ? *values : none;
 }
 
 bool AeqEngine::Busy() const
@@ -108,7 +115,7 @@ void AeqEngine::Work()
     Aeq::Results results;
     Aeq::Results carried;  // valid flags of runs not delivered yet
     bool announced = false;
-    Aeq::PrepareDesigns();
+    Aeq::PrepareDesigns(readiness_ == Readiness::LongResponses);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || pending_ != 0; });
@@ -175,10 +182,12 @@ void AeqEngine::Work()
                 [this, d = std::move(delivery)]() mutable {
                     // every family keeps what an earlier delivery gave it until it is computed again
                     if (d.irValid) {
-                        r_.ir = std::move(d.ir);
-                        r_.irFreqLin = std::move(d.irFreqLin);
-                        r_.irFreqLog = std::move(d.irFreqLog);
-                        r_.irFreq = std::move(d.irFreq);
+                        const auto share = [](std::vector<double>& v) {
+                            return std::make_shared<const std::vector<double>>(std::move(v));
+                        };
+                        response_ = {share(d.ir.time),         share(d.ir.linear),           share(d.ir.db),
+                                     share(d.irFreqLin),       share(d.irFreqLog),           share(d.irFreq.magnitude),
+                                     share(d.irFreq.phase),    share(d.irFreq.unwrapped),    share(d.irFreq.groupDelay)};
                         r_.irPeakIndex = d.irPeakIndex;
                     }
                     if (d.irCValid) {

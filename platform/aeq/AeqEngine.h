@@ -28,7 +28,11 @@
 class AeqEngine : public QObject {
     Q_OBJECT
 public:
-    explicit AeqEngine(QObject* parent = nullptr);
+    // What the worker makes ready as it starts (Aeq::PrepareDesigns): for responses of about a
+    // second, or (LongResponses: the design page's engine, which takes measured rooms and loaded
+    // sessions of up to 10 seconds) for stored responses of 2^19 points as well.
+    enum class Readiness { Short, LongResponses };
+    explicit AeqEngine(QObject* parent = nullptr, Readiness readiness = Readiness::Short);
     ~AeqEngine() override;
     // The rate the engine's responses are sampled at: settings, results and the helpers below
     // are in real Hz, s and ms at this rate (48000 here; the calibration engine's 96000).
@@ -93,15 +97,23 @@ public:
     bool AeqScaleMagnValid() const { return r_.aeqScaleMagnValid; }
     bool AeqScalePhaseValid() const { return r_.aeqScalePhaseValid; }
 
-    const std::vector<double>& IrTime() const { return r_.ir.time; }
-    const std::vector<double>& IrTimeLin() const { return r_.ir.linear; }
-    const std::vector<double>& IrTimeDb() const { return r_.ir.db; }
-    const std::vector<double>& IrFreqLin() const { return r_.irFreqLin; }
-    const std::vector<double>& IrFreqLog() const { return r_.irFreqLog; }
-    const std::vector<double>& IrMagn() const { return r_.irFreq.magnitude; }
-    const std::vector<double>& IrPhase() const { return r_.irFreq.phase; }
-    const std::vector<double>& IrPhaseUnWr() const { return r_.irFreq.unwrapped; }
-    const std::vector<double>& IrGroupDly() const { return r_.irFreq.groupDelay; }
+    // The response's own family (its time response and its spectrum on every bin), held once and
+    // shared: a long response's runs to tens of megabytes, and whoever keeps it (the trace data)
+    // takes these instead of copying them.
+    using SharedValues = std::shared_ptr<const std::vector<double>>;
+    struct ResponseFamily {
+        SharedValues time, linear, db, frequencyLin, frequencyLog, magnitude, phase, unwrapped, groupDelay;
+    };
+    const ResponseFamily& Response() const { return response_; }
+    const std::vector<double>& IrTime() const { return ValuesOf(response_.time); }
+    const std::vector<double>& IrTimeLin() const { return ValuesOf(response_.linear); }
+    const std::vector<double>& IrTimeDb() const { return ValuesOf(response_.db); }
+    const std::vector<double>& IrFreqLin() const { return ValuesOf(response_.frequencyLin); }
+    const std::vector<double>& IrFreqLog() const { return ValuesOf(response_.frequencyLog); }
+    const std::vector<double>& IrMagn() const { return ValuesOf(response_.magnitude); }
+    const std::vector<double>& IrPhase() const { return ValuesOf(response_.phase); }
+    const std::vector<double>& IrPhaseUnWr() const { return ValuesOf(response_.unwrapped); }
+    const std::vector<double>& IrGroupDly() const { return ValuesOf(response_.groupDelay); }
 
     const std::vector<double>& IrCTime() const { return r_.irC.time; }
     const std::vector<double>& IrCTimeLin() const { return r_.irC.linear; }
@@ -155,7 +167,8 @@ public:
     // The proposed range and bands (Band(0) .. Band(BandLast()), BandLast() 0 .. 9).
     CorrectionSettings MagnCorrectionResult() const { return CorrectionResultOf(r_.magnitudeCorrection); }
     CorrectionSettings PhaseCorrectionResult() const { return CorrectionResultOf(r_.phaseCorrection); }
-    // Every result of the last delivery at once (what the accessors above read).
+    // Every result of the last delivery at once (what the accessors above read), but for the
+    // response's own family (Response()).
     const Aeq::Results& Delivered() const { return r_; }
 
     // True from a Set call until the results of the last settings were delivered, that is taken in
@@ -171,15 +184,17 @@ signals:
 
 protected:
     // An engine for responses sampled at 'rate' on the same core (AeqRate.h).
-    AeqEngine(int rate, QObject* parent);
+    AeqEngine(int rate, QObject* parent, Readiness readiness = Readiness::Short);
 
 private:
     void Submit(unsigned stages, const std::function<void(Aeq::AeqParams&)>& change);
     void Work();
     static CorrectionSettings CorrectionResultOf(const Aeq::CorrectionResult& result);
+    static const std::vector<double>& ValuesOf(const SharedValues& values);
 
     const int rate_;
     const double factor_;   // rate_ / the core's rate
+    const Readiness readiness_;
 
     // worker side, under mutex_
     mutable std::mutex mutex_;
@@ -196,6 +211,7 @@ private:
     // user-interface side: the settings as last handed over, the results as last delivered
     Aeq::AeqParams uiParams_;
     Aeq::Results r_;
+    ResponseFamily response_;
 };
 
 // The audio engine of the auto-equalizer: owns its equalizer engine for the whole run.

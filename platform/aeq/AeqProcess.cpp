@@ -166,6 +166,18 @@ cplx BellsAt(std::span<const PeqMath::Biquad> sections, cplx z1)
     return numerator / denominator;
 }
 
+// AeqSignal::FindPeak of the circle turned so that time 0 sits 'pre' samples in (its last 'pre'
+// samples first), less 'pre': the peak's time in samples, the first of equal peaks in that order.
+int PeakOfTurned(std::span<const double> circle, int pre)
+{
+    const auto tail = circle.last(size_t(pre)), head = circle.first(circle.size() - size_t(pre));
+    const int inTail = AeqSignal::FindPeak(tail), inHead = AeqSignal::FindPeak(head);
+    const auto size = [](std::span<const double> part, int i) {
+        return part.empty() || std::isnan(part[size_t(i)]) ? -1.0 : std::fabs(part[size_t(i)]);
+    };
+    return size(tail, inTail) >= size(head, inHead) ? inTail - pre : inHead;
+}
+
 // Raised-cosine step 0 -> 1 as x goes from 0 to 1.
 double Ramp(double x)
 {
@@ -611,18 +623,21 @@ void* AdvisedBlock(size_t bytes)
 
 // What a design of the longest response works in (a 10-second one, a 2^19-point circle: its
 // families, the cut's, the FIR's transforms, and in AeqCli the resampling and the spectrum before
-// the design), advised once a thread in blocks the C library takes from the thread's heap (a
-// thread's own heaps grow to 64 MiB each; a larger block would be mapped apart and handed back to
-// the system when freed); untouched, it costs address space only.
-constexpr size_t kAdvisedBlock = 40 << 20, kAdvisedBlocks = 4;
+// the design), advised once a thread in blocks the C library takes from the thread's heap (a block
+// above 64 MiB would be mapped apart and handed back to the system when freed); untouched, it
+// costs address space only. A thread of its own (the engine's worker) has heaps of 64 MiB, and
+// one that comes wholly free is handed back, advice and all, except the first: the first block
+// is as much of that first heap as a fresh thread leaves free, so that it stays advised (the
+// others go to heaps handed back, or to the main thread's heap, which keeps what is freed).
+constexpr size_t kFirstAdvisedBlock = 56 << 20, kAdvisedBlock = 40 << 20, kAdvisedBlocks = 4;
 
 void AdviseThreadHeap()
 {
     thread_local const bool advised = [] {
         KeepFreedMemory();
         void* blocks[kAdvisedBlocks];
-        for (void*& block : blocks)
-            block = AdvisedBlock(kAdvisedBlock);
+        for (size_t i = 0; i < kAdvisedBlocks; ++i)
+            blocks[i] = AdvisedBlock(i == 0 ? kFirstAdvisedBlock : kAdvisedBlock);
         for (void* block : blocks)
             std::free(block);
         return true;
@@ -641,9 +656,11 @@ void TouchHeap(size_t bytes)
     (void)sink;
 }
 
-// What a design takes of a thread's heap at most (a one-second response: its families, the cut's,
-// the FIR's transforms), and what one latency of the FIR design takes.
-constexpr size_t kDesignHeap = 16 << 20, kLatencyHeap = 4 << 20;
+// What a design takes of a thread's heap at most: a response of about a second (its families,
+// the cut's, the FIR's transforms), or one of 2^19 points (the measured room, a 10-second room:
+// its families, its circle and the circle's spectrum, the inverse transform's buffers); and what
+// one latency of the FIR design takes.
+constexpr size_t kDesignHeap = 16 << 20, kLongDesignHeap = 48 << 20, kLatencyHeap = 4 << 20;
 
 void PrepareLatencyThread()
 {
@@ -653,12 +670,16 @@ void PrepareLatencyThread()
 
 } // namespace
 
-void PrepareDesigns()
+void PrepareDesigns(bool longResponses)
 {
+    // the heap first: the buffers below take their memory from what it touched
+    TouchHeap(longResponses ? kLongDesignHeap : kDesignHeap);
     // a response's circle (65536 points for a second), its cut's and the FIR's
     RealFft::Prepare({16384, 32768, 65536});
+    // the impulse of a long stored response (5 and 10 seconds): its inverse transform
+    if (longResponses)
+        RealFft::PrepareInverse({262144, 524288});
     AeqFir::PrepareThread();
-    TouchHeap(kDesignHeap);
     ParallelWork::Start(PrepareLatencyThread);
 }
 
@@ -674,7 +695,8 @@ Processor::Processor()
 void Processor::SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb,
                       std::span<const double> phaseDeg)
 {
-    circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg, &circleSpectrum_);
+    circleSpectrum_.clear();
+    circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg, plotFamilies_ ? &circleSpectrum_ : nullptr);
 }
 
 unsigned Processor::Run(const AeqParams& p, unsigned stages, Results& out, unsigned through)
@@ -704,6 +726,13 @@ void Processor::RunIr(Results& out)
 {
     const int n = int(circle_.size());
     const int pre = AeqSignal::PreSamples(n);
+    if (!plotFamilies_) {
+        // the peak on the time axis as the turned circle below has it, without turning it
+        peak_ = PeakOfTurned(circle_, pre);
+        out.irPeakIndex = peak_;
+        window_ = AutoWindows(circle_);
+        return;
+    }
     // the circle turned so that time 0 sits 'pre' samples in
     std::vector<double> samples;
     samples.reserve(size_t(n));
@@ -741,10 +770,9 @@ void Processor::RunIr(Results& out)
         offset -= 2 * kPi * std::nearbyint((v - previous) / (2 * kPi));
         out.irFreq.unwrapped[k] = v + offset;
         previous = v;
-        const double f = double(k + 1) * binHz;
-        out.irFreqLin[k] = f;
-        out.irFreqLog[k] = std::log10(f);
+        out.irFreqLin[k] = double(k + 1) * binHz;
     }
+    ResponseKernels::Log10(out.irFreqLin.data(), int(bins), out.irFreqLog.data());
     AeqSignal::GroupDelayMs(out.irFreqLin, out.irFreq.unwrapped, out.irFreq.groupDelay);
     circleSpectrum_ = {};
 
@@ -767,7 +795,8 @@ void Processor::RunWindow(const AeqParams& p, Results& out)
     for (size_t i = 0; i < w.size(); ++i)
         cutSamples_[i] = circle_[size_t(((cutFirstSample_ + long(i)) % n + n) % n)] * w[i];
     out.window = window_;
-    out.irC = MakeTimeTrace(cutSamples_, double(cutFirstSample_) / kRate);
+    if (plotFamilies_)
+        out.irC = MakeTimeTrace(cutSamples_, double(cutFirstSample_) / kRate);
 
     // twice the cut, so that nothing of the correction's response wraps onto it, within what the
     // smoothing takes (a cut of a whole 2^20 circle stays on its circle)
@@ -777,8 +806,10 @@ void Processor::RunWindow(const AeqParams& p, Results& out)
     out.designFreqLin = grid_;
     out.designFreqLog.resize(grid_.size());
     AeqSignal::FrequencyAxes(out.designFreqLin, out.designFreqLog);
-    out.irCFreq = TraceFromBins(cutSpectrum_, double(kRate) / cutLength_, grid_);
-    out.irCValid = true;
+    if (plotFamilies_) {
+        out.irCFreq = TraceFromBins(cutSpectrum_, double(kRate) / cutLength_, grid_);
+        out.irCValid = true;
+    }
 }
 
 namespace {
@@ -984,7 +1015,8 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
     const CorrectionPlan plan = PlanCorrection(p, ranges, out);
     const IirPart iir = FitIirBands(p, ranges, plan, out);
     const FirPart fir = DesignFirTaps(p, plan, iir, out);
-    CorrectionResponses(plan, iir, fir, out);
+    if (plotFamilies_)
+        CorrectionResponses(plan, iir, fir, out);
     // The correction's overall level is shown by the target, so that what is shown corrected sits
     // on it: bands alone cannot lift or lower everything (the taps, where there are any, take
     // their level back), and taps turned down to hold the boost limit leave everything lower.

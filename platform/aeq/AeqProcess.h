@@ -82,6 +82,12 @@ class Processor {
 public:
     Processor();
 
+    // Whether runs make the families only plots show (the response's time and bin families, the
+    // cut's, the correction's own and applied responses) beside what the design takes; a caller
+    // that wants the bands and taps alone (AeqCli) turns them off before SetIr and leaves them
+    // unmade, with irValid and irCValid false. On by default.
+    void SetPlotFamilies(bool on) { plotFamilies_ = on; }
+
     // The response to design for (a stored response: Hz, dB, degrees). Marks every stage.
     void SetIr(std::span<const double> frequency, std::span<const double> magnitudeDb, std::span<const double> phaseDeg);
     bool HasIr() const { return !circle_.empty(); }
@@ -111,6 +117,7 @@ private:
     // The smoothed response's phase less its minimum phase and its delay (rad on the grid).
     std::vector<double> ResidualExcessPhase(double low, double high) const;
 
+    bool plotFamilies_ = true;
     std::vector<double> circle_;  // the impulse response, time 0 (the peak) at index 0
     // its spectrum as the stored response gave it, until the response's stage has taken it (the
     // stage needs no transform of its own then)
@@ -136,9 +143,11 @@ private:
 // Makes ready before the first design what it would otherwise set up while a user waits: the FFT
 // plans and this thread's buffers of the sizes a design takes, the memory it works in (touched
 // once, so that its pages are there), and the threads the FIR design's latencies are tried on side
-// by side, each with its own buffers and memory. The engines call it on their worker thread as
-// they start; a program that designs once and ends has no use for it.
-void PrepareDesigns();
+// by side, each with its own buffers and memory; with longResponses, for a stored response of
+// 2^19 points too (its inverse transform, and the memory such a design works in). The engines
+// call it on their worker thread as they start; a program that designs once and ends has no use
+// for it.
+void PrepareDesigns(bool longResponses = false);
 
 // Automatic cut windows of an impulse response on its circle (peak at 0).
 WindowResult AutoWindows(std::span<const double> circle);

@@ -2,6 +2,7 @@
 
 #include "platform/Calcirra.h"
 #include "platform/FftPlans.h"
+#include "platform/ResponseKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,9 +59,14 @@ Spectrum ImpulseToSpectrum(std::span<const double> samples)
         n <<= 1;
     RealFft& fft = RealFft::Get(n);
     double* x = fft.Real();
-    std::fill(x, x + n, 0.0);
-    for (int i = 0; i < length; ++i)
-        x[((i - peak) % n + n) % n] = std::isfinite(samples[size_t(i)]) ? samples[size_t(i)] : 0.0;
+    // from the peak on at the circle's start, what lies before it at its end, zeros between
+    const auto put = [](std::span<const double> from, double* to) {
+        for (double v : from)
+            *to++ = std::isfinite(v) ? v : 0.0;
+    };
+    put(samples.subspan(size_t(peak)), x);
+    std::fill(x + (length - peak), x + (n - peak), 0.0);
+    put(samples.first(size_t(peak)), x + (n - peak));
     fft.Forward();
     const int bins = n / 2 + 1;
     out.frequency.resize(size_t(bins));
@@ -141,37 +147,35 @@ std::vector<double> SpectrumToImpulse(std::span<const double> frequency, std::sp
     if (rows < 2)
         return UnitImpulse(4096);
     frequency = frequency.first(rows);
-    int n = 0;
-    std::vector<double> magnitude, phase;
+    RealFft* fft = nullptr;
     if (OnBins(frequency)) {
-        n = int(2 * (rows - 1));
-        magnitude.resize(rows);
-        phase.resize(rows);
+        // straight onto the transform's bins: a long response's arrays are not copied once more
+        fft = &RealFft::Get(int(2 * (rows - 1)));
         for (size_t k = 0; k < rows; ++k) {
             const double db = std::isfinite(magnitudeDb[k]) ? magnitudeDb[k] : Calcirra::kFloorDb;
-            magnitude[k] = db <= Calcirra::kFloorDb ? 0.0 : std::pow(10.0, db / 20);
-            phase[k] = std::isfinite(phaseDeg[k]) ? phaseDeg[k] * kPi / 180 : 0.0;
+            fft->Spectrum()[k] = std::polar(db <= Calcirra::kFloorDb ? 0.0 : std::pow(10.0, db / 20),
+                                            std::isfinite(phaseDeg[k]) ? phaseDeg[k] * kPi / 180 : 0.0);
         }
     } else {
-        n = 65536;
-        magnitude.resize(size_t(n / 2 + 2));
-        phase.resize(size_t(n / 2 + 2));
+        const int points = 65536;
+        std::vector<double> magnitude(size_t(points / 2 + 2)), phase(size_t(points / 2 + 2));
         if (Calcirra::fdInterpolateMeasure(frequency, magnitudeDb.first(rows), phaseDeg.first(rows), int(rows), magnitude,
-                                           phase, n, kRate)
+                                           phase, points, kRate)
             != Calcirra::Ok)
             return UnitImpulse(4096);
+        fft = &RealFft::Get(points);
+        for (int k = 0; k <= points / 2; ++k)
+            fft->Spectrum()[k] = std::polar(magnitude[size_t(k)], phase[size_t(k)]);
     }
-    RealFft& fft = RealFft::Get(n);
-    const int bins = n / 2 + 1;
-    for (int k = 0; k < bins; ++k)
-        fft.Spectrum()[k] = std::polar(magnitude[size_t(k)], phase[size_t(k)]);
+    const int n = fft->Size();
+    const int bins = fft->Bins();
     // a real signal's spectrum is real at 0 Hz and at the top bin
-    fft.Spectrum()[0] = {fft.Spectrum()[0].real(), 0.0};
-    fft.Spectrum()[bins - 1] = {fft.Spectrum()[bins - 1].real(), 0.0};
+    fft->Spectrum()[0] = {fft->Spectrum()[0].real(), 0.0};
+    fft->Spectrum()[bins - 1] = {fft->Spectrum()[bins - 1].real(), 0.0};
     if (spectrum)
-        spectrum->assign(fft.Spectrum(), fft.Spectrum() + bins);
-    fft.Inverse();
-    std::vector<double> h(fft.Real(), fft.Real() + n);
+        spectrum->assign(fft->Spectrum(), fft->Spectrum() + bins);
+    fft->Inverse();
+    std::vector<double> h(fft->Real(), fft->Real() + n);
     for (double& v : h)
         v /= n;
     return h;
@@ -238,10 +242,17 @@ void TimeDb(std::span<const double> in, std::span<double> out)
     for (double v : in)
         peak = std::max(peak, std::isfinite(v) ? std::fabs(v) : 0.0);
     const size_t n = std::min(in.size(), out.size());
-    for (size_t i = 0; i < n; ++i) {
-        const double a = std::isfinite(in[i]) ? std::fabs(in[i]) : 0.0;
-        out[i] = peak > 0 && a > 0 ? std::max(20 * std::log10(a / peak), -150.0) : -150.0;
+    if (!(peak > 0)) {
+        std::fill(out.begin(), out.begin() + long(n), -150.0);
+        return;
     }
+    // the ratios to the peak (0 where there is nothing to take the level of), their logarithms on
+    // the vector unit (a long response has half a million), then the levels
+    for (size_t i = 0; i < n; ++i)
+        out[i] = std::isfinite(in[i]) ? std::fabs(in[i]) / peak : 0.0;
+    ResponseKernels::Log10(out.data(), int(n), out.data());
+    for (size_t i = 0; i < n; ++i)
+        out[i] = std::max(20 * out[i], -150.0);   // the logarithm of 0 is -infinity: -150 dB
 }
 
 void TimeAxis(std::span<double> out, double firstTime)
@@ -434,20 +445,22 @@ std::vector<double> Resample(std::span<const double> samples, int fromRate, int 
         const long g = std::gcd(long(fromRate), long(toRate));
         return ResamplePolyphase(samples, fromRate / g, toRate / g);
     }
-    RealFft& in = RealFft::Get(int(n));
-    std::copy(samples.begin(), samples.end(), in.Real());
-    std::fill(in.Real() + samples.size(), in.Real() + n, 0.0);
-    in.Forward();
-    // the two transforms are of different lengths, so their buffers are apart
-    RealFft& out = RealFft::Get(int(m));
+    // A response is resampled once (as it is measured or read): the transforms' plans and
+    // buffers, of lengths nothing else takes and tens of megabytes for a long response, are
+    // freed with it, and what comes next (its spectrum) takes their memory.
+    const auto in = RealFft::Once(int(n));
+    std::copy(samples.begin(), samples.end(), in->Real());
+    std::fill(in->Real() + samples.size(), in->Real() + n, 0.0);
+    in->Forward();
+    const auto out = RealFft::Once(int(m));
     const long bins = m / 2 + 1, shared = std::min(n / 2, m / 2);
     for (long k = 0; k < bins; ++k)
-        out.Spectrum()[k] = k < shared ? in.Spectrum()[k] : 0.0;
-    out.Inverse();
+        out->Spectrum()[k] = k < shared ? in->Spectrum()[k] : 0.0;
+    out->Inverse();
     const size_t length = size_t(std::ceil(double(samples.size()) * toRate / fromRate));
     std::vector<double> result(length);
     for (size_t i = 0; i < length; ++i)
-        result[i] = out.Real()[i] / double(n);
+        result[i] = out->Real()[i] / double(n);
     return result;
 }
 

@@ -162,6 +162,34 @@ TypingSpan TypingSpanOf(const QLineEdit* field)
     return {field->selectionStart(), field->selectionLength()};
 }
 
+BoxKey FilterBoxKey(QLineEdit* box, const QKeyEvent* event, const KeyJudge& judge, QString& text)
+{
+    const QChar typed = TypedKey(event);
+    if (typed.isNull())
+        return BoxKey::BoxOwn;
+    text = box->text();
+    int16_t key = int16_t(typed.unicode());
+    const TypingSpan span = TypingSpanOf(box);
+    if (judge(text, span.start, span.length, key))
+        return BoxKey::Enter;
+    if (key == 0)
+        return BoxKey::Handled;
+    if (key == int16_t(typed.unicode()))
+        return BoxKey::BoxOwn;
+    box->insert(QString(QChar(key)));   // "." or "," became the locale's separator
+    return BoxKey::Handled;
+}
+
+BoxKey FilterBoxKey(QLineEdit* box, const QKeyEvent* event, NumberKeys::Options options, QString& text)
+{
+    return FilterBoxKey(
+        box, event,
+        [options](QString& t, int start, int length, int16_t& key) {
+            return NumberKeys::Filter(t, start, length, key, options) == 1;
+        },
+        text);
+}
+
 } // namespace ControlLook
 
 namespace ControlLook {

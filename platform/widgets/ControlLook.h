@@ -4,10 +4,13 @@
 // controls that paint themselves through a cached pixmap.
 #pragma once
 
+#include "platform/controls/NumberKeys.h"
+
 #include <QPalette>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class QKeyEvent;
 class QLineEdit;
@@ -79,6 +82,19 @@ struct TypingSpan {
     int length = 0;
 };
 TypingSpan TypingSpanOf(const QLineEdit* field);
+
+// A key pressed in a number box, put to the box's key filter first. The filter sees the box's
+// text and the selection the key replaces; it sets key to 0 to refuse it or changes it (the
+// locale's separator for "." or ","), and answers true for Enter, with text as the box hands it on.
+using KeyJudge = std::function<bool(QString& text, int selectionStart, int selectionLength, int16_t& key)>;
+enum class BoxKey {
+    BoxOwn,    // the box handles the key as usual: taken unchanged, or a key that types nothing
+    Handled,   // refused, or typed here as the filter changed it: the box must not see the key
+    Enter,     // text holds what the box hands on
+};
+BoxKey FilterBoxKey(QLineEdit* box, const QKeyEvent* event, const KeyJudge& judge, QString& text);
+// The same through the number boxes' own filter, NumberKeys::Filter with the box's options.
+BoxKey FilterBoxKey(QLineEdit* box, const QKeyEvent* event, NumberKeys::Options options, QString& text);
 } // namespace ControlLook
 
 namespace ControlLook {

@@ -88,3 +88,32 @@ TEST(ResponseKernels, ExpGivesTheLibraryValuesAtEveryPositionAndCount)
         EXPECT_EQ(h[size_t(count)], given[size_t(count)]);
     }
 }
+
+// Logarithms eight or four at a time and the rest one by one, in place or into another array:
+// the C library's values to within their last bits, 0 to minus infinity (a silent sample's
+// level), nothing written beyond the count.
+TEST(ResponseKernels, Log10GivesTheLibraryValuesAtEveryPositionAndCount)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> exponent(-300, 300);
+    for (int count : {1, 3, 4, 7, 8, 9, 16, 29}) {
+        std::vector<double> x(static_cast<size_t>(count) + 1);
+        for (double& v : x)
+            v = std::pow(10.0, exponent(random));
+        x[size_t(count) / 2] = 0.0;
+        std::vector<double> out(x.size(), 12345.0), inPlace = x;
+        ResponseKernels::Log10(x.data(), count, out.data());
+        ResponseKernels::Log10(inPlace.data(), count, inPlace.data());
+        for (size_t k = 0; k < size_t(count); ++k) {
+            SCOPED_TRACE(::testing::Message() << "count " << count << " point " << k << " = " << x[k]);
+            const double expected = std::log10(x[k]);
+            if (std::isinf(expected))
+                EXPECT_EQ(out[k], expected);
+            else
+                EXPECT_NEAR(out[k], expected, 1e-13 * std::max(1.0, std::fabs(expected)));
+            EXPECT_EQ(inPlace[k], out[k]);
+        }
+        EXPECT_EQ(out[size_t(count)], 12345.0);
+        EXPECT_EQ(inPlace[size_t(count)], x[size_t(count)]);
+    }
+}

@@ -555,9 +555,17 @@ TEST_F(DesignWindowTest, WindowShowsThePageAndTheEnginesResults)
         EXPECT_TRUE(DP::Plot(k).Traces().curves[1][0].Present()) << k;   // the measured response
     }
     EXPECT_TRUE(DP::Plot(1).Traces().curves[1][4].Present());               // the target
-    // the response's values are held once, by the trace data, and the plots show that copy; an edit
-    // of the correction leaves it so (a long response's family runs to tens of megabytes)
+    // the response's values are held once, by the engine, and the trace data and the plots show
+    // that copy; an edit of the correction leaves it so (a long response's family runs to tens of
+    // megabytes)
     const auto sharesTheResponse = [] {
+        const AeqEngine& engine = DesignEngine::Engine();
+        for (const auto& [values, engines] : {std::pair{&AeqTraceData::IrMagn, &engine.IrMagn()},
+                                              std::pair{&AeqTraceData::IrTimeDb, &engine.IrTimeDb()},
+                                              std::pair{&AeqTraceData::IrTime, &engine.IrTime()},
+                                              std::pair{&AeqTraceData::IrFreqLog, &engine.IrFreqLog()}})
+            if (values->data() != engines->data())
+                return false;
         for (int k = 0; k < 3; ++k)
             for (const auto& [type, values] : {std::pair{1, &AeqTraceData::IrMagn}, std::pair{0, &AeqTraceData::IrTimeDb}})
                 if (DP::Plot(k).Traces().curves[size_t(type)][0].y.data() != values->data())

@@ -230,7 +230,7 @@ TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)
     boxes.files.push_back(Dialogs::FileChoice{Write("silent.irw", IrwBytes(std::vector<double>(100, 0.0))), "silent.irw"});
     EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(0));
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.texts().back(), ModLanguage::LangText("StrWrongFile"));
+    EXPECT_TRUE(boxes.texts().back().startsWith(ModLanguage::LangText("StrWrongFile")));
     EXPECT_EQ(ModMeasure::CurrentIrName, "before");
     EXPECT_EQ(boxes.fileRequests[0].filterIndex, 1);
     // export under a new title: the workspace arrays under that name

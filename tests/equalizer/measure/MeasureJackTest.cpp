@@ -272,6 +272,24 @@ TEST_F(MeasureJackTest, MeasuringFromTheIrPageReturnsTheRoomsResponse)
     }
 }
 
+// A measurement that brings nothing back (a microphone input that stays silent) is refused with
+// why, not with a bare "Error", and the response in use stays.
+TEST_F(MeasureJackTest, AMeasurementThatBringsNothingBackSaysWhy)
+{
+    QString why;
+    ASSERT_TRUE(room.Start(std::vector<double>(4800, 0.0), &why)) << why.toStdString();
+    ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
+    OpenWindowOnRoom();
+    const QString before = ModMeasure::CurrentIrName;
+    PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [](FrmMeasure& w) { emit w.StartButton()->Click(); });
+    EXPECT_FALSE(ModMeasure::MeasureOk);
+    EXPECT_EQ(ModMeasure::CurrentIrName, before);
+    ASSERT_EQ(boxes.shown.size(), 1u) << boxes.texts().join(" | ").toStdString();
+    const QString text = boxes.texts().front();
+    EXPECT_TRUE(text.startsWith("Error\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("silent")) << text.toStdString();
+}
+
 TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)
 {
     QString why;

@@ -1,6 +1,7 @@
-// The zoom history of the plots on Eqorra's pages, as the user drives it: limits typed into a
-// plot's range box, then the plot's undo and redo buttons. A change made after an undo follows
-// the view it was made from: undo returns to it and redo offers nothing the user left.
+// The range boxes and the zoom history of the plots on Eqorra's pages, as the user drives them:
+// limits typed into a plot's range box, then the plot's undo and redo buttons. A change made after
+// an undo follows the view it was made from: undo returns to it and redo offers nothing the user
+// left. The keys that type nothing are the box's own: select-all then a value replaces the limit.
 #include "equalizer/app/ControlOnThread.h"
 
 #include "equalizer/app/ControlSetup.h"
@@ -20,16 +21,19 @@ protected:
     {
         emit qobject_cast<UCButton*>(window->SetupWidget(SetupControl(int(SetupControl::UCBtnSelPage0) + page)))->Click();
     }
+
+    struct PagePlot {
+        const char* name;
+        int page;
+        WizItem plot;
+    };
+    static constexpr PagePlot Plots[] = {
+        {"measurement", 1, WizItem::UCPlotMis0}, {"design", 2, WizItem::UCPlot1_0}, {"listen", 3, WizItem::UCPlotListen1_0}};
 };
 
 TEST_F(ZoomUndoOnPagesTest, AChangeAfterUndoDropsTheViewsUndone)
 {
     Start();
-    const struct {
-        const char* name;
-        int page;
-        WizItem plot;
-    } plots[] = {{"measurement", 1, WizItem::UCPlotMis0}, {"design", 2, WizItem::UCPlot1_0}, {"listen", 3, WizItem::UCPlotListen1_0}};
     // the maximum typed (a number, one any plot type takes as typed), "u" the undo button, "r"
     // the redo button; then the maximum the box reads
     const struct {
@@ -37,7 +41,7 @@ TEST_F(ZoomUndoOnPagesTest, AChangeAfterUndoDropsTheViewsUndone)
         const char* shown;
     } script[] = {{"90", "90"}, {"80", "80"}, {"70", "70"}, {"u", "80"}, {"60", "60"}, {"50", "50"},
                   {"u", "60"}, {"u", "80"}, {"r", "60"}, {"r", "50"}, {"r", "50"}};
-    for (const auto& p : plots) {
+    for (const PagePlot& p : Plots) {
         SCOPED_TRACE(p.name);
         SelectPage(p.page);
         auto* plot = dynamic_cast<UCPlotCalcolate*>(window->Item(p.plot));
@@ -57,6 +61,26 @@ TEST_F(ZoomUndoOnPagesTest, AChangeAfterUndoDropsTheViewsUndone)
             }
             EXPECT_EQ(box->text(), QString::fromLatin1(s.shown)) << "after " << s.step;
         }
+    }
+}
+
+TEST_F(ZoomUndoOnPagesTest, SelectAllThenAValueReplacesTheLimit)
+{
+    Start();
+    for (const PagePlot& p : Plots) {
+        SCOPED_TRACE(p.name);
+        SelectPage(p.page);
+        auto* plot = dynamic_cast<UCPlotCalcolate*>(window->Item(p.plot));
+        ASSERT_TRUE(plot);
+        QLineEdit* box = plot->RangeBox(1);
+        ASSERT_TRUE(box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("60"));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), QStringLiteral("60"));
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
+        boxes.shown.clear();
     }
 }
 

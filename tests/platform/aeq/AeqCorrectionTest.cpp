@@ -655,6 +655,63 @@ TEST(AeqCorrectionTest, ARunFromTheEditedStageGivesWhatAFreshRunGives)
     }
 }
 
+// A processor told to leave the plots' families unmade (AeqCli) designs exactly what one making
+// them designs: the same peak and windows, bands, taps, ranges and proposals, for a room and a
+// loudspeaker, stored responses whose peak lies after time 0 or before it (at the circle's end),
+// and a mixed-phase FIR with the phase correction that reads the smoothed response's phase.
+TEST(AeqCorrectionTest, ADesignWithoutThePlotFamiliesIsTheSameDesign)
+{
+    struct Case {
+        std::vector<double> ir;
+        double delay;   // s, given the stored response as a phase
+        int type, mode;
+        bool mixed;
+    };
+    const auto room = Room(60, {Peak(180, 8, -12), Peak(2500, 2, 5)}, 7);
+    const Case cases[] = {{room, 0, Aeq::IirOnly, 0, false},
+                          {room, 0.0625, Aeq::FirAndIir, 0, true},
+                          {Room(90, {Peak(900, 4, 6)}, 3), -0.02, Aeq::FirOnly, 1, false}};
+    for (const Case& c : cases) {
+        auto stored = AeqSignal::ImpulseToSpectrum(c.ir);
+        for (size_t k = 0; k < stored.phaseDeg.size(); ++k)
+            stored.phaseDeg[k] = std::remainder(stored.phaseDeg[k] - 360 * stored.frequency[k] * c.delay, 360.0);
+        Aeq::AeqParams p;
+        p.correctionType = c.type;
+        p.mode = c.mode;
+        p.maxBoost = 6;
+        p.iir.filterCount = 8;
+        p.smoothMagnitude.widths = p.smoothPhase.widths = {1.0 / 6};
+        p.fir.minimumPhase = !c.mixed;
+        p.phase.enabled = c.mixed;
+        Aeq::Results with, without;
+        Aeq::Processor plots, design;
+        design.SetPlotFamilies(false);
+        for (auto [processor, r] : {std::pair{&plots, &with}, std::pair{&design, &without}}) {
+            processor->SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+            processor->Run(p, Aeq::AllStages, *r);
+        }
+        const std::string what = TypeName(c.type) + std::string(" delay ") + std::to_string(c.delay);
+        EXPECT_EQ(with.irPeakIndex, int(std::lround(c.delay * 48000))) << what;
+        EXPECT_FALSE(without.irValid || without.irCValid) << what;
+        EXPECT_TRUE(without.ir.linear.empty() && without.irFreq.magnitude.empty() && without.irC.linear.empty()
+                    && without.irCFreq.magnitude.empty() && without.aeqFreq.magnitude.empty())
+            << what;
+        EXPECT_EQ(with.irCsFreq.magnitude, without.irCsFreq.magnitude) << what;
+        EXPECT_EQ(with.irPeakIndex, without.irPeakIndex) << what;
+        EXPECT_EQ(with.window.start, without.window.start) << what;
+        EXPECT_EQ(with.window.end, without.window.end) << what;
+        EXPECT_EQ(with.iirFreq, without.iirFreq) << what;
+        EXPECT_EQ(with.iirGain, without.iirGain) << what;
+        EXPECT_EQ(with.iirQ, without.iirQ) << what;
+        EXPECT_EQ(with.firTaps, without.firTaps) << what;
+        EXPECT_EQ(with.firValue, without.firValue) << what;
+        EXPECT_EQ(with.targetMagn, without.targetMagn) << what;
+        EXPECT_EQ(with.aeqScalePhase, without.aeqScalePhase) << what;
+        EXPECT_EQ(with.magnitudeCorrection.autoMinFrequency, without.magnitudeCorrection.autoMinFrequency) << what;
+        EXPECT_EQ(with.magnitudeCorrection.autoMaxFrequency, without.magnitudeCorrection.autoMaxFrequency) << what;
+    }
+}
+
 // The FIR's latencies are tried side by side on the work pool's threads: the design is the one
 // they give one after the other (inside a piece of work, a nested call runs them in turn).
 TEST(AeqCorrectionTest, LatenciesTriedSideBySideGiveTheDesignTriedInTurn)

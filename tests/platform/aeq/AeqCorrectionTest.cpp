@@ -84,9 +84,10 @@ std::vector<double> Room(double highPass, const std::vector<Section>& extra, uns
     return ir;
 }
 
-Aeq::Results Design(const std::vector<double>& ir, int type, double maxBoost, bool autoRange)
+Aeq::Results Design(const std::vector<double>& ir, int type, double maxBoost, bool autoRange, int mode = 0)
 {
     Aeq::AeqParams p;
+    p.mode = mode;
     p.correctionType = type;
     p.maxBoost = maxBoost;
     p.smoothMagnitude.widths = {1.0 / 6};
@@ -127,6 +128,19 @@ std::vector<double> ExactGainDb(const Aeq::Results& r, int type, const std::vect
             h *= t;
         }
         out[i] = 20 * std::log10(std::abs(h));
+    }
+    return out;
+}
+
+// The response a result was designed on (dB) at 'f' (the design grid's point at or below each).
+std::vector<double> DesignedDb(const Aeq::Results& r, const std::vector<double>& f)
+{
+    std::vector<double> out(f.size());
+    for (size_t i = 0; i < f.size(); ++i) {
+        size_t k = 0;
+        while (k + 1 < r.designFreqLin.size() && r.designFreqLin[k + 1] <= f[i])
+            ++k;
+        out[i] = r.irCsFreq.magnitude[k];
     }
     return out;
 }
@@ -305,13 +319,7 @@ TEST(AeqCorrectionTest, ARoomsTapsCorrectHalfOfItsNarrowDetail)
     Aeq::Results r;
     processor.Run(p, Aeq::AllStages, r);
     const std::vector<double> at = {700, 1000, 1400, 100, 2500};
-    std::vector<double> response(at.size());
-    for (size_t i = 0; i < at.size(); ++i) {
-        size_t k = 0;
-        while (k + 1 < r.designFreqLin.size() && r.designFreqLin[k + 1] <= at[i])
-            ++k;
-        response[i] = r.irCsFreq.magnitude[k];
-    }
+    const auto response = DesignedDb(r, at);
     const auto gain = ExactGainDb(r, Aeq::FirOnly, at);
     const double peak = response[1] - (response[0] + response[2]) / 2, cut = (gain[0] + gain[2]) / 2 - gain[1];
     const double lift = response[3] - response[4], shelf = gain[4] - gain[3];
@@ -326,7 +334,7 @@ TEST(AeqCorrectionTest, ARoomsTapsCorrectHalfOfItsNarrowDetail)
 // strong one all but those few dB; all of a peak well above the modes. A loudspeaker's own
 // response is the same wherever it is heard: its bands take back all of every peak. (Peaks of 10
 // and 18 dB at 100 Hz, 7 and 12 dB as designed at a sixth of an octave, and of 10 dB at 2 kHz;
-// 8 bands, boost up to 6 dB.)
+// 10 bands, boost up to 6 dB.)
 TEST(AeqCorrectionTest, ARoomsBandsTakeBackMostOfAModeButNotAll)
 {
     for (const double modeDb : {10.0, 18.0}) {
@@ -334,31 +342,12 @@ TEST(AeqCorrectionTest, ARoomsBandsTakeBackMostOfAModeButNotAll)
         ir[200] = 1;
         for (const Section& s : {HighPass(30, 0.7), Peak(100, 2, modeDb), Peak(2000, 2, 10)})
             Filter(ir, s);
-        const auto stored = AeqSignal::ImpulseToSpectrum(ir);
         for (int mode : {0, 1}) {
-            Aeq::Processor processor;
-            processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
-            Aeq::AeqParams p;
-            p.mode = mode;
-            p.correctionType = Aeq::IirOnly;
-            p.iir.filterCount = 8;
-            p.maxBoost = 6;
-            p.smoothMagnitude.widths = {1.0 / 6};
-            p.magnitude.autoRange = false;
-            p.magnitude.minFrequency = 20;
-            p.magnitude.maxFrequency = 20000;
-            Aeq::Results r;
-            processor.Run(p, Aeq::AllStages, r);
+            const auto r = Design(ir, Aeq::IirOnly, 6, false, mode);
             for (const double hz : {100.0, 2000.0}) {
                 // the peak over its surroundings, in the response designed on and in the correction
                 const std::vector<double> at = {hz / 1.5, hz, hz * 1.5};
-                std::vector<double> response(at.size());
-                for (size_t i = 0; i < at.size(); ++i) {
-                    size_t k = 0;
-                    while (k + 1 < r.designFreqLin.size() && r.designFreqLin[k + 1] <= at[i])
-                        ++k;
-                    response[i] = r.irCsFreq.magnitude[k];
-                }
+                const auto response = DesignedDb(r, at);
                 const auto gain = ExactGainDb(r, Aeq::IirOnly, at);
                 const double peak = response[1] - (response[0] + response[2]) / 2;
                 const double left = peak - ((gain[0] + gain[2]) / 2 - gain[1]);

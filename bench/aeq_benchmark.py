@@ -22,9 +22,13 @@ Every IIR tool runs with each band count (8, an output's; 10, the page's default
 twice where a range matters: with the range set by hand (20 Hz to 20 kHz) and with its defaults
 (automatic range); and once more as the design page starts (its defaults: smoothing off, mixed
 phase with the phase correction on, boost up to 20 dB; FIR+IIR with an output's 8 bands).
-The headline is the played band (from the loudspeaker's own low -6 dB point to 18 kHz, or to its
-high -6 dB point where its top falls off below that): beyond the roll-offs no tool should boost,
-so that band is nobody's to win.
+The headline is the played band (from the loudspeaker's own low -6 dB point to 18 kHz; for the LP
+family, whose model loudspeaker itself falls off at 6-8 kHz, to that model's own high -6 dB
+point): beyond the roll-offs no tool should boost, so that band is nobody's to win. 20 Hz-18 kHz
+is reported beside it.
+The AutoEq-method reference runs as the method does (its EQ curve clipped at the maximum boost,
+the sum of its filters free to pass it: counted as its violation) and, beside it, held to the
+limit as every other tool is ("held").
 Our engine and the AutoEq-method reference are timed the same way, both ways: each runs as a
 process of its own (AeqCli; this script with --reference-bands), whose whole run (start, reading,
 design, writing: wall, and CPU of the process) is taken from outside, and each reports its own
@@ -509,16 +513,20 @@ def analyse(ir):
     return grid, 10 * np.log10(smooth + 1e-30)
 
 
-def played_band(ir):
+def played_band(ir, own_top=False):
     """The band a response plays (Hz), seen as the metric sees it: from its low -6 dB point (the
     lowest frequency where it comes within 6 dB of its mean level between 300 Hz and 10 kHz) to
-    18 kHz, or to its high -6 dB point where its top falls off below that (above the highest
-    frequency up to 18 kHz that comes within 6 dB, nothing does)."""
+    18 kHz. With own_top (a loudspeaker model whose top itself falls off steeply below 18 kHz) it
+    ends at the model's high -6 dB point instead (above the highest frequency up to 18 kHz that
+    comes within 6 dB, nothing does): above it no tool should boost, as below the low one."""
     grid, db = analyse(ir)
     level = db[(grid >= 300) & (grid <= 10000)].mean()
     plays = db >= level - 6
     top = grid <= 18000
-    return float(grid[np.argmax(plays)]), float(grid[top][plays[top]][-1]) if plays[top][-1] == 0 else 18000.0
+    high = 18000.0
+    if own_top and not plays[top][-1]:
+        high = float(grid[top][plays[top]][-1])
+    return float(grid[np.argmax(plays)]), high
 
 
 def speaker_played_band(seed):
@@ -593,33 +601,57 @@ def run_ours(cli, ir, work, args):
     return bands, taps, t
 
 
+def hold_bands(bands, max_boost):
+    """Coded bands held to the boost limit on the dense grid: while their sum passes it anywhere,
+    the band adding most at the worst point loses a gain code."""
+    bands = [list(b) for b in bands]
+    for _ in range(60 * len(bands)):
+        freqs = np.sort(np.concatenate([DENSE, [b[0] for b in bands]]))
+        each = [coded_db([b], freqs) for b in bands]
+        total = np.sum(each, axis=0)
+        worst = int(np.argmax(total))
+        if total[worst] <= max_boost + 0.01:
+            break
+        culprit = int(np.argmax([c[worst] for c in each]))
+        if bands[culprit][1] <= 30:
+            break
+        bands[culprit][1] -= 1
+    return [tuple(b) for b in bands]
+
+
 def design_times(stderr):
     """The design's wall and CPU seconds a tool reports on its standard error."""
     found = re.search(r"design ([0-9.]+) ms, design CPU ([0-9.]+) ms", stderr)
     return (float(found.group(1)) / 1000, float(found.group(2)) / 1000) if found else (float("nan"), float("nan"))
 
 
-def reference_bands(ir, max_boost, n_bands):
+def reference_bands(ir, max_boost, n_bands, hold=False):
     """The AutoEq-method reference's bands for an IR, in the amplifier's codes, with the design's
-    own wall and CPU seconds (from the IR in memory to the bands)."""
+    own wall and CPU seconds (from the IR in memory to the bands). As the method runs, its EQ curve
+    is clipped at the maximum boost and the sum of its filters may pass it (counted as its
+    violation); held (hold=True), its optimiser keeps the sum within the limit too and the coded
+    bands are held to it on the dense grid, as ours are."""
     wall, cpu = time.perf_counter(), time.process_time()
     grid_m, db_m = analyse(ir)
     f = autoeq_reference.log_grid()
     resp = np.interp(np.log(f), np.log(grid_m), db_m)
     # the method's response is normalised before its error is taken (level as the metric sets it)
     resp -= resp[(f >= 20) & (f <= 18000)].mean()
-    rbj_bands, _ = autoeq_reference.fit(f, resp, np.zeros_like(f), n_bands, max_boost, GAIN_LIMIT)
+    rbj_bands, _ = autoeq_reference.fit(f, resp, np.zeros_like(f), n_bands, max_boost, GAIN_LIMIT, hold=hold)
+    bands = quantise_rbj(rbj_bands)
+    if hold:
+        bands = hold_bands(bands, max_boost)
     wall, cpu = time.perf_counter() - wall, time.process_time() - cpu
-    return quantise_rbj(rbj_bands), wall, cpu
+    return bands, wall, cpu
 
 
-def run_reference(ir, work, max_boost, n_bands):
+def run_reference(ir, work, max_boost, n_bands, hold=False):
     """The reference as a process of its own, as ours runs (this script with --reference-bands)."""
     path = os.path.join(work, "ir-reference.f32")
     ir.astype("<f4").tofile(path)
     with Timed() as t:
         done = subprocess.run([sys.executable, os.path.abspath(__file__), "--reference-bands", path, "--bands",
-                               str(n_bands), "--max-boost", str(max_boost), "--time"], check=True,
+                               str(n_bands), "--max-boost", str(max_boost), "--time"] + (["--hold"] if hold else []), check=True,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     t.design, t.design_cpu = design_times(done.stderr)
     bands = [tuple(int(v) for v in line.split()) for line in done.stdout.splitlines() if line.strip()]
@@ -684,6 +716,10 @@ def run_case(job):
             ref_bands, t = run_reference(ir, work, boost, nb)
             add(f"{IIR_REF} {nb}", lambda x, b=ref_bands: apply_bands(x, b), violations(ref_bands, boost),
                 max_gain_of_bands(ref_bands), t, nb)
+            if case != "S1":
+                held_bands, t = run_reference(ir, work, boost, nb, hold=True)
+                add(f"{IIR_REF} {nb} held", lambda x, b=held_bands: apply_bands(x, b), violations(held_bands, boost),
+                    max_gain_of_bands(held_bands), t, nb)
             if case != "S1":
                 bands, taps, t = run_ours(cli, ir, work, ["--type", "both", "--bands", str(nb), "--taps", "512",
                                                           "--phase", "min"] + common + ranges[0][1])
@@ -752,12 +788,14 @@ def main():
                          "48 kHz) with the first of --bands and --max-boost, and print its bands in the "
                          "amplifier's codes, a line each: frequency gain-code Q-code")
     ap.add_argument("--max-boost", type=float, default=6.0)
+    ap.add_argument("--hold", action="store_true", help="with --reference-bands: the reference held to the boost "
+                    "limit (the sum of its filters too, not only its EQ curve)")
     ap.add_argument("--time", action="store_true", help="with --reference-bands: the design's wall and CPU time "
                     "(from the response in memory to the bands) on stderr")
     args = ap.parse_args()
     if args.reference_bands:
         ir = np.fromfile(args.reference_bands, dtype="<f4").astype(float)
-        bands, wall, cpu = reference_bands(ir, args.max_boost, int(args.bands.split(",")[0]))
+        bands, wall, cpu = reference_bands(ir, args.max_boost, int(args.bands.split(",")[0]), args.hold)
         for f, gc, qc in bands:
             print(f, gc, qc)
         if args.time:
@@ -781,11 +819,14 @@ def main():
         cases += [("S3", s, [make_s3(s)], speaker_played_band(s % 5)) for s in range(seeds["S3"])]
     for family in ["S4", *FAMILIES]:
         if family in only:
+            # the played band from the model loudspeaker's anechoic response; its top end is the
+            # model's own only where the model itself falls off below 18 kHz (LP)
             cases += [(family, s, make_s4(s) if family == "S4" else make_family(s, family),
-                       played_band(family_speaker(s, family))) for s in range(seeds[family])]
+                       played_band(family_speaker(s, family), own_top=family == "LP")) for s in range(seeds[family])]
     if "M1" in only and os.path.exists(args.rs):
         m1 = load_m1(args.rs)
-        # the measured room's loudspeaker is unknown: its played band is read from the room's response
+        # the measured room's loudspeaker is unknown: the low end of its played band is read from the
+        # room's response, the top is 18 kHz
         cases.append(("M1", 0, [m1], played_band(m1)))
 
     jobs = [(c, s, irs, low, args.cli, band_counts, not args.no_drc) for c, s, irs, low in cases]
@@ -814,10 +855,10 @@ def report(rows, played, band_counts):
     def select(case, tool):
         return [r for r in rows if r["case"] == case and r["tool"] == tool]
 
-    def ref_of(tool):
+    def ref_of(tool, held=False):
         if "IIR" in tool and "FIR" not in tool:
-            return f"{IIR_REF} {tool.split()[2]}"
-        if "FIR" in tool and "IIR" not in tool:
+            return f"{IIR_REF} {tool.split()[2]}" + (" held" if held else "")
+        if "FIR" in tool and "IIR" not in tool and not held:
             return FIR_REF
         return None
 
@@ -825,8 +866,9 @@ def report(rows, played, band_counts):
     lines = ["Medians over the inputs of a case, at the position each tool designed on; RMS and max of the "
              "deviation in dB (1/6 octave). Played band: from the loudspeaker's own -6 dB low point (re its "
              "300 Hz-10 kHz mean; S2-S4 and the families from the model's anechoic response, M1 from the room's) "
-             "to 18 kHz, or to its own high -6 dB point where its top falls off below 18 kHz; level set in that "
-             "band. 20-18k: level set over 20 Hz-18 kHz. Design s and design CPU s: the design from the "
+             "to 18 kHz (LP: to the model loudspeaker's own high -6 dB point); level set in that band. "
+             "Reference 'held': the AutoEq method with the sum of its filters held to the boost limit. "
+             "20-18k: level set over 20 Hz-18 kHz. Design s and design CPU s: the design from the "
              "response in memory, as each tool times it (ours: AeqCli's resampling, spectrum and design; the "
              "AutoEq-method reference: its analysis and fit; DRC: its whole run); wall and CPU s: the whole run "
              "of the tool's own process, timed from outside (ours: AeqCli; the reference: this script with "
@@ -874,10 +916,11 @@ def moved_positions(family, family_keys, select, ref_of):
     """The lines of a positions case's table: designed on the first position, scored on the others."""
     lines = ["", f"{family} moved positions: designed on the first position, scored on the others (0.3 to 1 m "
              "away); the mean over the rooms of each room's mean and worst moved position. Lead: over the reference "
-             "of the same kind (IIR: AutoEq-method with as many bands, FIR: DRC), rounded toward zero.", "",
-             "| tool | rooms | positions | played mean | worst | lead mean | lead worst | >200 mean | lead | "
-             "<200 mean | 20-18k mean | worst | lead mean |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+             "of the same kind (IIR: AutoEq-method with as many bands, FIR: DRC), rounded toward zero; held: over "
+             "the AutoEq-method held to the boost limit.", "",
+             "| tool | rooms | positions | played mean | worst | lead mean | lead worst | held mean | held worst | "
+             ">200 mean | lead | <200 mean | 20-18k mean | worst | lead mean | lead worst |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     score = {}
     for _, tool in family_keys:
         sel = select(family, tool)
@@ -891,8 +934,8 @@ def moved_positions(family, family_keys, select, ref_of):
             "rms_worst": np.mean([np.max(moved(r, "rms")) for r in sel]),
             "rooms": len(sel), "positions": sum(len(r["judged"]) - 1 for r in sel)}
 
-    def lead(tool, k):
-        ref = ref_of(tool)
+    def lead(tool, k, held=False):
+        ref = ref_of(tool, held)
         if ref not in score:
             return ""
         x = 100 * (score[ref][k] - score[tool][k]) / score[ref][k]
@@ -901,9 +944,10 @@ def moved_positions(family, family_keys, select, ref_of):
     for _, tool in family_keys:
         s = score[tool]
         lines.append(f"| {tool} | {s['rooms']} | {s['positions']} | {fmt(s['played'])} | {fmt(s['played_worst'])} | "
-                     f"{lead(tool, 'played')} | {lead(tool, 'played_worst')} | {fmt(s['played_hi'])} | "
+                     f"{lead(tool, 'played')} | {lead(tool, 'played_worst')} | {lead(tool, 'played', True)} | "
+                     f"{lead(tool, 'played_worst', True)} | {fmt(s['played_hi'])} | "
                      f"{lead(tool, 'played_hi')} | {fmt(s['played_lo'])} | {fmt(s['rms'])} | "
-                     f"{fmt(s['rms_worst'])} | {lead(tool, 'rms')} |")
+                     f"{fmt(s['rms_worst'])} | {lead(tool, 'rms')} | {lead(tool, 'rms_worst')} |")
     return lines
 
 

@@ -83,8 +83,13 @@ class _Stop(Exception):
     pass
 
 
-def fit(f, response_db, target_db, n_filters, max_boost, gain_limit=15.0, time_limit=10.0):
-    """Returns [(fc, q, gain)] fitted by the method above, and the loss history length."""
+def fit(f, response_db, target_db, n_filters, max_boost, gain_limit=15.0, time_limit=10.0, hold=False):
+    """Returns [(fc, q, gain)] fitted by the method above, and the loss history length.
+
+    The method clips the EQ curve at the maximum boost, and the sum of its filters may still
+    pass it. With 'hold' the optimiser is held to it as a constraint besides (the sum of the
+    filters at most max_boost at every grid point), and only parameters that keep it count as
+    the best seen: the method's fit within the limit the benchmark holds every tool to."""
     target = eq_curve(f, response_db, target_db, max_boost)
     goal = _flatten_top(target, f)
     octs = np.log2(f)
@@ -134,13 +139,28 @@ def fit(f, response_db, target_db, n_filters, max_boost, gain_limit=15.0, time_l
         return [], 0
     bounds = [(np.log10(20), np.log10(10000)), (0.18, 6), (-gain_limit, gain_limit)] * (len(params) // 3)
 
+    def headroom(x):
+        return max_boost - np.sum(curves(x), axis=0)
+
+    def keeps(x):
+        return not hold or headroom(x).min() >= -1e-6
+
     history = []
-    best = {"loss": loss(np.array(params)), "params": np.array(params)}
+    start_params = np.array(params)
+    if hold and not keeps(start_params):
+        # a start within the limit: the boosts scaled down until the sum keeps it
+        for scale in np.linspace(0.95, 0, 20):
+            trial = start_params.copy()
+            trial[2::3] = np.where(start_params[2::3] > 0, start_params[2::3] * scale, start_params[2::3])
+            if keeps(trial):
+                start_params = trial
+                break
+    best = {"loss": loss(start_params) if keeps(start_params) else np.inf, "params": start_params}
     start = time.perf_counter()
 
     def tracked(x):
         value = loss(x)
-        if value < best["loss"]:
+        if value < best["loss"] and keeps(x):
             best["loss"], best["params"] = value, x.copy()
         return value
 
@@ -152,7 +172,8 @@ def fit(f, response_db, target_db, n_filters, max_boost, gain_limit=15.0, time_l
             raise _Stop()
 
     try:
-        so.minimize(tracked, np.array(params), method="SLSQP", bounds=bounds, callback=callback,
+        so.minimize(tracked, start_params, method="SLSQP", bounds=bounds, callback=callback,
+                    constraints=[{"type": "ineq", "fun": headroom}] if hold else (),
                     options={"maxiter": 500, "ftol": 1e-9})
     except _Stop:
         pass

@@ -46,8 +46,11 @@ struct Grid {
     std::vector<double> rootW, rootFight;  // square roots of the weights of the error and of the fights
     // the shape tables' step when the points lie evenly on a logarithmic axis (0: they do not)
     double logStep = 0;
-    // 1 where the level counts, 0 where the desired curve sits on the ceiling: it asks for all the
-    // ceiling allows there, which the bands give (or not) whatever the level
+    // 1 where the level counts, 0 where the desired curve sits on a ceiling held below the limit
+    // (past a roll-off): it asks for all that ceiling allows there, which the bands give (or not)
+    // whatever the level. Where the desired sits on the limit itself (a dip deeper than the boost
+    // allows) the level counts as anywhere else: the dip is heard against the rest, and a level
+    // that lifts the rest leaves the dip short of the limit by as much.
     std::vector<double> leveled;
     // the highest and the lowest the desired curve goes near each point: what cancels between a
     // boost and a cut beyond its swing is bands fighting
@@ -871,6 +874,19 @@ bool DropUseless(const Grid& g, std::vector<Band>& bands)
     }
 }
 
+// What of a wish (dB) the bands answer at 'hz' (FitInput::lowShare): the share there, leaving
+// unanswered no more than lowLeftDb (less as the share rises).
+double Answered(const FitInput& in, double hz, double wish)
+{
+    if (!(in.lowShareHz > 0) || !std::isfinite(in.lowShare) || !(in.lowShare < 1))
+        return wish;
+    const double lowest = std::max(in.lowShare, 0.0);
+    const double rise = std::clamp(0.5 + std::log2(hz / in.lowShareHz) / 2, 0.0, 1.0);
+    const double unanswered = (1 - lowest) * (1 - rise);
+    const double most = std::isfinite(in.lowLeftDb) ? std::max(in.lowLeftDb, 0.0) * (1 - rise) : 1e300;
+    return wish - std::clamp(unanswered * wish, -most, most);
+}
+
 // The judged points of the input (those with a frequency, a finite wish and a weight) and what is
 // derived from them once.
 Grid MakeGrid(const FitInput& in)
@@ -887,12 +903,14 @@ Grid MakeGrid(const FitInput& in)
         g.s1.push_back(std::sin(w));
         g.c2.push_back(std::cos(2 * w));
         g.s2.push_back(std::sin(2 * w));
-        g.d.push_back(in.desired[i]);
         shape.push_back(i < in.shape.size() && std::isfinite(in.shape[i]) ? in.shape[i] : in.desired[i]);
+        // a share of what is wanted, and no more than the limits allow of it
+        g.d.push_back(in.desired[i] > 0 ? std::min(in.desired[i], Answered(in, in.frequency[i], shape.back()))
+                                        : Answered(in, in.frequency[i], in.desired[i]));
         g.w.push_back(in.weight[i]);
         const double limit = std::max(in.maxBoost, 0.0);
         g.ceiling.push_back(i < in.ceiling.size() && std::isfinite(in.ceiling[i]) ? std::min(in.ceiling[i], limit) : limit);
-        g.leveled.push_back(in.desired[i] >= g.ceiling.back() - 1e-9 ? 0.0 : 1.0);
+        g.leveled.push_back(in.desired[i] >= g.ceiling.back() - 1e-9 && g.ceiling.back() < limit - 1e-9 ? 0.0 : 1.0);
         g.weightSum += in.weight[i];
     }
     // the features as a sixth of an octave shows them: narrower wiggles are no licence to fight
@@ -922,8 +940,12 @@ Grid MakeGrid(const FitInput& in)
 
 } // namespace
 
-FitResult Fit(const FitInput& in)
+FitResult Fit(const FitInput& input)
 {
+    // The sum never passes the boost limit, so a band boosting past it would only work where cuts
+    // on top of it take the excess back: bands fighting, which hold at one microphone only.
+    FitInput in = input;
+    in.maxGain = std::max(std::min(in.maxGain, std::max(in.maxBoost, 0.0)), std::min(in.minGain, 0.0));
     FitResult result;
     const int bandCount = std::clamp(in.bandCount, 0, 64);
     const Grid g = MakeGrid(in);

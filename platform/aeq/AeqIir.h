@@ -10,14 +10,17 @@
 // a roll-off below which nothing may be boosted) are met far better a little below or above the
 // wanted curve's own level. The fit may take such a level, within a limit and at a price, so that
 // it is used only where it buys much; the caller shows it by moving the target, so that the
-// corrected response sits on what is shown. Where the wanted curve sits on the ceiling it asks for
-// all the ceiling allows, which the bands give whatever the level.
+// corrected response sits on what is shown. Where the wanted curve sits on a ceiling held below
+// the limit (past a roll-off) it asks for all that ceiling allows, which the bands give whatever
+// the level; where it sits on the limit itself (a dip deeper than the boost allows) the dip is
+// heard against the rest, and the level counts there as anywhere.
 //
 // The discipline: the boost limit holds for the bands alone (what the amplifier adds, on a dense
 // grid, not only at the judged points) and for the bands at the level (what is heard as a boost
 // against the rest), so a correction cannot cut everything to boost a dip past the limit; boosting
-// bands stay broad (their Q is capped); neighbouring bands do not fight (what cancels between a
-// boost and a cut beyond the swing of the wanted curve nearby counts as error); no two bands lie
+// bands stay broad (their Q is capped) and no band boosts past the limit (only cuts on top of it
+// could take the excess back); neighbouring bands do not fight (what cancels between a boost and a
+// cut beyond the swing of the wanted curve nearby counts as error); no two bands lie
 // closer than a 24th of an octave (bands stacked on one frequency would pass the gain range of one
 // band there); and a band that ends up doing next to nothing is moved to where it helps, or left
 // out: every band returned does something, and every band asked for is used while the error
@@ -45,7 +48,7 @@ struct FitInput {
                                         // desired); bands may swing against each other as far
                                         // as the features do
     int bandCount = 10;
-    double minGain = -15, maxGain = 15; // dB, per band
+    double minGain = -15, maxGain = 15; // dB, per band (a boost held to maxBoost besides)
     double maxBoost = 15;               // dB the sum of the bands may reach at any point, alone and
                                         // at the level
     std::span<const double> ceiling;    // dB the sum may reach at each judged point, at most maxBoost
@@ -53,6 +56,15 @@ struct FitInput {
     double maxBoostQ = 3;               // the highest Q of a boosting band
     double lowHz = 20, highHz = 20000;  // where band centres may lie
     double maxLevel = 0;                // dB the level may take either way (0: the desired's own)
+    // Low down the bands answer only this share of the wanted curve (the shape), leaving at most
+    // lowLeftDb of it unanswered, and all of it from an octave above lowShareHz on (rising over
+    // the two octaves about it; 1: all of it everywhere); never more than the desired curve the
+    // limits allow. In a room the microphone sees each mode at its own height, and a step away the
+    // same mode stands a few dB higher or lower: taking back a little less than the microphone
+    // sees holds better over the places around it.
+    double lowShare = 1;
+    double lowShareHz = 0;
+    double lowLeftDb = 0;
 };
 
 struct FitResult {

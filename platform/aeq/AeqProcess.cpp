@@ -44,6 +44,12 @@ constexpr double kBandsUpTo = 250, kTapsShare = 0.1;
 // full, and of the detail about it only this share: a step from the microphone the detail is
 // another one, and well under half of this position's holds there.
 constexpr double kRoomBroadOctaves = 1.0, kRoomDetailShare = 0.5;
+// A room's bands answer this share of what is asked of them up to an octave below this frequency
+// (Hz), leaving at most this many dB of it, and all of it from an octave above on: the heights of
+// the modes the microphone sees are its own, and a step away each stands a few dB higher or lower,
+// so that taking back the whole of them at the microphone over-does it about as often as not.
+// Over the places 0.3 to 1 m around, this holds best; the few dB hold a strong mode's bulk.
+constexpr double kRoomModalShare = 0.75, kRoomModalHz = 200, kRoomModalLeftDb = 2;
 
 double Db(double amplitude)
 {
@@ -506,15 +512,20 @@ double HalfHeightOctaves(std::span<const double> grid, std::span<const double> v
     return std::log2(grid[hi] / grid[lo]);
 }
 
-// The ten most severe places as bands in frequency order; one neutral band when there is none.
+// The ten most severe places as bands in frequency order; one neutral band when there is none. A
+// place inside the band of a more severe one is part of it (a ripple over one dip's bottom makes
+// several peaks there), and is not offered again.
 std::vector<CorrectionBandParams> StrongestBands(std::vector<HoldBack> places)
 {
     std::sort(places.begin(), places.end(), [](const HoldBack& a, const HoldBack& b) { return a.severity > b.severity; });
-    if (places.size() > 10)
-        places.resize(10);
     std::vector<CorrectionBandParams> out;
-    for (const HoldBack& h : places)
-        out.push_back(h.band);
+    for (const HoldBack& h : places) {
+        const bool inside = std::any_of(out.begin(), out.end(), [&h](const CorrectionBandParams& b) {
+            return std::fabs(std::log2(h.band.frequency / b.frequency)) <= b.bandwidth / 2;
+        });
+        if (!inside && out.size() < 10)
+            out.push_back(h.band);
+    }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.frequency < b.frequency; });
     if (out.empty())
         out.push_back(CorrectionBandParams{});
@@ -1126,6 +1137,11 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
         in.lowHz = std::max(20.0, r.magnLow / 1.3);
         in.highHz = std::min(20000.0, r.magnHigh * 1.3);
         in.maxLevel = kMaxIirLevel;
+        if (plan.room) {
+            in.lowShare = kRoomModalShare;
+            in.lowShareHz = kRoomModalHz;
+            in.lowLeftDb = kRoomModalLeftDb;
+        }
         const auto fit = AeqIir::Fit(in);
         iir.bands = fit.bands;
         iir.level = fit.level;

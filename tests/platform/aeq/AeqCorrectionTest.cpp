@@ -84,9 +84,10 @@ std::vector<double> Room(double highPass, const std::vector<Section>& extra, uns
     return ir;
 }
 
-Aeq::Results Design(const std::vector<double>& ir, int type, double maxBoost, bool autoRange)
+Aeq::Results Design(const std::vector<double>& ir, int type, double maxBoost, bool autoRange, int mode = 0)
 {
     Aeq::AeqParams p;
+    p.mode = mode;
     p.correctionType = type;
     p.maxBoost = maxBoost;
     p.smoothMagnitude.widths = {1.0 / 6};
@@ -127,6 +128,19 @@ std::vector<double> ExactGainDb(const Aeq::Results& r, int type, const std::vect
             h *= t;
         }
         out[i] = 20 * std::log10(std::abs(h));
+    }
+    return out;
+}
+
+// The response a result was designed on (dB) at 'f' (the design grid's point at or below each).
+std::vector<double> DesignedDb(const Aeq::Results& r, const std::vector<double>& f)
+{
+    std::vector<double> out(f.size());
+    for (size_t i = 0; i < f.size(); ++i) {
+        size_t k = 0;
+        while (k + 1 < r.designFreqLin.size() && r.designFreqLin[k + 1] <= f[i])
+            ++k;
+        out[i] = r.irCsFreq.magnitude[k];
     }
     return out;
 }
@@ -305,13 +319,7 @@ TEST(AeqCorrectionTest, ARoomsTapsCorrectHalfOfItsNarrowDetail)
     Aeq::Results r;
     processor.Run(p, Aeq::AllStages, r);
     const std::vector<double> at = {700, 1000, 1400, 100, 2500};
-    std::vector<double> response(at.size());
-    for (size_t i = 0; i < at.size(); ++i) {
-        size_t k = 0;
-        while (k + 1 < r.designFreqLin.size() && r.designFreqLin[k + 1] <= at[i])
-            ++k;
-        response[i] = r.irCsFreq.magnitude[k];
-    }
+    const auto response = DesignedDb(r, at);
     const auto gain = ExactGainDb(r, Aeq::FirOnly, at);
     const double peak = response[1] - (response[0] + response[2]) / 2, cut = (gain[0] + gain[2]) / 2 - gain[1];
     const double lift = response[3] - response[4], shelf = gain[4] - gain[3];
@@ -319,6 +327,43 @@ TEST(AeqCorrectionTest, ARoomsTapsCorrectHalfOfItsNarrowDetail)
     EXPECT_GT(cut, 0.4 * peak);
     EXPECT_LT(cut, 0.7 * peak);
     EXPECT_GT(shelf, 0.7 * lift);
+}
+
+// In a room the microphone sees each mode at its own height, and a step away the same mode stands
+// a few dB higher or lower: the bands take back most of a modal peak but not all of it, and of a
+// strong one all but those few dB; all of a peak well above the modes. A loudspeaker's own
+// response is the same wherever it is heard: its bands take back all of every peak. (Peaks of 10
+// and 18 dB at 100 Hz, 7 and 12 dB as designed at a sixth of an octave, and of 10 dB at 2 kHz;
+// 10 bands, boost up to 6 dB.)
+TEST(AeqCorrectionTest, ARoomsBandsTakeBackMostOfAModeButNotAll)
+{
+    for (const double modeDb : {10.0, 18.0}) {
+        std::vector<double> ir(48000, 0.0);
+        ir[200] = 1;
+        for (const Section& s : {HighPass(30, 0.7), Peak(100, 2, modeDb), Peak(2000, 2, 10)})
+            Filter(ir, s);
+        for (int mode : {0, 1}) {
+            const auto r = Design(ir, Aeq::IirOnly, 6, false, mode);
+            for (const double hz : {100.0, 2000.0}) {
+                // the peak over its surroundings, in the response designed on and in the correction
+                const std::vector<double> at = {hz / 1.5, hz, hz * 1.5};
+                const auto response = DesignedDb(r, at);
+                const auto gain = ExactGainDb(r, Aeq::IirOnly, at);
+                const double peak = response[1] - (response[0] + response[2]) / 2;
+                const double left = peak - ((gain[0] + gain[2]) / 2 - gain[1]);
+                const std::string what = std::string(mode ? "a loudspeaker's " : "a room's ") + std::to_string(modeDb)
+                                       + " dB peak at " + std::to_string(hz) + " Hz: " + std::to_string(left)
+                                       + " dB left of " + std::to_string(peak);
+                ASSERT_GT(peak, 5.0) << what;
+                if (mode == 0 && hz < 300) {
+                    EXPECT_GT(left, 0.5) << what;
+                    EXPECT_LT(left, std::min(0.4 * peak, 2.5)) << what;
+                } else {
+                    EXPECT_LT(left, 0.35) << what;
+                }
+            }
+        }
+    }
 }
 
 // Below the loudspeaker's low roll-off a boost only drives the woofer: a speaker falling off
@@ -509,21 +554,21 @@ TEST(AeqCorrectionTest, CorrectionOutputsArePinned)
         uint64_t hash;
     };
     const Case cases[] = {
-        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 11865106142349910101ull},
-        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 6722254368506615343ull},
-        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 15803577385637595378ull},
+        {Aeq::FirOnly, 0, 6, 0, true, true, true, 512, 10, 12728802686835562276ull},
+        {Aeq::FirOnly, 0, 6, 1, true, true, true, 512, 10, 18195679028536790782ull},
+        {Aeq::FirOnly, 0, 6, 2, true, true, true, 256, 10, 16014079003042558576ull},
         {Aeq::FirOnly, 1, 0, 0, true, true, false, 512, 10, 1343152116454061907ull},
         {Aeq::FirOnly, 1, 15, 0, false, false, true, 128, 10, 2320843303390613917ull},
-        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 2466963178130459618ull},
-        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 10840163294901895001ull},
-        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 4861454235844933425ull},
-        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 13015866489018295667ull},
+        {Aeq::FirOnly, 0, 20, 0, true, false, false, 64, 10, 4222862450039955148ull},
+        {Aeq::IirOnly, 0, 6, 0, true, true, true, 512, 10, 7625262276350767456ull},
+        {Aeq::IirOnly, 1, 6, 0, true, true, true, 512, 4, 7236125366149903913ull},
+        {Aeq::IirOnly, 0, 0, 0, false, false, false, 512, 20, 1702354092895938866ull},
         {Aeq::IirOnly, 1, 15, 1, true, true, false, 512, 1, 7532301666960915982ull},
-        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 16255820479336665957ull},
-        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 171982020684820976ull},
-        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 12967130259422782176ull},
-        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 6188765919027021697ull},
-        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 3805122372821352791ull},
+        {Aeq::FirAndIir, 0, 6, 0, true, true, true, 512, 10, 15420432261111056082ull},
+        {Aeq::FirAndIir, 1, 6, 0, true, true, true, 512, 10, 12732082553958084831ull},
+        {Aeq::FirAndIir, 0, 6, 1, false, true, true, 512, 6, 5691001850152103455ull},
+        {Aeq::FirAndIir, 1, 0, 2, true, false, true, 256, 12, 4344694828737308238ull},
+        {Aeq::FirAndIir, 0, 15, 0, true, false, false, 512, 10, 12019558671454889571ull},
         {Aeq::FirAndIir, 1, 20, 0, false, true, false, 32, 8, 2061515306883171359ull},
     };
     for (const Case& c : cases) {

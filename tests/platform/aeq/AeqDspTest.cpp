@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numeric>
 #include <numbers>
 #include <random>
 #include <utility>
@@ -206,6 +207,85 @@ TEST(AeqIirTest, FitsKnownBellsWithinTolerance)
     }
 }
 
+// A room's wish on 1/28 octave from 20 Hz to 20 kHz, every point weighted alike, held at the boost
+// limit: what a room's IIR design hands the fit (boosts no sharper than Q 3, a level of 3 dB).
+namespace {
+struct RoomWish {
+    std::vector<double> f, desired, weight, shape;
+    double limit;
+
+    RoomWish(double (*wanted)(double hz), double boostLimit) : limit(boostLimit)
+    {
+        for (double hz = 20; hz <= 20000; hz *= std::exp2(1.0 / 28)) {
+            f.push_back(hz);
+            shape.push_back(wanted(hz));
+            desired.push_back(std::min(shape.back(), limit));
+            weight.push_back(1);
+        }
+    }
+    AeqIir::FitResult Fit(int bands) const
+    {
+        AeqIir::FitInput in;
+        in.frequency = f;
+        in.desired = desired;
+        in.weight = weight;
+        in.shape = shape;
+        in.bandCount = bands;
+        in.maxBoost = limit;
+        in.maxBoostQ = 3;
+        in.maxLevel = 3;
+        return AeqIir::Fit(in);
+    }
+};
+} // namespace
+
+// A dip deeper than the boost limit asks for all the limit allows, and it is heard against the rest:
+// the level the bands leave the rest at counts there too. Cuts elsewhere that a lower level would
+// make shallower must not leave the dip short of the limit against the rest (a loudspeaker's
+// -25 dB dip with Max Boost 6 beside a room's bass hump).
+TEST(AeqIirTest, ADipHeldAtTheLimitGetsTheLimitAgainstTheRest)
+{
+    const RoomWish wish([](double hz) {
+        const double hump = std::log2(hz / 160) / 0.6, dip = std::log2(hz / 1000) / 0.35;
+        return -12 * std::exp(-hump * hump) + 22 * std::exp(-dip * dip) - 2.5 * (hz > 5000);
+    }, 6);
+    // where the dip asks for more than the limit
+    std::vector<double> held;
+    for (size_t i = 0; i < wish.f.size(); ++i)
+        if (wish.shape[i] >= wish.limit)
+            held.push_back(wish.f[i]);
+    for (int bands : {8, 10}) {
+        const auto fit = wish.Fit(bands);
+        const auto curve = AeqIir::CurveDb(fit.bands, held);
+        const double lift = std::accumulate(curve.begin(), curve.end(), 0.0) / double(curve.size()) + fit.level;
+        EXPECT_GE(lift, wish.limit - 0.9) << bands << " bands: the dip gets " << lift << " dB against the rest (level "
+                                          << fit.level << " dB)";
+    }
+}
+
+// The sum of the bands never passes the boost limit, so a band boosting past it only works where
+// cuts on top of it take the excess back: bands fighting, whose skirts and cancellations hold at
+// one microphone only. No band boosts past the limit, whatever the wanted curve's swing (a broad
+// dip held at the limit with strong modal peaks inside it, at limits of 3 and 6 dB).
+TEST(AeqIirTest, NoBandBoostsPastTheLimit)
+{
+    for (double limit : {3.0, 6.0}) {
+        const RoomWish wish([](double hz) {
+            const double broad = std::log2(hz / 280) / 0.5;
+            double wanted = 16 * std::exp(-broad * broad);
+            for (double mode : {190.0, 230.0, 270.0, 320.0, 370.0}) {
+                const double d = std::log2(hz / mode) / 0.06;
+                wanted -= 20 * std::exp(-d * d);
+            }
+            return wanted;
+        }, limit);
+        for (int bands : {8, 10})
+            for (const AeqIir::Band& b : wish.Fit(bands).bands)
+                EXPECT_LE(PeqMath::GainOfCode(b.gainCode), limit)
+                    << bands << " bands, limit " << limit << " dB: " << b.frequency << " Hz";
+    }
+}
+
 TEST(AeqFirTest, CorrectsAKnownMinimumPhaseResponse)
 {
     // a loudspeaker-like response: a broad dip, a peak and a shelf, all minimum phase
@@ -308,6 +388,17 @@ TEST(AeqProcessTest, ProposedBandsHoldBackWhereTheCorrectionWouldHarm)
     ASSERT_EQ(bands.size(), 1u);
     EXPECT_EQ(bands[0].frequency, neutral.frequency);
     EXPECT_EQ(bands[0].amount, neutral.amount);
+    // a narrow dip whose bottom ripples (a reflection's comb over it) is one place, proposed once;
+    // a second dip an octave away is another
+    for (const double second : {0.0, 14.0}) {
+        auto wanted = bump(180, 0.1, 14);
+        const auto other = bump(360, 0.1, second);
+        for (size_t i = 0; i < grid.size(); ++i)
+            wanted[i] += other[i] + std::sin(2 * std::numbers::pi * std::log2(grid[i] / 180) * 24);
+        bands = Aeq::ProposeBands(grid, wanted, 40, 10000, 6);
+        ASSERT_EQ(bands.size(), second > 0 ? 2u : 1u) << "second dip " << second << " dB";
+        EXPECT_NEAR(bands[0].frequency, 180, 10);
+    }
 
     // phase: a full turn over a fifth of an octave at 1 kHz inside the range ...
     bands = Aeq::ProposePhaseBands(grid, turn(1000, 0.2, 1), 100, 8000);

@@ -20,21 +20,31 @@ int NextPow2(int n)
 
 int FindPeak(std::span<const double> x)
 {
-    // the largest magnitude first, in four running maxima without a branch (a measurement's
-    // response is searched over half a million samples), then the first place that holds it;
-    // NaN is passed over
+    // the largest magnitude block by block, in four running maxima without a branch (a
+    // measurement's response is searched over half a million samples), then the first place that
+    // holds it, looked for only in the first block that reached it; NaN is passed over
+    constexpr size_t kBlock = 4096;
     const size_t n = x.size();
-    double m[4] = {-1, -1, -1, -1};
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4)
-        for (size_t j = 0; j < 4; ++j)
-            m[j] = std::max(m[j], std::fabs(x[i + j]));
-    for (; i < n; ++i)
-        m[0] = std::max(m[0], std::fabs(x[i]));
-    const double peak = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+    double peak = -1;
+    size_t peakBlock = 0;
+    for (size_t from = 0; from < n; from += kBlock) {
+        const size_t end = std::min(n, from + kBlock);
+        double m[4] = {-1, -1, -1, -1};
+        size_t i = from;
+        for (; i + 4 <= end; i += 4)
+            for (size_t j = 0; j < 4; ++j)
+                m[j] = std::max(m[j], std::fabs(x[i + j]));
+        for (; i < end; ++i)
+            m[0] = std::max(m[0], std::fabs(x[i]));
+        const double block = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+        if (block > peak) {
+            peak = block;
+            peakBlock = from;
+        }
+    }
     if (peak < 0)
         return 0;
-    for (size_t k = 0; k < n; ++k)
+    for (size_t k = peakBlock; k < n; ++k)
         if (std::fabs(x[k]) == peak)
             return int(k);
     return 0;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numeric>
 #include <numbers>
 #include <random>
@@ -97,6 +98,32 @@ TEST(AeqSignalTest, NextPow2IsNeverBelowItsArgument)
                                          {(1 << 20) + 1, 1 << 21}, {1 << 23, 1 << 23}, {(1 << 23) + 5, 1 << 24}};
     for (const auto& [n, want] : cases)
         EXPECT_EQ(AeqSignal::NextPow2(n), want) << n;
+}
+
+TEST(AeqSignalTest, FindPeakGivesTheFirstLargestMagnitude)
+{
+    // a measurement's response is searched block by block: the place must not depend on where the
+    // blocks fall
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        size_t size;
+        std::vector<std::pair<size_t, double>> values;
+        int peak;
+    };
+    const Case cases[] = {
+        {10000, {{4095, 2.0}, {4096, -2.0}}, 4095},   // a tie across a block's edge: the first
+        {10000, {{9000, -3.0}, {100, 2.9}}, 9000},     // the largest magnitude, negative
+        {10000, {{8192, 1.0}, {8193, 1.0}}, 8192},    // the first of a block
+        {10000, {{5, nan}, {6000, 0.5}}, 6000},       // NaN passed over
+        {9999, {{9998, 0.25}}, 9998},                 // the last, in a short last block
+        {3, {{0, nan}, {1, nan}, {2, nan}}, 0},       // nothing to find
+    };
+    for (const Case& c : cases) {
+        std::vector<double> x(c.size, 0.0);
+        for (const auto& [at, v] : c.values)
+            x[at] = v;
+        EXPECT_EQ(AeqSignal::FindPeak(x), c.peak) << "size " << c.size;
+    }
 }
 
 TEST(AeqSignalTest, CutWindowShapes)

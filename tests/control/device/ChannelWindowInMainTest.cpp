@@ -18,6 +18,7 @@
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCButton.h"
 #include "support/ControlProgram.h"
+#include "support/ModalWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -332,14 +333,9 @@ TEST_F(ChannelWindowInMain, TheFirFrequencyIsTypedOverItsSelection)
     QWidget* edit = window->Control(Ctl::UCBtnEdit);
     ASSERT_TRUE(edit && edit->findChild<ClickArea*>());
     std::vector<std::string> shown;
-    bool opened = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* fir = qobject_cast<FrmFir*>(QApplication::activeModalWidget());
-        if (!fir)
-            return;
-        watch.stop();
-        opened = true;
+    const bool opened = TestSupport::WithModal<FrmFir>(
+        [&] { QTest::mouseClick(edit->findChild<ClickArea*>(), Qt::LeftButton); }, [&](FrmFir& firWindow) {
+        FrmFir* fir = &firWindow;
         QTest::mouseClick(fir->findChild<QWidget*>("ImgFirType0")->findChild<ClickArea*>(), Qt::LeftButton);
         auto* field = fir->findChild<QLineEdit*>("TextHpLpFir1");
         if (field && field->isVisible()) {
@@ -354,8 +350,6 @@ TEST_F(ChannelWindowInMain, TheFirFrequencyIsTypedOverItsSelection)
         }
         fir->CloseWindow();
     });
-    watch.start(10);
-    QTest::mouseClick(edit->findChild<ClickArea*>(), Qt::LeftButton);
     EXPECT_TRUE(opened);
     EXPECT_EQ(shown, (std::vector<std::string>{"5000", "5000", "4500", "4500"}));
 }

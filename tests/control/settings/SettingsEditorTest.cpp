@@ -12,6 +12,7 @@
 #include "control/app/MDIFrmMain.h"
 #include "control/settings/FrmSettings.h"
 #include "support/ControlProgram.h"
+#include "support/ModalWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -455,14 +456,8 @@ TEST(SettingsWindow, ACharacterAbove127TypedIntoANameBoxEmptiesIt)
                                 QString(c), Qt::NoModifier);
         return box->text();
     };
-    bool seen = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* window = qobject_cast<FrmSettings*>(QApplication::activeModalWidget());
-        if (!window)
-            return;
-        watch.stop();
-        seen = true;
+    const bool seen = TestSupport::WithModal<FrmSettings>([] { ModSettings::ShowSettings(1); }, [&](FrmSettings& settings) {
+        FrmSettings* window = &settings;
         for (int index : {-1, 0, 8}) {
             QLineEdit* box = window->NameBox(index);
             box->setFocus();
@@ -476,8 +471,6 @@ TEST(SettingsWindow, ACharacterAbove127TypedIntoANameBoxEmptiesIt)
         EXPECT_EQ(ModSettings::Editor.S().channelTexts[8], "Sub");
         window->reject();
     });
-    watch.start(10);
-    ModSettings::ShowSettings(1);
     EXPECT_TRUE(seen);
 }
 

@@ -15,6 +15,7 @@
 #include "control/strip/UCShapeText.h"
 #include "control/app/MDIFrmMain.h"
 #include "support/ControlProgram.h"
+#include "support/ModalWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -150,22 +151,13 @@ protected:
     // is up, then closes it with its CLOSE button; false when it did not come up.
     bool WhileOpen(const std::function<void(FrmEditAutoswitch&)>& inside)
     {
-        bool opened = false;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* editor = qobject_cast<FrmEditAutoswitch*>(QApplication::activeModalWidget());
-            if (!editor)
-                return;
-            watch.stop();
-            opened = true;
-            inside(*editor);
-            auto* close = editor->CloseButton()->findChild<ClickArea*>();
+        return TestSupport::WithModal<FrmEditAutoswitch>(SourceEditors::AutoswitchEditClicked,
+                                                         [&](FrmEditAutoswitch& editor) {
+            inside(editor);
+            auto* close = editor.CloseButton()->findChild<ClickArea*>();
             ASSERT_NE(close, nullptr);
             QTest::mouseClick(close, Qt::LeftButton);
         });
-        watch.start(10);
-        SourceEditors::AutoswitchEditClicked();
-        return opened;
     }
 
     EmulatorHarness h;

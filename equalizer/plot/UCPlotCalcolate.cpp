@@ -35,7 +35,7 @@ constexpr uint32_t RangeLineColour = 0x1CA0FA;
 
 // Left edges of the tool-bar pictures (22 x 22 at the top of the control), by PlotTool.
 constexpr std::array<int, size_t(PlotTool::Count)> ToolLeft{42, 66, 90, 114, 364, 162, 138, 340, 292, 316};
-constexpr std::array<int, 2> BoxLeft{186, 239};
+constexpr std::array<int, 2> BoxLeft{184, 238};
 
 int ButtonCode(Qt::MouseButtons b)
 {
@@ -125,8 +125,9 @@ UCPlotCalcolate::UCPlotCalcolate(QWidget* parent, PlotFamilyRules rules, std::un
 
     for (int i = 0; i < 2; ++i) {
         auto* box = new QLineEdit(this);
-        // wide enough for seven characters ("1023.98"), clear of the next picture button
-        box->setGeometry(BoxLeft[size_t(i)] + rules.toolbarOffset + 1, 3, 50, 20);
+        // wide enough for seven characters ("1023.98") inside the box's border and text margins,
+        // clear of the picture buttons on either side
+        box->setGeometry(BoxLeft[size_t(i)] + rules.toolbarOffset + 1, 3, 52, 20);
         box->setFont(PixelFont(11));
         box->setFrame(false);
         box->setAlignment(Qt::AlignCenter);

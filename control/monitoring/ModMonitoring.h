@@ -1,8 +1,8 @@
 // Amplifier monitoring, as far as the monitoring tick needs it: the per-device monitoring
 // state, the page just received, and the binary log file - its name and header, the records
 // that collect one set of four pages, the blocks of 60 records appended to the file, the flush
-// and the roll-over past 2,000,000 bytes; and the monitoring windows other subsystems reach
-// (not built yet).
+// and the roll-over past 2,000,000 bytes; and the monitoring windows it reaches, through their
+// views.
 //
 // Log file: 16-byte header (format 2, model code, six unique-ID bytes, zeros), then 256-byte
 // records: date and time (year big-endian, month, day, hour, minute, second), the record's

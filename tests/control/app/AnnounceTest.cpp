@@ -1,6 +1,5 @@
 #include "control/app/ModAnnounce.h"
 #include "control/app/ModSplash.h"
-#include "control/app/Placeholders.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
 #include "control/device/ModRxTx.h"

@@ -83,7 +83,6 @@ protected:
             lit += ModMonitor::LampColours[size_t(ModMonitor::LampIndex(device, channel, s))] != ModMonitor::LampOff ? 1 : 0;
         return lit;
     }
-    static std::vector<std::vector<int>> Reached(Placeholders::Id id) { return Placeholders::ArgsOf(id); }
 };
 
 TEST_F(Meters, OutputLimiterLampsTakeTheirOwnSources)

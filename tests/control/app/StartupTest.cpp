@@ -19,7 +19,6 @@
 #include "platform/Dialogs.h"
 #include "support/WindowDoubles.h"
 #include "control/app/EqualizerBridgeSetup.h"
-#include "control/app/Placeholders.h"
 #include "control/groups/ModGroup.h"
 #include "control/response/ModGraph.h"
 #include "control/plots/ModImportFdt.h"

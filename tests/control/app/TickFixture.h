@@ -6,7 +6,6 @@
 #include "control/app/ModMainTick.h"
 #include "control/app/ModMonitoringTick.h"
 #include "control/app/ModPowerButtons.h"
-#include "control/app/Placeholders.h"
 #include "control/groups/ModGroup.h"
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"

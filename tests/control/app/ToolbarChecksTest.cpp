@@ -8,7 +8,6 @@
 #include "support/EmulatorHarness.h"
 
 #include "control/app/ModToolbar.h"
-#include "control/app/Placeholders.h"
 #include "control/device/FrmSearch.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
@@ -27,7 +26,6 @@
 
 namespace {
 
-using Placeholders::Id;
 
 class ToolbarChecks : public ::testing::Test {
 protected:

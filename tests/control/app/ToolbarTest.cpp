@@ -15,7 +15,6 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModSearch.h"
 #include "control/app/EqualizerBridgeSetup.h"
-#include "control/app/Placeholders.h"
 #include "control/device/FileRecords.h"
 #include "platform/AnnounceListener.h"
 #include "platform/Dialogs.h"

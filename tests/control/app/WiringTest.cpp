@@ -2,7 +2,6 @@
 // yet, and views no window registers yet), every view a built window registers during the real
 // start-up (and clears when it goes), and two flows that reach across modules through that
 // start-up: a LAN announce answered Yes, and the administrator's login in the channel total.
-#include "support/TestPaths.h"
 #include "support/ControlProgram.h"
 #include "support/EmulatorHarness.h"
 
@@ -10,7 +9,6 @@
 #include "control/app/MDIFrmMain.h"
 #include "control/app/ModInterproc.h"
 #include "control/app/MainWindowView.h"
-#include "control/app/Placeholders.h"
 #include "control/device/FrmConnect.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/ModCommon.h"
@@ -29,66 +27,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDirIterator>
 #include <QFile>
-#include <QTextStream>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
 
 namespace {
-
-bool IsViewRow(const QString& window)
-{
-    for (const Placeholders::Row& row : Placeholders::Table())
-        if (row.kind == Placeholders::Kind::View && window == QLatin1String(row.name))
-            return true;
-    return false;
-}
-
-// The subsystems not built yet, each with its folder.
-const std::map<int, QString> Unbuilt = {};
-
-// Every header below control/<folder>, as one text.
-QString HeadersOf(const QString& folder)
-{
-    QString all;
-    QDirIterator it(TestPaths::Source("control/") + folder, {"*.h"}, QDir::Files);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            all += QString::fromUtf8(file.readAll());
-    }
-    return all;
-}
-
-TEST(Placeholders, TableIsPrintedAndEveryRowNamesAPlaceOfItsSubsystem)
-{
-    QTextStream out(stdout);
-    out << "Placeholders (not built yet; filling one deletes its row):\n";
-    std::set<std::string> names;
-    for (const Placeholders::Row& row : Placeholders::Table()) {
-        const bool view = row.kind == Placeholders::Kind::View;
-        out << QStringLiteral("  %1  %2%3\n").arg(row.subsystem, 2).arg(QLatin1String(row.name), view ? " (view, no window yet)" : "");
-        EXPECT_TRUE(names.insert(row.name).second) << row.name;
-        ASSERT_TRUE(Unbuilt.count(row.subsystem)) << row.name << ": subsystem " << row.subsystem << " is built";
-        const QString headers = HeadersOf(Unbuilt.at(row.subsystem));
-        if (view) {
-            // A view's slot is declared in its subsystem's folder under the window's name, or in
-            // the logic that already stands for the window (the channel window's store).
-            const QString declared = QStringLiteral("{\"%1\"}").arg(QLatin1String(row.name));
-            EXPECT_TRUE(headers.contains(declared) || HeadersOf("params").contains(declared)) << row.name;
-        } else {
-            // A function: "Module::Function" declared in a header of its subsystem's folder.
-            const QString name = QLatin1String(row.name);
-            const QString module = name.section(QStringLiteral("::"), 0, 0);
-            const QString function = name.section(QStringLiteral("::"), 1);
-            EXPECT_TRUE(headers.contains(QStringLiteral("namespace %1 {").arg(module))) << row.name;
-            EXPECT_TRUE(headers.contains(QStringLiteral(" %1(").arg(function))) << row.name;
-        }
-    }
-    out.flush();
-}
 
 class Wiring : public ::testing::Test {
 protected:
@@ -103,15 +47,12 @@ TEST_F(Wiring, RealStartUpRegistersEveryBuiltWindowsViewAndClearsItWhenTheWindow
         ControlProgram program(h);
         MDIFrmMain* main = program.Start();
         ASSERT_NE(main, nullptr);
-        // The windows the start-up leaves open have their views registered; a view whose window
-        // is not built yet has none (else its placeholder row is stale). Windows opened later
+        // The windows the start-up leaves open have their views registered. Windows opened later
         // (the equalizer window of calibration verification, ...) register when they open.
         const std::set<std::string> openAfterStartUp = {"MDIFrmMain", "FrmDevice", "SettingsWindows"};
         for (const ViewSlotBase* slot : ViewSlotBase::All()) {
             windows.insert(slot->Window());
-            if (IsViewRow(QLatin1String(slot->Window())))
-                EXPECT_FALSE(slot->Registered()) << slot->Window() << " is registered: its placeholder row is stale";
-            else if (openAfterStartUp.count(slot->Window()))
+            if (openAfterStartUp.count(slot->Window()))
                 EXPECT_TRUE(slot->Registered()) << slot->Window() << " is not registered by the real start-up";
         }
         // What the load wired besides the views: the bridge server, LAN discovery, both ticks.

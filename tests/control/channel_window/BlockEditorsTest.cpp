@@ -10,7 +10,6 @@
 #include "platform/Dialogs.h"
 #include "EditorTest.h"
 #include "support/WindowDoubles.h"
-#include "control/app/Placeholders.h"
 
 #include <algorithm>
 

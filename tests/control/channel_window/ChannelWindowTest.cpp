@@ -1,7 +1,6 @@
 // The channel window's logic on emulated amplifiers: opening and rebuilding without a frame
 // sent, the page selection, the device-wide layout by model, teardown and the identify button.
 #include "control/app/ModInterproc.h"
-#include "control/app/Placeholders.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/channel_window/ChannelLayout.h"
 #include "control/channel_window/ChannelToolbar.h"

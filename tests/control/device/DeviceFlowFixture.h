@@ -7,7 +7,6 @@
 #include "support/EmulatorHarness.h"
 #include "support/WindowDoubles.h"
 
-#include "control/app/Placeholders.h"
 
 #include "control/app/ModInterproc.h"
 #include "control/device/DeviceListFile.h"

@@ -10,7 +10,6 @@
 #include "control/groups/ModGroup.h"
 #include "control/device/ModGroupMarks.h"
 #include "control/device/ModRxTx.h"
-#include "control/app/Placeholders.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "platform/Dialogs.h"
 #include "support/WindowDoubles.h"

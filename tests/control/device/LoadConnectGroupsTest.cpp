@@ -6,7 +6,6 @@
 #include "control/app/MDIFrmMain.h"
 #include "support/EmulatorHarness.h"
 
-#include "control/app/Placeholders.h"
 #include "amp/DeviceCommand.h"
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
@@ -19,7 +18,6 @@
 
 namespace {
 
-using Placeholders::Id;
 
 TEST(LoadConnectGroups, EveryMemberIsBroughtToItsGroupAndOnlyItsGroupsAreRefreshed)
 {

@@ -3,7 +3,6 @@
 // check, and the read of a whole device.
 #include "support/EmulatorHarness.h"
 #include "control/groups/GroupWindowModel.h"
-#include "control/app/Placeholders.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
 

@@ -1,4 +1,3 @@
-#include "control/app/Placeholders.h"
 #include "control/device/ModDevice.h"
 #include "control/strip/ModMonitor.h"
 #include "control/device/ModVar.h"

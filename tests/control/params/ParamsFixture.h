@@ -9,7 +9,6 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFunc.h"
 #include "control/params/ParamDeps.h"
-#include "control/app/Placeholders.h"
 #include "support/WindowDoubles.h"
 #include "support/EmulatorHarness.h"
 #include "support/SentCommands.h"

@@ -3,6 +3,7 @@
 // are in Help below (AeqCli --help prints them). Words (type, phase) are taken in any case.
 // Anything else is refused with a message and exit code 2.
 #include "equalizer/measure/IrImport.h"
+#include "platform/AppPaths.h"
 #include "platform/FilterMath.h"
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
@@ -69,12 +70,31 @@ const char* const Help =
     "\"IIR\" or \"FIR\". Words (type, phase) are taken in any case.\n"
     "The response files Eqorra imports and exports are read as it reads them: .air (a stored\n"
     "response), .irw (samples at 48 kHz) and .txt (tab-separated frequency, magnitude and phase, or\n"
-    "comma-separated time and sample). A silent or damaged response is refused (exit code 2).\n";
+    "comma-separated time and sample). A silent or damaged response is refused (exit code 2).\n"
+    "Results that cannot be written whole (a full disk, a closed output) end with exit code 1 and the\n"
+    "reason; an output file is then left as it was.\n";
 
 int Usage(const std::string& why)
 {
     std::fprintf(stderr, "AeqCli: %s\n%s(AeqCli --help lists the options)\n", why.c_str(), Synopsis);
     return 2;
+}
+
+// Results that could not be written: said, and exit code 1 (nothing was refused).
+int WriteFailed(const std::string& why)
+{
+    std::fprintf(stderr, "AeqCli: cannot write %s\n", why.c_str());
+    return 1;
+}
+
+// The text into the file whole, or the file left as it was (a new one not made). An empty result
+// when it went well, the reason otherwise.
+std::string WriteWhole(const std::string& path, const std::string& text)
+{
+    QString why;
+    if (AppPaths::WriteFileAtomically(QString::fromLocal8Bit(path.c_str()), QByteArray::fromStdString(text), false, &why))
+        return {};
+    return why.toStdString();
 }
 
 std::string Lower(std::string s)
@@ -308,36 +328,33 @@ int main(int argc, char** argv)
                      std::chrono::duration<double, std::milli>(end - start).count(), designCpu);
 
     const bool iir = p.correctionType != Aeq::FirOnly, fir = p.correctionType != Aeq::IirOnly;
-    auto writeBands = [&](std::FILE* f) {
-        for (size_t b = 0; b < results.iirFreq.size(); ++b)
-            std::fprintf(f, "%d %d %d\n", results.iirFreq[b], results.iirGain[b], results.iirQ[b]);
-    };
-    auto writeTaps = [&](std::FILE* f) {
-        for (double t : results.firTaps)
-            std::fprintf(f, "%.10g\n", t);
-    };
-    auto toFile = [&](const std::string& path, auto write) {
-        std::FILE* f = std::fopen(path.c_str(), "w");
-        if (!f)
-            return false;
-        write(f);
-        return std::fclose(f) == 0;
-    };
+    std::string bands, taps;
+    char line[64];
+    for (size_t b = 0; b < results.iirFreq.size(); ++b) {
+        std::snprintf(line, sizeof line, "%d %d %d\n", results.iirFreq[b], results.iirGain[b], results.iirQ[b]);
+        bands += line;
+    }
+    for (double t : results.firTaps) {
+        std::snprintf(line, sizeof line, "%.10g\n", t);
+        taps += line;
+    }
+    std::string toStdout;
     if (iir) {
-        if (iirOut.empty()) {
-            std::printf("IIR\n");
-            writeBands(stdout);
-        } else if (!toFile(iirOut, writeBands)) {
-            return Usage("cannot write " + iirOut);
-        }
+        if (iirOut.empty())
+            toStdout += "IIR\n" + bands;
+        else if (const std::string why = WriteWhole(iirOut, bands); !why.empty())
+            return WriteFailed(iirOut + ": " + why);
     }
     if (fir) {
-        if (firOut.empty()) {
-            std::printf("FIR\n");
-            writeTaps(stdout);
-        } else if (!toFile(firOut, writeTaps)) {
-            return Usage("cannot write " + firOut);
-        }
+        if (firOut.empty())
+            toStdout += "FIR\n" + taps;
+        else if (const std::string why = WriteWhole(firOut, taps); !why.empty())
+            return WriteFailed(firOut + ": " + why);
     }
+    // A full disk or a closed pipe shows only here: the results are not reported written unless
+    // the stream took them all.
+    if (std::fwrite(toStdout.data(), 1, toStdout.size(), stdout) != toStdout.size() || std::fflush(stdout) != 0 ||
+        std::ferror(stdout))
+        return WriteFailed(std::string("standard output: ") + std::strerror(errno));
     return 0;
 }

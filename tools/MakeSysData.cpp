@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();   // what the disk refuses may show only in the last flush
         if (!out) {
             std::fprintf(stderr, "MakeSysData: cannot write %s\n", temporary.string().c_str());
             return 1;

@@ -72,10 +72,19 @@ QByteArray HeaderOf(int16_t device)
     return header;
 }
 
+// A new log with its header, or no file at all: unbuffered, so that a disk without room says so
+// here (a buffered file would take the header and lose it at close, leaving an empty log that
+// looks created).
 bool WriteNewLog(const QString& path, const QByteArray& header)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(header) == header.size();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return false;
+    const bool whole = file.write(header) == header.size();
+    file.close();
+    if (!whole)
+        file.remove();
+    return whole;
 }
 
 // Page words into the value table, then scaled as the amplifier's units say.
@@ -204,8 +213,12 @@ void AppendLogRecords(int16_t device)
         return;
     // A log deleted or moved away while logging is started again with its header, so that the
     // blocks that follow are not lost.
-    if (!QFileInfo::exists(path) && !WriteNewLog(path, HeaderOf(device)))
+    if (!QFileInfo::exists(path) && !(QDir().mkpath(QFileInfo(path).path()) && WriteNewLog(path, HeaderOf(device)))) {
+        // No room for a header either: as for a block the disk does not take, the user is told.
+        ResizeRecordBuffer(device);
+        StopLogging(device);
         return;
+    }
     QByteArray block(BlockBytes, '\0');
     const auto& buffer = MonitoringRecordBuffer[size_t(device)];
     for (size_t r = 0; r < buffer.size() && r < size_t(BlockRecords); ++r)

@@ -4,9 +4,11 @@
 #include "equalizer/support/WorkspaceRecords.h"
 #include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/WavFile.h"
+#include "support/FullDisk.h"
 #include "support/ResponseFiles.h"
 #include "support/TestPaths.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -236,5 +238,34 @@ TEST(AeqCliTest, RefusesSilentOrDamagedResponses)
         EXPECT_EQ(run.exitCode, 2) << r.file.toStdString();
         EXPECT_TRUE(run.err.contains(r.says)) << r.file.toStdString() << ": " << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << r.file.toStdString();
+    }
+}
+
+// Results the disk or the output does not take are not reported written: exit code 1 with the
+// reason, no output file made, and a file that was there left as it was.
+TEST(AeqCliTest, ResultsThatCannotBeWrittenEndInAFailureAndLeaveNoFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ir = WriteRaw(dir.filePath("room.f32"), RoomSamples());
+
+    QProcess full;
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    full.start(TestPaths::Binary("AeqCli"), {ir});
+    ASSERT_TRUE(full.waitForFinished(60000));
+    EXPECT_EQ(full.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(full.readAllStandardError()).contains("standard output"));
+
+    FullDisk disk;
+    ASSERT_TRUE(disk.Put("kept.txt", "earlier bands\n"));
+    disk.Fill();
+    for (const QString& option : {QStringLiteral("--iir-out"), QStringLiteral("--fir-out")}) {
+        const CliRun made = AeqCli({ir, "--type", "both", option, disk.filePath("new.txt")});
+        EXPECT_EQ(made.exitCode, 1) << option.toStdString();
+        EXPECT_TRUE(made.err.contains("cannot write")) << made.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(disk.filePath("new.txt"))) << option.toStdString();
+        const CliRun kept = AeqCli({ir, "--type", "both", option, disk.filePath("kept.txt")});
+        EXPECT_EQ(kept.exitCode, 1) << option.toStdString();
+        EXPECT_EQ(disk.Contents("kept.txt"), "earlier bands\n") << option.toStdString();
     }
 }

@@ -3,7 +3,9 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModRxTx.h"
 #include "control/monitoring/ModFileLog.h"
+#include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
+#include "support/FullDisk.h"
 #include "platform/TickClock.h"
 #include "tools/emulator/StatusAndMonitoring.h"
 
@@ -132,6 +134,26 @@ TEST_F(MonitoringTick, FailedLogCreationStopsTheTickAndDisablesTheDevice)
     EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
     EXPECT_TRUE(a.amp->Frames().empty());
     EXPECT_TRUE(b.amp->Frames().empty());   // waits for the next tick
+}
+
+// A disk without room for a new log's header is told as the monitoring starts, and leaves no
+// empty log behind that looks created.
+TEST_F(MonitoringTick, ADiskWithoutRoomForTheHeaderIsToldAndLeavesNoLog)
+{
+    harness->AddLan(1, 35);
+    FullDisk disk;
+    AppPaths::SetAppFolder(disk.filePath(QString()));
+    ASSERT_TRUE(QDir().mkpath(disk.filePath("Log")));
+    disk.Fill();
+    ModMonitoring::MonitoringState[1].Enabled = -1;
+    Dialogs::Scripted boxes;
+
+    EXPECT_EQ(TimerMonitoringTimer(), ModMonitoringTick::KeepInterval);
+    EXPECT_EQ(boxes.texts(), QStringList{"Error, can't create a log file"});
+    EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
+    EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
+    EXPECT_TRUE(QDir(disk.filePath("Log")).entryList({"*.log"}, QDir::Files).isEmpty());
+    AppPaths::SetAppFolder(harness->AppFolder());
 }
 
 // A box that runs the timer again while it is up, as a modal box's event loop does.

@@ -167,6 +167,35 @@ TEST_F(LogFiles, ABlockTheDiskTakesInPartIsCutOffAndTheLoggingStopsWithAMessage)
     }
 }
 
+// A log deleted while logging is started again with its header; a disk with no room for that
+// header stops the logging with the same message as a block it does not take, and no empty log.
+TEST_F(LogFiles, ADeletedLogThatCannotBeStartedAgainStopsTheLoggingWithAMessage)
+{
+    SetUpDevice();
+    ModVar::DeviceConn[1].DeviceName = "STAGE LEFT";
+    Dialogs::Scripted boxes;
+    QString path;
+    bool left = true;
+    {
+        FullDisk disk;
+        AppPaths::SetAppFolder(disk.filePath(QString()));
+        ASSERT_TRUE(ModMonitoring::CreateLogFile(1));
+        ModMonitoring::MonitoringState[1] = {-1, -1};
+        path = ModMonitoring::LogFilePath[1];
+        ASSERT_TRUE(QFile::remove(path));
+        disk.Fill();
+        for (int r = 0; r < 60; ++r)
+            FeedRecord(480 * r);
+        left = QFileInfo::exists(path);
+        AppPaths::SetAppFolder(folder.path());
+    }
+    EXPECT_FALSE(left);
+    EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
+    EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
+    EXPECT_EQ(boxes.texts(), QStringList{"Error, can't write the log file " + QFileInfo(path).fileName() +
+                                         "\r\nThe monitoring of STAGE LEFT has stopped."});
+}
+
 TEST_F(LogFiles, RecordCountTable)
 {
     struct Case {

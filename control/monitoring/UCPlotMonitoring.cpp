@@ -595,10 +595,11 @@ void UCPlotMonitoring::ViewChanged(bool push)
     RefreshToolImages();
 }
 
+// The reload button stays as the opening left it: after a chosen file it is the way back to the
+// selected device's logs.
 void UCPlotMonitoring::AfterLoad()
 {
     PrintInfoPlot();
-    buttons_[BtnReload]->setVisible(ModFileLog::PlotSourceLive != 0);
     PlaceToolButtons();
     RefreshSelectors();
     ArrangeTraceSelectors();

@@ -5,11 +5,17 @@
 #include "control/monitoring/UCButtonLight.h"
 #include "control/monitoring/UCPlotMonitoring.h"
 #include "control/monitoring/UCSelectCurve.h"
+#include "control/device/ModVar.h"
+#include "platform/Dialogs.h"
+#include "support/TempAppFolder.h"
+#include "LogBytes.h"
 #include "platform/widgets/Twips.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
+#include <QTest>
 #include <QSignalSpy>
 
 namespace {
@@ -142,6 +148,43 @@ TEST(UCPlotMonitoring, EachChangeRepaintsItsOwnLayer)
     shot = plot.Snapshot();
     EXPECT_EQ(plot.BackdropPaints(), backdrops + 1);
     EXPECT_NE(traceRow(shot, x), -1);
+}
+
+// A file chosen with the load button leaves the reload button in its place, and a click on it
+// brings back the logs of the device selected in the monitoring window.
+TEST(UCPlotMonitoring, AfterAChosenFileTheReloadButtonBringsBackTheDevicesLogs)
+{
+    TempAppFolder folder;
+    QDir().mkpath(folder.path() + "/Log");
+    LogBytes device, chosen;
+    for (int r = 0; r < 3; ++r)
+        device.AddRecord(2025, 3, 1, 0, 0, 0, uint32_t(480 * r));
+    chosen.AddRecord(2025, 3, 2, 0, 0, 0, 0);
+    ASSERT_TRUE(device.Write(folder.path() + "/Log/QTA8-6hRN_001A60E00001_20250301_000000.log"));
+    const QString chosenPath = folder.path() + "/chosen.log";
+    ASSERT_TRUE(chosen.Write(chosenPath));
+    ModMonitoring::MonitorDevice = 1;
+    ModVar::DeviceConn[1].Model = 35;
+    ModVar::DeviceConn[1].UniqueId = "001A60E00001";
+    // opened on the device's own logs, as the monitoring window's View opens it
+    ASSERT_TRUE(ModFileLog::LoadDeviceLogs("QTA8-6hRN", "001A60E00001"));
+    ModFileLog::PlotSourceLive = 1;
+
+    UCPlotMonitoring plot;
+    plot.resize(1236, 600);
+    plot.Initialize();
+    plot.show();
+    Dialogs::Scripted boxes;
+    boxes.files = {Dialogs::FileChoice{chosenPath, "chosen.log"}};
+    QTest::mouseClick(plot.ToolImage(UCPlotMonitoring::BtnLoad), Qt::LeftButton);
+    EXPECT_EQ(ModFileLog::PlotSourceLive, 0);
+    EXPECT_EQ(ModMonitoring::LogTimes.size(), 4u);
+    QWidget* reload = plot.ToolImage(UCPlotMonitoring::BtnReload);
+    ASSERT_TRUE(reload->isVisible());
+    QTest::mouseClick(reload, Qt::LeftButton);
+    EXPECT_EQ(ModFileLog::PlotSourceLive, 1);
+    EXPECT_EQ(ModMonitoring::LogTimes.size(), 12u);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // Every shown trace is read against an axis of its own range: the selected trace's left of the

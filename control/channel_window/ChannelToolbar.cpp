@@ -93,8 +93,6 @@ void PanelLock(int16_t d)
 void LoadPreset(int16_t d)
 {
     const int16_t channel = ModDevice::EditorChannel[size_t(d)];
-    if (channel >= 8 && !ModPresetChannel::HasPreset(channel))
-        return ModPresetChannel::RefuseChannel();   // nothing of a preset loads into outputs 5..8
     const FlagScope modal(ModCommon::ModalBusy);
     const QString file = ModPresetChannel::CheckChannelPresetFile(d, channel);
     if (!file.isEmpty())

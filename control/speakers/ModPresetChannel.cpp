@@ -101,7 +101,7 @@ bool HasPreset(int channel) { return channel >= 8 && channel < 8 + PresetOutputs
 
 void RefuseChannel()
 {
-    Dialogs::MsgBox(QStringLiteral("Channel presets are kept for the outputs 1 to 4 only."), Dialogs::Exclamation,
+    Dialogs::MsgBox(QStringLiteral("Channel presets are saved from the outputs 1 to 4 only."), Dialogs::Exclamation,
                     QStringLiteral("Channel Preset"));
 }
 
@@ -241,7 +241,8 @@ QString CheckChannelPresetFile(int16_t device, int16_t channel)
 
 void LoadChannelPreset(int16_t device, int16_t channel, const QString& path)
 {
-    if (!ModVar::ValidSlot(device) || !HasPreset(channel))
+    // Any output takes a preset; an input's file is read by the check and applies nothing.
+    if (!ModVar::ValidSlot(device) || channel < 8 || channel > 15)
         return;
     PresetContents contents;
     if (ReadPresetFile(path, contents) != ReadStatus::Ok || !HasPreset(contents.channel)) {

@@ -9,10 +9,12 @@
 // The image is a program file's (ProgramFile.h), with spaces where the administrator and user
 // passwords stand; readers never use its information block.
 //
-// Presets exist for outputs 1..4 (channels 8..11) only: the name record, the changed word, the
-// dual-band limiter fields belong to them. The save and load buttons refuse outputs 5..8 before
-// any dialog; the check of a chosen file takes any channel, an input's ".ich" file included,
-// whose load reads it and applies nothing.
+// Presets are saved from outputs 1..4 (channels 8..11) only, whose name record and changed word
+// the file carries; the save button refuses outputs 5..8 before any dialog. A preset loads into
+// any output: outputs 5..8 take everything but the fields only outputs 1..4 have (the name
+// record and the limiter's high-band threshold, split frequency and band mode), so they keep no
+// preset name and their limiter stays single-band. The check of a chosen file takes any channel,
+// an input's ".ich" file included, whose load reads it and applies nothing.
 #pragma once
 
 #include <QByteArray>
@@ -31,7 +33,7 @@ constexpr uint8_t ChangedFlag = 0x02;   // edited since the preset was saved or 
 inline const QString Filter = QStringLiteral("Output channel preset (*.och)|*.och");
 
 bool HasPreset(int channel);            // channels 8..11
-// "Channel presets are kept for the outputs 1 to 4 only." for another output.
+// "Channel presets are saved from the outputs 1 to 4 only." for another output.
 void RefuseChannel();
 
 struct PresetContents {

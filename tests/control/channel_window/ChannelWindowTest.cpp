@@ -294,13 +294,15 @@ TEST_P(ChannelWindowTest, PresetSaveAndFactoryRecallKeepTheLockRule)
     EXPECT_TRUE(amp->Frames().empty());
     EXPECT_EQ(ModDevice::DeviceBusy, 0);
 
-    // Outputs 5 to 8 keep no preset: their load and save buttons refuse before any dialog.
+    // Outputs 5 to 8 take a preset (the load button's file dialog) but save none: their save
+    // button refuses before any dialog.
     ModDevice::EditorChannel[Dev] = 12;
     Dialogs::Scripted boxes;
     ChannelToolbar::ImageBtnClick(7);
     ChannelToolbar::ImageBtnClick(8);
-    EXPECT_EQ(boxes.texts(), QStringList(2, "Channel presets are kept for the outputs 1 to 4 only."));
-    EXPECT_TRUE(boxes.fileRequests.empty());
+    EXPECT_EQ(boxes.texts(), QStringList{"Channel presets are saved from the outputs 1 to 4 only."});
+    ASSERT_EQ(boxes.fileRequests.size(), 1u);
+    EXPECT_FALSE(boxes.fileRequests[0].save);
 }
 
 // Factory recall on line: command 32, the images read again, the master mute of a recall mode

@@ -19,8 +19,11 @@
 #include "platform/widgets/UCButton.h"
 #include "support/ControlProgram.h"
 #include "support/ModalWindow.h"
+#include "amp/ParamBlockLayout.h"
+#include "amp/ParamFields.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,11 +41,13 @@ class ChannelWindowInMain : public DeviceFlow {
 protected:
     // The program started with amplifiers of these models listed in slots 1, 2, ...; the first
     // connected and its channel window opened from its device window's edit button.
-    FrmQTA8* OpenFromDeviceWindow(std::initializer_list<uint8_t> models)
+    FrmQTA8* OpenFromDeviceWindow(std::initializer_list<uint8_t> models, const std::function<void()>& listed = {})
     {
         int16_t slot = 1;
         for (uint8_t model : models)
             ListLan(slot++, model);
+        if (listed)
+            listed();   // the amplifiers' memory as the program will find it
         main = program.Start();
         if (!main)
             return nullptr;
@@ -497,6 +502,64 @@ TEST_F(ChannelWindowInMain, WithoutTheFactoryTestKeysTheLabelStaysHidden)
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isVisible());
     EXPECT_FALSE(label->isEnabled());
+}
+
+// A channel preset saved from output 1 loads into output 6 of an eight-output amplifier: output 6
+// and the amplifier take its settings, and nothing of the fields only outputs 1 to 4 have moves.
+TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
+{
+    constexpr int Block = 192;   // the parameter block's address in the amplifier
+    const auto blockOf = [](const ModVar::ParamImage& image) {
+        QByteArray block(ParamBlock::Size, '\0');
+        ParamBlock::Encode(image.data(), reinterpret_cast<uint8_t*>(block.data()));
+        return block;
+    };
+    FrmQTA8* window = OpenFromDeviceWindow({35}, [&] {
+        // output 1's own settings, in the amplifier
+        ModVar::ParamImage image{};
+        const QByteArray held = h[1].amp->ReadMemory(Block, ParamBlock::Size);
+        ParamBlock::Decode(reinterpret_cast<const uint8_t*>(held.constData()), image.data(), true);
+        image[PF::OutputGain] = 61;
+        image[PF::OutputPeqGain + 8 * 3] = 44;
+        image[PF::LimThreshold] = 90;
+        h[1].amp->WriteMemory(Block, blockOf(image));
+    });
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    QTest::qWait(20);
+    const QString path = h.AppFolder() + "/Main L.och";
+    ASSERT_TRUE(Choose(window, 8));
+    dialogs.files = {Dialogs::FileChoice{path, "Main L.och"}};
+    QTest::mouseClick(window->Control(Ctl::ImageBtn, 8), Qt::LeftButton);
+    ASSERT_TRUE(QFileInfo::exists(path));
+
+    ASSERT_TRUE(Choose(window, 13));
+    const auto before = ModVar::ParamImages[1];
+    dialogs.files = {Dialogs::FileChoice{path, "Main L.och"}};
+    QTest::mouseClick(window->Control(Ctl::ImageBtn, 7), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+    const auto& image = ModVar::ParamImages[1];
+    EXPECT_EQ(image[PF::OutputGain + 5], 61);
+    EXPECT_EQ(image[PF::OutputPeqGain + 5 + 8 * 3], 44);
+    EXPECT_EQ(image[PF::LimThreshold + 5], 90);
+    // The fields outputs 5..8 do not have, and the other outputs, are as they were.
+    for (int o = 0; o < 4; ++o) {
+        EXPECT_EQ(image[size_t(PF::LowBandThreshold + o)], before[size_t(PF::LowBandThreshold + o)]) << o;
+        EXPECT_EQ(image[size_t(PF::SplitFreqHigh + o)], before[size_t(PF::SplitFreqHigh + o)]) << o;
+        EXPECT_EQ(image[size_t(PF::SplitFreqLow + o)], before[size_t(PF::SplitFreqLow + o)]) << o;
+        for (int k = 0; k < 17; ++k) {
+            const size_t at = size_t(ParamBlock::Field(ParamField::OutputPresetInfo).imagePos(o, k));
+            EXPECT_EQ(image[at], before[at]) << "name record of output " << o + 1;
+        }
+    }
+    EXPECT_EQ(image[PF::DualBandBits], before[PF::DualBandBits]);
+    for (const int field : {PF::OutputGain, PF::LimThreshold, PF::XoverMode})
+        for (int o = 0; o < 8; ++o)
+            if (o != 5)
+                EXPECT_EQ(image[size_t(field + o)], before[size_t(field + o)]) << "output " << o + 1;
+    // The amplifier holds what the program shows.
+    EXPECT_EQ(h[1].amp->ReadMemory(Block, ParamBlock::Size), blockOf(image));
 }
 
 } // namespace

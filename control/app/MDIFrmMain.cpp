@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -88,6 +89,10 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     // A window that closes hands the focus to the one under it, not to the oldest (which
     // would come up over the rest).
     area_->setActivationOrder(QMdiArea::StackingOrder);
+    // The area lays a minimized window under the rest whenever another window opens, where the
+    // device windows (the client area's grid) cover its bar: it is put back above them.
+    connect(area_, &QMdiArea::subWindowActivated, this,
+            [this] { QTimer::singleShot(0, this, [this] { KeepMinimizedBarsInReach(); }); });
     layout->addWidget(toolbar_);
     layout->addWidget(area_, 1);
     setCentralWidget(central);
@@ -384,6 +389,24 @@ void MDIFrmMain::ShowNoLoadNotice(int16_t device)
 {
     FrmPopupNoLoad window(device, this);
     window.exec();
+}
+
+void MDIFrmMain::KeepMinimizedBarsInReach()
+{
+    const QList<QMdiSubWindow*> stack = area_->subWindowList(QMdiArea::StackingOrder);   // bottom first
+    qsizetype topDevice = -1;
+    for (qsizetype i = 0; i < stack.size(); ++i)
+        if (qobject_cast<FrmDevice*>(stack[i]->widget()))
+            topDevice = i;
+    QMdiSubWindow* above = topDevice + 1 < stack.size() ? stack[topDevice + 1] : nullptr;
+    for (qsizetype i = 0; i < topDevice; ++i) {
+        if (!stack[i]->isMinimized())
+            continue;
+        if (above)
+            stack[i]->stackUnder(above);
+        else
+            stack[i]->raise();
+    }
 }
 
 bool MDIFrmMain::ShowChannelWindow()

@@ -72,6 +72,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Minimized windows whose bars the device windows would cover are put just above them.
+    void KeepMinimizedBarsInReach();
     void BuildToolbar();
     ClickLabel* Button(QWidget* frame, int icon, const QString& tip, double left, double top, double w, double h);
     void ApplyToolbarLayout();

@@ -4,6 +4,8 @@
 #include "control/groups/FrmRemoveGroup.h"
 #include "control/app/OptionLists.h"
 #include "control/groups/ModGroup.h"
+#include "control/device/FrmDevice.h"
+#include "control/device/ModVar.h"
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/ControlPictures.h"
 #include "platform/widgets/FitText.h"
@@ -412,6 +414,24 @@ void GroupWindows::MoveWindow(int16_t group, float top, float left)
     const QPoint at = windows_.MoveIntoView(group, left, top);
     if (at != QPoint(Twips::ToPixels(left), Twips::ToPixels(top)))
         GroupWindowModel::Moved(group, float(Twips::FromPixels(at.y())), float(Twips::FromPixels(at.x())));
+}
+
+void GroupWindows::PlaceNewWindow(int16_t group)
+{
+    FrmGroup* window = Find(group);
+    if (!window)
+        return;
+    const float top = ModGroup::GroupWindowTop[size_t(group)], left = ModGroup::GroupWindowLeft[size_t(group)];
+    if (top != 0 || left != 0)
+        return MoveWindow(group, top, left);
+    std::vector<QRect> devices;
+    for (int16_t slot = 1; slot < int16_t(ModVar::DeviceConn.size()); ++slot)
+        if (const FrmDevice* device = FrmDevice::WindowOf(slot); device && MdiFrame(device) != device)
+            devices.push_back(MdiFrame(device)->geometry());
+    if (const auto at = windows_.ClearPlace(group, devices)) {
+        MdiFrame(window)->move(*at);
+        GroupWindowModel::Moved(group, float(Twips::FromPixels(at->y())), float(Twips::FromPixels(at->x())));
+    }
 }
 
 void GroupWindows::SetWindowEnabled(int16_t group, bool enabled) { windows_.SetEnabled(group, enabled); }

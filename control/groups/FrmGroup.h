@@ -77,6 +77,7 @@ public:
     bool HasWindow(int16_t group) const override;
     void CloseWindow(int16_t group) override;
     void MoveWindow(int16_t group, float top, float left) override;
+    void PlaceNewWindow(int16_t group) override;
     void SetWindowEnabled(int16_t group, bool enabled) override;
     void Changed(int16_t group) override;
     void RowChanged(int16_t group, int slot) override;

@@ -130,8 +130,10 @@ void ShowWindow(int16_t g)
     if (!ValidGroup(g))
         return;
     const int32_t handle = WindowHost.Ask(&Host::OpenWindow, ModGroup::NoWindow, g);
-    if (handle != ModGroup::NoWindow && Record(g).WindowHandle != handle)
+    if (handle != ModGroup::NoWindow && Record(g).WindowHandle != handle) {
         WindowLoaded(g, handle);
+        WindowHost.Call(&Host::PlaceNewWindow, g);
+    }
 }
 
 void WindowLoaded(int16_t g, int32_t handle)

@@ -74,6 +74,9 @@ public:
     // Puts the window at a kept place (twips), brought into the client area's view if it lies
     // outside it.
     virtual void MoveWindow(int16_t group, float top, float left) {}
+    // A window just made and built: at its kept place, or (a group without one) where it hides no
+    // device window, which becomes its kept place.
+    virtual void PlaceNewWindow(int16_t group) {}
     virtual void SetWindowEnabled(int16_t group, bool enabled) {}
     // Windows[group] changed: all of it (size, title, rows), one row, one member's meter lamps.
     virtual void Changed(int16_t group) {}

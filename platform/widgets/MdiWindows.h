@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <vector>
 
 // What moves, shows and closes for a window: the sub-window around it, or the window itself.
 inline QWidget* MdiFrame(const QWidget* window)
@@ -90,12 +92,7 @@ public:
         QWidget* frame = MdiFrame(w);
         QPoint at(Twips::ToPixels(left), Twips::ToPixels(top));
         if (area_ && frame != w) {
-            QWidget* viewport = area_->viewport();
-            QRect view = viewport->rect();
-            if (const QScreen* screen = viewport->screen()) {
-                const QRect room = screen->availableGeometry();
-                view &= QRect(viewport->mapFromGlobal(room.topLeft()), room.size());
-            }
+            const QRect view = View();
             if (!view.isEmpty()) {
                 at.setX(std::max(std::min(at.x(), view.right() + 1 - frame->width()), view.left()));
                 at.setY(std::max(std::min(at.y(), view.bottom() + 1 - frame->height()), view.top()));
@@ -103,6 +100,35 @@ public:
         }
         frame->move(at);
         return at;
+    }
+
+    // The first place, from the top of the view and then from its left, where the whole window
+    // shows and covers none of the rectangles given (windows it must not hide), tried at the
+    // view's edges and just past each rectangle's right and bottom edges; nothing when no place is
+    // clear.
+    std::optional<QPoint> ClearPlace(int16_t key, const std::vector<QRect>& keepClear) const
+    {
+        Window* w = Find(key);
+        if (!w || !area_)
+            return std::nullopt;
+        const QSize size = MdiFrame(w)->size();
+        const QRect view = View();
+        constexpr int Gap = 8;
+        std::vector<int> xs{view.left()}, ys{view.top()};
+        for (const QRect& r : keepClear) {
+            xs.push_back(r.right() + 1 + Gap);
+            ys.push_back(r.bottom() + 1 + Gap);
+        }
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        for (int y : ys)
+            for (int x : xs) {
+                const QRect place(QPoint(x, y), size);
+                if (view.contains(place) && std::none_of(keepClear.begin(), keepClear.end(),
+                                                         [&](const QRect& r) { return r.intersects(place); }))
+                    return place.topLeft();
+            }
+        return std::nullopt;
     }
 
     // The window is forgotten at once and goes once the event that closed it is over: a window
@@ -126,6 +152,18 @@ public:
     }
 
 private:
+    // What the client area shows of its windows, within the screen.
+    QRect View() const
+    {
+        QWidget* viewport = area_->viewport();
+        QRect view = viewport->rect();
+        if (const QScreen* screen = viewport->screen()) {
+            const QRect room = screen->availableGeometry();
+            view &= QRect(viewport->mapFromGlobal(room.topLeft()), room.size());
+        }
+        return view;
+    }
+
     QPointer<QMdiArea> area_;
     std::map<int16_t, QPointer<Window>> windows_;
     int32_t nextHandle_;

@@ -18,6 +18,8 @@
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 #include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/MdiWindows.h"
+#include "platform/widgets/Twips.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -25,6 +27,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <QStyleOptionTitleBar>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +67,21 @@ protected:
     {
         ASSERT_NE(FrmDevice::WindowOf(slot), nullptr) << slot;
         QTest::mouseClick(FrmDevice::WindowOf(slot)->findChild<ClickLabel*>("ImageEditDev"), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The restore button of a minimized sub-window's bar, clicked as a user does.
+    static void ClickRestore(QMdiSubWindow* sub)
+    {
+        QStyleOptionTitleBar bar;
+        bar.initFrom(sub);
+        bar.subControls = QStyle::SC_All;
+        bar.titleBarFlags = sub->windowFlags();
+        bar.titleBarState = sub->windowState();
+        bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+        const QPoint at = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarNormalButton, sub).center();
+        QMouseEvent hover(QEvent::MouseMove, QPointF(at), sub->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(sub, &hover);
+        QTest::mouseClick(sub, Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
     // The client area's windows from the bottom up, by kind; the active one marked "*".
@@ -218,6 +237,68 @@ TEST_F(WindowOrder, GroupWindowsComeBackInViewAfterARestart)
         EXPECT_TRUE(view.contains(frame)) << g << ": " << frame.x() << "," << frame.y();
     }
     EXPECT_EQ(GroupWindowOf(1)->parentWidget()->pos(), inView);
+}
+
+// A minimized channel window keeps its bar in reach of a click through the group window and its
+// editor: the bar is not laid under a device window where it lies, and its restore button brings
+// the window back.
+TEST_F(WindowOrder, AMinimizedChannelWindowsBarStaysInReachWhenOtherWindowsOpen)
+{
+    ASSERT_NE(StartWithTwo(), nullptr);
+    Pencil(1);
+    auto* sub = qobject_cast<QMdiSubWindow*>(FrmQTA8::Instance()->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->showMinimized();   // its title bar's minimize button
+    QApplication::processEvents();
+    QWidget* viewport = main_->ClientArea()->viewport();
+    const auto barInReach = [&] {
+        QApplication::processEvents();
+        QWidget* hit = viewport->childAt(sub->geometry().center());
+        return hit == sub || sub->isAncestorOf(hit);
+    };
+    // a device window where the bar lies, as the column of a rack's device windows reaches it (or
+    // as a user drags one there)
+    MdiFrame(FrmDevice::WindowOf(2))->move(sub->geometry().center() - QPoint(60, 30));
+    ASSERT_TRUE(barInReach()) << Stacking();
+    FrmGroup* group = AddGroupWindow();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(barInReach()) << Stacking();
+    QTest::mouseClick(group, Qt::LeftButton, {}, group->PartRect(FrmGroup::Part::Edit).center());
+    auto* editor = main_->findChild<FrmEditGroup*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(barInReach()) << Stacking();
+    QTest::mouseClick(editor, Qt::LeftButton, {}, editor->PartRect(FrmEditGroup::Part::Close).center());
+    EXPECT_TRUE(barInReach()) << Stacking();
+    EXPECT_TRUE(Stacking().ends_with("FrmGroup*")) << Stacking();
+    ClickRestore(sub);
+    EXPECT_FALSE(sub->isMinimized());
+}
+
+// A new group's window opens where it hides no device window and keeps that place; a group with
+// a kept place opens there.
+TEST_F(WindowOrder, AGroupWindowOpensWhereItHidesNoDeviceWindow)
+{
+    for (int16_t d = 1; d <= 4; ++d) {
+        h.AddLan(d, 35);
+        ModVar::InitDeviceDefaults(d);
+    }
+    ASSERT_NE(Start(), nullptr);
+    // the device windows in a column at the area's left, as the search lays them out
+    for (int16_t d = 1; d <= 4; ++d)
+        MdiFrame(FrmDevice::WindowOf(d))->move(14, 10 + 81 * (d - 1));
+    FrmGroup* group = AddGroupWindow(0);
+    ASSERT_NE(group, nullptr);
+    const QRect frame = MdiFrame(group)->geometry();
+    for (int16_t d = 1; d <= 4; ++d)
+        EXPECT_FALSE(frame.intersects(MdiFrame(FrmDevice::WindowOf(d))->geometry())) << "device window " << d;
+    EXPECT_TRUE(main_->ClientArea()->viewport()->rect().contains(frame));
+    EXPECT_EQ(Twips::ToPixels(ModGroup::GroupWindowLeft[0]), frame.x());
+    EXPECT_EQ(Twips::ToPixels(ModGroup::GroupWindowTop[0]), frame.y());
+
+    ModGroup::KeepGroupWindowPlace(1, float(Twips::FromPixels(120)), float(Twips::FromPixels(300)));
+    FrmGroup* kept = AddGroupWindow(1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(MdiFrame(kept)->pos(), QPoint(300, 120));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // amplifier with the panel's STORE button (through the bridge to the emulated amplifier) opens
 // the panel's verification section, and its VERIFY and SHOW buttons stand inside the panel as
 // the window shows it. A correction sent after another leaves none of the earlier one's bands
-// live in the amplifier.
+// live in the amplifier, and the send buttons wait, disabled, while the engine works.
 #include "equalizer/app/ControlOnThread.h"
 
 #include "equalizer/app/ControlSetup.h"
@@ -158,6 +158,38 @@ TEST_F(ListenPanelTest, ACorrectionSentAfterAnotherLeavesNoneOfItsBandsLive)
     }
     // the eighth band of the earlier correction is off
     EXPECT_EQ(uint8_t(AmplifierBand(7)[4]), 22 | 0x80);
+}
+
+TEST_F(ListenPanelTest, TheSendButtonsWaitWhileTheEngineWorks)
+{
+    Start();
+    DesignForARoom();
+    Click(C::UCBtnSelPage3);
+    ASSERT_TRUE(LP::PageFace.sessionButtonEnabled[4]);
+    QWidget* send = window->SetupWidget(C::UCBtnSession4);
+    QWidget* toolBarSend = window->CaptionWidget(CaptionTarget::ImageBtn2);
+    ASSERT_TRUE(send->findChild<ClickArea*>()->isEnabled());
+
+    // the IR handed to the engine again: while it works, neither send takes a click
+    bool seen = false, enabled = true;
+    QObject::connect(&DesignEngine::Engine(), &AeqEngine::StartProcessing, window.get(), [&] {
+        seen = true;
+        enabled = send->findChild<ClickArea*>()->isEnabled() || toolBarSend->isEnabled();
+    });
+    ASSERT_TRUE(MeasurePage::ReloadWorkspaceIr());
+    QDeadlineTimer deadline(30000);
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while ((DesignEngine::Engine().Busy() || MeasureResults::UpdatePending() || !seen) && !deadline.hasExpired());
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(enabled);
+
+    // done: the send takes the click and sends
+    EXPECT_TRUE(send->findChild<ClickArea*>()->isEnabled());
+    EXPECT_TRUE(toolBarSend->isEnabled());
+    WarningDialog::WarningDontAsk = 1;
+    Press(send);
+    EXPECT_TRUE(LP::ListenSelection.inAmplifier) << boxes.texts().join(" | ").toStdString();
 }
 
 } // namespace

@@ -2,8 +2,14 @@
 
 #include "amp/BridgeFrame.h"
 #include "amp/DeviceMemoryMap.h"
+#include "control/app/CorrectionBandsFile.h"
+#include "control/app/ModAEQtoQTA.h"
 #include "control/channel_window/PeqEditor.h"
+#include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
+#include "platform/ModuleState.h"
+#include "support/ControlProgram.h"
+#include "support/ListedAmplifier.h"
 #include "amp/ParamBlockLayout.h"
 #include "amp/ParamFields.h"
 #include "control/params/ParamDeps.h"
@@ -156,6 +162,81 @@ TEST_F(AeqApplyTest, ABandOfAnEarlierCorrectionThatTheNextLeavesUnusedIsSwitched
     amp.Recorder().Clear();
     send(Correction(5));
     EXPECT_EQ(FramesWithCode(amp, 9).size(), 5u);
+}
+
+// The same across a restart of the control program: the bands a correction left live wait in a
+// side file of the session, and a correction sent in the next run switches off those it leaves.
+TEST(AeqBandsAcrossARestart, TheNextRunsCorrectionSwitchesOffTheBandsItLeavesUnused)
+{
+    EmulatorHarness h;
+    Dialogs::Scripted boxes;
+    ASSERT_TRUE(PutEqualizerProgram(h.AppFolder()));
+    // The channel window's AEQ button for output 2, the equalizer's bands, the equalizer closed.
+    const auto sendFromEqualizer = [&](const QByteArray& bands) {
+        ModInterproc::SetLauncher([](const QString&, const QStringList&, const QString&) { return true; });
+        ModVar::DeviceConn[Dev].EditorOpen = -1;
+        ASSERT_EQ(ModInterproc::LaunchEqualizer(Dev, OutputChannel), 0);
+        TestBridgeClient client;
+        ASSERT_EQ(client.Connect(ModInterproc::BridgePort, Dev, QByteArray()), 0);
+        ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFor(Dev); }, 2000));
+        ASSERT_EQ(client.Request(Request(Dev, BridgeCommand::PeqBands, bands), 6, 5000).result, 0);
+        client.Disconnect();
+        ASSERT_TRUE(PumpUntil([] { return !ModInterproc::EqualizerConnectedFor(Dev); }, 2000));
+    };
+    {
+        ControlProgram program(h);
+        ASSERT_NE(program.Start(), nullptr);
+        h.SetTimeoutScale(0.05);
+        h.AddLan(Dev, 35);
+        sendFromEqualizer(Correction(8));
+        ASSERT_EQ(ModDevice::SaveSession(), -1) << boxes.texts().join('|').toStdString();
+    }
+    ResetAllModules();   // what the program forgets when it ends
+
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    h.SetTimeoutScale(0.05);
+    ModDevice::ConnectFromWindow = -1;
+    ModDevice::ConnectTarget = Dev;
+    ModConnect::ConnectOk(ModConnect::ReadFromDevice);
+    ASSERT_EQ(ModConnect::ConnectResult, ModConnect::NothingRefused) << boxes.texts().join('|').toStdString();
+    sendFromEqualizer(Correction(7));
+    auto& amp = *h[Dev].amp;
+    for (int b = 0; b < 7; ++b)
+        EXPECT_EQ(AmpBand(amp, b), Correction(7).mid(5 * b, 5)) << b;
+    EXPECT_EQ(uint8_t(AmpBand(amp, 7)[4]), 24 | 0x80);
+}
+
+TEST(CorrectionBandsFile, LinesReachOnlyTheAmplifierTheyWereWrittenFor)
+{
+    ListAmplifier(2, "001A60000002", "127.0.0.9", 37);
+    ModAEQtoQTA::CorrectionBands[2][9][0] = ModAEQtoQTA::BandBytes{0, 0x03, 0xE8, 20, 24};
+    ModAEQtoQTA::CorrectionBands[2][9][7] = ModAEQtoQTA::BandBytes{0, 0x06, 0x01, 71, 22};
+    const QByteArray written = CorrectionBandsFile::File.text();
+    EXPECT_EQ(written, "Equalizer correction bands 1\r\n2;9;0=0003e81418,7=0006014716;001A60000002;127.0.0.9;37\r\n");
+    const QByteArray heading = "Equalizer correction bands 1\r\n";
+    struct Case {
+        const char* what;
+        QByteArray text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"as written", written, true},
+        {"line ends LF only", "Equalizer correction bands 1\n2;9;0=0003e81418,7=0006014716;001A60000002;127.0.0.9;37\n", true},
+        {"another amplifier in the slot", heading + "2;9;0=0003e81418;001A60000003;127.0.0.9;37\r\n", false},
+        {"a band past the output's eight", heading + "2;9;8=0003e81418;001A60000002;127.0.0.9;37\r\n", false},
+        {"a band of four bytes", heading + "2;9;0=0003e814;001A60000002;127.0.0.9;37\r\n", false},
+        {"not hex", heading + "2;9;0=0003e8141x;001A60000002;127.0.0.9;37\r\n", false},
+        {"channel out of range", heading + "2;16;0=0003e81418;001A60000002;127.0.0.9;37\r\n", false},
+    };
+    for (const Case& c : cases) {
+        ModAEQtoQTA::Reset();
+        CorrectionBandsFile::File.take(c.text);
+        EXPECT_EQ(ModAEQtoQTA::CorrectionBands[2][9][0].has_value(), c.taken) << c.what;
+        EXPECT_EQ(CorrectionBandsFile::File.text().isEmpty(), !c.taken) << c.what;
+    }
+    ModAEQtoQTA::Reset();
+    EXPECT_TRUE(CorrectionBandsFile::File.text().isEmpty());
 }
 
 TEST_F(AeqApplyTest, LockedOrMissingStagesAreRefusedNotAnsweredAsDone)

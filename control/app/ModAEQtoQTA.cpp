@@ -20,6 +20,7 @@
 #include "control/response/ModGraph.h"
 #include "platform/Cp1252.h"
 #include "platform/FilterMath.h"
+#include "platform/ModuleState.h"
 
 #include <algorithm>
 #include <iterator>
@@ -32,6 +33,7 @@ constexpr int BlockBase = 192;          // device address of parameter byte 0
 constexpr int AnalysisPoints = 16384;
 constexpr int AnalysisRate = 48000;
 constexpr int GainSliderMax = 61;
+constexpr uint8_t BandBypass = 0x80;   // bit 7 of a band's gain byte
 
 // One side's FIR fields, so that inputs and outputs share the procedures.
 struct FirFields {
@@ -246,7 +248,37 @@ int LinkState(int16_t device, int16_t channel)
     return channel < 8 ? state.InputLinkState[size_t(channel)] : state.OutputLinkState[size_t(channel - 8)];
 }
 
+// Band b of a channel as the image holds it: type, frequency high, low, Q code, gain byte.
+BandBytes BandBytesOf(int16_t device, bool input, int index, int b)
+{
+    BandBytes bytes{};
+    for (int k = 0; k < 5; ++k)
+        bytes[size_t(k)] = Image(device)[size_t(ParamDeps::PeqOffset(PF::PeqField(k), input ? 0 : 1, index, b))];
+    return bytes;
+}
+
+// Band b of the equalizer's channel, as the image now holds it, to the window, the amplifier and
+// the linked channels.
+void SendCorrectionBand(int16_t device, int16_t channel, int b)
+{
+    const bool input = channel <= 7;
+    const int16_t i = int16_t(input ? b : b + 12);
+    const BandBytes band = BandBytesOf(device, input, input ? channel : channel - 8, b);
+    {
+        const ChannelWindow::EventSuppressScope quiet;
+        ChannelWindow::SetText(ChannelWindow::Ctl::TxtEqFreq, i, QString::number(band[1] * 256 + band[2]));
+        ChannelWindow::SetValue(ChannelWindow::Ctl::UDEqQ, i, band[3]);
+        ChannelWindow::SetValue(ChannelWindow::Ctl::Slider2, i, GainSliderMax - (band[4] & 127));
+    }
+    ModFunc::ShowPeqBandBypass(device, i);
+    ModFunc::SendPeqBand(device, i, channel);
+    ModFunc::SendPeqBandLinked(device, i, channel);
+    ModGraph::ComputePeqBandCurve(device, i, channel);
+}
+
 } // namespace
+
+std::array<std::array<ChannelCorrectionBands, 16>, DeviceLink::Slots> CorrectionBands{};
 
 int16_t AeqChannelAvailable(int16_t& device, int16_t& channel)
 {
@@ -385,7 +417,8 @@ bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
         return false;
     const bool input = channel <= 7;
     const int index = input ? channel : channel - 8;
-    const int bands = std::min<int>(int(payload.size()) / 5, ChannelCaps::For(channel, OutputMode(device, channel)).peqBands);
+    const int capacity = ChannelCaps::For(channel, OutputMode(device, channel)).peqBands;
+    const int bands = std::min<int>(int(payload.size()) / 5, capacity);
     const auto* bytes = reinterpret_cast<const uint8_t*>(payload.constData());
     // A band with a type, Q or gain code outside its field's range (one the program has no curve
     // or the window no place for) is refused before anything is stored; the frequency the window
@@ -394,23 +427,20 @@ bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
         if (!BandCodesFit(device, input, index, b, bytes + 5 * b))
             return false;
     }
+    const auto at = [&](int k, int b) { return size_t(ParamDeps::PeqOffset(PF::PeqField(k), input ? 0 : 1, index, b)); };
     for (int b = 0; b < bands; ++b) {
-        const uint8_t* band = bytes + 5 * b;
-        const int16_t i = int16_t(input ? b : b + 12);
         for (int k = 0; k < 5; ++k)
-            Image(device)[size_t(ParamDeps::PeqOffset(PF::PeqField(k), input ? 0 : 1, index, b))] = band[k];
-
-        {
-            const ChannelWindow::EventSuppressScope quiet;
-            ChannelWindow::SetText(ChannelWindow::Ctl::TxtEqFreq, i, QString::number(band[1] * 256 + band[2]));
-            ChannelWindow::SetValue(ChannelWindow::Ctl::UDEqQ, i, band[3]);
-            ChannelWindow::SetValue(ChannelWindow::Ctl::Slider2, i, GainSliderMax - (band[4] & 127));
+            Image(device)[at(k, b)] = bytes[5 * b + k];
+        SendCorrectionBand(device, channel, b);
+    }
+    ChannelCorrectionBands& held = CorrectionBands[size_t(device)][size_t(channel)];
+    for (int b = 0; b < capacity; ++b) {
+        const BandBytes now = BandBytesOf(device, input, index, b);
+        if (b >= bands && held[size_t(b)] == now) {
+            Image(device)[at(4, b)] |= BandBypass;   // an earlier correction's band this one leaves unused
+            SendCorrectionBand(device, channel, b);
         }
-
-        ModFunc::ShowPeqBandBypass(device, i);
-        ModFunc::SendPeqBand(device, i, channel);
-        ModFunc::SendPeqBandLinked(device, i, channel);
-        ModGraph::ComputePeqBandCurve(device, i, channel);
+        held[size_t(b)] = b < bands && (now[4] & BandBypass) == 0 ? std::optional(now) : std::nullopt;
     }
     ModGraph::RefreshChannelPlot(device, channel);
     if (!input)
@@ -418,4 +448,13 @@ bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
     return true;
 }
 
+void Reset()
+{
+    for (auto& device : CorrectionBands)
+        for (ChannelCorrectionBands& channel : device)
+            channel.fill(std::nullopt);
+}
+
 } // namespace ModAEQtoQTA
+
+QTA_MODULE_RESET(ModAEQtoQTA);

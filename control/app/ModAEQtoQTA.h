@@ -6,9 +6,12 @@
 // has and that is not locked; it returns whether it was carried out.
 #pragma once
 
+#include "amp/DeviceLink.h"
+
 #include <QByteArray>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace ModAEQtoQTA {
@@ -40,7 +43,19 @@ void CopyAeqFirToLinkedOutput(int16_t device, int16_t source, int16_t target);
 
 // PEQ bands (bridge command 33): five bytes a band (type, frequency high, low, Q code, gain
 // byte), band 0 first; refused whole when a band's type, Q or gain code is outside its field's
-// range.
+// range. The payload is the channel's whole correction: a band an earlier correction left live
+// that this one does not write is switched off (its bypass bit set), so that the amplifier holds
+// only the correction the equalizer shows.
 bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload);
+
+// The bands the corrections left live, per device slot and channel, as they were written (type,
+// frequency high, low, Q code, gain byte). A band that no longer holds these bytes was changed
+// since (in the channel window, by a recall, on the amplifier) and is no correction's any more.
+// Kept for the run.
+using BandBytes = std::array<uint8_t, 5>;
+using ChannelCorrectionBands = std::array<std::optional<BandBytes>, 12>;
+extern std::array<std::array<ChannelCorrectionBands, 16>, DeviceLink::Slots> CorrectionBands;
+
+void Reset();
 
 } // namespace ModAEQtoQTA

@@ -8,6 +8,7 @@
 #include "control/plots/ModImportFdt.h"
 #include "control/groups/ModGroup.h"
 #include "control/groups/PendingClearsFile.h"
+#include "control/app/CorrectionBandsFile.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
 #include "control/speakers/ModCalibrate.h"
@@ -60,6 +61,21 @@ bool WriteOwnerOnly(const QString& path, const QByteArray& bytes, QStringList& f
         return false;
     }
     return true;
+}
+
+// The session's side files, beside its own.
+const SessionSideFile::File* const SideFiles[] = {&PendingClearsFile::File, &CorrectionBandsFile::File};
+
+// A side file of the session: written when it has something to keep, else removed, so that no
+// earlier run's file outlives what it kept.
+void WriteSideFile(const SessionSideFile::File& file, QStringList& failures)
+{
+    const QString path = SessionPath(file.name);
+    const QByteArray bytes = file.text();
+    if (!bytes.isEmpty())
+        WriteOwnerOnly(path, bytes, failures);
+    else if (QFile::exists(path) && !QFile::remove(path))
+        failures << QFileInfo(path).fileName();
 }
 
 // -1 when nothing failed; else the user is told which files could not be written, and 0.
@@ -298,10 +314,8 @@ int16_t SaveSession()
     WriteOwnerOnly(SessionPath(SessionTraceFile),
                    FileRecords::TraceSelectionBytesOf(ModMonitoring::MonitoringTraceSelection), failures);
     WriteOwnerOnly(SessionPath(SessionLastPathFile), (ModCommon::LastFolder + QStringLiteral("\r\n")).toUtf8(), failures);
-    if (const QByteArray pending = PendingClearsFile::Text(); !pending.isEmpty())
-        WriteOwnerOnly(SessionPath(PendingClearsFile::Name), pending, failures);
-    else if (QFile::exists(SessionPath(PendingClearsFile::Name)) && !QFile::remove(SessionPath(PendingClearsFile::Name)))
-        failures << QFileInfo(SessionPath(PendingClearsFile::Name)).fileName();
+    for (const SessionSideFile::File* file : SideFiles)
+        WriteSideFile(*file, failures);
     return Report(failures, QStringLiteral("The session"), QStringLiteral("Save session"));
 }
 
@@ -313,8 +327,9 @@ int16_t RestoreSession()
     case ParseResult::Ok: {
         ApplyDeviceList(content, Kind::Session);
         PrepareLoadedDevices(int16_t(content.devices.size()));
-        if (const auto pending = ReadWhole(SessionPath(PendingClearsFile::Name)))
-            PendingClearsFile::Take(*pending);
+        for (const SessionSideFile::File* file : SideFiles)
+            if (const auto contents = ReadWhole(SessionPath(file->name)))
+                file->take(*contents);
         break;
     }
     case ParseResult::Missing:

@@ -1,21 +1,14 @@
 // Group parts still to take off the inputs of off-line amplifiers (ModGroup::PendingClears),
-// kept across a restart in a side file of the session: the session's own files keep the layout
-// every version reads. One CRLF line per input with parts pending, naming its amplifier by
-// unique ID, address and model, so that a file left by a run that did not rewrite it never
-// reaches another amplifier.
+// kept across a restart in a side file of the session (SessionSideFile): the session's own files
+// keep the layout every version reads. One line per input with parts pending, its value the parts.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "control/device/SessionSideFile.h"
 
 namespace PendingClearsFile {
 
-// The side file's name in the application folder.
-inline const QString Name = QStringLiteral("\\tmpGroupClears.tmp");
-
-// The file's contents; empty when nothing is pending.
-QByteArray Text();
-// Takes the lines whose amplifier is still the one listed in their slot; the rest is ignored.
-void Take(const QByteArray& text);
+// "\tmpGroupClears.tmp": empty when nothing is pending; takes the lines whose amplifier is still
+// the one listed in their slot.
+extern const SessionSideFile::File File;
 
 } // namespace PendingClearsFile

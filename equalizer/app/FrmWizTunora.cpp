@@ -38,6 +38,8 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <utility>
+
 namespace {
 
 using I = WizItem;
@@ -476,9 +478,12 @@ void FrmWizTunora::ApplyGeometry()
 {
     const WizGeometry& g = Geometry();
     const auto changed = Geometry().TakeChanged();
+    // A window made after another in the same run (the control program's calibration build) finds
+    // the table as the earlier window left it: its new widgets take every box the first time.
+    const bool all = !std::exchange(placed_, true);
     for (int i = 0; i < WizItemCount; ++i) {
         QWidget* widget = items_[size_t(i)];
-        if (!widget || !changed[size_t(i)])
+        if (!widget || !(all || changed[size_t(i)]))
             continue;
         const WizBox& box = g[WizItem(i)];
         widget->setGeometry(Twips::Rect(box.left, box.top, box.width, box.height));

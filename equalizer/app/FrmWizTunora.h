@@ -122,5 +122,6 @@ private:
     std::unique_ptr<ModAEQAsio::SoundCardList> soundCards_;
     QString shownSession_;                      // the session whose entries the file list shows
     bool ended_ = false;
+    bool placed_ = false;                       // every box applied once: later only the changed ones
     ViewRegistration<WizTunoraView> registration_{WizTunoraSlot, this};
 };

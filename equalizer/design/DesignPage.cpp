@@ -184,8 +184,14 @@ void HandOver(AeqMainSettings& start)
     for (auto* c : {&results, &started, &ended})
         QObject::disconnect(*c);
     results = QObject::connect(&engine, &AeqEngine::DataAvailable, &engine, [] { gAeq_DataAvailable(); });
-    started = QObject::connect(&engine, &AeqEngine::StartProcessing, &engine, [] { MeasureResults::gAeq_StartProcessing(); });
-    ended = QObject::connect(&engine, &AeqEngine::EndProcessing, &engine, [] { MeasureResults::gAeq_EndProcessing(); });
+    started = QObject::connect(&engine, &AeqEngine::StartProcessing, &engine, [] {
+        MeasureResults::gAeq_StartProcessing();
+        ListenPage::EngineWorkChanged();
+    });
+    ended = QObject::connect(&engine, &AeqEngine::EndProcessing, &engine, [] {
+        MeasureResults::gAeq_EndProcessing();
+        ListenPage::EngineWorkChanged();
+    });
     DesignEngine::SetMainSettings(start);
 }
 

@@ -171,10 +171,13 @@ void FrmListenPage::ShowFace()
         combo_->cCaption(f.comboCaption.isEmpty() ? ModAEQSession::CurrentSessionName() : f.comboCaption);
     for (int i = 0; i < 6; ++i)
         if (UCButton* b = buttons_[size_t(i)]) {
-            b->eEnabled(f.sessionButtonEnabled[size_t(i)]);
+            b->eEnabled(f.ButtonEnabled(i));
             if (i == 4)
                 b->eStatus(f.sendStatus, b->CaptionText());
         }
+    // the tool bar's send waits for the engine as this page's does
+    if (QWidget* send = window_.CaptionWidget(CaptionTarget::ImageBtn2))
+        send->setEnabled(!f.engineBusy);
     for (int i = 0; i < 2; ++i)
         if (UCButton* b = verify_[size_t(i)])
             b->eEnabled(f.verifyEnabled[size_t(i)]);

@@ -174,6 +174,12 @@ bool Busy()
     return DesignEngine::Exists() && DesignEngine::Engine().Busy();
 }
 
+void EngineWorkChanged()
+{
+    PageFace.engineBusy = Busy();
+    Show();
+}
+
 void UpdateListenControls()
 {
     Layout l;
@@ -314,6 +320,7 @@ void ShowStoredAeqInfo(bool show)
 void ShowListenStatus()
 {
     Face& f = PageFace;
+    f.engineBusy = Busy();
     const bool sessions = ModAEQSession::LastSession() >= 0;
     f.sessionButtonEnabled[0] = f.sessionButtonEnabled[1] = sessions;
     f.infoColors.fill(NormalColor);

@@ -57,7 +57,10 @@ struct Face {
     std::array<bool, 6> sessionButtonEnabled{true, true, false, false, false, false};
     int16_t sendStatus = 0;
     std::array<bool, 2> verifyEnabled{false, false};   // UCBtnAsio 2 and 3
+    bool engineBusy = false;   // the window's engine is working: no send can run until it is done
     Layout layout;
+    // Session button i as the window shows it: the send (4) waits, disabled, while the engine works.
+    bool ButtonEnabled(int i) const { return sessionButtonEnabled[size_t(i)] && (i != 4 || !engineBusy); }
 };
 inline Face PageFace;
 
@@ -112,6 +115,9 @@ void EntryRenamed(const QString& newName);
 
 // The window's engine is working (the processing animation runs): nothing is sent.
 bool Busy();
+// The engine started or ended its work: the send buttons (this page's and the tool bar's) are
+// shown disabled while it works and enabled again when it is done.
+void EngineWorkChanged();
 
 void Reset();
 

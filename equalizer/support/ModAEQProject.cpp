@@ -1,6 +1,7 @@
 #include "equalizer/support/ModAEQProject.h"
 
 #include "equalizer/app/ModMain.h"
+#include "equalizer/app/PlotView.h"
 #include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignPage.h"
@@ -132,6 +133,7 @@ QString TmpPath(const QString& name)
 
 void CaptureDevice()
 {
+    DeviceView.PlotView = PlotView::PlotViewMode;
     DeviceView.Channel = ModMain::AeqChannel;
     DeviceView.ShowMagnBands = Flag(DesignPage::CorrectionBands::ShowMagnBands);
     DeviceView.ShowPhaseBands = Flag(DesignPage::CorrectionBands::ShowPhaseBands);

@@ -239,12 +239,15 @@ void AeqEngine::Work()
                 },
                 Qt::QueuedConnection);
         }
-        QMetaObject::invokeMethod(this, [this] { emit EndProcessing(); }, Qt::QueuedConnection);
         announced = false;
         lock.lock();
-        // idle only once the results are on their way (and no new settings came meanwhile)
+        // idle only once the results are on their way (and no new settings came meanwhile), and
+        // before the end is told, so that whoever it reaches finds the engine idle
         if (pending_ == 0)
             busy_ = false;
+        lock.unlock();
+        QMetaObject::invokeMethod(this, [this] { emit EndProcessing(); }, Qt::QueuedConnection);
+        lock.lock();
     }
 }
 

@@ -2,8 +2,17 @@
 
 #include "amp/BridgeFrame.h"
 #include "amp/DeviceMemoryMap.h"
+#include "control/app/CorrectionBandsFile.h"
+#include "control/app/ModAEQtoQTA.h"
+#include "control/channel_window/PeqEditor.h"
+#include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
+#include "platform/ModuleState.h"
+#include "support/ControlProgram.h"
+#include "support/ListedAmplifier.h"
 #include "amp/ParamBlockLayout.h"
+#include "amp/ParamFields.h"
+#include "control/params/ParamDeps.h"
 
 namespace {
 
@@ -83,6 +92,151 @@ TEST_F(AeqApplyTest, PeqBandsGoToTheChannelAndItsLinkedOutputWithinTheWindowsLim
     EXPECT_EQ(image[size_t(970 + 16 + output)], 0);          // band 2 was not in the payload
     EXPECT_EQ(FramesWithCode(amp, 9).size(), 4u);                   // two bands, two outputs
     EXPECT_EQ(ModVar::DeviceStates[Dev].OutputPresetChanged[output], 1);
+}
+
+// n bands of a correction: band b at 100 x (b + 1) Hz, Q code 20, gain code 24 (-3 dB).
+QByteArray Correction(int n)
+{
+    QByteArray bands;
+    for (int b = 0; b < n; ++b) {
+        const int hz = 100 * (b + 1);
+        bands += Frame({0, hz >> 8, hz & 0xFF, 20, 24});
+    }
+    return bands;
+}
+
+// Band b of output 2 as the amplifier holds it: type, frequency high, low, Q code, gain byte.
+QByteArray AmpBand(Emulator::Amplifier& amp, int b)
+{
+    QByteArray band;
+    for (ParamField f : {ParamField::OutputPeqType, ParamField::OutputPeqFreqHigh, ParamField::OutputPeqFreqLow,
+                         ParamField::OutputPeqQ, ParamField::OutputPeqGain})
+        band += amp.ReadMemory(192 + ParamBlock::Field(f).blockPos(1, b), 1);
+    return band;
+}
+
+TEST_F(AeqApplyTest, ABandOfAnEarlierCorrectionThatTheNextLeavesUnusedIsSwitchedOff)
+{
+    // the user's own bands 5 to 7, set in the channel window: 8000 Hz, +5 dB
+    ModDevice::EditorDevice = Dev;
+    ModDevice::EditorChannel[Dev] = OutputChannel;
+    for (int b = 5; b < 8; ++b) {
+        PeqEditor::FreqEntered(12 + b, QStringLiteral("8000"));
+        PeqEditor::GainEntered(12 + b, QStringLiteral("5"));
+    }
+    TestBridgeClient client;
+    Connect(client, Dev, OutputChannel);
+    auto& amp = *harness[Dev].amp;
+    const auto send = [&](const QByteArray& bands) {
+        ASSERT_EQ(client.Request(Request(Dev, BridgeCommand::PeqBands, bands), 6, 5000).result, 0);
+    };
+    const QByteArray own = AmpBand(amp, 5);
+    ASSERT_EQ(uint8_t(own[1]) * 256 + uint8_t(own[2]), 8000);
+    ASSERT_EQ(uint8_t(own[4]), 40);
+
+    // a correction of five bands, then one of three: bands 3 and 4 go off, the user's stay
+    send(Correction(5));
+    send(Correction(3));
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ(AmpBand(amp, b), Correction(3).mid(5 * b, 5)) << b;
+    for (int b = 3; b < 5; ++b) {
+        QByteArray off = Correction(5).mid(5 * b, 5);
+        off[4] = char(24 | 0x80);
+        EXPECT_EQ(AmpBand(amp, b), off) << b;
+        EXPECT_EQ(ModVar::ParamImages[Dev][size_t(ParamDeps::PeqOffset(PF::PeqField::Gain, 1, 1, b))], 24 | 0x80) << b;
+    }
+    for (int b = 5; b < 8; ++b)
+        EXPECT_EQ(AmpBand(amp, b), own) << b;
+
+    // eight bands, the user changes band 6 in the channel window, then a correction of five:
+    // band 5 and 7 go off, band 6 is the user's now
+    send(Correction(8));
+    PeqEditor::FreqEntered(12 + 6, QStringLiteral("5000"));
+    const QByteArray changed = AmpBand(amp, 6);
+    ASSERT_NE(changed, Correction(8).mid(30, 5));
+    send(Correction(5));
+    EXPECT_NE(uint8_t(AmpBand(amp, 5)[4]) & 0x80, 0);
+    EXPECT_EQ(AmpBand(amp, 6), changed);
+    EXPECT_NE(uint8_t(AmpBand(amp, 7)[4]) & 0x80, 0);
+    // and a band switched off is no correction's: the next correction sends nothing for it
+    amp.Recorder().Clear();
+    send(Correction(5));
+    EXPECT_EQ(FramesWithCode(amp, 9).size(), 5u);
+}
+
+// The same across a restart of the control program: the bands a correction left live wait in a
+// side file of the session, and a correction sent in the next run switches off those it leaves.
+TEST(AeqBandsAcrossARestart, TheNextRunsCorrectionSwitchesOffTheBandsItLeavesUnused)
+{
+    EmulatorHarness h;
+    Dialogs::Scripted boxes;
+    ASSERT_TRUE(PutEqualizerProgram(h.AppFolder()));
+    // The channel window's AEQ button for output 2, the equalizer's bands, the equalizer closed.
+    const auto sendFromEqualizer = [&](const QByteArray& bands) {
+        ModInterproc::SetLauncher([](const QString&, const QStringList&, const QString&) { return true; });
+        ModVar::DeviceConn[Dev].EditorOpen = -1;
+        ASSERT_EQ(ModInterproc::LaunchEqualizer(Dev, OutputChannel), 0);
+        TestBridgeClient client;
+        ASSERT_EQ(client.Connect(ModInterproc::BridgePort, Dev, QByteArray()), 0);
+        ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFor(Dev); }, 2000));
+        ASSERT_EQ(client.Request(Request(Dev, BridgeCommand::PeqBands, bands), 6, 5000).result, 0);
+        client.Disconnect();
+        ASSERT_TRUE(PumpUntil([] { return !ModInterproc::EqualizerConnectedFor(Dev); }, 2000));
+    };
+    {
+        ControlProgram program(h);
+        ASSERT_NE(program.Start(), nullptr);
+        h.SetTimeoutScale(0.05);
+        h.AddLan(Dev, 35);
+        sendFromEqualizer(Correction(8));
+        ASSERT_EQ(ModDevice::SaveSession(), -1) << boxes.texts().join('|').toStdString();
+    }
+    ResetAllModules();   // what the program forgets when it ends
+
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    h.SetTimeoutScale(0.05);
+    ModDevice::ConnectFromWindow = -1;
+    ModDevice::ConnectTarget = Dev;
+    ModConnect::ConnectOk(ModConnect::ReadFromDevice);
+    ASSERT_EQ(ModConnect::ConnectResult, ModConnect::NothingRefused) << boxes.texts().join('|').toStdString();
+    sendFromEqualizer(Correction(7));
+    auto& amp = *h[Dev].amp;
+    for (int b = 0; b < 7; ++b)
+        EXPECT_EQ(AmpBand(amp, b), Correction(7).mid(5 * b, 5)) << b;
+    EXPECT_EQ(uint8_t(AmpBand(amp, 7)[4]), 24 | 0x80);
+}
+
+TEST(CorrectionBandsFile, LinesReachOnlyTheAmplifierTheyWereWrittenFor)
+{
+    ListAmplifier(2, "001A60000002", "127.0.0.9", 37);
+    ModAEQtoQTA::CorrectionBands[2][9][0] = ModAEQtoQTA::BandBytes{0, 0x03, 0xE8, 20, 24};
+    ModAEQtoQTA::CorrectionBands[2][9][7] = ModAEQtoQTA::BandBytes{0, 0x06, 0x01, 71, 22};
+    const QByteArray written = CorrectionBandsFile::File.text();
+    EXPECT_EQ(written, "Equalizer correction bands 1\r\n2;9;0=0003e81418,7=0006014716;001A60000002;127.0.0.9;37\r\n");
+    const QByteArray heading = "Equalizer correction bands 1\r\n";
+    struct Case {
+        const char* what;
+        QByteArray text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"as written", written, true},
+        {"line ends LF only", "Equalizer correction bands 1\n2;9;0=0003e81418,7=0006014716;001A60000002;127.0.0.9;37\n", true},
+        {"another amplifier in the slot", heading + "2;9;0=0003e81418;001A60000003;127.0.0.9;37\r\n", false},
+        {"a band past the output's eight", heading + "2;9;8=0003e81418;001A60000002;127.0.0.9;37\r\n", false},
+        {"a band of four bytes", heading + "2;9;0=0003e814;001A60000002;127.0.0.9;37\r\n", false},
+        {"not hex", heading + "2;9;0=0003e8141x;001A60000002;127.0.0.9;37\r\n", false},
+        {"channel out of range", heading + "2;16;0=0003e81418;001A60000002;127.0.0.9;37\r\n", false},
+    };
+    for (const Case& c : cases) {
+        ModAEQtoQTA::Reset();
+        CorrectionBandsFile::File.take(c.text);
+        EXPECT_EQ(ModAEQtoQTA::CorrectionBands[2][9][0].has_value(), c.taken) << c.what;
+        EXPECT_EQ(CorrectionBandsFile::File.text().isEmpty(), !c.taken) << c.what;
+    }
+    ModAEQtoQTA::Reset();
+    EXPECT_TRUE(CorrectionBandsFile::File.text().isEmpty());
 }
 
 TEST_F(AeqApplyTest, LockedOrMissingStagesAreRefusedNotAnsweredAsDone)

@@ -50,6 +50,18 @@ inline std::vector<QByteArray> FramesWithCode(Emulator::Amplifier& amp, uint8_t 
     return frames;
 }
 
+// An empty program file where the control program starts the equalizer (Bin/Eqorra), so that a
+// launch finds it; the launcher only records.
+inline bool PutEqualizerProgram(const QString& appFolder)
+{
+    QDir(appFolder).mkpath("Bin");
+    QFile program(appFolder + "/Bin/Eqorra");
+    if (!program.open(QIODevice::WriteOnly))
+        return false;
+    program.close();
+    return program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 class BridgeFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,11 +72,7 @@ protected:
             launches.push_back({program, args, folder});
             return true;
         });
-        QDir(harness.AppFolder()).mkpath("Bin");
-        QFile program(harness.AppFolder() + "/Bin/Eqorra");
-        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
-        program.close();
-        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(PutEqualizerProgram(harness.AppFolder()));
         harness.SetTimeoutScale(0.05);
         harness.AddLan(Dev, 37);
         ModVar::DeviceConn[Dev].EditorOpen = -1;

@@ -8,6 +8,7 @@
 #include "control/groups/GroupWindowModel.h"
 #include "control/groups/PendingClearsFile.h"
 #include "platform/ModuleState.h"
+#include "support/ListedAmplifier.h"
 #include "support/SentCommands.h"
 #include "support/WindowDoubles.h"
 
@@ -155,13 +156,9 @@ TEST(GroupRemovalAcrossARestart, TheOfflineAmplifierGetsThePartsWhenTheRestarted
 
 TEST(PendingClearsFile, LinesReachOnlyTheAmplifierTheyWereWrittenFor)
 {
-    DeviceConnRecord& conn = ModVar::DeviceConn[2];
-    conn.Listed = -1;
-    conn.UniqueId = "001A60000002";
-    conn.IpAddress = "127.0.0.9";
-    conn.Model = 35;
+    ListAmplifier(2, "001A60000002", "127.0.0.9", 35);
     ModGroup::PendingClears[9] = ModGroup::PendingGain | ModGroup::PendingMarks;
-    const QByteArray written = PendingClearsFile::Text();
+    const QByteArray written = PendingClearsFile::File.text();
     EXPECT_EQ(written, "Pending group clears 1\r\n2;1;10;001A60000002;127.0.0.9;35\r\n");
     struct Case {
         const char* what;
@@ -181,14 +178,14 @@ TEST(PendingClearsFile, LinesReachOnlyTheAmplifierTheyWereWrittenFor)
     };
     for (const Case& c : cases) {
         ModGroup::PendingClears.fill(0);
-        PendingClearsFile::Take(c.text);
+        PendingClearsFile::File.take(c.text);
         EXPECT_EQ(ModGroup::PendingClears[9], c.taken) << c.what;
         EXPECT_EQ(size_t(std::count(ModGroup::PendingClears.begin(), ModGroup::PendingClears.end(), 0)),
                   ModGroup::PendingClears.size() - (c.taken ? 1 : 0))
             << c.what;
     }
     ModGroup::PendingClears.fill(0);
-    EXPECT_TRUE(PendingClearsFile::Text().isEmpty());
+    EXPECT_TRUE(PendingClearsFile::File.text().isEmpty());
 }
 
 TEST_F(GroupRemoval, NoToTheRemovalQuestionKeepsTheGroup)

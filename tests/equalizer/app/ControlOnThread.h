@@ -84,6 +84,14 @@ public:
         return launched ? words_ : QStringList();
     }
 
+    // length bytes of the emulated amplifier's memory from address, as it holds them now.
+    QByteArray AmplifierMemory(int address, int length)
+    {
+        QByteArray bytes;
+        thread_.Run([&] { bytes = (*harness_)[Device].amp->ReadMemory(address, length); });
+        return bytes;
+    }
+
     // Runs fn on the control program's thread; the test thread's events run meanwhile.
     void Run(const std::function<void()>& fn, int timeoutMs = 15000) { thread_.Run(fn, timeoutMs); }
 

@@ -1,13 +1,16 @@
 // The LISTEN panel in the program's window at its first size: a correction stored to the
 // amplifier with the panel's STORE button (through the bridge to the emulated amplifier) opens
 // the panel's verification section, and its VERIFY and SHOW buttons stand inside the panel as
-// the window shows it.
+// the window shows it. A correction sent after another leaves none of the earlier one's bands
+// live in the amplifier, and the send buttons wait, disabled, while the engine works.
 #include "equalizer/app/ControlOnThread.h"
 
 #include "equalizer/app/ControlSetup.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/app/WarningDialog.h"
 #include "equalizer/app/WizGeometry.h"
+#include "equalizer/design/CorrectionOptions.h"
+#include "equalizer/design/DesignPage.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/measure/MeasurePage.h"
 #include "equalizer/measure/MeasureResults.h"
@@ -15,12 +18,16 @@
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "platform/aeq/AeqEngine.h"
+#include "amp/ParamBlockLayout.h"
+#include "platform/widgets/ClickArea.h"
+#include "platform/widgets/GridTabFile.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QTest>
 
 #include <cmath>
 
@@ -40,6 +47,49 @@ protected:
         for (QWidget* p = widget->parentWidget(); p && p != window.get(); p = p->parentWidget())
             seen &= QRect(p->mapTo(window.get(), QPoint(0, 0)), p->size());
         return seen;
+    }
+
+    // A real click on a button: on its click area, which a disabled button keeps from the click.
+    void Press(QWidget* button)
+    {
+        auto* area = qobject_cast<ClickArea*>(button) ? qobject_cast<ClickArea*>(button) : button->findChild<ClickArea*>();
+        ASSERT_TRUE(area);
+        QTest::mouseClick(area, Qt::LeftButton);
+    }
+
+    // A click on the name of entry in the LISTEN page's file list.
+    void ChooseEntry(const QString& entry)
+    {
+        auto* grid = qobject_cast<GridTabFile*>(window->Item(WizItem::GridTabSession));
+        ASSERT_TRUE(grid);
+        const auto row = std::find_if(LP::Rows.begin(), LP::Rows.end(), [&](const LP::FileRow& r) { return r.name == entry; });
+        ASSERT_NE(row, LP::Rows.end()) << entry.toStdString();
+        QTest::mouseClick(grid->NameArea(int(row - LP::Rows.begin())), Qt::LeftButton);
+        ASSERT_EQ(LP::ListenSelection.entry, entry);
+    }
+
+    // Band b of output 2 as the amplifier holds it: type, frequency high, low, Q code, gain byte.
+    QByteArray AmplifierBand(int b)
+    {
+        QByteArray band;
+        for (ParamField f : {ParamField::OutputPeqType, ParamField::OutputPeqFreqHigh, ParamField::OutputPeqFreqLow,
+                             ParamField::OutputPeqQ, ParamField::OutputPeqGain})
+            band += control.AmplifierMemory(192 + ParamBlock::Field(f).blockPos(1, b), 1);
+        return band;
+    }
+
+    // An IIR correction of n bands (band b at 200 x (b + 1) Hz, gain code 22, -4 dB; Q code
+    // 30) stored in Session1 as entry.
+    void StoreIirEntry(const QString& entry, int n)
+    {
+        namespace CO = DesignPage::CorrectionOptions;
+        DesignPage::MainSettings.SetCorrectionType(1);
+        CO::AeqIirFrequencies.clear();
+        CO::AeqIirGains.assign(size_t(n), 22);
+        CO::AeqIirQs.assign(size_t(n), 30);
+        for (int b = 0; b < n; ++b)
+            CO::AeqIirFrequencies.push_back(200 * (b + 1));
+        ASSERT_TRUE(ModAEQSession::BuildAeqRecord(ModAEQSession::EntryPath(QStringLiteral("Session1"), entry)));
     }
 
     // A room's response, taken into the design page as an import would; the engine's design.
@@ -87,6 +137,59 @@ TEST_F(ListenPanelTest, StoringOpensTheVerificationWithItsButtonsInView)
     // the panel the window shows is the panel the page laid out
     EXPECT_EQ(window->Item(WizItem::FrameParamListen1)->height(),
               Twips::ToPixels(Geometry()[WizItem::FrameParamListen1].height));
+}
+
+TEST_F(ListenPanelTest, ACorrectionSentAfterAnotherLeavesNoneOfItsBandsLive)
+{
+    Start();
+    DesignForARoom();
+    ASSERT_TRUE(QDir().mkpath(ModAEQSession::SessionsFolder() + QStringLiteral("/Session1")));
+    StoreIirEntry(QStringLiteral("Eight"), 8);
+    StoreIirEntry(QStringLiteral("Seven"), 7);
+    Click(C::UCBtnSelPage3);
+    for (const char* entry : {"Eight", "Seven"}) {
+        ChooseEntry(QString::fromLatin1(entry));
+        Press(window->SetupWidget(C::UCBtnSession4));
+        ASSERT_TRUE(LP::ListenSelection.inAmplifier) << entry << ": " << boxes.texts().join(" | ").toStdString();
+    }
+    for (int b = 0; b < 7; ++b) {
+        const int hz = 200 * (b + 1);
+        EXPECT_EQ(AmplifierBand(b), QByteArray(1, char(0)) + char(hz >> 8) + char(hz & 0xFF) + char(30) + char(22)) << b;
+    }
+    // the eighth band of the earlier correction is off
+    EXPECT_EQ(uint8_t(AmplifierBand(7)[4]), 22 | 0x80);
+}
+
+TEST_F(ListenPanelTest, TheSendButtonsWaitWhileTheEngineWorks)
+{
+    Start();
+    DesignForARoom();
+    Click(C::UCBtnSelPage3);
+    ASSERT_TRUE(LP::PageFace.sessionButtonEnabled[4]);
+    QWidget* send = window->SetupWidget(C::UCBtnSession4);
+    QWidget* toolBarSend = window->CaptionWidget(CaptionTarget::ImageBtn2);
+    ASSERT_TRUE(send->findChild<ClickArea*>()->isEnabled());
+
+    // the IR handed to the engine again: while it works, neither send takes a click
+    bool seen = false, enabled = true;
+    QObject::connect(&DesignEngine::Engine(), &AeqEngine::StartProcessing, window.get(), [&] {
+        seen = true;
+        enabled = send->findChild<ClickArea*>()->isEnabled() || toolBarSend->isEnabled();
+    });
+    ASSERT_TRUE(MeasurePage::ReloadWorkspaceIr());
+    QDeadlineTimer deadline(30000);
+    do
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while ((DesignEngine::Engine().Busy() || MeasureResults::UpdatePending() || !seen) && !deadline.hasExpired());
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(enabled);
+
+    // done: the send takes the click and sends
+    EXPECT_TRUE(send->findChild<ClickArea*>()->isEnabled());
+    EXPECT_TRUE(toolBarSend->isEnabled());
+    WarningDialog::WarningDontAsk = 1;
+    Press(send);
+    EXPECT_TRUE(LP::ListenSelection.inAmplifier) << boxes.texts().join(" | ").toStdString();
 }
 
 } // namespace

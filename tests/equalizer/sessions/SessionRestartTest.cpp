@@ -1,10 +1,12 @@
-// Sessions across a restart of Eqorra: the user makes sessions with the tool bar's new-session
-// button, closes the program and opens it again; the AEQ page's session box names the session
-// the program went on with, and "Save AEQ in session" stores into that same session.
+// What the user chose stays across a restart of Eqorra: the user makes sessions with the tool
+// bar's new-session button, closes the program and opens it again; the AEQ page's session box
+// names the session the program went on with, and "Save AEQ in session" stores into that same
+// session. The plot view chosen with the tool bar's view buttons is the one the next start shows.
 #include "equalizer/app/ControlOnThread.h"
 
 #include "equalizer/app/ControlSetup.h"
 #include "equalizer/app/FrmWizTunora.h"
+#include "equalizer/app/PlotView.h"
 #include "equalizer/sessions/FrmAEQSaveFile.h"
 #include "equalizer/sessions/ModAEQSession.h"
 #include "platform/widgets/ClickLabel.h"
@@ -79,6 +81,22 @@ TEST_F(SessionRestartTest, TheSessionOfTheLastRunIsShownAndStoredInto)
     NameInDialog(CaptionTarget::ImageBtn1, QStringLiteral("Sofa"));
     EXPECT_TRUE(QFile::exists(ModAEQSession::EntryPath(QStringLiteral("C"), QStringLiteral("Sofa")) + ".aeq"));
     EXPECT_FALSE(QFile::exists(ModAEQSession::EntryPath(QStringLiteral("A"), QStringLiteral("Sofa")) + ".aeq"));
+}
+
+TEST_F(SessionRestartTest, ThePlotViewChosenIsTheOneTheNextStartShows)
+{
+    Start();
+    SelectPage(2);
+    QTest::mouseClick(window->CaptionWidget(CaptionTarget::ImagePlotView0), Qt::LeftButton);
+    ASSERT_FALSE(window->Item(WizItem::UCPlot1_1)->isVisible());
+    Close();
+
+    Start();
+    SelectPage(2);
+    EXPECT_EQ(PlotView::PlotViewMode, 0);
+    EXPECT_TRUE(window->Item(WizItem::UCPlot1_0)->isVisible());
+    EXPECT_FALSE(window->Item(WizItem::UCPlot1_1)->isVisible());
+    EXPECT_FALSE(window->Item(WizItem::UCPlot1_2)->isVisible());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // held flags, the proposal take-over, the workspace round trip and damaged files, number texts.
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/FrmWizTunora.h"
+#include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/app/WizGeometry.h"
@@ -156,8 +157,10 @@ TEST_F(DesignPageTest, EveryControlHandsItsSettingsObjectOverAtOnce)
          [] { return CB::TextFreqMinMax[0] == "20" && !CB::MagnCorrection.AutoRange(); }},
         {"auto range", [] { CB::UCLabelAutoFreq_Click(0); }, {Call::SetMagnitudeCorrection},
          [] { return CB::MagnCorrection.AutoRange(); }},
-        {"range lines", [] { CB::UCPlot1_SendCorrVal(1, 1, 5000, 1000); }, {Call::SetPhaseCorrection},
-         [] { return CB::PhaseCorrection.MinFrequency() == 1000 && CB::PhaseCorrection.MaxFrequency() == 1000; }},
+        {"range lines", [] { CB::UCPlot1_SendCorrVal(1, 1, 1000, 5000); }, {Call::SetPhaseCorrection},
+         [] { return CB::PhaseCorrection.MinFrequency() == 1000 && CB::PhaseCorrection.MaxFrequency() == 5000; }},
+        {"range lines onto each other", [] { CB::UCPlot1_SendCorrVal(1, 1, 3000, 3000); }, {},
+         [] { return CB::PhaseCorrection.MaxFrequency() == 5000 && CB::TextFreqMinMax[2] == "1000"; }},
         {"IIR count", [] { CO::TextnFilterIIR_Enter("13"); }, {Call::SetIir},
          [] { return CO::Iir.FilterCount() == 12 && CO::PanelFace.iirSpinner == 12; }},
         {"IIR spinner while synced", [] { DP::SpinnerSyncFlag = true; CO::UCUpDownnFilterIIR_UpDownClick(5);
@@ -358,6 +361,35 @@ TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
             EXPECT_EQ(SP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333}) << c.file;
         restore(c.file, good);
     }
+}
+
+// A workspace whose magnitude range was left empty (what the range boxes once let through) starts
+// with the page's own range, automatic, and says which range it did not take.
+TEST_F(DesignPageTest, AWorkspaceRangeLeftEmptyStartsWithThePagesOwnRange)
+{
+    Start();
+    ModAEQProject::SaveWorkspace();
+    WorkspaceRecords::CorrectionImage image = ModAEQProject::MagnCorr;
+    image.AutoRange = 0;
+    image.RangeMin = image.RangeMax = 20000;
+    QFile file(ModAEQProject::TmpPath("MagnCorr.tmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(WorkspaceRecords::Encode(image, WorkspaceRecords::MagnCorrVersion));
+    file.close();
+    ResetAllModules();
+    calls.clear();
+    boxes.shown.clear();
+    ModMain::SetAppRoot(root.path());
+    QString why;
+    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
+    ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
+    Start();
+    EXPECT_EQ(boxes.texts(), QStringList{ModLanguage::LangText("StrWrongValue") + ": 20000 - 20000 Hz"});
+    EXPECT_TRUE(CB::MagnCorrection.AutoRange());
+    EXPECT_TRUE(CB::PanelFace.autoRangePressed[0]);
+    EXPECT_EQ(CB::MagnCorrection.MinFrequency(), 300);
+    EXPECT_EQ(CB::MagnCorrection.MaxFrequency(), 8000);
+    EXPECT_EQ(Take(), std::vector<Call>{Call::SetMainSettings});
 }
 
 TEST_F(DesignPageTest, IirStartWithPhaseOnTellsTheEngineWhatTheSwitchesShow)

@@ -1,50 +1,26 @@
 // The correction range boxes of the design page as the user types into them: a range left empty
 // (the low end at or above the high end, in either box, magnitude or phase) is refused with the
 // boxes' "Wrong value", and the boxes, the automatic switch and the design keep the range in use.
-#include "equalizer/app/PageSelection.h"
 #include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignWindowFixture.h"
-#include "equalizer/design/FrmDesignPage.h"
-#include "equalizer/measure/MeasurePage.h"
-#include "equalizer/support/ModAEQProject.h"
-#include "platform/aeq/AeqSignal.h"
 #include "support/ResponseFiles.h"
 
-#include <QDir>
-#include <QLineEdit>
-#include <QTest>
+#include <cmath>
 
 namespace {
 
 namespace CB = DesignPage::CorrectionBands;
 
-class CorrectionRangeTest : public DesignWindowTest {
+class CorrectionRangeTest : public DesignPageWindowTest {
 protected:
     void SetUp() override
     {
-        DesignWindowTest::SetUp();
-        PageSelection::SelectPage(2);
-        PageSelection::PanelImageClicked(2, 4);
-        page = window->findChild<FrmDesignPage*>();
-        ASSERT_TRUE(page);
-        QDir().mkpath(ModAEQProject::TmpPath(QString()));
-        const AeqSignal::Spectrum room = AeqSignal::ImpulseToSpectrum(SmallRoomSamples());
-        const int before = results;
-        ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", room.frequency, room.magnitudeDb, room.phaseDeg));
-        ASSERT_TRUE(MeasurePage::ReloadWorkspaceIr());
-        ASSERT_TRUE(Await(before));
+        DesignPageWindowTest::SetUp();
+        Load(AeqSignal::ImpulseToSpectrum(SmallRoomSamples()));
     }
     QLineEdit* RangeBox(int box) const { return page->Box(QStringLiteral("TextFreqMinMax(%1)").arg(box)); }
-    // Types over a range box's text and presses Return, as a user does.
-    void Type(int box, const QString& text)
-    {
-        QLineEdit* edit = RangeBox(box);
-        ASSERT_TRUE(edit && edit->isVisible()) << box;
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
+    void Type(int box, const QString& text) { DesignPageWindowTest::Type(QStringLiteral("TextFreqMinMax(%1)").arg(box), text); }
     // Types a range the design takes (low end first only when it stays below the high end).
     void TypeRange(int kind, const char* low, const char* high)
     {
@@ -56,8 +32,6 @@ protected:
         ASSERT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
     }
     QStringList Shown(int kind) const { return {RangeBox(kind * 2)->text(), RangeBox(kind * 2 + 1)->text()}; }
-
-    FrmDesignPage* page = nullptr;
 };
 
 TEST_F(CorrectionRangeTest, ARangeLeftEmptyIsRefusedAndTheRangeInUseStays)

@@ -65,7 +65,12 @@ protected:
     {
         EqorraFixture::SetUp();
         QDir(root.path()).mkpath(QStringLiteral("AEQ/Tmp"));   // the installed workspace folder
-        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));   // an input channel: FIR and IIR
+        ReadChannel();
+    }
+    // An input channel (FIR and IIR) handed over by the control program.
+    void ReadChannel()
+    {
+        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
         QString why;
         ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why)) << why.toStdString();
     }
@@ -75,6 +80,17 @@ protected:
         WizStartup::PrepareTablesAndMenus();
         DesignEngine::Observer = [this](Call c) { calls.push_back(c); };
         WizStartup::StartAEQ();
+    }
+    // The program started again on the files the last run left (messages and calls of the run
+    // before forgotten).
+    void Restart()
+    {
+        ResetAllModules();
+        calls.clear();
+        boxes.shown.clear();
+        ModMain::SetAppRoot(root.path());
+        ASSERT_NO_FATAL_FAILURE(ReadChannel());
+        Start();
     }
     std::vector<Call> Take()
     {
@@ -280,12 +296,7 @@ TEST_F(DesignPageTest, WorkspaceComesBackAsSaved)
     SP::SmoothCurveChanged(false, 0, "0", "24000", "1/3");
     CO::ToggleCorrection(1);
     ModAEQProject::SaveWorkspace();
-    ResetAllModules();
-    ModMain::SetAppRoot(root.path());
-    QString why;
-    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
-    ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(TG::TargetSegTable.rows[0].Text2, "1000");
     EXPECT_EQ(TP::Target.SegmentSlopes(), std::vector<double>{-3});
     EXPECT_EQ(SP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333});
@@ -341,14 +352,7 @@ TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
     };
     for (const auto& c : cases) {
         const QByteArray good = damage(c.file, c.edit);
-        ResetAllModules();
-        calls.clear();
-        boxes.shown.clear();
-        ModMain::SetAppRoot(root.path());
-        QString why;
-        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
-        ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
-        Start();
+        ASSERT_NO_FATAL_FAILURE(Restart());
         EXPECT_TRUE(c.defaults()) << c.file;
         const bool told = !boxes.shown.empty() && boxes.shown.back().text.contains(c.file);
         EXPECT_EQ(told, c.told) << c.file;
@@ -376,14 +380,7 @@ TEST_F(DesignPageTest, AWorkspaceRangeLeftEmptyStartsWithThePagesOwnRange)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(WorkspaceRecords::Encode(image, WorkspaceRecords::MagnCorrVersion));
     file.close();
-    ResetAllModules();
-    calls.clear();
-    boxes.shown.clear();
-    ModMain::SetAppRoot(root.path());
-    QString why;
-    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
-    ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(boxes.texts(), QStringList{ModLanguage::LangText("StrWrongValue") + ": 20000 - 20000 Hz"});
     EXPECT_TRUE(CB::MagnCorrection.AutoRange());
     EXPECT_TRUE(CB::PanelFace.autoRangePressed[0]);
@@ -398,13 +395,7 @@ TEST_F(DesignPageTest, IirStartWithPhaseOnTellsTheEngineWhatTheSwitchesShow)
     CO::LabelSelCorr_Click(1);
     ASSERT_TRUE(CB::PhaseCorrection.Enabled());
     ModAEQProject::SaveWorkspace();
-    ResetAllModules();
-    calls.clear();
-    ModMain::SetAppRoot(root.path());
-    QString why;
-    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
-    ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_FALSE(CB::PhaseCorrection.Enabled());
     const auto c = Take();
     EXPECT_EQ(c, (std::vector<Call>{Call::SetMainSettings, Call::SetPhaseCorrection, Call::SetMagnitudeCorrection}));

@@ -13,6 +13,7 @@
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/StoredAeq.h"
 #include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/verify_plot/UCPlotVerify.h"
 #include "platform/widgets/ClickArea.h"
@@ -138,8 +139,8 @@ QString HoverTip(QWidget* window, QWidget* target)
 {
     const QPoint at = target->mapTo(window, target->rect().center());
     QWidget* under = window->childAt(at);
-    if (!under)
-        return QString();
+    if (under != target)
+        return QStringLiteral("(covered by %1)").arg(under ? under->objectName() : QStringLiteral("nothing"));
     const QPoint local = under->mapFrom(window, at);
     QHelpEvent hover(QEvent::ToolTip, local, under->mapToGlobal(local));
     // the tip of the row before goes first (it fades out)
@@ -156,11 +157,15 @@ TEST_F(VerifyWindowTest, EverySelectorRowNamesItsTraceInFullOnHover)
     ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", {100, 200, 300}, {-3, -4, -5}, {10, 20, 30}));
     DesignResponses();
     PageSelection::SelectPage(3);
+    // the entry shown is the one in the amplifier, so that the verify plots stay shown
+    ModAEQPlotCalcolate::SetLoadedAeq(ListenPage::ListenSelection.session, ListenPage::ListenSelection.entry);
+    ListenPage::UpdateListenControls();
     ModMeasure::VerifyRawIr.assign(9600, 0.0);
     ModMeasure::VerifyRawIr[1000] = 1.0;
     ASSERT_TRUE(VerifyTraces::ComputeVerifyTraces());
     ModAEQAsio::VerifyDataReady = true;
     MeasurePage::UCBtnAsio_Click(3);
+    ASSERT_EQ(ModMeasure::VerifyPlotShown, 1);
     const std::map<QString, QString> longNames = {
         {"IR-C Before", "IR Cut Before"},   {"IR-C After", "IR Cut After"},
         {"IR-CS Before", "IR Cut Smooth Before"}, {"IR-CS After", "IR Cut Smooth After"},

@@ -263,7 +263,12 @@ int main(int argc, char** argv)
                 return bad("needs 0 .. 10 ms");
             p.fir.autoLatency = false;
         } else if (a == "--range" || a == "--phase-range") {
-            if (!Pair(v, x, y) || x < 20 || y > 20000 || !(x < y))
+            if (!Pair(v, x, y))
+                return bad("needs LO:HI in hertz, 20 <= LO < HI <= 20000");
+            // the engine's own refusal of an empty range, then this program's band
+            if (const std::string empty = Aeq::RangeProblem(x, y); !empty.empty())
+                return bad(empty.c_str());
+            if (x < 20 || y > 20000)
                 return bad("needs LO:HI in hertz, 20 <= LO < HI <= 20000");
             Aeq::CorrectionParams& c = a == "--range" ? p.magnitude : p.phase;
             c.minFrequency = x;

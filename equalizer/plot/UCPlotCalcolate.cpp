@@ -191,7 +191,7 @@ QWidget* UCPlotCalcolate::ToolButton(PlotTool tool) const
 
 void UCPlotCalcolate::PlotRedrawn()
 {
-    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace && logic_.Variant().TraceSelectorShown());
+    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace);
     BackdropKey key{logic_.Mapping(), logic_.ucPlotType(), logic_.ucPlotEnabled(), size()};
     if (key == painted_) {
         InvalidateTraces();
@@ -203,7 +203,7 @@ void UCPlotCalcolate::PlotRedrawn()
 
 void UCPlotCalcolate::OverlayChanged()
 {
-    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace && logic_.Variant().TraceSelectorShown());
+    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace);
     UpdateOverlay();
 }
 

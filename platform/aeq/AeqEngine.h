@@ -38,7 +38,9 @@ public:
     // are in real Hz, s and ms at this rate (48000 here; the calibration engine's 96000).
     int Rate() const { return rate_; }
 
-    // ----- inputs (each returns 0) -----
+    // ----- inputs (each returns 0, or -1 for what it refuses) -----
+    // Settings with an empty manual correction range (Aeq::RangeProblem) are refused with -1 by
+    // SetMainSettings, SetMagnitudeCorrection and SetPhaseCorrection, and the ones in use stay.
     int SetMainSettings(AeqMainSettings& settings, int reserved = 0);
     int SetIrWindow(IrWindowSettings& settings);
     int SetMagnitudeSmoothing(SmoothSettings& settings);

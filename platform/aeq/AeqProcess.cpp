@@ -12,6 +12,7 @@
 #include <limits>
 #include <numeric>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -699,11 +700,36 @@ void Processor::SetIr(std::span<const double> frequency, std::span<const double>
     circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg, plotFamilies_ ? &circleSpectrum_ : nullptr);
 }
 
+std::string RangeProblem(double low, double high)
+{
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return "the correction range needs two numbers";
+    if (!(high > low)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "the correction range %.10g .. %.10g Hz is empty: its upper end must lie above its lower end",
+                      low, high);
+        return text;
+    }
+    return {};
+}
+
+std::string RangeProblem(const CorrectionParams& c)
+{
+    return c.autoRange ? std::string() : RangeProblem(c.minFrequency, c.maxFrequency);
+}
+
 unsigned Processor::Run(const AeqParams& p, unsigned stages, Results& out, unsigned through)
 {
     stages &= AllStages;
     if (stages == 0 || circle_.empty())
         return 0;
+    // an empty manual range designs nothing (never the automatic range in its place)
+    const bool refused = !RangeProblem(p.magnitude).empty() || !RangeProblem(p.phase).empty();
+    if (refused)
+        through = std::min(through, unsigned(StageSmooth));
+    else if (rangeRefused_)
+        stages |= StageTarget;
+    rangeRefused_ = refused || (rangeRefused_ && through < StageTarget);
     // a stage recomputes every stage after it (up to 'through')
     unsigned first = stages & (~stages + 1);
     const unsigned run = AllStages & ~(first - 1) & ((through << 1) - 1);
@@ -1044,11 +1070,12 @@ Processor::CorrectionRanges Processor::CorrectionRangesFor(const AeqParams& p, R
     out.magnitudeCorrection.autoMaxFrequency = r.magnHigh;
     out.phaseCorrection.autoMinFrequency = std::nearbyint(r.phaseLow);
     out.phaseCorrection.autoMaxFrequency = std::nearbyint(r.phaseHigh);
-    if (!p.magnitude.autoRange && p.magnitude.maxFrequency > p.magnitude.minFrequency) {
+    // (Run takes no empty manual range)
+    if (!p.magnitude.autoRange) {
         r.magnLow = p.magnitude.minFrequency;
         r.magnHigh = p.magnitude.maxFrequency;
     }
-    if (!p.phase.autoRange && p.phase.maxFrequency > p.phase.minFrequency) {
+    if (!p.phase.autoRange) {
         r.phaseLow = p.phase.minFrequency;
         r.phaseHigh = p.phase.maxFrequency;
     }

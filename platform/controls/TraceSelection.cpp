@@ -4,7 +4,8 @@
 
 QString TraceLongName(const QString& name)
 {
-    static const std::array<std::pair<const char*, const char*>, 9> names = {{
+    // one table for every plot family's selector: the verify plots' names are their own
+    static const std::array<std::pair<const char*, const char*>, 13> names = {{
         {"IR", "IR"},
         {"IR-C", "IR Cut"},
         {"AEQ", "AEQ"},
@@ -14,6 +15,10 @@ QString TraceLongName(const QString& name)
         {"Target", "Target"},
         {"PostEQ", "PostEQ"},
         {"Target + PostEQ", "Target + PostEQ"},
+        {"IR-C Before", "IR Cut Before"},
+        {"IR-C After", "IR Cut After"},
+        {"IR-CS Before", "IR Cut Smooth Before"},
+        {"IR-CS After", "IR Cut Smooth After"},
     }};
     if (name == QLatin1String("IR-C Win"))
         return ControlTexts::Texts.IrCutWindow;

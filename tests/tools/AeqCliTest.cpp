@@ -106,6 +106,13 @@ TEST(AeqCliTest, RefusesWhatItDoesNotUnderstandAndTakesTheDocumentedSpellings)
             << bad.join(' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << bad.join(' ').toStdString();
     }
+    // a range left empty is refused as the engine refuses it, with its reason
+    for (const char* empty : {"20000:20000", "2000:100"})
+        for (const char* option : {"--range", "--phase-range"}) {
+            const CliRun r = AeqCli({ir, option, empty});
+            EXPECT_EQ(r.exitCode, 2) << option << " " << empty;
+            EXPECT_TRUE(r.err.contains("is empty: its upper end must lie above its lower end")) << r.err.toStdString();
+        }
     struct Taken {
         QStringList args;
         bool iir, fir;

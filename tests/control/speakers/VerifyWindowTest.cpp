@@ -16,6 +16,10 @@
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/plot/CalcPlotAxes.h"
 #include "equalizer/plot/CalcPlotControl.h"
+#include "equalizer/plot/UCPlotCalcolate.h"
+#include "equalizer/app/WizGeometry.h"
+#include "platform/widgets/ClickArea.h"
+#include "platform/widgets/UCSelTrace.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/aeq/AeqEngine.h"
@@ -202,6 +206,45 @@ TEST_F(VerifyWindow, LoadsTheRecordingAndShowsItsTraces)
     EXPECT_LT(row->XMin, 25.0);
     EXPECT_LE(row->XMax, 40000.01);
     EXPECT_GT(row->XMax, 39000.0);
+}
+
+// Every plot of the window names its traces in its trace list, as the equalizer's plots do: each
+// trace it draws has a row of its name and colour, ticked.
+TEST_F(VerifyWindow, EveryPlotNamesTheTracesItDraws)
+{
+    WriteVerification(true);
+    Verifying(1);
+    auto window = CalibrationView::LoadVerificationWindow(QStringLiteral("SUB L"));
+    ASSERT_TRUE(window);
+    window->resize(1280, 900);
+    window->show();
+    AwaitEngine();
+    for (int k = 0; k < 3; ++k) {
+        auto* plot = dynamic_cast<UCPlotCalcolate*>(window->Item(FirstPlot(PlotFamily::Design) + k));
+        ASSERT_TRUE(plot) << k;
+        const UCSelTrace* selector = plot->TraceSelector();
+        ASSERT_TRUE(selector->isVisible()) << k;
+        const CalcPlotControl& logic = plot->Logic();
+        const int type = logic.ucPlotType();
+        const auto& rows = selector->Selection().face().rows;
+        int drawn = 0;
+        const std::vector<TraceListItem>& traces = logic.TraceModel().TraceList(type);
+        for (int slot = 0; slot < int(traces.size()); ++slot) {
+            const TraceListItem& trace = traces[size_t(slot)];
+            if (!logic.CurveReady(type, slot) || trace.Visible == 0)
+                continue;
+            ++drawn;
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.visible && r.name == trace.Name; });
+            ASSERT_NE(row, rows.end()) << k << ": " << trace.Name.toStdString();
+            EXPECT_TRUE(row->checked) << trace.Name.toStdString();
+            EXPECT_EQ(row->color, uint32_t(trace.Color) & 0xFFFFFFu) << trace.Name.toStdString();
+        }
+        EXPECT_GE(drawn, 2) << k << ": the plot draws more than one trace";
+        // and every row carries its trace's long name for the pointer resting on it
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (rows[size_t(i)].visible)
+                EXPECT_FALSE(selector->NameArea(i)->toolTip().isEmpty()) << rows[size_t(i)].name.toStdString();
+    }
 }
 
 TEST_F(VerifyWindow, AnOutputTakesNoCorrectionTypeAndItsFullTaps)

@@ -80,24 +80,8 @@ double CorrectionDb(const std::vector<int32_t>& hz, const std::vector<int32_t>& 
     return 20 * std::log10(std::abs(h * (taps.empty() ? 1.0 : t)));
 }
 
-class DesignLimitsTest : public DesignWindowTest {
+class DesignLimitsTest : public DesignPageWindowTest {
 protected:
-    void SetUp() override
-    {
-        DesignWindowTest::SetUp();
-        PageSelection::SelectPage(2);
-        PageSelection::PanelImageClicked(2, 4);
-        page = window->findChild<FrmDesignPage*>();
-        ASSERT_TRUE(page);
-        QDir().mkpath(ModAEQProject::TmpPath(QString()));
-    }
-    void Load(const AeqSignal::Spectrum& stored)
-    {
-        const int before = results;
-        ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", stored.frequency, stored.magnitudeDb, stored.phaseDeg));
-        ASSERT_TRUE(MeasurePage::ReloadWorkspaceIr());
-        ASSERT_TRUE(Await(before));
-    }
     void SelectType(int type)
     {
         if (DP::MainSettings.CorrectionType() == type)
@@ -106,17 +90,7 @@ protected:
         CO::LabelSelCorr_Click(int16_t(type));
         ASSERT_TRUE(Await(before));
     }
-    // Types text into a box of the page and presses Return, as a user does.
-    void Type(const char* box, const QString& text)
-    {
-        QLineEdit* edit = page->Box(QString::fromLatin1(box));
-        ASSERT_TRUE(edit) << box;
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
-
-    FrmDesignPage* page = nullptr;
+    void Type(const char* box, const QString& text) { DesignPageWindowTest::Type(QString::fromLatin1(box), text); }
 };
 
 // A limit on boosts never takes a cut from the room's peaks, and the bands it frees go to the

@@ -3,6 +3,7 @@
 // held flags, the proposal take-over, the workspace round trip and damaged files, number texts.
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/FrmWizTunora.h"
+#include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/PopupRouting.h"
 #include "equalizer/app/WizGeometry.h"
@@ -64,7 +65,12 @@ protected:
     {
         EqorraFixture::SetUp();
         QDir(root.path()).mkpath(QStringLiteral("AEQ/Tmp"));   // the installed workspace folder
-        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));   // an input channel: FIR and IIR
+        ReadChannel();
+    }
+    // An input channel (FIR and IIR) handed over by the control program.
+    void ReadChannel()
+    {
+        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
         QString why;
         ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why)) << why.toStdString();
     }
@@ -74,6 +80,17 @@ protected:
         WizStartup::PrepareTablesAndMenus();
         DesignEngine::Observer = [this](Call c) { calls.push_back(c); };
         WizStartup::StartAEQ();
+    }
+    // The program started again on the files the last run left (messages and calls of the run
+    // before forgotten).
+    void Restart()
+    {
+        ResetAllModules();
+        calls.clear();
+        boxes.shown.clear();
+        ModMain::SetAppRoot(root.path());
+        ASSERT_NO_FATAL_FAILURE(ReadChannel());
+        Start();
     }
     std::vector<Call> Take()
     {
@@ -156,8 +173,10 @@ TEST_F(DesignPageTest, EveryControlHandsItsSettingsObjectOverAtOnce)
          [] { return CB::TextFreqMinMax[0] == "20" && !CB::MagnCorrection.AutoRange(); }},
         {"auto range", [] { CB::UCLabelAutoFreq_Click(0); }, {Call::SetMagnitudeCorrection},
          [] { return CB::MagnCorrection.AutoRange(); }},
-        {"range lines", [] { CB::UCPlot1_SendCorrVal(1, 1, 5000, 1000); }, {Call::SetPhaseCorrection},
-         [] { return CB::PhaseCorrection.MinFrequency() == 1000 && CB::PhaseCorrection.MaxFrequency() == 1000; }},
+        {"range lines", [] { CB::UCPlot1_SendCorrVal(1, 1, 1000, 5000); }, {Call::SetPhaseCorrection},
+         [] { return CB::PhaseCorrection.MinFrequency() == 1000 && CB::PhaseCorrection.MaxFrequency() == 5000; }},
+        {"range lines onto each other", [] { CB::UCPlot1_SendCorrVal(1, 1, 3000, 3000); }, {},
+         [] { return CB::PhaseCorrection.MaxFrequency() == 5000 && CB::TextFreqMinMax[2] == "1000"; }},
         {"IIR count", [] { CO::TextnFilterIIR_Enter("13"); }, {Call::SetIir},
          [] { return CO::Iir.FilterCount() == 12 && CO::PanelFace.iirSpinner == 12; }},
         {"IIR spinner while synced", [] { DP::SpinnerSyncFlag = true; CO::UCUpDownnFilterIIR_UpDownClick(5);
@@ -277,12 +296,7 @@ TEST_F(DesignPageTest, WorkspaceComesBackAsSaved)
     SP::SmoothCurveChanged(false, 0, "0", "24000", "1/3");
     CO::ToggleCorrection(1);
     ModAEQProject::SaveWorkspace();
-    ResetAllModules();
-    ModMain::SetAppRoot(root.path());
-    QString why;
-    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
-    ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_EQ(TG::TargetSegTable.rows[0].Text2, "1000");
     EXPECT_EQ(TP::Target.SegmentSlopes(), std::vector<double>{-3});
     EXPECT_EQ(SP::MagnSmoothing.SegmentWidths(), std::vector<double>{0.333});
@@ -338,14 +352,7 @@ TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
     };
     for (const auto& c : cases) {
         const QByteArray good = damage(c.file, c.edit);
-        ResetAllModules();
-        calls.clear();
-        boxes.shown.clear();
-        ModMain::SetAppRoot(root.path());
-        QString why;
-        WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
-        ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
-        Start();
+        ASSERT_NO_FATAL_FAILURE(Restart());
         EXPECT_TRUE(c.defaults()) << c.file;
         const bool told = !boxes.shown.empty() && boxes.shown.back().text.contains(c.file);
         EXPECT_EQ(told, c.told) << c.file;
@@ -360,19 +367,35 @@ TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
     }
 }
 
+// A workspace whose magnitude range was left empty (what the range boxes once let through) starts
+// with the page's own range, automatic, and says which range it did not take.
+TEST_F(DesignPageTest, AWorkspaceRangeLeftEmptyStartsWithThePagesOwnRange)
+{
+    Start();
+    ModAEQProject::SaveWorkspace();
+    WorkspaceRecords::CorrectionImage image = ModAEQProject::MagnCorr;
+    image.AutoRange = 0;
+    image.RangeMin = image.RangeMax = 20000;
+    QFile file(ModAEQProject::TmpPath("MagnCorr.tmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(WorkspaceRecords::Encode(image, WorkspaceRecords::MagnCorrVersion));
+    file.close();
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(boxes.texts(), QStringList{ModLanguage::LangText("StrWrongValue") + ": 20000 - 20000 Hz"});
+    EXPECT_TRUE(CB::MagnCorrection.AutoRange());
+    EXPECT_TRUE(CB::PanelFace.autoRangePressed[0]);
+    EXPECT_EQ(CB::MagnCorrection.MinFrequency(), 300);
+    EXPECT_EQ(CB::MagnCorrection.MaxFrequency(), 8000);
+    EXPECT_EQ(Take(), std::vector<Call>{Call::SetMainSettings});
+}
+
 TEST_F(DesignPageTest, IirStartWithPhaseOnTellsTheEngineWhatTheSwitchesShow)
 {
     Start();
     CO::LabelSelCorr_Click(1);
     ASSERT_TRUE(CB::PhaseCorrection.Enabled());
     ModAEQProject::SaveWorkspace();
-    ResetAllModules();
-    calls.clear();
-    ModMain::SetAppRoot(root.path());
-    QString why;
-    WriteSnapshot(AeqSnapshot::Encode(MakeSnapshot(3, 2)));
-    ASSERT_TRUE(ModMain::ReadAeqSnapshot(&why));
-    Start();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     EXPECT_FALSE(CB::PhaseCorrection.Enabled());
     const auto c = Take();
     EXPECT_EQ(c, (std::vector<Call>{Call::SetMainSettings, Call::SetPhaseCorrection, Call::SetMagnitudeCorrection}));

@@ -17,6 +17,7 @@
 #include "platform/aeq/AeqSignal.h"
 #include "platform/aeq/MeasureEngine.h"
 #include "platform/aeq/PeqMath.h"
+#include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
 #include "support/TestPaths.h"
 
@@ -301,9 +302,10 @@ TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)
     ASSERT_TRUE(WavFile::WriteFloat((root.path() + "/TS/SW.wav").toStdString(), sine));
     OpenWindowOnRoom();
 
-    QString level, instructions;
+    QString instructions;
     QStringList startCaptions;
     bool readBefore = true, readWhileTesting = false, readAfter = true, barAfter = false;
+    int barWidth = -1;
     PressAndAct<FrmTestMic>(SetupControl::UCBtnAsio1, [&](FrmTestMic& w) {
         readBefore = w.LevelLabel()->isVisible();
         for (int k = 0; k < 3; ++k) {
@@ -320,7 +322,7 @@ TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)
             if (w.Logic().Running()) {
                 readWhileTesting = readWhileTesting || w.LevelLabel()->isVisible();
             } else if (ModMeasure::MeasureOk) {
-                level = w.LevelLabel()->text();
+                barWidth = w.Meter()->width();
                 startCaptions << w.Button(1)->CaptionText();
                 readAfter = w.LevelLabel()->isVisible();
                 barAfter = w.Meter()->isVisible();
@@ -330,7 +332,8 @@ TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)
         watch->start(50);
     });
 
-    EXPECT_EQ(level, "-12 dBfs") << ModMeasure::Engine().LastError().toStdString();
+    // the bar the user is left with reaches -12 on the -40 .. 0 dB scale (150 twips a dB)
+    EXPECT_EQ(barWidth, Twips::ToPixels((40 - 12) * 150)) << ModMeasure::Engine().LastError().toStdString();
     EXPECT_FALSE(readBefore);
     EXPECT_TRUE(readWhileTesting);
     EXPECT_FALSE(readAfter);

@@ -13,10 +13,17 @@
 #include "equalizer/sessions/ListenPage.h"
 #include "equalizer/sessions/StoredAeq.h"
 #include "equalizer/support/ModAEQAsio.h"
+#include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/verify_plot/UCPlotVerify.h"
+#include "platform/widgets/ClickArea.h"
+#include "platform/widgets/UCSelTrace.h"
 
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -124,6 +131,62 @@ TEST_F(VerifyWindowTest, AVerifyShowsBeforeAfterAndEqualizedInPlaceOfTheListenPl
     EXPECT_EQ(ModMeasure::VerifyPlotShown, 0);
     EXPECT_FALSE(Verify(0)->isVisible());
     EXPECT_TRUE(Listen(0)->isVisible());
+}
+
+// What the pointer resting on a selector row's name shows: the tooltip of the widget under it in
+// the window, raised as a hover raises it.
+QString HoverTip(QWidget* window, QWidget* target)
+{
+    const QPoint at = target->mapTo(window, target->rect().center());
+    QWidget* under = window->childAt(at);
+    if (under != target)
+        return QStringLiteral("(covered by %1)").arg(under ? under->objectName() : QStringLiteral("nothing"));
+    const QPoint local = under->mapFrom(window, at);
+    QHelpEvent hover(QEvent::ToolTip, local, under->mapToGlobal(local));
+    // the tip of the row before goes first (it fades out)
+    QToolTip::hideText();
+    for (int i = 0; i < 100 && QToolTip::isVisible(); ++i)
+        QTest::qWait(10);
+    QCoreApplication::sendEvent(under, &hover);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(VerifyWindowTest, EverySelectorRowNamesItsTraceInFullOnHover)
+{
+    QDir().mkpath(ModAEQProject::TmpPath(QString()));
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", {100, 200, 300}, {-3, -4, -5}, {10, 20, 30}));
+    DesignResponses();
+    PageSelection::SelectPage(3);
+    // the entry shown is the one in the amplifier, so that the verify plots stay shown
+    ModAEQPlotCalcolate::SetLoadedAeq(ListenPage::ListenSelection.session, ListenPage::ListenSelection.entry);
+    ListenPage::UpdateListenControls();
+    ModMeasure::VerifyRawIr.assign(9600, 0.0);
+    ModMeasure::VerifyRawIr[1000] = 1.0;
+    ASSERT_TRUE(VerifyTraces::ComputeVerifyTraces());
+    ModAEQAsio::VerifyDataReady = true;
+    MeasurePage::UCBtnAsio_Click(3);
+    ASSERT_EQ(ModMeasure::VerifyPlotShown, 1);
+    const std::map<QString, QString> longNames = {
+        {"IR-C Before", "IR Cut Before"},   {"IR-C After", "IR Cut After"},
+        {"IR-CS Before", "IR Cut Smooth Before"}, {"IR-CS After", "IR Cut Smooth After"},
+        {"IR-C Equalized", "IR Cut Equalized"}, {"IR-CS Equalized", "IR Cut Smooth Equalized"},
+    };
+    for (int k : {0, 1}) {   // the time plot's three rows, the magnitude plot's six
+        UCSelTrace* selector = Verify(k)->TraceSelector();
+        ASSERT_TRUE(selector->isVisible()) << k;
+        const auto& rows = selector->Selection().face().rows;
+        int hovered = 0;
+        for (int i = 0; i < int(rows.size()); ++i) {
+            if (!rows[size_t(i)].visible)
+                continue;
+            const QString name = rows[size_t(i)].name;
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_EQ(longNames.count(name), 1u);
+            EXPECT_EQ(HoverTip(window.get(), selector->NameArea(i)), longNames.at(name));
+            ++hovered;
+        }
+        EXPECT_EQ(hovered, k == 0 ? 3 : 6);
+    }
 }
 
 TEST_F(VerifyWindowTest, VerifyRangesStartAsTheListenPlots)

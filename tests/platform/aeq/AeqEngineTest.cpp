@@ -292,6 +292,65 @@ TEST(AeqEngineTest, RefusesResponsesThatCannotBeDesignedFor)
     EXPECT_EQ(engine.IrMagn(), magnitude);
 }
 
+// A manual correction range left empty (the upper end at or below the lower, or an end that is no
+// number) is refused, never designed as the automatic range in its place: the engine's setters
+// give -1 and the design in use stays; the processing run directly designs nothing from the
+// target on, and designs again once the range has width.
+TEST(AeqEngineTest, RefusesAnEmptyManualRange)
+{
+    AeqEngine engine;
+    QSignalSpy end(&engine, &AeqEngine::EndProcessing);
+    std::vector<double> f(1), m(1), p(1);
+    RoomIr(f, m, p, engine);
+    CorrectionSettings magnitude, phase;
+    magnitude.SetAutoRange(false);
+    magnitude.SetMinFrequency(200);
+    magnitude.SetMaxFrequency(2000);
+    ASSERT_EQ(engine.SetMagnitudeCorrection(magnitude), 0);
+    ASSERT_EQ(engine.SetIr(f, m, p), 0);
+    ASSERT_TRUE(WaitIdle(engine, end));
+    const std::vector<double> taps = engine.FirTaps();
+    const CorrectionSettings proposed = engine.MagnCorrectionResult();
+    ASSERT_GE(proposed.BandLast(), 0);
+    for (int i = 0; i <= proposed.BandLast(); ++i) {
+        EXPECT_GE(proposed.Band(i).Frequency(), 200);
+        EXPECT_LE(proposed.Band(i).Frequency(), 2000);
+    }
+
+    const double nan = std::nan("");
+    for (const auto& [low, high] : {std::pair{20000.0, 20000.0}, std::pair{2000.0, 200.0}, std::pair{nan, 2000.0}}) {
+        SCOPED_TRACE(std::to_string(low) + " .. " + std::to_string(high));
+        CorrectionSettings empty;
+        empty.SetAutoRange(false);
+        empty.SetMinFrequency(low);
+        empty.SetMaxFrequency(high);
+        EXPECT_FALSE(Aeq::RangeProblem(empty.Params()).empty());
+        EXPECT_EQ(engine.SetMagnitudeCorrection(empty), -1);
+        EXPECT_EQ(engine.SetPhaseCorrection(empty), -1);
+        AeqMainSettings main;
+        main.AttachMagnitudeCorrection(empty);
+        EXPECT_EQ(engine.SetMainSettings(main), -1);
+        EXPECT_FALSE(engine.Busy()) << "nothing to compute";
+        // switched to the automatic range, the same ends are not in the way
+        empty.SetAutoRange(true);
+        EXPECT_TRUE(Aeq::RangeProblem(empty.Params()).empty());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(engine.FirTaps(), taps);
+
+    Aeq::Processor processor;
+    processor.SetIr(f, m, p);
+    Aeq::AeqParams params;
+    params.magnitude.autoRange = false;
+    params.magnitude.minFrequency = params.magnitude.maxFrequency = 20000;
+    Aeq::Results results;
+    EXPECT_EQ(processor.Run(params, Aeq::AllStages, results), unsigned(Aeq::StageIr | Aeq::StageWindow | Aeq::StageSmooth));
+    EXPECT_FALSE(results.targetValid || results.aeqValid);
+    params.magnitude.minFrequency = 200;
+    EXPECT_EQ(processor.Run(params, Aeq::StageCorrection, results), unsigned(Aeq::StageTarget | Aeq::StageCorrection));
+    EXPECT_TRUE(results.targetValid && results.aeqValid);
+}
+
 TEST(AeqEngineTest, SynchronousHelpers)
 {
     AeqEngine engine;

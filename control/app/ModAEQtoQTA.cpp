@@ -408,7 +408,11 @@ bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
         }
 
         ModFunc::ShowPeqBandBypass(device, i);
-        ModFunc::SendPeqBand(device, i, channel);
+        {
+            // The equalizer's frequency is an entry: the band takes it within the window's limits.
+            const ChannelWindow::EntryScope entered(ChannelWindow::Ctl::TxtEqFreq, i);
+            ModFunc::SendPeqBand(device, i, channel);
+        }
         ModFunc::SendPeqBandLinked(device, i, channel);
         ModGraph::ComputePeqBandCurve(device, i, channel);
     }

@@ -3,19 +3,14 @@
 // as the amplifier holds it, and send nothing, on every model, with the factory contents and with
 // values the controls cannot all show (below a slider's base, above its top, release codes the
 // strips do not name). A control the user then moves stores what it shows, and only that.
-#include "DeviceFlowFixture.h"
+#include "ChannelWindowFlow.h"
 
-#include "control/app/MDIFrmMain.h"
 #include "control/channel_window/ChannelEditor.h"
-#include "control/channel_window/FrmQTA8.h"
-#include "control/device/FrmDevice.h"
 #include "control/params/ChannelWindow.h"
 #include "control/strip/PageSelector.h"
-#include "control/strip/UCBtnPage.h"
 #include "amp/DeviceCommand.h"
 #include "amp/ModelTable.h"
 #include "amp/ParamFields.h"
-#include "support/ControlProgram.h"
 
 #include <QLineEdit>
 #include <QSlider>
@@ -36,6 +31,27 @@ void PutWord(uint8_t* image, int high, int low, int value)
     image[low] = uint8_t(value & 255);
 }
 
+// A channel's PEQ bands (fields: frequency high and low byte, Q, gain): frequencies below 20 Hz,
+// or above the band's range with Q and gain codes past their tables.
+void PutOddBands(uint8_t* p, const std::array<ParamField, 4>& fields, int ch, bool below)
+{
+    for (int b = 0; b < ParamBlock::Field(fields[0]).width; ++b) {
+        PutWord(p, At(fields[0], ch, b), At(fields[1], ch, b), below ? 5 : 30000);
+        if (!below) {
+            p[At(fields[2], ch, b)] = 120;
+            p[At(fields[3], ch, b)] = 70;
+        }
+    }
+}
+
+// A channel's compressor ratio, knee, release, attack and make-up above their sliders' tops.
+void PutOddCompressor(uint8_t* p, const std::array<int, 5>& offsets, int ch)
+{
+    constexpr std::array<uint8_t, 5> Above{40, 120, 45, 70, 130};
+    for (size_t k = 0; k < offsets.size(); ++k)
+        p[offsets[k] + ch] = Above[k];
+}
+
 // An image an amplifier may hold that the window's controls cannot all show: on even channels
 // codes below a control's base, on odd ones above its top, and release codes the HF strip does
 // not name.
@@ -50,11 +66,7 @@ void MakeOdd(uint8_t* p, uint8_t* info)
             p[PF::GateThreshold + ch] = 9;
             p[PF::GateAttack + ch] = 40;
             p[PF::GateRelease + ch] = 0x80 | 45;
-            p[PF::InputCmpRatio + ch] = 40;
-            p[PF::InputCmpKnee + ch] = 120;
-            p[PF::InputCmpRelease + ch] = 45;
-            p[PF::InputCmpAttack + ch] = 70;
-            p[PF::InputCmpMakeup + ch] = 130;
+            PutOddCompressor(p, {PF::InputCmpRatio, PF::InputCmpKnee, PF::InputCmpRelease, PF::InputCmpAttack, PF::InputCmpMakeup}, ch);
         }
         p[PF::InputCmpThreshold + ch] = below ? 10 : 200;
         if (ch < PF::DlfChannels && !below) {
@@ -71,13 +83,8 @@ void MakeOdd(uint8_t* p, uint8_t* info)
             PutWord(p, PF::InputDelayHigh + ch, PF::InputDelayLow + ch, 150);
             info[PF::GroupDelayLow + ch] = 200;
         }
-        for (int b = 0; b < PF::InputBands; ++b) {
-            PutWord(p, At(ParamField::InputPeqFreqHigh, ch, b), At(ParamField::InputPeqFreqLow, ch, b), below ? 5 : 30000);
-            if (!below) {
-                p[At(ParamField::InputPeqQ, ch, b)] = 120;
-                p[At(ParamField::InputPeqGain, ch, b)] = 70;
-            }
-        }
+        PutOddBands(p, {ParamField::InputPeqFreqHigh, ParamField::InputPeqFreqLow, ParamField::InputPeqQ, ParamField::InputPeqGain}, ch,
+                    below);
         for (int i = 0; i < 8 && !below; ++i)
             p[At(ParamField::Routing, ch, i)] = 45;
         // Outputs.
@@ -86,11 +93,7 @@ void MakeOdd(uint8_t* p, uint8_t* info)
             p[PF::OutputGain + o] = 250;
             PutWord(p, PF::OutputDelayHigh + o, PF::OutputDelayLow + o, 200);
             p[PF::OutputDelaySteps + o] = 99;
-            p[PF::OutputCmpRatio + o] = 40;
-            p[PF::OutputCmpKnee + o] = 120;
-            p[PF::OutputCmpRelease + o] = 45;
-            p[PF::OutputCmpAttack + o] = 70;
-            p[PF::OutputCmpMakeup + o] = 130;
+            PutOddCompressor(p, {PF::OutputCmpRatio, PF::OutputCmpKnee, PF::OutputCmpRelease, PF::OutputCmpAttack, PF::OutputCmpMakeup}, o);
             p[PF::LimAttack + o] = 40;
         }
         p[PF::OutputCmpThreshold + o] = below ? 5 : 200;
@@ -110,13 +113,8 @@ void MakeOdd(uint8_t* p, uint8_t* info)
         p[PF::HpSlope + o] = p[PF::LpSlope + o] = below ? 0 : 30;
         PutWord(p, PF::HpFreqHigh + o, PF::HpFreqLow + o, below ? 5 : 30000);
         PutWord(p, PF::LpFreqHigh + o, PF::LpFreqLow + o, below ? 5 : 45000);
-        for (int b = 0; b < PF::OutputBands; ++b) {
-            PutWord(p, At(ParamField::OutputPeqFreqHigh, o, b), At(ParamField::OutputPeqFreqLow, o, b), below ? 5 : 30000);
-            if (!below) {
-                p[At(ParamField::OutputPeqQ, o, b)] = 120;
-                p[At(ParamField::OutputPeqGain, o, b)] = 70;
-            }
-        }
+        PutOddBands(p, {ParamField::OutputPeqFreqHigh, ParamField::OutputPeqFreqLow, ParamField::OutputPeqQ, ParamField::OutputPeqGain},
+                    o, below);
     }
     p[PF::InputMasterGain] = 250;
     p[PF::OutputMasterGain] = 120;
@@ -158,10 +156,10 @@ std::vector<Case> AllCases()
     return cases;
 }
 
-class ShownPages : public DeviceFlow {
+class ShownPages : public ChannelWindowFlow {
 protected:
     // The amplifier in slot 1 of the model with the contents (program image order), listed,
-    // connected and its channel window opened from its device window's edit button.
+    // connected, out of standby and its channel window opened from its device window.
     FrmQTA8* Open(uint8_t model, Contents contents)
     {
         auto& device = ListLan(1, model);
@@ -178,33 +176,11 @@ protected:
             InfoBlock::Encode(info.data(), reinterpret_cast<uint8_t*>(infoBlock.data()));
             device.amp->WriteMemory(0, infoBlock);
         }
-        main = program.Start();
-        if (!main)
-            return nullptr;
-        main->show();
-        if (!QTest::qWaitForWindowExposed(main) || ConnectOne(1) != ModConnect::NothingRefused)
-            return nullptr;
-        // Out of standby, as a user works on it.
-        QTest::mouseClick(main->findChild<QWidget*>("ImagePowerOn"), Qt::LeftButton);
-        Received();
-        QWidget* edit = FrmDevice::WindowOf(1) ? FrmDevice::WindowOf(1)->findChild<QWidget*>("ImageEditDev") : nullptr;
-        if (!edit)
-            return nullptr;
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::qWait(20);
-        return FrmQTA8::Instance();
-    }
-
-    static bool Choose(FrmQTA8* window, int page)
-    {
-        UCBtnPage& selector = *window->PageButtons();
-        QPoint at;
-        for (int y = 0; y < selector.height() && at.isNull(); ++y)
-            for (int x = 0; x < selector.width() && at.isNull(); ++x)
-                if (selector.PageAt(QPointF(x, y)) == page)
-                    at = QPoint(x, y);
-        QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
-        return ModDevice::EditorPage[1] == page;
+        // What the window sends is counted from its opening on.
+        return OpenListed([this] {
+            PowerOn();
+            Received();
+        });
     }
 
     // The offsets (block order) where the program's copy differs from the amplifier's memory,
@@ -236,8 +212,6 @@ protected:
         return codes;
     }
 
-    ControlProgram program{h};
-    MDIFrmMain* main = nullptr;
 };
 
 class ShownValues : public ShownPages, public ::testing::WithParamInterface<Case> {};

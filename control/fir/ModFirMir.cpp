@@ -8,6 +8,7 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
 #include "control/plots/ModImportFdt.h"
@@ -273,6 +274,27 @@ void ComputeChannelMirResponse(int16_t device, int16_t channel)
         return;
     BlockFrame::WriteParamFields(device, ParamField::XoverHpFreqHigh, ParamField::XoverLpFreqLow);
     ModVar::WriteBlockChunked(device, DeviceMemoryMap::FirAddress(channel), int32_t(tapBytes.size()), tapBytes.data());
+}
+
+void ShowOutputXoverResponse(int16_t device, int16_t channel)
+{
+    if (!ValidOutput(device, channel))
+        return;
+    const auto s = size_t(device);
+    const int mode = P(device, OutputXoverMode + channel - 8);
+    if (mode != 1 && mode != 2)
+        return;
+    const auto image = ModVar::ParamImages[s];
+    const DeviceStateRecord state = ModVar::DeviceStates[s];
+    {
+        const ModRxTx::SendScope quiet;
+        if (mode == 1)
+            DesignOutputXoverFir(device, channel);
+        else
+            ComputeChannelMirResponse(device, channel);
+    }
+    ModVar::ParamImages[s] = image;
+    ModVar::DeviceStates[s] = state;
 }
 
 } // namespace ModFirMir

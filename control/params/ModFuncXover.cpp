@@ -115,7 +115,10 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
         ShowLowLatency(device, channel);
         ShowMirControls(true);
         CW::SetVisible(Ctl::FrameParam, 61, false);
-        ComputeMir(device, channel);
+        if (repeatOnLinked)
+            ComputeMir(device, channel);
+        else
+            ModFirMir::ShowOutputXoverResponse(device, channel);
         ShowLatencyCaption(device, channel);
         ModGraph::RefreshChannelPlot(device, int16_t(channel));
     } else if (mode == 1) {
@@ -135,7 +138,10 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
         }
         ShowFirState(device, channel);
         ShowFirPanel();
-        ModFirMir::DesignOutputXoverFir(device, channel);
+        if (repeatOnLinked)
+            ModFirMir::DesignOutputXoverFir(device, channel);
+        else
+            ModFirMir::ShowOutputXoverResponse(device, channel);
         ShowFirState(device, channel);
         ModGraph::RefreshChannelPlot(device, int16_t(channel));
     } else {
@@ -264,7 +270,8 @@ void SyncXoverModeFromDevice(int16_t device, int16_t channel, int16_t mode)
             ShowMirControls(true);
             CW::SetVisible(Ctl::FrameParam, 61, false);
         }
-        ComputeMir(device, channel);
+        // Drawn from what the amplifier reported; the latency it derives stays the amplifier's.
+        ModFirMir::ShowOutputXoverResponse(device, channel);
         ShowLatencyCaption(device, channel);
     }
 }

@@ -1,7 +1,7 @@
 // The channel window in the program as a user starts it: opened from a device window it comes in
 // front of the device windows with the program's icon in its title bar, and it follows the main
 // tool bar's power buttons as it follows its own standby switch.
-#include "DeviceFlowFixture.h"
+#include "ChannelWindowFlow.h"
 
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
@@ -37,46 +37,8 @@ namespace {
 
 using ChannelWindow::Ctl;
 
-class ChannelWindowInMain : public DeviceFlow {
+class ChannelWindowInMain : public ChannelWindowFlow {
 protected:
-    // The program started with amplifiers of these models listed in slots 1, 2, ...; the first
-    // connected and its channel window opened from its device window's edit button.
-    FrmQTA8* OpenFromDeviceWindow(std::initializer_list<uint8_t> models, const std::function<void()>& listed = {})
-    {
-        int16_t slot = 1;
-        for (uint8_t model : models)
-            ListLan(slot++, model);
-        if (listed)
-            listed();   // the amplifiers' memory as the program will find it
-        main = program.Start();
-        if (!main)
-            return nullptr;
-        main->show();
-        if (!QTest::qWaitForWindowExposed(main) || ConnectOne(1) != ModConnect::NothingRefused)
-            return nullptr;
-        QWidget* edit = FrmDevice::WindowOf(1) ? FrmDevice::WindowOf(1)->findChild<QWidget*>("ImageEditDev") : nullptr;
-        if (!edit)
-            return nullptr;
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::qWait(20);
-        return FrmQTA8::Instance();
-    }
-    // The amplifier out of standby, from the main tool bar's power button.
-    void PowerOn() { QTest::mouseClick(main->findChild<QWidget*>("ImagePowerOn"), Qt::LeftButton); }
-
-    // A page chosen as a user does, on its button; false when it did not come up.
-    static bool Choose(FrmQTA8* window, int page)
-    {
-        UCBtnPage& selector = *window->PageButtons();
-        QPoint at;
-        for (int y = 0; y < selector.height() && at.isNull(); ++y)
-            for (int x = 0; x < selector.width() && at.isNull(); ++x)
-                if (selector.PageAt(QPointF(x, y)) == page)
-                    at = QPoint(x, y);
-        QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
-        return ModDevice::EditorPage[1] == page;
-    }
-
     // The output side's delay field (the first bound is the input side's).
     static QWidget* OutputDelayField(FrmQTA8* window)
     {
@@ -114,8 +76,6 @@ protected:
         ModFunc::ShowLockState(1);
     }
 
-    ControlProgram program{h};
-    MDIFrmMain* main = nullptr;
 };
 
 TEST_F(ChannelWindowInMain, OpensInFrontOfTheDeviceWindowsWithTheProgramsIcon)
@@ -514,7 +474,8 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
         ParamBlock::Encode(image.data(), reinterpret_cast<uint8_t*>(block.data()));
         return block;
     };
-    FrmQTA8* window = OpenFromDeviceWindow({35}, [&] {
+    ListLan(1, 35);
+    {
         // output 1's own settings, in the amplifier
         ModVar::ParamImage image{};
         const QByteArray held = h[1].amp->ReadMemory(Block, ParamBlock::Size);
@@ -523,7 +484,8 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
         image[PF::OutputPeqGain + 8 * 3] = 44;
         image[PF::LimThreshold] = 90;
         h[1].amp->WriteMemory(Block, blockOf(image));
-    });
+    }
+    FrmQTA8* window = OpenListed();
     ASSERT_NE(window, nullptr);
     PowerOn();
     QTest::qWait(20);

@@ -374,6 +374,7 @@ void KeepStatusReply(int16_t device)
         return;
     std::copy_n(RxReplyBuffer.begin() + DeviceStatusReply::FirstKeptByte, DeviceStatusReply::StoreSize,
                 StatusReplies[size_t(device)].begin());
+    StatusKept[size_t(device)] = true;
 }
 
 namespace {
@@ -401,6 +402,7 @@ void Reset()
     ValueBytes.fill(0);
     for (auto& reply : StatusReplies)
         reply.fill(0);
+    StatusKept.fill(false);
     SendSuppressFlag = 0;
     LinkBusyFlag = 0;
     ErrorBoxSuppressFlag = 0;

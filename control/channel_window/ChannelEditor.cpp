@@ -286,7 +286,7 @@ void ShowLastReport(int16_t device)
 {
     // The meters and temperatures of a page that opens come from the amplifier's last report at
     // once; the tick draws each report after it.
-    if (ModDevice::ValidSlot(device) && ModRxTx::StatusKept[S(device)] && device == ModDevice::EditorDevice)
+    if (ModDevice::ValidSlot(device) && ModRxTx::StatusReported[S(device)] && device == ModDevice::EditorDevice)
         ModLevelMeters::PrintEditorPageMeters(device);
 }
 

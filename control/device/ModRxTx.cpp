@@ -374,7 +374,8 @@ void KeepStatusReply(int16_t device)
         return;
     std::copy_n(RxReplyBuffer.begin() + DeviceStatusReply::FirstKeptByte, DeviceStatusReply::StoreSize,
                 StatusReplies[size_t(device)].begin());
-    StatusKept[size_t(device)] = true;
+    // The off-line values an idle amplifier is drawn from are no report of the amplifier's.
+    StatusReported[size_t(device)] = ModVar::DeviceConn[size_t(device)].OnLine != 0;
 }
 
 namespace {
@@ -402,7 +403,7 @@ void Reset()
     ValueBytes.fill(0);
     for (auto& reply : StatusReplies)
         reply.fill(0);
-    StatusKept.fill(false);
+    StatusReported.fill(false);
     SendSuppressFlag = 0;
     LinkBusyFlag = 0;
     ErrorBoxSuppressFlag = 0;

@@ -16,6 +16,8 @@
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/GridTab.h"
 #include "platform/widgets/Twips.h"
+
+#include <algorithm>
 #include "platform/widgets/UCButton.h"
 #include "platform/widgets/UCCombo.h"
 
@@ -258,7 +260,9 @@ QLabel* FrmDesignPage::Option(QWidget* parent, DesignPage::CorrectionOptions::Op
     label->setObjectName(QStringLiteral("Option%1").arg(int(option)));
     label->setTextFormat(Qt::PlainText);
     window_.RegisterCaption(target, label);
-    label->setGeometry(Twips::Rect(left, top, 3300, 285));
+    // The two switches side by side, each whole inside the frame (the second ends before its edge).
+    const double width = std::min(1620.0, Twips::FromPixels(parent->width()) - left - 60);
+    label->setGeometry(Twips::Rect(left, top, width, 285));
     label->setCursor(Qt::PointingHandCursor);
     options_[size_t(option)] = label;
     connect(label, &ClickLabel::clicked, this, [click] { click(); });

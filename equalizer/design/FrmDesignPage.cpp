@@ -16,8 +16,6 @@
 #include "platform/widgets/ControlLook.h"
 #include "platform/widgets/GridTab.h"
 #include "platform/widgets/Twips.h"
-
-#include <algorithm>
 #include "platform/widgets/UCButton.h"
 #include "platform/widgets/UCCombo.h"
 
@@ -260,8 +258,8 @@ QLabel* FrmDesignPage::Option(QWidget* parent, DesignPage::CorrectionOptions::Op
     label->setObjectName(QStringLiteral("Option%1").arg(int(option)));
     label->setTextFormat(Qt::PlainText);
     window_.RegisterCaption(target, label);
-    // The two switches side by side, each whole inside the frame (the second ends before its edge).
-    const double width = std::min(1620.0, Twips::FromPixels(parent->width()) - left - 60);
+    // The phase switch stands beside the magnitude one: it ends before the frame's edge.
+    const double width = option == DesignPage::CorrectionOptions::PhaseCorr ? 1620 : 3300;
     label->setGeometry(Twips::Rect(left, top, width, 285));
     label->setCursor(Qt::PointingHandCursor);
     options_[size_t(option)] = label;

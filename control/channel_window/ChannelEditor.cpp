@@ -1,6 +1,7 @@
 #include "control/channel_window/ChannelEditor.h"
 
 #include "control/app/MainWindowView.h"
+#include "control/app/ModLevelMeters.h"
 #include "control/app/ModSplash.h"
 #include "control/app/OptionLists.h"
 #include "control/channel_window/ChannelLayout.h"
@@ -267,16 +268,26 @@ void SetPageTab(int16_t device, int16_t page)
         ModGraph::RefreshChannelPlot(shown, ModDevice::EditorChannel[S(shown)]);
         ModFunc::ShowPeqCursorPositions(shown, ModDevice::EditorChannel[S(shown)]);
         CW::Set(Ctl::FramePage, 0, Prop::Value, 0);
+        ShowLastReport(device);
     } else if (page == LevelPage) {
         ModDevice::EditorShowsPage(device, page);
         ModFunc::ShowLevelMeterScale(device);
         ModFunc::ShowGainPageLocks(device);
         CW::Set(Ctl::FramePage, 0, Prop::Value, 1);
+        ShowLastReport(device);
     } else if (page == RoutingPage) {
         ModDevice::EditorShowsPage(device, page);
         ModFunc::ShowParamPageLocks(device);
         CW::Set(Ctl::FramePage, 0, Prop::Value, 2);
     }
+}
+
+void ShowLastReport(int16_t device)
+{
+    // The meters and temperatures of a page that opens come from the amplifier's last report at
+    // once; the tick draws each report after it.
+    if (ModDevice::ValidSlot(device) && ModRxTx::StatusReported[S(device)] && device == ModDevice::EditorDevice)
+        ModLevelMeters::PrintEditorPageMeters(device);
 }
 
 void SetPageChannel(int16_t device)

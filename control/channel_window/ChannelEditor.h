@@ -70,6 +70,8 @@ void CloseWindow();
 void configureIntefacePageRouting(int16_t device);
 void SetPageTab(int16_t device, int16_t page);
 void SetPageChannel(int16_t device);
+// The shown page's meters and temperatures from the amplifier's last report, when it has sent one.
+void ShowLastReport(int16_t device);
 
 // Events of the window's controls.
 void PageButtonClicked(int page);                 // UCBtnPage1 click on a page's button

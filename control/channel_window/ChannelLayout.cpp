@@ -64,7 +64,7 @@ struct OutputColumns {
 constexpr OutputColumns ColumnTable[] = {
     {2, 2250, 2310, 720, 2310, 720, false},
     {4, 810, 870, 720, 870, 720, true},
-    {8, 450, 510, 360, 720, 330, true},
+    {8, 570, 630, 360, 720, 330, true},   // the first temperature a space clear of "TEMP"
 };
 
 // Speaker-drive legend rows: frame index of each row, and its top per model family

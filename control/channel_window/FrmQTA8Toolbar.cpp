@@ -29,8 +29,8 @@ struct ToolButton {
     const char* caption;
     const char* tip;
 };
-// The captions too long for their buttons at the captions' size ("Settings", "Restore") are set
-// narrower, at the same size: the whole window then fits a main window 1,280 pixels wide.
+// The buttons are narrow, so that the whole window fits a main window 1,280 pixels wide: their
+// captions take one font, the largest at which the longest ("Settings", "Restore") fits.
 constexpr double ToolButtonWidth = 660;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
@@ -55,6 +55,10 @@ constexpr ToolButton ToolButtons[] = {
     {15, ToolLeft(12), "Panel", "User Lock Panel"},    {6, ToolRight(0), " Version", "Info version"},
     {12, ToolRight(1), "FW Update", "Firmware Update"}, {13, ToolRight(2), "Settings", "Settings"},
 };
+// Room between a caption and its button's border, in pixels.
+constexpr int CaptionMargin = 4;
+// Captions the logic gives the lock buttons later: the font is chosen so that they fit too.
+constexpr const char* LaterCaptions[][2] = {{"Login", " Pwd"}, {"Logout", " Pwd"}};
 // The factory-test label, under the left row's last four buttons; the logic shows it only in a
 // run started with the factory-test keys.
 constexpr Box FactoryTestBox{ToolLeft(9), ToolButtonTop + ToolButtonHeight, ToolLeft(12) + LeftButtonWidth - ToolLeft(9), 135};
@@ -83,6 +87,25 @@ void ApplyStandbyPicture(QWidget* w, const Key& key, Prop property, const QVaria
         ApplyPlain(w, key, property, value);
 }
 
+// Every caption of the bar in the one font at which all of them fit their buttons (wrapped onto
+// two lines where a caption has two words), later captions of the lock buttons included.
+void ShowInOneFont(const std::vector<std::pair<QLabel*, QString>>& captions)
+{
+    std::vector<std::pair<QString, QSize>> fitted;
+    for (const auto& [label, text] : captions)
+        fitted.emplace_back(text, label->contentsRect().size());
+    for (const auto& later : LaterCaptions)
+        for (const auto& [label, text] : captions)
+            if (text == QString::fromLatin1(later[1]).trimmed())
+                fitted.emplace_back(QString::fromLatin1(later[0]), label->contentsRect().size());
+    const QFont font = FitText::FontForAll(captions.front().first->font(), fitted);
+    for (const auto& [label, text] : captions) {
+        label->setFont(font);
+        label->setWordWrap(true);
+        label->setText(text);
+    }
+}
+
 } // namespace
 
 void ShowStandby(QWidget* standby, bool standbyOn)
@@ -97,6 +120,7 @@ QWidget* BuildToolbar(Parts& parts)
 {
     QWidget* window = parts.Window();
     QWidget* toolbar = Frame(window, {0, 0, ChannelEditor::WindowWidth, ToolbarHeight}, WindowBack);
+    std::vector<std::pair<QLabel*, QString>> captions;
     for (const ToolButton& t : ToolButtons) {
         auto* button = new ClickLabel(toolbar);
         const double width = t.left < ChannelLayout::SelectorAnchorLeft ? LeftButtonWidth : ToolButtonWidth;
@@ -107,10 +131,8 @@ QWidget* BuildToolbar(Parts& parts)
         parts.Bind(Ctl::ImageBtn, t.index, button);
         QLabel* caption = Label(button, QString(), {0, 0, width, ToolButtonHeight});
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // The buttons are narrow: captions wrap onto two lines and narrow rather than clip.
-        caption->setContentsMargins(2, 0, 2, 0);
-        caption->setProperty(FitsLines, true);
-        FitText::ShowLines(caption, QString::fromLatin1(t.caption).trimmed());
+        caption->setContentsMargins(CaptionMargin, 0, CaptionMargin, 0);
+        captions.emplace_back(caption, QString::fromLatin1(t.caption).trimmed());
         parts.Bind(Ctl::LblBtn, t.index, caption);
         // The tool bar's buttons go while the amplifier stands by.
         parts.Bind(Ctl::FrameBtnIcon, 0, button, false);
@@ -135,8 +157,11 @@ QWidget* BuildToolbar(Parts& parts)
     identify->setStyleSheet(QLatin1String(ToolButtonStyle));
     identify->setCursor(Qt::PointingHandCursor);
     ControlLook::SetPlainToolTip(identify, QStringLiteral("Device Identify"));
-    QLabel* identifyCaption = Label(identify, QStringLiteral("Identify"), {0, 0, IdentifyBox.width, IdentifyBox.height});
+    QLabel* identifyCaption = Label(identify, QString(), {0, 0, IdentifyBox.width, IdentifyBox.height});
     identifyCaption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    identifyCaption->setContentsMargins(CaptionMargin, 0, CaptionMargin, 0);
+    captions.emplace_back(identifyCaption, QStringLiteral("Identify"));
+    ShowInOneFont(captions);
     parts.Bind(Ctl::LblButtonIdentify, 0, identifyCaption);
     QObject::connect(identify, &ClickLabel::pressed, window, [] { ChannelToolbar::IdentifyDown(); });
     QObject::connect(identify, &ClickLabel::released, window, [] { ChannelToolbar::IdentifyUp(); });

@@ -272,7 +272,19 @@ void FrmDevice::ShowStandby(uint8_t standby)
 {
     imgStandBy_->setPixmap(Pictures::StandbyButton(standby == 1, imgStandBy_->size()));
     imgStandBy_->setToolTip(standby == 1 ? QStringLiteral("Standby=ON") : QStringLiteral("Standby=OFF"));
-    imageLcd_->setPixmap(Pictures::Display(standby != 1, imageLcd_->size()));
+    standby_ = standby;
+    ShowDisplay();
+}
+
+void FrmDevice::ShowProgram(const QString& text)
+{
+    program_ = text;
+    ShowDisplay();
+}
+
+void FrmDevice::ShowDisplay()
+{
+    imageLcd_->setPixmap(Pictures::Display(standby_ != 1, program_, imageLcd_->size()));
 }
 
 void FrmDevice::ShowEditMark(int16_t mark) { static_cast<EditFrame*>(shapeDevEdit_)->SetMark(mark); }
@@ -339,6 +351,7 @@ void DeviceWindows::ShowName(int16_t slot, const QString& text) { if (auto* w = 
 void DeviceWindows::ShowUniqueId(int16_t slot, const QString& text) { if (auto* w = Find(slot)) w->ShowUniqueId(text); }
 void DeviceWindows::ShowOnline(int16_t slot, bool online) { if (auto* w = Find(slot)) w->ShowOnline(online); }
 void DeviceWindows::ShowStandby(int16_t slot, uint8_t standby) { if (auto* w = Find(slot)) w->ShowStandby(standby); }
+void DeviceWindows::ShowProgram(int16_t slot, const QString& text) { if (auto* w = Find(slot)) w->ShowProgram(text); }
 void DeviceWindows::ShowEditMark(int16_t slot, int16_t mark) { if (auto* w = Find(slot)) w->ShowEditMark(mark); }
 void DeviceWindows::ShowEdited(int16_t slot, bool edited) { if (auto* w = Find(slot)) w->ShowEdited(edited); }
 void DeviceWindows::ShowCalibration(int16_t slot, bool shown) { if (auto* w = Find(slot)) w->ShowCalibration(shown); }

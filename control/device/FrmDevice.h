@@ -27,6 +27,7 @@ public:
     void ShowUniqueId(const QString& text);
     void ShowOnline(bool online);
     void ShowStandby(uint8_t standby);
+    void ShowProgram(const QString& text);
     void ShowEditMark(int16_t mark);
     void ShowEdited(bool edited);
     void ShowCalibration(bool shown);
@@ -48,6 +49,7 @@ private:
     void StripMoved(QPoint pos);
     void StripReleased(QPoint pos);
     void OpenEditorClicked(QWidget* picture);
+    void ShowDisplay();
 
     int16_t slot_;
     int32_t handle_;
@@ -70,6 +72,8 @@ private:
     QWidget* shapeDevEdit_;
     QWidget* frameCalMode_;
     bool lcdShown_ = true;
+    uint8_t standby_ = 0;
+    QString program_;
 };
 
 // Every device window by slot, in the main window's client area (MdiWindows): the device
@@ -93,6 +97,7 @@ public:
     void ShowUniqueId(int16_t slot, const QString& text) override;
     void ShowOnline(int16_t slot, bool online) override;
     void ShowStandby(int16_t slot, uint8_t standby) override;
+    void ShowProgram(int16_t slot, const QString& text) override;
     void ShowEditMark(int16_t slot, int16_t mark) override;
     void ShowEdited(int16_t slot, bool edited) override;
     void ShowCalibration(int16_t slot, bool shown) override;

@@ -77,6 +77,7 @@ void RefreshCaptionProgram(int16_t slot)
     const int program = (ModVar::InfoByte(slot, InfoField::CurrentProgram) & 127) + 1;
     CaptionProgramText[size_t(slot)] =
         QStringLiteral(" - P") + QString::number(program) + QStringLiteral(": ") + ModVar::ProgramName(slot);
+    ModDevice::ShowDeviceProgram(slot);
 }
 
 void RememberFolder(const QString& fullPath, const QString& fileName)

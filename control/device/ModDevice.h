@@ -171,6 +171,8 @@ public:
     virtual void ShowUniqueId(int16_t slot, const QString& text) {}
     virtual void ShowOnline(int16_t slot, bool online) {}
     virtual void ShowStandby(int16_t slot, uint8_t standby) {}
+    // The text of the front panel's display: the amplifier's program ("P04"), or none.
+    virtual void ShowProgram(int16_t slot, const QString& text) {}
     virtual void ShowEditMark(int16_t slot, int16_t mark) {}
     virtual void ShowEdited(int16_t slot, bool edited) {}
     virtual void ShowCalibration(int16_t slot, bool shown) {}
@@ -186,6 +188,12 @@ void RefreshDeviceWindow(int16_t slot);
 void ShowDeviceName(int16_t slot);
 void ShowDeviceIp(int16_t slot);
 void ShowStandby(int16_t slot);
+// The program an on-line amplifier holds, as its front panel's display reads it ("P04"); empty
+// for an amplifier off-line or on no stored program.
+QString DisplayedProgram(int16_t slot);
+// Redraws the display of the slot's device window; called wherever the program or the on-line
+// state changes.
+void ShowDeviceProgram(int16_t slot);
 void ShowDeviceLed(int16_t slot);
 void RefreshDeviceWindowState(int16_t slot, int16_t flag);
 void SetStandby(int16_t slot);

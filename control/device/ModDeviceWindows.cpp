@@ -10,6 +10,7 @@
 #include "control/strip/ModMonitor.h"
 
 #include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
@@ -122,6 +123,7 @@ void ShowOnlineState(int16_t slot)
         return;
     const bool online = Conn(slot).OnLine != 0;
     Windows(&DeviceWindowHost::ShowOnline, slot, online);
+    ShowDeviceProgram(slot);
     EditorOf(slot, &ChannelWindow::View::ShowOnline, online);
     ModMonitor::RemoveDeviceMeterFrame(slot);
 }
@@ -130,6 +132,23 @@ void ShowStandby(int16_t slot)
 {
     if (IsListed(slot))
         Windows(&DeviceWindowHost::ShowStandby, slot, Conn(slot).Standby);
+    ShowDeviceProgram(slot);
+}
+
+QString DisplayedProgram(int16_t slot)
+{
+    if (!IsListed(slot) || Conn(slot).OnLine == 0)
+        return {};
+    const int program = ModVar::InfoByte(slot, InfoField::CurrentProgram) & 127;
+    if (program >= DeviceMemoryMap::StoredPrograms)
+        return {};
+    return QStringLiteral("P%1").arg(program + 1, 2, 10, QLatin1Char('0'));
+}
+
+void ShowDeviceProgram(int16_t slot)
+{
+    if (IsListed(slot))
+        Windows(&DeviceWindowHost::ShowProgram, slot, DisplayedProgram(slot));
 }
 
 void ShowDeviceLed(int16_t slot)

@@ -374,6 +374,8 @@ void KeepStatusReply(int16_t device)
         return;
     std::copy_n(RxReplyBuffer.begin() + DeviceStatusReply::FirstKeptByte, DeviceStatusReply::StoreSize,
                 StatusReplies[size_t(device)].begin());
+    // The off-line values an idle amplifier is drawn from are no report of the amplifier's.
+    StatusReported[size_t(device)] = ModVar::DeviceConn[size_t(device)].OnLine != 0;
 }
 
 namespace {
@@ -401,6 +403,7 @@ void Reset()
     ValueBytes.fill(0);
     for (auto& reply : StatusReplies)
         reply.fill(0);
+    StatusReported.fill(false);
     SendSuppressFlag = 0;
     LinkBusyFlag = 0;
     ErrorBoxSuppressFlag = 0;

@@ -76,6 +76,9 @@ inline std::array<std::array<uint8_t, 100>, DeviceLink::Slots> StatusReplies{}; 
 // Keeps reply bytes 4..103 of RxReplyBuffer as the device's status store, which every meter and
 // supervision reads: a status poll's reply, or the off-line values of an idle amplifier.
 void KeepStatusReply(int16_t device);
+// Whether the device's status store holds the amplifier's own report (kept while it is on-line):
+// a page that opens shows that report at once, not the store before one.
+inline std::array<bool, DeviceLink::Slots> StatusReported{};
 
 inline int16_t SendSuppressFlag = 0;
 // -1 while the link is busy with something the announce handler and the bridge must not cut

@@ -29,7 +29,10 @@ constexpr int PlotLeft = 90, PlotTop = 480, PlotFrameWidth = 9765, PlotFrameHeig
 constexpr int PictureLeft = 480, PictureTop = 120;        // inside the plot frame
 constexpr int ButtonsLeft = 9900;
 constexpr int GainWidth = 1100, DelayWidth = 1250, FrameHeight = 3500, MuteHeight = 600;
-constexpr int EqLeft = 2580, EqWidth = 8055, CaptionColumn = 870, ColumnWidth = 600;
+constexpr int EqLeft = 2580, EqWidth = 8055, CaptionColumn = 870;
+// Twelve columns stand whole inside the frame's line, the last as far from it as from its neighbour.
+constexpr int ColumnWidth = 590;
+static_assert(CaptionColumn + 12 * ColumnWidth + 60 < EqWidth - 15, "the twelfth filter column runs into the frame's edge");
 constexpr int WideFramesTop = 3480, NarrowFramesTop = 480;
 
 const QColor Background(20, 20, 20);
@@ -266,10 +269,11 @@ QRect FrmEditGroup::PartRect(Part part, int index) const
     case Part::Mute: return in(mute, 700, 120, 400, 360);
     case Part::DelayUnit: return in(delay, 60, 120, 1130, 255);
     case Part::DelayButton: return in(delay, index % 2 == 0 ? 400 : 800, index < 2 ? 860 : 1260, 360, 300);
-    case Part::View: return T(ButtonsLeft, 540 + index * 300, 720, 255);
-    case Part::Zoom: return T(ButtonsLeft + (index % 2) * 375, 1440 + (index / 2) * 300, 345, 255);
-    case Part::Shift: return T(ButtonsLeft + index * 375, 2310, 345, 255);
-    case Part::Cursor: return T(ButtonsLeft, 2700, 720, 255);
+    // The plot's buttons stand clear of their frame's line on both sides.
+    case Part::View: return T(ButtonsLeft + 15, 540 + index * 300, 690, 255);
+    case Part::Zoom: return T(ButtonsLeft + 15 + (index % 2) * 360, 1440 + (index / 2) * 300, 330, 255);
+    case Part::Shift: return T(ButtonsLeft + 15 + index * 360, 2310, 330, 255);
+    case Part::Cursor: return T(ButtonsLeft + 15, 2700, 690, 255);
     case Part::Type: return in(eq, column + 30, 300, 540, 255);
     case Part::Bypass: return in(eq, column + 30, 600, 540, 255);
     case Part::FilterKnob: return in(eq, column + 120, e.filters[size_t(index)].gainKnobTop + 180, 360, 180);

@@ -40,7 +40,8 @@ FrmAmpMonitor::FrmAmpMonitor(QWidget* parent) : QWidget(parent, Qt::Tool), list_
     setFixedSize(Twips::ToPixels(6465), Twips::ToPixels(9945));
 
     Caption(this, QStringLiteral("DEVICE LIST"), 60, 210, 2000);
-    auto* enableAll = Button(this, "UCBtnEnAll", 5430, 105, 975, QStringLiteral("Enable All"), 0x000000);
+    // Wide enough that its caption keeps a margin inside its border.
+    auto* enableAll = Button(this, "UCBtnEnAll", 5130, 105, 1275, QStringLiteral("Enable All"), 0x000000);
     connect(enableAll, &UCButtonLight::Click, this, [] { ModAmpMonitor::EnableAllClick(); });
     // Column headings over the list's name, IP, status, unique ID and check box cells.
     struct Heading {
@@ -157,8 +158,10 @@ UCButtonLight* FrmAmpMonitor::Button(QWidget* parent, const char* name, int left
 {
     auto* b = new UCButtonLight(parent);
     b->setObjectName(QLatin1String(name));
-    b->move(Twips::ToPixels(left), Twips::ToPixels(top));
-    b->Initialize(caption, 8, QString(), 0, back, 0x000000, true, 285, width);
+    // In a row's frame the button stands clear of the frame's lines.
+    const bool inRow = parent != this;
+    b->move(Twips::ToPixels(left), Twips::ToPixels(inRow ? top + 15 : top));
+    b->Initialize(caption, 8, QString(), 0, back, 0x000000, true, inRow ? 255 : 285, width);
     return b;
 }
 

@@ -40,6 +40,7 @@ void SetProgramCaption(int16_t device, const QString& programText)
 {
     ModCommon::CaptionProgramText[size_t(device)] = programText;
     ChannelWindow::ShowWindowCaption(device);
+    ModDevice::ShowDeviceProgram(device);
 }
 
 QString StoredProgramCaption(int program, const QString& name)

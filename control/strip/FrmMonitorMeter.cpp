@@ -108,10 +108,22 @@ QRect MeterFrameWidget::TapRect(int side) const
 
 void MeterFrameWidget::Rebuild()
 {
-    const ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device_)];
     if (picture_.size() != size())
         picture_ = QImage(size(), QImage::Format_RGB32);
     QPainter p(&picture_);
+    PaintPicture(p);
+    p.end();
+    // The panel covered every lamp and mute: all of them are drawn again.
+    lampsShown_.fill(~0u);
+    mutesShown_.fill(-1);
+    for (int c = 0; c < 16; ++c)
+        DrawColumn(c);
+    update();
+}
+
+void MeterFrameWidget::PaintPicture(QPainter& p)
+{
+    const ModMonitor::MeterFrame& f = ModMonitor::Frames[size_t(device_)];
     p.fillRect(rect(), kFrameBack);
     p.setPen(QPen(f.highlighted ? kBorderBlue : kBorderGrey, 1));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -143,13 +155,6 @@ void MeterFrameWidget::Rebuild()
     for (int c = 0; c < 16; ++c)
         if (f.columns[size_t(c)])
             p.fillRect(ColumnRect(c), kColumnBack);
-    p.end();
-    // The panel covered every lamp and mute: all of them are drawn again.
-    lampsShown_.fill(~0u);
-    mutesShown_.fill(-1);
-    for (int c = 0; c < 16; ++c)
-        DrawColumn(c);
-    update();
 }
 
 QRect MeterFrameWidget::DrawColumn(int c)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "control/strip/ModMonitor.h"
+#include "platform/widgets/ControlLook.h"
 
 #include <QImage>
 #include <QWidget>
@@ -24,7 +25,7 @@ namespace ModMainMenus { class MenuTarget; }
 // colour differs from what the picture shows, then asks for one repaint of the lamp area. The
 // main tick changes up to 7680 lamps ten times a second, so that path draws no text, lays out
 // nothing and allocates nothing.
-class MeterFrameWidget : public QWidget {
+class MeterFrameWidget : public QWidget, public CachedPicture {
 public:
     MeterFrameWidget(int16_t device, QWidget* parent);
 
@@ -36,6 +37,8 @@ public:
     QRect MuteRect(int channel) const;
     QRect LampRect(int channel, int lamp) const;
     QRect TapRect(int side) const;   // 0 inputs, 1 outputs
+    // The panel as the picture holds it: frame, header, tap labels, scales, empty columns.
+    void PaintPicture(QPainter& p) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

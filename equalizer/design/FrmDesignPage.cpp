@@ -258,7 +258,9 @@ QLabel* FrmDesignPage::Option(QWidget* parent, DesignPage::CorrectionOptions::Op
     label->setObjectName(QStringLiteral("Option%1").arg(int(option)));
     label->setTextFormat(Qt::PlainText);
     window_.RegisterCaption(target, label);
-    label->setGeometry(Twips::Rect(left, top, 3300, 285));
+    // The phase switch stands beside the magnitude one: it ends before the frame's edge.
+    const double width = option == DesignPage::CorrectionOptions::PhaseCorr ? 1620 : 3300;
+    label->setGeometry(Twips::Rect(left, top, width, 285));
     label->setCursor(Qt::PointingHandCursor);
     options_[size_t(option)] = label;
     connect(label, &ClickLabel::clicked, this, [click] { click(); });

@@ -35,14 +35,24 @@ void PaintRoundedBody(QPainter& p, const QRectF& rect, uint32_t fillBgr, uint32_
 
 } // namespace ControlLook
 
+// A widget whose paint event only copies a picture it drew earlier. PaintPicture draws that
+// picture's content again on any painter: what the widget shows can then be read as texts and
+// shapes, not only as pixels (the gallery checks its captions so).
+class CachedPicture {
+public:
+    virtual ~CachedPicture() = default;
+    virtual void PaintPicture(QPainter& p) = 0;
+};
+
 // A control that draws itself once per change: Render paints into a pixmap kept until
 // Invalidate or a resize, and every paint event only copies that pixmap.
-class PaintedControl : public QWidget {
+class PaintedControl : public QWidget, public CachedPicture {
 public:
     explicit PaintedControl(QWidget* parent = nullptr) : QWidget(parent) {}
 
     // The cached picture, drawn now if needed (also for tests and the gallery).
     const QPixmap& Picture();
+    void PaintPicture(QPainter& p) override { Render(p); }
 
 protected:
     void Invalidate()

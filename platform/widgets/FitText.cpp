@@ -25,6 +25,17 @@ int LargestOf(QLabel* label)
     return label->property(LargestPixels).toInt();
 }
 
+// Whether text fits box at the font, its words wrapped onto lines and none cut inside.
+bool FitsLines(const QFont& font, const QString& text, QSize box)
+{
+    const QFontMetrics metrics(font);
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const bool wordsFit = std::all_of(words.begin(), words.end(), [&](const QString& w) {
+        return metrics.horizontalAdvance(w) <= box.width();
+    });
+    return wordsFit && metrics.boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, text).height() <= box.height();
+}
+
 } // namespace
 
 void Show(QLabel* label, const QString& text, int smallestPixels)
@@ -61,18 +72,12 @@ void ShowLines(QLabel* label, const QString& text, int smallestPixels)
 {
     QFont font = label->font();
     const int largest = LargestOf(label);
-    const QRect box = label->contentsRect();
-    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QSize box = label->contentsRect().size();
     for (int pixels = largest; pixels >= smallestPixels; --pixels) {
         font.setPixelSize(pixels);
         for (int stretch : Stretches) {
             font.setStretch(stretch);
-            const QFontMetrics metrics(font);
-            const bool wordsFit = std::all_of(words.begin(), words.end(), [&](const QString& w) {
-                return metrics.horizontalAdvance(w) <= box.width();
-            });
-            const QRect needed = metrics.boundingRect(QRect(0, 0, box.width(), 10000), Qt::TextWordWrap, text);
-            if (wordsFit && needed.height() <= box.height()) {
+            if (FitsLines(font, text, box)) {
                 label->setProperty(FullText, text);
                 label->setTextFormat(Qt::PlainText);
                 label->setWordWrap(true);
@@ -85,6 +90,21 @@ void ShowLines(QLabel* label, const QString& text, int smallestPixels)
     }
     label->setProperty(FullText, QVariant());
     Show(label, text, smallestPixels);
+}
+
+QFont FontForAll(QFont font, const std::vector<std::pair<QString, QSize>>& captions, int smallestPixels)
+{
+    const int largest = QFontInfo(font).pixelSize();
+    for (int pixels = largest; pixels >= smallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        for (int stretch : Stretches) {
+            font.setStretch(stretch);
+            if (std::all_of(captions.begin(), captions.end(), [&font](const auto& c) { return FitsLines(font, c.first, c.second); }))
+                return font;
+        }
+    }
+    font.setPixelSize(smallestPixels);
+    return font;
 }
 
 QFont FontFor(QFont font, const QString& text, int width, int smallestPixels)

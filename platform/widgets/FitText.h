@@ -6,7 +6,11 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QPainter;
@@ -22,6 +26,11 @@ void Show(QLabel* label, const QString& text, int smallestPixels = SmallestPixel
 // words are wrapped onto lines, then condensed, before the font shrinks, never cut inside a word;
 // only a word too wide at the smallest size falls back to Show's ellipsis.
 void ShowLines(QLabel* label, const QString& text, int smallestPixels = SmallestPixels);
+
+// Captions side by side (a tool bar's buttons) in one font: the largest, from `font`'s size
+// down, each size in its condensed faces, at which every caption fits its box with its words
+// wrapped onto lines as ShowLines wraps them. At the smallest size it is returned as it is.
+QFont FontForAll(QFont font, const std::vector<std::pair<QString, QSize>>& captions, int smallestPixels = SmallestPixels);
 
 // For painted texts: `font` at the largest size, from its own down to the smallest, at which the
 // text is no wider than `width`; at each size the font's condensed face is tried before a

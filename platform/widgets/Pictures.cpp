@@ -242,9 +242,9 @@ QPixmap DevicePanel(int item, QSize size)
     return Cached(QStringLiteral("panel%1").arg(item), size, [item](QPainter& p, QRectF r) { DrawPanel(p, r, item); });
 }
 
-QPixmap Display(bool lit, QSize size)
+QPixmap Display(bool lit, const QString& text, QSize size)
 {
-    return Cached(QStringLiteral("lcd%1").arg(lit), size, [lit](QPainter& p, QRectF r) {
+    return Cached(QStringLiteral("lcd%1/%2").arg(lit).arg(text), size, [lit, text](QPainter& p, QRectF r) {
         QLinearGradient g(r.topLeft(), r.bottomLeft());
         g.setColorAt(0, lit ? QColor(110, 190, 255) : QColor(28, 34, 40));
         g.setColorAt(1, lit ? QColor(40, 110, 200) : QColor(14, 16, 20));
@@ -256,7 +256,7 @@ QPixmap Display(bool lit, QSize size)
             QFont f = p.font();
             f.setPixelSize(std::max(5, int(r.height() * 0.35)));
             p.setFont(f);
-            p.drawText(r, Qt::AlignCenter, QStringLiteral("P01"));
+            p.drawText(r, Qt::AlignCenter, text);
         }
     });
 }

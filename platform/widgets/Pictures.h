@@ -20,7 +20,8 @@ enum class Icon {
 // Front panel of a device picture item: 0 the common 1U panel, 1 the two-channel panel,
 // 2 the panel without a display.
 QPixmap DevicePanel(int item, QSize size);
-QPixmap Display(bool lit, QSize size);
+// The front panel's display: dark, or lit with the text the amplifier shows (its program).
+QPixmap Display(bool lit, const QString& text, QSize size);
 QPixmap StandbyButton(bool standbyOn, QSize size);
 QPixmap TitleBar(QSize size);
 // A loudspeaker by mute state: 0 sounding (green), 1 muted (red, crossed out), 2 mixed (yellow).

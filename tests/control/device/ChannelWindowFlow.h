@@ -61,7 +61,7 @@ protected:
                 if (selector.PageAt(QPointF(x, y)) == page)
                     at = QPoint(x, y);
         QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
-        return ModDevice::EditorPage[1] == page;
+        return ModDevice::EditorPage[size_t(ModDevice::EditorDevice)] == page;
     }
 
     ControlProgram program{h};

@@ -13,7 +13,10 @@
 #include "control/strip/PageSelector.h"
 #include "control/strip/UCBtnPage.h"
 #include "control/params/ModFuncPages.h"
+#include "control/app/FlagScope.h"
+#include "control/programs/FrmStore.h"
 #include "control/programs/FrmTest.h"
+#include "platform/widgets/Pictures.h"
 #include "control/fir/FrmFir.h"
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCButton.h"
@@ -26,6 +29,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -522,6 +526,63 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
                 EXPECT_EQ(image[size_t(field + o)], before[size_t(field + o)]) << "output " << o + 1;
     // The amplifier holds what the program shows.
     EXPECT_EQ(h[1].amp->ReadMemory(Block, ParamBlock::Size), blockOf(image));
+}
+
+} // namespace
+
+namespace {
+
+// The level page opened on each model shows the temperatures of the amplifier's last report at
+// once: the tick rests meanwhile, so nothing but the page's opening can draw them.
+TEST_F(ChannelWindowInMain, TheLevelPageShowsTheLastReportsTemperaturesAsItOpens)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({38, 33, 35});
+    ASSERT_NE(window, nullptr);
+    for (int16_t slot : {1, 2, 3}) {
+        SCOPED_TRACE(slot);
+        if (slot > 1) {
+            ASSERT_EQ(ConnectOne(slot), ModConnect::NothingRefused);
+            QTest::mouseClick(FrmDevice::WindowOf(slot)->findChild<QWidget*>("ImageEditDev"), Qt::LeftButton);
+            QTest::qWait(20);
+        }
+        ASSERT_EQ(ModDevice::EditorDevice, slot);
+        ASSERT_TRUE(Choose(window, 17));
+        ASSERT_TRUE(QTest::qWaitFor([slot] { return ModRxTx::StatusReported[size_t(slot)]; }, 3000));
+        const FlagScope rest(ModDevice::DeviceBusy);
+        ASSERT_TRUE(Choose(window, 16));
+        // The emulator's amplifiers are warm: 34 and 37 degrees on their first two channels.
+        EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LabelTemp, 0))->text(), "34");
+        EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LabelTemp, 1))->text(), "37");
+    }
+}
+
+// The device window's display reads the program the amplifier holds, and follows a recall made
+// from the channel window's tool bar.
+TEST_F(ChannelWindowInMain, TheDeviceWindowsDisplayShowsTheAmplifiersProgram)
+{
+    Emulator::Amplifier& amp = *ListLan(1, 33).amp;
+    amp.WriteMemory(38, Bytes({3}));   // the amplifier is on its fourth program
+    amp.WriteMemory(98, Bytes({0}));   // and switched on: its display is lit
+    FrmQTA8* window = OpenFromDeviceWindow({});
+    ASSERT_NE(window, nullptr);
+    auto* display = FrmDevice::WindowOf(1)->findChild<QLabel*>("ImageLCD");
+    ASSERT_NE(display, nullptr);
+    const auto reads = [display](const QString& text) {
+        return display->pixmap().toImage() == Pictures::Display(true, text, display->size()).toImage();
+    };
+    EXPECT_TRUE(reads("P04"));
+
+    dialogs.answers = {Dialogs::Yes};
+    const bool recalled = TestSupport::WithModal<FrmStore>(
+        [&] { QTest::mouseClick(window->Control(Ctl::ImageBtn, 3), Qt::LeftButton); },
+        [](FrmStore& store) {
+            QListWidget* list = store.list();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(6)).center());
+            QTest::mouseClick(store.jobButton(), Qt::LeftButton);
+        });
+    ASSERT_TRUE(recalled);
+    EXPECT_EQ(ModVar::InfoImages[1][38] & 127, 6);
+    EXPECT_TRUE(reads("P07"));
 }
 
 } // namespace

@@ -80,13 +80,16 @@ TEST_F(MeterTest, OutputRowsAtTheTopMarksAreOrangeAndScalesFollowTheModel)
     SetLabelScaleInp(Dev);
     EXPECT_EQ(Frames[Dev].inputScale[12], "+12");
     EXPECT_EQ(Frames[Dev].inputScale[0], "-36");
-    EXPECT_EQ(Frames[Dev].inputScale[13], "OVER");   // only the first frame names them
     P(1771) |= 1;                                     // MAX INPUT 21 dBu
     SetLabelScaleInp(Dev);
     EXPECT_EQ(Frames[Dev].inputScale[12], "+18");
     EXPECT_EQ(Frames[Dev].inputScale[6], "  0");
-    SetLabelScaleInp(2);
-    EXPECT_EQ(Frames[2].inputScale[13], "");
+    // Every frame names its inputs' over and compressor lamps, as its outputs' scale names its own.
+    for (int16_t d : {Dev, int16_t(2)}) {
+        SetLabelScaleInp(d);
+        EXPECT_EQ(Frames[size_t(d)].inputScale[13], "OVER") << d;
+        EXPECT_EQ(Frames[size_t(d)].inputScale[14], "COMP") << d;
+    }
 
     const auto marks = ModCommon::MeterScale(Dev);   // depends on MAX INPUT, set above
     SetLabelScaleOut(Dev, 5);

@@ -368,8 +368,7 @@ void SyncChangedDevice()
     }
     if (ModCommon::SyncSpeakersFlag == 1 || ModCommon::SyncProgramsFlag == 1) {
         ModCalibrate::ReadSpeakerLibrary(d);
-        for (int16_t n = 0; n < DeviceMemoryMap::StoredPrograms; ++n)
-            ModVar::ReadProgramEntry(d, n);
+        ModVar::ReadProgramEntries(d);
         if (ModCommon::SyncSpeakersFlag == 1)
             ModCalibrate::ReadChannelCalibration(d);
         if (EditorShows(d) && ModCalibrate::LibraryWindowOpen != 0)

@@ -32,6 +32,22 @@ double timeoutScale = 1.0;
 int activeDepth = 0;
 uint32_t failedCommands = 0;
 
+// Per device: the code of the reads whose replies were taken since an exchange of another code
+// was last answered (-1: none). Those replies are not yet known to be their own requests'.
+std::array<int16_t, DeviceLink::Slots> unplacedReads = [] {
+    std::array<int16_t, DeviceLink::Slots> codes{};
+    codes.fill(-1);
+    return codes;
+}();
+std::array<int, DeviceLink::Slots> stepHolds{};
+
+// The replies a caller copies data from, one request after another of the same shape: memory
+// reads and the download of a recording.
+bool IsRead(uint8_t code)
+{
+    return code == CmdReadBlock || code == CmdDownloadData;
+}
+
 // Work that waits for the link to be free, in the order it was handed over.
 struct Deferred {
     QPointer<QObject> context;
@@ -150,6 +166,7 @@ int16_t FailurePath(int16_t device)
     const int16_t linkBusy = LinkBusyFlag;
     LinkBusyFlag = -1;
     conn.OnLine = 0;
+    unplacedReads[size_t(device)] = -1;   // the link closes: nothing more comes on it
     if (conn.LinkKind != 0) {
         if (Tcp().IsConnected(device))
             Tcp().Disconnect(device);
@@ -284,6 +301,9 @@ int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
     if (!Exchanges(device, lan, frame, reply, ScaledTimeout(expected.timeoutMs)))
         return FailurePath(device);
     std::memcpy(RxReplyBuffer.data(), reply.constData(), static_cast<size_t>(reply.size()));
+    // This reply, of another code than the reads before it, would have shown a reply of theirs
+    // still on its way: they are their own requests'. A read's own stays to be shown so.
+    unplacedReads[size_t(device)] = IsRead(code) ? int16_t(code) : int16_t(-1);
     if (code != CmdIdentify)
         return 0;
     // A foreign device on the port: refused, but the link is left as it is.
@@ -294,6 +314,39 @@ int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
 }
 
 } // namespace
+
+bool InStep(int16_t device)
+{
+    if (!ModVar::ValidSlot(device))
+        return false;
+    if (stepHolds[size_t(device)] > 0)
+        return ModVar::DeviceConn[size_t(device)].OnLine != 0;
+    return CheckInStep(device);
+}
+
+bool CheckInStep(int16_t device)
+{
+    if (!ModVar::ValidSlot(device) || ModVar::DeviceConn[size_t(device)].OnLine == 0)
+        return false;
+    if (unplacedReads[size_t(device)] < 0)
+        return true;
+    // The identify's reply is one no read's can pass for (another code, another length): a
+    // read's reply still on its way comes ahead of it and fails the exchange.
+    return SendSuppressFlag == 0 && RxTxCommand(device, CmdIdentify) == 0
+           && ModVar::DeviceConn[size_t(device)].OnLine != 0;
+}
+
+StepCheckHold::StepCheckHold(int16_t device) : device_(device)
+{
+    if (ModVar::ValidSlot(device_))
+        ++stepHolds[size_t(device_)];
+}
+
+StepCheckHold::~StepCheckHold()
+{
+    if (ModVar::ValidSlot(device_))
+        --stepHolds[size_t(device_)];
+}
 
 int16_t SearchUsbPort(int16_t device)
 {
@@ -413,6 +466,8 @@ void Reset()
     StartupDesignMath.reset();
     SetTimeoutScale(1.0);
     deferred.clear();
+    unplacedReads.fill(-1);
+    stepHolds.fill(0);
 }
 
 } // namespace ModRxTx

@@ -127,12 +127,24 @@ Attempt Once(int16_t device, bool lan, const QByteArray& frame, QByteArray& repl
 }
 
 // After an exchange that was tried again, the replies to the attempts that failed may still be
-// on their way: they are waited for (up to the time-out) and dropped, so that none is taken for
-// the answer to the next request. Only bytes beyond them are a reply that cannot be placed.
-bool SettleSerial(qsizetype owed, int timeoutMs)
+// on their way: they are waited for and dropped, so that none is taken for the answer to the
+// next request. Only bytes beyond them are a reply that cannot be placed.
+//
+// The wait is short. The amplifier answers its frames one at a time, in the order they came,
+// and every attempt's frame had reached it before the answer taken left it: a reply still owed
+// is queued behind that answer, and comes as soon as the line has carried it and the amplifier
+// has turned its frame round. One that does not come by then was never on its way (the
+// amplifier did not hear that attempt): waiting the whole time-out for it, as much as 5 s for
+// a retried status poll, would only hold the program still.
+bool SettleSerial(qsizetype owed, qsizetype replyLength, int timeoutMs)
 {
+    constexpr int BitsPerCharacter = 10;   // start, eight data bits, stop
+    constexpr int TurnRoundMs = 50;   // per reply: the amplifier's turn and the USB adapter's latency
+    const qsizetype replies = (owed + replyLength - 1) / std::max<qsizetype>(replyLength, 1);
+    const qsizetype lineMs = (owed * BitsPerCharacter * 1000 + DeviceLink::UsbBaud - 1) / DeviceLink::UsbBaud;
+    const int waitMs = int(std::min<qsizetype>(timeoutMs, lineMs + TurnRoundMs * replies));
     QByteArray late(owed, '\0');
-    if (Serial().Read(late, timeoutMs) != 0)
+    if (Serial().Read(late, waitMs) != 0)
         return true;   // some never came: the amplifier did not hear those requests
     return Serial().Unread() == 0;
 }
@@ -149,7 +161,7 @@ bool Exchanges(int16_t device, bool lan, const QByteArray& frame, QByteArray& re
     for (int attempt = 0; attempt < exchanges; ++attempt) {
         switch (Once(device, lan, frame, reply, timeoutMs, owed)) {
         case Attempt::Answered:
-            return owed == 0 || SettleSerial(owed, timeoutMs);
+            return owed == 0 || SettleSerial(owed, reply.size(), timeoutMs);
         case Attempt::Unplaceable:
             return false;
         case Attempt::Failed:

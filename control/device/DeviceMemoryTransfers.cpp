@@ -352,8 +352,8 @@ bool GroupedBit(int16_t slot, int ch)
     return (InfoByte(slot, InfoField::GroupedChannels) >> ch) & 1;
 }
 
-int FirstChannelSlot(int16_t slot) { return (slot - 1) * 8; }
-bool HasChannelSlots(int16_t slot) { return slot >= 1 && slot < DeviceSlots; }
+int FirstChannelSlot(int16_t slot) { return GroupRecord::ChannelSlot(slot, 0); }
+bool HasChannelSlots(int16_t slot) { return GroupRecord::HasChannelSlots(slot); }
 
 // Members of the device found grouped on the device keep their own values; the others are
 // marked in step so that the synchronisation brings them to the group.
@@ -367,7 +367,7 @@ void MarkGroupMembers(int16_t slot)
         for (int s = FirstChannelSlot(slot); s < FirstChannelSlot(slot) + 8; ++s) {
             if (group.Member[size_t(s)] == 0)
                 continue;
-            if (GroupedBit(slot, s % 8))
+            if (GroupedBit(slot, GroupRecord::InputOfSlot(s)))
                 ModGroup::HoldMember(s, true);
             else
                 ModGroup::MarkOutOfStep(s, false);
@@ -384,7 +384,7 @@ void RefreshMember(int16_t g, int s)
 
 bool SyncGroupMember(int16_t slot, GroupRecord& group, int s)
 {
-    const int ch = s % 8;
+    const int ch = GroupRecord::InputOfSlot(s);
     if (GroupedBit(slot, ch)) {
         ModGroup::HoldMember(s, true);
         return false;

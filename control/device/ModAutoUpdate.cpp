@@ -98,7 +98,7 @@ void ShowLockButton(int index, uint32_t colour, const QString& caption, const QS
 
 // ---- Group fields -------------------------------------------------------------------------
 
-int ChannelSlot(int16_t d, int ch) { return (d - 1) * 8 + ch; }
+int ChannelSlot(int16_t d, int ch) { return GroupRecord::ChannelSlot(d, ch); }
 
 bool MemberOf(const GroupRecord& group, int slot)
 {

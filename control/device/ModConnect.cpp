@@ -560,7 +560,7 @@ void StoreParameterOfTheGroup(int16_t& slot)
 {
     if (slot < ModDevice::FirstListedSlot || slot > ModDevice::LastListedSlot)
         return;
-    const int first = (slot - 1) * 8;
+    const int first = GroupRecord::ChannelSlot(slot, 0);
     for (int16_t g = 0; g < ModGroup::GroupCount; ++g) {
         GroupRecord& group = ModGroup::Groups[size_t(g)];
         if (group.Used == 0)

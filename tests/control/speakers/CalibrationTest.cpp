@@ -91,6 +91,15 @@ protected:
         f.write(bytes);
     }
     Emulator::Amplifier& amp() { return *dev->amp; }
+    // What the calibration window is opened for: the amplifier's output 3 and library entry 5,
+    // "TOP 12".
+    static void SelectForCalibration()
+    {
+        SelectedDevice = CalibratedSlot;
+        LibraryOutput = Output;
+        CalibrationSpeakerSlot = 5;
+        CalibrationSpeakerName = QStringLiteral("TOP 12");
+    }
     void Configure(const CS::Settings& s)
     {
         amp().With([&](Emulator::AmpState& a) { CS::Configure(a, s); });
@@ -194,10 +203,7 @@ TEST_F(Calibration, ALinkLostInTheMiddleStopsTheTransferAndEveryLaterOneFails)
 TEST_F(Calibration, ACalibrationMeasuresCorrectsAndStoresTheSpeakerInTheAmplifier)
 {
     SeenWindow window(CalibrationWindow);
-    SelectedDevice = CalibratedSlot;
-    LibraryOutput = Output;
-    CalibrationSpeakerSlot = 5;
-    CalibrationSpeakerName = QStringLiteral("TOP 12");
+    SelectForCalibration();
     CalibrationEngine engine;
     CalibrationFlow flow(engine);
     flow.Load();
@@ -251,10 +257,7 @@ TEST_F(Calibration, ACalibrationMeasuresCorrectsAndStoresTheSpeakerInTheAmplifie
 TEST_F(Calibration, ARecordingPieceTheLinkDeliversTwiceIsNeverTakenForAnother)
 {
     SeenWindow window(CalibrationWindow);
-    SelectedDevice = CalibratedSlot;
-    LibraryOutput = Output;
-    CalibrationSpeakerSlot = 5;
-    CalibrationSpeakerName = QStringLiteral("TOP 12");
+    SelectForCalibration();
     const QString recording = SweepPath(CalibrationSweeps::RecordingName);
     // The calibrate button on the amplifier as a connect leaves it; the recording it wrote.
     const auto calibrate = [&](const Emulator::Faults& faults) {

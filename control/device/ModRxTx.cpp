@@ -135,11 +135,13 @@ Attempt Once(int16_t device, bool lan, const QByteArray& frame, QByteArray& repl
 // is queued behind that answer, and comes as soon as the line has carried it and the amplifier
 // has turned its frame round. One that does not come by then was never on its way (the
 // amplifier did not hear that attempt): waiting the whole time-out for it, as much as 5 s for
-// a retried status poll, would only hold the program still.
+// a retried status poll, would only hold the program still. Should one come later after all,
+// it is a reply no request asked for: the exchanges after it find it out and fail the link (and
+// no transfer keeps what it read before the link is shown in step).
 bool SettleSerial(qsizetype owed, qsizetype replyLength, int timeoutMs)
 {
     constexpr int BitsPerCharacter = 10;   // start, eight data bits, stop
-    constexpr int TurnRoundMs = 50;   // per reply: the amplifier's turn and the USB adapter's latency
+    constexpr int TurnRoundMs = 50;        // per reply: the amplifier's turn and the USB adapter's latency
     const qsizetype replies = (owed + replyLength - 1) / std::max<qsizetype>(replyLength, 1);
     const qsizetype lineMs = (owed * BitsPerCharacter * 1000 + DeviceLink::UsbBaud - 1) / DeviceLink::UsbBaud;
     const int waitMs = int(std::min<qsizetype>(timeoutMs, lineMs + TurnRoundMs * replies));

@@ -364,7 +364,7 @@ void MarkGroupMembers(int16_t slot)
     for (const GroupRecord& group : ModGroup::Groups) {
         if (group.Used == 0)
             continue;
-        for (int s = FirstChannelSlot(slot); s < FirstChannelSlot(slot) + 8; ++s) {
+        for (int s = FirstChannelSlot(slot); s < FirstChannelSlot(slot) + GroupRecord::InputsPerDevice; ++s) {
             if (group.Member[size_t(s)] == 0)
                 continue;
             if (GroupedBit(slot, GroupRecord::InputOfSlot(s)))
@@ -452,7 +452,7 @@ void SyncDeviceGroups(int16_t slot)
         GroupRecord& group = ModGroup::Groups[size_t(g)];
         if (group.Used == 0)
             continue;
-        for (int s = FirstChannelSlot(slot); HasChannelSlots(slot) && s < FirstChannelSlot(slot) + 8; ++s) {
+        for (int s = FirstChannelSlot(slot); HasChannelSlots(slot) && s < FirstChannelSlot(slot) + GroupRecord::InputsPerDevice; ++s) {
             if (group.Member[size_t(s)] == 0)
                 continue;
             if (ModGroup::GroupOutOfStep[size_t(s)] == -1) {

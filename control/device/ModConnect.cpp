@@ -566,7 +566,7 @@ void StoreParameterOfTheGroup(int16_t& slot)
         if (group.Used == 0)
             continue;
         bool member = false;
-        for (int s = first; s < first + 8; ++s) {
+        for (int s = first; s < first + GroupRecord::InputsPerDevice; ++s) {
             if (group.Member[size_t(s)] == 0)
                 continue;
             member = true;

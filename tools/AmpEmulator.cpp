@@ -11,7 +11,9 @@
 // firmware=<major>.<minor> for the firmware version it reports (its features follow the version;
 // 4.7 otherwise, which every model connects with and which has every feature). A misbehaving
 // link: repeat=<ms> sends every reply once more <ms> after it, late=<ms> holds every reply back
-// <ms> (those after it wait behind it), and faultcode=<code> keeps both to that command's replies.
+// <ms> (those after it wait behind it), faultcode=<code> keeps both to that command's replies, and
+// faultat=<n> to the n-th of them only (counted from 1, of that command's frames when faultcode
+// is given, else of all).
 // --paced runs the pseudo-terminals at the speed the program sets on them, as serial lines do.
 // --announce makes every LAN amplifier announce itself, from its own address, to the program's
 // announce port on this machine once a second (an amplifier in its loader with model 255);
@@ -34,6 +36,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <cstdio>
@@ -126,6 +129,11 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QStrin
         else if (key == QLatin1String("faultcode")) {
             wanted.faults.onlyCode = int(value.toUInt(&ok));
             ok = ok && wanted.faults.onlyCode <= 255;
+        } else if (key == QLatin1String("faultat")) {
+            const uint n = value.toUInt(&ok);
+            ok = ok && n >= 1 && n <= uint(std::numeric_limits<int>::max());
+            wanted.faults.after = int(n) - 1;
+            wanted.faults.remaining = 1;
         }
         else
             ok = false;
@@ -147,10 +155,10 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption lanOption(QStringLiteral("lan"), QStringLiteral("Amplifier on a TCP address."),
                                        QStringLiteral("address[:port][,model=N][,name=T][,address=N][,speakers=N][,firmware=M.m]"
-                                                      "[,repeat=ms][,late=ms][,faultcode=N]"));
+                                                      "[,repeat=ms][,late=ms][,faultcode=N][,faultat=N]"));
     const QCommandLineOption usbOption(QStringLiteral("usb"), QStringLiteral("Amplifier on a pseudo-terminal."),
                                        QStringLiteral("[model=N][,name=T][,address=N][,loader=1][,speakers=N][,firmware=M.m]"
-                                                      "[,repeat=ms][,late=ms][,faultcode=N]"));
+                                                      "[,repeat=ms][,late=ms][,faultcode=N][,faultat=N]"));
     const QCommandLineOption pacedOption(QStringLiteral("paced"),
                                          QStringLiteral("Pseudo-terminals run at the speed the program sets."));
     const QCommandLineOption announceOption(QStringLiteral("announce"),

@@ -271,7 +271,7 @@ void PrintMeterInputGroup(int16_t device, int16_t channel)
 {
     if (!ValidDevice(device) || channel < 0 || channel > 7)
         return;
-    const int first = (device - 1) * 8;
+    const int first = GroupRecord::ChannelSlot(device, 0);
     const int g = FirstGroupOf(first + channel);
     if (g < 0)
         return;

@@ -219,7 +219,7 @@ void PollDevice(int16_t d)
 bool MemberOutOfStep(int g, int16_t d, int c)
 {
     const GroupRecord& group = ModGroup::Groups[size_t(g)];
-    const int s = (d - 1) * 8 + c;
+    const int s = GroupRecord::ChannelSlot(d, c);
     if (group.PeqCount != 0) {
         for (int k = 0; k < GroupRecord::Filters; ++k) {
             const int m = group.FilterBandMap[size_t(k)][size_t(s)];
@@ -253,7 +253,7 @@ void CheckGroupStep(int16_t d)
         if (group.Used == 0)
             continue;
         for (int c = 0; c < inputs; ++c) {
-            const int s = (d - 1) * 8 + c;
+            const int s = GroupRecord::ChannelSlot(d, c);
             if (group.Member[size_t(s)] == 0)
                 continue;
             const bool out = MemberOutOfStep(g, d, c);

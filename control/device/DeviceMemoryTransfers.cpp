@@ -46,7 +46,9 @@ bool CanExchange(int16_t slot)
     return DeviceConn[size_t(slot)].OnLine != 0 && ModRxTx::SendSuppressFlag == 0;
 }
 
-// One read command of at most ReadPiece bytes; on success the data is copied to dest.
+// One read command of at most ReadPiece bytes; on success the data is copied to dest. The
+// reply carries no position: the transfer keeps the data only once ModRxTx::InStep has shown
+// that the link is in step after its last piece.
 bool ReadPiece(int16_t slot, int32_t address, int32_t length, uint8_t* dest)
 {
     if (!CanExchange(slot) || BlockCommand(slot, CmdReadBlock, address, length) != 0)
@@ -101,7 +103,7 @@ QByteArray ReadBlockChunked(int16_t slot, int32_t address, int32_t length, int16
     QByteArray bytes(std::max<int32_t>(length, 0), '\0');
     bool read = ValidSlot(slot);
     if (read && length > 0)
-        read = ReadRange(slot, address, length, reinterpret_cast<uint8_t*>(bytes.data()));
+        read = ReadRange(slot, address, length, reinterpret_cast<uint8_t*>(bytes.data())) && ModRxTx::InStep(slot);
     if (result)
         *result = read ? 0 : -1;
     return bytes;
@@ -146,12 +148,12 @@ int16_t WriteBlockChunked(int16_t slot, int32_t address, int32_t length, const Q
 
 namespace {
 
-// A live block into BlockBuffer and through its decoder, only when every piece was read: after
-// a failure the buffer and the images keep what they held.
+// A live block into BlockBuffer and through its decoder, only when every piece was read and the
+// link is in step: after a failure the buffer and the images keep what they held.
 int16_t ReadBlock(int16_t slot, int32_t address, int32_t size, void (*decode)(int16_t, int16_t), int16_t toCompare)
 {
     std::array<uint8_t, ParamBlockSize> block;
-    if (!ValidSlot(slot) || !ReadRange(slot, address, size, block.data()))
+    if (!ValidSlot(slot) || !ReadRange(slot, address, size, block.data()) || !ModRxTx::InStep(slot))
         return -1;
     std::copy(block.begin(), block.begin() + size, BlockBuffer.begin());
     decode(slot, toCompare);
@@ -200,21 +202,57 @@ int16_t WriteParamField(int16_t slot, ParamField field, int entry)
 
 // ---- Stored programs ----------------------------------------------------------------------------
 
+namespace {
+
+// A stored program's entry (name and flag) and speaker bytes as read, kept only once the link
+// is shown in step.
+struct ProgramEntry {
+    std::array<uint8_t, DeviceMemoryMap::ProgramEntryBytes> entry;
+    std::array<uint8_t, 8> speakers;
+};
+
+bool ReadEntryPieces(int16_t slot, int16_t program, ProgramEntry& read)
+{
+    return ReadPiece(slot, ParamFieldAddress(ParamField::ProgramName, 0, 0, program), int32_t(read.entry.size()),
+                     read.entry.data())
+           && ReadPiece(slot, ParamFieldAddress(ParamField::SpeakerIndex, 0, 0, program), 8, read.speakers.data());
+}
+
+void KeepEntry(int16_t slot, int16_t program, const ProgramEntry& read)
+{
+    DeviceStateRecord& state = DeviceStates[size_t(slot)];
+    state.StoredProgramNames[size_t(program)] = Cp1252::Decode(read.entry.data(), 16);
+    state.StoredProgramFlags[size_t(program)] = read.entry[16];
+    StoredProgramRecords[size_t(slot)][size_t(program)] = read.speakers;
+}
+
+} // namespace
+
 int16_t ReadProgramEntry(int16_t slot, int16_t program)
 {
     if (!ValidSlot(slot) || program < 0 || program >= DeviceMemoryMap::StoredPrograms)
         return 0;
-    std::array<uint8_t, DeviceMemoryMap::ProgramEntryBytes> entry;
-    if (!ReadPiece(slot, ParamFieldAddress(ParamField::ProgramName, 0, 0, program), int32_t(entry.size()), entry.data()))
+    // Both reads before anything is kept: a link that fails the second may have handed the
+    // first another request's reply.
+    ProgramEntry read;
+    if (!ReadEntryPieces(slot, program, read) || !ModRxTx::InStep(slot))
         return 0;
-    DeviceStateRecord& state = DeviceStates[size_t(slot)];
-    state.StoredProgramNames[size_t(program)] = Cp1252::Decode(entry.data(), 16);
-    state.StoredProgramFlags[size_t(program)] = entry[16];
+    KeepEntry(slot, program, read);
+    return -1;
+}
 
-    std::array<uint8_t, 8> speakers;
-    if (!ReadPiece(slot, ParamFieldAddress(ParamField::SpeakerIndex, 0, 0, program), 8, speakers.data()))
+int16_t ReadProgramEntries(int16_t slot)
+{
+    if (!ValidSlot(slot))
         return 0;
-    StoredProgramRecords[size_t(slot)][size_t(program)] = speakers;
+    std::array<ProgramEntry, DeviceMemoryMap::StoredPrograms> read;
+    for (int16_t n = 0; n < DeviceMemoryMap::StoredPrograms; ++n)
+        if (!ReadEntryPieces(slot, n, read[size_t(n)]))
+            return 0;
+    if (!ModRxTx::InStep(slot))
+        return 0;
+    for (int16_t n = 0; n < DeviceMemoryMap::StoredPrograms; ++n)
+        KeepEntry(slot, n, read[size_t(n)]);
     return -1;
 }
 
@@ -223,7 +261,8 @@ int16_t ReadProgramLock(int16_t slot, int16_t program)
     if (!ValidSlot(slot) || program < 0 || program >= DeviceMemoryMap::StoredPrograms)
         return 0;
     std::array<uint8_t, 8> bytes;
-    if (!ReadPiece(slot, ParamFieldAddress(ParamField::ProgramPassword, 0, 0, program), 8, bytes.data()))
+    if (!ReadPiece(slot, ParamFieldAddress(ParamField::ProgramPassword, 0, 0, program), 8, bytes.data())
+        || !ModRxTx::InStep(slot))
         return 0;
     std::copy(bytes.begin(), bytes.begin() + 6, ProgramLockPassword.begin());
     std::copy(bytes.begin() + 6, bytes.end(), ProgramLockBytes.begin());
@@ -260,6 +299,8 @@ int16_t ReadFir(int16_t slot, int16_t channel)
             return 0;
         DeviceCheckCodes::ApplyKey(key, work.data() + offset, DeviceMemoryMap::ReadPiece);
     }
+    if (!ModRxTx::InStep(slot))
+        return 0;
     DeviceStateRecord& state = DeviceStates[size_t(slot)];
     for (int t = 0; t < DeviceMemoryMap::FirTaps; ++t)
         state.Tap(channel, t) = FirTapWord::FromBytes(work.data() + FirTapWord::BytesPerTap * t);
@@ -311,8 +352,8 @@ bool GroupedBit(int16_t slot, int ch)
     return (InfoByte(slot, InfoField::GroupedChannels) >> ch) & 1;
 }
 
-int FirstChannelSlot(int16_t slot) { return (slot - 1) * 8; }
-bool HasChannelSlots(int16_t slot) { return slot >= 1 && slot < DeviceSlots; }
+int FirstChannelSlot(int16_t slot) { return GroupRecord::ChannelSlot(slot, 0); }
+bool HasChannelSlots(int16_t slot) { return GroupRecord::HasChannelSlots(slot); }
 
 // Members of the device found grouped on the device keep their own values; the others are
 // marked in step so that the synchronisation brings them to the group.
@@ -323,10 +364,10 @@ void MarkGroupMembers(int16_t slot)
     for (const GroupRecord& group : ModGroup::Groups) {
         if (group.Used == 0)
             continue;
-        for (int s = FirstChannelSlot(slot); s < FirstChannelSlot(slot) + 8; ++s) {
+        for (int s = FirstChannelSlot(slot); s < FirstChannelSlot(slot) + GroupRecord::InputsPerDevice; ++s) {
             if (group.Member[size_t(s)] == 0)
                 continue;
-            if (GroupedBit(slot, s % 8))
+            if (GroupedBit(slot, GroupRecord::InputOfSlot(s)))
                 ModGroup::HoldMember(s, true);
             else
                 ModGroup::MarkOutOfStep(s, false);
@@ -343,7 +384,7 @@ void RefreshMember(int16_t g, int s)
 
 bool SyncGroupMember(int16_t slot, GroupRecord& group, int s)
 {
-    const int ch = s % 8;
+    const int ch = GroupRecord::InputOfSlot(s);
     if (GroupedBit(slot, ch)) {
         ModGroup::HoldMember(s, true);
         return false;
@@ -411,7 +452,7 @@ void SyncDeviceGroups(int16_t slot)
         GroupRecord& group = ModGroup::Groups[size_t(g)];
         if (group.Used == 0)
             continue;
-        for (int s = FirstChannelSlot(slot); HasChannelSlots(slot) && s < FirstChannelSlot(slot) + 8; ++s) {
+        for (int s = FirstChannelSlot(slot); HasChannelSlots(slot) && s < FirstChannelSlot(slot) + GroupRecord::InputsPerDevice; ++s) {
             if (group.Member[size_t(s)] == 0)
                 continue;
             if (ModGroup::GroupOutOfStep[size_t(s)] == -1) {
@@ -431,8 +472,10 @@ int16_t ReadDeviceImage(int16_t slot)
 {
     if (!ValidSlot(slot))
         return 0;
-    // A failed block read leaves the images as they were: nothing below may act on them.
-    if (ReadInfoBlock(slot, 0) != 0 || ReadParamBlock(slot, 0) != 0)
+    // A failed block read leaves the images as they were: nothing below may act on them. What
+    // follows writes to the device from the blocks: they are shown in step first, even inside
+    // a hold.
+    if (ReadInfoBlock(slot, 0) != 0 || ReadParamBlock(slot, 0) != 0 || !ModRxTx::CheckInStep(slot))
         return 0;
     MendHfLimiterRelease(slot);
     // Group parts taken off while the device was off-line go out before its members are marked.

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int InputsPerDevice = 8;
+constexpr int InputsPerDevice = GroupRecord::InputsPerDevice;
 
 // The group marks of a device's inputs (channel slots (slot - 1) x 8 + input).
 struct GroupMarks {
@@ -23,8 +23,8 @@ struct GroupMarks {
     bool operator==(const GroupMarks&) const = default;
 };
 
-bool HasInputSlots(int16_t slot) { return slot >= 1 && slot < ModVar::DeviceSlots; }
-int FirstInputSlot(int16_t slot) { return (slot - 1) * InputsPerDevice; }
+bool HasInputSlots(int16_t slot) { return GroupRecord::HasChannelSlots(slot); }
+int FirstInputSlot(int16_t slot) { return GroupRecord::ChannelSlot(slot, 0); }
 
 GroupMarks MarksOf(int16_t slot)
 {

@@ -74,11 +74,11 @@ void Write(QDataStream& out, const GroupRecord& r)
     WriteBytes(out, r.FilterGain);
     out << r.Gain << r.DelayMsHigh << r.DelayMsLow << r.DelaySamples;
 
-    // Membership by device and channel, from the slots (slot = (d - 1) x 8 + channel).
-    for (int k = 0; k < 8; ++k)
+    // Membership by device and channel, from the slots.
+    for (int k = 0; k < GroupRecord::InputsPerDevice; ++k)
         for (int d = 0; d < Devices; ++d) {
-            const int s = (d - 1) * 8 + k;
-            out << (d >= 1 && s < GroupRecord::ChannelSlots ? r.Member[size_t(s)] : int16_t(0));
+            const int s = GroupRecord::ChannelSlot(d, k);
+            out << (GroupRecord::HasChannelSlots(d) ? r.Member[size_t(s)] : int16_t(0));
         }
     WriteSlots(out, r.Member, 0);
     WriteSlots(out, r.Row, GroupRecord::NotListed);

@@ -98,7 +98,7 @@ void ShowLockButton(int index, uint32_t colour, const QString& caption, const QS
 
 // ---- Group fields -------------------------------------------------------------------------
 
-int ChannelSlot(int16_t d, int ch) { return (d - 1) * 8 + ch; }
+int ChannelSlot(int16_t d, int ch) { return GroupRecord::ChannelSlot(d, ch); }
 
 bool MemberOf(const GroupRecord& group, int slot)
 {
@@ -368,8 +368,7 @@ void SyncChangedDevice()
     }
     if (ModCommon::SyncSpeakersFlag == 1 || ModCommon::SyncProgramsFlag == 1) {
         ModCalibrate::ReadSpeakerLibrary(d);
-        for (int16_t n = 0; n < DeviceMemoryMap::StoredPrograms; ++n)
-            ModVar::ReadProgramEntry(d, n);
+        ModVar::ReadProgramEntries(d);
         if (ModCommon::SyncSpeakersFlag == 1)
             ModCalibrate::ReadChannelCalibration(d);
         if (EditorShows(d) && ModCalibrate::LibraryWindowOpen != 0)

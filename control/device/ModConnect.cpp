@@ -239,14 +239,6 @@ bool CheckParamMap(int16_t slot, const ModVar::InfoImage& info)
     return true;
 }
 
-// A read's reply carries no position: a reply the link repeated can stand in for the last
-// read's own, which then comes after it and is found only by the exchange after that. One more
-// exchange, whose reply no read's can pass for, finds it before the device is taken.
-bool LinkInStep(int16_t slot)
-{
-    return ModRxTx::RxTxCommand(slot, CmdIdentify) == 0 && Online(slot);
-}
-
 int16_t Succeed(int16_t slot, int16_t mode)
 {
     if (Online(slot)) {
@@ -256,8 +248,10 @@ int16_t Succeed(int16_t slot, int16_t mode)
         if (mode == ReadFromDevice)
             ModCalibrate::ReadUnplayedSpeakerDelays(slot);
     }
-    // Nothing is reported as connected after a transaction of the connect failed.
-    if (!Online(slot) || !LinkInStep(slot))
+    // Nothing is reported as connected after a transaction of the connect failed, or with a
+    // link that may have handed a read another request's reply (the connect's reads are shown
+    // in step here, once: SendConnectDevice holds their checks).
+    if (!Online(slot) || !ModRxTx::CheckInStep(slot))
         return Online(slot) ? Release(slot, LinkLost) : Dropped();
     if (mode == ReadFromDevice)
         ModVar::ClearPresetMarks(slot);
@@ -445,8 +439,8 @@ int16_t ConnectSteps(int16_t slot, int16_t mode)
     if (mode != ReadFromDevice)
         for (int16_t i = 1; i <= SpeakerLibraryEntries && Online(slot); ++i)
             ModCalibrate::ReadSpeakerDelay(slot, i);
-    for (int16_t p = 0; p < DeviceMemoryMap::StoredPrograms && Online(slot); ++p)
-        ModVar::ReadProgramEntry(slot, p);
+    if (Online(slot))
+        ModVar::ReadProgramEntries(slot);
     if (!Online(slot))
         return Dropped();
 
@@ -514,6 +508,7 @@ int16_t SendConnectDevice(int16_t& slot, int16_t mode)
     // A device is taken whole or not at all: what a connect that fails had read or merged into
     // the record by then gives way to the record it found, in either mode.
     const DeviceRecordCopy found(slot);
+    const ModRxTx::StepCheckHold checkedAtTheEnd(slot);
     const int16_t connected = ConnectSteps(slot, mode);
     if (connected == 0)
         found.PutBack();
@@ -532,8 +527,9 @@ int16_t writeAllParameter(int16_t& slot)
     if (admin)
         KeptFields::Copy(KeptFields::ConnectMergesLocks, ModVar::InfoBytes(slot), info.data());
 
+    // What the device keeps of its own goes back to it below: only from a link shown in step.
     ModVar::ParamImage device{};
-    if (!ReadDeviceParams(slot, device))
+    if (!ReadDeviceParams(slot, device) || !ModRxTx::CheckInStep(slot))
         return 0;
     if (!ApplyRecallMode(slot, device, info))
         return 0;
@@ -564,13 +560,13 @@ void StoreParameterOfTheGroup(int16_t& slot)
 {
     if (slot < ModDevice::FirstListedSlot || slot > ModDevice::LastListedSlot)
         return;
-    const int first = (slot - 1) * 8;
+    const int first = GroupRecord::ChannelSlot(slot, 0);
     for (int16_t g = 0; g < ModGroup::GroupCount; ++g) {
         GroupRecord& group = ModGroup::Groups[size_t(g)];
         if (group.Used == 0)
             continue;
         bool member = false;
-        for (int s = first; s < first + 8; ++s) {
+        for (int s = first; s < first + GroupRecord::InputsPerDevice; ++s) {
             if (group.Member[size_t(s)] == 0)
                 continue;
             member = true;

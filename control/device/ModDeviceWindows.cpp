@@ -46,11 +46,10 @@ void EditorOf(int16_t d, Member member, Args&&... args)
 
 bool DeviceSlot(int16_t slot) { return slot >= FirstSlot && slot <= LastSlot; }
 
-// Channel slots of device d: (d - 1) x 8 + c.
 bool AnyChannelInGroup(int16_t d, int channels)
 {
     for (int c = 0; c < channels; ++c)
-        if (ModGroupMarks::ChannelInUsedGroup((d - 1) * 8 + c))
+        if (ModGroupMarks::ChannelInUsedGroup(GroupRecord::ChannelSlot(d, c)))
             return true;
     return false;
 }

@@ -9,8 +9,6 @@ namespace ModGroupMarks {
 
 namespace {
 
-constexpr int ChannelsPerDevice = 8;
-
 bool Used(const GroupRecord& group) { return group.Used == -1; }
 
 } // namespace
@@ -42,8 +40,8 @@ void ReleaseDeviceGroups(int16_t device)
         if (!Used(group))
             continue;
         bool anyMember = false;
-        for (int c = 0; c < ChannelsPerDevice; ++c) {
-            const int k = (device - 1) * ChannelsPerDevice + c;
+        for (int c = 0; c < GroupRecord::InputsPerDevice; ++c) {
+            const int k = GroupRecord::ChannelSlot(device, c);
             if (group.Member[size_t(k)] != -1)
                 continue;
             anyMember = true;
@@ -64,7 +62,7 @@ void ClearAllGroupMarks()
             continue;
         for (int k = 0; k < GroupRecord::ChannelSlots; ++k)
             if (group.Member[size_t(k)] == -1)
-                ClearGroupBit(int16_t(k / ChannelsPerDevice + 1), k % ChannelsPerDevice);
+                ClearGroupBit(GroupRecord::DeviceOfSlot(k), GroupRecord::InputOfSlot(k));
     }
 }
 

@@ -32,6 +32,22 @@ double timeoutScale = 1.0;
 int activeDepth = 0;
 uint32_t failedCommands = 0;
 
+// Per device: the code of the reads whose replies were taken since an exchange of another code
+// was last answered (-1: none). Those replies are not yet known to be their own requests'.
+std::array<int16_t, DeviceLink::Slots> unplacedReads = [] {
+    std::array<int16_t, DeviceLink::Slots> codes{};
+    codes.fill(-1);
+    return codes;
+}();
+std::array<int, DeviceLink::Slots> stepHolds{};
+
+// The replies a caller copies data from, one request after another of the same shape: memory
+// reads and the download of a recording.
+bool IsRead(uint8_t code)
+{
+    return code == CmdReadBlock || code == CmdDownloadData;
+}
+
 // Work that waits for the link to be free, in the order it was handed over.
 struct Deferred {
     QPointer<QObject> context;
@@ -111,12 +127,26 @@ Attempt Once(int16_t device, bool lan, const QByteArray& frame, QByteArray& repl
 }
 
 // After an exchange that was tried again, the replies to the attempts that failed may still be
-// on their way: they are waited for (up to the time-out) and dropped, so that none is taken for
-// the answer to the next request. Only bytes beyond them are a reply that cannot be placed.
-bool SettleSerial(qsizetype owed, int timeoutMs)
+// on their way: they are waited for and dropped, so that none is taken for the answer to the
+// next request. Only bytes beyond them are a reply that cannot be placed.
+//
+// The wait is short. The amplifier answers its frames one at a time, in the order they came,
+// and every attempt's frame had reached it before the answer taken left it: a reply still owed
+// is queued behind that answer, and comes as soon as the line has carried it and the amplifier
+// has turned its frame round. One that does not come by then was never on its way (the
+// amplifier did not hear that attempt): waiting the whole time-out for it, as much as 5 s for
+// a retried status poll, would only hold the program still. Should one come later after all,
+// it is a reply no request asked for: the exchanges after it find it out and fail the link (and
+// no transfer keeps what it read before the link is shown in step).
+bool SettleSerial(qsizetype owed, qsizetype replyLength, int timeoutMs)
 {
+    constexpr int BitsPerCharacter = 10;   // start, eight data bits, stop
+    constexpr int TurnRoundMs = 50;        // per reply: the amplifier's turn and the USB adapter's latency
+    const qsizetype replies = (owed + replyLength - 1) / std::max<qsizetype>(replyLength, 1);
+    const qsizetype lineMs = (owed * BitsPerCharacter * 1000 + DeviceLink::UsbBaud - 1) / DeviceLink::UsbBaud;
+    const int waitMs = int(std::min<qsizetype>(timeoutMs, lineMs + TurnRoundMs * replies));
     QByteArray late(owed, '\0');
-    if (Serial().Read(late, timeoutMs) != 0)
+    if (Serial().Read(late, waitMs) != 0)
         return true;   // some never came: the amplifier did not hear those requests
     return Serial().Unread() == 0;
 }
@@ -133,7 +163,7 @@ bool Exchanges(int16_t device, bool lan, const QByteArray& frame, QByteArray& re
     for (int attempt = 0; attempt < exchanges; ++attempt) {
         switch (Once(device, lan, frame, reply, timeoutMs, owed)) {
         case Attempt::Answered:
-            return owed == 0 || SettleSerial(owed, timeoutMs);
+            return owed == 0 || SettleSerial(owed, reply.size(), timeoutMs);
         case Attempt::Unplaceable:
             return false;
         case Attempt::Failed:
@@ -150,6 +180,7 @@ int16_t FailurePath(int16_t device)
     const int16_t linkBusy = LinkBusyFlag;
     LinkBusyFlag = -1;
     conn.OnLine = 0;
+    unplacedReads[size_t(device)] = -1;   // the link closes: nothing more comes on it
     if (conn.LinkKind != 0) {
         if (Tcp().IsConnected(device))
             Tcp().Disconnect(device);
@@ -284,6 +315,9 @@ int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
     if (!Exchanges(device, lan, frame, reply, ScaledTimeout(expected.timeoutMs)))
         return FailurePath(device);
     std::memcpy(RxReplyBuffer.data(), reply.constData(), static_cast<size_t>(reply.size()));
+    // This reply, of another code than the reads before it, would have shown a reply of theirs
+    // still on its way: they are their own requests'. A read's own stays to be shown so.
+    unplacedReads[size_t(device)] = IsRead(code) ? int16_t(code) : int16_t(-1);
     if (code != CmdIdentify)
         return 0;
     // A foreign device on the port: refused, but the link is left as it is.
@@ -294,6 +328,39 @@ int16_t Transaction(int16_t device, uint8_t code, uint8_t p1, uint8_t p2, uint8_
 }
 
 } // namespace
+
+bool InStep(int16_t device)
+{
+    if (!ModVar::ValidSlot(device))
+        return false;
+    if (stepHolds[size_t(device)] > 0)
+        return ModVar::DeviceConn[size_t(device)].OnLine != 0;
+    return CheckInStep(device);
+}
+
+bool CheckInStep(int16_t device)
+{
+    if (!ModVar::ValidSlot(device) || ModVar::DeviceConn[size_t(device)].OnLine == 0)
+        return false;
+    if (unplacedReads[size_t(device)] < 0)
+        return true;
+    // The identify's reply is one no read's can pass for (another code, another length): a
+    // read's reply still on its way comes ahead of it and fails the exchange.
+    return SendSuppressFlag == 0 && RxTxCommand(device, CmdIdentify) == 0
+           && ModVar::DeviceConn[size_t(device)].OnLine != 0;
+}
+
+StepCheckHold::StepCheckHold(int16_t device) : device_(device)
+{
+    if (ModVar::ValidSlot(device_))
+        ++stepHolds[size_t(device_)];
+}
+
+StepCheckHold::~StepCheckHold()
+{
+    if (ModVar::ValidSlot(device_))
+        --stepHolds[size_t(device_)];
+}
 
 int16_t SearchUsbPort(int16_t device)
 {
@@ -416,6 +483,8 @@ void Reset()
     StartupDesignMath.reset();
     SetTimeoutScale(1.0);
     deferred.clear();
+    unplacedReads.fill(-1);
+    stepHolds.fill(0);
 }
 
 } // namespace ModRxTx

@@ -60,6 +60,32 @@ void PutValueBytes(int start, std::span<const uint8_t> bytes);
 // through.
 uint32_t FailedCommandCount();
 
+// Replies carry no position: a reply the link delivered twice can stand in for the answer to a
+// later request of the same shape (a transfer asks for one read after another), and shows only
+// when a reply of another code is asked for after it. A transfer keeps what it read only once
+// the link is in step after its last read: InStep answers at once when an exchange of another
+// code was answered since the device's last read, and otherwise sends one identify, whose reply
+// no read's can pass for. False when the device is off-line or the link failed (through the
+// usual failure path); inside a StepCheckHold for the device, it answers whether the device is
+// on-line, without an exchange.
+bool InStep(int16_t device);
+// InStep made now, whatever holds are open: the holder's own check.
+bool CheckInStep(int16_t device);
+
+// A run of transfers (a backup, a connect) checks once, at its end, instead of after each of
+// them: while a hold lives, InStep for the device answers at once. The holder calls
+// CheckInStep before it keeps anything the transfers gave (or puts back what they changed).
+class StepCheckHold {
+public:
+    explicit StepCheckHold(int16_t device);
+    ~StepCheckHold();
+    StepCheckHold(const StepCheckHold&) = delete;
+    StepCheckHold& operator=(const StepCheckHold&) = delete;
+
+private:
+    int16_t device_;
+};
+
 int16_t SearchUsbPort(int16_t device);   // -1 when a port answered the identify
 void AddListPair(TextPairList& list, const QString& key, const QString& value);
 

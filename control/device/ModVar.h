@@ -171,6 +171,9 @@ int16_t WriteInfoBlock(int16_t slot, int16_t fromCompare);
 int16_t ReadParamBlock(int16_t slot, int16_t toCompare);
 int16_t WriteParamBlock(int16_t slot, int16_t fromCompare);
 int16_t ReadProgramEntry(int16_t slot, int16_t program);
+// Every stored program's entry, as ReadProgramEntry reads one, shown in step once: all kept, or
+// none (-1 / 0).
+int16_t ReadProgramEntries(int16_t slot);
 int16_t ReadProgramLock(int16_t slot, int16_t program);
 int16_t SendTimeCheck(int16_t slot);
 int16_t ReadFir(int16_t slot, int16_t channel);

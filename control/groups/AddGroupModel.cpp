@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int ChannelsPerDevice = 8;
 constexpr int MaxNameLength = 255;      // what a stored record may hold
 constexpr int Bands = GroupRecord::Filters;
 
@@ -24,8 +23,6 @@ const QString ReduceFiltersText =
     QStringLiteral("Reducing the number of PEQ filters may change the actual group equlization, do you want to continue?");
 
 GroupRecord& Record(int16_t g) { return ModGroup::Groups[size_t(g)]; }
-int16_t DeviceOf(int slot) { return int16_t(slot / ChannelsPerDevice + 1); }
-int ChannelOf(int slot) { return slot % ChannelsPerDevice; }
 bool Listed(int16_t d) { return ModVar::DeviceConn[size_t(d)].Listed != 0; }
 
 bool MaskBit(int16_t d, int ch, int b)
@@ -49,8 +46,8 @@ bool AddGroupModel::Open(int16_t settingsGroup)
     newGroup_ = -1;
 
     for (int16_t d : OfferedDevices()) {
-        for (int k = 0; k < ChannelsPerDevice; ++k) {
-            const int slot = (d - 1) * ChannelsPerDevice + k;
+        for (int k = 0; k < GroupRecord::InputsPerDevice; ++k) {
+            const int slot = GroupRecord::ChannelSlot(d, k);
             if (mode_ == 0) {
                 if ((ModVar::InfoByte(d, InfoField::GroupedChannels) >> k) & 1)
                     state_[size_t(slot)] = Taken;
@@ -137,7 +134,7 @@ void AddGroupModel::Tick(int slot)
 {
     if (slot < 0 || slot >= Slots || state_[size_t(slot)] == Taken || closed_)
         return;
-    if (!Offered(DeviceOf(slot)) || ChannelOf(slot) >= ModDevice::InputCount(DeviceOf(slot)))
+    if (!Offered(GroupRecord::DeviceOfSlot(slot)) || GroupRecord::InputOfSlot(slot) >= ModDevice::InputCount(GroupRecord::DeviceOfSlot(slot)))
         return;
     int16_t& state = state_[size_t(slot)];
     state = int16_t(1 - state);
@@ -159,8 +156,8 @@ void AddGroupModel::RefreshGroupList()
     for (int16_t d = 1; d <= 32; ++d) {
         if (!Listed(d))
             continue;
-        for (int k = 0; k < ChannelsPerDevice; ++k) {
-            const int slot = (d - 1) * ChannelsPerDevice + k;
+        for (int k = 0; k < GroupRecord::InputsPerDevice; ++k) {
+            const int slot = GroupRecord::ChannelSlot(d, k);
             if (state_[size_t(slot)] != Picked || row_[size_t(slot)] < 256)
                 continue;
             row_[size_t(slot)] = int16_t(std::count_if(row_.begin(), row_.end(), [](int16_t r) { return r < 256; }));
@@ -283,7 +280,7 @@ bool AddGroupModel::CheckPEQFree()
     int limit = Bands;
     for (int slot = 0; slot < Slots; ++slot)
         if (row_[size_t(slot)] < 256)
-            limit = std::min(limit, FreeBandCount(DeviceOf(slot), ChannelOf(slot)));
+            limit = std::min(limit, FreeBandCount(GroupRecord::DeviceOfSlot(slot), GroupRecord::InputOfSlot(slot)));
     if (mode_ == 1) {
         GroupRecord& r = Record(group_);
         if (!loadingSettings_ && r.PeqCount > limit) {
@@ -306,7 +303,7 @@ bool AddGroupModel::CheckPEQFree()
 
 bool AddGroupModel::CheckPEQFreeOnDevice(int slot)
 {
-    if (mode_ != 1 || Record(group_).PeqCount <= FreeBandCount(DeviceOf(slot), ChannelOf(slot)))
+    if (mode_ != 1 || Record(group_).PeqCount <= FreeBandCount(GroupRecord::DeviceOfSlot(slot), GroupRecord::InputOfSlot(slot)))
         return true;
     Dialogs::MsgBox(QStringLiteral("The number of group PEQ filters is greater than the free PEQ filters of the channel\r\n"
                                    "Please bypass some PEQ Filters in the device edit window."),
@@ -332,8 +329,8 @@ void AddGroupModel::StoreMembers(GroupRecord& r) const
     for (int16_t d = 1; d <= 32; ++d) {
         if (!Listed(d))
             continue;
-        for (int k = 0; k < ChannelsPerDevice; ++k) {
-            const int slot = (d - 1) * ChannelsPerDevice + k;
+        for (int k = 0; k < GroupRecord::InputsPerDevice; ++k) {
+            const int slot = GroupRecord::ChannelSlot(d, k);
             if (state_[size_t(slot)] == Picked)
                 r.Member[size_t(slot)] = -1;
         }
@@ -358,8 +355,8 @@ void AddGroupModel::PlaceFilters(GroupRecord& r, int slot)
     for (auto& map : r.FilterBandMap)
         map[size_t(slot)] = GroupRecord::NoBand;
     const int count = std::clamp<int>(r.PeqCount, 0, Bands);
-    const int16_t d = DeviceOf(slot);
-    const int ch = ChannelOf(slot);
+    const int16_t d = GroupRecord::DeviceOfSlot(slot);
+    const int ch = GroupRecord::InputOfSlot(slot);
     int n = 0;
     for (int b = 0; b < Bands && n < count; ++b)
         if (MaskBit(d, ch, b))
@@ -384,8 +381,8 @@ void AddGroupModel::SyncMaster(int16_t g)
     GroupRecord& r = Record(g);
     if (s >= Slots || !r.IsMember(s))
         return;
-    const int16_t d = DeviceOf(s);
-    const int ch = ChannelOf(s);
+    const int16_t d = GroupRecord::DeviceOfSlot(s);
+    const int ch = GroupRecord::InputOfSlot(s);
     r.DelayMsHigh = ModVar::InfoByte(d, InfoField::GroupDelayMsHigh, ch);
     r.DelayMsLow = ModVar::InfoByte(d, InfoField::GroupDelayMsLow, ch);
     r.DelaySamples = ModVar::InfoByte(d, InfoField::GroupDelaySamples, ch);
@@ -411,8 +408,8 @@ void AddGroupModel::SyncGroup(int16_t g)
     for (int slot = 0; slot < Slots; ++slot) {
         if (!r.IsMember(slot) || !ModEditGroup::IsMemberEditable(g, slot))
             continue;
-        const int16_t d = DeviceOf(slot);
-        const int ch = ChannelOf(slot);
+        const int16_t d = GroupRecord::DeviceOfSlot(slot);
+        const int ch = GroupRecord::InputOfSlot(slot);
         ModEditGroup::SendGroupDelay(g, slot);
         ModEditGroup::SendGroupGain(g, slot);
         PlaceFilters(r, slot);

@@ -112,14 +112,14 @@ public:
     QRect CheckRect(int slot) const
     {
         const auto devices = owner_.model_.OfferedDevices();
-        const int d = slot / 8 + 1;
+        const int d = GroupRecord::DeviceOfSlot(slot);
         const auto it = std::find(devices.begin(), devices.end(), d);
         if (it == devices.end())
             return {};
         const int row = int(it - devices.begin()) - First();
         if (row < 0 || row >= DeviceRows)
             return {};
-        return QRect(ChecksLeft + (slot % 8) * CheckPitch + 4, RowHeight * (row + 1) + 3, 14, 14);
+        return QRect(ChecksLeft + GroupRecord::InputOfSlot(slot) * CheckPitch + 4, RowHeight * (row + 1) + 3, 14, 14);
     }
 
 protected:
@@ -144,7 +144,7 @@ protected:
         p.drawText(QRect(146, r.top(), ChecksLeft - 150, r.height()), Qt::AlignVCenter, Elided(p, t.model, ChecksLeft - 150));
         const int inputs = ModDevice::InputCount(d);
         for (int k = 0; k < inputs && k < 8; ++k) {
-            const int slot = (d - 1) * 8 + k;
+            const int slot = GroupRecord::ChannelSlot(d, k);
             const int16_t state = owner_.model_.State(slot);
             QPixmap box = ControlPictures::CheckBox(state == AddGroupModel::Picked);
             if (state == AddGroupModel::Taken) {
@@ -158,7 +158,7 @@ protected:
     {
         for (int16_t d : owner_.model_.OfferedDevices())
             for (int k = 0; k < 8; ++k) {
-                const int slot = (d - 1) * 8 + k;
+                const int slot = GroupRecord::ChannelSlot(d, k);
                 if (CheckRect(slot).contains(event->position().toPoint()) && k < ModDevice::InputCount(d))
                     owner_.TickChannel(slot);
             }
@@ -188,7 +188,7 @@ protected:
         if (index >= int(listed.size()))
             return;
         const int slot = listed[size_t(index)];
-        const int16_t d = int16_t(slot / 8 + 1);
+        const int16_t d = GroupRecord::DeviceOfSlot(slot);
         if (slot == owner_.model_.Selected()) {
             p.setPen(Selected);
             p.drawRect(r.adjusted(1, 0, -1, -1));
@@ -199,7 +199,7 @@ protected:
         p.drawText(QRect(46, r.top(), 96, r.height()), Qt::AlignVCenter, Elided(p, t.address, 96));
         p.drawText(QRect(146, r.top(), 150, r.height()), Qt::AlignVCenter, Elided(p, t.model, 150));
         p.drawText(QRect(304, r.top(), width() - 308, r.height()), Qt::AlignVCenter,
-                   Elided(p, ModVar::ChannelLabel(d, int16_t(slot % 8)), width() - 308));
+                   Elided(p, ModVar::ChannelLabel(d, GroupRecord::InputOfSlot(slot)), width() - 308));
     }
     void mousePressEvent(QMouseEvent* event) override
     {

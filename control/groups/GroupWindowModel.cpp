@@ -21,7 +21,6 @@ std::array<Window, ModGroup::GroupCount> Windows{};
 
 namespace {
 
-constexpr int ChannelsPerDevice = 8;
 constexpr int ListBorder = 15;
 constexpr int ScrollListHeight = VisibleRows * RowHeight + ListBorder;   // 4815
 constexpr int BottomMargin = 120;
@@ -39,15 +38,15 @@ bool DevicePressed = false;
 // The device of a member slot, when that device has a window to mark; 0 otherwise.
 int16_t MarkedDevice(int slot)
 {
-    const int16_t d = int16_t(slot / ChannelsPerDevice + 1);
+    const int16_t d = GroupRecord::DeviceOfSlot(slot);
     return ModDevice::WindowHost.Ask(&ModDevice::DeviceWindowHost::HasWindow, false, d) ? d : int16_t(0);
 }
 
 // One listed member's row from its device's tables.
 void FillRow(int16_t g, int slot)
 {
-    const int16_t d = int16_t(slot / ChannelsPerDevice + 1);
-    const int16_t c = int16_t(slot % ChannelsPerDevice);
+    const int16_t d = GroupRecord::DeviceOfSlot(slot);
+    const int16_t c = GroupRecord::InputOfSlot(slot);
     const DeviceConnRecord& conn = ModVar::DeviceConn[size_t(d)];
     const GroupRecord& r = Record(g);
     Row& row = Windows[size_t(g)].rows[size_t(slot)];
@@ -245,8 +244,8 @@ void MemberMuteClick(int16_t g, int slot)
     ModGroup::WindowEventFrom(g);
     if (Windows[size_t(g)].rows[size_t(slot)].hatched || !ModEditGroup::IsMemberEditable(g, slot))
         return;
-    const int16_t d = int16_t(slot / ChannelsPerDevice + 1);
-    const int16_t c = int16_t(slot % ChannelsPerDevice);
+    const int16_t d = GroupRecord::DeviceOfSlot(slot);
+    const int16_t c = GroupRecord::InputOfSlot(slot);
     uint8_t& bits = ModVar::ParamByte(d, ParamField::InputMuteBits);
     const int state = 1 - BlockFrame::Bit(bits, c);
     BlockFrame::SetBit(bits, c, state);

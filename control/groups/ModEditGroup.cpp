@@ -32,15 +32,12 @@ namespace {
 namespace CW = ChannelWindow;
 using CW::Ctl;
 
-constexpr int ChannelsPerDevice = 8;
 constexpr double StepMs = 0.01041666;        // one delay step as the editors count it (just under 1/96 ms)
 constexpr int HeadroomBar = 1125;            // twips from the scale's "0" to its "301"
 constexpr int HeadroomLeft = 30;
 
 bool ValidGroup(int16_t g) { return g >= 0 && g < GroupCount; }
 GroupRecord& Record(int16_t g) { return ModGroup::Groups[size_t(g)]; }
-int16_t DeviceOf(int slot) { return int16_t(slot / ChannelsPerDevice + 1); }
-int ChannelOf(int slot) { return slot % ChannelsPerDevice; }
 
 bool Online(int16_t d) { return ModVar::DeviceConn[size_t(d)].OnLine != 0; }
 bool WindowOpen(int16_t d) { return ModVar::DeviceConn[size_t(d)].EditorOpen != 0; }
@@ -124,8 +121,8 @@ bool IsMemberEditable(int16_t, int slot)
 {
     if (slot < 0 || slot >= GroupRecord::ChannelSlots)
         return false;
-    const int16_t d = DeviceOf(slot);
-    const int ch = ChannelOf(slot);
+    const int16_t d = GroupRecord::DeviceOfSlot(slot);
+    const int ch = GroupRecord::InputOfSlot(slot);
     const bool grouped = (ModVar::InfoByte(d, InfoField::GroupedChannels) >> ch) & 1;
     if (Online(d) && grouped && ModGroup::GroupMemberLock[size_t(slot)] != 0)
         return false;
@@ -152,8 +149,8 @@ void SendGroupMute(int16_t g)
     for (int slot = 0; slot < GroupRecord::ChannelSlots; ++slot) {
         if (!Takes(g, slot))
             continue;
-        const int16_t d = DeviceOf(slot);
-        const int ch = ChannelOf(slot);
+        const int16_t d = GroupRecord::DeviceOfSlot(slot);
+        const int ch = GroupRecord::InputOfSlot(slot);
         uint8_t& bits = MuteBits(d);
         if (BlockFrame::Bit(bits, ch) == state)
             continue;
@@ -168,7 +165,7 @@ void SendGroupMute(int16_t g)
 
 void RefreshChannelMuteViews(int16_t d, int16_t ch)
 {
-    if (d < 1 || d > 32 || ch < 0 || ch >= ChannelsPerDevice)
+    if (d < 1 || d > 32 || ch < 0 || ch >= GroupRecord::InputsPerDevice)
         return;
     if (WindowOpen(d)) {
         const int bit = BlockFrame::Bit(MuteBits(d), ch);
@@ -188,8 +185,8 @@ void RefreshMemberMutes(int16_t g)
     for (int slot = 0; slot < GroupRecord::ChannelSlots; ++slot) {
         if (!r.IsMember(slot))
             continue;
-        const int16_t d = DeviceOf(slot);
-        const int ch = ChannelOf(slot);
+        const int16_t d = GroupRecord::DeviceOfSlot(slot);
+        const int ch = GroupRecord::InputOfSlot(slot);
         const int bit = BlockFrame::Bit(MuteBits(d), ch);
         GroupWindowModel::Row& row = window.rows[size_t(slot)];
         row.mutePicture = uint8_t(bit);
@@ -227,8 +224,8 @@ int16_t SendGroupGain(int16_t g, int slot)
 {
     if (!Takes(g, slot))
         return 0;
-    const int16_t d = DeviceOf(slot);
-    const int ch = ChannelOf(slot);
+    const int16_t d = GroupRecord::DeviceOfSlot(slot);
+    const int ch = GroupRecord::InputOfSlot(slot);
     uint8_t& gain = ModVar::InfoByte(d, InfoField::GroupGain, ch);
     if (gain == Record(g).Gain)
         return 0;
@@ -297,8 +294,8 @@ int16_t SendGroupDelay(int16_t g, int slot)
     if (!Takes(g, slot))
         return 0;
     const GroupRecord& r = Record(g);
-    const int16_t d = DeviceOf(slot);
-    const int ch = ChannelOf(slot);
+    const int16_t d = GroupRecord::DeviceOfSlot(slot);
+    const int ch = GroupRecord::InputOfSlot(slot);
     uint8_t& high = ModVar::InfoByte(d, InfoField::GroupDelayMsHigh, ch);
     uint8_t& low = ModVar::InfoByte(d, InfoField::GroupDelayMsLow, ch);
     uint8_t& frac = ModVar::InfoByte(d, InfoField::GroupDelaySamples, ch);
@@ -320,8 +317,8 @@ void RefreshGroupDelay(int16_t g)
     for (int slot = 0; slot < GroupRecord::ChannelSlots; ++slot) {
         if (!Takes(g, slot))
             continue;
-        const int16_t d = DeviceOf(slot);
-        const int ch = ChannelOf(slot);
+        const int16_t d = GroupRecord::DeviceOfSlot(slot);
+        const int ch = GroupRecord::InputOfSlot(slot);
         const int32_t own = (ModVar::ParamByte(d, ParamField::InputDelayMsHigh, ch) * 256 +
                              ModVar::ParamByte(d, ParamField::InputDelayMsLow, ch)) * 96 +
                             ModVar::ParamByte(d, ParamField::InputDelaySamples, ch);
@@ -351,7 +348,7 @@ void RefreshGroupEqBypass(int16_t g)
     const GroupRecord& r = Record(g);
     int differing = 0;
     for (int slot = 0; slot < GroupRecord::ChannelSlots && differing == 0; ++slot) {
-        if (r.IsMember(slot) && BlockFrame::Bit(EqBypassBits(DeviceOf(slot)), ChannelOf(slot)) != r.EqBypass)
+        if (r.IsMember(slot) && BlockFrame::Bit(EqBypassBits(GroupRecord::DeviceOfSlot(slot)), GroupRecord::InputOfSlot(slot)) != r.EqBypass)
             differing = 1;
     }
     if (r.EditorOpen != 0)
@@ -393,8 +390,8 @@ int16_t SendGroupEqBypass(int16_t g, int slot)
 {
     if (!Takes(g, slot))
         return 0;
-    const int16_t d = DeviceOf(slot);
-    const int ch = ChannelOf(slot);
+    const int16_t d = GroupRecord::DeviceOfSlot(slot);
+    const int ch = GroupRecord::InputOfSlot(slot);
     const int bypass = Record(g).EqBypass != 0 ? 1 : 0;
     BlockFrame::SetBit(EqBypassBits(d), ch, bypass);
     const int16_t result = BlockFrame::Send(d, CmdEqBypass, 0, uint8_t(ch), uint8_t(bypass));
@@ -479,8 +476,8 @@ int16_t SendGroupPeq(int16_t g, int slot, int k)
     const int b = r.BandOf(slot, k);
     if (b < 0)
         return 0;
-    const int16_t d = DeviceOf(slot);
-    const int ch = ChannelOf(slot);
+    const int16_t d = GroupRecord::DeviceOfSlot(slot);
+    const int ch = GroupRecord::InputOfSlot(slot);
     const FilterBytes filter = GroupFilter(r, k);
     if (MemberBand(d, ch, b) == filter)
         return 0;

@@ -52,11 +52,7 @@ std::array<GroupRecord, GroupCount> Groups{};
 
 namespace {
 
-constexpr int ChannelsPerDevice = 8;
-
 bool ValidGroup(int group) { return group >= 0 && group < GroupCount; }
-int16_t DeviceOf(int slot) { return int16_t(slot / ChannelsPerDevice + 1); }
-int16_t ChannelOf(int slot) { return int16_t(slot % ChannelsPerDevice); }
 
 // The channel page of the device's window shows this input.
 bool PageShows(int16_t device, int channel)
@@ -101,9 +97,9 @@ void ResetMembers(int16_t group, uint8_t parts, bool allParts)
         return;
     const GroupRecord& record = Groups[size_t(group)];
     for (int16_t d = 1; d <= 32; ++d) {
-        const int inputs = std::min<int>(ModDevice::InputCount(d), ChannelsPerDevice);
+        const int inputs = std::min<int>(ModDevice::InputCount(d), GroupRecord::InputsPerDevice);
         for (int16_t c = 0; c < inputs; ++c) {
-            const int slot = (d - 1) * ChannelsPerDevice + c;
+            const int slot = GroupRecord::ChannelSlot(d, c);
             if (!record.IsMember(slot))
                 continue;
             if (!DeviceOnline(slot))
@@ -127,7 +123,7 @@ bool InUsedGroup(int slot)
 
 bool DeviceOnline(int slot)
 {
-    const int16_t d = DeviceOf(slot);
+    const int16_t d = GroupRecord::DeviceOfSlot(slot);
     return d >= 1 && d <= 32 && ModVar::DeviceConn[size_t(d)].OnLine != 0;
 }
 
@@ -166,7 +162,7 @@ void DeleteGroup(int16_t group)
             continue;
         if (!DeviceOnline(slot))
             PendingClears[size_t(slot)] |= PendingMarks;
-        ClearMemberMarks(DeviceOf(slot), ChannelOf(slot));
+        ClearMemberMarks(GroupRecord::DeviceOfSlot(slot), GroupRecord::InputOfSlot(slot));
     }
     record.Member.fill(0);
     record.PeqCount = 0;
@@ -186,8 +182,8 @@ void SendPendingClears(int16_t device)
 {
     if (device < 1 || device > 32)
         return;
-    for (int c = 0; c < ChannelsPerDevice; ++c) {
-        const int slot = (device - 1) * ChannelsPerDevice + c;
+    for (int c = 0; c < GroupRecord::InputsPerDevice; ++c) {
+        const int slot = GroupRecord::ChannelSlot(device, c);
         const uint8_t parts = PendingClears[size_t(slot)];
         PendingClears[size_t(slot)] = 0;
         if (parts == 0 || InUsedGroup(slot))
@@ -244,8 +240,8 @@ void EnableDeviceGroups(int16_t device, bool enabled)
     for (int16_t g = 0; g < GroupCount; ++g) {
         const GroupRecord& record = Groups[size_t(g)];
         bool member = false;
-        for (int c = 0; c < ChannelsPerDevice; ++c)
-            member |= record.IsMember((device - 1) * ChannelsPerDevice + c);
+        for (int c = 0; c < GroupRecord::InputsPerDevice; ++c)
+            member |= record.IsMember(GroupRecord::ChannelSlot(device, c));
         if (!member)
             continue;
         GroupWindowModel::WindowHost.Call(&GroupWindowModel::Host::SetWindowEnabled, g, enabled);
@@ -275,8 +271,8 @@ void ShowDeviceLabels(int16_t device)
         const GroupRecord& record = Groups[size_t(g)];
         if (record.Used == 0)
             continue;
-        for (int c = 0; c < ChannelsPerDevice; ++c) {
-            if (record.Listed((device - 1) * ChannelsPerDevice + c)) {
+        for (int c = 0; c < GroupRecord::InputsPerDevice; ++c) {
+            if (record.Listed(GroupRecord::ChannelSlot(device, c))) {
                 GroupWindowModel::RefreshList(g);
                 break;
             }

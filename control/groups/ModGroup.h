@@ -14,7 +14,17 @@
 
 struct GroupRecord {
     static constexpr int Filters = 12;
+    static constexpr int InputsPerDevice = 8;
     static constexpr int ChannelSlots = 256;
+    // The rule every reader of the slots follows: a device's input is slot (device - 1) x 8 + input.
+    static constexpr int ChannelSlot(int device, int input) { return (device - 1) * InputsPerDevice + input; }
+    static constexpr int16_t DeviceOfSlot(int slot) { return int16_t(slot / InputsPerDevice + 1); }
+    static constexpr int16_t InputOfSlot(int slot) { return int16_t(slot % InputsPerDevice); }
+    // Devices 1..32 have channel slots; the others (0, beyond the list) none.
+    static constexpr bool HasChannelSlots(int device)
+    {
+        return device >= 1 && ChannelSlot(device, InputsPerDevice) <= ChannelSlots;
+    }
     static constexpr int MapSlots = 512;
     static constexpr int16_t NoBand = 255;        // any value of 12 or more means none
     static constexpr int16_t BlankRow = 255;      // the row of every slot of a blank record

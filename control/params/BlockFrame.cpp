@@ -129,7 +129,7 @@ bool GroupEditorOpen(int group)
 
 bool GroupMember(int group, int16_t device, int input)
 {
-    const int slot = (device - 1) * 8 + input;
+    const int slot = GroupRecord::ChannelSlot(device, input);
     if (group < 0 || group >= ModGroup::GroupCount || input < 0 || input > 7 || slot < 0 ||
         slot >= GroupRecord::ChannelSlots)
         return false;

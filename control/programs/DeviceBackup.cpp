@@ -7,6 +7,7 @@
 #include "amp/ParamFields.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/params/ParamDeps.h"
 #include "platform/AppPaths.h"
@@ -125,6 +126,9 @@ QStringList DeviceBackup::UnexportablePrograms()
 bool DeviceBackup::ListUnexportablePrograms()
 {
     const QStringList names = UnexportablePrograms();
+    // The question names programs from the lock bytes just read: only from a link in step.
+    if (!ModRxTx::CheckInStep(device_))
+        return false;
     if (names.isEmpty())
         return true;
     QString text = QStringLiteral("The following:\r\n");
@@ -166,6 +170,9 @@ bool DeviceBackup::Run()
         failed_ = !ok;
         return ok;
     };
+    // The reads' replies are shown to be their own requests' once, after the last of them,
+    // before the file is written (and once before the export question): not after each one.
+    const ModRxTx::StepCheckHold checkAtTheEnd(device_);
     if (!Online() || !ListUnexportablePrograms() || !Online())
         return finish(false);
 
@@ -215,7 +222,7 @@ bool DeviceBackup::Run()
 
     int16_t result = -1;
     const QByteArray library = ModVar::ReadBlockChunked(device_, Map::SpeakerCalibrations, BackupFile::LibraryBytes, &result);
-    if (!Online() || result != 0)
+    if (!Online() || result != 0 || !ModRxTx::CheckInStep(device_))
         return finish(false);
     std::copy_n(library.constData(), BackupFile::LibraryBytes, image.data() + Map::SpeakerCalibrations);
     Progress();

@@ -566,7 +566,7 @@ void SettingsEditor::LabelReset_Click(int16_t input)
 
     uint8_t& grouped = Info(PF::GroupInputMask);
     grouped = uint8_t(grouped & ~(1u << input));
-    ModGroup::HoldMember((d - 1) * 8 + input, false);
+    ModGroup::HoldMember(GroupRecord::ChannelSlot(d, input), false);
     s_.lastResult = WriteBytes(d, PF::GroupInputMask, {grouped});
     Redraw();
 }

@@ -116,7 +116,9 @@ void ValidateSpeakerLibrary(int16_t device)
         marked[size_t(n)] = !RecordValid(r) && !RecordEmpty(r);
         any = any || marked[size_t(n)];
     }
-    if (!any)
+    // The clean-up writes to the device from what the connect read: only from a link in step
+    // (a connect holds its transfers' own checks).
+    if (!any || !ModRxTx::CheckInStep(device))
         return;
     const auto isMarked = [&](int s) { return LibraryEntry(s) && marked[size_t(s)]; };
 
@@ -241,7 +243,9 @@ void RewriteProgramSpeakers(int16_t device, int16_t program)
     // A read that fails must not be written back: the program would get zeros.
     QByteArray head;
     QByteArray fir;
-    if (!ReadAmplifier(device, base, ProgramHeadBytes, head) || !ReadAmplifier(device, base + ProgramFirOffset, ProgramFirBytes, fir))
+    // Nor one from a link not shown in step (the reads' own checks wait inside a connect).
+    if (!ReadAmplifier(device, base, ProgramHeadBytes, head) || !ReadAmplifier(device, base + ProgramFirOffset, ProgramFirBytes, fir)
+        || !ModRxTx::CheckInStep(device))
         return;
     // FIR pieces come back scrambled; written back as read they would replace the program's
     // taps. Every piece starts a new key cycle, and a piece is a whole number of cycles.

@@ -84,6 +84,9 @@ QByteArray DownloadRecording(SweepProgress* progress, int16_t device, int32_t by
         if (progress)
             progress->Advance(true);
     }
+    // The pieces' replies carry no position: the recording is taken from a link in step only.
+    if (pieces > 0 && !ModRxTx::InStep(device))
+        return QByteArray(1, '\0');
     // what the last piece carries past the recording is not the recording's
     std::fill(out.begin() + std::max(0, byteCount), out.end(), '\0');
     return out;

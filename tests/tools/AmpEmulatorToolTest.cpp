@@ -136,31 +136,35 @@ TEST(AmpEmulatorTool, AmplifiersOfSeparateEmulatorsHaveDifferentIds)
     }
 }
 
-// A misbehaving link from the command line: the replies of the command named come twice.
+// A misbehaving link from the command line: the replies of the command named come twice, the
+// second of them only.
 TEST(AmpEmulatorTool, RepeatedRepliesOfOneCommand)
 {
     const quint16 port = FreePort();
     QProcess tool;
     tool.start(TestPaths::Binary("AmpEmulator"),
-               {"--lan", QStringLiteral("127.0.0.1:%1,repeat=30,faultcode=%2").arg(port).arg(int(CmdReadBlock))});
+               {"--lan", QStringLiteral("127.0.0.1:%1,repeat=30,faultcode=%2,faultat=2").arg(port).arg(int(CmdReadBlock))});
     ASSERT_TRUE(tool.waitForStarted(10000));
     ASSERT_TRUE(tool.waitForReadyRead(10000)) << tool.readAllStandardError().toStdString();
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(socket.waitForConnected(5000));
-    // How many bytes come back within a second for one frame.
+    // How many bytes come back within half a second for one frame.
     auto answered = [&socket](const QByteArray& frame) {
         socket.write(frame);
         QByteArray reply;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 1000)
+        while (clock.elapsed() < 500)
             if (socket.waitForReadyRead(50))
                 reply += socket.readAll();
         return reply.size();
     };
-    EXPECT_EQ(answered(DeviceFrame::Build(1, CmdReadBlock, {0, 0, 0, 0, 2, 0, 0, 0})), 2 * (2 + 5));
+    const QByteArray read = DeviceFrame::Build(1, CmdReadBlock, {0, 0, 0, 0, 2, 0, 0, 0});
+    EXPECT_EQ(answered(read), 2 + 5);
     EXPECT_EQ(answered(DeviceFrame::Build(1, CmdStatus, {})), 105);
+    EXPECT_EQ(answered(read), 2 * (2 + 5));
+    EXPECT_EQ(answered(read), 2 + 5);
     tool.kill();
     tool.waitForFinished(10000);
 }

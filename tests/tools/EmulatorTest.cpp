@@ -324,8 +324,9 @@ TEST(EmulatorHost, ServesTcpOnItsOwnThreadAndDropsTheLinkOnRequest)
     EXPECT_FALSE(late.waitForConnected(500));
 }
 
-// The two delivery faults on a served link: a repeated reply comes a second time after its
-// delay; a late reply comes after its delay, and a reply sent after it waits behind it.
+// The delivery faults on a served link: a repeated reply comes a second time after its delay, or
+// ahead of the next frame's reply; a late reply comes after its delay, and a reply sent after it
+// waits behind it.
 TEST(EmulatorHost, RepeatedAndLateRepliesOnTheLink)
 {
     EmulatorHost host;
@@ -371,6 +372,19 @@ TEST(EmulatorHost, RepeatedAndLateRepliesOnTheLink)
     EXPECT_EQ(uint8_t(late.bytes[5 + 3]), 27);
     EXPECT_GE(late.firstMs, 150);
     EXPECT_FALSE(amp->GetFaults().any());
+
+    // A copy held up until the next frame comes in goes out ahead of that frame's reply, which
+    // leaves late by the delay given; nothing comes before the next frame.
+    amp->SetFaults(Faults{.repeatAheadMs = 200, .onlyCode = 1, .remaining = 1});
+    socket.write(Short(1));
+    EXPECT_EQ(collect(300).bytes, ack);
+    socket.write(Short(27));
+    const Arrival ahead = collect(700);
+    ASSERT_EQ(ahead.bytes.size(), 5 + 105);
+    EXPECT_EQ(ahead.bytes.left(5), ack);
+    EXPECT_EQ(uint8_t(ahead.bytes[5 + 3]), 27);
+    EXPECT_LT(ahead.firstMs, 150);
+    EXPECT_GE(ahead.lastMs, 150);
 }
 
 // A refused bind says why: only "in use" is worth another address; the rest (an address that is

@@ -35,7 +35,8 @@ LinkAction ApplyFaults(Faults& faults, uint8_t code, std::optional<QByteArray>& 
     if (hit.shortBy > 0)
         reply->chop(std::min<int>(hit.shortBy, reply->size()));
     if (delivery)
-        *delivery = Delivery{std::max({hit.lateByMs, hit.answerMs, 0}), std::max(hit.repeatAfterMs, 0)};
+        *delivery = Delivery{std::max({hit.lateByMs, hit.answerMs, 0}), std::max(hit.repeatAfterMs, 0),
+                             std::max(hit.repeatAheadMs, 0)};
     return LinkAction::Reply;
 }
 

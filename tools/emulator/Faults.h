@@ -15,6 +15,11 @@ struct Faults {
     int repeatAfterMs = 0;      // a reply goes out once more this many ms after it left, as a link
                                 // that delivers a frame twice does
     int lateByMs = 0;           // a reply leaves this many ms late; the replies after it wait behind it
+    // A reply goes out once more when the next frame comes in, ahead of that frame's own reply,
+    // which leaves this many ms late (those after it wait behind it): a link that delivers a
+    // frame twice, the copy held up until the next reply and that reply behind it. Where the
+    // timed repeat lands ahead of the next reply by chance, this one always does.
+    int repeatAheadMs = 0;
     int answerMs = 0;           // every reply leaves this many ms after its frame came, as a busy
                                 // amplifier answers: not a fault that hits frames, kept when they clear
     int onlyCode = -1;          // -1: every command is hit; else only frames of this code
@@ -23,7 +28,8 @@ struct Faults {
 
     bool any() const
     {
-        return silent || shortBy > 0 || corrupt || wrongFamily || dropLink || repeatAfterMs > 0 || lateByMs > 0;
+        return silent || shortBy > 0 || corrupt || wrongFamily || dropLink || repeatAfterMs > 0 || lateByMs > 0
+               || repeatAheadMs > 0;
     }
 };
 
@@ -33,6 +39,7 @@ enum class LinkAction { Reply, Drop };
 struct Delivery {
     int lateByMs = 0;           // held back this long, and every reply after it behind it
     int repeatAfterMs = 0;      // sent again this long after it left; 0: once
+    int repeatAheadMs = 0;      // sent again ahead of the next reply, which leaves this long late
 };
 
 // Applies the faults that hit a frame of this code to its reply (nullopt: no reply) and to its

@@ -1,6 +1,7 @@
 #include "tools/emulator/LinkSession.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Emulator {
 
@@ -45,6 +46,12 @@ void LinkSession::Answer(const Frame& frame)
         drop_();
         return;
     }
+    if (ahead_) {
+        // The copy the link held up goes out as this frame comes in; this frame's reply follows.
+        const Ahead copy = *std::exchange(ahead_, std::nullopt);
+        Deliver(copy.bytes, Delivery{});
+        delivery.lateByMs = std::max(delivery.lateByMs, copy.delayMs);
+    }
     if (reply && !reply->isEmpty())
         Deliver(*reply, delivery);
 }
@@ -55,6 +62,8 @@ void LinkSession::Deliver(const QByteArray& reply, const Delivery& delivery)
     qint64 due = now + delivery.lateByMs;
     if (!held_.empty())
         due = std::max(due, held_.back().dueMs);
+    if (delivery.repeatAheadMs > 0)
+        ahead_ = Ahead{reply, delivery.repeatAheadMs};
     if (delivery.repeatAfterMs > 0)
         QTimer::singleShot(int(due - now) + delivery.repeatAfterMs, Qt::PreciseTimer, &repeats_, [this, reply] {
             if (!dropped_)

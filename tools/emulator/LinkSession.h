@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Emulator {
 
@@ -48,6 +49,12 @@ private:
     std::deque<Held> held_;             // late replies and those behind them, in order
     QTimer heldTimer_;
     QObject repeats_;                   // context of the repeats still to go out; they die with it
+    // A copy held up in the link until the next frame comes in (Delivery::repeatAheadMs).
+    struct Ahead {
+        QByteArray bytes;
+        int delayMs = 0;                // how late the next reply leaves behind it
+    };
+    std::optional<Ahead> ahead_;
 };
 
 } // namespace Emulator

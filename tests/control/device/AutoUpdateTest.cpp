@@ -51,12 +51,12 @@ protected:
 
     static int ParamAddress(ParamField f, int entry = 0, int j = 0) { return ModVar::ParamFieldAddress(f, entry, j); }
 
-    // Codes the amplifier received other than status polls and reads.
+    // Codes the amplifier received that change it (not status polls, reads and their checks).
     static std::vector<uint8_t> Sent(const Emulator::Amplifier& amp)
     {
         std::vector<uint8_t> codes;
         for (uint8_t code : const_cast<Emulator::Amplifier&>(amp).Recorder().Codes())
-            if (code != CmdStatus && code != CmdReadBlock)
+            if (!ChangesNothing(code))
                 codes.push_back(code);
         return codes;
     }

@@ -484,12 +484,11 @@ TEST_F(Connect, LoadModeWritesTheImagesAndKeepsTheDevicesOwnSecretsAndLocks)
     EXPECT_EQ(dev.amp->ReadMemory(39, 6) + dev.amp->ReadMemory(48, 6), devicePasswords);
     EXPECT_EQ(dev.amp->ReadMemory(46, 1), QByteArray(1, 0x01));
     EXPECT_EQ(dev.amp->ReadMemory(54, 2), QByteArray(2, 1));
-    // The apply goes after every write; the connect's last exchange only makes sure the link is
-    // in step.
+    // The apply goes after every write, and last: its reply, of another code than the reads
+    // before it, shows them their requests' own, and nothing is read after it.
     const auto codes = dev.amp->Recorder().Codes();
-    ASSERT_GE(codes.size(), 2u);
-    EXPECT_EQ(codes[codes.size() - 2], CmdApplyParams);
-    EXPECT_EQ(codes.back(), CmdIdentify);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.back(), CmdApplyParams);
 }
 
 TEST_F(Connect, LoadModeTakesTheProgramsLocksOnlyFromTheAdministrator)

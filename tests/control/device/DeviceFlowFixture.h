@@ -163,6 +163,10 @@ protected:
         return {};
     }
 
+    // Whether a command leaves the amplifier as it was: the status poll, a read, and the identify
+    // that shows a read's reply was its own.
+    static bool ChangesNothing(int code) { return code == CmdStatus || code == CmdReadBlock || code == CmdIdentify; }
+
     // Codes of the frames an amplifier received.
     static std::vector<int> Codes(const Emulator::Amplifier& amp)
     {

@@ -161,7 +161,7 @@ TEST_F(DeviceFlows, ChangeOnAnAmplifierComesBackWithoutEcho)
     EXPECT_EQ(ModVar::ParamByte(2, ParamField::OutputGain, 7), 44);
     EXPECT_EQ(EncodedParams(2), ParamBlockOf(amp));
     for (uint8_t code : amp.Recorder().Codes())
-        EXPECT_TRUE(code == CmdStatus || code == CmdReadBlock) << int(code);
+        EXPECT_TRUE(ChangesNothing(code)) << int(code);
 }
 
 } // namespace

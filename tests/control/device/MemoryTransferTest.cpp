@@ -119,6 +119,46 @@ TEST_F(MemoryTransfer, AFailedReadPieceEndsTheReadWithZerosAfterIt)
     EXPECT_EQ(frames, 2);
 }
 
+// A read's reply carries no position: every transfer ends by showing the link in step, with one
+// identify after its last read and none when another exchange came since. A run of transfers
+// that holds the check makes it once, at its end.
+TEST_F(MemoryTransfer, ATransferIsShownInStepOnceAfterItsLastRead)
+{
+    auto& dev = h.AddLan(1, 35);
+    const QByteArray stored = Pattern(1000, 3);
+    dev.amp->WriteMemory(0x100000, stored);
+    const auto codes = [&dev] {
+        std::vector<int> out;
+        for (uint8_t code : dev.amp->Recorder().Codes())
+            out.push_back(code);
+        dev.amp->Recorder().Clear();
+        return out;
+    };
+    EXPECT_EQ(ModVar::ReadBlockChunked(1, 0x100000, 1000), stored);
+    EXPECT_EQ(codes(), (std::vector<int>{CmdReadBlock, CmdReadBlock, CmdReadBlock, CmdIdentify}));
+    EXPECT_TRUE(ModRxTx::CheckInStep(1));
+    EXPECT_EQ(ModVar::WriteBlockChunked(1, 0x100000, 4, QByteArray("ABCD")), -1);
+    EXPECT_TRUE(ModRxTx::CheckInStep(1));
+    EXPECT_EQ(codes(), (std::vector<int>{CmdWriteBlock}));
+
+    {
+        const ModRxTx::StepCheckHold held(1);
+        EXPECT_EQ(ModVar::ReadBlockChunked(1, 0x100000, 384), QByteArray("ABCD") + stored.mid(4, 380));
+        EXPECT_EQ(ModVar::ReadProgramLock(1, 0), -1);
+        EXPECT_EQ(codes(), (std::vector<int>{CmdReadBlock, CmdReadBlock}));
+        EXPECT_TRUE(ModRxTx::CheckInStep(1));
+    }
+    EXPECT_EQ(codes(), (std::vector<int>{CmdIdentify}));
+
+    // The copy of the first piece's reply stands in for the second, the last, one's: found by
+    // the check, the read fails and the link is closed.
+    dev.amp->SetFaults({.repeatAheadMs = 3, .onlyCode = CmdReadBlock, .remaining = 1});
+    int16_t result = 0;
+    ModVar::ReadBlockChunked(1, 0x100000, 768, &result);
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(ModVar::DeviceConn[1].OnLine, 0);
+}
+
 TEST_F(MemoryTransfer, WritesInPiecesOf384OverLanAnd48OverUsb)
 {
     auto& lan = h.AddLan(1, 35);

@@ -288,6 +288,26 @@ TEST(ModRxTxUsb, AReplyLaterThanTheTimeOutIsDroppedNotTakenForTheNextAnswer)
     EXPECT_EQ(usb.amp->Frames().size(), 4u);
 }
 
+// The replies still owed to the attempts before the answer come right behind it when they come
+// at all: an attempt the amplifier never heard costs its own time-out, not a second one spent
+// waiting for its reply after the answer.
+TEST(ModRxTxUsb, AnExchangeAnsweredOnItsRetryWaitsNoSecondTimeOut)
+{
+    EmulatorHarness h;
+    h.SetTimeoutScale(0.2);   // a status poll waits 1 s
+    auto& usb = h.AddUsb(1, 5);
+    usb.amp->SetFaults(Faults{.silent = true, .remaining = 1});
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(ModRxTx::RxTxCommand(1, CmdStatus), 0);
+    const qint64 took = clock.elapsed();
+    EXPECT_GE(took, 1000);
+    EXPECT_LT(took, 1500);
+    EXPECT_EQ(usb.amp->Frames().size(), 2u);
+    EXPECT_EQ(ModRxTx::RxTxCommand(1, CmdStatus), 0);
+    EXPECT_EQ(Conn(1).OnLine, -1);
+}
+
 TEST(ModRxTxFailure, ShortRepliesAndDroppedLinksFailOverBothLinks)
 {
     const struct {

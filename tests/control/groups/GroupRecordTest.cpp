@@ -156,3 +156,27 @@ TEST(GroupTable, InitGroupsBlanksEveryRecordAndKeepsTheMemberLock)
 }
 
 } // namespace
+
+namespace {
+
+// The one rule between an amplifier's inputs and the groups' channel slots, both ways: devices 1
+// to 32, eight inputs each, fill the 256 slots in order; slot 0 and the slots past the list
+// belong to no device.
+TEST(GroupSlots, EachInputOfTheListedDevicesHasOneSlotAndBack)
+{
+    int next = 0;
+    for (int16_t device = 1; device <= 32; ++device) {
+        EXPECT_TRUE(GroupRecord::HasChannelSlots(device));
+        for (int input = 0; input < GroupRecord::InputsPerDevice; ++input) {
+            const int slot = GroupRecord::ChannelSlot(device, input);
+            EXPECT_EQ(slot, next++);
+            EXPECT_EQ(GroupRecord::DeviceOfSlot(slot), device);
+            EXPECT_EQ(GroupRecord::InputOfSlot(slot), input);
+        }
+    }
+    EXPECT_EQ(next, GroupRecord::ChannelSlots);
+    EXPECT_FALSE(GroupRecord::HasChannelSlots(0));
+    EXPECT_FALSE(GroupRecord::HasChannelSlots(33));
+}
+
+} // namespace

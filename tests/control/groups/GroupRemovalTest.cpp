@@ -80,9 +80,10 @@ TEST_F(GroupRemoval, AnOfflineAmplifierGetsThePartsWhenItConnectsAgain)
     ModVar::DeviceConn[2].OnLine = -1;
     ModVar::ReadDeviceImage(2);
     std::vector<Bytes> sent;
-    // What the connect's read sends of its own (block reads, the parameter block's mends) aside.
+    // What the connect's read sends of its own (block reads and the identifies that show them in
+    // step, the parameter block's mends) aside.
     for (const Bytes& b : Received(*two))
-        if (b[0] != CmdReadBlock && !(b[0] == CmdWriteBlock && (b[2] << 8 | b[3]) >= 192))
+        if (b[0] != CmdReadBlock && b[0] != CmdIdentify && !(b[0] == CmdWriteBlock && (b[2] << 8 | b[3]) >= 192))
             sent.push_back(b);
     ASSERT_EQ(sent.size(), 5u) << ::testing::PrintToString(sent);
     EXPECT_EQ(ModVar::ParamByte(2, ParamField::InputPeqGain, 0, 4), 0x24 | 128);

@@ -4,6 +4,9 @@
 // clipped recording, the files refused, and the verification's hand-over.
 #include "support/EmulatorHarness.h"
 
+#include "amp/DeviceLink.h"
+#include "platform/TcpTransport.h"
+
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
@@ -88,6 +91,15 @@ protected:
         f.write(bytes);
     }
     Emulator::Amplifier& amp() { return *dev->amp; }
+    // What the calibration window is opened for: the amplifier's output 3 and library entry 5,
+    // "TOP 12".
+    static void SelectForCalibration()
+    {
+        SelectedDevice = CalibratedSlot;
+        LibraryOutput = Output;
+        CalibrationSpeakerSlot = 5;
+        CalibrationSpeakerName = QStringLiteral("TOP 12");
+    }
     void Configure(const CS::Settings& s)
     {
         amp().With([&](Emulator::AmpState& a) { CS::Configure(a, s); });
@@ -191,10 +203,7 @@ TEST_F(Calibration, ALinkLostInTheMiddleStopsTheTransferAndEveryLaterOneFails)
 TEST_F(Calibration, ACalibrationMeasuresCorrectsAndStoresTheSpeakerInTheAmplifier)
 {
     SeenWindow window(CalibrationWindow);
-    SelectedDevice = CalibratedSlot;
-    LibraryOutput = Output;
-    CalibrationSpeakerSlot = 5;
-    CalibrationSpeakerName = QStringLiteral("TOP 12");
+    SelectForCalibration();
     CalibrationEngine engine;
     CalibrationFlow flow(engine);
     flow.Load();
@@ -239,6 +248,43 @@ TEST_F(Calibration, ACalibrationMeasuresCorrectsAndStoresTheSpeakerInTheAmplifie
     const auto take = FramesOf(amp(), CmdTakeOver);
     ASSERT_FALSE(take.empty());
     EXPECT_EQ(take.back().mid(4, 2), QByteArray("\x02\x02", 2));
+}
+
+// A piece of the recording that the link delivers twice, the copy held up until the next
+// request goes, stands in for the next piece's reply. Wherever it comes (after the first piece,
+// a middle one, the second-to-last or the last), no recording is taken from it: the link is
+// found out of step and the calibration writes no recording.
+TEST_F(Calibration, ARecordingPieceTheLinkDeliversTwiceIsNeverTakenForAnother)
+{
+    SeenWindow window(CalibrationWindow);
+    SelectForCalibration();
+    const QString recording = SweepPath(CalibrationSweeps::RecordingName);
+    // The calibrate button on the amplifier as a connect leaves it; the recording it wrote.
+    const auto calibrate = [&](const Emulator::Faults& faults) {
+        QFile::remove(recording);
+        ModVar::DeviceConn[CalibratedSlot].OnLine = -1;
+        if (!h.Tcp().IsConnected(CalibratedSlot))
+            EXPECT_EQ(h.Tcp().Connect(CalibratedSlot, dev->address, DeviceLink::TcpPort(), 2000), 0);
+        amp().Recorder().Clear();
+        amp().SetFaults(faults);
+        CalibrationEngine engine;
+        CalibrationFlow flow(engine);
+        flow.Load();
+        flow.CalibrateClicked();
+        QFile file(recording);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray clean = calibrate({});
+    ASSERT_FALSE(clean.isEmpty()) << boxes.texts().join(" | ").toStdString();
+    const int pieces = int(FramesOf(amp(), CmdDownloadData).size());
+    ASSERT_GE(pieces, 4);
+    for (const int piece : {0, pieces / 2, pieces - 2, pieces - 1}) {
+        SCOPED_TRACE(testing::Message() << "the copy follows piece " << piece + 1 << " of " << pieces);
+        const QByteArray taken =
+            calibrate({.repeatAheadMs = 3, .onlyCode = CmdDownloadData, .remaining = 1, .after = piece});
+        EXPECT_TRUE(taken.isEmpty()) << (taken == clean ? "the recording as read on a clean link" : "another recording");
+        EXPECT_EQ(ModVar::DeviceConn[CalibratedSlot].OnLine, 0);
+    }
 }
 
 TEST_F(Calibration, AClippedRecordingIsRetriedAtLowerLevelsUntilItFitsOrLevelOneClips)

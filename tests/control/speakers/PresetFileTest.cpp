@@ -54,7 +54,8 @@ TEST_F(PresetFiles, SavedFileMatchesTheFormatByteForByteAndTheNameRecordFollowsI
     const auto codes = Codes(*amp);
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), std::make_pair(21, 2030));
-    EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](const auto& c) { return c.first != 20; }), 1);
+    // (the reads aside, and the identify that shows them in step)
+    EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](const auto& c) { return c.first != 20 && c.first != 0; }), 1);
     const QByteArray record = QByteArray(1, '\x01') + QByteArray("Stage Left      ");
     EXPECT_EQ(amp->ReadMemory(2030, 17), record);
     EXPECT_EQ(ModVar::DeviceStates[Dev].OutputPresetChanged[2], 0);

@@ -138,7 +138,8 @@ TEST_F(SpeakerDevice, ConnectReadsDirectoryDelaysAndActiveCalibrations)
         expected.push_back(0x1FD000 + 1536 + 384 * k);
     EXPECT_EQ(Addresses(sent, 20), expected);
     for (const Sent& s : sent)
-        EXPECT_EQ(s.length, 384);
+        if (s.code == 20)
+            EXPECT_EQ(s.length, 384);
 }
 
 TEST_F(SpeakerDevice, AFailedReadKeepsThePreviousCopyAndSendsNoMore)

@@ -447,19 +447,29 @@ void ReportFirstAndWarm(benchmark::State& state, const std::string& what, const 
     std::fprintf(stderr, "; resident %.1f MB, at most %.1f MB\n", Median(rss), Median(peak));
 }
 
-void BM_DesignPage_FirstLoad(benchmark::State& state)
+// The case's response (named as in kResponses) as the engine stores it, and the case's label;
+// false, the case skipped, when there is none.
+bool CaseResponse(benchmark::State& state, const std::string& name, std::vector<double>& f, std::vector<double>& db,
+                  std::vector<double>& deg)
 {
-    const std::string name = kResponses[state.range(0)];
     state.SetLabel(name == "room" ? "the measured room" : name + " room response");
     if (name == "room" && !std::filesystem::exists(BenchPaths::MeasuredRoom())) {
         state.SkipWithError(("no measured room at " + BenchPaths::MeasuredRoom().string()).c_str());
-        return;
+        return false;
     }
-    std::vector<double> f, db, deg;
     if (!StoredResponse(name, f, db, deg)) {
         state.SkipWithError(("no response " + name).c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_DesignPage_FirstLoad(benchmark::State& state)
+{
+    const std::string name = kResponses[state.range(0)];
+    std::vector<double> f, db, deg;
+    if (!CaseResponse(state, name, f, db, deg))
+        return;
     const std::string stored =
         (std::filesystem::temp_directory_path() / ("DesignPageBench-" + std::to_string(getpid()) + "-" + name)).string();
     WriteStored(stored, f, db, deg);
@@ -533,16 +543,9 @@ int AfterStartUp(const QStringList& words, const QString& programFolder, const Q
 void BM_DesignPage_FirstDesignAfterStart(benchmark::State& state)
 {
     const std::string name = kLongResponses[state.range(0)];
-    state.SetLabel(name == "room" ? "the measured room" : name + " room response");
-    if (name == "room" && !std::filesystem::exists(BenchPaths::MeasuredRoom())) {
-        state.SkipWithError(("no measured room at " + BenchPaths::MeasuredRoom().string()).c_str());
-        return;
-    }
     std::vector<double> f, db, deg;
-    if (!StoredResponse(name, f, db, deg)) {
-        state.SkipWithError(("no response " + name).c_str());
+    if (!CaseResponse(state, name, f, db, deg))
         return;
-    }
     // the control program: one amplifier, its channel window open, Eqorra where an install puts it
     RealProgram program;
     std::string error;

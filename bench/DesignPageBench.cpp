@@ -25,7 +25,8 @@
 // A long response right after Eqorra starts: the control program started for real with one
 // amplifier (RealProgram.h), its channel window open and its AEQ launch, which starts this
 // program afresh as Eqorra: Eqorra's own start-up (EqorraStartup::Start, as its main runs it: the
-// snapshot, the window, the bridge to the control program, the last response designed and drawn),
+// snapshot, the window, the bridge to the control program, its default response designed and drawn
+// as at a first start),
 // then its "Import IR" clicked and an exported response (5 s, 10 s, the measured room) chosen
 // in the file dialog: timed until its results are in the plots and painted. The reference is the
 // same import again, warm (the median of three): the ratio first / warm, per fresh program.
@@ -516,7 +517,7 @@ int AfterStartUp(const QStringList& words, const QString& programFolder, const Q
     AeqEngine& engine = *ModMeasure::Aeq();
     int delivered = 0;
     QObject::connect(&engine, &AeqEngine::DataAvailable, [&delivered] { ++delivered; });
-    // started: the window shown and the last response (a first start's default) designed and drawn
+    // started: the window shown and its response (a first start's default) designed and drawn
     AwaitResults(engine, delivered, 0, true);
     DeliverEvents();
     std::fprintf(stderr, "start-up %.3f ms, start-up CPU %.3f ms, rss %.1f MB\n", double(clock.nsecsElapsed()) * 1e-6,
@@ -540,49 +541,82 @@ int AfterStartUp(const QStringList& words, const QString& programFolder, const Q
     return quiet ? 0 : 1;
 }
 
+// The control program the launches come from, started once for every case: one amplifier, its
+// channel window open, Eqorra where an install puts it; its launch starts this program as Eqorra
+// with the response file of the case, and the control program serves the bridge meanwhile.
+struct LaunchingProgram {
+    RealProgram program;
+    std::string error;   // why it could not start
+    QProcess child;
+    QString response;
+
+    LaunchingProgram()
+    {
+        if (!program.Start(1, 37, {}, error))
+            return;
+        ModDevice::CurrentDevice = 1;
+        ModDevice::OpenChannelEditor(1);
+        DeliverEvents();
+        const QDir app(AppPaths::AppFolder());
+        app.mkpath(QStringLiteral("Bin"));
+        QFile placeholder(app.filePath(QStringLiteral("Bin/Eqorra")));
+        placeholder.open(QIODevice::WriteOnly);
+        placeholder.close();
+        placeholder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::copy(QString::fromStdString(BenchPaths::SourceFile("equalizer/app/TavoLanguagesAeq.ini").string()),
+                    app.filePath(QStringLiteral("TavoLanguagesAeq.ini")));
+        ModInterproc::SetLauncher([this](const QString&, const QStringList& words, const QString& folder) {
+            child.setProcessChannelMode(QProcess::SeparateChannels);
+            child.setStandardOutputFile(QProcess::nullDevice());
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--after-start-up"),
+                        folder + QStringLiteral("/Bin"), words.value(0), words.value(1), response});
+            return child.waitForStarted();
+        });
+    }
+    ~LaunchingProgram() { ModInterproc::SetLauncher({}); }
+};
+
+// Like the scene, it lives while the application does: main() ends it before the application goes.
+std::unique_ptr<LaunchingProgram>& LaunchingHolder()
+{
+    static std::unique_ptr<LaunchingProgram> control;
+    return control;
+}
+
+LaunchingProgram* TheLaunchingProgram()
+{
+    if (!LaunchingHolder())
+        LaunchingHolder() = std::make_unique<LaunchingProgram>();
+    return LaunchingHolder().get();
+}
+
 void BM_DesignPage_FirstDesignAfterStart(benchmark::State& state)
 {
     const std::string name = kLongResponses[state.range(0)];
     std::vector<double> f, db, deg;
     if (!CaseResponse(state, name, f, db, deg))
         return;
-    // the control program: one amplifier, its channel window open, Eqorra where an install puts it
-    RealProgram program;
-    std::string error;
-    if (!program.Start(1, 37, {}, error)) {
-        state.SkipWithError(error.c_str());
+    LaunchingProgram* control = TheLaunchingProgram();
+    if (!control->error.empty()) {
+        state.SkipWithError(control->error.c_str());
         return;
     }
-    ModDevice::CurrentDevice = 1;
-    ModDevice::OpenChannelEditor(1);
-    DeliverEvents();
-    const QDir app(AppPaths::AppFolder());
-    app.mkpath(QStringLiteral("Bin"));
-    QFile placeholder(app.filePath(QStringLiteral("Bin/Eqorra")));
-    placeholder.open(QIODevice::WriteOnly);
-    placeholder.close();
-    placeholder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile::copy(QString::fromStdString(BenchPaths::SourceFile("equalizer/app/TavoLanguagesAeq.ini").string()),
-                app.filePath(QStringLiteral("TavoLanguagesAeq.ini")));
     // the response as Eqorra exports it
-    const QString response = app.filePath(QStringLiteral("Measured.air"));
+    const QString response = QDir(AppPaths::AppFolder()).filePath(QStringLiteral("Measured.air"));
     {
         QFile out(response);
         out.open(QIODevice::WriteOnly);
         out.write(WorkspaceRecords::Encode(WorkspaceRecords::IrImage{f, db, deg, QStringLiteral("Measured")}));
     }
-    // the launch starts this program as Eqorra; the control program serves the bridge meanwhile
-    QProcess child;
-    ModInterproc::SetLauncher([&](const QString&, const QStringList& words, const QString& folder) {
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.setStandardOutputFile(QProcess::nullDevice());
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--after-start-up"), folder + QStringLiteral("/Bin"), words.value(0), words.value(1), response});
-        return child.waitForStarted();
-    });
+    QProcess& child = control->child;
+    control->response = response;
     std::vector<ChildRun> runs;
     std::vector<double> startWall, startCpu, startedRss;
+    const QString lastResponse = QDir(AppPaths::AppFolder()).filePath(QStringLiteral("AEQ/Tmp/Ir.tmp"));
     for (auto _ : state) {
+        // every start alike, with no response of its own (the one of the run before would be the
+        // last response it designs as it starts)
+        QFile::remove(lastResponse);
         if (ModInterproc::LaunchEqualizer(1, 9) != 0) {
             state.SkipWithError("the AEQ launch failed");
             break;
@@ -606,7 +640,6 @@ void BM_DesignPage_FirstDesignAfterStart(benchmark::State& state)
         state.SetIterationTime(runs.back().designWall);
         DeliverEvents();   // the control program sees the bridge go
     }
-    ModInterproc::SetLauncher({});
     if (runs.empty())
         return;
     state.counters["startup_wall_ms"] = Median(startWall) * 1e3;
@@ -614,7 +647,7 @@ void BM_DesignPage_FirstDesignAfterStart(benchmark::State& state)
     state.counters["startup_cpu_ms"] = Median(startCpu) * 1e3;
     state.counters["startup_cpu_ms_p75"] = Quantile(startCpu, 0.75) * 1e3;
     state.counters["rss_started_MB"] = Median(startedRss);
-    std::fprintf(stderr, "Eqorra started (window, last response designed and drawn): wall median %.1f ms (p75 %.1f), "
+    std::fprintf(stderr, "Eqorra started (window, its default response designed and drawn): wall median %.1f ms (p75 %.1f), "
                  "CPU median %.1f ms (p75 %.1f); resident %.1f MB\n", Median(startWall) * 1e3,
                  Quantile(startWall, 0.75) * 1e3, Median(startCpu) * 1e3, Quantile(startCpu, 0.75) * 1e3,
                  Median(startedRss));
@@ -644,6 +677,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    LaunchingHolder().reset();
     SceneHolder().reset();
     DesignEngine::Reset();
     return 0;

@@ -249,7 +249,7 @@ def first_design_rows(add):
                 first, warm, goal=("ratio", 1.5), ref_name="the same import again, warm"))
         add(Row(f"Eqorra just started: first design of an imported response ({label}), 2-core machine", "DesignPageBench",
                 first, goal=("ours", 150)))
-    add(Row("Eqorra start-up: window, last response designed and drawn", "DesignPageBench",
+    add(Row("Eqorra start-up: window, its default response designed and drawn", "DesignPageBench",
             Side(bench, "startup_wall_ms", "startup_cpu_ms", "startup_wall_ms_p75", "startup_cpu_ms_p75",
                  label=labels["5s"])))
     for what, key, label in (("started", "rss_started_MB", "5s"), ("after the first design of a 10 s response", "rss_MB", "10s"),

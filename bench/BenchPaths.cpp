@@ -11,6 +11,11 @@ std::filesystem::path Script(const std::string& name)
     return std::filesystem::path(QTA_BENCH_SOURCE_DIR) / name;
 }
 
+std::filesystem::path SourceFile(const std::string& relative)
+{
+    return std::filesystem::path(QTA_BENCH_SOURCE_DIR).parent_path() / relative;
+}
+
 std::filesystem::path MeasuredRoom()
 {
     if (const char* file = std::getenv("AEQ_BENCH_RS"); file && *file)

@@ -12,6 +12,7 @@
 // connected, with the channel window open, with the all-channels view open, with both maximised,
 // and the peak (VmHWM). Goal: under 150 MB.
 #include "OffscreenBenchMain.h"
+#include "ProcessMemory.h"
 #include "RealProgram.h"
 
 #include "control/plots/FrmViewGraph.h"
@@ -31,21 +32,6 @@ namespace {
 
 constexpr int Amplifiers = 32;
 constexpr int Model = 35;   // eight inputs and eight outputs: the most curves
-
-// A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
-double StatusMb(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith(key))
-            continue;
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        return parts.size() >= 2 ? parts[1].toDouble() / 1024.0 : -1;
-    }
-    return -1;
-}
 
 // QTA_MEMORY_MAP set: the mappings holding the most resident memory, on stderr (where it goes).
 void PrintLargestMappings()

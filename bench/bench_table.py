@@ -133,6 +133,7 @@ def rows():
         add(Row(f"design page process resident after the first load, {label}", "DesignPageBench",
                 Side("BM_DesignPage_FirstLoad", "rss_MB", None, label=label), unit="MB", goal=("ours", 200),
                 clocks=("wall",)))
+    first_design_rows(add)
     add(Row("AeqCli first IIR 8 design, measured room (resampling, spectrum, design)", "AeqBench",
             *sides("first", "warm", "BM_AeqFirstDesignMeasuredRoom", "ms", label="IIR, 8 bands, the measured room"),
             goal=("ours", 150), ref_name="the same design warm"))
@@ -224,6 +225,37 @@ def rows():
     add(Row("listen entry read and drawn", "SessionReadBench", timed("BM_ListenEntry_ReadAndDraw"), goal=("ours", 30)))
     add(Row("listen entry read", "SessionReadBench", timed("BM_ListenEntry_Read")))
     return r
+
+
+def first_design_rows(add):
+    """DesignPageBench's first designs against the same design again, warm: a stored response loaded
+    in a process the benchmark set up, and a long response imported right after Eqorra's real
+    start-up (with the start-up itself and Eqorra's own resident memory)."""
+    labels = {"1s": "1s room response", "5s": "5s room response", "room": "the measured room",
+              "10s": "10s room response"}
+    for key, label in labels.items():
+        first = Side("BM_DesignPage_FirstLoad", "load_wall_ms", "load_cpu_ms", "load_wall_ms_p75", "load_cpu_ms_p75",
+                     label=label)
+        warm = Side("BM_DesignPage_FirstLoad", "warm_wall_ms", "warm_cpu_ms", "warm_wall_ms_p75", "warm_cpu_ms_p75",
+                    label=label)
+        add(Row(f"design page: first load ({label}) against the same load warm", "DesignPageBench", first, warm,
+                goal=("ratio", 1.5), ref_name="the same load again, warm"))
+    bench = "BM_DesignPage_FirstDesignAfterStart"
+    del labels["1s"]
+    for key, label in labels.items():
+        first = Side(bench, "load_wall_ms", "load_cpu_ms", "load_wall_ms_p75", "load_cpu_ms_p75", label=label)
+        warm = Side(bench, "warm_wall_ms", "warm_cpu_ms", "warm_wall_ms_p75", "warm_cpu_ms_p75", label=label)
+        add(Row(f"Eqorra just started: first design of an imported response ({label}), to painted plots", "DesignPageBench",
+                first, warm, goal=("ratio", 1.5), ref_name="the same import again, warm"))
+        add(Row(f"Eqorra just started: first design of an imported response ({label}), 2-core machine", "DesignPageBench",
+                first, goal=("ours", 150)))
+    add(Row("Eqorra start-up: window, its default response designed and drawn", "DesignPageBench",
+            Side(bench, "startup_wall_ms", "startup_cpu_ms", "startup_wall_ms_p75", "startup_cpu_ms_p75",
+                 label=labels["5s"])))
+    for what, key, label in (("started", "rss_started_MB", "5s"), ("after the first design of a 10 s response", "rss_MB", "10s"),
+                             ("at most, 10 s response", "rss_peak_MB", "10s")):
+        add(Row(f"Eqorra resident {what}", "DesignPageBench", Side(bench, key, None, label=labels[label]), unit="MB",
+                clocks=("wall",)))
 
 
 def aeq_rows(folder):

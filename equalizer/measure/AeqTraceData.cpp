@@ -63,12 +63,6 @@ CurveValues Kept(const AeqEngine::SharedValues& values)
     return values && !values->empty() ? CurveValues(values) : CurveValues(std::vector<double>{0.0});
 }
 
-const std::vector<double>& ValuesOf(const AeqEngine::SharedValues& values)
-{
-    static const std::vector<double> none;
-    return values ? *values : none;
-}
-
 void CopyInts(std::vector<int32_t>& to, const std::vector<int>& from)
 {
     to.assign(from.begin(), from.end());
@@ -169,14 +163,14 @@ IntakeOutcome TakeInWith(const Aeq::Results& r, const AeqEngine::ResponseFamily&
         IrFreqLog = Kept(response.frequencyLog);
         const std::vector<double>& freqLin = IrFreqLin.Values();
         IrMagn = Kept(response.magnitude);
-        Extremes(ValuesOf(response.magnitude), freqLin, MagnRangeMax[0], MagnRangeMin[0], -20, 20);
+        Extremes(AeqEngine::ValuesOf(response.magnitude), freqLin, MagnRangeMax[0], MagnRangeMin[0], -20, 20);
         Trace degrees, unwrapped;
-        Copy(degrees, ValuesOf(response.phase), RadToDeg);
-        CopyRanged(unwrapped, ValuesOf(response.unwrapped), freqLin, UnWrRangeMax[0], UnWrRangeMin[0], 0, 0, RadToDeg);
+        Copy(degrees, AeqEngine::ValuesOf(response.phase), RadToDeg);
+        CopyRanged(unwrapped, AeqEngine::ValuesOf(response.unwrapped), freqLin, UnWrRangeMax[0], UnWrRangeMin[0], 0, 0, RadToDeg);
         IrPhase = std::move(degrees);
         IrPhaseUnWr = std::move(unwrapped);
         IrGroupDly = Kept(response.groupDelay);
-        Extremes(ValuesOf(response.groupDelay), freqLin, GroupDlyRangeMax[0], GroupDlyRangeMin[0], -30, 30);
+        Extremes(AeqEngine::ValuesOf(response.groupDelay), freqLin, GroupDlyRangeMax[0], GroupDlyRangeMin[0], -30, 30);
         ResetViews();
         out.viewsReset = true;
         PeakIndex = r.irPeakIndex;
@@ -272,11 +266,7 @@ IntakeOutcome TakeInWith(const Aeq::Results& r, const AeqEngine::ResponseFamily&
 IntakeOutcome TakeIn(const Aeq::Results& r, const WindowProposal& window, const CorrectionProposal& magnitude,
                      const CorrectionProposal& phase, const IntakeSettings& settings, const QString& latencyText)
 {
-    const auto share = [](const std::vector<double>& v) { return std::make_shared<const std::vector<double>>(v); };
-    const AeqEngine::ResponseFamily response{share(r.ir.time),         share(r.ir.linear),           share(r.ir.db),
-                                             share(r.irFreqLin),       share(r.irFreqLog),           share(r.irFreq.magnitude),
-                                             share(r.irFreq.phase),    share(r.irFreq.unwrapped),    share(r.irFreq.groupDelay)};
-    return TakeInWith(r, response, window, magnitude, phase, settings, latencyText);
+    return TakeInWith(r, AeqEngine::ResponseOf(r), window, magnitude, phase, settings, latencyText);
 }
 
 IntakeOutcome TakeIn(const AeqEngine& engine, const IntakeSettings& settings, const QString& latencyText)

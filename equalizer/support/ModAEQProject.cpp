@@ -443,13 +443,13 @@ void PutBackSmoothPhase()
 bool SaveIrTmp(const QString& name, const std::vector<double>& array1, const std::vector<double>& array2,
                const std::vector<double>& array3)
 {
-    return Write(TmpPath(QStringLiteral("Ir.tmp")), WR::Encode(WR::IrImage{array1, array2, array3, name}));
+    return Write(TmpPath(QStringLiteral("Ir.tmp")), WR::EncodeIr(array1, array2, array3, name));
 }
 
 bool SaveIrVerifyTmp(const QString& name, const std::vector<double>& array1, const std::vector<double>& array2,
                      const std::vector<double>& array3)
 {
-    return Write(TmpPath(QStringLiteral("IrVerify.tmp")), WR::Encode(WR::IrImage{array1, array2, array3, name}));
+    return Write(TmpPath(QStringLiteral("IrVerify.tmp")), WR::EncodeIr(array1, array2, array3, name));
 }
 
 std::optional<WR::IrImage> LoadIrFile(const QString& path)

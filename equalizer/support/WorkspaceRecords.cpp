@@ -364,14 +364,30 @@ std::optional<SmoothImage> DecodeSmooth(const QByteArray& bytes, int16_t version
 
 std::optional<AsioChoice> DecodeAsio(const QByteArray& bytes) { return DecodeFields<AsioChoice>(bytes, AsioVersion); }
 
+void WriteIrBody(QDataStream& out, std::span<const double> array1, std::span<const double> array2,
+                 std::span<const double> array3, const QString& name)
+{
+    const size_t count = array1.size();
+    out << int32_t(int64_t(count) - 1);
+    // written whole where the stream holds doubles as this machine does, as ReadIrBody reads them
+    const bool raw = out.byteOrder() == QDataStream::LittleEndian && QSysInfo::ByteOrder == QSysInfo::LittleEndian
+                     && out.floatingPointPrecision() == QDataStream::DoublePrecision;
+    for (std::span<const double> a : {array1, array2, array3}) {
+        const size_t held = std::min(a.size(), count);
+        if (raw)
+            out.writeRawData(reinterpret_cast<const char*>(a.data()), qint64(held * sizeof(double)));
+        else
+            for (size_t i = 0; i < held; ++i)
+                out << a[i];
+        for (size_t i = held; i < count; ++i)
+            out << 0.0;
+    }
+    WriteCountedName(out, name);
+}
+
 void WriteIrBody(QDataStream& out, const IrImage& ir)
 {
-    const size_t count = ir.array1.size();
-    out << int32_t(int64_t(count) - 1);
-    for (const std::vector<double>* a : {&ir.array1, &ir.array2, &ir.array3})
-        for (size_t i = 0; i < count; ++i)
-            out << (i < a->size() ? (*a)[i] : 0.0);
-    WriteCountedName(out, ir.name);
+    WriteIrBody(out, ir.array1, ir.array2, ir.array3, ir.name);
 }
 
 bool ReadIrBody(QDataStream& in, IrImage& ir)
@@ -404,11 +420,17 @@ bool ReadIrBody(QDataStream& in, IrImage& ir)
     return true;
 }
 
-QByteArray Encode(const IrImage& ir)
+QByteArray EncodeIr(std::span<const double> array1, std::span<const double> array2, std::span<const double> array3,
+                    const QString& name)
 {
     Writer w(IrVersion);
-    WriteIrBody(w.out, ir);
+    WriteIrBody(w.out, array1, array2, array3, name);
     return w.bytes;
+}
+
+QByteArray Encode(const IrImage& ir)
+{
+    return EncodeIr(ir.array1, ir.array2, ir.array3, ir.name);
 }
 
 std::optional<IrImage> DecodeIr(const QByteArray& bytes)

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace WorkspaceRecords {
@@ -192,10 +193,15 @@ struct IrImage {
 constexpr int16_t IrVersion = 2;
 // The arrays must hold at least as many values as the first; n is the first's upper bound.
 QByteArray Encode(const IrImage& ir);
+// The same of three arrays held elsewhere (a response's are megabytes: not copied into an IrImage).
+QByteArray EncodeIr(std::span<const double> array1, std::span<const double> array2, std::span<const double> array3,
+                    const QString& name);
 std::optional<IrImage> DecodeIr(const QByteArray& bytes);
 // The same without the version word, as a section of another file. The reader refuses arrays
 // longer than the bytes left in the stream's device.
 void WriteIrBody(QDataStream& out, const IrImage& ir);
+void WriteIrBody(QDataStream& out, std::span<const double> array1, std::span<const double> array2,
+                 std::span<const double> array3, const QString& name);
 bool ReadIrBody(QDataStream& in, IrImage& ir);
 
 // "\Tmp\extra.tmp": version 14, then the session name to the end of the file.

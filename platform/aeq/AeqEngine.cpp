@@ -58,7 +58,26 @@ Aeq::Results DeliveryOf(Aeq::Results& results, const Aeq::Results& carried)
     return d;
 }
 
+// The response's family of r: its nine arrays, each handed to share.
+template <class R, class Share>
+AeqEngine::ResponseFamily FamilyOf(R& r, Share share)
+{
+    return {share(r.ir.time),         share(r.ir.linear),          share(r.ir.db),
+            share(r.irFreqLin),       share(r.irFreqLog),          share(r.irFreq.magnitude),
+            share(r.irFreq.phase),    share(r.irFreq.unwrapped),   share(r.irFreq.groupDelay)};
+}
+
 } // namespace
+
+AeqEngine::ResponseFamily AeqEngine::ResponseOf(const Aeq::Results& results)
+{
+    return FamilyOf(results, [](const std::vector<double>& v) { return std::make_shared<const std::vector<double>>(v); });
+}
+
+AeqEngine::ResponseFamily AeqEngine::TakeResponse(Aeq::Results& results)
+{
+    return FamilyOf(results, [](std::vector<double>& v) { return std::make_shared<const std::vector<double>>(std::move(v)); });
+}
 
 AeqEngine::AeqEngine(QObject* parent, Readiness readiness) : AeqEngine(AeqRate::CoreRate, parent, readiness) {}
 
@@ -182,12 +201,7 @@ void AeqEngine::Work()
                 [this, d = std::move(delivery)]() mutable {
                     // every family keeps what an earlier delivery gave it until it is computed again
                     if (d.irValid) {
-                        const auto share = [](std::vector<double>& v) {
-                            return std::make_shared<const std::vector<double>>(std::move(v));
-                        };
-                        response_ = {share(d.ir.time),         share(d.ir.linear),           share(d.ir.db),
-                                     share(d.irFreqLin),       share(d.irFreqLog),           share(d.irFreq.magnitude),
-                                     share(d.irFreq.phase),    share(d.irFreq.unwrapped),    share(d.irFreq.groupDelay)};
+                        response_ = TakeResponse(d);
                         r_.irPeakIndex = d.irPeakIndex;
                     }
                     if (d.irCValid) {

@@ -107,6 +107,12 @@ public:
         SharedValues time, linear, db, frequencyLin, frequencyLog, magnitude, phase, unwrapped, groupDelay;
     };
     const ResponseFamily& Response() const { return response_; }
+    // The response's family of a set of results, shared: copied from them, or (TakeResponse)
+    // moved out of them (their other families stay as they are).
+    static ResponseFamily ResponseOf(const Aeq::Results& results);
+    static ResponseFamily TakeResponse(Aeq::Results& results);
+    // A shared family's values; none when it holds none.
+    static const std::vector<double>& ValuesOf(const SharedValues& values);
     const std::vector<double>& IrTime() const { return ValuesOf(response_.time); }
     const std::vector<double>& IrTimeLin() const { return ValuesOf(response_.linear); }
     const std::vector<double>& IrTimeDb() const { return ValuesOf(response_.db); }
@@ -192,7 +198,6 @@ private:
     void Submit(unsigned stages, const std::function<void(Aeq::AeqParams&)>& change);
     void Work();
     static CorrectionSettings CorrectionResultOf(const Aeq::CorrectionResult& result);
-    static const std::vector<double>& ValuesOf(const SharedValues& values);
 
     const int rate_;
     const double factor_;   // rate_ / the core's rate

@@ -13,6 +13,7 @@
 #include "equalizer/support/WorkspaceRecords.h"
 #include "platform/ModuleState.h"
 
+#include <bit>
 #include <functional>
 
 namespace {
@@ -144,6 +145,26 @@ TEST(WorkspaceRecords, FixedLayoutsHaveTheirSizesAndOffsets)
     const QByteArray s = WR::Encode(WR::SmoothImage{{{0}, {24000}, {0}}, Table(30, 0)}, WR::SmoothMagnVersion);
     EXPECT_EQ(s.mid(2, 2).toHex(), "0000");
     EXPECT_EQ(s.mid(28, 2).toHex(), "0100");
+}
+
+TEST(WorkspaceRecords, ImpulseResponseArraysAreLittleEndianDoublesAShortOnePaddedWithZeros)
+{
+    // the first array sets the count; the others are written to it, zeros past their end
+    const QByteArray ir = WR::EncodeIr(std::vector<double>{0, 4, 8}, std::vector<double>{1.5},
+                                       std::vector<double>{-1, -2, -3, -4}, QString());
+    const auto doubles = [](std::initializer_list<double> values) {
+        QByteArray b;
+        for (double v : values) {
+            const auto bits = std::bit_cast<uint64_t>(v);
+            for (int k = 0; k < 8; ++k)
+                b.append(char((bits >> (8 * k)) & 0xff));
+        }
+        return b;
+    };
+    EXPECT_EQ(ir.mid(2, 4).toHex(), QByteArray("02000000"));
+    EXPECT_EQ(ir.mid(6, 72), doubles({0, 4, 8}) + doubles({1.5, 0, 0}) + doubles({-1, -2, -3}));
+    EXPECT_EQ(ir.mid(78).toHex(), QByteArray("0000"));
+    EXPECT_EQ(WR::Encode(WR::IrImage{{0, 4, 8}, {1.5}, {-1, -2, -3, -4}, QString()}), ir);
 }
 
 TEST(WorkspaceRecords, NamesAndImpulseResponsesKeepTheirLayout)

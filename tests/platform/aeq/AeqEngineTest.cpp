@@ -449,3 +449,34 @@ TEST(MeasureEngineTest, SweepLongerThanTheWindowWaitsIsRefusedAtTheStart)
     engine.Abort();
     static_assert(MeasureEngine::kMaxSweepSeconds + 1 < MeasureEngine::kWindowWaitSeconds);
 }
+
+// The response's family of a set of results: each of the nine arrays in its own place, copied
+// (the results keep theirs) or taken (moved out, the other families left as they were).
+TEST(AeqEngineTest, TheResponseFamilyIsTheNineResultArraysCopiedOrTaken)
+{
+    Aeq::Results r;
+    const std::vector<std::vector<double>*> nine = {&r.ir.time,           &r.ir.linear,        &r.ir.db,
+                                                    &r.irFreqLin,         &r.irFreqLog,        &r.irFreq.magnitude,
+                                                    &r.irFreq.phase,      &r.irFreq.unwrapped, &r.irFreq.groupDelay};
+    for (size_t k = 0; k < nine.size(); ++k)
+        *nine[k] = {double(k), double(k) + 0.5};
+    r.irC.time = {7};
+    const auto inOrder = [](const AeqEngine::ResponseFamily& f) {
+        return std::vector<std::vector<double>>{AeqEngine::ValuesOf(f.time),         AeqEngine::ValuesOf(f.linear),
+                                                AeqEngine::ValuesOf(f.db),           AeqEngine::ValuesOf(f.frequencyLin),
+                                                AeqEngine::ValuesOf(f.frequencyLog), AeqEngine::ValuesOf(f.magnitude),
+                                                AeqEngine::ValuesOf(f.phase),        AeqEngine::ValuesOf(f.unwrapped),
+                                                AeqEngine::ValuesOf(f.groupDelay)};
+    };
+    std::vector<std::vector<double>> expected;
+    for (size_t k = 0; k < nine.size(); ++k)
+        expected.push_back({double(k), double(k) + 0.5});
+
+    EXPECT_EQ(inOrder(AeqEngine::ResponseOf(r)), expected);
+    EXPECT_EQ(*nine[8], expected[8]);
+    EXPECT_EQ(inOrder(AeqEngine::TakeResponse(r)), expected);
+    for (const auto* v : nine)
+        EXPECT_TRUE(v->empty());
+    EXPECT_EQ(r.irC.time, std::vector<double>{7});
+    EXPECT_TRUE(AeqEngine::ValuesOf(nullptr).empty());
+}

@@ -488,9 +488,7 @@ GRID = GRID_LOW * (GRID_HIGH / GRID_LOW) ** (np.arange(GRID_POINTS) / (GRID_POIN
 def impulse_response():
     gain = abs(sweep_at_flat * np.dot(inverse, INVERSE_TURNS))
     t = deconvolution
-    t.real[:len(recording)] = recording
-    t.forward()
-    np.multiply(t.spectrum, inverse_spectrum, out=t.spectrum)
+    np.multiply(t.spectrum_of(recording), inverse_spectrum, out=t.spectrum)
     t.inverse()
     y = t.output[:full]
     peak = find_peak(y)

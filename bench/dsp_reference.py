@@ -34,6 +34,13 @@ def save(name, values):
     values.astype("<f8").tofile(os.path.join(folder, name))
 
 
+def norm_of(h, out, scratch):
+    """|h|^2 into out (scratch: an array of out's size), without temporaries."""
+    np.multiply(h.real, h.real, out=out)
+    np.multiply(h.imag, h.imag, out=scratch)
+    np.add(out, scratch, out=out)
+
+
 # --- FIR response on 32768 points: magnitude in dB (floored at -200 dB) and phase ----------------
 fir = np.loadtxt(os.path.join(folder, "fir_taps.txt"))
 analysis = RealTransform(32768)
@@ -44,12 +51,8 @@ analyze_square = np.empty(analyze_bins)
 
 
 def analyze_32768():
-    analysis.real[: len(fir)] = fir   # the rest of the circle stays zero
-    analysis.forward()
-    h = analysis.spectrum
-    np.multiply(h.real, h.real, out=analyze_mag)
-    np.multiply(h.imag, h.imag, out=analyze_square)
-    np.add(analyze_mag, analyze_square, out=analyze_mag)
+    h = analysis.spectrum_of(fir)
+    norm_of(h, analyze_mag, analyze_square)
     np.maximum(analyze_mag, 10 ** (FLOOR_DB / 10), out=analyze_mag)
     np.log10(analyze_mag, out=analyze_mag)
     np.multiply(analyze_mag, 10, out=analyze_mag)
@@ -83,16 +86,12 @@ path_phase = np.empty(N)
 
 
 def path_response():
-    core_fft.real[: len(fir)] = fir   # the rest of the circle stays zero
-    core_fft.forward()
-    f = core_fft.spectrum
+    f = core_fft.spectrum_of(fir)
     core[: quarter + 1] = f[: quarter + 1]
     np.conjugate(f[quarter - 1 :: -1], out=core[quarter + 1 :])
     np.multiply(core, g_rotated, out=h)
     np.add(h, band_rotated, out=h)
-    np.multiply(h.real, h.real, out=norm)
-    np.multiply(h.imag, h.imag, out=square)
-    np.add(norm, square, out=norm)
+    norm_of(h, norm, square)
     np.log10(norm, out=path_mag[: half + 1])
     np.multiply(path_mag[: half + 1], 10, out=path_mag[: half + 1])
     np.arctan2(h.imag, h.real, out=path_phase[: half + 1])

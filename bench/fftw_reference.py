@@ -69,6 +69,13 @@ class RealTransform:
     def forward(self):
         _fftw.fftw_execute(self._forward)
 
+    def spectrum_of(self, x):
+        """The forward transform of x written at the circle's start (past it the circle keeps what
+        it held: zero while nothing longer was written); the spectrum, this transform's own."""
+        self.real[:len(x)] = x
+        self.forward()
+        return self.spectrum
+
     def inverse(self):
         _fftw.fftw_execute(self._inverse)
 

@@ -38,9 +38,7 @@ real_in[:] = 0
 
 
 def deconvolve():
-    real_in[:len(recording)] = recording
-    fft.forward()
-    np.multiply(spectrum, inverse_spectrum, out=spectrum)
+    np.multiply(fft.spectrum_of(recording), inverse_spectrum, out=spectrum)
     fft.inverse()
     start = min(max(arrival, 0), full - 1)
     # the largest magnitude from the largest and the smallest value (no array of magnitudes made);

@@ -234,7 +234,7 @@ std::string DesignFiles()
 // A design in a fresh AeqCli (words) against the same work warm in this process (warmDesign), in
 // turn for every iteration: the design's figures as AeqCli takes them, and the whole run's. Before
 // the timing both sides' bands and taps are compared (AeqCli writing them to files).
-void FirstAgainstWarm(benchmark::State& state, const std::string& label, std::vector<std::string> words, int type,
+void FirstAgainstWarm(benchmark::State& state, const std::string& label, const std::vector<std::string>& words, int type,
                       const std::function<CliDesignDone()>& warmDesign)
 {
     // this process's first design is not the warm side's

@@ -6,10 +6,13 @@
 // The first design in a process pays what later ones find ready (memory the process has not
 // touched yet, FFT plans, tables): BM_AeqFirstDesign runs AeqCli afresh for every design and takes
 // its own figures for the design (wall, and CPU of all its threads) and the whole run's (rusage),
-// in turn with the same design warm in this process. BM_AeqEngineFirstDesign does the same for
+// in turn with the same work warm in this process (what AeqCli times: the plots' families left
+// unmade, the resampling and the stored spectrum included); both sides' bands and taps are
+// compared before the timing. BM_AeqEngineFirstDesign does the same for
 // the program's engine: this benchmark started afresh with --engine-first-design makes an engine,
 // gives it the second a program takes to start before its first response arrives, and times the
-// design from the response handed over to the results delivered, in turn with a warm engine here.
+// design from the response handed over to the results delivered, in turn with a warm engine here;
+// the child writes its bands and taps, compared with the warm engine's after every design.
 #include "BenchStats.h"
 #include "ChildRun.h"
 #include "RoomResponses.h"
@@ -24,12 +27,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <regex>
 #include <stdexcept>
@@ -142,13 +147,110 @@ std::string WriteResponse(std::vector<double>& ir, double seconds = 1)
     return input;
 }
 
-// A design in a fresh AeqCli (words) against the same design warm in this process
-// (warmDesign), in turn for every iteration: the design's figures as AeqCli takes them, and the
-// whole run's.
-void FirstAgainstWarm(benchmark::State& state, const std::string& label, const std::vector<std::string>& words,
-                      const std::function<void()>& warmDesign)
+// The work AeqCli times as its design (tools/AeqCli.cpp), done here: the processor without the
+// plots' families, the resampling to 48 kHz of a response at another rate, the stored spectrum
+// and the design. What it made is handed back whole, so that it is freed after the timing, as
+// AeqCli frees it after its own.
+struct CliDesignDone {
+    std::unique_ptr<Aeq::Processor> processor = std::make_unique<Aeq::Processor>();
+    std::vector<double> resampled;
+    AeqSignal::Spectrum stored;
+    Aeq::Results results;
+};
+
+CliDesignDone CliDesignWork(const std::vector<double>& samples, int rate, const Aeq::AeqParams& params)
 {
-    warmDesign();   // this process's first design is not the warm side's
+    CliDesignDone d;
+    d.processor->SetPlotFamilies(false);
+    if (rate != AeqSignal::kRate)
+        d.resampled = AeqSignal::Resample(samples, rate, AeqSignal::kRate);
+    d.stored = AeqSignal::ImpulseToSpectrum(rate != AeqSignal::kRate ? d.resampled : samples);
+    if (AeqSignal::SpectrumProblem(d.stored.frequency, d.stored.magnitudeDb, d.stored.phaseDeg).empty()) {
+        d.processor->SetIr(d.stored.frequency, d.stored.magnitudeDb, d.stored.phaseDeg);
+        d.processor->Run(params, Aeq::AllStages, d.results);
+    }
+    return d;
+}
+
+// A design's bands and taps in files of AeqCli's --iir-out and --fir-out form: "frequency gain q"
+// lines, "%.10g" taps.
+void WriteDesign(const Aeq::Results& r, int type, const std::string& iirPath, const std::string& firPath)
+{
+    if (type != Aeq::FirOnly) {
+        std::ofstream out(iirPath);
+        for (size_t b = 0; b < r.iirFreq.size(); ++b)
+            out << r.iirFreq[b] << ' ' << r.iirGain[b] << ' ' << r.iirQ[b] << '\n';
+    }
+    if (type != Aeq::IirOnly) {
+        std::FILE* f = std::fopen(firPath.c_str(), "w");
+        for (double t : r.firTaps)
+            std::fprintf(f, "%.10g\n", t);
+        std::fclose(f);
+    }
+}
+
+// Whether the bands and taps written there (by the other side) are this design's; 'why' says how
+// they differ.
+bool SameDesign(const Aeq::Results& r, int type, const std::string& iirPath, const std::string& firPath, std::string& why)
+{
+    if (type != Aeq::FirOnly) {
+        std::ifstream in(iirPath);
+        std::vector<int> bands, ours;
+        for (int v = 0; in >> v;)
+            bands.push_back(v);
+        for (size_t b = 0; b < r.iirFreq.size(); ++b)
+            ours.insert(ours.end(), {r.iirFreq[b], r.iirGain[b], r.iirQ[b]});
+        if (bands != ours || ours.empty()) {
+            why = "the bands differ (" + std::to_string(bands.size() / 3) + " against " + std::to_string(ours.size() / 3) + ")";
+            return false;
+        }
+    }
+    if (type != Aeq::IirOnly) {
+        std::ifstream in(firPath);
+        std::vector<double> taps;
+        for (double v = 0; in >> v;)
+            taps.push_back(v);
+        double worst = taps.size() == r.firTaps.size() && !taps.empty() ? 0 : HUGE_VAL, largest = 0;
+        for (size_t i = 0; i < std::min(taps.size(), r.firTaps.size()); ++i) {
+            worst = std::max(worst, std::fabs(taps[i] - r.firTaps[i]));
+            largest = std::max(largest, std::fabs(r.firTaps[i]));
+        }
+        // ten significant digits as written
+        if (!(worst <= 1e-9 * largest)) {
+            why = "the taps differ (" + std::to_string(taps.size()) + " against " + std::to_string(r.firTaps.size())
+                + ", largest difference " + std::to_string(worst) + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where a child writes its design for the comparison: the files' common stem.
+std::string DesignFiles()
+{
+    return (std::filesystem::temp_directory_path() / ("AeqBench-design-" + std::to_string(getpid()))).string();
+}
+
+// A design in a fresh AeqCli (words) against the same work warm in this process (warmDesign), in
+// turn for every iteration: the design's figures as AeqCli takes them, and the whole run's. Before
+// the timing both sides' bands and taps are compared (AeqCli writing them to files).
+void FirstAgainstWarm(benchmark::State& state, const std::string& label, const std::vector<std::string>& words, int type,
+                      const std::function<CliDesignDone()>& warmDesign)
+{
+    // this process's first design is not the warm side's
+    const Aeq::Results warmResults = warmDesign().results;
+    const std::string stem = DesignFiles(), iir = stem + ".iir", fir = stem + ".fir";
+    std::vector<std::string> checked = words;
+    checked.insert(checked.end(), {"--iir-out", iir, "--fir-out", fir});
+    RunChild(checked);
+    std::string why;
+    const bool same = SameDesign(warmResults, type, iir, fir, why);
+    std::filesystem::remove(iir);
+    std::filesystem::remove(fir);
+    if (!same) {
+        state.SkipWithError(("AeqCli and the warm design differ: " + why).c_str());
+        return;
+    }
     SideTimes first, warm, process;
     for (auto _ : state) {
         const ChildRun child = RunChild(words);
@@ -158,9 +260,10 @@ void FirstAgainstWarm(benchmark::State& state, const std::string& label, const s
         process.cpu.push_back(child.cpu);
         const auto start = std::chrono::steady_clock::now();
         const double cpu0 = ProcessCpuSeconds();
-        warmDesign();
+        const CliDesignDone done = warmDesign();
         warm.cpu.push_back(ProcessCpuSeconds() - cpu0);
         warm.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        benchmark::DoNotOptimize(done.results.firTaps.data());
     }
     state.counters["process_wall_ms"] = Median(process.wall) * 1e3;
     state.counters["process_cpu_ms"] = Median(process.cpu) * 1e3;
@@ -181,17 +284,9 @@ void BM_AeqFirstDesign(benchmark::State& state)
     const std::filesystem::path cli = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "AeqCli";
     std::vector<double> ir;
     const std::string input = WriteResponse(ir, seconds);
-    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
     std::vector<std::string> words = {cli.string(), input, "--time"};
     words.insert(words.end(), design.args.begin(), design.args.end());
-
-    FirstAgainstWarm(state, label, words, [&] {
-        Aeq::Processor processor;
-        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
-        Aeq::Results r;
-        processor.Run(design.params, Aeq::AllStages, r);
-        benchmark::DoNotOptimize(r.firTaps.data());
-    });
+    FirstAgainstWarm(state, label, words, type, [&] { return CliDesignWork(ir, AeqSignal::kRate, design.params); });
     std::filesystem::remove(input);
 }
 // Third argument: the response's length in seconds; a long measured room response (4 to 5 s, as
@@ -225,16 +320,7 @@ void BM_AeqFirstDesignMeasuredRoom(benchmark::State& state)
     const std::filesystem::path cli = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "AeqCli";
     std::vector<std::string> words = {cli.string(), room.string(), "--time", "--rate", "44100", "--bands", "8"};
     words.insert(words.end(), design.args.begin(), design.args.end());
-    const auto warmDesign = [&] {
-        const auto atRate = AeqSignal::Resample(samples, 44100, 48000);
-        const auto stored = AeqSignal::ImpulseToSpectrum(atRate);
-        Aeq::Processor processor;
-        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
-        Aeq::Results r;
-        processor.Run(design.params, Aeq::AllStages, r);
-        benchmark::DoNotOptimize(r.iirFreq.data());
-    };
-    FirstAgainstWarm(state, label, words, warmDesign);
+    FirstAgainstWarm(state, label, words, Aeq::IirOnly, [&] { return CliDesignWork(samples, 44100, design.params); });
 }
 BENCHMARK(BM_AeqFirstDesignMeasuredRoom)->Iterations(31)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -280,10 +366,11 @@ void EngineDesign(AeqEngine& engine, const std::vector<double>& f, const std::ve
         throw std::runtime_error("the engine delivered nothing");
 }
 
-// --engine-first-design <response> <type> <mixed>: the child's part.
+// --engine-first-design <response> <type> <mixed> <design files' stem>: the child's part.
 int EngineFirstDesign(char** argv)
 {
-    const CliDesign design = DesignOf(std::atoi(argv[3]), std::atoi(argv[4]) != 0);
+    const int type = std::atoi(argv[3]);
+    const CliDesign design = DesignOf(type, std::atoi(argv[4]) != 0);
     std::vector<double> samples;
     {
         std::ifstream in(argv[2], std::ios::binary);
@@ -299,6 +386,7 @@ int EngineFirstDesign(char** argv)
     SideTimes first;
     EngineDesign(engine, f, m, p, first);
     std::fprintf(stderr, "design %.3f ms, design CPU %.3f ms\n", first.wall[0] * 1e3, first.cpu[0] * 1e3);
+    WriteDesign(engine.Delivered(), type, std::string(argv[5]) + ".iir", std::string(argv[5]) + ".fir");
     return 0;
 }
 
@@ -312,8 +400,10 @@ void BM_AeqEngineFirstDesign(benchmark::State& state)
     state.SetLabel(label);
     std::vector<double> ir;
     const std::string input = WriteResponse(ir);
+    const std::string stem = DesignFiles(), iir = stem + ".iir", fir = stem + ".fir";
     const std::vector<std::string> words = {std::filesystem::read_symlink("/proc/self/exe").string(),
-                                            "--engine-first-design", input, std::to_string(type), mixed ? "1" : "0"};
+                                            "--engine-first-design", input, std::to_string(type), mixed ? "1" : "0",
+                                            stem};
     AeqEngine engine;
     std::vector<double> f, m, p;
     engine.StoreIr(ir, f, m, p, 48000);
@@ -326,8 +416,16 @@ void BM_AeqEngineFirstDesign(benchmark::State& state)
         first.wall.push_back(child.designWall);
         first.cpu.push_back(child.designCpu);
         EngineDesign(engine, f, m, p, warm);
+        // both engines must have designed the same bands and taps
+        std::string why;
+        if (!SameDesign(engine.Delivered(), type, iir, fir, why)) {
+            state.SkipWithError(("the fresh and the warm engine differ: " + why).c_str());
+            break;
+        }
     }
     std::filesystem::remove(input);
+    std::filesystem::remove(iir);
+    std::filesystem::remove(fir);
     ReportSides(state, label + ": the design", "first", first, "warm", warm, "first_over_warm", 1e3, "ms");
 }
 BENCHMARK(BM_AeqEngineFirstDesign)
@@ -341,7 +439,7 @@ BENCHMARK(BM_AeqEngineFirstDesign)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 5 && std::string(argv[1]) == "--engine-first-design")
+    if (argc == 6 && std::string(argv[1]) == "--engine-first-design")
         return EngineFirstDesign(argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

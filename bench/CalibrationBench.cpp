@@ -5,10 +5,11 @@
 // deconvolution with the sweep's inverse, the stored response, every stage of the engine (the
 // response's and the cut's families, the target, the correction's plan, the mixed-phase FIR
 // designed without and with the phase correction, the correction's responses). The numpy side
-// (bench/calibration_reference.py) takes every one of those steps with scipy.fft, whose plans
-// stay cached in its resident process, and both sides' taps are compared before the timing; the
-// two sides are timed in turn, batch by batch, and the median batch of each is reported, wall
-// and CPU, with the unrounded speed-up. Goal: under 200 ms.
+// (bench/calibration_reference.py) takes every one of those steps with numpy around FFTW itself
+// (transforms of the same lengths planned the same way, plans and buffers made once in its
+// resident process, and what does not change from call to call made once), and both sides' taps
+// are compared before the timing; the two sides are timed in turn, batch by batch, and the median
+// batch of each is reported, wall and CPU, with the unrounded speed-up. Goal: under 200 ms.
 #include "control/speakers/CalibrationRun.h"
 #include "platform/aeq/CalibrationEngine.h"
 #include "platform/aeq/SweepFile.h"

@@ -2,11 +2,14 @@
 // points (plain, and through the amplifier's 96 kHz path), fractional-octave smoothing of a
 // 32768-point magnitude, and FIR design against scipy.signal.firwin with the same window and
 // length. The reference (bench/dsp_reference.py, each case in the fastest form its libraries
-// offer) runs beside this process and the two sides are timed in turn, batch by batch: each
-// case reports the median batch of both sides, wall and CPU, and the unrounded speed-ups. The
-// FIR path case also checks that the reference computed the same response. A comparison of the
-// designs (pass band against scipy's design, stop band against the asked attenuation) follows.
+// offer, its transforms on FFTW as ours) runs beside this process and the two sides are timed in
+// turn, batch by batch: each case reports the median batch of both sides, wall and CPU, and the
+// unrounded speed-ups. Before the timing the FIR response, the FIR path response and the
+// smoothing of both sides are compared (the program ends with 1 when they differ). A comparison
+// of the designs (pass band against scipy's design, stop band against the asked attenuation)
+// follows.
 #include "platform/Calcirra.h"
+#include "platform/FftPlans.h"
 #include "platform/FilterMath.h"
 #include "platform/ResponseKernels.h"
 
@@ -15,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +27,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,8 +82,31 @@ struct FirPath {
     }
 };
 
+// The smoothing's case: a 32768-point magnitude and phase (noise about a slow walk), smoothed a
+// third of an octave wide.
+struct Smoothing {
+    static constexpr int Points = 32770;
+    std::vector<double> mag = std::vector<double>(Points), phase = std::vector<double>(Points);
+    std::vector<double> outMag = std::vector<double>(Points), outPhase = std::vector<double>(Points);
+
+    Smoothing()
+    {
+        std::mt19937 random(7);
+        std::normal_distribution<double> normal;
+        double p = 0;
+        for (int k = 0; k < Points; ++k) {
+            mag[size_t(k)] = 1 + 0.5 * std::fabs(normal(random));
+            phase[size_t(k)] = p += 0.01 * normal(random);
+        }
+    }
+    void Run()
+    {
+        Calcirra::fdSmoothing(mag, phase, outMag, outPhase, 1.0 / 3, Calcirra::SmoothPower, 20, 20000, 48000, 65536);
+    }
+};
+
 // The inputs the reference reads (see dsp_reference.py).
-void WriteReferenceInputs(const PythonReference& reference, const FirPath& path)
+void WriteReferenceInputs(const PythonReference& reference, const FirPath& path, const Smoothing& smoothing)
 {
     auto write = [&](const std::string& name, const std::vector<double>& values, int perRow) {
         std::ofstream out(reference.File(name));
@@ -89,6 +117,8 @@ void WriteReferenceInputs(const PythonReference& reference, const FirPath& path)
     write("fir_taps.txt", path.taps, 1);
     write("path_filter.txt", path.decResponse, 2);
     write("path.txt", {double(kFft), double(FirPath::DecIntDelay), double(2 * FirPath::PeakIndex)}, 1);
+    SaveDoubles(reference.File("smooth_magnitude.f64"), smoothing.mag);
+    SaveDoubles(reference.File("smooth_phase.f64"), smoothing.phase);
 }
 
 std::vector<double> ReadValues(const std::filesystem::path& file)
@@ -101,26 +131,47 @@ std::vector<double> ReadValues(const std::filesystem::path& file)
     return values;
 }
 
-// The largest difference between our FIR path response and the reference's: dB, and radians
-// (phases compared modulo a turn).
-void PrintPathAgreement(const PythonReference& reference, FirPath& path)
+// The largest difference between two outputs (phases compared modulo a turn); infinite when
+// their lengths differ.
+double LargestDifference(const std::vector<double>& ours, const std::vector<double>& theirs, bool phase = false)
 {
+    if (ours.size() != theirs.size() || ours.empty())
+        return HUGE_VAL;
+    double worst = 0;
+    for (size_t k = 0; k < ours.size(); ++k) {
+        const double d = phase ? std::remainder(theirs[k] - ours[k], 2 * M_PI) : theirs[k] - ours[k];
+        worst = std::max(worst, std::fabs(d));
+    }
+    return worst;
+}
+
+// Whether both sides computed the same outputs (the reference wrote its own before serving):
+// each case's largest differences printed, false when one is past what rounding explains.
+bool SameOutputs(const PythonReference& reference, const std::vector<double>& taps, FirPath& path, Smoothing& smoothing)
+{
+    FilterMath analysis;
+    analysis.AnalyzeFir(taps, kFft, int(kRate));
     path.Run();
-    const auto mag = ReadValues(reference.File("path_magnitude.txt"));
-    const auto phase = ReadValues(reference.File("path_phase.txt"));
-    if (mag.size() != path.mag.size() || phase.size() != path.phase.size()) {
-        std::printf("\nFIR path response: the reference wrote no comparable response\n");
-        return;
+    smoothing.Run();
+    struct Check {
+        const char* what;
+        double difference, tolerance;
+    } checks[] = {
+        {"AnalyzeFir32768 magnitude (dB)", LargestDifference(analysis.ResponseSecond(), LoadDoubles(reference.File("analyze_magnitude.f64"))), 1e-9},
+        {"AnalyzeFir32768 phase (rad)", LargestDifference(analysis.ResponseFirst(), LoadDoubles(reference.File("analyze_phase.f64")), true), 1e-9},
+        {"FirPathResponse32768 magnitude (dB)", LargestDifference(path.mag, ReadValues(reference.File("path_magnitude.txt"))), 1e-9},
+        {"FirPathResponse32768 phase (rad)", LargestDifference(path.phase, ReadValues(reference.File("path_phase.txt")), true), 1e-9},
+        {"Smoothing32768 magnitude", LargestDifference(smoothing.outMag, LoadDoubles(reference.File("smoothed_magnitude.f64"))), 1e-12},
+        {"Smoothing32768 phase (rad)", LargestDifference(smoothing.outPhase, LoadDoubles(reference.File("smoothed_phase.f64"))), 1e-12},
+    };
+    bool same = true;
+    std::printf("Outputs, ours against the reference's (the same work; vector unit: %s):\n", ResponseKernels::VectorUnit());
+    for (const auto& c : checks) {
+        const bool ok = c.difference <= c.tolerance;
+        same = same && ok;
+        std::printf("  %-38s largest difference %.3g%s\n", c.what, c.difference, ok ? "" : "  DIFFERENT");
     }
-    double worstDb = 0, worstRad = 0;
-    for (size_t k = 0; k < mag.size(); ++k) {
-        worstDb = std::max(worstDb, std::fabs(mag[k] - path.mag[k]));
-        const double d = std::remainder(phase[k] - path.phase[k], 2 * M_PI);
-        worstRad = std::max(worstRad, std::fabs(d));
-    }
-    std::printf("\nFIR path response, ours against the reference's (the same work): largest difference %.3g dB, "
-                "%.3g rad (vector unit: %s)\n",
-                worstDb, worstRad, ResponseKernels::VectorUnit());
+    return same;
 }
 
 double PassBandDifferenceDb(const DesignCase& c, const std::vector<double>& ours, const std::vector<double>& theirs,
@@ -168,14 +219,19 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     PythonReference reference;
     FirPath path;
-    WriteReferenceInputs(reference, path);
+    Smoothing smoothing;
+    WriteReferenceInputs(reference, path, smoothing);
     std::string error;
     if (!reference.Start(BenchPaths::Script("dsp_reference.py"),
                          {reference.File("").string()}, error)) {
         return SkipAll(error);
     }
-
     const auto taps = KaiserLowPass512();
+    if (!SameOutputs(reference, taps, path, smoothing)) {
+        std::fprintf(stderr, "the two sides give different outputs: no comparison\n");
+        return 1;
+    }
+
     FilterMath analysis;
     auto add = [&](const std::string& name, int callsPerBatch, std::function<void()> ours) {
         benchmark::RegisterBenchmark(("BM_" + name).c_str(), CompareWithReference, &reference, name, callsPerBatch, std::move(ours))
@@ -191,19 +247,17 @@ int main(int argc, char** argv)
         path.Run();
         benchmark::DoNotOptimize(path.mag.data());
     });
-
-    constexpr int points = 32770;
-    std::mt19937 random(7);
-    std::normal_distribution<double> normal;
-    std::vector<double> mag(points), phase(points), outMag(points), outPhase(points);
-    double p = 0;
-    for (int k = 0; k < points; ++k) {
-        mag[size_t(k)] = 1 + 0.5 * std::fabs(normal(random));
-        phase[size_t(k)] = p += 0.01 * normal(random);
-    }
+    // the transforms of those two alone, as they run them: the part both sides spend in FFTW
+    for (const auto& [name, size] : {std::pair<std::string, int>{"AnalyzeFir32768Transform", kFft},
+                                     std::pair<std::string, int>{"FirPathResponse32768Transform", kFft / 2}})
+        add(name, 40, [size] {
+            RealFft& fft = RealFft::Get(size);
+            fft.Forward();
+            benchmark::DoNotOptimize(fft.Spectrum());
+        });
     add("Smoothing32768", 10, [&] {
-        Calcirra::fdSmoothing(mag, phase, outMag, outPhase, 1.0 / 3, Calcirra::SmoothPower, 20, 20000, 48000, 65536);
-        benchmark::DoNotOptimize(outMag.data());
+        smoothing.Run();
+        benchmark::DoNotOptimize(smoothing.outMag.data());
     });
     FilterMath design;
     for (const auto& c : kDesigns)
@@ -213,7 +267,6 @@ int main(int argc, char** argv)
         });
 
     benchmark::RunSpecifiedBenchmarks();
-    PrintPathAgreement(reference, path);
     PrintDesigns(reference);
     benchmark::Shutdown();
     return 0;

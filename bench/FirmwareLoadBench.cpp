@@ -8,10 +8,11 @@
 //   loop over the same terminal shows what the line itself costs.
 // Both loaders connect, load and close per iteration, and so do the bare loops. The frames are
 // the ones the loader sent to an amplifier of this process before the runs. Wall and CPU time
-// (of this whole process, the loader's thread included) are reported; every repetition is one
-// load, and the ratios are of the medians.
+// (of this whole process, the loader's thread included) are reported; every load is a run of its
+// own, the two sides of a comparison taking turns load by load, and the ratios are of the medians.
 // QTA_FW_SERIAL_REPS sets the repetitions of the serial runs (default 3; a load takes ~95 s).
 #include "AmpEmulatorProcess.h"
+#include "BenchStats.h"
 
 #include "platform/AppPaths.h"
 #include "platform/DevicePort.h"
@@ -25,6 +26,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -249,12 +253,22 @@ int SerialRepetitions()
     return n > 0 ? n : 3;
 }
 
-// Other work on the machine stalls single loads now and then; each repetition is one load, and
-// the medians of many are compared.
-BENCHMARK(BareLanLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(41)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(ProgramLanLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(41)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BareSerialLoop)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(SerialRepetitions())->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(ProgramSerialLoad)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(SerialRepetitions())->MeasureProcessCPUTime()->UseRealTime();
+// Other work on the machine stalls single loads now and then: the two sides of each comparison
+// take turns load by load (bare then program, program then bare, and so on), every load a run of
+// its own, and the medians of many are compared.
+void RegisterInTurn(const char* bareName, void (*bare)(benchmark::State&), const char* programName,
+                    void (*program)(benchmark::State&), int loads)
+{
+    for (int i = 0; i < loads; ++i)
+        for (int side = 0; side < 2; ++side) {
+            const bool isBare = (side == 0) == (i % 2 == 0);
+            benchmark::RegisterBenchmark(isBare ? bareName : programName, isBare ? bare : program)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime();
+        }
+}
 
 // Prints the medians, their ratios and the longest progress gaps after the usual report.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -262,8 +276,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
+                Loads& loads = loads_[run.run_name.function_name];
+                loads.wall.push_back(run.GetAdjustedRealTime());
+                loads.cpu.push_back(run.GetAdjustedCPUTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
@@ -301,12 +318,15 @@ private:
         double wall = 0;
         double cpu = 0;
     };
+    struct Loads {
+        std::vector<double> wall, cpu;
+    };
     Times Find(const std::string& name) const
     {
-        const auto it = medians_.find(name);
-        return it != medians_.end() ? it->second : Times{};
+        const auto it = loads_.find(name);
+        return it != loads_.end() ? Times{Median(it->second.wall), Median(it->second.cpu)} : Times{};
     }
-    std::map<std::string, Times> medians_;
+    std::map<std::string, Loads> loads_;
 };
 
 } // namespace
@@ -314,12 +334,9 @@ private:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // Both sides of each comparison take turns, so that a busy spell of the machine hits both.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    benchmark::Initialize(&argc, argv);
+    RegisterInTurn("BareLanLoop", BareLanLoop, "ProgramLanLoad", ProgramLanLoad, 41);
+    RegisterInTurn("BareSerialLoop", BareSerialLoop, "ProgramSerialLoad", ProgramSerialLoad, SerialRepetitions());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

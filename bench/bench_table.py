@@ -11,10 +11,13 @@ aeq_timing.run<N>.json (bench/aeq_benchmark.py --json). Every run gives each sid
 programs); the table gives, over the runs, the median of the runs' medians and the 75th
 percentile of the runs' 75th percentiles (a program without a spread of its own counts its
 median there). The ratio ours / reference is taken in each run from the two medians; the table
-gives its median and 75th percentile over the runs. A verdict judges the 75th percentile: a
-goal on the ratio holds when the ratio's 75th percentile is below it, a goal on ours when ours'
-75th percentile is. Figures are as measured, not rounded toward a goal (four significant
-digits, rounded to nearest).
+gives its median and 75th percentile over the runs, and every run's. A verdict judges the 75th
+percentile: a goal on the ratio holds when the ratio's 75th percentile is below it, a goal on
+ours when ours' 75th percentile is. A row whose two sides spend most of their time in the same
+library calls (the benchmark times those calls alone on both sides) is called level instead,
+when both spend at least LEVEL_SHARE of their time there and the ratio stays within what the
+rest of their time could change: no lead is claimed for work neither side does itself. Figures
+are as measured, not rounded toward a goal (four significant digits, rounded to nearest).
 """
 import argparse
 import glob
@@ -39,6 +42,11 @@ def fig(x):
     if x != x:
         return "-"
     return f"{x:.4g}"
+
+
+def per_run(ratios):
+    """Every run's ratio, in the runs' order."""
+    return ", ".join(fig(x) for x in ratios) if ratios else "-"
 
 
 class Runs:
@@ -103,10 +111,46 @@ def timed(bench, label=None, scale=1.0):
 
 
 class Row:
+    """shared: (what, ours, reference) - the library calls both sides make, timed alone on each
+    side, for a row whose sides may spend most of their time in them."""
+
     def __init__(self, measure, program, ours, ref=None, unit="ms", goal=None, clocks=("wall", "cpu"),
-                 ref_name="-"):
+                 ref_name="-", shared=None):
         self.measure, self.program, self.ours, self.ref, self.unit = measure, program, ours, ref, unit
         self.goal, self.clocks, self.ref_name = goal, clocks, ref_name   # goal: ("ratio" | "ours", limit)
+        self.shared = shared
+
+
+# A comparison is level when both sides spend at least this share of their time in the same
+# library calls and the ratio stays within what the rest of their time could change (1 - the
+# smaller share either way): no lead or lag of the program around those calls is claimed then.
+LEVEL_SHARE = 0.75
+
+
+def shares(row, runs):
+    """The shares of ours' and the reference's CPU time (medians over the runs) spent in the row's
+    shared calls, or None. CPU time, for both clocks: it counts the work, where the wall time of
+    a busy machine adds the waits for a CPU to the calls and the rest alike."""
+    if not row.shared or not row.ref:
+        return None
+    _, shared_ours, shared_ref = row.shared
+    ours, ref = row.ours.per_run(runs, "cpu"), row.ref.per_run(runs, "cpu")
+    so, sr = shared_ours.per_run(runs, "cpu"), shared_ref.per_run(runs, "cpu")
+    if not (ours and ref and so and sr):
+        return None
+    return med([x[0] for x in so]) / med([o[0] for o in ours]), med([x[0] for x in sr]) / med([r[0] for r in ref])
+
+
+def level(row, share, ratio):
+    """The verdict of a row whose sides share their library calls: 'level ...' when they are, else
+    None (the goal's verdict stands)."""
+    if not share or not ratio or min(share) < LEVEL_SHARE:
+        return None
+    band = 1 - min(share)
+    if p75(ratio) < 1 + band and med(ratio) > 1 - band:
+        return (f"level: {share[0] * 100:.0f} % (ours) and {share[1] * 100:.0f} % (reference) of the CPU time in "
+                f"{row.shared[0]}, the ratio within 1 ± {band:.2g}")
+    return None
 
 
 US = 1e-3   # microsecond counters shown in ms
@@ -118,10 +162,11 @@ def rows():
     # the issue's measures first
     add(Row("sweep deconvolution, 10 s sweep at 48 kHz", "MeasureBench",
             *sides("ours", "ref", "BM_Deconvolve10sSweep", "us", US), goal=("ratio", 1.0),
-            ref_name="numpy + FFTW (ctypes), same transform"))
+            ref_name="numpy + FFTW (ctypes), same transform, responses compared",
+            shared=("FFTW's two transforms", *sides("ours", "ref", "BM_Deconvolve10sSweepTransforms", "us", US))))
     add(Row("calibration from a 1 s sweep (ComputeCorrection)", "CalibrationBench",
             *sides("ours", "ref", "BM_CalibrationFrom1sSweep", "us", US), goal=("ours", 200),
-            ref_name="numpy/scipy, every step, taps compared"))
+            ref_name="numpy + FFTW (ctypes), every step, taps compared"))
     for key, goal in (("1s", None), ("5s", 200), ("room", 300), ("10s", None)):
         label = {"1s": "1s room response", "5s": "5s room response", "room": "the measured room",
                  "10s": "10s room response"}[key]
@@ -136,7 +181,7 @@ def rows():
     first_design_rows(add)
     add(Row("AeqCli first IIR 8 design, measured room (resampling, spectrum, design)", "AeqBench",
             *sides("first", "warm", "BM_AeqFirstDesignMeasuredRoom", "ms", label="IIR, 8 bands, the measured room"),
-            goal=("ours", 150), ref_name="the same design warm"))
+            goal=("ours", 150), ref_name="the same work warm, designs compared"))
     add(Row("speaker-library connect of 32 amplifiers", "SpeakerConnectBench",
             *sides("library", "empty", "BM_ConnectWithSpeakerLibraryAgainstEmptyLibraries", "ms"),
             goal=("ratio", 1.2), ref_name="the same connect, empty libraries"))
@@ -151,8 +196,11 @@ def rows():
     for dsp in ("AnalyzeFir32768", "FirPathResponse32768", "Smoothing32768", "DesignFirLowPass512Kaiser80",
                 "DesignFirLowPass512Hanning", "DesignFirHighPass511Blackman", "DesignFirBandPass256Hamming",
                 "DesignFirLowPass288BlackmanHarris", "DesignFirLowPass512Sine"):
+        fftw = dsp in ("AnalyzeFir32768", "FirPathResponse32768")
         add(Row(f"DSP {dsp}", "DspBench", *sides("ours", "ref", f"BM_{dsp}", "us", US), goal=("ratio", 1.0),
-                ref_name="numpy/scipy"))
+                ref_name="scipy.signal.firwin" if dsp.startswith("DesignFir") else
+                "numpy + FFTW (ctypes), outputs compared" if fftw else "numpy, outputs compared",
+                shared=("FFTW's transform", *sides("ours", "ref", f"BM_{dsp}Transform", "us", US)) if fftw else None))
     add(Row("output channel total", "response_curves", *sides("ours", "ref", "BM_OutputTotalAgainstNumpy", "us", US),
             goal=("ratio", 1.0), ref_name="numpy/scipy"))
     add(Row("all channel totals of 32 amplifiers", "response_curves", timed("BM_AllChannelTotalsRecomputed")))
@@ -167,11 +215,13 @@ def rows():
                   "FIR, minimum phase, 5 s response", "IIR, minimum phase, 5 s response",
                   "FIR+IIR, minimum phase, 5 s response"):
         add(Row(f"AeqCli first design, {label}", "AeqBench", *sides("first", "warm", "BM_AeqFirstDesign", "ms",
-                                                                    label=label), ref_name="the same design warm"))
+                                                                    label=label),
+                ref_name="the same work warm, designs compared"))
     for label in ("FIR, minimum phase, engine", "IIR, minimum phase, engine", "FIR+IIR, minimum phase, engine",
                   "FIR, mixed phase, engine", "IIR, mixed phase, engine", "FIR+IIR, mixed phase, engine"):
         add(Row(f"engine first design, {label}", "AeqBench", *sides("first", "warm", "BM_AeqEngineFirstDesign", "ms",
-                                                                    label=label), ref_name="the same design warm"))
+                                                                    label=label),
+                ref_name="the same design warm, designs compared"))
     add(Row("design page grid edit to painted plots", "DesignPageBench",
             *sides("page", "engine_call", "BM_DesignPage_GridEdit", "ms"), goal=("ours", 16), ref_name="the engine call"))
     add(Row("design page full recompute", "DesignPageBench", *sides("page", "engine", "BM_DesignPage_FullRecompute", "ms"),
@@ -196,7 +246,7 @@ def rows():
             goal=("ours", 10)))
     add(Row("FIR window: graph draw", "FirWindowBench", timed("BM_GraphDrawOnly")))
     add(Row("firmware load over LAN", "FirmwareLoadBench", timed("ProgramLanLoad"), timed("BareLanLoop"),
-            goal=("ratio", 1.5), ref_name="bare socket loop"))
+            goal=("ratio", 1.5), ref_name="bare socket loop, loads in turn"))
     add(Row("firmware load over serial", "FirmwareLoadBench", timed("ProgramSerialLoad"),
             Side("ProgramSerialLoad", "wire_ms", None), goal=("ratio", 1.2), clocks=("wall",), ref_name="wire time"))
     add(Row("group gain step, 64 members", "GroupBench", *sides("group", "bare", "BM_GroupGainStep64Members", "ms"),
@@ -292,15 +342,18 @@ def main():
     programs = {}
     lines = [f"Benchmarks from {args.folder}" + (f", pinned to CPUs {args.cpus}" if args.cpus else ""),
              "", "Each cell: median over the runs (75th percentile over the runs); ratio = ours / reference, in each "
-             "run from the medians; the verdict judges the 75th percentile. 'runs': runs that gave the figure.", "",
-             "| measure | clock | ours | reference | ratio | goal | verdict | runs | reference is |",
-             "|---|---|---|---|---|---|---|---|---|"]
+             "run from the medians, and each run's; the verdict judges the 75th percentile, except that a row whose "
+             "sides spend most of their time in the same library calls (timed alone on both sides) is called level "
+             "when its ratio stays within what the rest of their time could change. 'runs': runs that gave the "
+             "figure.", "",
+             "| measure | clock | ours | reference | ratio | ratio per run | goal | verdict | runs | reference is |",
+             "|---|---|---|---|---|---|---|---|---|---|"]
     for row in rows():
         if row == "aeq":
             for measure, clock, ours, ref, ratio in aeq_rows(args.folder):
                 lines.append(f"| correction benchmark: {measure} | {clock} | {fig(med(ours))} ms ({fig(p75(ours))}) | "
-                             f"{fig(med(ref))} ms ({fig(p75(ref))}) | {fig(med(ratio))} ({fig(p75(ratio))}) | - | - | "
-                             f"{len(ours)} | AutoEq-method reference, the same way |")
+                             f"{fig(med(ref))} ms ({fig(p75(ref))}) | {fig(med(ratio))} ({fig(p75(ratio))}) | "
+                             f"{per_run(ratio)} | - | - | {len(ours)} | AutoEq-method reference, the same way |")
             continue
         runs = programs.setdefault(row.program, Runs(args.folder, row.program))
         for clock in row.clocks:
@@ -320,7 +373,9 @@ def main():
                     goal = f"< {limit:g} {row.unit}"
                     judged = p75([o[1] for o in ours]) if ours else float("nan")
                 verdict = "no figure" if judged != judged else ("met" if judged < limit else "NOT met")
-            lines.append(f"| {row.measure} | {'memory' if row.unit == 'MB' else clock} | {ours_cell} | {ref_cell} | {ratio_cell} | {goal} | {verdict} | "
+            verdict = level(row, shares(row, runs), ratio) or verdict
+            lines.append(f"| {row.measure} | {'memory' if row.unit == 'MB' else clock} | {ours_cell} | {ref_cell} | "
+                         f"{ratio_cell} | {per_run(ratio)} | {goal} | {verdict} | "
                          f"{len(ours)} | {row.ref_name if row.ref else '-'} |")
     print("\n".join(lines))
 

@@ -18,22 +18,27 @@ step as the C++ side takes it, so that both sides do the same work and give the 
   feedback judged at a sixth of an octave); the taps turned down where they pass the ceiling;
   and the correction's responses (alone, on the cut, on the smoothed response).
 
-scipy.fft does the transforms (its plans cached in this resident process). Served by
-reference_server.serve; the allocator keeps its memory between calls
-(reference_server.keep_memory), as the C++ side keeps its work buffers.
+FFTW does the transforms as on the C++ side (fftw_reference: Debian's libfftw3 through ctypes, the
+same lengths, planned with FFTW_ESTIMATE, plans and aligned buffers made once for each length in
+this resident process); what does not change from call to call is made once (the deconvolution's
+inverse spectrum, the table of turns for the inverse's level, the tables that depend on the design
+grid or the latency alone). Served by reference_server.serve;
+the allocator keeps its memory between calls (reference_server.keep_memory), as the C++ side
+keeps its work buffers.
 
 Arguments: the folder holding recording.f64, inverse.f64 and sweep.f64 (the stored sweep; raw
 little-endian doubles), the sweep's rate, start, end and fade-start frequencies. Written there
 before serving: taps.f64, the correction.
 """
+import functools
 import math
 import os
 import sys
 
 import numpy as np
-import scipy.fft as sf
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fftw_reference as fftw  # noqa: E402
 from reference_server import keep_memory, serve  # noqa: E402
 
 PI = math.pi
@@ -54,6 +59,20 @@ FIR_FFT, PASSES, PHASE_COST_DB = 32768, 6, 0.02
 
 
 # ---- plumbing -------------------------------------------------------------------------------
+
+def per_grid(fn):
+    """fn(grid, *args) depends on the grid and its other arguments alone: a table made once for
+    each (the grid kept with it, so that its identity stays its own)."""
+    cache = {}
+
+    def made_once(grid, *args):
+        key = (id(grid),) + args
+        hit = cache.get(key)
+        if hit is None or hit[0] is not grid:
+            hit = cache[key] = (grid, fn(grid, *args))
+        return hit[1]
+    return made_once
+
 
 def next_pow2(n):
     p = 1
@@ -137,17 +156,18 @@ def trace_from_bins(spectrum, bin_hz, grid):
 def spectrum_of(samples, first, length):
     x = np.zeros(length)
     x[(first + np.arange(len(samples))) % length] = samples
-    return sf.rfft(x)
+    return fftw.rfft(x)
 
 
 def log_min_phase(log_magnitude, length):
     """ln|H| + j phase of the minimum-phase response of ln|H| on the bins (folded cepstrum)."""
-    cep = sf.irfft(log_magnitude, length)
+    cep = fftw.irfft(log_magnitude, length)
     cep[1:length // 2] *= 2
     cep[length // 2 + 1:] = 0
-    return sf.rfft(cep)
+    return fftw.rfft(cep)
 
 
+@per_grid
 def rollover_bounds(grid, octaves):
     lo = np.searchsorted(grid, grid * np.exp2(-octaves / 2), side="left")
     hi = np.searchsorted(grid, grid * np.exp2(octaves / 2), side="right")
@@ -166,6 +186,14 @@ def median_at_half(values):
     return np.partition(values, m)[m]
 
 
+@per_grid
+def sixth_bounds(grid):
+    """For each grid point one past the sixth of an octave above it, and the first inside the
+    sixth below it."""
+    return (np.searchsorted(grid, grid * np.exp2(1 / 6), side="right"),
+            np.searchsorted(grid, grid * np.exp2(-1 / 6), side="left"))
+
+
 def roll_offs(grid, response, drop):
     low, high = 20.0, 20000.0
     n = len(grid)
@@ -176,8 +204,7 @@ def roll_offs(grid, response, drop):
     floor = median_at_half(mid) - drop
     bad = np.concatenate(([0], np.cumsum(smooth < floor)))
     # within the drop here and for the next sixth of an octave towards the middle
-    up_end = np.searchsorted(grid, grid * np.exp2(1 / 6), side="right")       # one past
-    down_end = np.searchsorted(grid, grid * np.exp2(-1 / 6), side="left")     # first inside
+    up_end, down_end = sixth_bounds(grid)
     idx = np.arange(n)
     holds_up = bad[np.maximum(up_end, idx + 1)] - bad[idx] == 0
     holds_down = bad[idx + 1] - bad[np.minimum(down_end, idx)] == 0
@@ -291,21 +318,32 @@ SMOOTH_FA, SMOOTH_FB = _ua - SMOOTH_IA, _ub - SMOOTH_IB
 SMOOTH_SCALE = 1 / (2 * _half)
 
 
+@functools.lru_cache(maxsize=None)
 def delays(samples):
-    return TURN_TABLE[(FIR_K * samples) % FIR_FFT]
+    """The turns of the bins delayed by 'samples' (made once for each delay, read only)."""
+    d = TURN_TABLE[(FIR_K * samples) % FIR_FFT]
+    d.flags.writeable = False
+    return d
 
 
-def on_bins(f, db):
+@per_grid
+def bin_places(f):
+    """For each bin of the FIR's transform the grid point below it and the log fraction towards
+    the next, and the bins below and above the grid."""
     fk = FIR_K * FIR_BIN_HZ
     j = np.clip(np.searchsorted(f, fk, side="left") - 1, 0, len(f) - 2)
     lg = np.log(f)
-    t = (FIR_LOG_BINS - lg[j]) / (lg[j + 1] - lg[j])
+    return j, (FIR_LOG_BINS - lg[j]) / (lg[j + 1] - lg[j]), fk <= f[0], fk >= f[-1]
+
+
+def on_bins(f, db):
+    j, t, below, above = bin_places(f)
     out = db[j] + t * (db[j + 1] - db[j])
-    return np.where(fk <= f[0], db[0], np.where(fk >= f[-1], db[-1], out))
+    return np.where(below, db[0], np.where(above, db[-1], out))
 
 
 def achieved(taps, grid):
-    spectrum = sf.rfft(taps, FIR_FFT)
+    spectrum = fftw.rfft(taps, FIR_FFT)
     level = np.empty(POINTS)
     level[:-1] = spectrum.real ** 2 + spectrum.imag ** 2
     level[-1] = level[-2]
@@ -334,7 +372,7 @@ def synthesize(db, latency, excess, minimum=None):
     if excess is not None:
         h = h * excess
     h[-1] = h[-1].real
-    head = sf.irfft(h, FIR_FFT)[:TAPS]
+    head = fftw.irfft(h, FIR_FFT)[:TAPS]
     fade_in = min(max(latency // 2, 1), max(1, TAPS // 8)) if excess is not None else 0
     return head * fades(TAPS, fade_in, max(2, TAPS // 8))
 
@@ -360,7 +398,7 @@ def design_shape(grid, goal, wanted_db, latency, excess, minimum):
 
 
 def missed_energy_db(taps, minimum, excess, latency):
-    got = sf.rfft(taps, FIR_FFT)
+    got = fftw.rfft(taps, FIR_FFT)
     k = np.arange(int(20 / FIR_BIN_HZ), FIR_BINS)
     k = k[k * FIR_BIN_HZ < 20000]
     want = minimum[k] * excess[k] * delays(latency)[k]
@@ -377,10 +415,10 @@ def realisable_turns(turns, latency):
     for _ in range(2):
         h = turns * d
         h[-1] = h[-1].real
-        x = sf.irfft(h, FIR_FFT)
+        x = fftw.irfft(h, FIR_FFT)
         x[:TAPS] *= window
         x[TAPS:] = 0
-        v = sf.rfft(x)[1:-1]
+        v = fftw.rfft(x)[1:-1]
         size = np.abs(v)
         turns[1:-1] = np.where(size > 1e-6, v / np.maximum(size, 1e-300) * np.conj(d[1:-1]), turns[1:-1])
     return turns
@@ -404,14 +442,22 @@ def design_fir(grid, goal, phase):
     return plain
 
 
-def correction_excess(taps, grid, ceiling):
-    fft = 65536
-    h = sf.rfft(taps, fft)[1:]
-    f = np.arange(1, fft // 2 + 1) * (CORE / fft)
+EXCESS_FFT = 65536
+
+
+@per_grid
+def excess_places(grid):
+    """For each bin of the correction's check (but DC) the grid point below it and the log
+    fraction towards the next, and the bins above and inside the grid."""
+    f = np.arange(1, EXCESS_FFT // 2 + 1) * (CORE / EXCESS_FFT)
     j = np.clip(np.searchsorted(grid, f, side="left") - 1, 0, len(grid) - 2)
-    t = np.log(f / grid[j]) / np.log(grid[j + 1] / grid[j])
-    limit = np.where(f >= grid[-1], ceiling[-1], np.where(f > grid[0], ceiling[j] + t * (ceiling[j + 1] - ceiling[j]),
-                                                          ceiling[0]))
+    return j, np.log(f / grid[j]) / np.log(grid[j + 1] / grid[j]), f >= grid[-1], f > grid[0]
+
+
+def correction_excess(taps, grid, ceiling):
+    h = fftw.rfft(taps, EXCESS_FFT)[1:]
+    j, t, above, inside = excess_places(grid)
+    limit = np.where(above, ceiling[-1], np.where(inside, ceiling[j] + t * (ceiling[j + 1] - ceiling[j]), ceiling[0]))
     return float(np.max(10 * np.log10(np.maximum(h.real ** 2 + h.imag ** 2, 1e-30)) - limit))
 
 
@@ -424,22 +470,27 @@ recording = np.fromfile(os.path.join(folder, "recording.f64"), dtype="<f8")
 inverse = np.fromfile(os.path.join(folder, "inverse.f64"), dtype="<f8")
 stored_sweep = np.fromfile(os.path.join(folder, "sweep.f64"), dtype="<f8")
 full = len(recording) + len(inverse) - 1
-n_deconvolve = sf.next_fast_len(full, real=True)
-inverse_spectrum = sf.rfft(inverse, n_deconvolve)   # kept for every recording, as on the C++ side
+# the deconvolution's transform, its plans, buffers and the inverse's spectrum made once, as the
+# C++ side's Sweep::Deconvolver makes them (the same length, GoodSize of the whole convolution)
+deconvolution = fftw.RealTransform(fftw.good_size(full))   # its own: its circle's tail stays zero
+deconvolution.real[:len(inverse)] = inverse
+deconvolution.forward()
+inverse_spectrum = deconvolution.spectrum / deconvolution.n
+deconvolution.real[:] = 0
 flat_hz = math.sqrt(2 * start_hz * (fade_hz if fade_hz > 0 else end_hz))
-
-
-def at_flat_hz(x):
-    return np.dot(x, np.exp(-2j * PI * flat_hz / rate * np.arange(len(x))))
-
-
-sweep_at_flat = at_flat_hz(stored_sweep)   # kept per plan, as on the C++ side
+# the turns at the flat band's middle, for the sweep (kept per plan, as on the C++ side) and the
+# inverse: a table made once, the dot product taken per call
+sweep_at_flat = np.dot(stored_sweep, np.exp(-2j * PI * flat_hz / rate * np.arange(len(stored_sweep))))
+INVERSE_TURNS = np.exp(-2j * PI * flat_hz / rate * np.arange(len(inverse)))
 GRID = GRID_LOW * (GRID_HIGH / GRID_LOW) ** (np.arange(GRID_POINTS) / (GRID_POINTS - 1))
 
 
 def impulse_response():
-    gain = abs(sweep_at_flat * at_flat_hz(inverse))
-    y = sf.irfft(sf.rfft(recording, n_deconvolve) * inverse_spectrum, n_deconvolve)[:full]
+    gain = abs(sweep_at_flat * np.dot(inverse, INVERSE_TURNS))
+    t = deconvolution
+    np.multiply(t.spectrum_of(recording), inverse_spectrum, out=t.spectrum)
+    t.inverse()
+    y = t.output[:full]
     peak = find_peak(y)
     start = max(0, peak - PRE)
     out = np.zeros(peak - start + POST)
@@ -457,10 +508,10 @@ def stored_response(ir):
         n <<= 1
     x = np.zeros(n)
     x[(np.arange(length) - peak) % n] = np.where(np.isfinite(ir[:length]), ir[:length], 0.0)
-    v = sf.rfft(x)
+    v = fftw.rfft(x)
     db, deg = db_of(np.abs(v)), np.angle(v) * 180 / PI
     magnitude = np.where(db <= FLOOR_DB, 0.0, 10 ** (db / 20))
-    return sf.irfft(magnitude * np.exp(1j * deg * PI / 180), n)
+    return fftw.irfft(magnitude * np.exp(1j * deg * PI / 180), n)
 
 
 def calibrate():
@@ -471,7 +522,7 @@ def calibrate():
     samples = np.concatenate((circle[n - pre:], circle[:n - pre]))
     peak = find_peak(samples) - pre
     ir_trace = time_trace(samples, -pre / CORE)
-    spectrum = sf.rfft(circle)
+    spectrum = fftw.rfft(circle)
     wrapped = np.angle(spectrum)
     unwrapped = unwrap(wrapped)
     bin_hz = CORE / n
@@ -549,11 +600,11 @@ def calibrate():
         shift = over + 0.005
         taps = taps * 10 ** (-shift / 20)
     # the correction's responses
-    correction = sf.rfft(taps, length)
+    correction = fftw.rfft(taps, length)
     aeq_freq = trace_from_bins(correction, cut_hz, grid)
 
     def time_of(s, start, count):
-        x = sf.irfft(s, length)
+        x = fftw.irfft(s, length)
         return x[(start + np.arange(count)) % length]
 
     aeq_trace = time_trace(time_of(correction, 0, min(AEQ_TIME_SAMPLES, length // 2)), 0.0)

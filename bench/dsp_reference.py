@@ -1,45 +1,70 @@
 #!/usr/bin/env python3
 """numpy/scipy side of DspBench: the same work as the C++ cases, each in the fastest form these
-libraries offer (scipy.fft, whose plans are kept from call to call; output arrays reused; every
-table that does not change from call to call made once), served to the benchmark by
+libraries offer (the transforms on FFTW itself as the C++ side runs them - fftw_reference: the same
+lengths, planned alike, plans and aligned buffers made once; output arrays reused; every table
+that does not change from call to call made once), served to the benchmark by
 reference_server.serve so that both sides are timed in turn.
 
 Argument: the folder the benchmark wrote its inputs to (fir_taps.txt, path_filter.txt holding
 the path filter's response as (real, imaginary) rows, path.txt holding fftLength, pathDelay and
-bandDelay). Written there before serving: path_magnitude.txt and path_phase.txt (the FIR path
-response of fir_taps, for the benchmark to compare with its own) and design_<case>.txt (the
-scipy.signal.firwin designs the C++ designs are compared with).
+bandDelay, smooth_magnitude.f64 and smooth_phase.f64 the smoothing's input as raw little-endian
+doubles). Written there before serving, for the benchmark to compare with its own:
+analyze_magnitude.f64 and analyze_phase.f64 (the FIR's response), path_magnitude.txt and
+path_phase.txt (the FIR path response of fir_taps), smoothed_magnitude.f64 and smoothed_phase.f64
+(the smoothing's output), and design_<case>.txt (the scipy.signal.firwin designs the C++ designs
+are compared with).
 """
 import os
 import sys
 
 import numpy as np
-import scipy.fft as sf
 import scipy.signal as ss
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fftw_reference import RealTransform  # noqa: E402
 from reference_server import serve  # noqa: E402
 
 FS = 48000.0
+FLOOR_DB = -200.0
 folder = sys.argv[1]
-rng = np.random.default_rng(7)
 cases = {}
 
-# --- FIR response on 32768 points ----------------------------------------------------------------
+
+def save(name, values):
+    values.astype("<f8").tofile(os.path.join(folder, name))
+
+
+def norm_of(h, out, scratch):
+    """|h|^2 into out (scratch: an array of out's size), without temporaries."""
+    np.multiply(h.real, h.real, out=out)
+    np.multiply(h.imag, h.imag, out=scratch)
+    np.add(out, scratch, out=out)
+
+
+# --- FIR response on 32768 points: magnitude in dB (floored at -200 dB) and phase ----------------
 fir = np.loadtxt(os.path.join(folder, "fir_taps.txt"))
-padded = np.zeros(32768)
-analyze_mag = np.empty(32768 // 2 + 1)
+analysis = RealTransform(32768)
+analyze_bins = 32768 // 2 + 1
+analyze_mag = np.empty(analyze_bins)
+analyze_phase = np.empty(analyze_bins)
+analyze_square = np.empty(analyze_bins)
 
 
 def analyze_32768():
-    padded[: len(fir)] = fir
-    h = sf.rfft(padded)
-    np.log10(np.maximum(np.abs(h), 1e-10), out=analyze_mag)
-    analyze_mag[:] *= 20
-    return analyze_mag, np.angle(h)
+    h = analysis.spectrum_of(fir)
+    norm_of(h, analyze_mag, analyze_square)
+    np.maximum(analyze_mag, 10 ** (FLOOR_DB / 10), out=analyze_mag)
+    np.log10(analyze_mag, out=analyze_mag)
+    np.multiply(analyze_mag, 10, out=analyze_mag)
+    np.arctan2(h.imag, h.real, out=analyze_phase)
+    return analyze_mag, analyze_phase
 
 
+analyze_32768()
+save("analyze_magnitude.f64", analyze_mag)
+save("analyze_phase.f64", analyze_phase)
 cases["AnalyzeFir32768"] = analyze_32768
+cases["AnalyzeFir32768Transform"] = analysis.forward   # the part both sides spend in FFTW
 
 # --- the 96 kHz path: FIR at 48 kHz continued by its period, times the path filter G, plus the
 # full band (1 - G) delayed by bandDelay, the path delay removed; all 32768 points ----------------
@@ -51,7 +76,7 @@ w = 2 * np.pi / N * np.arange(half + 1)
 rotation = np.exp(-1j * w * path_delay)
 g_rotated = G * rotation                                      # made once: the arguments stay the same
 band_rotated = (1 - G) * np.exp(-1j * w * band_delay) * rotation
-core_in = np.zeros(half)
+core_fft = RealTransform(half)
 core = np.empty(half + 1, complex)
 h = np.empty(half + 1, complex)
 norm = np.empty(half + 1)
@@ -61,15 +86,12 @@ path_phase = np.empty(N)
 
 
 def path_response():
-    core_in[: len(fir)] = fir
-    f = sf.rfft(core_in)
+    f = core_fft.spectrum_of(fir)
     core[: quarter + 1] = f[: quarter + 1]
     np.conjugate(f[quarter - 1 :: -1], out=core[quarter + 1 :])
     np.multiply(core, g_rotated, out=h)
     np.add(h, band_rotated, out=h)
-    np.multiply(h.real, h.real, out=norm)
-    np.multiply(h.imag, h.imag, out=square)
-    np.add(norm, square, out=norm)
+    norm_of(h, norm, square)
     np.log10(norm, out=path_mag[: half + 1])
     np.multiply(path_mag[: half + 1], 10, out=path_mag[: half + 1])
     np.arctan2(h.imag, h.real, out=path_phase[: half + 1])
@@ -82,11 +104,12 @@ path_response()
 np.savetxt(os.path.join(folder, "path_magnitude.txt"), path_mag, fmt="%.17g")
 np.savetxt(os.path.join(folder, "path_phase.txt"), path_phase, fmt="%.17g")
 cases["FirPathResponse32768"] = path_response
+cases["FirPathResponse32768Transform"] = core_fft.forward
 
 # --- fractional-octave smoothing of a 32768-point magnitude --------------------------------------
 points = 32770
-mag = 1 + 0.5 * np.abs(rng.standard_normal(points))
-phase = np.cumsum(rng.standard_normal(points) * 0.01)
+mag = np.fromfile(os.path.join(folder, "smooth_magnitude.f64"), dtype="<f8")
+phase = np.fromfile(os.path.join(folder, "smooth_phase.f64"), dtype="<f8")
 k = np.arange(points, dtype=float)
 # The band 20 Hz .. 20 kHz is smoothed, the rest copied; per-point tables of k alone made once,
 # every other array made once and refilled through out= (as ours refills its work arrays), so
@@ -154,6 +177,9 @@ def smooth(fraction=1 / 3):
     return out_mag, out_phase
 
 
+smooth()
+save("smoothed_magnitude.f64", out_mag)
+save("smoothed_phase.f64", out_phase)
 cases["Smoothing32768"] = smooth
 
 # --- FIR design ------------------------------------------------------------------------------------

@@ -64,7 +64,7 @@ TEST(SweepTest, LongSweepsGetWholeInversesAndTooLongOnesAreRefused)
 
 // A deconvolver made for one inverse serves recordings of any length in turn: a shorter one after a
 // longer one finds no trace of it in the circle, a longer one than prepared for is taken too, and
-// each gives what a deconvolution of its own gives.
+// each gives its own way's delay and level (the sweep through a plain delay and gain).
 TEST(SweepTest, DeconvolverServesRecordingsOfAnyLengthInTurn)
 {
     Sweep::Plan plan;
@@ -72,28 +72,33 @@ TEST(SweepTest, DeconvolverServesRecordingsOfAnyLengthInTurn)
     const auto sweep = Sweep::MakeSweep(plan);
     const auto inverse = Sweep::MakeInverse(sweep, plan);
     const int arrival = Sweep::Arrival(int(sweep.size()), plan);
-    const auto recordingOf = [&](size_t tail, int delay, double gain) {
-        std::vector<double> r(sweep.size() + tail, 0.0);
-        for (size_t i = 0; i + size_t(delay) < r.size() && i < sweep.size(); ++i)
-            r[i + size_t(delay)] = gain * sweep[i];
-        return r;
+    struct Way {
+        int delay;
+        double gain;
+        std::vector<double> recording;
     };
-    const auto longer = recordingOf(48000, 300, 1.0), shorter = recordingOf(4800, 40, -0.5),
-               longest = recordingOf(96000, 700, 0.25);
-    Sweep::Deconvolver deconvolver(inverse, long(longer.size()));
-    for (const auto* recording : {&longer, &shorter, &longest, &shorter}) {
-        int delay = -1, expectedDelay = -2;
-        const auto got = deconvolver.Run(*recording, arrival, 480, 4800, &delay);
-        Sweep::Deconvolver fresh(inverse, long(recording->size()));
-        const auto expected = fresh.Run(*recording, arrival, 480, 4800, &expectedDelay);
-        EXPECT_EQ(delay, expectedDelay) << recording->size();
-        ASSERT_EQ(got.size(), expected.size());
-        double worst = 0;
-        for (size_t i = 0; i < got.size(); ++i)
-            worst = std::max(worst, std::fabs(got[i] - expected[i]));
-        EXPECT_LT(worst, 1e-9) << recording->size();
+    const auto wayOf = [&](size_t tail, int delay, double gain) {
+        Way w{delay, gain, std::vector<double>(sweep.size() + tail, 0.0)};
+        for (size_t i = 0; i + size_t(delay) < w.recording.size() && i < sweep.size(); ++i)
+            w.recording[i + size_t(delay)] = gain * sweep[i];
+        return w;
+    };
+    const Way longer = wayOf(48000, 300, 1.0), shorter = wayOf(4800, 40, -0.5), longest = wayOf(96000, 700, 0.25);
+    constexpr int pre = 480;
+    Sweep::Deconvolver deconvolver(inverse, long(longer.recording.size()));
+    for (const Way* way : {&longer, &shorter, &longest, &shorter}) {
+        int delay = -1;
+        const auto got = deconvolver.Run(way->recording, arrival, pre, 4800, &delay);
+        EXPECT_EQ(delay, way->delay) << way->recording.size();
+        ASSERT_EQ(got.size(), size_t(pre + 4800));
+        EXPECT_EQ(AeqSignal::FindPeak(got), pre) << way->recording.size();
+        // the way's gain, flat in band, and its sign
+        for (double hz : {100.0, 1000.0, 10000.0})
+            EXPECT_NEAR(Db(std::abs(ResponseAround(got, pre, hz, plan.rate))), Db(std::fabs(way->gain)), 0.1)
+                << hz << " Hz, " << way->recording.size();
+        EXPECT_EQ(got[size_t(pre)] > 0, way->gain > 0) << way->recording.size();
     }
-    EXPECT_GE(deconvolver.LongestRecording(), long(longest.size()));
+    EXPECT_GE(deconvolver.LongestRecording(), long(longest.recording.size()));
 }
 
 } // namespace

@@ -196,14 +196,14 @@ TEST(Amplifier, DualBandLimiterBytesFollowTheFirmware)
 {
     const struct {
         uint8_t model;
-        std::optional<std::array<uint8_t, 2>> version;   // none: the factory's 0.5
+        std::optional<std::array<uint8_t, 2>> version;   // none: the emulator's own 4.7
         bool kept;
     } cases[] = {
-        {37, std::nullopt, false}, {37, {{2, 7}}, false}, {37, {{2, 8}}, true}, {32, {{4, 3}}, true},
-        {38, {{4, 2}}, false},     {35, std::nullopt, true},
+        {37, std::nullopt, true}, {37, {{0, 5}}, false}, {37, {{2, 7}}, false}, {37, {{2, 8}}, true},
+        {32, {{4, 3}}, true},     {38, {{4, 2}}, false}, {35, {{0, 5}}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.model * 100 + (c.version ? (*c.version)[0] * 10 + (*c.version)[1] : 5));
+        SCOPED_TRACE(c.model * 100 + (c.version ? (*c.version)[0] * 10 + (*c.version)[1] : 47));
         Amplifier amp({.model = c.model});
         if (c.version)
             amp.WriteMemory(1, Bytes({(*c.version)[0], (*c.version)[1]}));

@@ -335,6 +335,14 @@ const Moves MoveCases[] = {
        {{At(ParamField::InputPeqGain, 1, 0), 60}, {At(ParamField::InputPeqQ, 1, 0), 100},
         {At(ParamField::InputPeqFreqHigh, 1, 0), 30000 >> 8}, {At(ParamField::InputPeqFreqLow, 1, 0), 30000 & 255}}},
       {PageSelector::LevelPage, Ctl::GainText, 1, "12", {{PF::InputGain + 1, 240}}}}},
+    // The device-wide values and the commands the procedures build themselves: the amplifier
+    // keeps each where its block holds it.
+    {"Model37DeviceWide", 37, Contents::Factory,
+     {{PageSelector::LevelPage, Ctl::Slider1, 16, nullptr, {{PF::InputMasterGain, 119}}},
+      {PageSelector::LevelPage, Ctl::Slider1, 17, nullptr, {{PF::OutputMasterGain, 99}}},
+      {PageSelector::RoutingPage, Ctl::TextMix, 9, "-10", {{At(ParamField::Routing, 1, 1), 0x80 | 20}}},
+      {PageSelector::RoutingPage, Ctl::SliderNoiseLev, 0, nullptr, {}},
+      {8, Ctl::UCTextHpLpF, 0, "100", {{PF::HpFreqHigh, 0}, {PF::HpFreqLow, 100}}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, MovedControls, ::testing::ValuesIn(MoveCases),

@@ -5,6 +5,7 @@
 // strips do not name). A control the user then moves stores what it shows, and only that.
 #include "ChannelWindowFlow.h"
 
+#include "control/app/ModMainTick.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
 #include "control/strip/PageSelector.h"
@@ -347,5 +348,50 @@ const Moves MoveCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Pages, MovedControls, ::testing::ValuesIn(MoveCases),
                          [](const ::testing::TestParamInfo<Moves>& info) { return std::string(info.param.name); });
+
+// Every position of the limiter's release slider shows a release time, and the time chosen is
+// the one the amplifier keeps: its block read again (a change reported on its panel) leaves the
+// slider and the time where the user put them.
+TEST_F(ShownPages, EveryLimiterReleasePositionShowsATimeTheAmplifierKeeps)
+{
+    FrmQTA8* window = Open(37, Contents::Factory);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Choose(window, 8));
+    auto* slider = window->Control(Ctl::SliderLim, 1)->findChild<QSlider*>();
+    if (!slider)
+        slider = qobject_cast<QSlider*>(window->Control(Ctl::SliderLim, 1));
+    auto* time = qobject_cast<QLineEdit*>(window->Control(Ctl::LimText, 1));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(time, nullptr);
+    Emulator::ChangeReports::ReportOnce(*h[1].amp);
+    const int gainAddress = ModVar::ParamFieldAddress(ParamField::InputGain, 0);
+    // From one end of the slider to the other, one key step at a time.
+    QTest::keyClick(slider, Qt::Key_Home);
+    const int first = slider->value();
+    ASSERT_TRUE(first == slider->minimum() || first == slider->maximum());
+    Qt::Key toOtherEnd = Qt::Key_Up;
+    for (int step = 0; step <= slider->maximum() - slider->minimum(); ++step) {
+        if (step == 1) {
+            QTest::keyClick(slider, toOtherEnd);
+            if (slider->value() == first)
+                QTest::keyClick(slider, toOtherEnd = Qt::Key_Down);
+        } else if (step > 1) {
+            QTest::keyClick(slider, toOtherEnd);
+        }
+        const int position = slider->value();
+        ASSERT_EQ(std::abs(position - first), step);
+        const QString shown = time->text();
+        SCOPED_TRACE(position);
+        bool number = false;
+        shown.toDouble(&number);
+        EXPECT_TRUE(number) << shown.toStdString();
+        Emulator::ChangeReports::ChangeOnPanel(*h[1].amp, gainAddress, QByteArray(1, char(100 + step)),
+                                               Emulator::ChangeReports::Blocks);
+        ModMainTick::TimerVuMeterTimer();
+        ASSERT_EQ(ModVar::ParamByte(1, ParamField::InputGain, 0), 100 + step);   // read again
+        EXPECT_EQ(slider->value(), position);
+        EXPECT_EQ(time->text(), shown);
+    }
+}
 
 } // namespace

@@ -249,6 +249,34 @@ TEST_P(ShownValues, OpeningEveryPageChangesNothingAndSendsNothing)
     }
     EXPECT_EQ(report, "");
     EXPECT_EQ(Received(), std::vector<int>{});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+}
+
+// An output in FIR mode whose crossover fields no design can make (a designed type with a tap
+// count below the design's least, as another program may leave it) is redesigned each time its
+// page is shown, and each time the refused design is told; the page stores and sends nothing.
+TEST_F(ShownPages, AFirPageThatCannotBeDesignedTellsItEachTimeItIsShown)
+{
+    auto& device = ListLan(1, 37);
+    const auto param = [&](ParamField field, int j, uint8_t value) {
+        device.amp->WriteMemory(PF::ParamBase + ParamBlock::Field(field).blockPos(0, j), QByteArray(1, char(value)));
+    };
+    param(ParamField::OutputXoverMode, 0, 1);
+    param(ParamField::OutputFirType, 0, 3);   // Bypass
+    param(ParamField::OutputFirTapsHigh, 0, 0);
+    param(ParamField::OutputFirTapsLow, 0, 1);
+    FrmQTA8* window = OpenListed([this] {
+        PowerOn();
+        Received();
+    });
+    ASSERT_NE(window, nullptr);
+    for (int shown = 1; shown <= 2; ++shown) {
+        ASSERT_TRUE(Choose(window, 8));
+        EXPECT_EQ(dialogs.texts(), QStringList(shown, QStringLiteral("Wrong XOver paramaters")));
+        ASSERT_TRUE(Choose(window, 0));
+    }
+    EXPECT_EQ(Differences(), "");
+    EXPECT_EQ(Received(), std::vector<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ShownValues, ::testing::ValuesIn(AllCases()), CaseName);

@@ -48,12 +48,11 @@ struct AmpSpec {
     Emulator::Amplifier::Options options;
     bool loader = false;
     int speakers = 0;
-    std::optional<std::pair<uint8_t, uint8_t>> firmware;   // major, minor
     Emulator::Faults faults;
 };
 
 // "4.7" -> (4, 7); each part 0..255.
-std::optional<std::pair<uint8_t, uint8_t>> ParseVersion(const QString& text)
+std::optional<std::array<uint8_t, 2>> ParseVersion(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('.'));
     if (parts.size() != 2)
@@ -62,7 +61,7 @@ std::optional<std::pair<uint8_t, uint8_t>> ParseVersion(const QString& text)
     const uint major = parts[0].toUInt(&okMajor), minor = parts[1].toUInt(&okMinor);
     if (!okMajor || !okMinor || major > 255 || minor > 255)
         return std::nullopt;
-    return std::pair{uint8_t(major), uint8_t(minor)};
+    return std::array<uint8_t, 2>{uint8_t(major), uint8_t(minor)};
 }
 
 // The unique ID of an amplifier served at address[:port]: the address's last three bytes, or,
@@ -120,8 +119,11 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QStrin
             wanted.loader = value.toUInt(&ok) != 0;
         else if (key == QLatin1String("speakers"))
             wanted.speakers = int(std::min(value.toUInt(&ok), 64u));
-        else if (key == QLatin1String("firmware"))
-            ok = (wanted.firmware = ParseVersion(value)).has_value();
+        else if (key == QLatin1String("firmware")) {
+            const auto version = ParseVersion(value);
+            ok = version.has_value();
+            wanted.options.firmware = version.value_or(wanted.options.firmware);
+        }
         else if (key == QLatin1String("repeat"))
             wanted.faults.repeatAfterMs = int(std::min(value.toUInt(&ok), 60000u));
         else if (key == QLatin1String("late"))
@@ -211,16 +213,6 @@ int main(int argc, char** argv)
         }
         auto amp = std::make_shared<Emulator::Amplifier>(wanted.options);
         amp->Recorder().SetRecording(false);    // nobody reads it here
-        {
-            // A user trying the programs meets a current amplifier unless asked otherwise: the
-            // factory image's version is below what most models need to connect.
-            const auto [major, minor] = wanted.firmware.value_or(std::pair<uint8_t, uint8_t>{4, 7});
-            const BlockField& version = InfoBlock::Field(InfoField::FirmwareVersion);
-            QByteArray bytes(2, '\0');
-            bytes[0] = char(major);
-            bytes[1] = char(minor);
-            amp->WriteMemory(version.blockPos(0, 0), bytes);
-        }
         if (wanted.loader)
             Emulator::FirmwareLoaderMode::Enter(*amp);
         if (wanted.speakers > 0)

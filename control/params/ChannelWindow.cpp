@@ -42,7 +42,9 @@ void InitialRanges(State& s)
     static constexpr int cmpMax[6] = {151, 31, 101, 30, 51, 121};
     for (int k = 0; k < 12; ++k)
         range(Ctl::SliderCmp, k, 1, cmpMax[k % 6]);
-    static constexpr int limMax[4] = {151, 23, 29, 151};
+    // The release offers what the amplifier's limiter holds (codes 0 to 20, 100 to 5000 ms),
+    // not the whole time list.
+    static constexpr int limMax[4] = {151, 21, 29, 151};
     for (int k = 0; k < 4; ++k)
         range(Ctl::SliderLim, k, 1, limMax[k]);
     for (int b = 0; b < 20; ++b) {

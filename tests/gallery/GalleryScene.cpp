@@ -31,11 +31,9 @@ namespace {
 
 constexpr int UsbComPort = 3;
 
-// The amplifiers report a firmware version the program knows (information bytes 1 and 2) and
-// are switched on (byte 98, standby, is 0).
-void SetFirmwareAndPower(Emulator::Amplifier& amp)
+// The amplifiers are switched on (byte 98, standby, is 0).
+void PowerOn(Emulator::Amplifier& amp)
 {
-    amp.WriteMemory(1, QByteArray("\x04\x07", 2));
     amp.WriteMemory(98, QByteArray(1, '\0'));
 }
 
@@ -161,7 +159,7 @@ void GalleryScene::Prepare()
     usb_.comPort = UsbComPort;
     usb_.amp = std::make_shared<Emulator::Amplifier>(AmpOptions(usb_.model, usb_.name.toLatin1(), 3));
     usb_.uniqueId = usb_.amp->UniqueIdText();
-    SetFirmwareAndPower(*usb_.amp);
+    PowerOn(*usb_.amp);
     const QString pty = host_->ServePty(usb_.amp);
     if (pty.isEmpty())
         throw GalleryError("cannot make a pseudo-terminal for the USB amplifier");
@@ -192,7 +190,7 @@ GalleryScene::Amp GalleryScene::ServeLan(uint8_t model, const QByteArray& name, 
     amp.address = address;
     amp.amp = std::make_shared<Emulator::Amplifier>(AmpOptions(model, name, index));
     amp.uniqueId = amp.amp->UniqueIdText();
-    SetFirmwareAndPower(*amp.amp);
+    PowerOn(*amp.amp);
     Emulator::EmulatorHost::ServeError why;
     if (host_->ServeTcp(amp.amp, address, quint16(DeviceLink::TcpPort()), &why) > 0)
         return amp;

@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <optional>
 #include <set>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,7 +165,7 @@ TEST(Amplifier, BlocksReadAndWriteMemory)
 }
 
 // Block commands land in the live parameter block (address 192 on) where a block read finds
-// them; the compressor's bytes come in its data buffer, a master variant of a code stays out.
+// them; the compressor's bytes come in its data buffer, a channel past the eighth stays out.
 TEST(Amplifier, BlockCommandsLandInTheParameterBlock)
 {
     Amplifier amp;
@@ -180,13 +181,63 @@ TEST(Amplifier, BlockCommandsLandInTheParameterBlock)
     EXPECT_EQ(amp.ReadMemory(192 + 985, 1), Bytes({3}));
     EXPECT_EQ(amp.ReadMemory(192 + 1241, 1), Bytes({7}));
     const QByteArray kept = amp.ReadMemory(192, 2304);
-    ASSERT_TRUE(Send(amp, Short(4, {2, 0, 100})).has_value());   // the input master gain
+    ASSERT_TRUE(Send(amp, Short(4, {0, 9, 100})).has_value());   // the gain of an input J
     EXPECT_EQ(amp.ReadMemory(192, 2304), kept);
     // nothing but the gate, the compressor and the band changed
     const std::set<int> written = {110, 118, 126, 1292, 1300, 1308, 1316, 1324, 1332, 985, 1049, 1113, 1177, 1241};
     for (int k = 0; k < 2304; ++k)
         if (!written.count(k))
             EXPECT_EQ(kept[k], before[k]) << "byte " << k;
+}
+
+// What the block table leaves to the program's procedures lands where the blocks hold it: the
+// device-wide values of a block code under their side codes, the routing cell, the crossover's
+// filters and mode, the speaker drive's nibble, the noise generator and the auto-switch. An
+// entry past its field's is answered and changes nothing.
+TEST(Amplifier, DeviceWideAndBuiltCommandsLandWhereTheBlocksHoldThem)
+{
+    constexpr int P = 192;   // the parameter block's address
+    const struct {
+        const char* name;
+        uint8_t code;
+        std::array<uint8_t, 8> p;
+        std::vector<std::pair<int, uint8_t>> bytes;   // address, value: all that changes
+    } cases[] = {
+        {"master mute", 3, {2, 0, 0}, {{97, 0}}},
+        {"input master gain", 4, {2, 0, 100}, {{P + 73, 100}}},
+        {"output master gain", 4, {3, 0, 60}, {{P + 934, 60}}},
+        {"group gain offset of input D", 4, {4, 3, 140}, {{99 + 3, 140}}},
+        {"auto-switch gain 17", 4, {5, 17, 33}, {{148 + 17, 33}}},
+        {"group delay of input F", 6, {2, 5, 1, 2, 3}, {{107 + 5, 1}, {115 + 5, 2}, {123 + 5, 3}}},
+        {"latency alignment of input C", 6, {3, 2, 4, 50}, {{P + 1728 + 2, 4}, {P + 1736 + 2, 50}}},
+        {"latency alignment of output 8", 6, {4, 7, 9, 10}, {{P + 1744 + 7, 9}, {P + 1752 + 7, 10}}},
+        {"routing input C to output 6", 7, {2, 5, 0x85}, {{P + 822 + 8 * 5 + 2, 0x85}}},
+        {"high-pass of output 4", 12, {3, 0, 1, 44, 7}, {{P + 1370 + 3, 1}, {P + 1378 + 3, 44}, {P + 1362 + 3, 7}}},
+        {"low-pass of output 4", 12, {3, 1, 9, 196, 11}, {{P + 1394 + 3, 9}, {P + 1402 + 3, 196}, {P + 1386 + 3, 11}}},
+        {"noise generator", 14, {1, 0, 25}, {{58, 1}, {59, 0}, {60, 25}}},
+        {"speaker drive of output 4", 18, {3, 4}, {{P + 1768, 0x40}}},
+        {"speaker drive of output 3", 18, {2, 3}, {{P + 1768, 0x03}}},
+        {"crossover mode of output 6", 38, {5, 2}, {{P + 1636 + 5, 2}}},
+        {"auto-switch", 42, {1}, {{62, 1}}},
+        {"a second input master", 4, {2, 1, 100}, {}},
+        {"a group gain past input H", 4, {4, 8, 100}, {}},
+        {"a side no gain has", 4, {6, 0, 100}, {}},
+        {"a routing cell past output 8", 7, {0, 8, 0x85}, {}},
+        {"a third crossover filter", 12, {3, 2, 1, 44, 7}, {}},
+        {"a speaker drive past output 8", 18, {8, 3}, {}},
+    };
+    constexpr int Blocks = 192 + 2304;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Amplifier amp;
+        QByteArray expected = amp.ReadMemory(0, Blocks);
+        for (const auto& [address, value] : c.bytes)
+            expected[address] = char(value);
+        ASSERT_TRUE(Send(amp, Short(c.code, c.p)).has_value());
+        const QByteArray now = amp.ReadMemory(0, Blocks);
+        for (int k = 0; k < Blocks; ++k)
+            EXPECT_EQ(uint8_t(now[k]), uint8_t(expected[k])) << "address " << k;
+    }
 }
 
 // The limiter command's last four bytes (output 2's low-band threshold, split frequency and
@@ -196,14 +247,14 @@ TEST(Amplifier, DualBandLimiterBytesFollowTheFirmware)
 {
     const struct {
         uint8_t model;
-        std::optional<std::array<uint8_t, 2>> version;   // none: the factory's 0.5
+        std::optional<std::array<uint8_t, 2>> version;   // none: the emulator's own 4.7
         bool kept;
     } cases[] = {
-        {37, std::nullopt, false}, {37, {{2, 7}}, false}, {37, {{2, 8}}, true}, {32, {{4, 3}}, true},
-        {38, {{4, 2}}, false},     {35, std::nullopt, true},
+        {37, std::nullopt, true}, {37, {{0, 5}}, false}, {37, {{2, 7}}, false}, {37, {{2, 8}}, true},
+        {32, {{4, 3}}, true},     {38, {{4, 2}}, false}, {35, {{0, 5}}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.model * 100 + (c.version ? (*c.version)[0] * 10 + (*c.version)[1] : 5));
+        SCOPED_TRACE(c.model * 100 + (c.version ? (*c.version)[0] * 10 + (*c.version)[1] : 47));
         Amplifier amp({.model = c.model});
         if (c.version)
             amp.WriteMemory(1, Bytes({(*c.version)[0], (*c.version)[1]}));

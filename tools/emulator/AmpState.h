@@ -102,7 +102,7 @@ struct AmpState {
 
     QByteArray Name() const { return memory.Read(NameOffset, NameLength); }
     // The running firmware's version (major x 10 + minor) as its information block reports it:
-    // the factory's, one a test or an option wrote there, or an update's.
+    // the one the amplifier was made with (Amplifier::Options), one a test wrote there, or an update's.
     int16_t FirmwareVersion() const
     {
         const BlockField& field = InfoBlock::Field(InfoField::FirmwareVersion);

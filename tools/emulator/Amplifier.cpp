@@ -11,6 +11,10 @@ Amplifier::Amplifier(const Options& options)
     state_.uniqueId = options.uniqueId;
     state_.SetName(options.name);
     CommandHandlers::Initialize(state_);
+    // The factory contents carry the program's placeholder version; the firmware reports its own.
+    const BlockField& version = InfoBlock::Field(InfoField::FirmwareVersion);
+    state_.memory[version.blockPos(0, 0)] = options.firmware[0];
+    state_.memory[version.blockPos(0, 1)] = options.firmware[1];
 }
 
 LinkAction Amplifier::Receive(const Frame& frame, std::optional<QByteArray>& reply, Delivery* delivery)

@@ -20,6 +20,9 @@ public:
         uint8_t address = 1;
         std::array<uint8_t, 6> uniqueId{0x00, 0x1A, 0x60, 0x00, 0x00, 0x01};
         QByteArray name = "AMP";
+        // The running firmware (major, minor) its information block reports: one every model
+        // connects with, as on an amplifier of today.
+        std::array<uint8_t, 2> firmware{4, 7};
     };
 
     explicit Amplifier(const Options& options);

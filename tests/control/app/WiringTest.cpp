@@ -113,7 +113,6 @@ TEST_F(Wiring, AnnounceAnsweredYesConnectsTheAmplifier)
     options.uniqueId = {0x00, 0x1A, 0x60, 0x11, 0x22, 0x33};
     options.name = "Announced";
     auto amp = std::make_shared<Emulator::Amplifier>(options);
-    amp->WriteMemory(1, QByteArray("\x04\x07", 2));   // a firmware the program knows
     const QString address = h.ServeLan(amp);
 
     boxes.answers = {Dialogs::Yes};

@@ -83,7 +83,6 @@ protected:
     EmulatorHarness::Device& ListLan(int16_t slot, uint8_t model = 37)
     {
         auto& device = h.AddLan(slot, model, false);
-        SetFirmware(*device.amp, 4, 7);
         Conn(slot).OnLine = 0;
         ModVar::InitDeviceDefaults(slot);
         return device;
@@ -91,7 +90,6 @@ protected:
     EmulatorHarness::Device& ListUsb(int16_t slot, int comPort, uint8_t model = 37)
     {
         auto& device = h.AddUsb(slot, comPort, model);
-        SetFirmware(*device.amp, 4, 7);
         Conn(slot).OnLine = 0;
         ModVar::InitDeviceDefaults(slot);
         return device;

@@ -28,7 +28,6 @@ TEST(LoadConnectGroups, EveryMemberIsBroughtToItsGroupAndOnlyItsGroupsAreRefresh
     h.SetTimeoutScale(0.1);
     ModDevice::DeviceBusy = -1;   // the main tick's status poll held off: only the load's exchanges
     auto& dev = h.AddLan(1, 37, false);
-    dev.amp->WriteMemory(1, QByteArray("\x04\x07", 2));
     ModVar::DeviceConn[1].OnLine = 0;
     ModVar::InitDeviceDefaults(1);
 

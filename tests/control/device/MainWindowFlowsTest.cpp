@@ -10,6 +10,7 @@
 #include "control/device/FrmConnect.h"
 #include "control/device/FrmDevice.h"
 #include "control/settings/FrmBootloader.h"
+#include "amp/ModelTable.h"
 #include "platform/widgets/ClickLabel.h"
 #include "support/ControlProgram.h"
 
@@ -118,6 +119,29 @@ TEST_F(MainWindowFlows, ConnectButtonsProjectButtonsAndShutdown)
     EXPECT_EQ(ModDevice::RestoreSession(), -1);
     EXPECT_EQ(Conn(2).Listed, -1);
     EXPECT_EQ(ModVar::ParamByte(2, ParamField::InputGain, 0), 17);
+}
+
+// An emulated amplifier of every model, as the emulator plays it unless told otherwise, connects
+// from its device window: none is refused for its firmware.
+TEST_F(MainWindowFlows, EveryModelConnectsWithTheFirmwareTheEmulatorReports)
+{
+    std::vector<int> models;
+    for (int code = 0; code <= ModelTable::LastModelCode; ++code)
+        if (ModelTable::IsAmplifierModel(code))
+            models.push_back(code);
+    int16_t slot = 1;
+    for (int model : models)
+        ListLan(slot++, uint8_t(model));
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    for (slot = 1; slot <= int16_t(models.size()); ++slot) {
+        SCOPED_TRACE(models[size_t(slot - 1)]);
+        PressOkWhenShown(ModConnect::ReadFromDevice);
+        QTest::mouseClick(FrmDevice::WindowOf(slot)->findChild<ClickLabel*>("LabelStatus"), Qt::LeftButton);
+        EXPECT_EQ(Conn(slot).OnLine, -1);
+        EXPECT_EQ(ModDevice::FirmwareUpdateRequest[size_t(slot)], 0);
+    }
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
 }
 
 // An amplifier refused for a firmware below the one its model needs: the update window the main

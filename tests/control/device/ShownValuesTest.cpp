@@ -5,6 +5,7 @@
 // strips do not name). A control the user then moves stores what it shows, and only that.
 #include "ChannelWindowFlow.h"
 
+#include "control/app/ModMainTick.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
 #include "control/strip/PageSelector.h"
@@ -248,6 +249,34 @@ TEST_P(ShownValues, OpeningEveryPageChangesNothingAndSendsNothing)
     }
     EXPECT_EQ(report, "");
     EXPECT_EQ(Received(), std::vector<int>{});
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
+}
+
+// An output in FIR mode whose crossover fields no design can make (a designed type with a tap
+// count below the design's least, as another program may leave it) is redesigned each time its
+// page is shown, and each time the refused design is told; the page stores and sends nothing.
+TEST_F(ShownPages, AFirPageThatCannotBeDesignedTellsItEachTimeItIsShown)
+{
+    auto& device = ListLan(1, 37);
+    const auto param = [&](ParamField field, int j, uint8_t value) {
+        device.amp->WriteMemory(PF::ParamBase + ParamBlock::Field(field).blockPos(0, j), QByteArray(1, char(value)));
+    };
+    param(ParamField::OutputXoverMode, 0, 1);
+    param(ParamField::OutputFirType, 0, 3);   // Bypass
+    param(ParamField::OutputFirTapsHigh, 0, 0);
+    param(ParamField::OutputFirTapsLow, 0, 1);
+    FrmQTA8* window = OpenListed([this] {
+        PowerOn();
+        Received();
+    });
+    ASSERT_NE(window, nullptr);
+    for (int shown = 1; shown <= 2; ++shown) {
+        ASSERT_TRUE(Choose(window, 8));
+        EXPECT_EQ(dialogs.texts(), QStringList(shown, QStringLiteral("Wrong XOver paramaters")));
+        ASSERT_TRUE(Choose(window, 0));
+    }
+    EXPECT_EQ(Differences(), "");
+    EXPECT_EQ(Received(), std::vector<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ShownValues, ::testing::ValuesIn(AllCases()), CaseName);
@@ -335,9 +364,62 @@ const Moves MoveCases[] = {
        {{At(ParamField::InputPeqGain, 1, 0), 60}, {At(ParamField::InputPeqQ, 1, 0), 100},
         {At(ParamField::InputPeqFreqHigh, 1, 0), 30000 >> 8}, {At(ParamField::InputPeqFreqLow, 1, 0), 30000 & 255}}},
       {PageSelector::LevelPage, Ctl::GainText, 1, "12", {{PF::InputGain + 1, 240}}}}},
+    // The device-wide values and the commands the procedures build themselves: the amplifier
+    // keeps each where its block holds it.
+    {"Model37DeviceWide", 37, Contents::Factory,
+     {{PageSelector::LevelPage, Ctl::Slider1, 16, nullptr, {{PF::InputMasterGain, 119}}},
+      {PageSelector::LevelPage, Ctl::Slider1, 17, nullptr, {{PF::OutputMasterGain, 99}}},
+      {PageSelector::RoutingPage, Ctl::TextMix, 9, "-10", {{At(ParamField::Routing, 1, 1), 0x80 | 20}}},
+      {PageSelector::RoutingPage, Ctl::SliderNoiseLev, 0, nullptr, {}},
+      {8, Ctl::UCTextHpLpF, 0, "100", {{PF::HpFreqHigh, 0}, {PF::HpFreqLow, 100}}}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, MovedControls, ::testing::ValuesIn(MoveCases),
                          [](const ::testing::TestParamInfo<Moves>& info) { return std::string(info.param.name); });
+
+// Every position of the limiter's release slider shows a release time, and the time chosen is
+// the one the amplifier keeps: its block read again (a change reported on its panel) leaves the
+// slider and the time where the user put them.
+TEST_F(ShownPages, EveryLimiterReleasePositionShowsATimeTheAmplifierKeeps)
+{
+    FrmQTA8* window = Open(37, Contents::Factory);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Choose(window, 8));
+    auto* slider = window->Control(Ctl::SliderLim, 1)->findChild<QSlider*>();
+    if (!slider)
+        slider = qobject_cast<QSlider*>(window->Control(Ctl::SliderLim, 1));
+    auto* time = qobject_cast<QLineEdit*>(window->Control(Ctl::LimText, 1));
+    ASSERT_NE(slider, nullptr);
+    ASSERT_NE(time, nullptr);
+    Emulator::ChangeReports::ReportOnce(*h[1].amp);
+    const int gainAddress = ModVar::ParamFieldAddress(ParamField::InputGain, 0);
+    // From one end of the slider to the other, one key step at a time.
+    QTest::keyClick(slider, Qt::Key_Home);
+    const int first = slider->value();
+    ASSERT_TRUE(first == slider->minimum() || first == slider->maximum());
+    Qt::Key toOtherEnd = Qt::Key_Up;
+    for (int step = 0; step <= slider->maximum() - slider->minimum(); ++step) {
+        if (step == 1) {
+            QTest::keyClick(slider, toOtherEnd);
+            if (slider->value() == first)
+                QTest::keyClick(slider, toOtherEnd = Qt::Key_Down);
+        } else if (step > 1) {
+            QTest::keyClick(slider, toOtherEnd);
+        }
+        const int position = slider->value();
+        ASSERT_EQ(std::abs(position - first), step);
+        const QString shown = time->text();
+        SCOPED_TRACE(position);
+        bool number = false;
+        shown.toDouble(&number);
+        EXPECT_TRUE(number) << shown.toStdString();
+        Emulator::ChangeReports::ChangeOnPanel(*h[1].amp, gainAddress, QByteArray(1, char(100 + step)),
+                                               Emulator::ChangeReports::Blocks);
+        ModMainTick::TimerVuMeterTimer();
+        ASSERT_EQ(ModVar::ParamByte(1, ParamField::InputGain, 0), 100 + step);   // read again
+        EXPECT_EQ(slider->value(), position);
+        EXPECT_EQ(time->text(), shown);
+    }
+}
 
 } // namespace

@@ -128,13 +128,13 @@ const EditCase LoneCases[] = {
     {"dual-band limiter with an empty split frequency",
      [](ParamsTest& t) {
               t.P(1988) = 0x02;
-         const int idx[4] = {100, 22, 3, 120};
+         const int idx[4] = {100, 20, 3, 120};
          for (int k = 0; k < 4; ++k)
              CW::SetValue(Ctl::SliderLim, k, CW::Max(Ctl::SliderLim, k) - idx[k]);
          SendLimiter(1, 9);
      },
-     {{'P', 1339, 115}, {'P', 1355, 22}, {'P', 1347, 3}, {'P', 1990, 135}, {'P', 1994, 3}, {'P', 1998, 232}},
-     {Cmd(11, {1, 3, 22, 115, 135, 3, 232, 1})}, {}},
+     {{'P', 1339, 115}, {'P', 1355, 20}, {'P', 1347, 3}, {'P', 1990, 135}, {'P', 1994, 3}, {'P', 1998, 232}},
+     {Cmd(11, {1, 3, 20, 115, 135, 3, 232, 1})}, {}},
     {"HF limiter",
      [](ParamsTest& t) { t.P(1788) = 20; t.P(1796) = 24; SendHfLimiter(1, 8); },
      {}, {Cmd(55, {0, 0, 20, 24})}, {}},

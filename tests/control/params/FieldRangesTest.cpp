@@ -6,6 +6,7 @@
 
 #include "amp/ParamBlockLayout.h"
 #include "control/app/OptionLists.h"
+#include "control/params/ParamLists.h"
 
 namespace {
 
@@ -51,8 +52,13 @@ TEST_F(FieldRanges, EveryRangeIsWhatItsControlOrListCanShow)
         {Ctl::SliderCmp, 4, ParamField::InputCompB, 0},
         {Ctl::SliderCmp, 5, ParamField::InputCompF, 0},
         {Ctl::SliderCmp, 6, ParamField::OutputCompA, 15},
+        {Ctl::SliderCmp, 7, ParamField::OutputCompD, 0},
+        {Ctl::SliderCmp, 8, ParamField::OutputCompE, 0},
+        {Ctl::SliderCmp, 9, ParamField::OutputCompC, 0},
         {Ctl::SliderCmp, 10, ParamField::OutputCompB, 0},
+        {Ctl::SliderCmp, 11, ParamField::OutputCompF, 0},
         {Ctl::SliderLim, 0, ParamField::OutputLimiterA, 15},
+        {Ctl::SliderLim, 1, ParamField::OutputLimiterC, 0},
         {Ctl::SliderLim, 2, ParamField::OutputLimiterB, 0},
         {Ctl::SliderLim, 3, ParamField::LimiterHighThreshold, 15},
         {Ctl::UpDownDlyF, 0, ParamField::OutputDelaySamples, 0},
@@ -76,6 +82,31 @@ TEST_F(FieldRanges, EveryRangeIsWhatItsControlOrListCanShow)
                           List{ParamField::OutputFirWindow, OptionLists::FirWindowNames.size()}}) {
         EXPECT_EQ(RangeOf(l.field).low, 0);
         EXPECT_EQ(RangeOf(l.field).high + 1u, l.size) << ParamBlock::Field(l.field).name;
+    }
+}
+
+// Every position of a control that shows its value from a list has its text: index Max - value
+// runs 0 .. Max - Min.
+TEST_F(FieldRanges, EveryPositionOfAListedControlHasItsText)
+{
+    const struct {
+        Ctl control;
+        int index;
+        QString (*text)(int);
+    } controls[] = {
+        {Ctl::SliderNG, 1, &ParamLists::NoiseGateTime},
+        {Ctl::SliderNG, 2, &ParamLists::NoiseGateTime},
+        {Ctl::SliderCmp, 3, &ParamLists::CompressorReleaseText},
+        {Ctl::SliderCmp, 4, &ParamLists::CompressorAttackText},
+        {Ctl::SliderCmp, 9, &ParamLists::CompressorReleaseText},
+        {Ctl::SliderCmp, 10, &ParamLists::CompressorAttackText},
+        {Ctl::SliderLim, 1, &ParamLists::LimiterReleaseText},
+        {Ctl::SliderLim, 2, &ParamLists::LimiterAttackText},
+    };
+    for (const auto& c : controls) {
+        const int top = CW::Max(c.control, c.index) - CW::Min(c.control, c.index);
+        for (int index = 0; index <= top; ++index)
+            EXPECT_NE(c.text(index), ParamLists::Unknown) << CW::Name(c.control) << " " << c.index << ", index " << index;
     }
 }
 

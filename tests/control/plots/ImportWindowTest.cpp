@@ -116,7 +116,6 @@ TEST(ImportWindow, LoadSmoothAndConfirmStoreTheCurveOnTheChannelOnView)
     EmulatorHarness h;
     Dialogs::Scripted dialogs;
     auto& device = h.AddLan(d, 37, false);
-    device.amp->WriteMemory(1, QByteArray("\x04\x07", 2));   // firmware 4.7
     ModVar::DeviceConn[d].OnLine = 0;
     ModVar::InitDeviceDefaults(d);
     ControlProgram program(h);

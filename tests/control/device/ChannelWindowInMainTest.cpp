@@ -10,7 +10,9 @@
 #include "control/params/ChannelWindow.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/device/ModDevice.h"
+#include "control/strip/MeterLamps.h"
 #include "control/strip/PageSelector.h"
+#include "control/strip/UCMeterLabel.h"
 #include "control/strip/UCBtnPage.h"
 #include "control/params/ModFuncPages.h"
 #include "control/app/FlagScope.h"
@@ -533,9 +535,14 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
 namespace {
 
 // The level page opened on each model shows the temperatures of the amplifier's last report at
-// once: the tick rests meanwhile, so nothing but the page's opening can draw them.
+// once: the tick rests meanwhile, so nothing but the page's opening can draw them. The
+// eight-output amplifier reports one per output, its fifth in the byte that carries the HF
+// limiters' bits on the smaller models: no output's limit lamp is lit by a temperature.
 TEST_F(ChannelWindowInMain, TheLevelPageShowsTheLastReportsTemperaturesAsItOpens)
 {
+    // The emulator's amplifiers are warm: 34, 37, 35, 38 degrees on their first four channels,
+    // then 36, 34, 37, 35.
+    const QStringList warm = {"34", "37", "35", "38", "36", "34", "37", "35"};
     FrmQTA8* window = OpenFromDeviceWindow({38, 33, 35});
     ASSERT_NE(window, nullptr);
     for (int16_t slot : {1, 2, 3}) {
@@ -550,9 +557,15 @@ TEST_F(ChannelWindowInMain, TheLevelPageShowsTheLastReportsTemperaturesAsItOpens
         ASSERT_TRUE(QTest::qWaitFor([slot] { return ModRxTx::StatusReported[size_t(slot)]; }, 3000));
         const FlagScope rest(ModDevice::DeviceBusy);
         ASSERT_TRUE(Choose(window, 16));
-        // The emulator's amplifiers are warm: 34 and 37 degrees on their first two channels.
-        EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LabelTemp, 0))->text(), "34");
-        EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LabelTemp, 1))->text(), "37");
+        const int outputs = ModDevice::OutputCount(slot);
+        for (int k = 0; k < outputs; ++k) {
+            auto* temperature = qobject_cast<QLabel*>(window->Control(Ctl::LabelTemp, k));
+            EXPECT_TRUE(temperature->isVisibleTo(window)) << k;
+            EXPECT_EQ(temperature->text(), warm[k]) << "output " << k + 1;
+            const auto* meter = dynamic_cast<UCMeterLabel*>(window->Control(Ctl::UCMeterLevel, 8 + k));
+            ASSERT_NE(meter, nullptr);
+            EXPECT_EQ(meter->LampColour(UCMeterLabel::LimitLamp), MeterLamps::Off) << "output " << k + 1;
+        }
     }
 }
 

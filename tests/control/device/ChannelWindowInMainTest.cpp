@@ -28,6 +28,7 @@
 #include "amp/ParamFields.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -470,27 +473,35 @@ TEST_F(ChannelWindowInMain, WithoutTheFactoryTestKeysTheLabelStaysHidden)
     EXPECT_FALSE(label->isEnabled());
 }
 
+constexpr int Block = 192;   // the parameter block's address in the amplifier
+
+QByteArray BlockOf(const ModVar::ParamImage& image)
+{
+    QByteArray block(ParamBlock::Size, '\0');
+    ParamBlock::Encode(image.data(), reinterpret_cast<uint8_t*>(block.data()));
+    return block;
+}
+
+// The amplifier's program changed as `change` does to its parameter image.
+void ChangeProgram(Emulator::Amplifier& amp, const std::function<void(ModVar::ParamImage&)>& change)
+{
+    ModVar::ParamImage image{};
+    const QByteArray held = amp.ReadMemory(Block, ParamBlock::Size);
+    ParamBlock::Decode(reinterpret_cast<const uint8_t*>(held.constData()), image.data(), true);
+    change(image);
+    amp.WriteMemory(Block, BlockOf(image));
+}
+
 // A channel preset saved from output 1 loads into output 6 of an eight-output amplifier: output 6
 // and the amplifier take its settings, and nothing of the fields only outputs 1 to 4 have moves.
 TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
 {
-    constexpr int Block = 192;   // the parameter block's address in the amplifier
-    const auto blockOf = [](const ModVar::ParamImage& image) {
-        QByteArray block(ParamBlock::Size, '\0');
-        ParamBlock::Encode(image.data(), reinterpret_cast<uint8_t*>(block.data()));
-        return block;
-    };
-    ListLan(1, 35);
-    {
-        // output 1's own settings, in the amplifier
-        ModVar::ParamImage image{};
-        const QByteArray held = h[1].amp->ReadMemory(Block, ParamBlock::Size);
-        ParamBlock::Decode(reinterpret_cast<const uint8_t*>(held.constData()), image.data(), true);
+    // output 1's own settings, in the amplifier
+    ChangeProgram(*ListLan(1, 35).amp, [](ModVar::ParamImage& image) {
         image[PF::OutputGain] = 61;
         image[PF::OutputPeqGain + 8 * 3] = 44;
         image[PF::LimThreshold] = 90;
-        h[1].amp->WriteMemory(Block, blockOf(image));
-    }
+    });
     FrmQTA8* window = OpenListed();
     ASSERT_NE(window, nullptr);
     PowerOn();
@@ -527,7 +538,24 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
             if (o != 5)
                 EXPECT_EQ(image[size_t(field + o)], before[size_t(field + o)]) << "output " << o + 1;
     // The amplifier holds what the program shows.
-    EXPECT_EQ(h[1].amp->ReadMemory(Block, ParamBlock::Size), blockOf(image));
+    EXPECT_EQ(h[1].amp->ReadMemory(Block, ParamBlock::Size), BlockOf(image));
+}
+
+// A band the amplifier holds as a custom filter (a type no menu item gives) shows "Custom" whole
+// inside its frame with a margin, and the side's other types take the same font.
+TEST_F(ChannelWindowInMain, ACustomBandsTypeStandsWholeInItsFrameInItsRowsFont)
+{
+    ChangeProgram(*ListLan(1, 33).amp, [](ModVar::ParamImage& image) { image[PF::InputPeqType + 8 * 3] = 17; });
+    FrmQTA8* window = OpenListed();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Choose(window, 0));
+    auto* custom = qobject_cast<QLabel*>(window->Control(Ctl::LblEQType, 3));
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->text(), "Custom");
+    // inside the frame's border, two pixels clear of it on either side
+    EXPECT_LE(QFontMetricsF(custom->font()).horizontalAdvance(custom->text()), custom->width() - 2 * (1 + 2));
+    for (int k = 0; k < PF::InputBands; ++k)
+        EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LblEQType, k))->font(), custom->font()) << k;
 }
 
 } // namespace

@@ -178,11 +178,11 @@ constexpr double LimiterShiftY = 285;
 // (twips), click and its argument.
 constexpr SwitchRow Switches[] = {
     // Mute beside the gain's value field, clear of the column's caption; the outputs' polarity
-    // under it, the inputs' in their own frame.
-    {Side::In, "GAIN", Ctl::ImgMuteG, 16, "MUTE", "Mute", {1020, 750, 600, 255}, ToggleChannelMute, 16},
-    {Side::Out, "GAIN", Ctl::ImgMuteG, 116, "MUTE", "Mute", {1020, 750, 600, 255}, ToggleChannelMute, 16},
+    // under it, the inputs' in their own frame. As wide as "MUTE" needs with its margin.
+    {Side::In, "GAIN", Ctl::ImgMuteG, 16, "MUTE", "Mute", {1020, 750, 615, 255}, ToggleChannelMute, 16},
+    {Side::Out, "GAIN", Ctl::ImgMuteG, 116, "MUTE", "Mute", {1020, 750, 615, 255}, ToggleChannelMute, 16},
     {Side::In, "POLARITY", Ctl::UCBtnPolarity, 16, "INV", "Polarity", {240, 420, 705, 255}, Ignoring<PolarityClicked>, 0},
-    {Side::Out, "GAIN", Ctl::UCBtnPolarity, 16, "INV", "Polarity", {1020, 1125, 600, 255}, Ignoring<PolarityClicked>, 0},
+    {Side::Out, "GAIN", Ctl::UCBtnPolarity, 16, "INV", "Polarity", {1020, 1125, 615, 255}, Ignoring<PolarityClicked>, 0},
     // FIR of either side (the menus beside them are built by hand), its editor on the outputs.
     {Side::In, "POLARITY", Ctl::UCBtnFirEn, 0, "OFF", "FIR on / off", {690, 900, 705, 255}, FirEditors::FirEnableClicked, 0},
     {Side::Out, OutputFir, Ctl::UCBtnFirEn, 1, "OFF", "FIR on / off", {570, 60, 705, 255}, FirEditors::FirEnableClicked, 1},
@@ -195,11 +195,11 @@ constexpr SwitchRow Switches[] = {
     {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimMode, 0, "FULL BAND", "", {1020, 270, 1305, 255}, LimiterModeClicked, 0},
     {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimMode, 1, "DUAL BAND", "", {2400, 270, 1305, 255}, LimiterModeClicked, 1},
     {Side::Out, "CROSSOVER", Ctl::UCBtnLatency, 0, "LOW LATENCY", "", {1440, 330, 1305, 255}, Ignoring<LowLatencyClicked>, 0},
-    // The delay's unit: milliseconds or metres.
-    {Side::In, "DELAY", Ctl::UCBtnUnityDelay, 0, "ms", "Time [ms]", {240, 330, 345, 240}, DelayUnitClicked, 0},
-    {Side::In, "DELAY", Ctl::UCBtnUnityDelay, 1, "m", "Distance [meter]", {660, 330, 345, 240}, DelayUnitClicked, 1},
-    {Side::Out, "DELAY", Ctl::UCBtnUnityDelay, 0, "ms", "Time [ms]", {240, 330, 345, 240}, DelayUnitClicked, 0},
-    {Side::Out, "DELAY", Ctl::UCBtnUnityDelay, 1, "m", "Distance [meter]", {660, 330, 345, 240}, DelayUnitClicked, 1},
+    // The delay's unit: milliseconds or metres, both as wide as "ms" needs with its margin.
+    {Side::In, "DELAY", Ctl::UCBtnUnityDelay, 0, "ms", "Time [ms]", {240, 330, 360, 240}, DelayUnitClicked, 0},
+    {Side::In, "DELAY", Ctl::UCBtnUnityDelay, 1, "m", "Distance [meter]", {660, 330, 360, 240}, DelayUnitClicked, 1},
+    {Side::Out, "DELAY", Ctl::UCBtnUnityDelay, 0, "ms", "Time [ms]", {240, 330, 360, 240}, DelayUnitClicked, 0},
+    {Side::Out, "DELAY", Ctl::UCBtnUnityDelay, 1, "m", "Distance [meter]", {660, 330, 360, 240}, DelayUnitClicked, 1},
 };
 
 // The value columns of the editor frames. Columns: side, frame, caption, field and slider

@@ -16,6 +16,7 @@
 #include "control/strip/UCValueField.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/ControlLook.h"
+#include "platform/widgets/FitText.h"
 #include "platform/widgets/PopupMenuBuilder.h"
 #include "platform/widgets/Twips.h"
 #include "platform/widgets/UCButton.h"
@@ -196,6 +197,28 @@ void ApplyPeqKnob(QWidget* w, const Key& key, Prop property, const QVariant& val
         ApplyPlain(w, key, property, value);   // place and enabled state
 }
 
+// The bands' type captions of a side, in one font: the largest at which every type shown stands
+// inside its frame with a margin (a "Custom" band narrows the whole row).
+constexpr const char* PeqTypeMark = "peqType";
+constexpr int TypeCaptionRoom = 2 * (1 + 2);   // the frame's border and the margin, both sides
+
+void ApplyPeqType(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    ApplyPlain(w, key, property, value);
+    if (property != Prop::Caption && property != Prop::Text)
+        return;
+    std::vector<QLabel*> row;
+    for (QLabel* type : w->parentWidget()->parentWidget()->findChildren<QLabel*>())
+        if (type->property(PeqTypeMark).toBool())
+            row.push_back(type);
+    std::vector<std::pair<QString, QSize>> captions;
+    for (const QLabel* type : row)
+        captions.emplace_back(type->text(), QSize(type->width() - TypeCaptionRoom, type->height()));
+    const QFont font = FitText::FontForAll(ControlLook::SansFont(7.5, true), captions);
+    for (QLabel* type : row)
+        type->setFont(font);
+}
+
 void ApplyArrows(QWidget* w, const Key& key, Prop property, const QVariant& value)
 {
     // The value lives in the store.
@@ -227,6 +250,7 @@ void InvokeChannelPlot(QWidget* w, const CW::Call& call)
 }
 
 constexpr Kind PeqKnobKind{ApplyPeqKnob};
+constexpr Kind PeqTypeKind{ApplyPeqType};
 constexpr Kind ArrowsKind{ApplyArrows};
 constexpr Kind ChannelPlotKind{ApplyChannelPlot, InvokeChannelPlot};
 
@@ -248,6 +272,7 @@ UCPlot* BuildPeq(Parts& parts, QWidget* in, QWidget* out, QWidget* page)
             const QRect row = Twips::Rect(0, 0, ColumnWidth, RowHeight);
 
             auto* type = new ClickLabel(QStringLiteral("Bell"), column);
+            type->setProperty(PeqTypeMark, true);
             type->setGeometry(row.translated(0, Twips::ToPixels(TypeTop)));
             type->setAlignment(Qt::AlignCenter);
             type->setFont(ControlLook::SansFont(7.5, true));
@@ -255,7 +280,7 @@ UCPlot* BuildPeq(Parts& parts, QWidget* in, QWidget* out, QWidget* page)
             type->setStyleSheet(QStringLiteral("QLabel { color: #fac01c; border: 1px solid #526383; border-radius: 3px; }"
                                                "QLabel:disabled { color: #6e6e6e; border-color: #33394a; }"));
             ControlLook::SetPlainToolTip(type, QStringLiteral("Filter type"));
-            parts.Bind(Ctl::LblEQType, i, type);
+            parts.Bind(Ctl::LblEQType, i, type, PeqTypeKind);
             QObject::connect(type, &ClickLabel::clicked, window, [window, type, i] {
                 const int chosen =
                     PopupMenuBuilder::Exec(PeqEditor::TypeMenu(i), type->mapToGlobal(QPoint(0, type->height())), window);

@@ -54,6 +54,11 @@ void Button(QPainter& p, const QRect& r, const QString& caption, bool chosen, ui
     p.drawText(r, Qt::AlignCenter, caption);
 }
 
+// Room a button Button paints leaves its caption: its body stands half a pixel in from each side,
+// and inside the body's border a caption keeps a margin of two pixels from it.
+constexpr int CaptionMargin = 2;
+QSize CaptionRoom(const QRect& button) { return {button.width() - 1 - 2 * (1 + CaptionMargin), button.height()}; }
+
 void FrameBox(QPainter& p, const QRect& r, const QString& caption, Qt::Alignment across = Qt::AlignHCenter)
 {
     p.setPen(FrameBorder);
@@ -474,16 +479,34 @@ void FrmEditGroup::paintEvent(QPaintEvent*)
         const QRect box = T(40, top - 22, CaptionColumn - 60, 330).translated(eq);
         p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, QString::fromLatin1(text));
     }
-    p.setFont(ControlLook::SansFont(7, true));
-    Button(p, PartRect(Part::EqBypass), e.eqBypassCaption, false, e.eqBypassFill, e.eqBypassBorder);
-    Button(p, PartRect(Part::Flat), QStringLiteral("FLAT"), false);
-    const int count = ModGroup::Groups[size_t(group_)].PeqCount;
-    for (int k = 0; k < count && k < GroupRecord::Filters; ++k) {
+    const QFont buttons = ControlLook::SansFont(7, true);
+    // The group EQ's two buttons in one font, the largest at which either caption of the bypass
+    // and "FLAT" keep their margin.
+    const QRect bypass = PartRect(Part::EqBypass), flat = PartRect(Part::Flat);
+    p.setFont(FitText::FontForAll(buttons, {{QStringLiteral("ON"), CaptionRoom(bypass)},
+                                            {QStringLiteral("OFF"), CaptionRoom(bypass)},
+                                            {QStringLiteral("FLAT"), CaptionRoom(flat)}}));
+    Button(p, bypass, e.eqBypassCaption, false, e.eqBypassFill, e.eqBypassBorder);
+    Button(p, flat, QStringLiteral("FLAT"), false);
+    // The filters' types in one font, the largest at which every type shown keeps its margin: a
+    // "Notch" narrows the whole row, a "Custom" takes it a pixel smaller too.
+    const int count = std::min<int>(ModGroup::Groups[size_t(group_)].PeqCount, GroupRecord::Filters);
+    const auto typeName = [this](int k) {
+        return OptionLists::PeqTypeShortNames[size_t(ModGroup::Groups[size_t(group_)].FilterType[size_t(k)] % 18)];
+    };
+    std::vector<std::pair<QString, QSize>> types;
+    for (int k = 0; k < count; ++k)
+        types.emplace_back(typeName(k), CaptionRoom(PartRect(Part::Type, k)));
+    const QFont typeFont = FitText::FontForAll(buttons, types, FitText::SmallestPixels - 1);
+    p.setFont(buttons);
+    for (int k = 0; k < count; ++k) {
         const ModEditGroup::FilterColumn& f = e.filters[size_t(k)];
         const int column = CaptionColumn + k * ColumnWidth;
         p.setPen(Text);
         p.drawText(T(column, 60, ColumnWidth, 240).translated(eq), Qt::AlignCenter, QString::number(k + 1));
-        Button(p, PartRect(Part::Type, k), OptionLists::PeqTypeShortNames[size_t(ModGroup::Groups[size_t(group_)].FilterType[size_t(k)] % 18)], false);
+        p.setFont(typeFont);
+        Button(p, PartRect(Part::Type, k), typeName(k), false);
+        p.setFont(buttons);
         Button(p, PartRect(Part::Bypass, k), f.bypassCaption, false, f.bypassFill, f.bypassBorder);
         p.setPen(QPen(QColor(110, 110, 110), 2));
         p.drawLine(T(column + 300, 960, 0, 0).translated(eq).topLeft(), T(column + 300, 2010, 0, 0).translated(eq).topLeft());

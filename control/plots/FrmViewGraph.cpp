@@ -18,6 +18,9 @@ namespace {
 const QString kResetCaption = QStringLiteral("RESET ALL");
 constexpr uint32_t kBack = 0x141414;
 constexpr int kMinWidth = 14085, kMinHeight = 9645;   // twips
+// The buttons that add an input to an output's curve: as wide as the widest caption ("+ CH-H")
+// needs with its margin, two pixels wider than the channel buttons.
+constexpr int kAddWidth = 765;
 
 QString ShortName(int ch) { return ch < 8 ? QString(QChar('A' + ch)) : QString::number(ch - 7); }
 
@@ -70,7 +73,7 @@ FrmViewGraph::FrmViewGraph(QWidget* parent) : QDialog(parent)
         rows_[size_t(r)] = row;
         for (int j = 0; j < 8; ++j) {
             auto* button = new UCButton(row);
-            button->Initialize(QStringLiteral("+ CH-") + ShortName(j), 8, QString(), 0, kBack, 0, true, 285, 735);
+            button->Initialize(QStringLiteral("+ CH-") + ShortName(j), 8, QString(), 0, kBack, 0, true, 285, kAddWidth);
             button->move(Px(kColumns[size_t(j)]), 0);
             button->setVisible(j < channels_);
             connect(button, &UCButton::Click, this, [this, r, j] { InputClicked(r, j); });

@@ -24,8 +24,9 @@ UCLink::UCLink(int side, QWidget* parent) : PaintedControl(parent), side_(side)
 void UCLink::Initialize(int count)
 {
     count_ = count == 2 || count == 4 || count == 8 ? count : 8;
-    // Eight channels' buttons narrower, so that both sides' strips stand side by side.
-    pitch_ = count_ == 8 ? 17 : 22;
+    // Eight channels' buttons narrower, so that both sides' strips stand side by side; still wide
+    // enough for a letter with its margin inside the button's border.
+    pitch_ = count_ == 8 ? 19 : 22;
     resize(LabelWidth + count_ * pitch_, 2 * ButtonHeight + RowGap);
     Invalidate();
 }

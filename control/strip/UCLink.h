@@ -38,7 +38,7 @@ private:
     };
     int side_;
     int count_ = 8;
-    int pitch_ = 17;   // pixels per channel
+    int pitch_ = 19;   // pixels per channel
     std::array<State, 8> mono_{};
     std::array<State, 4> stereo_{};
 };

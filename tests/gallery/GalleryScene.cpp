@@ -426,17 +426,11 @@ QImage GalleryScene::Picture(QWidget& widget)
     // no text running into the next, frames of one kind captioned alike, the foot row apart.
     const PaintedParts::Painted painted = PaintedParts::Of(widget);
     const QStringList badly = CoveredControls::CutByTheirFrames(painted, widget) + CoveredControls::CrowdingTheFootRow(widget)
-                              + WholeText::CaptionsOffTheirButtons(painted, widget, false)
+                              + WholeText::CaptionsOffTheirButtons(painted, widget)
                               + WholeText::MixedButtonFonts(painted, widget) + WholeText::TextsRunTogether(painted)
                               + WholeText::FramesCaptionedApart(painted, widget);
     if (!badly.isEmpty())
         throw GalleryError(("laid out so a user misreads it: " + badly.join(QStringLiteral("; "))).toStdString());
-    // The painted controls' captions are held to the same margin, but their cramped rows (the
-    // channel strips' MUTE and ms, the speaker-drive letters) are not all widened yet: told,
-    // not failed.
-    const QStringList tight = WholeText::CaptionsOffTheirButtons(painted, widget);
-    for (const QString& t : tight)
-        QTextStream(stdout) << "    note: " << t << Qt::endl;
     if (!HasTitleBar(widget))
         return body;
     if (widget.width() < WindowTitle::WidthFor(widget.windowTitle()))

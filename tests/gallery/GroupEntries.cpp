@@ -1,7 +1,7 @@
 // The gallery's entries for the channel groups' windows: the add dialog with channels of both LAN
 // amplifiers picked, the group window it opens (with meters fed), collapsed, the settings
 // dialog, the removal question and the group editor in both layouts (with three filters and
-// with the twelve of a new group). They run after the other
+// with the twelve of a new group, the widest captions in its button rows). They run after the other
 // windows, with the LAN amplifiers connected.
 #include "GalleryEntries.h"
 #include "GalleryScene.h"
@@ -145,14 +145,19 @@ const std::vector<GalleryEntry> Entries = {
          return shot;
      }},
     {"FrmEditGroup-twelve-filters", [](S& s) {
-         // As many filters as the add window gives a new group.
+         // As many filters as the add window gives a new group, with the widest types a member's
+         // bands can bring (a notch, a custom filter) and the group EQ bypassed: the longest
+         // captions of both button rows.
          GroupRecord& r = ModGroup::Groups[0];
-         const int16_t count = r.PeqCount;
+         const GroupRecord kept = r;
          r.PeqCount = 12;
+         r.FilterType[4] = 14;
+         r.FilterType[7] = 17;
+         r.EqBypass = 1;
          GroupWindowModel::EditClick(0);
          const QImage shot = Framed(*Editor(s, 0).Outer());
          ModGroup::CloseGroupEditor(0);
-         r.PeqCount = count;
+         r = kept;
          return shot;
      }},
 };

@@ -19,6 +19,7 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMap>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -72,12 +73,14 @@ inline bool ButtonLike(const QWidget& w)
            && w.styleSheet().contains(QLatin1String("border"));
 }
 
-// Widgets whose painted boxes are fields holding a value, not buttons holding a caption.
+// Widgets whose painted boxes are fields holding a value, not buttons holding a caption (a
+// progress bar's percentage stands over the end of its filled part).
 inline bool Field(const QWidget* w)
 {
     for (; w; w = w->parentWidget())
         if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
-            || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w))
+            || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w)
+            || qobject_cast<const QProgressBar*>(w))
             return true;
     return false;
 }
@@ -107,9 +110,9 @@ inline const Text* CaptionOf(const Painted& painted, const QWidget& button)
 } // namespace Detail
 
 // Captions that leave no margin to their button's edges, or cross them: those of the push
-// buttons and framed picture buttons, and (paintedToo) those the painted controls and windows
-// draw inside a body of their own.
-inline QStringList CaptionsOffTheirButtons(const PaintedParts::Painted& painted, const QWidget& root, bool paintedToo = true)
+// buttons and framed picture buttons, and those the painted controls and windows draw inside a
+// body of their own.
+inline QStringList CaptionsOffTheirButtons(const PaintedParts::Painted& painted, const QWidget& root)
 {
     using namespace Detail;
     QStringList found;
@@ -119,7 +122,7 @@ inline QStringList CaptionsOffTheirButtons(const PaintedParts::Painted& painted,
             found << QStringLiteral("%1 touches the edges of %2 at %3").arg(Quoted(t), what, Where(button));
     };
     for (const QWidget* w : PaintedParts::ShownInside(root)) {
-        if (!ButtonLike(*w) || (!paintedToo && dynamic_cast<const PushButtonBase*>(w)))
+        if (!ButtonLike(*w))
             continue;
         const QRectF rect(w->mapTo(&root, QPoint(0, 0)), w->size());
         for (const Text& t : painted.texts)
@@ -127,7 +130,7 @@ inline QStringList CaptionsOffTheirButtons(const PaintedParts::Painted& painted,
                 check(t, rect, QString::fromLatin1(w->metaObject()->className()));
     }
     for (const PaintedParts::Box& b : painted.boxes) {
-        if (!paintedToo || !b.filled || Field(b.by) || ButtonLike(*b.by))
+        if (!b.filled || Field(b.by) || ButtonLike(*b.by))
             continue;
         for (const Text& t : painted.texts)
             if (t.by == b.by && b.rect.contains(t.box.center()) && b.rect.height() < 3 * t.box.height())

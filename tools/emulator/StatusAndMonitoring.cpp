@@ -1,5 +1,6 @@
 #include "tools/emulator/StatusAndMonitoring.h"
 
+#include "amp/ModelTable.h"
 #include "tools/emulator/CommandHandlers.h"
 
 #include <algorithm>
@@ -167,11 +168,14 @@ QByteArray PageOf(const MonitoringReadings& r, const MonitoringExtremes& kept, i
     return out;
 }
 
-// An amplifier at rest is warm, not at 0 degrees: its four channel readings (status bytes 77 to
-// 80, degrees in bits 0 to 6).
+// An amplifier at rest is warm, not at 0 degrees: its channels' readings (reply bytes 77 on,
+// degrees in bits 0 to 6), four on the smaller models and one per output on an eight-output
+// one, whose fifth reading (reply byte 81) takes the byte the smaller models give the HF
+// limiters' bits.
 void WarmChannels(AmpState& amp)
 {
-    for (int c = 0; c < 4; ++c)
+    const int channels = std::max(4, int(ModelTable::ModelChannelCount(amp.model)));
+    for (int c = 0; c < channels; ++c)
         amp.status[size_t(DeviceStatusReply::Temperature(c))] = uint8_t(34 + (c * 3) % 5);
 }
 

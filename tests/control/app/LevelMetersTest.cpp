@@ -121,6 +121,36 @@ TEST_F(Meters, OutputLimiterLampsTakeTheirOwnSources)
     EXPECT_EQ(shapes[MeterShapeIndex(2, 9, ClipShape)], ClipColour);
 }
 
+// Store index 77 is the HF limiters' bits of an amplifier with up to four outputs and the fifth
+// output's temperature of an eight-output one: 36 degrees (bits 2 and 5) light no limiter lamp
+// of its third output, on the level page, the output page or in the meter window.
+TEST_F(Meters, TheHfLimiterBitsAreNoTemperatureOfTheFifthOutput)
+{
+    using ChannelWindow::Ctl;
+    using ChannelWindow::Prop;
+    for (const auto& [model, lit] : {std::pair{37, true}, std::pair{35, false}}) {
+        SCOPED_TRACE(model);
+        ModVar::DeviceConn[2].Model = int16_t(model);
+        ChannelWindow::ClearCalls();
+        Set(R::HfLimiterBits, 36);
+        PrintMeterLevels(2);
+        int levelPageLimit = -1;
+        for (const ChannelWindow::Call& c : CallsOf(Ctl::UCMeterLevel))
+            if (c.index == 10)
+                levelPageLimit = c.args[4].toInt();
+        EXPECT_EQ(levelPageLimit, lit ? 1 : 0);
+        EXPECT_EQ(ChannelWindow::Get(Ctl::LabelTemp, 4, Prop::Caption).toString(), "36");
+        PrintMeterOutput(2, 10);
+        int hfLamp = -1;
+        for (const ChannelWindow::Call& c : ChannelWindow::Calls())
+            if (c.control == Ctl::UCHLim && c.method == ChannelWindow::Method::VuMeter)
+                hfLamp = c.args[0].toInt();
+        EXPECT_EQ(hfLamp, lit ? LampActivePicture : LampIdlePicture);
+        PrintMeterMonitorOut(2, 10);
+        EXPECT_EQ(Shapes()[MeterShapeIndex(2, 10, LimiterShape)], lit ? LimiterColour : MeterWindowLampOff);
+    }
+}
+
 TEST_F(Meters, MeterWindowShowsTheChosenTap)
 {
     Set(R::InputBeforeGain(1), 10);

@@ -10,7 +10,9 @@
 #include "control/params/ChannelWindow.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/device/ModDevice.h"
+#include "control/strip/MeterLamps.h"
 #include "control/strip/PageSelector.h"
+#include "control/strip/UCMeterLabel.h"
 #include "control/strip/UCBtnPage.h"
 #include "control/params/ModFuncPages.h"
 #include "control/app/FlagScope.h"
@@ -26,6 +28,7 @@
 #include "amp/ParamFields.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +39,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -468,27 +473,35 @@ TEST_F(ChannelWindowInMain, WithoutTheFactoryTestKeysTheLabelStaysHidden)
     EXPECT_FALSE(label->isEnabled());
 }
 
+constexpr int Block = 192;   // the parameter block's address in the amplifier
+
+QByteArray BlockOf(const ModVar::ParamImage& image)
+{
+    QByteArray block(ParamBlock::Size, '\0');
+    ParamBlock::Encode(image.data(), reinterpret_cast<uint8_t*>(block.data()));
+    return block;
+}
+
+// The amplifier's program changed as `change` does to its parameter image.
+void ChangeProgram(Emulator::Amplifier& amp, const std::function<void(ModVar::ParamImage&)>& change)
+{
+    ModVar::ParamImage image{};
+    const QByteArray held = amp.ReadMemory(Block, ParamBlock::Size);
+    ParamBlock::Decode(reinterpret_cast<const uint8_t*>(held.constData()), image.data(), true);
+    change(image);
+    amp.WriteMemory(Block, BlockOf(image));
+}
+
 // A channel preset saved from output 1 loads into output 6 of an eight-output amplifier: output 6
 // and the amplifier take its settings, and nothing of the fields only outputs 1 to 4 have moves.
 TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
 {
-    constexpr int Block = 192;   // the parameter block's address in the amplifier
-    const auto blockOf = [](const ModVar::ParamImage& image) {
-        QByteArray block(ParamBlock::Size, '\0');
-        ParamBlock::Encode(image.data(), reinterpret_cast<uint8_t*>(block.data()));
-        return block;
-    };
-    ListLan(1, 35);
-    {
-        // output 1's own settings, in the amplifier
-        ModVar::ParamImage image{};
-        const QByteArray held = h[1].amp->ReadMemory(Block, ParamBlock::Size);
-        ParamBlock::Decode(reinterpret_cast<const uint8_t*>(held.constData()), image.data(), true);
+    // output 1's own settings, in the amplifier
+    ChangeProgram(*ListLan(1, 35).amp, [](ModVar::ParamImage& image) {
         image[PF::OutputGain] = 61;
         image[PF::OutputPeqGain + 8 * 3] = 44;
         image[PF::LimThreshold] = 90;
-        h[1].amp->WriteMemory(Block, blockOf(image));
-    }
+    });
     FrmQTA8* window = OpenListed();
     ASSERT_NE(window, nullptr);
     PowerOn();
@@ -525,7 +538,24 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
             if (o != 5)
                 EXPECT_EQ(image[size_t(field + o)], before[size_t(field + o)]) << "output " << o + 1;
     // The amplifier holds what the program shows.
-    EXPECT_EQ(h[1].amp->ReadMemory(Block, ParamBlock::Size), blockOf(image));
+    EXPECT_EQ(h[1].amp->ReadMemory(Block, ParamBlock::Size), BlockOf(image));
+}
+
+// A band the amplifier holds as a custom filter (a type no menu item gives) shows "Custom" whole
+// inside its frame with a margin, and the side's other types take the same font.
+TEST_F(ChannelWindowInMain, ACustomBandsTypeStandsWholeInItsFrameInItsRowsFont)
+{
+    ChangeProgram(*ListLan(1, 33).amp, [](ModVar::ParamImage& image) { image[PF::InputPeqType + 8 * 3] = 17; });
+    FrmQTA8* window = OpenListed();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Choose(window, 0));
+    auto* custom = qobject_cast<QLabel*>(window->Control(Ctl::LblEQType, 3));
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(custom->text(), "Custom");
+    // inside the frame's border, two pixels clear of it on either side
+    EXPECT_LE(QFontMetricsF(custom->font()).horizontalAdvance(custom->text()), custom->width() - 2 * (1 + 2));
+    for (int k = 0; k < PF::InputBands; ++k)
+        EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LblEQType, k))->font(), custom->font()) << k;
 }
 
 } // namespace
@@ -533,9 +563,14 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
 namespace {
 
 // The level page opened on each model shows the temperatures of the amplifier's last report at
-// once: the tick rests meanwhile, so nothing but the page's opening can draw them.
+// once: the tick rests meanwhile, so nothing but the page's opening can draw them. The
+// eight-output amplifier reports one per output, its fifth in the byte that carries the HF
+// limiters' bits on the smaller models: no output's limit lamp is lit by a temperature.
 TEST_F(ChannelWindowInMain, TheLevelPageShowsTheLastReportsTemperaturesAsItOpens)
 {
+    // The emulator's amplifiers are warm: 34, 37, 35, 38 degrees on their first four channels,
+    // then 36, 34, 37, 35.
+    const QStringList warm = {"34", "37", "35", "38", "36", "34", "37", "35"};
     FrmQTA8* window = OpenFromDeviceWindow({38, 33, 35});
     ASSERT_NE(window, nullptr);
     for (int16_t slot : {1, 2, 3}) {
@@ -550,9 +585,15 @@ TEST_F(ChannelWindowInMain, TheLevelPageShowsTheLastReportsTemperaturesAsItOpens
         ASSERT_TRUE(QTest::qWaitFor([slot] { return ModRxTx::StatusReported[size_t(slot)]; }, 3000));
         const FlagScope rest(ModDevice::DeviceBusy);
         ASSERT_TRUE(Choose(window, 16));
-        // The emulator's amplifiers are warm: 34 and 37 degrees on their first two channels.
-        EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LabelTemp, 0))->text(), "34");
-        EXPECT_EQ(qobject_cast<QLabel*>(window->Control(Ctl::LabelTemp, 1))->text(), "37");
+        const int outputs = ModDevice::OutputCount(slot);
+        for (int k = 0; k < outputs; ++k) {
+            auto* temperature = qobject_cast<QLabel*>(window->Control(Ctl::LabelTemp, k));
+            EXPECT_TRUE(temperature->isVisibleTo(window)) << k;
+            EXPECT_EQ(temperature->text(), warm[k]) << "output " << k + 1;
+            const auto* meter = dynamic_cast<UCMeterLabel*>(window->Control(Ctl::UCMeterLevel, 8 + k));
+            ASSERT_NE(meter, nullptr);
+            EXPECT_EQ(meter->LampColour(UCMeterLabel::LimitLamp), MeterLamps::Off) << "output " << k + 1;
+        }
     }
 }
 

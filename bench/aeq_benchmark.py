@@ -701,7 +701,11 @@ def judge(ir, played=(20.0, 18000.0)):
     """Every figure of one response: over 20 Hz-18 kHz with the level set there, and over the
     played band (from its low to its high end, see played_band) with the level set in that band;
     each split at 200 Hz."""
-    grid, db = analyse(ir)
+    return judge_curve(*analyse(ir), played)
+
+
+def judge_curve(grid, db, played=(20.0, 18000.0)):
+    """judge's figures of a response as analyse sees it (its grid and dB)."""
 
     def figures(lo, hi):
         band = (grid >= lo) & (grid <= hi)
@@ -723,6 +727,42 @@ def judge(ir, played=(20.0, 18000.0)):
         f *= np.sqrt(2)
     return {"rms": rms_all, "max": max_all, "rms_hi": rms_hi, "rms_lo": rms_lo, "nbd": float(np.mean(nbd)),
             "played": rms_p, "played_max": max_p, "played_hi": rms_p_hi, "played_lo": rms_p_lo}
+
+
+def octave_average(db, octaves):
+    """The moving mean of dB on analyse's grid (1/48 octave) over 'octaves' about each point."""
+    half = int(round(octaves / 2 * 48))
+    sums = np.concatenate([[0.0], np.cumsum(db)])
+    i = np.arange(len(db))
+    lo, hi = np.maximum(i - half, 0), np.minimum(i + half + 1, len(db))
+    return (sums[hi] - sums[lo]) / (hi - lo)
+
+
+# Ideal corrections, no tools: each taken off the analysed responses in dB (at any resolution and
+# past every limit, as no filter could), to show what a step from the microphone leaves of a
+# correction designed there, and what knowing the other positions would give.
+IDEAL = "ideal: "
+IDEALS = (IDEAL + "the microphone's deviation taken back whole",
+          IDEAL + "its octave course taken back whole, half its detail",
+          IDEAL + "the other positions' mean taken back")
+
+
+def ideals(irs, played):
+    """IDEALS' figures at every position of a room: its first position's deviation from its level
+    (over the played band) taken back whole; its course over an octave taken back whole and half
+    of the detail about it (what the engine's taps take of a room); and, knowing what no tool
+    knows, each position corrected by the mean deviation of all the others."""
+    curves = [analyse(x) for x in irs]
+    grid = curves[0][0]
+    band = (grid >= played[0]) & (grid <= played[1])
+    devs = [db - db[band].mean() for _, db in curves]
+    course = octave_average(devs[0], 1.0)
+    out = {}
+    for name, taken in zip(IDEALS[:2], (devs[0], course + 0.5 * (devs[0] - course))):
+        out[name] = [judge_curve(grid, db - taken, played) for _, db in curves]
+    out[IDEALS[2]] = [judge_curve(grid, db - np.mean([d for j, d in enumerate(devs) if j != k], axis=0), played)
+                      for k, (_, db) in enumerate(curves)]
+    return out
 
 
 def apply_bands(ir, bands):
@@ -891,6 +931,10 @@ def run_case(job):
                          "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0})
 
         add("uncorrected", lambda x: x, 0, 0.0, None)
+        if len(irs) > 1:
+            for tool, judged in ideals(irs, played).items():
+                rows.append({"case": case, "seed": seed, "tool": tool, "bands": 0, "judged": judged, "band": played,
+                             "viol": 0, "gain": 0.0, "design": 0.0, "design_cpu": 0.0, "wall": 0.0, "cpu": 0.0})
         # anechoic inputs are fitted as they are, rooms seen at the metric's own sixth of an octave
         smooth = ["--smooth", "0"] if case in ("S1", "S2") else ["--smooth", str(1 / 6)]
         common = ["--max-boost", str(boost), "--mode", mode] + smooth
@@ -1030,7 +1074,8 @@ def report(rows, played, band_counts):
         if (r["case"], r["tool"]) not in keys:
             keys.append((r["case"], r["tool"]))
     every_key = keys
-    keys = [k for k in keys if not held_out(k[0])]  # the held-out rooms are reported with the goals
+    # the held-out rooms and the ideals are reported with the goals
+    keys = [k for k in keys if not held_out(k[0]) and not k[1].startswith(IDEAL)]
 
     def select(case, tool):
         return [r for r in rows if r["case"] == case and r["tool"] == tool]
@@ -1124,7 +1169,7 @@ def goal_lines(rows, band_counts):
     judged on the moved positions' mean."""
     sets = [("in-sample", lambda c: c in ("S4", *FAMILIES))] + \
            [(f"held-out {h}", lambda c, h=h: c.startswith(h + "/")) for h in HELD_OUT_SEEDS]
-    tools = [("uncorrected", None, None, None)]
+    tools = [("uncorrected", None, None, None)] + [(b, f"{IIR_REF} {band_counts[0]}", None, None) for b in IDEALS]
     for nb in band_counts:
         ref = f"{IIR_REF} {nb}"
         tools += [(f"ours IIR {nb}", ref, ref + " held", "IIR"), (f"ours IIR {nb} default range", ref, ref + " held", "IIR"),
@@ -1137,7 +1182,10 @@ def goal_lines(rows, band_counts):
              "microphone (the designed position), and over the positions 0.3 to 1 m from it (mean and worst). Lead "
              "over the reference of the same kind (IIR: AutoEq-method with as many bands, FIR: DRC), rounded toward "
              "zero; held: over the AutoEq-method held to the boost limit. Goal: IIR " + f"{GOALS['IIR']:.0f} %, FIR "
-             f"{GOALS['FIR']:.0f} % ahead on the moved mean.", "",
+             f"{GOALS['FIR']:.0f} % ahead on the moved mean. Ideal: no tools, corrections taken off the analysed "
+             "responses in dB at any resolution and past every limit (IDEALS), to show what a step from the "
+             "microphone leaves of a correction designed there; their lead over the AutoEq-method with "
+             f"{band_counts[0]} bands.", "",
              "| rooms | tool | rooms | positions | at the microphone | lead | moved mean | lead | held lead | "
              "moved worst | lead | held lead | goal |",
              "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]

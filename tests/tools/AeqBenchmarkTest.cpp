@@ -1,7 +1,8 @@
 // The correction benchmark (bench/aeq_benchmark.py) reports the rooms nobody tunes on beside the
 // in-sample ones: a room of S4 and one of held-out set A, designed by AeqCli, give the goal table
-// with both sets' rows (at the microphone and a step away, the leads and the verdict) and the
-// held-out family's own row, and the held-out room stays out of the in-sample tables.
+// with both sets' rows (at the microphone and a step away, the leads and the verdict, the ideal
+// corrections beside them) and the held-out family's own row, and the held-out room stays out of
+// the in-sample tables.
 #include "support/TestPaths.h"
 
 #include <QFile>
@@ -30,6 +31,7 @@ TEST(AeqBenchmarkTest, HeldOutRoomsAreReportedBesideTheInSampleOnesWithTheGoals)
         EXPECT_TRUE(row.match(out).hasMatch()) << set.toStdString() << "\n" << out.toStdString();
         EXPECT_TRUE(out.contains("| " + set + " | AutoEq-method reference 8 | 1 |")) << set.toStdString();
         EXPECT_TRUE(out.contains("| " + set + " | uncorrected | 1 |")) << set.toStdString();
+        EXPECT_TRUE(out.contains("| " + set + " | ideal: the other positions' mean taken back | 1 |")) << set.toStdString();
     }
     EXPECT_TRUE(QRegularExpression(R"(\| A/S4 \| 1 \| \d \| )" + lead + " / " + lead + " / " + lead + " \\|").match(out).hasMatch())
         << out.toStdString();

@@ -7,7 +7,8 @@
 # <out>/<name>.run<N>.json; bench/bench_table.py then writes the table of every measure (ours, the
 # fair reference, ratio, goal, verdict; CPU and wall; medians and 75th percentiles over the runs)
 # to <out>/table.md and prints it. The last lines list every exit code. The quality benchmark (its
-# in-sample and held-out rooms) takes about an hour on two CPUs.
+# in-sample and held-out rooms, some 90 CPU minutes) takes about three quarters of an hour on two
+# CPUs.
 # Usage: scripts/bench-all.sh [--runs N] [--cpus LIST] [out-folder] [benchmark-name ...]
 #   --runs N     runs of every program (default 3)
 #   --cpus LIST  the CPUs every run is pinned to, as taskset takes them (default 0,1; "" for none)

@@ -2,8 +2,8 @@
 """Auto-equalizer benchmark: our engine (through tools/AeqCli), the AutoEq-method reference
 (bench/autoeq_reference.py) and DRC, on the same inputs, judged by one metric code path.
 
-  bench/aeq_benchmark.py --cli BUILD/AeqCli [--rs PATH/rs.pcm] [--no-drc] [--quick] [--only S2,S3]
-                        [--bands 8,10] [--jobs N] [--out FILE] [--json FILE]
+  bench/aeq_benchmark.py --cli BUILD/AeqCli [--rs PATH/rs.pcm] [--no-drc] [--quick] [--seeds N]
+                        [--only S2,S3,A,B/SIZE] [--bands 8,10] [--jobs N] [--out FILE] [--json FILE]
   bench/aeq_benchmark.py --reference-bands IR.f32 [--bands 8] [--max-boost 6]
 
 The measured room response M1 is read from --rs or $AEQ_BENCH_RS (default: shared/aeq/rs.pcm
@@ -18,6 +18,14 @@ tail) simulated at 3 to 5 microphone positions 0.3 to 1 m apart (designed on the
 the others), M1 the measured room; and the harder room families, each a shoebox room of 4 to 7 m
 with its own difficulty (FAMILIES: strong modes over a smooth top, a narrow null of the first
 position, a hard wall's comb, a steep top roll-off, a deep dip; 10 seeds each), scored as S4 is.
+Held out: the engine's constants were tuned on S3, S4 and the families, so their scores are
+in-sample. Two sets of rooms from seeds no tuning has used (HELD_OUT_SEEDS: set A from 300000 on,
+set B from 400000 on) are scored as S4 is and reported beside them, where the goals are judged:
+rooms of S4 and of each family with loudspeakers of their own, and rooms unlike them (HELD_OUT:
+small rooms and halls, treated and bare rooms, a loudspeaker in a corner, a microphone against the
+back wall or at a desk, loudspeakers unlike S2's). They must not be tuned on: a change to the
+engine is reasoned from what a step from the microphone does, checked on A and verified on B, which
+is not looked at while changing.
 Every IIR tool runs with each band count (8, an output's; 10, the page's default). Our engine runs
 twice where a range matters: with the range set by hand (20 Hz to 20 kHz) and with its defaults
 (automatic range); and once more as the design page starts (its defaults: smoothing off, mixed
@@ -195,13 +203,19 @@ def rbj(kind, f, q, g=0.0):
         sq = 2 * np.sqrt(a_) * alpha
         b = [a_ * ((a_ + 1) + (a_ - 1) * c + sq), -2 * a_ * ((a_ - 1) + (a_ + 1) * c), a_ * ((a_ + 1) + (a_ - 1) * c - sq)]
         a = [(a_ + 1) - (a_ - 1) * c + sq, 2 * ((a_ - 1) - (a_ + 1) * c), (a_ + 1) - (a_ - 1) * c - sq]
+    elif kind == "lowshelf":
+        sq = 2 * np.sqrt(a_) * alpha
+        b = [a_ * ((a_ + 1) - (a_ - 1) * c + sq), 2 * a_ * ((a_ - 1) - (a_ + 1) * c), a_ * ((a_ + 1) - (a_ - 1) * c - sq)]
+        a = [(a_ + 1) + (a_ - 1) * c + sq, -2 * ((a_ - 1) + (a_ + 1) * c), (a_ + 1) + (a_ - 1) * c - sq]
     else:
         raise ValueError(kind)
     return np.array(b) / a[0], np.array(a) / a[0]
 
 
-def speaker_sections(seed):
-    rng = np.random.default_rng(2000 + seed)
+def speaker_sections(seed, base=2000):
+    """The model loudspeaker's sections (RBJ, 48 kHz): the loudspeakers of S2 to S4 and of the
+    families are those of seeds 0 to 4; a held-out room's are drawn from its own seeds (base)."""
+    rng = np.random.default_rng(base + seed)
     secs = [rbj("hp", rng.uniform(40, 50), 0.707), rbj("hp", rng.uniform(40, 50), 0.9),  # 4th-order high-pass
             rbj("highshelf", rng.uniform(400, 900), 0.6, rng.uniform(3, 6)),                # baffle step
             rbj("peak", rng.uniform(2000, 3500), rng.uniform(1.5, 3), -rng.uniform(3, 6)),   # crossover dip
@@ -212,12 +226,50 @@ def speaker_sections(seed):
     return secs
 
 
-def make_s2(seed, length=FS):
+def anechoic(sections, length=FS):
+    """The impulse response of a loudspeaker's sections, from sample 0."""
     x = np.zeros(length)
     x[0] = 1
-    for b, a in speaker_sections(seed):
+    for b, a in sections:
         x = ss.lfilter(b, a, x)
     return x
+
+
+def make_s2(seed, length=FS):
+    return anechoic(speaker_sections(seed), length)
+
+
+def unlike_speaker_sections(kind, rng):
+    """A loudspeaker unlike S2's (the held-out SPEAKER family): a small satellite (its high-pass at
+    70 to 110 Hz, the baffle step higher), a vented box (a sixth-order fall: its tuning's bump over
+    a steep high-pass), a tilted one (a warm low shelf and a falling or rising top), or a peaky one
+    (four to six resonances and a deep crossover dip through the midrange)."""
+    if kind == "sat":
+        hp = rng.uniform(70, 110)
+        secs = [rbj("hp", hp, 0.707), rbj("hp", hp * rng.uniform(0.9, 1.1), 0.9),
+                rbj("highshelf", rng.uniform(900, 1600), 0.6, rng.uniform(3, 6)),
+                rbj("peak", rng.uniform(2500, 4000), rng.uniform(1.5, 3), -rng.uniform(2, 5))]
+    elif kind == "port":
+        tuning = rng.uniform(32, 50)
+        secs = [rbj("hp", tuning, rng.uniform(1.0, 1.4)), rbj("hp", tuning * rng.uniform(0.95, 1.1), 0.6),
+                rbj("hp", rng.uniform(18, 26), 0.707),
+                rbj("highshelf", rng.uniform(400, 900), 0.6, rng.uniform(3, 6)),
+                rbj("peak", rng.uniform(1800, 3200), rng.uniform(1.5, 3), -rng.uniform(3, 6))]
+    elif kind == "tilt":
+        secs = [rbj("hp", rng.uniform(35, 55), 0.707), rbj("hp", rng.uniform(35, 55), 0.9),
+                rbj("lowshelf", rng.uniform(150, 500), 0.5, rng.uniform(3, 6)),
+                rbj("highshelf", rng.uniform(3000, 8000), 0.6, rng.choice([-1, 1]) * rng.uniform(2, 5)),
+                rbj("peak", rng.uniform(2000, 3500), rng.uniform(1.5, 3), -rng.uniform(2, 5))]
+    elif kind == "peaky":
+        secs = [rbj("hp", rng.uniform(45, 70), 0.707), rbj("hp", rng.uniform(45, 70), 0.9),
+                rbj("highshelf", rng.uniform(400, 900), 0.6, rng.uniform(3, 6)),
+                rbj("peak", rng.uniform(1500, 3500), rng.uniform(2, 4), -rng.uniform(6, 10))]
+        for _ in range(int(rng.integers(4, 7))):
+            secs.append(rbj("peak", np.exp(rng.uniform(np.log(300), np.log(8000))), rng.uniform(3, 10),
+                            rng.choice([-1, 1]) * rng.uniform(3, 8)))
+    else:
+        raise ValueError(kind)
+    return secs + [rbj("lp", 21000, 0.707)]
 
 
 def make_s3(seed):
@@ -283,22 +335,92 @@ def make_s4(seed):
     microphone, and a diffuse tail whose level follows the room's critical distance, drawn anew at
     each position. Every path's delay and level follow the geometry, so all of it moves with the
     microphone. Returns the impulse responses, the first position first."""
-    rng = np.random.default_rng(20000 + seed)
-    spk = make_s2(seed % 5, FS)
+    return simulate_room(np.random.default_rng(20000 + seed), make_s2(seed % 5, FS), S4_ROOM, 21000 + 10 * seed)
+
+
+def source_before_front(x, z):
+    """A loudspeaker x (m) before the front wall, a quarter to three quarters across, z high."""
+    return lambda rng, dims: np.array([rng.uniform(*x), rng.uniform(0.25, 0.75) * dims[1], rng.uniform(*z)])
+
+
+def source_in_corner(rng, dims):
+    """A loudspeaker in a front corner, 0.15 to 0.35 m from both walls."""
+    src = np.array([rng.uniform(0.15, 0.35), rng.uniform(0.15, 0.35), rng.uniform(0.3, 1.2)])
+    if rng.uniform() < 0.5:
+        src[1] = dims[1] - src[1]
+    return src
+
+
+def microphone_in_room(least, share, wall, z):
+    """The first microphone from 'least' m or that share of the room's length (whichever is more)
+    to 'wall' m before the back, at least 'wall' from the side walls, z high."""
+    return lambda rng, dims, src: np.array([rng.uniform(max(least, share * dims[0]), dims[0] - wall),
+                                            rng.uniform(wall, dims[1] - wall), rng.uniform(*z)])
+
+
+def microphone_at_back(rng, dims, src):
+    """The first microphone 0.35 to 0.6 m before the back wall (a sofa against it), where every
+    length mode stands at its highest."""
+    return np.array([dims[0] - rng.uniform(0.35, 0.6), rng.uniform(0.8, dims[1] - 0.8), rng.uniform(1.0, 1.3)])
+
+
+def microphone_at_desk(rng, dims, src):
+    """The first microphone 1 to 1.6 m in front of the loudspeaker (a desk)."""
+    return np.array([src[0] + rng.uniform(1.0, 1.6), np.clip(src[1] + rng.uniform(-0.3, 0.3), 0.8, dims[1] - 0.8),
+                     rng.uniform(1.0, 1.3)])
+
+
+def s4_size(rng):
+    length = rng.uniform(3, 9)
+    return np.array([length, rng.uniform(3, length), rng.uniform(2.4, 3.5)])
+
+
+def small_size(rng):
+    length = rng.uniform(2.4, 3.4)
+    return np.array([length, rng.uniform(2.2, length), rng.uniform(2.2, 2.6)])
+
+
+def hall_size(rng):
+    length = rng.uniform(10, 16)
+    return np.array([length, rng.uniform(7, length), rng.uniform(3.5, 6)])
+
+
+# The rooms simulate_room makes: size (m), reverberation time (s), the surfaces' pressure
+# reflection factors, where the loudspeaker and the first microphone stand, how close to a surface
+# a microphone may come (m), and the highest mode simulated (Hz; the diffuse tail above it). S4's
+# rooms, and the held-out rooms unlike them (HELD_OUT).
+S4_ROOM = dict(size=s4_size, rt60=(0.3, 0.7), walls=(0.5, 0.9), source=source_before_front((0.3, 1.0), (0.8, 1.4)),
+               microphone=microphone_in_room(1.5, 0.35, 0.8, (1.0, 1.4)), margin=0.4, top=300.0)
+ROOMS = {
+    "S4": S4_ROOM,
+    "small": {**S4_ROOM, "size": small_size, "rt60": (0.2, 0.45), "margin": 0.25,
+              "source": source_before_front((0.25, 0.6), (0.8, 1.2)), "microphone": microphone_in_room(1.2, 0.45, 0.5, (1.0, 1.3))},
+    "hall": {**S4_ROOM, "size": hall_size, "rt60": (0.8, 1.4), "walls": (0.6, 0.95), "top": 200.0,
+             "source": source_before_front((0.5, 2.0), (1.0, 2.0)), "microphone": microphone_in_room(4.0, 0.3, 1.5, (1.0, 1.4))},
+    "dead": {**S4_ROOM, "rt60": (0.15, 0.3), "walls": (0.2, 0.5)},
+    "live": {**S4_ROOM, "rt60": (0.8, 1.2), "walls": (0.85, 0.97)},
+    "corner": {**S4_ROOM, "source": source_in_corner},
+    "back": {**S4_ROOM, "microphone": microphone_at_back, "margin": 0.2},
+    "desk": {**S4_ROOM, "microphone": microphone_at_desk},
+}
+
+
+def simulate_room(rng, spk, room_kind, tail_seed):
+    """The loudspeaker 'spk' (anechoic, 1 s) in a room of a kind of ROOMS drawn from rng, at 3 to 5
+    microphone positions 0.3 to 1 m apart (make_s4 says what is simulated); each position's diffuse
+    tail from the generator of tail_seed plus the position's index."""
     n = FS
     c = 343.0
-    length = rng.uniform(3, 9)
-    dims = np.array([length, rng.uniform(3, length), rng.uniform(2.4, 3.5)])
+    dims = room_kind["size"](rng)
     volume = dims.prod()
-    rt60 = rng.uniform(0.3, 0.7)
-    src = np.array([rng.uniform(0.3, 1.0), rng.uniform(0.25, 0.75) * dims[1], rng.uniform(0.8, 1.4)])
-    mic0 = np.array([rng.uniform(max(1.5, 0.35 * dims[0]), dims[0] - 0.8), rng.uniform(0.8, dims[1] - 0.8),
-                     rng.uniform(1.0, 1.4)])
-    mics = microphone_positions(rng, mic0, dims, 0.4)
-    walls = rng.uniform(0.5, 0.9, 6)  # pressure reflection factor of each surface
+    rt60 = rng.uniform(*room_kind["rt60"])
+    src = room_kind["source"](rng, dims)
+    mic0 = room_kind["microphone"](rng, dims, src)
+    mics = microphone_positions(rng, mic0, dims, room_kind["margin"])
+    walls = rng.uniform(*room_kind["walls"], 6)  # pressure reflection factor of each surface
     scatterers = [(np.array([rng.uniform(0.3, dims[0] - 0.3), rng.uniform(0.3, dims[1] - 0.3), rng.uniform(0.2, 2.0)]),
                    rng.uniform(0.1, 0.5), rng.uniform(80, 300)) for _ in range(int(rng.integers(3, 9)))]
-    top = 300.0
+    top = room_kind["top"]
     modes = []
     for nx in range(int(2 * top * dims[0] / c) + 1):
         for ny in range(int(2 * top * dims[1] / c) + 1):
@@ -337,7 +459,7 @@ def make_s4(seed):
         for nx, ny, nz, fm, decay, amp, phase in modes:
             weight = amp * shape(src, nx, ny, nz) * shape(mic, nx, ny, nz)
             room[start:] += weight * np.exp(-decay * tm) * np.sin(2 * np.pi * fm * tm + phase)
-        tail_rng = np.random.default_rng(21000 + 10 * seed + index)
+        tail_rng = np.random.default_rng(tail_seed + index)
         onset = start + int(0.005 * FS)
         tt = t[: n - onset]
         tail = tail_rng.standard_normal(n - onset) * np.exp(-6.91 / rt60 * tt) * (1 - np.exp(-tt / 0.01))
@@ -347,16 +469,18 @@ def make_s4(seed):
     return irs
 
 
-def make_family(seed, family):
+def make_family(seed, family, base=None):
     """A room of a family (FAMILIES says what each is): a shoebox room of 4 to 7 m with the S3
     loudspeaker, simulated at 3 to 5 microphone positions 0.3 to 1 m apart (direct sound and image
     sources up to 20 ms after it, the room's modes below 300 Hz weighted by their shapes at the
     source and at each microphone, a diffuse tail of its own at each position), with what makes
     a correction hard: strong modes over a smooth top, a narrow null of the first position, a
     strong early reflection's comb, a steep top roll-off, a deep dip. Returns the impulse
-    responses, the first position first."""
-    rng = np.random.default_rng(FAMILY_SEEDS[family] + seed)
-    spk = family_speaker(seed, family)
+    responses, the first position first. A held-out room draws from its own seeds (base; the
+    loudspeaker's too, see family_speaker)."""
+    spk = family_speaker(seed, family, base)
+    base = FAMILY_SEEDS[family] if base is None else base
+    rng = np.random.default_rng(base + seed)
     n = FS
     c = 343.0
     dims = rng.uniform([4, 3, 2.4], [7, 5, 3.0])
@@ -423,7 +547,7 @@ def make_family(seed, family):
         for nx, ny, nz, fm, decay, amp in modes:
             weight = amp * shape(src, nx, ny, nz) * shape(mic, nx, ny, nz)
             modal[start:] += weight * np.exp(-decay * tm) * np.sin(2 * np.pi * fm * tm)
-        tail_rng = np.random.default_rng(5000 + 10 * seed + index + FAMILY_SEEDS[family] - 4000)
+        tail_rng = np.random.default_rng(1000 + base + 10 * seed + index)
         late = start + int(0.02 * FS)
         tail = np.zeros(n)
         tail[late:] = tail_rng.standard_normal(n - late) * np.exp(-6.91 / rt60 * t[: n - late]) * tail_level
@@ -456,20 +580,17 @@ def make_family(seed, family):
     return irs
 
 
-def family_speaker(seed, family="S4"):
-    """The loudspeaker of a room of the family (anechoic, 1 s): S3's, with the family's own fault."""
-    rng = np.random.default_rng(FAMILY_SEEDS[family] + 500 + seed)
-    sections = speaker_sections(seed % 5)
+def family_speaker(seed, family="S4", base=None):
+    """The loudspeaker of a room of the family (anechoic, 1 s): S3's, with the family's own fault;
+    a held-out room's (base given) one of its own, drawn from base + 5000 + seed."""
+    rng = np.random.default_rng((FAMILY_SEEDS[family] if base is None else base) + 500 + seed)
+    sections = speaker_sections(seed % 5) if base is None else speaker_sections(seed, base + 5000)
     if family == "LP":
         corner = rng.uniform(6000, 8000)
         sections += [rbj("lp", corner, 0.541), rbj("lp", corner, 1.307)]
     if family == "DIP":
         sections.append(rbj("peak", np.exp(rng.uniform(np.log(300), np.log(5000))), rng.uniform(2, 4), -25))
-    x = np.zeros(FS)
-    x[0] = 1
-    for b, a in sections:
-        x = ss.lfilter(b, a, x)
-    return x
+    return anechoic(sections)
 
 
 # The room families beyond S4 (each at 3 to 5 positions, designed on the first, make_family):
@@ -482,6 +603,47 @@ FAMILIES = {
     "DIP": "a loudspeaker with a -25 dB dip a third to two thirds of an octave wide at 300 Hz-5 kHz",
 }
 FAMILY_SEEDS = {"S4": 4000, "MODAL": 6000, "NULL": 7000, "COMB": 8000, "LP": 9000, "DIP": 10000}
+
+# Rooms nobody tunes on. The engine's constants were chosen on the rooms above (S3, S4 and the
+# families, from the seeds above), so the scores there are in-sample. The held-out sets A and B are
+# rooms of the same families and rooms unlike them, from seeds no tuning has used: set A's from
+# 300000 on, B's from 400000 on, each family 10000 further (make_held_out). They must not be tuned
+# on: a change to the engine is reasoned from what a step from the microphone does, checked on A,
+# and verified on B, which is not looked at while changing. A set that has been tuned on is no
+# longer held out: give it a new base here and say so.
+HELD_OUT_SEEDS = {"A": 300000, "B": 400000}
+# Each held-out family: its rooms per set, and what they are; the kinds of the last four (the
+# rooms unlike the in-sample ones) take turns with the seed.
+HELD_OUT = {
+    "S4": (4, "S4's rooms, with loudspeakers of their own"),
+    **{family: (2, what + ", with loudspeakers of their own") for family, what in FAMILIES.items()},
+    "SIZE": (4, "small rooms (2.4-3.4 m, 2.2-2.6 m high, RT60 0.2-0.45 s) and halls (10-16 m, 3.5-6 m high, "
+                "RT60 0.8-1.4 s) in turn"),
+    "ABSORB": (4, "treated rooms (RT60 0.15-0.3 s, surfaces reflecting 0.2-0.5) and bare ones (RT60 0.8-1.2 s, "
+                  "0.85-0.97) in turn"),
+    "PLACE": (3, "the loudspeaker in a front corner, the microphone 0.35-0.6 m before the back wall, the microphone "
+                 "at a desk 1-1.6 m before the loudspeaker, in turn"),
+    "SPEAKER": (4, "S4's rooms with loudspeakers unlike S2's: a satellite (high-pass at 70-110 Hz), a vented box, a "
+                   "tilted one, a peaky one, in turn"),
+}
+HELD_OUT_KINDS = {"SIZE": ["small", "hall"], "ABSORB": ["dead", "live"], "PLACE": ["corner", "back", "desk"],
+                  "SPEAKER": ["sat", "port", "tilt", "peaky"]}
+
+
+def make_held_out(held, family, seed):
+    """A room of held-out set 'held' (A or B) and family (HELD_OUT): its impulse responses (the
+    first position first) and its loudspeaker's anechoic response."""
+    base = HELD_OUT_SEEDS[held] + 10000 * list(HELD_OUT).index(family)
+    if family in FAMILIES:
+        return make_family(seed, family, base), family_speaker(seed, family, base)
+    kinds = HELD_OUT_KINDS.get(family, ["S4"])
+    kind = kinds[seed % len(kinds)]
+    if family == "SPEAKER":
+        sections, room = unlike_speaker_sections(kind, np.random.default_rng(base + 6000 + seed)), S4_ROOM
+    else:
+        sections, room = speaker_sections(seed, base + 5000), ROOMS[kind]
+    spk = anechoic(sections)
+    return simulate_room(np.random.default_rng(base + seed), spk, room, base + 1000 + 10 * seed), spk
 
 
 def load_m1(path):
@@ -539,7 +701,11 @@ def judge(ir, played=(20.0, 18000.0)):
     """Every figure of one response: over 20 Hz-18 kHz with the level set there, and over the
     played band (from its low to its high end, see played_band) with the level set in that band;
     each split at 200 Hz."""
-    grid, db = analyse(ir)
+    return judge_curve(*analyse(ir), played)
+
+
+def judge_curve(grid, db, played=(20.0, 18000.0)):
+    """judge's figures of a response as analyse sees it (its grid and dB)."""
 
     def figures(lo, hi):
         band = (grid >= lo) & (grid <= hi)
@@ -561,6 +727,42 @@ def judge(ir, played=(20.0, 18000.0)):
         f *= np.sqrt(2)
     return {"rms": rms_all, "max": max_all, "rms_hi": rms_hi, "rms_lo": rms_lo, "nbd": float(np.mean(nbd)),
             "played": rms_p, "played_max": max_p, "played_hi": rms_p_hi, "played_lo": rms_p_lo}
+
+
+def octave_average(db, octaves):
+    """The moving mean of dB on analyse's grid (1/48 octave) over 'octaves' about each point."""
+    half = int(round(octaves / 2 * 48))
+    sums = np.concatenate([[0.0], np.cumsum(db)])
+    i = np.arange(len(db))
+    lo, hi = np.maximum(i - half, 0), np.minimum(i + half + 1, len(db))
+    return (sums[hi] - sums[lo]) / (hi - lo)
+
+
+# Ideal corrections, no tools: each taken off the analysed responses in dB (at any resolution and
+# past every limit, as no filter could), to show what a step from the microphone leaves of a
+# correction designed there, and what knowing the other positions would give.
+IDEAL = "ideal: "
+IDEALS = (IDEAL + "the microphone's deviation taken back whole",
+          IDEAL + "its octave course taken back whole, half its detail",
+          IDEAL + "the other positions' mean taken back")
+
+
+def ideals(irs, played):
+    """IDEALS' figures at every position of a room: its first position's deviation from its level
+    (over the played band) taken back whole; its course over an octave taken back whole and half
+    of the detail about it (what the engine's taps take of a room); and, knowing what no tool
+    knows, each position corrected by the mean deviation of all the others."""
+    curves = [analyse(x) for x in irs]
+    grid = curves[0][0]
+    band = (grid >= played[0]) & (grid <= played[1])
+    devs = [db - db[band].mean() for _, db in curves]
+    course = octave_average(devs[0], 1.0)
+    out = {}
+    for name, taken in zip(IDEALS[:2], (devs[0], course + 0.5 * (devs[0] - course))):
+        out[name] = [judge_curve(grid, db - taken, played) for _, db in curves]
+    out[IDEALS[2]] = [judge_curve(grid, db - np.mean([d for j, d in enumerate(devs) if j != k], axis=0), played)
+                      for k, (_, db) in enumerate(curves)]
+    return out
 
 
 def apply_bands(ir, bands):
@@ -688,9 +890,34 @@ IIR_REF = "AutoEq-method reference"
 FIR_REF = "DRC normal 512 min"
 
 
+def make_inputs(case, seed, rs):
+    """The impulse responses of an input's positions (the design made on the first) and the band its
+    loudspeaker plays (Hz)."""
+    if case == "S1":
+        return [make_s1(seed)[0]], (20.0, 18000.0)
+    if case == "S2":
+        return [make_s2(seed)], speaker_played_band(seed)
+    if case == "S3":
+        return [make_s3(seed)], speaker_played_band(seed % 5)
+    if case == "M1":
+        # the measured room's loudspeaker is unknown: the low end of its played band is read from
+        # the room's response, the top is 18 kHz
+        m1 = load_m1(rs)
+        return [m1], played_band(m1)
+    # the played band from the model loudspeaker's anechoic response; its top end is the model's
+    # own only where the model itself falls off below 18 kHz (LP)
+    if held_out(case):
+        held, family = case.split("/")
+        irs, speaker = make_held_out(held, family, seed)
+        return irs, played_band(speaker, own_top=family == "LP")
+    irs = make_s4(seed) if case == "S4" else make_family(seed, case)
+    return irs, played_band(family_speaker(seed, case), own_top=case == "LP")
+
+
 def run_case(job):
     """Every tool on one input: designed on its first position, judged on all. Returns the rows."""
-    case, seed, irs, played, cli, band_counts, drc = job
+    case, seed, rs, cli, band_counts, drc = job
+    irs, played = make_inputs(case, seed, rs)
     ir = irs[0]
     boost = 15.0 if case == "S1" else 6.0
     mode = "1" if case in ("S1", "S2") else "0"  # anechoic responses are the loudspeaker's own
@@ -698,12 +925,16 @@ def run_case(job):
     with tempfile.TemporaryDirectory() as work:
         def add(tool, correct, viol, gain, t, bands=0):
             judged = [judge(correct(x), played) for x in irs]
-            rows.append({"case": case, "seed": seed, "tool": tool, "bands": bands, "judged": judged,
+            rows.append({"case": case, "seed": seed, "tool": tool, "bands": bands, "judged": judged, "band": played,
                          "viol": viol, "gain": gain, "design": t.design if t else 0.0,
                          "design_cpu": t.design_cpu if t else 0.0,
                          "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0})
 
         add("uncorrected", lambda x: x, 0, 0.0, None)
+        if len(irs) > 1:
+            for tool, judged in ideals(irs, played).items():
+                rows.append({"case": case, "seed": seed, "tool": tool, "bands": 0, "judged": judged, "band": played,
+                             "viol": 0, "gain": 0.0, "design": 0.0, "design_cpu": 0.0, "wall": 0.0, "cpu": 0.0})
         # anechoic inputs are fitted as they are, rooms seen at the metric's own sixth of an octave
         smooth = ["--smooth", "0"] if case in ("S1", "S2") else ["--smooth", str(1 / 6)]
         common = ["--max-boost", str(boost), "--mode", mode] + smooth
@@ -776,8 +1007,10 @@ def main():
     ap.add_argument("--rs", default=os.environ.get("AEQ_BENCH_RS") or default_rs())
     ap.add_argument("--no-drc", action="store_true")
     ap.add_argument("--quick", action="store_true", help="fewer seeds")
-    ap.add_argument("--only", default="", help="comma list of S1,S2,S3,S4,M1 and the room families ("
-                    + ",".join(FAMILIES) + ")")
+    ap.add_argument("--seeds", type=int, help="at most this many inputs of each case")
+    ap.add_argument("--only", default="", help="comma list of S1,S2,S3,S4,M1, the room families ("
+                    + ",".join(FAMILIES) + "), the held-out sets (" + ",".join(HELD_OUT_SEEDS) + ") and their "
+                    "families (A/S4, B/SIZE, ...: " + ",".join(HELD_OUT) + ")")
     ap.add_argument("--bands", default="8,10", help="comma list of IIR band counts")
     ap.add_argument("--jobs", type=int, default=1, help="inputs run side by side (timings then share the CPU)")
     ap.add_argument("--out")
@@ -804,38 +1037,27 @@ def main():
 
     if not args.cli:
         ap.error("--cli is needed")
-    only = set(args.only.split(",")) if args.only else {"S1", "S2", "S3", "S4", "M1", *FAMILIES}
+    only = set(args.only.split(",")) if args.only else {"S1", "S2", "S3", "S4", "M1", *FAMILIES, *HELD_OUT_SEEDS}
     band_counts = [int(b) for b in args.bands.split(",")]
     seeds = {"S1": 3 if args.quick else 10, "S2": 2 if args.quick else 5, "S3": 4 if args.quick else 20,
-             "S4": 4 if args.quick else 20, **{f: 3 if args.quick else 10 for f in FAMILIES}}
-    # every case: the impulse responses of its positions (the design made on the first) and the
-    # low end of the band the loudspeaker plays
-    cases = []
-    if "S1" in only:
-        cases += [("S1", s, [make_s1(s)[0]], (20.0, 18000.0)) for s in range(seeds["S1"])]
-    if "S2" in only:
-        cases += [("S2", s, [make_s2(s)], speaker_played_band(s)) for s in range(seeds["S2"])]
-    if "S3" in only:
-        cases += [("S3", s, [make_s3(s)], speaker_played_band(s % 5)) for s in range(seeds["S3"])]
-    for family in ["S4", *FAMILIES]:
-        if family in only:
-            # the played band from the model loudspeaker's anechoic response; its top end is the
-            # model's own only where the model itself falls off below 18 kHz (LP)
-            cases += [(family, s, make_s4(s) if family == "S4" else make_family(s, family),
-                       played_band(family_speaker(s, family), own_top=family == "LP")) for s in range(seeds[family])]
+             "S4": 4 if args.quick else 20, **{f: 3 if args.quick else 10 for f in FAMILIES},
+             **{f"{h}/{f}": 1 if args.quick else count for h in HELD_OUT_SEEDS for f, (count, _) in HELD_OUT.items()}}
+    if args.seeds is not None:
+        seeds = {case: min(count, args.seeds) for case, count in seeds.items()}
+    # every case and seed; each job makes its own inputs (make_inputs)
+    cases = [(case, s) for case in ("S1", "S2", "S3", "S4", *FAMILIES) if case in only for s in range(seeds[case])]
+    cases += [(f"{h}/{f}", s) for h in HELD_OUT_SEEDS for f in HELD_OUT if h in only or f"{h}/{f}" in only
+              for s in range(seeds[f"{h}/{f}"])]
     if "M1" in only and os.path.exists(args.rs):
-        m1 = load_m1(args.rs)
-        # the measured room's loudspeaker is unknown: the low end of its played band is read from the
-        # room's response, the top is 18 kHz
-        cases.append(("M1", 0, [m1], played_band(m1)))
+        cases.append(("M1", 0))
 
-    jobs = [(c, s, irs, low, args.cli, band_counts, not args.no_drc) for c, s, irs, low in cases]
+    jobs = [(c, s, args.rs, args.cli, band_counts, not args.no_drc) for c, s in cases]
     if args.jobs > 1:
         with concurrent.futures.ProcessPoolExecutor(args.jobs) as pool:
             rows = [r for part in pool.map(run_case, jobs) for r in part]
     else:
         rows = [r for job in jobs for r in run_case(job)]
-    played = {(c, s): low for c, s, _, low in cases}
+    played = {(r["case"], r["seed"]): r["band"] for r in rows}
     if args.json:
         with open(args.json, "w") as fh:
             json.dump([{k: r[k] for k in ("case", "seed", "tool", "design", "design_cpu", "wall", "cpu")} for r in rows],
@@ -851,6 +1073,9 @@ def report(rows, played, band_counts):
     for r in rows:
         if (r["case"], r["tool"]) not in keys:
             keys.append((r["case"], r["tool"]))
+    every_key = keys
+    # the held-out rooms and the ideals are reported with the goals
+    keys = [k for k in keys if not held_out(k[0]) and not k[1].startswith(IDEAL)]
 
     def select(case, tool):
         return [r for r in rows if r["case"] == case and r["tool"] == tool]
@@ -894,6 +1119,9 @@ def report(rows, played, band_counts):
         if moved_keys:
             lines += moved_positions(family, moved_keys, select, ref_of)
 
+    lines += goal_lines(rows, band_counts)
+    lines += held_out_family_lines(rows, band_counts, every_key)
+
     # per input: ours IIR minus the reference with as many bands, played band, designed position
     lines.append("")
     for nb in band_counts:
@@ -904,12 +1132,111 @@ def report(rows, played, band_counts):
                 if ref:
                     diffs.append(f"{case}/{r['seed']}: {r['judged'][0]['played'] - ref[0]['judged'][0]['played']:+.2f}")
                     hi.append(r['judged'][0]['played_hi'] - ref[0]['judged'][0]['played_hi'])
-        lines.append(f"Per input, ours IIR {nb} minus the reference {nb} (played band RMS at the designed position, "
-                     f"dB): " + ", ".join(diffs))
+        if diffs:
+            lines.append(f"Per input, ours IIR {nb} minus the reference {nb} (played band RMS at the designed position, "
+                         f"dB): " + ", ".join(diffs))
         if hi:
             lines.append(f"  above 200 Hz: worst {max(hi):+.2f} dB, inputs worse than the reference: "
                          f"{sum(1 for d in hi if d > 0)} of {len(hi)}")
     return "\n".join(lines)
+
+
+def held_out(case):
+    """Whether a case is one of the held-out sets' (named 'A/S4', 'B/SIZE', ...)."""
+    return "/" in case
+
+
+GOALS = {"IIR": 15.0, "FIR": 10.0}  # % lead a metre from the microphone, played band, moved mean
+
+
+def room_scores(sel):
+    """Per room of the rows: the played band RMS at the microphone (the designed position), the
+    mean over the moved positions and the worst of them."""
+    return [(r["judged"][0]["played"], np.mean([j["played"] for j in r["judged"][1:]]),
+             np.max([j["played"] for j in r["judged"][1:]])) for r in sel if len(r["judged"]) > 1]
+
+
+def lead_of(ours, ref):
+    """% by which ours is below the reference, rounded toward zero."""
+    x = 100 * (ref - ours) / ref
+    return np.trunc(10 * x) / 10
+
+
+def goal_lines(rows, band_counts):
+    """In-sample and held-out side by side: every room of a set pooled (the mean over the rooms of
+    each room's figure), at the microphone and over the moved positions (mean and worst), ours
+    against the reference of its kind as it runs and (IIR) held to the boost limit; the goals are
+    judged on the moved positions' mean."""
+    sets = [("in-sample", lambda c: c in ("S4", *FAMILIES))] + \
+           [(f"held-out {h}", lambda c, h=h: c.startswith(h + "/")) for h in HELD_OUT_SEEDS]
+    tools = [("uncorrected", None, None, None)] + [(b, f"{IIR_REF} {band_counts[0]}", None, None) for b in IDEALS]
+    for nb in band_counts:
+        ref = f"{IIR_REF} {nb}"
+        tools += [(f"ours IIR {nb}", ref, ref + " held", "IIR"), (f"ours IIR {nb} default range", ref, ref + " held", "IIR"),
+                  (ref, None, None, None), (ref + " held", None, None, None)]
+    tools += [("ours FIR 512 min", FIR_REF, None, "FIR"), ("ours FIR 512 min default range", FIR_REF, None, "FIR"),
+              (FIR_REF, None, None, None)]
+    lines = ["", "Goals, in-sample and held-out: S4 and the families (in-sample: the engine's constants were tuned "
+             "on them) beside the held-out sets (HELD_OUT: rooms of the same families and rooms unlike them, seeds "
+             "nobody tunes on). Played band RMS (dB), the mean over a set's rooms of each room's figure: at the "
+             "microphone (the designed position), and over the positions 0.3 to 1 m from it (mean and worst). Lead "
+             "over the reference of the same kind (IIR: AutoEq-method with as many bands, FIR: DRC), rounded toward "
+             "zero; held: over the AutoEq-method held to the boost limit. Goal: IIR " + f"{GOALS['IIR']:.0f} %, FIR "
+             f"{GOALS['FIR']:.0f} % ahead on the moved mean. Ideal: no tools, corrections taken off the analysed "
+             "responses in dB at any resolution and past every limit (IDEALS), to show what a step from the "
+             "microphone leaves of a correction designed there; their lead over the AutoEq-method with "
+             f"{band_counts[0]} bands.", "",
+             "| rooms | tool | rooms | positions | at the microphone | lead | moved mean | lead | held lead | "
+             "moved worst | lead | held lead | goal |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+    for label, member in sets:
+        scores = {}
+        for tool, _, _, _ in tools:
+            sel = [r for r in rows if member(r["case"]) and r["tool"] == tool]
+            if sel:
+                per_room = room_scores(sel)
+                scores[tool] = (np.mean(per_room, axis=0), len(sel), sum(len(r["judged"]) - 1 for r in sel))
+        for tool, ref, held, kind in tools:
+            if tool not in scores:
+                continue
+            (mic, mean, worst), rooms, positions = scores[tool]
+
+            def lead(k, against):
+                return f"{lead_of(scores[tool][0][k], scores[against][0][k]):+.1f}%" if against in scores else ""
+
+            verdict = ""
+            if kind and ref in scores:
+                ahead = lead_of(mean, scores[ref][0][1])
+                verdict = f"{GOALS[kind]:.0f} %: " + ("met" if ahead >= GOALS[kind] else "NOT MET")
+            lines.append(f"| {label} | {tool} | {rooms} | {positions} | {fmt(mic)} | {lead(0, ref)} | {fmt(mean)} | "
+                         f"{lead(1, ref)} | {lead(1, held)} | {fmt(worst)} | {lead(2, ref)} | {lead(2, held)} | {verdict} |")
+    return lines
+
+
+def held_out_family_lines(rows, band_counts, keys):
+    """The held-out families one by one: ours' leads over the reference of its kind at the
+    microphone and over the moved positions (mean and worst), to see where a goal is met."""
+    pairs = [(f"ours IIR {nb}", f"{IIR_REF} {nb}") for nb in band_counts] + [("ours FIR 512 min", FIR_REF)]
+    cases = list(dict.fromkeys(c for c, _ in keys if held_out(c)))
+    if not cases:
+        return []
+    lines = ["", "Held-out families (HELD_OUT says what each is): ours' lead at the microphone / over the moved "
+             "positions' mean / their worst, over the reference of its kind (rounded toward zero).", "",
+             "| family | rooms | positions | " + " | ".join(ours for ours, _ in pairs) + " |",
+             "|---|---|---|" + "---|" * len(pairs)]
+    for case in cases:
+        cells, rooms, positions = [], 0, 0
+        for ours, ref in pairs:
+            mine = [r for r in rows if r["case"] == case and r["tool"] == ours]
+            theirs = [r for r in rows if r["case"] == case and r["tool"] == ref]
+            if not mine or not theirs:
+                cells.append("")
+                continue
+            a, b = np.mean(room_scores(mine), axis=0), np.mean(room_scores(theirs), axis=0)
+            cells.append(" / ".join(f"{lead_of(a[k], b[k]):+.1f}%" for k in range(3)))
+            rooms, positions = len(mine), sum(len(r["judged"]) - 1 for r in mine)
+        lines.append(f"| {case} | {rooms} | {positions} | " + " | ".join(cells) + " |")
+    return lines
 
 
 def moved_positions(family, family_keys, select, ref_of):

@@ -6,7 +6,9 @@
 # benchmark once. Each run's console output goes to <out>/<name>.run<N>.txt and its results to
 # <out>/<name>.run<N>.json; bench/bench_table.py then writes the table of every measure (ours, the
 # fair reference, ratio, goal, verdict; CPU and wall; medians and 75th percentiles over the runs)
-# to <out>/table.md and prints it. The last lines list every exit code.
+# to <out>/table.md and prints it. The last lines list every exit code. The quality benchmark (its
+# in-sample and held-out rooms, some 90 CPU minutes) takes about three quarters of an hour on two
+# CPUs.
 # Usage: scripts/bench-all.sh [--runs N] [--cpus LIST] [out-folder] [benchmark-name ...]
 #   --runs N     runs of every program (default 3)
 #   --cpus LIST  the CPUs every run is pinned to, as taskset takes them (default 0,1; "" for none)
@@ -66,9 +68,12 @@ for r in $(seq 1 "$RUNS"); do
     done
 done
 if [ $# -eq 0 ]; then
+    # the quality benchmark's inputs side by side, one on each CPU it is pinned to (its timings
+    # are aeq_timing's above; here they only show)
     echo "== aeq_benchmark.py"
-    (cd "$(mktemp -d)" && "${pin[@]}" /usr/bin/python3 "$ROOT/bench/aeq_benchmark.py" --cli "$ROOT/build-bench/AeqCli") \
-        >"$OUT/aeq_benchmark.txt" 2>&1
+    jobs=$("${pin[@]}" nproc)
+    (cd "$(mktemp -d)" && "${pin[@]}" /usr/bin/python3 "$ROOT/bench/aeq_benchmark.py" --cli "$ROOT/build-bench/AeqCli" \
+        --jobs "$jobs") >"$OUT/aeq_benchmark.txt" 2>&1
     codes[aeq_benchmark.py]=$?
 fi
 /usr/bin/python3 "$ROOT/bench/bench_table.py" "$OUT" --cpus "${CPUS:-none}" | tee "$OUT/table.md"

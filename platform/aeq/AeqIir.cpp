@@ -39,6 +39,15 @@ constexpr double kUselessShare = 2e-3;
 constexpr double kApartOctaves = 1.0 / 24;
 constexpr double kApartLog = kApartOctaves * std::numbers::ln2;
 
+// The one rule of how close two centres may lie, given as the natural logarithms of their
+// frequencies (a refined band's, a judged point's, a quantised band's whole hertz): closer than
+// kApartOctaves but for a rounding's worth, so that centres set exactly that far apart count as
+// apart whichever way their logarithms were taken.
+bool TooClose(double logA, double logB)
+{
+    return std::fabs(logA - logB) < kApartLog - 1e-12;
+}
+
 // The judged points: cos w and cos 2w at the amplifier's rate, what is wanted there and how much
 // it counts, and what is derived from that once.
 struct Grid {
@@ -69,15 +78,15 @@ bool Apart(const std::vector<Params>& bands)
 {
     for (size_t a = 0; a < bands.size(); ++a)
         for (size_t b = a + 1; b < bands.size(); ++b)
-            if (std::fabs(bands[a].logF - bands[b].logF) < kApartLog - 1e-12)
+            if (TooClose(bands[a].logF, bands[b].logF))
                 return false;
     return true;
 }
 
-// Whether a band at 'frequency' would lie closer than kApartOctaves to a band at 'other'.
+// Whether quantised bands at 'frequency' and at 'other' (Hz) would lie too close.
 bool Near(double frequency, double other)
 {
-    return std::fabs(std::log2(frequency / other)) < kApartOctaves - 1e-12;
+    return TooClose(std::log(frequency), std::log(other));
 }
 
 // Whether a band at 'frequency' would lie kApartOctaves from every band but band 'skip'.
@@ -573,7 +582,7 @@ struct Fitter {
                 continue;
             bool taken = false;
             for (const Params& b : bands)
-                taken = taken || std::fabs(std::log(g.f[j]) - b.logF) < kApartLog;
+                taken = taken || TooClose(std::log(g.f[j]), b.logF);
             if (taken)
                 continue;
             const bool boost = e[j] > 0;
@@ -938,24 +947,10 @@ Grid MakeGrid(const FitInput& in)
     return g;
 }
 
-} // namespace
-
-FitResult Fit(const FitInput& input)
+// Bands placed one by one where each takes most off the error, every new one refined with the
+// others by a short pass, then all together.
+std::vector<Params> PlaceAll(const Fitter& fitter, int bandCount)
 {
-    // The sum never passes the boost limit, so a band boosting past it would only work where cuts
-    // on top of it take the excess back: bands fighting, which hold at one microphone only.
-    FitInput in = input;
-    in.maxGain = std::max(std::min(in.maxGain, std::max(in.maxBoost, 0.0)), std::min(in.minGain, 0.0));
-    FitResult result;
-    const int bandCount = std::clamp(in.bandCount, 0, 64);
-    const Grid g = MakeGrid(in);
-    if (bandCount == 0 || g.f.empty() || g.weightSum <= 0)
-        return result;
-    const double low = std::clamp(std::min(in.lowHz, in.highHz), double(PeqMath::MinFrequency), double(PeqMath::MaxFrequency));
-    const double high = std::clamp(std::max(in.lowHz, in.highHz), double(PeqMath::MinFrequency), double(PeqMath::MaxFrequency));
-    Fitter fitter{g, in, std::log(low), std::log(high)};
-
-    // Greedy placement, each new band refined alone-ish by a short pass over all.
     std::vector<Params> bands;
     for (int b = 0; b < bandCount; ++b) {
         Params p;
@@ -965,8 +960,13 @@ FitResult Fit(const FitInput& input)
         fitter.Refine(bands, 4);
     }
     fitter.Refine(bands, 60);
+    return bands;
+}
 
-    // Move the weakest band to the largest remaining error while that helps.
+// The weakest band (the one whose leaving out costs least) moved to where the error is largest
+// then, while that lowers the cost (twice at most).
+void MoveWeakest(const Fitter& fitter, std::vector<Params>& bands)
+{
     double cost = fitter.TotalCost(bands);
     for (int round = 0; round < 2 && bands.size() >= 2; ++round) {
         size_t weakest = 0;
@@ -984,55 +984,62 @@ FitResult Fit(const FitInput& input)
         trial.erase(trial.begin() + long(weakest));
         Params p;
         if (!fitter.Place(trial, p))
-            break;
+            return;
         trial.push_back(p);
         fitter.Refine(trial, 30);
         const double trialCost = fitter.TotalCost(trial);
-        if (trialCost < cost * 0.999) {
-            bands = std::move(trial);
-            cost = trialCost;
-        } else {
-            break;
-        }
+        if (!(trialCost < cost * 0.999))
+            return;
+        bands = std::move(trial);
+        cost = trialCost;
     }
+}
 
-    for (const Params& p : bands)
-        result.bands.push_back(Quantize(p, in));
-    // whole hertz may bring two centres closer than they may lie: the weaker goes, and its place
-    // is found anew below
-    for (size_t b = 0; b < result.bands.size();) {
+// The refined bands in the amplifier's codes. Whole hertz may bring two centres closer than they
+// may lie: of two such, the one of smaller gain goes (Refill finds a place for it anew).
+std::vector<Band> QuantizeApart(const std::vector<Params>& refined, const FitInput& in)
+{
+    std::vector<Band> bands;
+    for (const Params& p : refined)
+        bands.push_back(Quantize(p, in));
+    for (size_t b = 0; b < bands.size();) {
         size_t near = b;
-        for (size_t c = 0; c < result.bands.size() && near == b; ++c)
-            if (c != b && Near(result.bands[c].frequency, result.bands[b].frequency))
+        for (size_t c = 0; c < bands.size() && near == b; ++c)
+            if (c != b && Near(bands[c].frequency, bands[b].frequency))
                 near = c;
         if (near == b) {
             ++b;
             continue;
         }
-        const auto weight = [&](size_t k) { return std::fabs(PeqMath::GainOfCode(result.bands[k].gainCode)); };
-        result.bands.erase(result.bands.begin() + long(weight(near) < weight(b) ? near : b));
+        const auto weight = [&](size_t k) { return std::fabs(PeqMath::GainOfCode(bands[k].gainCode)); };
+        bands.erase(bands.begin() + long(weight(near) < weight(b) ? near : b));
         b = 0;
     }
-    DescendCodes(g, in, result.bands);
-    LimitBoost(g, result.bands);
-    // A band the limit or the codes left with next to nothing to do is left out, and every band
-    // asked for and not in use goes where the error is largest now (from the codes the others
-    // hold), for as long as that finds one that stays of use.
+    return bands;
+}
+
+// A band the limit or the codes left with next to nothing to do is left out, and every band
+// asked for and not in use goes where the error is largest now (from the codes the others hold),
+// refined alone on what they leave, for as long as that finds one that stays of use.
+void Refill(const Fitter& fitter, int bandCount, std::vector<Band>& bands)
+{
+    const Grid& g = fitter.g;
+    const FitInput& in = fitter.in;
     for (int round = 0; round < bandCount; ++round) {
-        DropUseless(g, result.bands);
-        const size_t held = result.bands.size();
+        DropUseless(g, bands);
+        const size_t held = bands.size();
         if (int(held) >= bandCount)
-            break;
+            return;
         std::vector<Params> fixed;
-        for (const Band& b : result.bands)
+        for (const Band& b : bands)
             fixed.push_back({std::log(double(b.frequency)), std::log(PeqMath::BellQTable[size_t(b.qCode)]),
                              PeqMath::GainOfCode(b.gainCode)});
         Params p;
         if (!fitter.Place(fixed, p))
-            break;
+            return;
         // refined alone, on what the others leave (where that keeps it apart from them)
         Grid rest = g;
-        const Coded others(g, result.bands);
+        const Coded others(g, bands);
         for (size_t i = 0; i < rest.d.size(); ++i) {
             rest.d[i] -= others.sums.sum[i];
             rest.ceiling[i] -= others.sums.sum[i];
@@ -1040,16 +1047,41 @@ FitResult Fit(const FitInput& input)
         std::vector<Params> alone{p};
         Fitter{rest, in, fitter.logFLow, fitter.logFHigh}.Refine(alone, 20);
         Band added = Quantize(alone[0], in);
-        if (!ApartFrom(result.bands, held, added.frequency))
+        if (!ApartFrom(bands, held, added.frequency))
             added = Quantize(p, in);
-        if (!ApartFrom(result.bands, held, added.frequency))
-            break;
-        result.bands.push_back(added);
-        DescendCodes(g, in, result.bands);
-        LimitBoost(g, result.bands);
-        if (DropUseless(g, result.bands) && result.bands.size() <= held)
-            break;
+        if (!ApartFrom(bands, held, added.frequency))
+            return;
+        bands.push_back(added);
+        DescendCodes(g, in, bands);
+        LimitBoost(g, bands);
+        if (DropUseless(g, bands) && bands.size() <= held)
+            return;
     }
+}
+
+} // namespace
+
+FitResult Fit(const FitInput& input)
+{
+    // The sum never passes the boost limit, so a band boosting past it would only work where cuts
+    // on top of it take the excess back: bands fighting, which hold at one microphone only.
+    FitInput in = input;
+    in.maxGain = std::max(std::min(in.maxGain, std::max(in.maxBoost, 0.0)), std::min(in.minGain, 0.0));
+    FitResult result;
+    const int bandCount = std::clamp(in.bandCount, 0, 64);
+    const Grid g = MakeGrid(in);
+    if (bandCount == 0 || g.f.empty() || g.weightSum <= 0)
+        return result;
+    const double low = std::clamp(std::min(in.lowHz, in.highHz), double(PeqMath::MinFrequency), double(PeqMath::MaxFrequency));
+    const double high = std::clamp(std::max(in.lowHz, in.highHz), double(PeqMath::MinFrequency), double(PeqMath::MaxFrequency));
+    const Fitter fitter{g, in, std::log(low), std::log(high)};
+
+    std::vector<Params> refined = PlaceAll(fitter, bandCount);
+    MoveWeakest(fitter, refined);
+    result.bands = QuantizeApart(refined, in);
+    DescendCodes(g, in, result.bands);
+    LimitBoost(g, result.bands);
+    Refill(fitter, bandCount, result.bands);
     std::stable_sort(result.bands.begin(), result.bands.end(),
                      [](const Band& a, const Band& b) { return a.frequency < b.frequency; });
 

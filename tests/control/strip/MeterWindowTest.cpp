@@ -187,7 +187,9 @@ TEST_F(MeterTest, OpeningNeedsAListedDeviceAndTapsFollowTheMenu)
     ModVar::DeviceConn[Dev].Listed = -1;
     ShowMeterWindow();
     EXPECT_EQ(MeterWindowOpen, -1);
-    EXPECT_EQ(MeterWindowWidth, 4000);
+    // No size remembered: the first opening's shows the frame in the first slot with a margin.
+    EXPECT_EQ(MeterWindowWidth, 100 + 100 + 4035 + 300);
+    EXPECT_EQ(MeterWindowHeight, 3000);
 
     PrepareTapMenu(Dev, 2);
     EXPECT_EQ(ModMainMenus::VumeterMenu.items[2].caption, "After Process");

@@ -200,6 +200,9 @@ def rows():
             Side("ProgramSerialLoad", "wire_ms", None), goal=("ratio", 1.2), clocks=("wall",), ref_name="wire time"))
     add(Row("group gain step, 64 members", "GroupBench", *sides("group", "bare", "BM_GroupGainStep64Members", "ms"),
             goal=("ratio", 1.2), ref_name="bare socket loop"))
+    add(Row("group gain step, 64 members, against the guarded bare loop", "GroupBench",
+            *sides("group", "guarded", "BM_GroupGainStep64Members", "ms"),
+            ref_name="bare loop with the look before each request and bounded waits"))
     add(Row("group window tick, 256 rows", "GroupBench",
             Side("BM_GroupWindow256RowsTick", "wall_ms_per_tick", "cpu_ms_per_tick"), goal=("ours", 3), clocks=("cpu",)))
     add(Row("backup read of the whole memory", "MemoryTransferBench",

@@ -196,6 +196,8 @@ def rows():
     add(Row("FIR window: graph draw", "FirWindowBench", timed("BM_GraphDrawOnly")))
     add(Row("firmware load over LAN", "FirmwareLoadBench", timed("ProgramLanLoad"), timed("BareLanLoop"),
             goal=("ratio", 1.5), ref_name="bare socket loop"))
+    add(Row("firmware load over LAN: container check and frames built", "FirmwareLoadBench",
+            Side("ProgramLanLoad", None, "check_and_frames_cpu_ms"), clocks=("cpu",)))
     add(Row("firmware load over serial", "FirmwareLoadBench", timed("ProgramSerialLoad"),
             Side("ProgramSerialLoad", "wire_ms", None), goal=("ratio", 1.2), clocks=("wall",), ref_name="wire time"))
     add(Row("group gain step, 64 members", "GroupBench", *sides("group", "bare", "BM_GroupGainStep64Members", "ms"),

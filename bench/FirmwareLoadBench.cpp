@@ -6,10 +6,13 @@
 // - over a pseudo-terminal paced at 115200 baud like a serial line: LoadOverSerial against the
 //   wire time of the frames and replies, 10 bits a character (goal: within 1.2 times); a bare
 //   loop over the same terminal shows what the line itself costs.
-// Both loaders connect, load and close per iteration, and so do the bare loops. The frames are
+// Both loaders connect, load and close per iteration, and so do the bare loops; the program's
+// loader itself is made once, as the firmware window keeps its own. The frames are
 // the ones the loader sent to an amplifier of this process before the runs. Wall and CPU time
 // (of this whole process, the loader's thread included) are reported; every load is a run of its
 // own, the two sides of a comparison taking turns load by load, and the ratios are of the medians.
+// check_and_frames_cpu_ms: the part of a LAN load's CPU that the bare loop has no part in (the
+// container checked, every frame built with its CRC).
 // QTA_FW_SERIAL_REPS sets the repetitions of the serial runs (default 3; a load takes ~95 s).
 #include "AmpEmulatorProcess.h"
 #include "BenchStats.h"
@@ -31,8 +34,10 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -125,6 +130,55 @@ Rig& Shared()
 // event and from the last one to the return included), per benchmark.
 std::map<std::string, std::vector<double>> progressGapsMs;
 
+// One loader for every load, as the firmware window keeps one for its life: its thread has
+// started before a load, not with it. Released with the application.
+std::unique_ptr<FirmwareLoader> keptLoader;
+
+FirmwareLoader& KeptLoader()
+{
+    if (!keptLoader) {
+        keptLoader = std::make_unique<FirmwareLoader>();
+        keptLoader->SetFrameStart(0xF0);
+        qAddPostRoutine([] { keptLoader.reset(); });
+    }
+    return *keptLoader;
+}
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// What a LAN load does that the bare loop, replaying frames made before, does not: the container
+// read and checked (its CRC over the whole image) and every frame built with its CRC, here on
+// this thread without a link, the median of a few. That work cannot go: the file is checked
+// before anything is sent, and the amplifier checks every frame's CRC.
+double CheckAndFramesCpuMs()
+{
+    std::vector<double> runs;
+    for (int run = 0; run < 5; ++run) {
+        const double start = ThreadCpuMs();
+        QFile file(Shared().path);
+        FirmwareWire::Header header;
+        std::vector<uint32_t> pieceCrcs;
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!FirmwareWire::CheckContainer(bytes, header, &pieceCrcs))
+            return 0;
+        QByteArray frame;
+        for (qint64 offset = 0, i = 0; offset < header.imageSize; offset += FirmwareWire::MaxData, ++i)
+            FirmwareWire::EncodeDataFrame(frame, 0xF0, uint8_t(i), uint32_t(offset),
+                                          bytes.constData() + FirmwareWire::HeaderSize + offset,
+                                          int(std::min<qint64>(FirmwareWire::MaxData, header.imageSize - offset)),
+                                          &pieceCrcs[size_t(i)]);
+        benchmark::DoNotOptimize(frame.constData());
+        runs.push_back(ThreadCpuMs() - start);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 void LoadWith(benchmark::State& state, const std::string& name, const std::function<int(FirmwareLoader&)>& load)
 {
     Rig& rig = Shared();
@@ -132,11 +186,10 @@ void LoadWith(benchmark::State& state, const std::string& name, const std::funct
         state.SkipWithError(rig.error.c_str());
         return;
     }
-    FirmwareLoader loader;
-    loader.SetFrameStart(0xF0);
+    FirmwareLoader& loader = KeptLoader();
     QElapsedTimer sinceEvent;
     std::vector<double>& gaps = progressGapsMs[name];
-    QObject::connect(&loader, &FirmwareLoader::FwLoadProgress, [&] {
+    const QMetaObject::Connection heard = QObject::connect(&loader, &FirmwareLoader::FwLoadProgress, [&] {
         gaps.push_back(sinceEvent.nsecsElapsed() / 1e6);
         sinceEvent.start();
     });
@@ -148,12 +201,14 @@ void LoadWith(benchmark::State& state, const std::string& name, const std::funct
         }
         gaps.push_back(sinceEvent.nsecsElapsed() / 1e6);
     }
+    QObject::disconnect(heard);
     state.SetBytesProcessed(int64_t(state.iterations()) * ImageSize);
 }
 
 void ProgramLanLoad(benchmark::State& state)
 {
     LoadWith(state, "ProgramLanLoad", [](FirmwareLoader& loader) { return loader.LoadOverLan(Shared().path, Shared().address); });
+    state.counters["check_and_frames_cpu_ms"] = CheckAndFramesCpuMs();
 }
 
 void ProgramSerialLoad(benchmark::State& state)

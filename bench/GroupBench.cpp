@@ -7,7 +7,11 @@
 //    in turn step by step (the side that goes first changing), the same frames each time; the
 //    median step of each side is compared, wall time and the CPU time of the sending thread (the
 //    program's transport works on its calling thread only). Goal: the group step within 1.2 x
-//    the bare loop (CPU and wall).
+//    the bare loop (CPU and wall). A third side shows what of the difference cannot go: the bare
+//    loop on sockets of its own with the program's two guards, a look for bytes no request
+//    asked for before each request (one read that does not wait: a reply the link repeats is
+//    never taken for the next one's answer) and waits for a reply bounded in time (a silent
+//    amplifier cannot hold the program); ratio_guarded_* is the group step against it.
 // 2. The group window with 256 member rows fed by the 100 ms tick's meter readers: one tick
 //    feeds all 256 meters (every level changes) and the window repaints what changed, drawing
 //    included. Goal: under 3 ms CPU per tick.
@@ -17,6 +21,7 @@
 #include "amp/DeviceCommand.h"
 #include "amp/DeviceFrame.h"
 #include "amp/DeviceLink.h"
+#include "platform/LinkWait.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/groups/FrmGroup.h"
@@ -34,11 +39,13 @@
 
 #include <arpa/inet.h>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -100,16 +107,20 @@ private:
 };
 
 // The same gain frames on blocking sockets of its own, one per amplifier, each reply read whole:
-// the wire's cost with nothing of the program around it.
+// the wire's cost with nothing of the program around it. Guarded, it also takes the program's
+// guards: the look before each request and waits of LinkWait::QuickMs at most, one after another.
 class BareGainLoop {
 public:
-    explicit BareGainLoop(const Rig& rig)
+    explicit BareGainLoop(const Rig& rig, bool guarded = false) : guarded_(guarded)
     {
         for (int16_t d = 1; d <= Amplifiers; ++d) {
             const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
             fds_[size_t(d - 1)] = fd;
             int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            const timeval quick{0, LinkWait::QuickMs * 1000};
+            if (guarded)
+                ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &quick, sizeof quick);
             sockaddr_in to{};
             to.sin_family = AF_INET;
             to.sin_port = htons(uint16_t(DeviceLink::TcpPort()));
@@ -133,9 +144,12 @@ public:
     {
         const auto& frames = frames_[code - 130];
         for (int fd : fds_)
-            for (const QByteArray& frame : frames)
+            for (const QByteArray& frame : frames) {
+                if (guarded_ && ::recv(fd, reply_.data(), reply_.size(), MSG_DONTWAIT) >= 0)
+                    return false;   // nothing waits before a request here
                 if (::send(fd, frame.constData(), size_t(frame.size()), 0) != ssize_t(frame.size()) || !ReadReply(fd))
                     return false;
+            }
         return true;
     }
 
@@ -145,6 +159,8 @@ private:
         int got = 0;
         while (got < ReplyLength) {
             const ssize_t n = ::recv(fd, reply_.data() + got, size_t(ReplyLength - got), 0);
+            if (n < 0 && guarded_ && (errno == EAGAIN || errno == EWOULDBLOCK))
+                continue;
             if (n <= 0)
                 return false;
             got += int(n);
@@ -156,6 +172,7 @@ private:
     std::array<int, Amplifiers> fds_{};
     std::array<std::array<QByteArray, InputsUsed>, 2> frames_;
     std::array<char, ReplyLength> reply_{};
+    bool guarded_;
     bool connected_ = true;
 };
 
@@ -167,8 +184,8 @@ void BM_GroupGainStep64Members(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    BareGainLoop bare(rig);
-    if (!bare.Connected()) {
+    BareGainLoop bare(rig), guarded(rig, true);
+    if (!bare.Connected() || !guarded.Connected()) {
         state.SkipWithError("the bare loop cannot connect");
         return;
     }
@@ -187,6 +204,7 @@ void BM_GroupGainStep64Members(benchmark::State& state)
         return true;
     };
     const auto bareStep = [&] { return bare.Send(code); };
+    const auto guardedStep = [&] { return guarded.Send(code); };
     const auto timed = [](SideTimes& side, const auto& step) {
         const auto t = std::chrono::steady_clock::now();
         const double c = ThreadCpuSeconds();
@@ -196,15 +214,16 @@ void BM_GroupGainStep64Members(benchmark::State& state)
         return ok;
     };
     // First exchanges (connections warming up) not counted.
-    if (!groupStep() || !bareStep()) {
+    if (!groupStep() || !bareStep() || !guardedStep()) {
         state.SkipWithError("a step failed");
         return;
     }
-    SideTimes program, loop;
+    SideTimes program, loop, guards;
     int steps = 0;
     for (auto _ : state) {
-        const bool ok = steps % 2 == 0 ? timed(program, groupStep) && timed(loop, bareStep)
-                                       : timed(loop, bareStep) && timed(program, groupStep);
+        const bool ok = steps % 2 == 0
+                            ? timed(program, groupStep) && timed(loop, bareStep) && timed(guards, guardedStep)
+                            : timed(guards, guardedStep) && timed(loop, bareStep) && timed(program, groupStep);
         if (!ok) {
             state.SkipWithError("a step failed");
             return;
@@ -213,6 +232,8 @@ void BM_GroupGainStep64Members(benchmark::State& state)
     }
     ReportSides(state, "group gain step, 64 members on 16 amplifiers (CPU: the sending thread's on both sides)",
                 "group", program, "bare", loop, "ratio", 1e3, "ms");
+    ReportSides(state, "the same step against the bare loop with the program's guards", "group", program, "guarded",
+                guards, "ratio_guarded", 1e3, "ms");
 }
 BENCHMARK(BM_GroupGainStep64Members)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -11,6 +11,9 @@
 //    tick: the meter update of the main tick (every channel's tap level, over and limiter lamps)
 //    and the repaint of what changed. Goal: under 2 ms of CPU a tick. Reference: the same 7680
 //    lamps written one by one into one image as plain pixel fills (no decoding, no widgets).
+//    The window shows the frames its size allows (frames_in_view) and scrolls to the others; it
+//    draws the lamps of the frames it paints, so a frame out of view costs the tick its decoding
+//    only: lamps_changed_per_tick against lamps_changed_in_view_per_tick shows how much.
 //
 // Reported per side: CPU (this thread) and wall time per step, in ms.
 #include "bench/OffscreenBenchMain.h"
@@ -38,6 +41,7 @@
 #include <chrono>
 #include <ctime>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -179,7 +183,16 @@ void BM_MeterWindowTick(benchmark::State& state)
     window.show();
     QApplication::processEvents();
     std::mt19937 random(7);
-    QImage reference(window.size(), QImage::Format_RGB32);
+    // Room for the reference's 8 x 4 frames of lamps, each lamp in a place of its own.
+    QImage reference(QSize(8 * 400, 4 * 200).expandedTo(window.size()), QImage::Format_RGB32);
+    // The frames the window shows: the program draws a frame's lamps when it paints the frame.
+    std::vector<bool> inView(33, false);
+    int framesInView = 0;
+    for (int16_t d = 1; d <= 32; ++d) {
+        inView[size_t(d)] = !window.Frame(d)->visibleRegion().isEmpty();
+        framesInView += inView[size_t(d)] ? 1 : 0;
+    }
+    double lampsChanged = 0, lampsChangedInView = 0;
 
     Side ours, plain;
     for (auto _ : state) {
@@ -187,6 +200,7 @@ void BM_MeterWindowTick(benchmark::State& state)
         for (int16_t d = 1; d <= 32; ++d)
             for (uint8_t& b : ModRxTx::StatusReplies[size_t(d)])
                 b = uint8_t(random() % 64);
+        const auto before = ModMonitor::LampColours;
         ours.Run([&] {
             for (int16_t d = 1; d <= 32; ++d)
                 for (int16_t c = 0; c < 8; ++c) {
@@ -195,6 +209,11 @@ void BM_MeterWindowTick(benchmark::State& state)
                 }
             QApplication::processEvents();
         });
+        for (int i = 0; i < ModMonitor::LampCount; ++i)
+            if (ModMonitor::LampColours[size_t(i)] != before[size_t(i)]) {
+                ++lampsChanged;
+                lampsChangedInView += inView[size_t(i / ModMonitor::LampsPerDevice + 1)] ? 1 : 0;
+            }
         plain.Run([&] {
             // Each lamp's pixels written straight into the image, the fastest fill it allows.
             uchar* bits = reference.bits();
@@ -211,6 +230,9 @@ void BM_MeterWindowTick(benchmark::State& state)
     }
     ours.Report(state, "meter");
     plain.Report(state, "reference");
+    state.counters["frames_in_view"] = framesInView;
+    state.counters["lamps_changed_per_tick"] = lampsChanged / std::max(ours.steps, 1);
+    state.counters["lamps_changed_in_view_per_tick"] = lampsChangedInView / std::max(ours.steps, 1);
 }
 BENCHMARK(BM_MeterWindowTick)->Iterations(200)->Unit(benchmark::kMillisecond);
 

@@ -247,10 +247,15 @@ def rows():
     add(Row("FIR window: graph draw", "FirWindowBench", timed("BM_GraphDrawOnly")))
     add(Row("firmware load over LAN", "FirmwareLoadBench", timed("ProgramLanLoad"), timed("BareLanLoop"),
             goal=("ratio", 1.5), ref_name="bare socket loop, loads in turn"))
+    add(Row("firmware load over LAN: container check and frames built", "FirmwareLoadBench",
+            Side("ProgramLanLoad", None, "check_and_frames_cpu_ms"), clocks=("cpu",)))
     add(Row("firmware load over serial", "FirmwareLoadBench", timed("ProgramSerialLoad"),
             Side("ProgramSerialLoad", "wire_ms", None), goal=("ratio", 1.2), clocks=("wall",), ref_name="wire time"))
     add(Row("group gain step, 64 members", "GroupBench", *sides("group", "bare", "BM_GroupGainStep64Members", "ms"),
             goal=("ratio", 1.2), ref_name="bare socket loop"))
+    add(Row("group gain step, 64 members, against the guarded bare loop", "GroupBench",
+            *sides("group", "guarded", "BM_GroupGainStep64Members", "ms"),
+            ref_name="bare loop with the look before each request and bounded waits"))
     add(Row("group window tick, 256 rows", "GroupBench",
             Side("BM_GroupWindow256RowsTick", "wall_ms_per_tick", "cpu_ms_per_tick"), goal=("ours", 3), clocks=("cpu",)))
     add(Row("backup read of the whole memory", "MemoryTransferBench",

@@ -181,7 +181,9 @@ public:
     {
     }
 
-    int Run(const QByteArray& file, const Header& header)
+    // pieceCrcs: the CRC of every MaxData bytes of the image (CheckContainer), which the data
+    // frames' CRCs are made from when they carry whole pieces of that size.
+    int Run(const QByteArray& file, const Header& header, const std::vector<uint32_t>& pieceCrcs)
     {
         QByteArray hello;
         if (const int r = Exchange(Hello, {}, ReplyTimeoutMs, &hello))
@@ -198,18 +200,20 @@ public:
             return r;
 
         const qint64 size = header.imageSize;
-        Progress(" Sending firmware...", 0);
+        const QString sending = QStringLiteral(" Sending firmware...");
+        Progress(sending, 0);
+        const bool knownCrcs = piece == MaxData && pieceCrcs.size() * size_t(MaxData) >= size_t(size);
         for (qint64 offset = 0; offset < size; offset += piece) {
-            QByteArray payload(4, '\0');
-            PutU32(payload, 0, uint32_t(offset));
-            payload += file.mid(HeaderSize + offset, piece);
-            if (const int r = Exchange(Data, payload, ReplyTimeoutMs))
+            const int length = int(std::min<qint64>(piece, size - offset));
+            const uint8_t sequence = ++sequence_;
+            EncodeDataFrame(frame_, start_, sequence, uint32_t(offset), file.constData() + HeaderSize + offset, length,
+                            knownCrcs ? &pieceCrcs[size_t(offset / MaxData)] : nullptr);
+            if (const int r = ExchangeFrame(sequence, Data, ReplyTimeoutMs))
                 return r;
-            const qint64 sent = std::min<qint64>(offset + piece, size);
-            Progress(" Sending firmware...", int(sent * SendingShare / size));
+            Progress(sending, int((offset + length) * SendingShare / size));
         }
 
-        Progress(" Erasing FLASH...", SendingShare);
+        Progress(QStringLiteral(" Erasing FLASH..."), SendingShare);
         if (const int r = Exchange(Erase, {}, EraseTimeoutMs))
             return r;
         for (qint64 offset = 0; offset < size; offset += WritePiece) {
@@ -219,13 +223,13 @@ public:
             PutU32(payload, 4, uint32_t(length));
             if (const int r = Exchange(Write, payload, FlashWriteTimeoutMs))
                 return r;
-            Progress(" Writing FLASH...", SendingShare + int((offset + length) * (99 - SendingShare) / size));
+            Progress(QStringLiteral(" Writing FLASH..."), SendingShare + int((offset + length) * (99 - SendingShare) / size));
         }
         // The amplifier restarts into the new firmware as it finishes: a lost reply here may
         // follow a finished update, which the caller must not report as a plain failure.
         if (const int r = Exchange(Finish, {}, FlashWriteTimeoutMs))
             return r == TimedOut ? FinishUnconfirmed : r;
-        Progress(" Firmware loaded", 100);
+        Progress(QStringLiteral(" Firmware loaded"), 100);
         return Ok;
     }
 
@@ -246,26 +250,36 @@ private:
     int Exchange(uint8_t command, const QByteArray& payload, int timeoutMs, QByteArray* answer = nullptr)
     {
         const uint8_t sequence = ++sequence_;
-        if (!link_.Send(EncodeFrame(start_, Frame{sequence, command, payload})))
+        frame_ = EncodeFrame(start_, Frame{sequence, command, payload});
+        return ExchangeFrame(sequence, command, timeoutMs, answer);
+    }
+
+    // Sends the request frame_ holds and takes its reply. The buffers serve every exchange of
+    // the load: a transfer makes hundreds of them.
+    int ExchangeFrame(uint8_t sequence, uint8_t command, int timeoutMs, QByteArray* answer = nullptr)
+    {
+        if (!link_.Send(frame_))
             return Failed();
         const QDeadlineTimer deadline(timeoutMs);
-        const auto keepWaiting = [this] {
+        const std::function<bool()> keepWaiting = [this] {
             if (cancel_)
                 return false;
             if (sinceReport_.isValid() && sinceReport_.elapsed() >= ProgressEveryMs)
                 Report();
             return true;
         };
-        QByteArray head(FrameHeader, '\0');
-        if (!link_.Read(head, timeoutMs, keepWaiting))
+        reply_.resize(FrameHeader);
+        if (!link_.Read(reply_, timeoutMs, keepWaiting))
             return Failed();
-        if (uint8_t(head[0]) != start_ || uint8_t(head[1]) != Family || FrameLength(head.constData()) < 0)
+        const int length = FrameLength(reply_.constData());
+        if (uint8_t(reply_[0]) != start_ || uint8_t(reply_[1]) != Family || length < 0)
             return ChecksumError;
-        QByteArray rest(FrameLength(head.constData()) - FrameHeader, '\0');
-        if (!link_.Read(rest, int(std::max<qint64>(deadline.remainingTime(), 0)), keepWaiting))
+        rest_.resize(length - FrameHeader);
+        if (!link_.Read(rest_, int(std::max<qint64>(deadline.remainingTime(), 0)), keepWaiting))
             return Failed();
+        reply_ += rest_;
         Frame reply;
-        if (DecodeFrame(head + rest, start_, reply) != Parse::Complete || reply.sequence != sequence
+        if (DecodeFrame(reply_, start_, reply) != Parse::Complete || reply.sequence != sequence
             || reply.command != command || reply.payload.isEmpty())
             return ChecksumError;
         const int status = uint8_t(reply.payload[0]);
@@ -294,19 +308,21 @@ private:
     const std::atomic_bool& cancel_;
     const ReportFn& report_;
     uint8_t sequence_ = 0;
+    QByteArray frame_, reply_, rest_;
     QString text_;
     int percent_ = 0;
     QElapsedTimer sinceReport_;
 };
 
-// The container of path, whole and sound; empty when it is not one.
-QByteArray ReadContainer(const QString& path, Header& header)
+// The container of path, whole and sound; empty when it is not one. pieceCrcs as
+// CheckContainer gives them.
+QByteArray ReadContainer(const QString& path, Header& header, std::vector<uint32_t>* pieceCrcs = nullptr)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > HeaderSize + MaxImageSize)
         return {};
     QByteArray bytes = file.readAll();
-    return CheckContainer(bytes, header) ? bytes : QByteArray();
+    return CheckContainer(bytes, header, pieceCrcs) ? bytes : QByteArray();
 }
 
 } // namespace
@@ -389,7 +405,8 @@ int FirmwareLoader::Load(const QString& path, const QString& lanHost, LinkFactor
     auto work = [job, path, lanHost, makeLink, start, expectedModel](const ReportFn& report) {
         int result = Cancelled;
         Header header;
-        const QByteArray file = ReadContainer(path, header);
+        std::vector<uint32_t> pieceCrcs;
+        const QByteArray file = ReadContainer(path, header, &pieceCrcs);
         if (file.isEmpty() || (expectedModel != 0 && header.model != expectedModel)) {
             result = WrongFile;
         } else {
@@ -399,7 +416,7 @@ int FirmwareLoader::Load(const QString& path, const QString& lanHost, LinkFactor
             if (!link->Open([job] { return !job->cancel; }))
                 result = job->cancel ? Cancelled : int(NoConnection);
             else
-                result = session.Run(file, header);
+                result = session.Run(file, header, pieceCrcs);
         }
         if (result > 0)
             report(result, StatusText(result, lanHost), 0);

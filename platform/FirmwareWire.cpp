@@ -1,6 +1,7 @@
 #include "platform/FirmwareWire.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
 #include <zlib.h>
 
@@ -24,6 +25,16 @@ uint32_t Crc32(const char* data, qsizetype length)
         length -= piece;
     }
     return uint32_t(crc);
+}
+
+uint32_t Crc32Combine(uint32_t first, uint32_t second, qsizetype secondLength)
+{
+    if (secondLength <= 0)
+        return first;
+    // The operator for a whole piece serves every frame of a load; other lengths are rare.
+    static const uLong wholePiece = crc32_combine_gen(MaxData);
+    const uLong op = secondLength == MaxData ? wholePiece : crc32_combine_gen(z_off_t(secondLength));
+    return uint32_t(crc32_combine_op(first, second, op));
 }
 
 void PutU32(QByteArray& bytes, int at, uint32_t value)
@@ -78,12 +89,29 @@ QByteArray BuildContainer(uint8_t model, uint8_t versionMajor, uint8_t versionMi
     return EncodeHeader(header) + image;
 }
 
-bool CheckContainer(const QByteArray& file, Header& header)
+bool CheckContainer(const QByteArray& file, Header& header, std::vector<uint32_t>* pieceCrcs)
 {
     Header h;
-    if (!DecodeHeader(file, h) || file.size() - HeaderSize != qsizetype(h.imageSize)
-        || Crc32(file.constData() + HeaderSize, h.imageSize) != h.imageCrc)
+    if (!DecodeHeader(file, h) || file.size() - HeaderSize != qsizetype(h.imageSize))
         return false;
+    const char* image = file.constData() + HeaderSize;
+    uint32_t crc = 0;
+    if (pieceCrcs) {
+        pieceCrcs->clear();
+        for (qsizetype at = 0; at < qsizetype(h.imageSize); at += MaxData) {
+            const qsizetype length = std::min<qsizetype>(MaxData, h.imageSize - at);
+            const uint32_t piece = Crc32(image + at, length);
+            pieceCrcs->push_back(piece);
+            crc = at == 0 ? piece : Crc32Combine(crc, piece, length);
+        }
+    } else {
+        crc = Crc32(image, h.imageSize);
+    }
+    if (crc != h.imageCrc) {
+        if (pieceCrcs)
+            pieceCrcs->clear();
+        return false;
+    }
     header = h;
     return true;
 }
@@ -102,6 +130,28 @@ QByteArray EncodeFrame(uint8_t start, const Frame& frame)
     PutU32(out, FrameHeader + length, Crc32(out.constData() + 1, FrameHeader - 1 + length));
     out[out.size() - 1] = char(FrameEnd);
     return out;
+}
+
+void EncodeDataFrame(QByteArray& out, uint8_t start, uint8_t sequence, uint32_t offset, const char* data, int length,
+                     const uint32_t* dataCrc)
+{
+    length = std::clamp(length, 0, MaxData);
+    const int payload = 4 + length;
+    out.resize(FrameHeader + payload + FrameTrailer);
+    char* bytes = out.data();
+    bytes[0] = char(start);
+    bytes[1] = char(Family);
+    bytes[2] = char(sequence);
+    bytes[3] = char(Data);
+    bytes[4] = char(payload >> 8);
+    bytes[5] = char(payload & 0xFF);
+    qToBigEndian<quint32>(offset, bytes + FrameHeader);
+    std::memcpy(bytes + FrameHeader + 4, data, size_t(length));
+    // The CRC runs from the family byte to the end of the payload.
+    const uint32_t crc = dataCrc ? Crc32Combine(Crc32(bytes + 1, FrameHeader - 1 + 4), *dataCrc, length)
+                                 : Crc32(bytes + 1, FrameHeader - 1 + payload);
+    qToBigEndian<quint32>(crc, bytes + FrameHeader + payload);
+    bytes[out.size() - 1] = char(FrameEnd);
 }
 
 int FrameLength(const char* header)

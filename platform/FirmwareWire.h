@@ -35,6 +35,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <vector>
 
 namespace FirmwareWire {
 
@@ -70,13 +71,17 @@ struct Header {
 
 uint32_t Crc32(const char* data, qsizetype length);
 inline uint32_t Crc32(const QByteArray& bytes) { return Crc32(bytes.constData(), bytes.size()); }
+// The CRC-32 of two runs of bytes back to back, from the CRC of each and the second's length.
+uint32_t Crc32Combine(uint32_t first, uint32_t second, qsizetype secondLength);
 
 QByteArray EncodeHeader(const Header& header);
 // The first HeaderSize bytes: magic, format version, header CRC and image size in range.
 bool DecodeHeader(const QByteArray& bytes, Header& header);
 QByteArray BuildContainer(uint8_t model, uint8_t versionMajor, uint8_t versionMinor, const QByteArray& image);
-// A whole container: a sound header, exactly imageSize bytes after it, and their CRC.
-bool CheckContainer(const QByteArray& file, Header& header);
+// A whole container: a sound header, exactly imageSize bytes after it, and their CRC. With
+// pieceCrcs, a sound container also gives the CRC-32 of every MaxData bytes of its image in
+// order (the last piece may be shorter), from the same pass over the image.
+bool CheckContainer(const QByteArray& file, Header& header, std::vector<uint32_t>* pieceCrcs = nullptr);
 
 // ---- Frames -------------------------------------------------------------------------------
 
@@ -100,6 +105,11 @@ struct Frame {
 
 // A payload holds at most MaxPayload bytes; the frame carries no more of it.
 QByteArray EncodeFrame(uint8_t start, const Frame& frame);
+// The Data frame of length image bytes (at most MaxData) from offset, the very bytes EncodeFrame
+// makes of it, built into out (its storage serves the next frame). dataCrc, when given, is the
+// CRC-32 of those image bytes: the frame's CRC then needs no pass over them.
+void EncodeDataFrame(QByteArray& out, uint8_t start, uint8_t sequence, uint32_t offset, const char* data, int length,
+                     const uint32_t* dataCrc = nullptr);
 // The whole length of the frame whose FrameHeader bytes are given; -1 when its payload is
 // longer than any frame of this wire.
 int FrameLength(const char* header);

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/time.h>
 
 // One address scan: connection attempts run side by side (a bounded number at a time, so a
@@ -222,7 +223,7 @@ int TcpTransport::Send(int slot, const QByteArray& frame, qsizetype* dropped)
     return written && socket->bytesToWrite() == 0 ? 0 : -1;
 }
 
-int TcpTransport::Receive(int slot, QByteArray& buffer, int timeoutMs)
+int TcpTransport::Receive(int slot, QByteArray& buffer, int timeoutMs, qsizetype* behind)
 {
     QTcpSocket* socket = SocketOf(slot);
     if (!socket)
@@ -243,21 +244,41 @@ int TcpTransport::Receive(int slot, QByteArray& buffer, int timeoutMs)
         qsizetype have = pending.size();
         std::memcpy(buffer.data(), pending.constData(), size_t(have));
         pending.clear();
+        // Each call has room behind the reply too: bytes that came with it are read by the
+        // same call, and a call that leaves room free has found nothing more waiting, so telling
+        // what lies behind a whole reply takes no call of its own.
+        char beyond[64];
+        qsizetype extra = 0;
         while (have < buffer.size()) {
-            const ssize_t got = ::recv(fd, buffer.data() + have, size_t(buffer.size() - have), 0);
-            if (got > 0)
-                have += got;
-            else if (got == 0 || errno != EINTR)
+            iovec parts[2] = {{buffer.data() + have, size_t(buffer.size() - have)}, {beyond, sizeof beyond}};
+            msghdr message{};
+            message.msg_iov = parts;
+            message.msg_iovlen = 2;
+            const ssize_t got = ::recvmsg(fd, &message, 0);
+            if (got > 0) {
+                const qsizetype into = std::min<qsizetype>(got, buffer.size() - have);
+                have += into;
+                extra = got - into;
+            } else if (got == 0 || errno != EINTR) {
                 break;
+            }
             if (have < buffer.size() && waited.elapsed() >= timeoutMs)
                 break;
         }
-        if (have == buffer.size())
+        if (have == buffer.size()) {
+            if (extra > 0)
+                pending.append(beyond, extra);
+            if (behind)
+                *behind = extra < qsizetype(sizeof beyond) ? extra : Unread(slot);
             return 0;
+        }
         pending = buffer.left(have);
     }
-    return ReadExactly(*socket, pending, buffer, std::max(0, timeoutMs - int(waited.elapsed())),
-                       [socket] { return socket->state() == QAbstractSocket::ConnectedState; });
+    const int result = ReadExactly(*socket, pending, buffer, std::max(0, timeoutMs - int(waited.elapsed())),
+                                   [socket] { return socket->state() == QAbstractSocket::ConnectedState; });
+    if (behind)
+        *behind = result == 0 ? Unread(slot) : 0;
+    return result;
 }
 
 qsizetype TcpTransport::Unread(int slot) const

@@ -24,8 +24,9 @@ public:
     // that the next receive starts with this frame's reply; how many there were, in *dropped.
     int Send(int slot, const QByteArray& frame, qsizetype* dropped = nullptr);
     // Fills buffer (sized by the caller to the expected reply); 0 only when it is full
-    // within the time-out. Bytes beyond the reply stay queued for the next receive.
-    int Receive(int slot, QByteArray& buffer, int timeoutMs);
+    // within the time-out. Bytes beyond the reply stay queued for the next receive; *behind
+    // (when given) gets how many had come when the reply was whole, as Unread counts them.
+    int Receive(int slot, QByteArray& buffer, int timeoutMs, qsizetype* behind = nullptr);
     // Bytes received and not taken yet, counted without waiting: right after a whole reply,
     // anything but 0 is more than the request asked for.
     qsizetype Unread(int slot) const;

@@ -115,15 +115,7 @@ void ImageButtonClick(int index)
         break;
     }
     case VuMeter:
-        if (ModMonitor::MeterWindowOpen == 0) {
-            if (!AnyListed()) {
-                Dialogs::MsgBox(QStringLiteral("Can't open window.") + QStringLiteral("\r\n") + QStringLiteral("Please add a device"),
-                                Dialogs::OkOnly, QStringLiteral("VuMeter Monitor"));
-                return;
-            }
-            ModMonitor::MeterWindowOpening();
-        }
-        ModMonitor::ShowMeterWindow();   // opens it, or brings the open one to the front
+        ModMonitor::ShowMeterWindow();   // opens it, brings the open one to the front, or refuses
         break;
     case NewProject: {
         if (AnyListed()

@@ -115,9 +115,10 @@ Attempt Once(int16_t device, bool lan, const QByteArray& frame, QByteArray& repl
     if (stale > owed)
         return Attempt::Unplaceable;
     owed -= stale;
-    const int result = lan ? Tcp().Receive(device, reply, timeoutMs) : Serial().Read(reply, timeoutMs);
+    qsizetype behind = 0;
+    const int result = lan ? Tcp().Receive(device, reply, timeoutMs, &behind) : Serial().Read(reply, timeoutMs);
     if (result == 0 && DeviceFrame::Answers(frame, reply)) {
-        const qsizetype more = lan ? Tcp().Unread(device) : Serial().Unread();
+        const qsizetype more = lan ? behind : Serial().Unread();
         return more > owed ? Attempt::Unplaceable : Attempt::Answered;
     }
     if (result == 0 && StartsAsReply(reply))
@@ -211,6 +212,8 @@ void SetTimeoutScale(double factor)
 
 int ScaledTimeout(int timeoutMs)
 {
+    if (timeoutScale == 1.0)   // every exchange asks: the usual case costs no rounding
+        return std::max(1, timeoutMs);
     return std::max(1, static_cast<int>(std::lround(timeoutMs * timeoutScale)));
 }
 

@@ -61,16 +61,40 @@ const QImage& MutePicture(bool muted, QSize size)
     return pictures[muted ? 1 : 0];
 }
 
-// A lamp: a plain fill written straight into the picture's pixels (a QPainter per lamp costs
-// more than the lamp).
-void FillLamp(QImage& picture, const QRect& lamp, uint32_t bgr)
+// Where each lamp of a frame lies, by channel x 15 + lamp: the same in every frame, worked out
+// once (a tick fills thousands of lamps).
+struct LampGeometry {
+    std::array<QRect, ModMonitor::LampsPerDevice> lamps;
+    QSize reach;   // a picture at least this large holds every lamp
+};
+
+const LampGeometry& Lamps()
 {
-    const QRect r = lamp & picture.rect();
-    const QRgb colour = Twips::Bgr(bgr).rgb();
-    uchar* bits = picture.bits();
-    const qsizetype stride = picture.bytesPerLine();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), r.width(), colour);
+    static const LampGeometry geometry = [] {
+        LampGeometry g;
+        QRect all;
+        for (int c = 0; c < 16; ++c) {
+            const QRect column = ColumnRect(c);
+            for (int s = 0; s < ModMonitor::LampsPerColumn; ++s) {
+                const int top = column.top() + Px(1260 - 90 * s);
+                const QRect lamp(column.left(), top + 1, Px(150), Px(90) - 1);
+                g.lamps[size_t(c * ModMonitor::LampsPerColumn + s)] = lamp;
+                all |= lamp;
+            }
+        }
+        g.reach = QSize(all.right() + 1, all.bottom() + 1);
+        return g;
+    }();
+    return geometry;
+}
+
+// A lamp: a plain fill written straight into the picture's pixels (a QPainter per lamp costs
+// more than the lamp); the lamp lies inside the picture.
+void FillLamp(uchar* bits, qsizetype stride, const QRect& lamp, uint32_t bgr)
+{
+    const QRgb colour = qRgb(int(bgr & 0xFF), int(bgr >> 8 & 0xFF), int(bgr >> 16 & 0xFF));
+    for (int y = lamp.top(); y <= lamp.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + lamp.left(), lamp.width(), colour);
 }
 
 } // namespace
@@ -90,9 +114,7 @@ MeterFrameWidget::MeterFrameWidget(int16_t device, QWidget* parent) : QWidget(pa
 
 QRect MeterFrameWidget::LampRect(int c, int lamp) const
 {
-    const QRect column = ColumnRect(c);
-    const int top = column.top() + Px(1260 - 90 * lamp);
-    return QRect(column.left(), top + 1, Px(150), Px(90) - 1);
+    return Lamps().lamps[size_t(c * ModMonitor::LampsPerColumn + lamp)];
 }
 
 QRect MeterFrameWidget::MuteRect(int c) const
@@ -117,7 +139,8 @@ void MeterFrameWidget::Rebuild()
     lampsShown_.fill(~0u);
     mutesShown_.fill(-1);
     for (int c = 0; c < 16; ++c)
-        DrawColumn(c);
+        Differing(c, true);
+    stale_ = 0;
     update();
 }
 
@@ -157,47 +180,67 @@ void MeterFrameWidget::PaintPicture(QPainter& p)
             p.fillRect(ColumnRect(c), kColumnBack);
 }
 
-QRect MeterFrameWidget::DrawColumn(int c)
+QRect MeterFrameWidget::Differing(int c, bool draw)
 {
-    if (picture_.isNull() || !ModMonitor::Frames[size_t(device_)].columns[size_t(c)])
+    const LampGeometry& geometry = Lamps();
+    if (picture_.width() < geometry.reach.width() || picture_.height() < geometry.reach.height()
+        || !ModMonitor::Frames[size_t(device_)].columns[size_t(c)])
         return {};
-    QRect drawn;
     const uint32_t* lamps = &ModMonitor::LampColours[size_t(ModMonitor::LampIndex(device_, c, 0))];
     uint32_t* shown = &lampsShown_[size_t(c * ModMonitor::LampsPerColumn)];
+    const QRect* places = &geometry.lamps[size_t(c * ModMonitor::LampsPerColumn)];
+    uchar* bits = nullptr;
+    int lowest = -1, highest = -1;
     for (int s = 0; s < ModMonitor::LampsPerColumn; ++s)
         if (shown[s] != lamps[s]) {
-            shown[s] = lamps[s];
-            const QRect lamp = LampRect(c, s);
-            FillLamp(picture_, lamp, lamps[s]);
-            drawn |= lamp;
+            if (draw) {
+                shown[s] = lamps[s];
+                if (!bits)
+                    bits = picture_.bits();
+                FillLamp(bits, picture_.bytesPerLine(), places[s], lamps[s]);
+            }
+            lowest = lowest < 0 ? s : lowest;
+            highest = s;
         }
+    // The lamps of a column stand one above the other: the two outermost hold the rest.
+    QRect area = lowest < 0 ? QRect() : places[lowest] | places[highest];
     const int8_t muted = ModMonitor::MuteShown[size_t(ModMonitor::MuteIndex(device_, c))] == 1 ? 1 : 0;
     if (mutesShown_[size_t(c)] != muted) {
-        mutesShown_[size_t(c)] = muted;
         const QRect r = MuteRect(c);
-        QPainter p(&picture_);
-        p.drawImage(r.topLeft(), MutePicture(muted != 0, r.size()));
-        drawn |= r;
+        if (draw) {
+            mutesShown_[size_t(c)] = muted;
+            QPainter p(&picture_);
+            p.drawImage(r.topLeft(), MutePicture(muted != 0, r.size()));
+        }
+        area |= r;
     }
-    return drawn;
+    return area;
 }
 
 void MeterFrameWidget::LampsChanged(int c)
 {
     if (c < 0 || c >= 16)
         return;
-    // One rectangle round the lamps that changed since the last paint: a tick that moves a few
-    // meters repaints those, not every frame's whole lamp area (and one rectangle, not a region
-    // of hundreds, when all of them move).
-    const QRect drawn = DrawColumn(c);
-    if (drawn.isEmpty() || dirty_.contains(drawn))
+    // Drawn when the frame is painted: a frame scrolled out of view draws nothing until it is
+    // in view again. One rectangle round what changed since the last paint: a tick that moves a
+    // few meters repaints those, not every frame's whole lamp area (and one rectangle, not a
+    // region of hundreds, when all of them move).
+    const QRect changed = Differing(c, false);
+    if (changed.isEmpty())
         return;
-    dirty_ |= drawn;
+    stale_ = uint16_t(stale_ | 1u << c);
+    if (dirty_.contains(changed))
+        return;
+    dirty_ |= changed;
     update(dirty_);
 }
 
 void MeterFrameWidget::paintEvent(QPaintEvent* event)
 {
+    for (int c = 0; c < 16; ++c)
+        if (stale_ >> c & 1)
+            Differing(c, true);
+    stale_ = 0;
     dirty_ = {};
     QPainter p(this);
     p.drawImage(event->rect(), picture_, event->rect());

@@ -21,10 +21,10 @@ class QScrollArea;
 namespace ModMainMenus { class MenuTarget; }
 
 // One device frame. Its picture (panel, lamps and mute buttons) is kept in one image: the panel
-// is drawn when the frame's texts or columns change, and a tick only writes the lamps whose
-// colour differs from what the picture shows, then asks for one repaint of the lamp area. The
-// main tick changes up to 7680 lamps ten times a second, so that path draws no text, lays out
-// nothing and allocates nothing.
+// is drawn when the frame's texts or columns change; a tick asks for one repaint of the lamps
+// whose colour differs from what the picture shows, and the paint writes those lamps into the
+// picture, so a frame out of view draws nothing. The main tick changes up to 7680 lamps ten
+// times a second, so that path draws no text, lays out nothing and allocates nothing.
 class MeterFrameWidget : public QWidget, public CachedPicture {
 public:
     MeterFrameWidget(int16_t device, QWidget* parent);
@@ -47,16 +47,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // Draws into the picture what differs between the column and what the picture shows; the
-    // area drawn (empty when nothing was).
-    QRect DrawColumn(int channel);
+    // The area of the column's lamps and mute that differ from what the picture shows (empty
+    // when none do); with draw, they are drawn into the picture as well.
+    QRect Differing(int channel, bool draw);
 
     int16_t device_;
     QImage picture_;
     // What the picture shows: lamp colours (0x00BBGGRR) by channel x 15 + lamp, mute states.
     std::array<uint32_t, ModMonitor::LampsPerDevice> lampsShown_{};
     std::array<int8_t, 16> mutesShown_{};
-    QRect dirty_;   // drawn into the picture since the last paint
+    QRect dirty_;          // changed since the last paint
+    uint16_t stale_ = 0;   // columns whose lamps or mute the picture does not show yet
     bool dragging_ = false;
     QPoint pressAt_;
     int16_t startSlot_ = 255;

@@ -28,7 +28,6 @@ constexpr uint8_t kCmdMute = 3;
 constexpr uint32_t kHeaderOnline = 0x0080FF, kHeaderOffline = 0x808080;
 
 int16_t PopupTarget = 0;   // the device whose tap menu is open
-bool FirstOpening = false;  // the opening under way found no size remembered
 
 bool Listed(int16_t d) { return d >= 1 && d <= Devices && ModVar::DeviceConn[size_t(d)].Listed != 0; }
 bool ValidDevice(int16_t d) { return d >= 1 && d <= Devices; }
@@ -57,6 +56,33 @@ int LinkField(int16_t d, int side, int n)
 
 void FrameChanged(int16_t d) { MeterWindow.Call(&MeterView::FrameChanged, d); }
 
+// Where a device's frame stands in the window, from its slot.
+SlotPlace FramePlace(int slot)
+{
+    return {MeterSlotTable[size_t(slot)].top + 60, MeterSlotTable[size_t(slot)].left + 100};
+}
+
+// The remembered size grown to show every listed device's frame with a margin, the frames in
+// the slots the window's load gives them.
+void FitMeterWindowToFrames()
+{
+    // The frames' right and bottom edges, and the gap the first slot keeps from the window's
+    // left edge on the far side too.
+    constexpr float FrameWidth = 4035, FrameHeight = 2025, Margin = 300;
+    InitMeterLayout();
+    for (int16_t d = 1; d <= Devices; ++d) {
+        if (!Listed(d))
+            continue;
+        FindFreeMeterSlot(d);
+        const int slot = ModVar::DeviceConn[size_t(d)].MeterSlot;
+        if (slot < 0 || slot >= MeterSlotCount)
+            continue;
+        const SlotPlace at = FramePlace(slot);
+        MeterWindowWidth = std::max(MeterWindowWidth, at.left + FrameWidth + Margin);
+        MeterWindowHeight = std::max(MeterWindowHeight, at.top + FrameHeight + Margin);
+    }
+}
+
 } // namespace
 
 // ---- Opening and closing ------------------------------------------------------------------
@@ -75,7 +101,13 @@ void ShowMeterWindow()
                         QStringLiteral("VuMeter Monitor"));
         return;
     }
-    MeterWindowOpening();
+    // Below the least size no size was remembered: the first opening shows every frame.
+    const bool remembered = MeterWindowWidth >= 4000.0f && MeterWindowHeight >= 3000.0f;
+    MeterWindowWidth = std::max(MeterWindowWidth, 4000.0f);
+    MeterWindowHeight = std::max(MeterWindowHeight, 3000.0f);
+    MeterWindowOpen = -1;
+    if (!remembered)
+        FitMeterWindowToFrames();
     MainWindow::Window.Call(&MainWindow::View::ShowMeterWindow);
 }
 
@@ -85,33 +117,7 @@ void CloseMeterWindow()
     MeterWindowClosed();
 }
 
-void MeterWindowOpening()
-{
-    // Kept until the load has used it: the tool bar's button comes here twice for one opening.
-    FirstOpening = FirstOpening || MeterWindowWidth < 4000.0f || MeterWindowHeight < 3000.0f;
-    MeterWindowWidth = std::max(MeterWindowWidth, 4000.0f);
-    MeterWindowHeight = std::max(MeterWindowHeight, 3000.0f);
-    MeterWindowOpen = -1;
-}
-
 void MeterWindowClosed() { MeterWindowOpen = 0; }
-
-void FitMeterWindowToFrames()
-{
-    if (!FirstOpening)
-        return;
-    FirstOpening = false;
-    // The frames' right and bottom edges, and the gap the first slot keeps from the window's
-    // left edge on the far side too.
-    constexpr float FrameWidth = 4035, FrameHeight = 2025, Margin = 300;
-    for (int16_t d = 1; d <= Devices; ++d) {
-        const MeterFrame& f = Frames[size_t(d)];
-        if (!f.shown)
-            continue;
-        MeterWindowWidth = std::max(MeterWindowWidth, f.left + FrameWidth + Margin);
-        MeterWindowHeight = std::max(MeterWindowHeight, f.top + FrameHeight + Margin);
-    }
-}
 
 void KeepMeterWindowSize(float width, float height)
 {
@@ -129,7 +135,6 @@ void LoadWindow()
             SetLabelScaleInp(d);
             SetLabelScaleOut(d, ModDevice::OutputUnit);
         }
-    FitMeterWindowToFrames();
 }
 
 // ---- Layout --------------------------------------------------------------------------------
@@ -148,8 +153,9 @@ void PlaceMeterFrame(int16_t d)
     const int slot = ModVar::DeviceConn[size_t(d)].MeterSlot;
     if (slot < 0 || slot >= MeterSlotCount)
         return;
-    Frames[size_t(d)].top = MeterSlotTable[size_t(slot)].top + 60;
-    Frames[size_t(d)].left = MeterSlotTable[size_t(slot)].left + 100;
+    const SlotPlace at = FramePlace(slot);
+    Frames[size_t(d)].top = at.top;
+    Frames[size_t(d)].left = at.left;
     FrameChanged(d);
 }
 
@@ -543,7 +549,6 @@ void Reset()
     LampColours.fill(LampOff);
     MuteShown.fill(0);
     PopupTarget = 0;
-    FirstOpening = false;
 }
 
 } // namespace ModMonitor

@@ -81,24 +81,18 @@ inline ViewSlot<MeterView> MeterWindow{"FrmMonitorMeter"};
 
 // ---- The meter window's procedures --------------------------------------------------------
 
-// Opens the meter window (or brings it to the front); refused with a message when no device
-// is listed.
+// The one way the meter window opens (the tool bar's button): an open window is brought to the
+// front; with no device listed, the refusal box and nothing else; otherwise the window opens at
+// the remembered size, at least its smallest, and counts open. With no size remembered (the
+// first opening) it takes the size that shows every listed device's frame.
 void ShowMeterWindow();
 // Unloads the meter window; it counts as closed from then on.
 void CloseMeterWindow();
-// The window is about to be shown: at least its smallest size, and counted open. Opened for
-// the first time (no size remembered yet), it is to take the size that shows every listed
-// device's frame (FitMeterWindowToFrames, once the load has placed them).
-void MeterWindowOpening();
-// The size of the first opening: the remembered size grown to hold every shown frame with a
-// margin, in twips; nothing changes when a size was remembered before this opening.
-void FitMeterWindowToFrames();
 // The window has gone (closed by the user or destroyed).
 void MeterWindowClosed();
 // The window's size in twips, kept for its next opening and the session and project files.
 void KeepMeterWindowSize(float width, float height);
-// The window's load: the slot table, every listed device's frame and scales, and at the first
-// opening the size that shows those frames.
+// The window's load: the slot table, every listed device's frame and scales.
 void LoadWindow();
 
 // Layout of the frames.

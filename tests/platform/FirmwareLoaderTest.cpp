@@ -280,4 +280,35 @@ TEST(FirmwareWireTest, ContainerIsCheckedWhole)
     }
 }
 
+// A data frame built from the container check's piece CRCs is the very frame of its offset and
+// bytes, for whole pieces, the short last one and any piece the CRC is worked out for.
+TEST(FirmwareWireTest, DataFramesFromThePieceCrcsAreTheFramesOfTheirBytes)
+{
+    const QByteArray image = RandomImage(3 * FirmwareWire::MaxData + 1000);
+    const QByteArray file = FirmwareWire::BuildContainer(37, 1, 0, image);
+    FirmwareWire::Header header;
+    std::vector<uint32_t> pieceCrcs;
+    ASSERT_TRUE(FirmwareWire::CheckContainer(file, header, &pieceCrcs));
+    ASSERT_EQ(pieceCrcs.size(), 4u);
+    QByteArray built;
+    for (size_t i = 0; i < pieceCrcs.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int offset = int(i) * FirmwareWire::MaxData;
+        const QByteArray piece = image.mid(offset, FirmwareWire::MaxData);
+        QByteArray payload(4, '\0');
+        FirmwareWire::PutU32(payload, 0, uint32_t(offset));
+        const QByteArray expected = FirmwareWire::EncodeFrame(0xF0, {uint8_t(i + 3), FirmwareWire::Data, payload + piece});
+        FirmwareWire::EncodeDataFrame(built, 0xF0, uint8_t(i + 3), uint32_t(offset), piece.constData(), int(piece.size()),
+                                      &pieceCrcs[i]);
+        EXPECT_EQ(built, expected);
+        FirmwareWire::EncodeDataFrame(built, 0xF0, uint8_t(i + 3), uint32_t(offset), piece.constData(), int(piece.size()));
+        EXPECT_EQ(built, expected);
+    }
+    // A damaged image gives no piece CRCs.
+    QByteArray damaged = file;
+    damaged[FirmwareWire::HeaderSize + 5000] = char(damaged[FirmwareWire::HeaderSize + 5000] ^ 1);
+    EXPECT_FALSE(FirmwareWire::CheckContainer(damaged, header, &pieceCrcs));
+    EXPECT_TRUE(pieceCrcs.empty());
+}
+
 } // namespace

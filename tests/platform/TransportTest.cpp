@@ -196,6 +196,39 @@ TEST(TcpTransport, BytesNoRequestAskedForAreCountedAndDroppedBeforeTheNextReques
     EXPECT_EQ(tcp.Unread(1), 0);
 }
 
+// Bytes that came along with a reply are told with it, a few or more than the receive reads
+// at once, and are kept for the next receive (or dropped before the next request); a reply with
+// nothing behind it tells none.
+TEST(TcpTransport, ReceiveTellsTheBytesThatCameBehindTheReply)
+{
+    ScriptedPeer peer({{{0, "firstagain"}}, {{0, "third" + QByteArray(100, 'x')}}, {{0, "fresh"}}});
+    ASSERT_GT(peer.Port(), 0);
+    TcpTransport tcp;
+    ASSERT_EQ(tcp.Init(2), 0);
+    ASSERT_EQ(tcp.Connect(1, QStringLiteral("127.0.0.1"), peer.Port(), 2000), 0);
+    QByteArray reply(5, '\0');
+    qsizetype behind = -1;
+    ASSERT_EQ(tcp.Send(1, StatusFrame()), 0);
+    ASSERT_EQ(tcp.Receive(1, reply, 2000, &behind), 0);
+    EXPECT_EQ(reply, QByteArray("first"));
+    EXPECT_EQ(behind, 5);
+    EXPECT_EQ(tcp.Unread(1), 5);
+    ASSERT_EQ(tcp.Receive(1, reply, 2000, &behind), 0);
+    EXPECT_EQ(reply, QByteArray("again"));
+    EXPECT_EQ(behind, 0);
+
+    ASSERT_EQ(tcp.Send(1, StatusFrame()), 0);
+    ASSERT_EQ(tcp.Receive(1, reply, 2000, &behind), 0);
+    EXPECT_EQ(reply, QByteArray("third"));
+    EXPECT_EQ(behind, 100);
+    qsizetype dropped = -1;
+    ASSERT_EQ(tcp.Send(1, StatusFrame(), &dropped), 0);
+    EXPECT_EQ(dropped, 100);
+    ASSERT_EQ(tcp.Receive(1, reply, 2000, &behind), 0);
+    EXPECT_EQ(reply, QByteArray("fresh"));
+    EXPECT_EQ(behind, 0);
+}
+
 TEST(TcpTransport, ConnectFailsOnBadSlotsAndSilentAddresses)
 {
     TcpTransport tcp;

@@ -1,7 +1,8 @@
 // The main window's own checks and texts in the program as it starts: the meter-window and
-// add-group buttons refuse with their messages before any window of theirs exists, the search
-// window shows its range captions, and an announced name is kept as the amplifier sent it
-// while what shows it leaves out its control characters.
+// add-group buttons refuse with their messages before any window of theirs exists (the meter
+// button clicked on the main window), the search window shows its range captions, and an
+// announced name is kept as the amplifier sent it while what shows it leaves out its control
+// characters.
 #include "support/ControlProgram.h"
 #include "support/WindowDoubles.h"
 #include "control/app/MDIFrmMain.h"
@@ -13,14 +14,17 @@
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/groups/ModGroup.h"
+#include "control/strip/FrmMonitorMeter.h"
 #include "control/strip/ModMonitor.h"
 #include "platform/Dialogs.h"
+#include "platform/widgets/ClickLabel.h"
 #include "support/TestBridgeClient.h"
 #include "tools/emulator/AnnounceSender.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -29,30 +33,47 @@ namespace {
 
 class ToolbarChecks : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(program.Start(), nullptr); }
+    void SetUp() override
+    {
+        main = program.Start();
+        ASSERT_NE(main, nullptr);
+    }
 
     EmulatorHarness h;
     Dialogs::Scripted boxes;
     ControlProgram program{h};
+    MDIFrmMain* main = nullptr;
 };
 
-TEST_F(ToolbarChecks, MeterWindowButtonWantsADeviceAndOpensTheWindowAtItsLeastSize)
+// The meter button decides once per click: with no device listed, one refusal box (the
+// exclamation one) and no window; with a device, one window at its least size, a width kept
+// from before staying; a click while it is open brings that one to the front.
+TEST_F(ToolbarChecks, MeterWindowButtonRefusesWithOneBoxOrOpensOneWindow)
 {
-    ModToolbar::ImageButtonClick(ModToolbar::VuMeter);
+    main->show();
+    auto* button = main->findChild<ClickLabel*>(QStringLiteral("ImageButton6"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Can't open window.\r\nPlease add a device"));
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("VuMeter Monitor"));
+    EXPECT_EQ(boxes.shown[0].style, Dialogs::Exclamation);
     EXPECT_FALSE(ModMonitor::MeterWindow);
     EXPECT_EQ(ModMonitor::MeterWindowOpen, 0);
 
     h.AddLan(1, 37, false);
-    ModMonitor::MeterWindowWidth = 5000;
-    ModToolbar::ImageButtonClick(ModToolbar::VuMeter);
+    ModMonitor::MeterWindowWidth = 5000;   // as a session file left it, with no height
+    QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(main->findChildren<FrmMonitorMeter*>().size(), 1);
     EXPECT_TRUE(ModMonitor::MeterWindow);   // the window is up and registered its view
     EXPECT_EQ(ModMonitor::MeterWindowWidth, 5000);
     EXPECT_EQ(ModMonitor::MeterWindowHeight, 3000);
     EXPECT_EQ(ModMonitor::MeterWindowOpen, -1);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(main->findChildren<FrmMonitorMeter*>().size(), 1);
 }
 
 TEST_F(ToolbarChecks, AddGroupTellsTheGroupLimitFirstThenACalibratingDevice)

@@ -82,7 +82,7 @@ TEST_F(ModDeviceTest, ResetClosesTheMeterWindowOnlyWithTheLastListedSlot)
     auto closed = [&window] { return window.closed; };
     ModVar::DeviceConn[3].Listed = -1;
     ModVar::DeviceConn[9].Listed = -1;
-    ModMonitor::MeterWindowOpening();
+    ModMonitor::ShowMeterWindow();
 
     ModDevice::ResetDeviceSlot(3);
     EXPECT_EQ(closed(), 0);

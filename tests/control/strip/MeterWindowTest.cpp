@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <memory>
+
 
 namespace {
 
@@ -42,6 +44,23 @@ protected:
         return lit;
     }
     static uint32_t Lamp(int16_t d, int c, int s) { return LampColours[size_t(LampIndex(d, c, s))]; }
+    // The window at a size in twips, shown.
+    static std::unique_ptr<FrmMonitorMeter> OpenWindow(float width, float height)
+    {
+        MeterWindowWidth = width;
+        MeterWindowHeight = height;
+        auto window = std::make_unique<FrmMonitorMeter>();
+        window->show();
+        QApplication::processEvents();
+        return window;
+    }
+    // The screen's pixel at the centre of r in a frame of the window.
+    static QColor OnScreen(FrmMonitorMeter& window, const MeterFrameWidget& frame, QRect r)
+    {
+        QApplication::processEvents();
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        return QColor(screen.pixel(frame.mapTo(&window, r.center())));
+    }
 };
 
 TEST_F(MeterTest, LevelsLightLampsFromTheBottom)
@@ -190,7 +209,9 @@ TEST_F(MeterTest, OpeningNeedsAListedDeviceAndTapsFollowTheMenu)
     ModVar::DeviceConn[Dev].Listed = -1;
     ShowMeterWindow();
     EXPECT_EQ(MeterWindowOpen, -1);
-    EXPECT_EQ(MeterWindowWidth, 4000);
+    // No size remembered: the first opening's shows the frame in the first slot with a margin.
+    EXPECT_EQ(MeterWindowWidth, 100 + 100 + 4035 + 300);
+    EXPECT_EQ(MeterWindowHeight, 3000);
 
     PrepareTapMenu(Dev, 2);
     EXPECT_EQ(ModMainMenus::VumeterMenu.items[2].caption, "After Process");
@@ -206,19 +227,10 @@ TEST_F(MeterTest, OpeningNeedsAListedDeviceAndTapsFollowTheMenu)
 // must still follow every change, through a panel redrawn for new texts as well.
 TEST_F(MeterTest, TheWindowShowsWhatTheLampsAndMutesHold)
 {
-    MeterWindowWidth = 9000;
-    MeterWindowHeight = 4000;
-    FrmMonitorMeter window;
-    window.show();
-    QApplication::processEvents();
-    MeterFrameWidget* frame = window.Frame(Dev);
+    const auto window = OpenWindow(9000, 4000);
+    MeterFrameWidget* frame = window->Frame(Dev);
     ASSERT_TRUE(frame->isVisible());
-    // The screen's pixel at the centre of a lamp or mute of the frame.
-    auto onScreen = [&](QRect r) {
-        QApplication::processEvents();
-        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
-        return QColor(screen.pixel(frame->mapTo(&window, r.center())));
-    };
+    auto onScreen = [&](QRect r) { return OnScreen(*window, *frame, r); };
     auto lamp = [&](int c, int s) { return onScreen(frame->LampRect(c, s)); };
     const QColor grey(128, 128, 128), green(0, 255, 0), orange(255, 128, 0);
 
@@ -249,6 +261,29 @@ TEST_F(MeterTest, TheWindowShowsWhatTheLampsAndMutesHold)
     EXPECT_EQ(lamp(9, 13), QColor(255, 0, 0));
     GestVuMeterLev(Dev, 2, -40);
     EXPECT_EQ(lamp(2, 0), grey);
+}
+
+// A frame out of view draws its lamps when it comes into view: scrolled to after its levels
+// and a mute changed, it shows them as they are.
+TEST_F(MeterTest, AFrameScrolledIntoViewShowsTheLampsAsTheyAre)
+{
+    ModVar::DeviceConn[Dev].MeterSlot = 9;   // the foot of the first column, out of view
+    const auto window = OpenWindow(4000, 3000);
+    MeterFrameWidget* frame = window->Frame(Dev);
+    ASSERT_TRUE(frame->isVisible());
+    ASSERT_TRUE(frame->visibleRegion().isEmpty());
+
+    GestVuMeterLev(Dev, 2, 12);
+    MuteClicked(MuteIndex(Dev, 4));
+    QApplication::processEvents();
+    window->findChild<QScrollArea*>()->ensureWidgetVisible(frame);
+    QApplication::processEvents();
+    ASSERT_FALSE(frame->visibleRegion().isEmpty());
+    auto at = [&](QRect r) { return OnScreen(*window, *frame, r); };
+    EXPECT_EQ(at(frame->LampRect(2, 12)), QColor(255, 128, 0));
+    EXPECT_EQ(at(frame->LampRect(2, 0)), QColor(0, 255, 0));
+    EXPECT_EQ(at(frame->LampRect(3, 0)), QColor(128, 128, 128));
+    EXPECT_GT(at(QRect(frame->MuteRect(4).left() + 2, frame->MuteRect(4).center().y(), 1, 1)).red(), 150);
 }
 
 // The meter window over thirteen amplifiers, opened from the tool bar of the program started

@@ -255,8 +255,7 @@ bool Solve(std::vector<double> a, std::vector<double> b, int n, std::vector<doub
             const double factor = a[size_t(r * n + col)] / a[size_t(col * n + col)];
             if (factor == 0)
                 continue;
-            for (int c = col; c < n; ++c)
-                a[size_t(r * n + c)] -= factor * a[size_t(col * n + c)];
+            BellKernels::SubtractScaled(&a[size_t(r * n + col)], &a[size_t(col * n + col)], factor, size_t(n - col));
             b[size_t(r)] -= factor * b[size_t(col)];
         }
     }
@@ -453,6 +452,7 @@ struct Fitter {
         jac.resize(size_t(np) * rows);
         std::vector<double> r, power, base, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
         std::vector<size_t> sparseRows;
+        std::vector<unsigned char> hot;
         std::vector<double> feature(n), slack(n), changes(n);
         std::vector<std::vector<double>> trialCurves;
         Sums trialSums;
@@ -507,15 +507,16 @@ struct Fitter {
                 }
                 col[4 * n] = std::sqrt(kLevelWeight * g.weightSum);
             }
-            // the penalty rows count only where they are (or a step from being) non-zero
+            // the penalty rows count only where they are (or a step from being) non-zero: marked
+            // column by column, where each column's rows lie together
+            hot.assign(rows, 0);
+            BellKernels::MarkNonZero(r.data() + n, rows - n, hot.data() + n);
+            for (int a = 0; a < np; ++a)
+                BellKernels::MarkNonZero(&jac[size_t(a) * rows + n], rows - n, hot.data() + n);
             sparseRows.clear();
-            for (size_t i = n; i < rows; ++i) {
-                bool any = r[i] != 0;
-                for (int a = 0; a < np && !any; ++a)
-                    any = jac[size_t(a) * rows + i] != 0;
-                if (any)
+            for (size_t i = n; i < rows; ++i)
+                if (hot[i])
                     sparseRows.push_back(i);
-            }
             for (int a = 0; a < np; ++a) {
                 const double* ca = &jac[size_t(a) * rows];
                 double s = BellKernels::Dot(ca, r.data(), n);

@@ -81,6 +81,18 @@ double ScalarDot(const double* a, const double* b, size_t n)
     return (s0 + s1) + (s2 + s3);
 }
 
+void ScalarMarks(const double* v, size_t from, size_t count, unsigned char* marks)
+{
+    for (size_t i = from; i < count; ++i)
+        marks[i] |= v[i] != 0 ? 1 : 0;
+}
+
+void ScalarSubtract(double* row, const double* pivot, double factor, size_t from, size_t count)
+{
+    for (size_t i = from; i < count; ++i)
+        row[i] -= factor * pivot[i];
+}
+
 #ifdef QTA_BELL_AVX2
 
 // Four points side by side, each lane the scalar code's operations in its order (no fused
@@ -225,6 +237,29 @@ __attribute__((target("avx2"))) double DotAvx2(const double* a, const double* b,
     return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
+__attribute__((target("avx2"))) void MarksAvx2(const double* v, size_t count, unsigned char* marks)
+{
+    const __m256d zero = _mm256_setzero_pd();
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        // not equal, or unordered (NaN): what v != 0 is
+        const int set = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(v + i), zero, _CMP_NEQ_UQ));
+        if (set)
+            for (int k = 0; k < 4; ++k)
+                marks[i + size_t(k)] |= (set >> k) & 1;
+    }
+    ScalarMarks(v, i, count, marks);
+}
+
+__attribute__((target("avx2"))) void SubtractAvx2(double* row, const double* pivot, double factor, size_t count)
+{
+    const __m256d f = Broadcast(factor);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        _mm256_storeu_pd(row + i, _mm256_sub_pd(_mm256_loadu_pd(row + i), _mm256_mul_pd(f, _mm256_loadu_pd(pivot + i))));
+    ScalarSubtract(row, pivot, factor, i, count);
+}
+
 bool HasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -321,6 +356,28 @@ double Dot(const double* a, const double* b, size_t count)
         return DotAvx2(a, b, count);
 #endif
     return ScalarDot(a, b, count);
+}
+
+void MarkNonZero(const double* v, size_t count, unsigned char* marks)
+{
+#ifdef QTA_BELL_AVX2
+    if (HasAvx2()) {
+        MarksAvx2(v, count, marks);
+        return;
+    }
+#endif
+    ScalarMarks(v, 0, count, marks);
+}
+
+void SubtractScaled(double* row, const double* pivot, double factor, size_t count)
+{
+#ifdef QTA_BELL_AVX2
+    if (HasAvx2()) {
+        SubtractAvx2(row, pivot, factor, count);
+        return;
+    }
+#endif
+    ScalarSubtract(row, pivot, factor, 0, count);
 }
 
 const char* VectorUnit()

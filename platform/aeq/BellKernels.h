@@ -61,6 +61,12 @@ void ShapeSums(const double* shapes, size_t lanes, const double* w, const double
 // on the first), added as (first + second) + (third + fourth).
 double Dot(const double* a, const double* b, size_t count);
 
+// marks[i] |= 1 where v[i] is not 0 (NaN included), for i = 0 .. count - 1.
+void MarkNonZero(const double* v, size_t count, unsigned char* marks);
+
+// row[i] -= factor * pivot[i] for i = 0 .. count - 1 (an elimination step).
+void SubtractScaled(double* row, const double* pivot, double factor, size_t count);
+
 // Which code the kernels take on this processor ("avx2" or "scalar"), for benchmark output.
 const char* VectorUnit();
 

@@ -142,6 +142,37 @@ TEST(BellKernelsTest, ShapeSumsAndDotKeepThePlainLoopsOrder)
     }
 }
 
+TEST(BellKernelsTest, MarksAndEliminationStepsAreThePlainLoops)
+{
+    std::vector<double> v(23, 0.0);
+    v[2] = 1e-300;
+    v[9] = -0.0;
+    v[12] = std::numeric_limits<double>::quiet_NaN();
+    v[22] = -4;
+    std::vector<unsigned char> marks(v.size(), 0);
+    marks[0] = 1;
+    BellKernels::MarkNonZero(v.data(), v.size(), marks.data());
+    for (size_t i = 0; i < v.size(); ++i)
+        EXPECT_EQ(marks[i], (i == 0 || i == 2 || i == 12 || i == 22) ? 1 : 0) << i;
+
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> value(-10, 10);
+    for (size_t count : {1u, 4u, 37u}) {
+        std::vector<double> row(count), pivot(count);
+        for (size_t i = 0; i < count; ++i) {
+            row[i] = value(rng);
+            pivot[i] = value(rng);
+        }
+        const double factor = value(rng);
+        std::vector<double> plain = row;
+        for (size_t i = 0; i < count; ++i)
+            plain[i] -= factor * pivot[i];
+        BellKernels::SubtractScaled(row.data(), pivot.data(), factor, count);
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_TRUE(SameBits(row[i], plain[i])) << count << " " << i;
+    }
+}
+
 TEST(BellKernelsTest, TrigIsTheAnglesOfMagnitudeDb)
 {
     BellKernels::Trig trig;

@@ -323,7 +323,8 @@ struct ShapeTables {
     size_t boostFrom[BellShapes::kCount] = {}, boostTo[BellShapes::kCount] = {};
     std::vector<double> log2F, logF;
     double fLow = 0, fHigh = 0;
-    std::vector<double> scratch;  // the shapes about one centre where the points are not evenly apart
+    std::vector<double> boostRows[BellShapes::kCount];  // each boosting shape alone, over the same offsets
+    std::vector<double> scratch, scratchAlong;  // where the points are not evenly apart: about one centre
 
     static constexpr double kShapeFloor = 0.05;  // where a boost's shape counts against the ceiling
 
@@ -347,6 +348,9 @@ struct ShapeTables {
                         shapes.At(q, sign == 1, (double(k) - double(n - 1)) * g.logStep);
         }
         for (int q = 0; q < BellShapes::kCount; ++q) {
+            boostRows[q].resize(2 * n - 1);
+            for (size_t k = 0; k < 2 * n - 1; ++k)
+                boostRows[q][k] = rows[1][k * BellShapes::kCount + size_t(q)];
             boostFrom[q] = 2 * n - 1;
             for (size_t k = 0; k < 2 * n - 1; ++k)
                 if (rows[1][k * BellShapes::kCount + size_t(q)] > kShapeFloor) {
@@ -367,6 +371,17 @@ struct ShapeTables {
             for (size_t i = 0; i < n; ++i)
                 scratch[i * BellShapes::kCount + size_t(q)] = shapes.At(q, boost, log2F[i] - log2F[j]);
         return scratch.data();
+    }
+    // Boosting shape q about centre j at the points, alone: [i] (after About(g, j, true)).
+    const double* BoostAlong(const Grid& g, size_t j, int q)
+    {
+        const size_t n = g.f.size();
+        if (g.logStep > 0)
+            return boostRows[q].data() + (n - 1 - j);
+        scratchAlong.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            scratchAlong[i] = scratch[i * BellShapes::kCount + size_t(q)];
+        return scratchAlong.data();
     }
     // The points about centre j at which boosting shape q may pass kShapeFloor: [from, to).
     void BoostSpan(const Grid& g, size_t j, int q, size_t& from, size_t& to) const
@@ -453,6 +468,8 @@ struct Fitter {
         std::vector<double> r, power, base, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
         std::vector<size_t> sparseRows;
         std::vector<unsigned char> hot;
+        std::vector<const double*> columns;
+        std::vector<double> dots(size_t(np) + 1);
         std::vector<double> feature(n), slack(n), changes(n);
         std::vector<std::vector<double>> trialCurves;
         Sums trialSums;
@@ -473,26 +490,26 @@ struct Fitter {
                     ParamPower(g, p, power);
                     BellKernels::DbChange(power.data(), base.data(), n, changes.data());
                     double* col = &jac[size_t(3 * b + k) * rows];
-                    for (size_t i = 0; i < n; ++i) {
-                        const double change = changes[i];
-                        col[i] = g.rootW[i] * change / h;
-                        const double s1 = sums.sum[i] + change;
-                        col[n + i] = kRootBoost
-                                   * (std::max(s1 - g.ceiling[i], 0.0) - std::max(sums.sum[i] - g.ceiling[i], 0.0)) / h;
-                        col[2 * n + i] = kRootBoost
-                                       * (std::max(s1 + level - g.maxBoost, 0.0)
-                                          - std::max(sums.sum[i] + level - g.maxBoost, 0.0)) / h;
+                    // two points at a time (Two): the divisions are most of the time here
+                    using namespace BellKernels::Two;
+                    const Pair hh = Splat(h), rootBoost = Splat(kRootBoost), zero = Splat(0.0);
+                    const Pair levelPair = Splat(level), maxBoost = Splat(g.maxBoost);
+                    for (size_t i = 0; i < n; i += 2) {
+                        const Pair change = At(changes.data(), i, n), sum = At(sums.sum.data(), i, n);
+                        const Pair ceiling = At(g.ceiling.data(), i, n);
+                        Put(col, i, n, At(g.rootW.data(), i, n) * change / hh);
+                        const Pair s1 = sum + change;
+                        Put(col + n, i, n, rootBoost * (Max0(s1 - ceiling) - Max0(sum - ceiling)) / hh);
+                        Put(col + 2 * n, i, n,
+                            rootBoost * (Max0(s1 + levelPair - maxBoost) - Max0(sum + levelPair - maxBoost)) / hh);
                         // what cancels past the feature, before and after the step (most points
                         // are far from fighting: nothing changes there)
-                        if (std::fabs(change) < slack[i]) {
-                            col[3 * n + i] = 0;
-                        } else {
-                            const double up = sums.up[i] + (boost ? change : 0.0);
-                            const double down = sums.down[i] - (boost ? 0.0 : change);
-                            col[3 * n + i] = g.rootFight[i]
-                                           * (std::max(std::min(up, down) - feature[i], 0.0)
-                                              - std::max(std::min(sums.up[i], sums.down[i]) - feature[i], 0.0)) / h;
-                        }
+                        const Pair up0 = At(sums.up.data(), i, n), down0 = At(sums.down.data(), i, n);
+                        const Pair up = up0 + (boost ? change : zero), down = down0 - (boost ? zero : change);
+                        const Pair edge = At(feature.data(), i, n);
+                        const Pair fight = At(g.rootFight.data(), i, n)
+                                         * (Max0(Min(up, down) - edge) - Max0(Min(up0, down0) - edge)) / hh;
+                        Put(col + 3 * n, i, n, Abs(change) < At(slack.data(), i, n) ? zero : fight);
                     }
                     col[4 * n] = 0;
                 }
@@ -517,15 +534,21 @@ struct Fitter {
             for (size_t i = n; i < rows; ++i)
                 if (hot[i])
                     sparseRows.push_back(i);
+            // a column's products over the error rows with the residuals and with every column up
+            // to it, taken together (Dots)
             for (int a = 0; a < np; ++a) {
                 const double* ca = &jac[size_t(a) * rows];
-                double s = BellKernels::Dot(ca, r.data(), n);
+                columns.assign(1, r.data());
+                for (int b = 0; b <= a; ++b)
+                    columns.push_back(&jac[size_t(b) * rows]);
+                BellKernels::Dots(ca, columns.data(), columns.size(), n, dots.data());
+                double s = dots[0];
                 for (size_t i : sparseRows)
                     s += ca[i] * r[i];
                 jtr[size_t(a)] = -s;
                 for (int b = 0; b <= a; ++b) {
-                    const double* cb = &jac[size_t(b) * rows];
-                    double t = BellKernels::Dot(ca, cb, n);
+                    const double* cb = columns[size_t(b) + 1];
+                    double t = dots[size_t(b) + 1];
                     for (size_t i : sparseRows)
                         t += ca[i] * cb[i];
                     jtj[size_t(a * np + b)] = jtj[size_t(b * np + a)] = t;
@@ -635,9 +658,8 @@ struct Fitter {
                 if (boost) {
                     size_t from = 0, to = n;
                     tables.BoostSpan(g, j, q, from, to);
-                    for (size_t i = from; i < to; ++i)
-                        if (shape[i * kQs + size_t(q)] > ShapeTables::kShapeFloor)
-                            gain = std::min(gain, room[i] / shape[i * kQs + size_t(q)]);
+                    gain = BellKernels::LeastRatio(room.data(), tables.BoostAlong(g, j, q), from, to,
+                                                   ShapeTables::kShapeFloor, gain);
                 }
                 if (std::fabs(gain) < 0.1)
                     continue;

@@ -81,6 +81,14 @@ double ScalarDot(const double* a, const double* b, size_t n)
     return (s0 + s1) + (s2 + s3);
 }
 
+double ScalarLeast(const double* num, const double* den, size_t from, size_t to, double floor, double least)
+{
+    for (size_t i = from; i < to; ++i)
+        if (den[i] > floor)
+            least = std::min(least, num[i] / den[i]);
+    return least;
+}
+
 void ScalarMarks(const double* v, size_t from, size_t count, unsigned char* marks)
 {
     for (size_t i = from; i < count; ++i)
@@ -260,6 +268,59 @@ __attribute__((target("avx2"))) void SubtractAvx2(double* row, const double* piv
     ScalarSubtract(row, pivot, factor, i, count);
 }
 
+// Four dot products side by side, each in the lanes of its own vector (as DotAvx2 takes one).
+__attribute__((target("avx2"))) void DotsAvx2(const double* a, const double* const* b, size_t bs, size_t n, double* out)
+{
+    size_t k = 0;
+    for (; k + 4 <= bs; k += 4) {
+        __m256d s0 = _mm256_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+        const double *b0 = b[k], *b1 = b[k + 1], *b2 = b[k + 2], *b3 = b[k + 3];
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const __m256d x = _mm256_loadu_pd(a + i);
+            s0 = _mm256_add_pd(s0, _mm256_mul_pd(x, _mm256_loadu_pd(b0 + i)));
+            s1 = _mm256_add_pd(s1, _mm256_mul_pd(x, _mm256_loadu_pd(b1 + i)));
+            s2 = _mm256_add_pd(s2, _mm256_mul_pd(x, _mm256_loadu_pd(b2 + i)));
+            s3 = _mm256_add_pd(s3, _mm256_mul_pd(x, _mm256_loadu_pd(b3 + i)));
+        }
+        alignas(32) double lanes[4][4];
+        _mm256_store_pd(lanes[0], s0);
+        _mm256_store_pd(lanes[1], s1);
+        _mm256_store_pd(lanes[2], s2);
+        _mm256_store_pd(lanes[3], s3);
+        for (size_t j = 0; j < 4; ++j) {
+            double* s = lanes[j];
+            for (size_t t = i; t < n; ++t)
+                s[0] += a[t] * b[k + j][t];
+            out[k + j] = (s[0] + s[1]) + (s[2] + s[3]);
+        }
+    }
+    for (; k < bs; ++k)
+        out[k] = DotAvx2(a, b[k], n);
+}
+
+// The quotients four at a time, each lane keeping the least of its own (a lane takes a quotient
+// only where it is below what it holds: NaN never is), the lanes' least last.
+__attribute__((target("avx2"))) double LeastAvx2(const double* num, const double* den, size_t from, size_t to,
+                                                 double floor, double start)
+{
+    __m256d least = Broadcast(start);
+    const __m256d f = Broadcast(floor);
+    size_t i = from;
+    for (; i + 4 <= to; i += 4) {
+        const __m256d d = _mm256_loadu_pd(den + i);
+        const __m256d q = _mm256_div_pd(_mm256_loadu_pd(num + i), d);
+        const __m256d take = _mm256_and_pd(_mm256_cmp_pd(d, f, _CMP_GT_OQ), _mm256_cmp_pd(q, least, _CMP_LT_OQ));
+        least = _mm256_blendv_pd(least, q, take);
+    }
+    alignas(32) double lanes[4];
+    _mm256_store_pd(lanes, least);
+    double result = start;
+    for (double v : lanes)
+        result = std::min(result, v);
+    return ScalarLeast(num, den, i, to, floor, result);
+}
+
 bool HasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -378,6 +439,27 @@ void SubtractScaled(double* row, const double* pivot, double factor, size_t coun
     }
 #endif
     ScalarSubtract(row, pivot, factor, 0, count);
+}
+
+double LeastRatio(const double* num, const double* den, size_t from, size_t to, double floor, double start)
+{
+#ifdef QTA_BELL_AVX2
+    if (HasAvx2())
+        return LeastAvx2(num, den, from, to, floor, start);
+#endif
+    return ScalarLeast(num, den, from, to, floor, start);
+}
+
+void Dots(const double* a, const double* const* b, size_t bs, size_t count, double* out)
+{
+#ifdef QTA_BELL_AVX2
+    if (HasAvx2()) {
+        DotsAvx2(a, b, bs, count, out);
+        return;
+    }
+#endif
+    for (size_t k = 0; k < bs; ++k)
+        out[k] = ScalarDot(a, b[k], count);
 }
 
 const char* VectorUnit()

@@ -8,6 +8,7 @@
 #include "platform/aeq/PeqMath.h"
 
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -57,15 +58,69 @@ void DbChange(const double* after, const double* before, size_t count, double* d
 void ShapeSums(const double* shapes, size_t lanes, const double* w, const double* e, const double* l, size_t count,
                double* a, double* b, double* c);
 
+// The least of 'start' and num[i] / den[i] for i in [from, to) where den[i] > floor (quotients
+// that are NaN skipped), as the sequential std::min gives it where no quotient is below zero.
+double LeastRatio(const double* num, const double* den, size_t from, size_t to, double floor, double start);
+
 // a . b in four running sums, of the elements 0, 4, 8, ..., of 1, 5, 9, ... and so on (the rest
 // on the first), added as (first + second) + (third + fourth).
 double Dot(const double* a, const double* b, size_t count);
+// out[k] = Dot(a, b[k], count) for k = 0 .. bs - 1.
+void Dots(const double* a, const double* const* b, size_t bs, size_t count, double* out);
 
 // marks[i] |= 1 where v[i] is not 0 (NaN included), for i = 0 .. count - 1.
 void MarkNonZero(const double* v, size_t count, unsigned char* marks);
 
 // row[i] -= factor * pivot[i] for i = 0 .. count - 1 (an elimination step).
 void SubtractScaled(double* row, const double* pivot, double factor, size_t count);
+
+// Two points side by side, for the fit's own per-point loops: the vector unit every x86-64 has
+// (the compiler's own lowering elsewhere), each lane taking the operations written on it in their
+// order, so that a loop over pairs gives the bits of the plain loop. Where a count is odd, the
+// last pair's second lane repeats the first and is not stored.
+namespace Two {
+
+typedef double Pair __attribute__((vector_size(16)));
+typedef long long Mask __attribute__((vector_size(16)));
+
+inline Pair Splat(double v)
+{
+    return Pair{v, v};
+}
+// p[i] and p[i + 1] (p[i] twice at the end of an odd count)
+inline Pair At(const double* p, size_t i, size_t count)
+{
+    if (i + 1 < count) {
+        Pair v;
+        std::memcpy(&v, p + i, sizeof v);
+        return v;
+    }
+    return Pair{p[i], p[i]};
+}
+inline void Put(double* p, size_t i, size_t count, Pair v)
+{
+    p[i] = v[0];
+    if (i + 1 < count)
+        p[i + 1] = v[1];
+}
+// std::max(x, 0.0), std::min(a, b) and std::fabs, lane by lane
+inline Pair Max0(Pair x)
+{
+    return x < Splat(0.0) ? Splat(0.0) : x;
+}
+inline Pair Max(Pair a, Pair b)
+{
+    return a < b ? b : a;
+}
+inline Pair Min(Pair a, Pair b)
+{
+    return b < a ? b : a;
+}
+inline Pair Abs(Pair x)
+{
+    return Pair(Mask(x) & Mask{0x7fffffffffffffffll, 0x7fffffffffffffffll});
+}
+} // namespace Two
 
 // Which code the kernels take on this processor ("avx2" or "scalar"), for benchmark output.
 const char* VectorUnit();

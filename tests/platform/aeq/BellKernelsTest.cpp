@@ -173,6 +173,62 @@ TEST(BellKernelsTest, MarksAndEliminationStepsAreThePlainLoops)
     }
 }
 
+TEST(BellKernelsTest, DotsAndLeastRatioAreThePlainLoops)
+{
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> value(-2, 2), positive(0, 3);
+    for (size_t count : {3u, 8u, 283u}) {
+        std::vector<std::vector<double>> columns(7, std::vector<double>(count));
+        for (auto& c : columns)
+            for (double& v : c)
+                v = value(rng);
+        std::vector<const double*> b;
+        for (size_t k = 1; k < columns.size(); ++k)
+            b.push_back(columns[k].data());
+        std::vector<double> dots(b.size());
+        BellKernels::Dots(columns[0].data(), b.data(), b.size(), count, dots.data());
+        for (size_t k = 0; k < b.size(); ++k)
+            ASSERT_TRUE(SameBits(dots[k], BellKernels::Dot(columns[0].data(), b[k], count))) << count << " " << k;
+
+        std::vector<double> num(count), den(count);
+        for (size_t i = 0; i < count; ++i) {
+            num[i] = positive(rng);
+            den[i] = positive(rng) - 0.5;
+        }
+        num[count / 2] = std::numeric_limits<double>::quiet_NaN();
+        for (size_t from : {size_t(0), count / 3})
+            for (double start : {-0.0, 0.4, 50.0}) {
+                double plain = start;
+                for (size_t i = from; i < count; ++i)
+                    if (den[i] > 0.05)
+                        plain = std::min(plain, num[i] / den[i]);
+                ASSERT_TRUE(SameBits(BellKernels::LeastRatio(num.data(), den.data(), from, count, 0.05, start), plain))
+                    << count << " " << from << " " << start;
+            }
+    }
+}
+
+TEST(BellKernelsTest, PairsTakeTheScalarOperations)
+{
+    using namespace BellKernels::Two;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {-2.5, -0.0, 0.0, 1e-300, 3, nan};
+    for (double a : values)
+        for (double b : values) {
+            const Pair x = Pair{a, b}, y = Pair{b, a};
+            EXPECT_TRUE(SameBits(Max0(x)[0], std::max(a, 0.0)) && SameBits(Max0(x)[1], std::max(b, 0.0)));
+            EXPECT_TRUE(SameBits(Min(x, y)[0], std::min(a, b)) && SameBits(Max(x, y)[0], std::max(a, b)));
+            EXPECT_TRUE(SameBits(Abs(x)[1], std::fabs(b)));
+        }
+    const double three[] = {1, 2, 3};
+    double out[3] = {0, 0, 0};
+    for (size_t i = 0; i < 3; i += 2)
+        Put(out, i, 3, At(three, i, 3) * Splat(2.0));
+    EXPECT_EQ(out[0], 2);
+    EXPECT_EQ(out[1], 4);
+    EXPECT_EQ(out[2], 6);
+}
+
 TEST(BellKernelsTest, TrigIsTheAnglesOfMagnitudeDb)
 {
     BellKernels::Trig trig;

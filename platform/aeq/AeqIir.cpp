@@ -147,10 +147,15 @@ struct Sums {
     }
     void Add(const std::vector<double>& curve, double sign)
     {
-        for (size_t i = 0; i < sum.size(); ++i) {
-            sum[i] += sign * curve[i];
-            (curve[i] > 0 ? up[i] : down[i]) += sign * std::fabs(curve[i]);
-        }
+        using namespace BellKernels::Two;
+        const Pair times = Splat(sign), zero = Splat(0.0);
+        ForPairs(sum.size(), [&](auto at, auto put, int) {
+            const Pair c = at(curve.data()), part = times * Abs(c), u = at(up.data()), d = at(down.data());
+            const Mask boosts = c > zero;
+            put(sum.data(), at(sum.data()) + times * c);
+            put(up.data(), boosts ? u + part : u);
+            put(down.data(), boosts ? d : d + part);
+        });
     }
 };
 
@@ -184,13 +189,22 @@ double Fight(const Grid& g, double up, double down, size_t i, double level)
 double Cost(const Grid& g, const Sums& s, double level)
 {
     double cost = kLevelWeight * g.weightSum * level * level;
-    for (size_t i = 0; i < s.sum.size(); ++i) {
-        const double e = s.sum[i] + g.leveled[i] * level - g.d[i];
-        const double over = std::max(s.sum[i] - g.ceiling[i], 0.0);
-        const double relative = std::max(s.sum[i] + level - g.maxBoost, 0.0);
-        const double fight = Fight(g, s.up[i], s.down[i], i, level);
-        cost += g.w[i] * (e * e + kFightWeight * fight * fight) + kBoostWeight * (over * over + relative * relative);
-    }
+    // the points' terms two at a time (Fight's among them), added in the points' order
+    using namespace BellKernels::Two;
+    const Pair l = Splat(level), maxBoost = Splat(g.maxBoost), fightWeight = Splat(kFightWeight);
+    const Pair boostWeight = Splat(kBoostWeight);
+    ForPairs(s.sum.size(), [&](auto at, auto, int lanes) {
+        const Pair sum = at(s.sum.data());
+        const Pair e = sum + at(g.leveled.data()) * l - at(g.d.data());
+        const Pair over = Max0(sum - at(g.ceiling.data()));
+        const Pair relative = Max0(sum + l - maxBoost);
+        const Pair feature = Max(at(g.featureHigh.data()) - l, l - at(g.featureLow.data()));
+        const Pair fight = Max0(Min(at(s.up.data()), at(s.down.data())) - feature);
+        const Pair term = at(g.w.data()) * (e * e + fightWeight * fight * fight) + boostWeight * (over * over + relative * relative);
+        cost += term[0];
+        if (lanes == 2)
+            cost += term[1];
+    });
     return cost;
 }
 
@@ -494,23 +508,20 @@ struct Fitter {
                     using namespace BellKernels::Two;
                     const Pair hh = Splat(h), rootBoost = Splat(kRootBoost), zero = Splat(0.0);
                     const Pair levelPair = Splat(level), maxBoost = Splat(g.maxBoost);
-                    for (size_t i = 0; i < n; i += 2) {
-                        const Pair change = At(changes.data(), i, n), sum = At(sums.sum.data(), i, n);
-                        const Pair ceiling = At(g.ceiling.data(), i, n);
-                        Put(col, i, n, At(g.rootW.data(), i, n) * change / hh);
+                    ForPairs(n, [&](auto at, auto put, int) {
+                        const Pair change = at(changes.data()), sum = at(sums.sum.data()), ceiling = at(g.ceiling.data());
+                        put(col, at(g.rootW.data()) * change / hh);
                         const Pair s1 = sum + change;
-                        Put(col + n, i, n, rootBoost * (Max0(s1 - ceiling) - Max0(sum - ceiling)) / hh);
-                        Put(col + 2 * n, i, n,
-                            rootBoost * (Max0(s1 + levelPair - maxBoost) - Max0(sum + levelPair - maxBoost)) / hh);
+                        put(col + n, rootBoost * (Max0(s1 - ceiling) - Max0(sum - ceiling)) / hh);
+                        put(col + 2 * n, rootBoost * (Max0(s1 + levelPair - maxBoost) - Max0(sum + levelPair - maxBoost)) / hh);
                         // what cancels past the feature, before and after the step (most points
                         // are far from fighting: nothing changes there)
-                        const Pair up0 = At(sums.up.data(), i, n), down0 = At(sums.down.data(), i, n);
+                        const Pair up0 = at(sums.up.data()), down0 = at(sums.down.data());
                         const Pair up = up0 + (boost ? change : zero), down = down0 - (boost ? zero : change);
-                        const Pair edge = At(feature.data(), i, n);
-                        const Pair fight = At(g.rootFight.data(), i, n)
-                                         * (Max0(Min(up, down) - edge) - Max0(Min(up0, down0) - edge)) / hh;
-                        Put(col + 3 * n, i, n, Abs(change) < At(slack.data(), i, n) ? zero : fight);
-                    }
+                        const Pair edge = at(feature.data());
+                        const Pair fight = at(g.rootFight.data()) * (Max0(Min(up, down) - edge) - Max0(Min(up0, down0) - edge)) / hh;
+                        put(col + 3 * n, Abs(change) < at(slack.data()) ? zero : fight);
+                    });
                     col[4 * n] = 0;
                 }
             }

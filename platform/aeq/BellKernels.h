@@ -87,21 +87,21 @@ inline Pair Splat(double v)
 {
     return Pair{v, v};
 }
-// p[i] and p[i + 1] (p[i] twice at the end of an odd count)
-inline Pair At(const double* p, size_t i, size_t count)
+// body(at, put, lanes) for every pair of points of a count, in order: at(p) is p's two values
+// there, put(p, v) stores v's (the first alone where the count is odd and lanes is 1).
+template <class Body>
+inline void ForPairs(size_t count, Body body)
 {
-    if (i + 1 < count) {
-        Pair v;
-        std::memcpy(&v, p + i, sizeof v);
-        return v;
-    }
-    return Pair{p[i], p[i]};
-}
-inline void Put(double* p, size_t i, size_t count, Pair v)
-{
-    p[i] = v[0];
-    if (i + 1 < count)
-        p[i + 1] = v[1];
+    size_t i = 0;
+    for (; i + 1 < count; i += 2)
+        body([i](const double* p) {
+                 Pair v;
+                 std::memcpy(&v, p + i, sizeof v);
+                 return v;
+             },
+             [i](double* p, Pair v) { std::memcpy(p + i, &v, sizeof v); }, 2);
+    if (i < count)
+        body([i](const double* p) { return Pair{p[i], p[i]}; }, [i](double* p, Pair v) { p[i] = v[0]; }, 1);
 }
 // std::max(x, 0.0), std::min(a, b) and std::fabs, lane by lane
 inline Pair Max0(Pair x)

@@ -221,12 +221,17 @@ TEST(BellKernelsTest, PairsTakeTheScalarOperations)
             EXPECT_TRUE(SameBits(Abs(x)[1], std::fabs(b)));
         }
     const double three[] = {1, 2, 3};
-    double out[3] = {0, 0, 0};
-    for (size_t i = 0; i < 3; i += 2)
-        Put(out, i, 3, At(three, i, 3) * Splat(2.0));
+    double out[4] = {0, 0, 0, -1};
+    std::vector<int> lanes;
+    ForPairs(3, [&](auto at, auto put, int count) {
+        put(out, at(three) * Splat(2.0));
+        lanes.push_back(count);
+    });
     EXPECT_EQ(out[0], 2);
     EXPECT_EQ(out[1], 4);
     EXPECT_EQ(out[2], 6);
+    EXPECT_EQ(out[3], -1);  // past the count: not written
+    EXPECT_EQ(lanes, (std::vector<int>{2, 1}));
 }
 
 TEST(BellKernelsTest, TrigIsTheAnglesOfMagnitudeDb)

@@ -148,14 +148,24 @@ struct Sums {
     void Add(const std::vector<double>& curve, double sign)
     {
         using namespace BellKernels::Two;
-        const Pair times = Splat(sign), zero = Splat(0.0);
         ForPairs(sum.size(), [&](auto at, auto put, int) {
-            const Pair c = at(curve.data()), part = times * Abs(c), u = at(up.data()), d = at(down.data());
-            const Mask boosts = c > zero;
-            put(sum.data(), at(sum.data()) + times * c);
-            put(up.data(), boosts ? u + part : u);
-            put(down.data(), boosts ? d : d + part);
+            Pair s = at(sum.data()), u = at(up.data()), d = at(down.data());
+            AddTo(s, u, d, at(curve.data()), sign);
+            put(sum.data(), s);
+            put(up.data(), u);
+            put(down.data(), d);
         });
+    }
+    // A curve's pair of points added to a pair of sums, boosts and cuts, 'sign' times.
+    static void AddTo(BellKernels::Two::Pair& s, BellKernels::Two::Pair& u, BellKernels::Two::Pair& d,
+                      BellKernels::Two::Pair curve, double sign)
+    {
+        using namespace BellKernels::Two;
+        const Pair times = Splat(sign), part = times * Abs(curve);
+        const Mask boosts = curve > Splat(0.0);
+        s = s + times * curve;
+        u = boosts ? u + part : u;
+        d = boosts ? d : d + part;
     }
 };
 
@@ -186,21 +196,35 @@ double Fight(const Grid& g, double up, double down, size_t i, double level)
 
 // Weighted squared error of the summed curve at a level, plus the penalties: the boost past the
 // ceiling (of the bands alone, and of the bands at the level), what cancels, and the level itself.
+// The cost's terms at a pair of points (Fight's among them), of the bands' sum there and what of
+// it boosts and cuts; 'at' reads the grid's values at the pair (BellKernels::Two::ForPairs).
+template <class At>
+BellKernels::Two::Pair CostTerms(const Grid& g, At at, BellKernels::Two::Pair sum, BellKernels::Two::Pair up,
+                                 BellKernels::Two::Pair down, double level)
+{
+    using namespace BellKernels::Two;
+    const Pair l = Splat(level);
+    const Pair e = sum + at(g.leveled.data()) * l - at(g.d.data());
+    const Pair over = Max0(sum - at(g.ceiling.data()));
+    const Pair relative = Max0(sum + l - Splat(g.maxBoost));
+    const Pair feature = Max(at(g.featureHigh.data()) - l, l - at(g.featureLow.data()));
+    const Pair fight = Max0(Min(up, down) - feature);
+    return at(g.w.data()) * (e * e + Splat(kFightWeight) * fight * fight)
+         + Splat(kBoostWeight) * (over * over + relative * relative);
+}
+
+// The cost of a level before the points' terms.
+double LevelCost(const Grid& g, double level)
+{
+    return kLevelWeight * g.weightSum * level * level;
+}
+
 double Cost(const Grid& g, const Sums& s, double level)
 {
-    double cost = kLevelWeight * g.weightSum * level * level;
-    // the points' terms two at a time (Fight's among them), added in the points' order
-    using namespace BellKernels::Two;
-    const Pair l = Splat(level), maxBoost = Splat(g.maxBoost), fightWeight = Splat(kFightWeight);
-    const Pair boostWeight = Splat(kBoostWeight);
-    ForPairs(s.sum.size(), [&](auto at, auto, int lanes) {
-        const Pair sum = at(s.sum.data());
-        const Pair e = sum + at(g.leveled.data()) * l - at(g.d.data());
-        const Pair over = Max0(sum - at(g.ceiling.data()));
-        const Pair relative = Max0(sum + l - maxBoost);
-        const Pair feature = Max(at(g.featureHigh.data()) - l, l - at(g.featureLow.data()));
-        const Pair fight = Max0(Min(at(s.up.data()), at(s.down.data())) - feature);
-        const Pair term = at(g.w.data()) * (e * e + fightWeight * fight * fight) + boostWeight * (over * over + relative * relative);
+    // the points' terms two at a time, added in the points' order
+    double cost = LevelCost(g, level);
+    BellKernels::Two::ForPairs(s.sum.size(), [&](auto at, auto, int lanes) {
+        const auto term = CostTerms(g, at, at(s.sum.data()), at(s.up.data()), at(s.down.data()), level);
         cost += term[0];
         if (lanes == 2)
             cost += term[1];
@@ -736,13 +760,21 @@ struct Coded {
     }
     double level = 0;  // the level the costs below are taken at
     double Cost() const { return AeqIir::Cost(g, sums, level); }
-    // The cost with band b's curve replaced by 'curve' (sums left as they are).
-    double CostWith(size_t b, const std::vector<double>& curve, Sums& scratch) const
+    // The cost with band b's curve replaced by 'curve' (sums left as they are): the sums with the
+    // old curve taken off and the new one added, as Sums::Add takes them, point by point in one pass.
+    double CostWith(size_t b, const std::vector<double>& curve, Sums&) const
     {
-        scratch = sums;
-        scratch.Add(curves[b], -1);
-        scratch.Add(curve, 1);
-        return AeqIir::Cost(g, scratch, level);
+        double cost = LevelCost(g, level);
+        BellKernels::Two::ForPairs(sums.sum.size(), [&](auto at, auto, int lanes) {
+            auto s = at(sums.sum.data()), u = at(sums.up.data()), d = at(sums.down.data());
+            Sums::AddTo(s, u, d, at(curves[b].data()), -1);
+            Sums::AddTo(s, u, d, at(curve.data()), 1);
+            const auto term = CostTerms(g, at, s, u, d, level);
+            cost += term[0];
+            if (lanes == 2)
+                cost += term[1];
+        });
+        return cost;
     }
     void Replace(size_t b, std::vector<double>& curve)
     {

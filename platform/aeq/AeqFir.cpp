@@ -58,10 +58,16 @@ std::vector<double> OnBins(std::span<const double> f, std::span<const double> db
     return out;
 }
 
-// |H| in dB of the taps at the design grid, seen through a power-averaged sixth of an octave.
-std::vector<double> Achieved(const std::vector<double>& taps, std::span<const double> grid)
+// The taps' spectrum on the design circle's bins.
+std::vector<cplx> TapsSpectrum(const std::vector<double>& taps)
 {
-    const auto spectrum = AeqSignal::SpectrumOf(taps, 0, kFft);
+    return AeqSignal::SpectrumOf(taps, 0, kFft);
+}
+
+// |H| in dB of taps of this spectrum at the design grid, seen through a power-averaged sixth of
+// an octave.
+std::vector<double> Achieved(const std::vector<cplx>& spectrum, std::span<const double> grid)
+{
     // the plain root of the power: the smoothing averages powers, and the taps' spectrum is far
     // from where the library's careful magnitude guards against overflow
     std::vector<double> magnitude(spectrum.size());
@@ -82,18 +88,46 @@ std::vector<double> Achieved(const std::vector<double>& taps, std::span<const do
     return out;
 }
 
+// The same, of the taps themselves.
+std::vector<double> Achieved(const std::vector<double>& taps, std::span<const double> grid)
+{
+    return Achieved(TapsSpectrum(taps), grid);
+}
+
+// The taper of a cut of n taps: the first 'fadeIn' and the last 'fadeOut' ramp (made once for each
+// shape of cut on the thread: a design cuts the same shape again and again).
+const std::vector<double>& Taper(int n, int fadeIn, int fadeOut)
+{
+    struct Made {
+        int n, fadeIn, fadeOut;
+        std::vector<double> w;
+    };
+    thread_local std::vector<Made> made;
+    for (const Made& m : made)
+        if (m.n == n && m.fadeIn == fadeIn && m.fadeOut == fadeOut)
+            return m.w;
+    std::vector<double> w(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double v = 1;
+        if (i < fadeIn)
+            v = 0.5 * (1 - std::cos(kPi * (i + 0.5) / fadeIn));
+        if (i >= n - fadeOut)
+            v *= 0.5 * (1 - std::cos(kPi * (n - i - 0.5) / fadeOut));
+        w[size_t(i)] = v;
+    }
+    if (made.size() >= 16)
+        made.erase(made.begin());
+    made.push_back({n, fadeIn, fadeOut, std::move(w)});
+    return made.back().w;
+}
+
 // A tapered cut of n taps out of a circle: the first 'fadeIn' and the last 'fadeOut' taps ramp.
 std::vector<double> Cut(const double* circle, int start, int n, int fft, int fadeIn, int fadeOut)
 {
+    const std::vector<double>& w = Taper(n, fadeIn, fadeOut);
     std::vector<double> taps(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        double w = 1;
-        if (i < fadeIn)
-            w = 0.5 * (1 - std::cos(kPi * (i + 0.5) / fadeIn));
-        if (i >= n - fadeOut)
-            w *= 0.5 * (1 - std::cos(kPi * (n - i - 0.5) / fadeOut));
-        taps[size_t(i)] = circle[((start + i) % fft + fft) % fft] * w;
-    }
+    for (int i = 0; i < n; ++i)
+        taps[size_t(i)] = circle[((start + i) % fft + fft) % fft] * w[size_t(i)];
     return taps;
 }
 
@@ -252,10 +286,10 @@ std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape&
     return Cut(Head(fft, s.taps).data(), 0, s.taps, s.taps, s.excess.empty() ? 0 : fadeIn, fadeOut);
 }
 
-// How much of the wanted complex response the taps miss (relative error energy, in dB above -60).
-double MissedEnergyDb(const std::vector<double>& taps, const Wanted& wanted, const Shape& shape)
+// How much of the wanted complex response taps of this spectrum miss (relative error energy, in dB
+// above -60).
+double MissedEnergyDb(const std::vector<cplx>& got, const Wanted& wanted, const Shape& shape)
 {
-    const auto got = AeqSignal::SpectrumOf(taps, 0, kFft);
     const double binHz = double(AeqSignal::kRate) / kFft;
     double missed = 0, total = 0;
     Delays delay(shape.latency, int(20 / binHz));
@@ -324,16 +358,23 @@ double RmsDb(const std::vector<double>& a, std::span<const double> b)
     return std::sqrt(s / std::max<size_t>(a.size(), 1));
 }
 
+// The first synthesis of a shape (of the wanted dB as it stands) and the magnitude it reaches at
+// the design grid, where a caller has them already.
+struct FirstPass {
+    std::vector<double> taps, reached;
+};
+
 // Designs one shape with the magnitude fed back; returns the taps and their error (dB RMS).
-std::vector<double> DesignShape(const Input& in, const Wanted& want, const Shape& shape, double* errorOut)
+std::vector<double> DesignShape(const Input& in, const Wanted& want, const Shape& shape, double* errorOut,
+                                const FirstPass* first = nullptr)
 {
     const std::vector<double>& wanted = want.db;
     std::vector<double> drive = wanted;
-    std::vector<double> taps = Synthesize(drive, shape, want.minimum.empty() ? nullptr : &want.minimum),
+    std::vector<double> taps = first ? first->taps : Synthesize(drive, shape, want.minimum.empty() ? nullptr : &want.minimum),
                         best = taps;
     double bestError = 1e300;
     for (int it = 0; it < kIterations; ++it) {
-        const auto reached = Achieved(taps, in.frequency);
+        const auto reached = it == 0 && first ? first->reached : Achieved(taps, in.frequency);
         // fed back only where the judge's sixth of an octave does not reach into where the shape
         // must fall: pushed against its fall, the taps would peak just below it
         const double fall = FallFrom(shape);
@@ -442,6 +483,7 @@ Result Design(const Input& in)
         double plainError = 0;
         std::vector<double> plainTaps;
         std::vector<Shape> shapes(latencies.size());
+        std::vector<FirstPass> firsts(latencies.size());
         std::vector<double> errors(latencies.size());
         ParallelWork::For(int(latencies.size()) + 1, [&](int j) {
             if (j == 0) {
@@ -450,8 +492,12 @@ Result Design(const Input& in)
             }
             const size_t t = size_t(j - 1);
             Shape trial{Phase::Mixed, taps, latencies[t], RealisableTurns(wantedTurns, latencies[t], taps)};
-            const auto once = Synthesize(wanted.db, trial, &wanted.minimum);
-            errors[t] = RmsDb(Achieved(once, in.frequency), in.magnitudeDb) + MissedEnergyDb(once, wanted, trial);
+            // the one synthesis judged is the one the design of this latency would start from
+            FirstPass& once = firsts[t];
+            once.taps = Synthesize(wanted.db, trial, &wanted.minimum);
+            const auto spectrum = TapsSpectrum(once.taps);
+            once.reached = Achieved(spectrum, in.frequency);
+            errors[t] = RmsDb(once.reached, in.magnitudeDb) + MissedEnergyDb(spectrum, wanted, trial);
             shapes[t] = std::move(trial);
         });
         size_t pick = size_t(std::min_element(errors.begin(), errors.end()) - errors.begin());
@@ -472,7 +518,7 @@ Result Design(const Input& in)
             if (amount < 1)
                 trial.excess = RealisableTurns(TurnsOf(wantedPhase, amount), trial.latency, taps);
             double error = 0;
-            auto designed = DesignShape(in, wanted, trial, &error);
+            auto designed = DesignShape(in, wanted, trial, &error, amount < 1 ? nullptr : &firsts[pick]);
             if (error <= plainError + kPhaseCostDb) {
                 shape = std::move(trial);
                 r.taps = std::move(designed);

@@ -1,20 +1,19 @@
 #include "platform/aeq/AeqIir.h"
 
+#include "platform/aeq/BellKernels.h"
 #include "platform/aeq/PeqMath.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <numbers>
 #include <numeric>
+#include <optional>
 
 namespace AeqIir {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDbPerNeper = 4.3429448190325175;  // 10 / ln 10
 // Weight of a point where the bands boost past the limit: high enough that the refined bands keep
 // to it, so that the limit held on the quantised bands takes little from them.
 constexpr double kBoostWeight = 200.0;
@@ -98,21 +97,10 @@ bool ApartFrom(const std::vector<Band>& bands, size_t skip, double frequency)
     return true;
 }
 
-// 10 log10 x for x > 0, to about 1e-10 dB and in a fraction of the library's time (the fit takes
-// it some hundred thousand times): the exponent from the number's bits, the mantissa's logarithm
-// from the odd series of atanh about the square root of a half.
-double PowerDb(double x)
+// The judged points as the kernels take them.
+BellKernels::Points PointsOf(const Grid& g)
 {
-    constexpr double kRootHalf = 0.70710678118654752440, kLn2 = 0.69314718055994530942;
-    if (!std::isfinite(x))
-        return 10 * std::log10(x);
-    // x = m 2^e, m in [0.5, 1), as frexp gives them for a normal x (the callers keep x >= 1e-30)
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    const int e = int((bits >> 52) & 0x7ff) - 1022;
-    const double m = std::bit_cast<double>((bits & 0x800fffffffffffffull) | (std::uint64_t(1022) << 52));
-    const double t = (m - kRootHalf) / (m + kRootHalf), t2 = t * t;  // |t| <= 0.172
-    const double lnMantissa = 2 * t * (1 + t2 * (1.0 / 3 + t2 * (1.0 / 5 + t2 * (1.0 / 7 + t2 * (1.0 / 9 + t2 / 11)))));
-    return kDbPerNeper * (lnMantissa + (e - 0.5) * kLn2);
+    return {g.c1.data(), g.s1.data(), g.c2.data(), g.s2.data(), g.f.size()};
 }
 
 void BandCurve(const Grid& g, double f, double q, double gain, std::vector<double>& out)
@@ -122,9 +110,7 @@ void BandCurve(const Grid& g, double f, double q, double gain, std::vector<doubl
         std::fill(out.begin(), out.end(), 0.0);
         return;
     }
-    const PeqMath::Biquad s = PeqMath::DesignPeaking(f, q, gain);
-    for (size_t i = 0; i < g.f.size(); ++i)
-        out[i] = PowerDb(std::max(PeqMath::PowerGain(s, g.c1[i], g.s1[i], g.c2[i], g.s2[i]), 1e-30));
+    BellKernels::Power(PeqMath::DesignPeaking(f, q, gain), PointsOf(g), nullptr, out.data());
 }
 
 void ParamCurve(const Grid& g, const Params& p, std::vector<double>& out)
@@ -140,16 +126,7 @@ void ParamPower(const Grid& g, const Params& p, std::vector<double>& out)
         std::fill(out.begin(), out.end(), 1.0);
         return;
     }
-    const PeqMath::Biquad s = PeqMath::DesignPeaking(std::exp(p.logF), std::exp(p.logQ), p.gain);
-    for (size_t i = 0; i < g.f.size(); ++i)
-        out[i] = std::max(PeqMath::PowerGain(s, g.c1[i], g.s1[i], g.c2[i], g.s2[i]), 1e-30);
-}
-
-// 10 log10(after / before) for nearby powers, by the series of log(1 + x) where x is small.
-double DbChange(double after, double before)
-{
-    const double x = after / before - 1;
-    return kDbPerNeper * (std::fabs(x) < 1e-3 ? x * (1 - x * (0.5 - x * (1.0 / 3 - x * 0.25))) : std::log1p(x));
+    BellKernels::Power(PeqMath::DesignPeaking(std::exp(p.logF), std::exp(p.logQ), p.gain), PointsOf(g), out.data(), nullptr);
 }
 
 void CodedCurve(const Grid& g, const Band& b, std::vector<double>& out)
@@ -170,10 +147,25 @@ struct Sums {
     }
     void Add(const std::vector<double>& curve, double sign)
     {
-        for (size_t i = 0; i < sum.size(); ++i) {
-            sum[i] += sign * curve[i];
-            (curve[i] > 0 ? up[i] : down[i]) += sign * std::fabs(curve[i]);
-        }
+        using namespace BellKernels::Two;
+        ForPairs(sum.size(), [&](auto at, auto put, int) {
+            Pair s = at(sum.data()), u = at(up.data()), d = at(down.data());
+            AddTo(s, u, d, at(curve.data()), sign);
+            put(sum.data(), s);
+            put(up.data(), u);
+            put(down.data(), d);
+        });
+    }
+    // A curve's pair of points added to a pair of sums, boosts and cuts, 'sign' times.
+    static void AddTo(BellKernels::Two::Pair& s, BellKernels::Two::Pair& u, BellKernels::Two::Pair& d,
+                      BellKernels::Two::Pair curve, double sign)
+    {
+        using namespace BellKernels::Two;
+        const Pair times = Splat(sign), part = times * Abs(curve);
+        const Mask boosts = curve > Splat(0.0);
+        s = s + times * curve;
+        u = boosts ? u + part : u;
+        d = boosts ? d : d + part;
     }
 };
 
@@ -204,16 +196,39 @@ double Fight(const Grid& g, double up, double down, size_t i, double level)
 
 // Weighted squared error of the summed curve at a level, plus the penalties: the boost past the
 // ceiling (of the bands alone, and of the bands at the level), what cancels, and the level itself.
+// The cost's terms at a pair of points (Fight's among them), of the bands' sum there and what of
+// it boosts and cuts; 'at' reads the grid's values at the pair (BellKernels::Two::ForPairs).
+template <class At>
+BellKernels::Two::Pair CostTerms(const Grid& g, At at, BellKernels::Two::Pair sum, BellKernels::Two::Pair up,
+                                 BellKernels::Two::Pair down, double level)
+{
+    using namespace BellKernels::Two;
+    const Pair l = Splat(level);
+    const Pair e = sum + at(g.leveled.data()) * l - at(g.d.data());
+    const Pair over = Max0(sum - at(g.ceiling.data()));
+    const Pair relative = Max0(sum + l - Splat(g.maxBoost));
+    const Pair feature = Max(at(g.featureHigh.data()) - l, l - at(g.featureLow.data()));
+    const Pair fight = Max0(Min(up, down) - feature);
+    return at(g.w.data()) * (e * e + Splat(kFightWeight) * fight * fight)
+         + Splat(kBoostWeight) * (over * over + relative * relative);
+}
+
+// The cost of a level before the points' terms.
+double LevelCost(const Grid& g, double level)
+{
+    return kLevelWeight * g.weightSum * level * level;
+}
+
 double Cost(const Grid& g, const Sums& s, double level)
 {
-    double cost = kLevelWeight * g.weightSum * level * level;
-    for (size_t i = 0; i < s.sum.size(); ++i) {
-        const double e = s.sum[i] + g.leveled[i] * level - g.d[i];
-        const double over = std::max(s.sum[i] - g.ceiling[i], 0.0);
-        const double relative = std::max(s.sum[i] + level - g.maxBoost, 0.0);
-        const double fight = Fight(g, s.up[i], s.down[i], i, level);
-        cost += g.w[i] * (e * e + kFightWeight * fight * fight) + kBoostWeight * (over * over + relative * relative);
-    }
+    // the points' terms two at a time, added in the points' order
+    double cost = LevelCost(g, level);
+    BellKernels::Two::ForPairs(s.sum.size(), [&](auto at, auto, int lanes) {
+        const auto term = CostTerms(g, at, at(s.sum.data()), at(s.up.data()), at(s.down.data()), level);
+        cost += term[0];
+        if (lanes == 2)
+            cost += term[1];
+    });
     return cost;
 }
 
@@ -278,8 +293,7 @@ bool Solve(std::vector<double> a, std::vector<double> b, int n, std::vector<doub
             const double factor = a[size_t(r * n + col)] / a[size_t(col * n + col)];
             if (factor == 0)
                 continue;
-            for (int c = col; c < n; ++c)
-                a[size_t(r * n + c)] -= factor * a[size_t(col * n + c)];
+            BellKernels::SubtractScaled(&a[size_t(r * n + col)], &a[size_t(col * n + col)], factor, size_t(n - col));
             b[size_t(r)] -= factor * b[size_t(col)];
         }
     }
@@ -291,22 +305,6 @@ bool Solve(std::vector<double> a, std::vector<double> b, int n, std::vector<doub
         x[size_t(r)] = s / a[size_t(r * n + r)];
     }
     return true;
-}
-
-// a . b in four running sums (the compiler may not reorder one sum of doubles into vector lanes)
-double Dot(const double* a, const double* b, size_t n)
-{
-    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        s0 += a[i] * b[i];
-        s1 += a[i + 1] * b[i + 1];
-        s2 += a[i + 2] * b[i + 2];
-        s3 += a[i + 3] * b[i + 3];
-    }
-    for (; i < n; ++i)
-        s0 += a[i] * b[i];
-    return (s0 + s1) + (s2 + s3);
 }
 
 double BoostQ(const FitInput& in)
@@ -326,14 +324,16 @@ struct BellShapes {
     BellShapes()
     {
         const int points = 2 * kOctaves * kPerOctave + 1;
+        BellKernels::Trig trig;
+        for (int k = 0; k < points; ++k)
+            trig.Add(std::min(1000 * std::exp2(double(k - kOctaves * kPerOctave) / kPerOctave), 40000.0));
         for (int sign = 0; sign < 2; ++sign)
             for (int q = 0; q < kCount; ++q) {
-                const PeqMath::Biquad s = PeqMath::DesignPeaking(1000, kQ[q], sign ? kGain : -kGain);
                 table[sign][q].resize(size_t(points));
-                for (int k = 0; k < points; ++k) {
-                    const double hz = 1000 * std::exp2(double(k - kOctaves * kPerOctave) / kPerOctave);
-                    table[sign][q][size_t(k)] = std::fabs(PeqMath::MagnitudeDb(s, std::min(hz, 40000.0))) / kGain;
-                }
+                BellKernels::MagnitudeDb(PeqMath::DesignPeaking(1000, kQ[q], sign ? kGain : -kGain), trig.View(),
+                                         table[sign][q].data());
+                for (double& v : table[sign][q])
+                    v = std::fabs(v) / kGain;
             }
     }
     double At(int q, bool boost, double octaves) const
@@ -351,10 +351,95 @@ const BellShapes& Shapes()
     return shapes;
 }
 
+// What Place reads over and over and what does not change with the bands: the shapes about
+// every offset from a centre (points evenly apart on a logarithmic axis: a shape is the same over
+// the offsets from any centre), interleaved for the sums, and each point's logarithms.
+struct ShapeTables {
+    // rows[sign][k * kCount + q]: shape q (boosting where sign is 1) at offset k - (n - 1) points
+    std::vector<double> rows[2];
+    // the first and last offset at which each boosting shape passes kShapeFloor
+    size_t boostFrom[BellShapes::kCount] = {}, boostTo[BellShapes::kCount] = {};
+    std::vector<double> log2F, logF;
+    double fLow = 0, fHigh = 0;
+    std::vector<double> boostRows[BellShapes::kCount];  // each boosting shape alone, over the same offsets
+    std::vector<double> scratch, scratchAlong;  // where the points are not evenly apart: about one centre
+
+    static constexpr double kShapeFloor = 0.05;  // where a boost's shape counts against the ceiling
+
+    ShapeTables(const Grid& g, double logFLow, double logFHigh)
+    {
+        const size_t n = g.f.size();
+        const BellShapes& shapes = Shapes();
+        for (size_t i = 0; i < n; ++i) {
+            log2F.push_back(std::log2(g.f[i]));
+            logF.push_back(std::log(g.f[i]));
+        }
+        fLow = std::exp(logFLow);
+        fHigh = std::exp(logFHigh);
+        if (!(g.logStep > 0) || n == 0)
+            return;
+        for (int sign = 0; sign < 2; ++sign) {
+            rows[sign].resize((2 * n - 1) * BellShapes::kCount);
+            for (int q = 0; q < BellShapes::kCount; ++q)
+                for (size_t k = 0; k < 2 * n - 1; ++k)
+                    rows[sign][k * BellShapes::kCount + size_t(q)] =
+                        shapes.At(q, sign == 1, (double(k) - double(n - 1)) * g.logStep);
+        }
+        for (int q = 0; q < BellShapes::kCount; ++q) {
+            boostRows[q].resize(2 * n - 1);
+            for (size_t k = 0; k < 2 * n - 1; ++k)
+                boostRows[q][k] = rows[1][k * BellShapes::kCount + size_t(q)];
+            boostFrom[q] = 2 * n - 1;
+            for (size_t k = 0; k < 2 * n - 1; ++k)
+                if (rows[1][k * BellShapes::kCount + size_t(q)] > kShapeFloor) {
+                    boostFrom[q] = std::min(boostFrom[q], k);
+                    boostTo[q] = k + 1;
+                }
+        }
+    }
+    // The shapes about centre j, interleaved: shape q at point i is [i * kCount + q].
+    const double* About(const Grid& g, size_t j, bool boost)
+    {
+        const size_t n = g.f.size();
+        if (g.logStep > 0)
+            return rows[boost ? 1 : 0].data() + (n - 1 - j) * BellShapes::kCount;
+        const BellShapes& shapes = Shapes();
+        scratch.resize(n * BellShapes::kCount);
+        for (int q = 0; q < BellShapes::kCount; ++q)
+            for (size_t i = 0; i < n; ++i)
+                scratch[i * BellShapes::kCount + size_t(q)] = shapes.At(q, boost, log2F[i] - log2F[j]);
+        return scratch.data();
+    }
+    // Boosting shape q about centre j at the points, alone: [i] (after About(g, j, true)).
+    const double* BoostAlong(const Grid& g, size_t j, int q)
+    {
+        const size_t n = g.f.size();
+        if (g.logStep > 0)
+            return boostRows[q].data() + (n - 1 - j);
+        scratchAlong.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            scratchAlong[i] = scratch[i * BellShapes::kCount + size_t(q)];
+        return scratchAlong.data();
+    }
+    // The points about centre j at which boosting shape q may pass kShapeFloor: [from, to).
+    void BoostSpan(const Grid& g, size_t j, int q, size_t& from, size_t& to) const
+    {
+        const size_t n = g.f.size();
+        from = 0;
+        to = n;
+        if (!(g.logStep > 0))
+            return;
+        const size_t shift = n - 1 - j;  // offset index of point 0
+        from = boostFrom[q] > shift ? boostFrom[q] - shift : 0;
+        to = std::min(n, boostTo[q] > shift ? boostTo[q] - shift : 0);
+    }
+};
+
 struct Fitter {
     const Grid& g;
     const FitInput& in;
     double logFLow, logFHigh;
+    mutable std::optional<ShapeTables> shapeTables = {};  // made by the first Place
 
     void Clamp(Params& p) const
     {
@@ -420,7 +505,10 @@ struct Fitter {
         jac.resize(size_t(np) * rows);
         std::vector<double> r, power, base, jtj(size_t(np * np)), jtr(static_cast<size_t>(np)), step;
         std::vector<size_t> sparseRows;
-        std::vector<double> feature(n), slack(n);
+        std::vector<unsigned char> hot;
+        std::vector<const double*> columns;
+        std::vector<double> dots(size_t(np) + 1);
+        std::vector<double> feature(n), slack(n), changes(n);
         std::vector<std::vector<double>> trialCurves;
         Sums trialSums;
         for (int it = 0; it < iterations; ++it) {
@@ -438,28 +526,26 @@ struct Fitter {
                     const double h = k == 2 ? 1e-3 : 1e-4;
                     (k == 0 ? p.logF : k == 1 ? p.logQ : p.gain) += h;
                     ParamPower(g, p, power);
+                    BellKernels::DbChange(power.data(), base.data(), n, changes.data());
                     double* col = &jac[size_t(3 * b + k) * rows];
-                    for (size_t i = 0; i < n; ++i) {
-                        const double change = DbChange(power[i], base[i]);
-                        col[i] = g.rootW[i] * change / h;
-                        const double s1 = sums.sum[i] + change;
-                        col[n + i] = kRootBoost
-                                   * (std::max(s1 - g.ceiling[i], 0.0) - std::max(sums.sum[i] - g.ceiling[i], 0.0)) / h;
-                        col[2 * n + i] = kRootBoost
-                                       * (std::max(s1 + level - g.maxBoost, 0.0)
-                                          - std::max(sums.sum[i] + level - g.maxBoost, 0.0)) / h;
+                    // two points at a time (Two): the divisions are most of the time here
+                    using namespace BellKernels::Two;
+                    const Pair hh = Splat(h), rootBoost = Splat(kRootBoost), zero = Splat(0.0);
+                    const Pair levelPair = Splat(level), maxBoost = Splat(g.maxBoost);
+                    ForPairs(n, [&](auto at, auto put, int) {
+                        const Pair change = at(changes.data()), sum = at(sums.sum.data()), ceiling = at(g.ceiling.data());
+                        put(col, at(g.rootW.data()) * change / hh);
+                        const Pair s1 = sum + change;
+                        put(col + n, rootBoost * (Max0(s1 - ceiling) - Max0(sum - ceiling)) / hh);
+                        put(col + 2 * n, rootBoost * (Max0(s1 + levelPair - maxBoost) - Max0(sum + levelPair - maxBoost)) / hh);
                         // what cancels past the feature, before and after the step (most points
                         // are far from fighting: nothing changes there)
-                        if (std::fabs(change) < slack[i]) {
-                            col[3 * n + i] = 0;
-                        } else {
-                            const double up = sums.up[i] + (boost ? change : 0.0);
-                            const double down = sums.down[i] - (boost ? 0.0 : change);
-                            col[3 * n + i] = g.rootFight[i]
-                                           * (std::max(std::min(up, down) - feature[i], 0.0)
-                                              - std::max(std::min(sums.up[i], sums.down[i]) - feature[i], 0.0)) / h;
-                        }
-                    }
+                        const Pair up0 = at(sums.up.data()), down0 = at(sums.down.data());
+                        const Pair up = up0 + (boost ? change : zero), down = down0 - (boost ? zero : change);
+                        const Pair edge = at(feature.data());
+                        const Pair fight = at(g.rootFight.data()) * (Max0(Min(up, down) - edge) - Max0(Min(up0, down0) - edge)) / hh;
+                        put(col + 3 * n, Abs(change) < at(slack.data()) ? zero : fight);
+                    });
                     col[4 * n] = 0;
                 }
             }
@@ -473,24 +559,31 @@ struct Fitter {
                 }
                 col[4 * n] = std::sqrt(kLevelWeight * g.weightSum);
             }
-            // the penalty rows count only where they are (or a step from being) non-zero
+            // the penalty rows count only where they are (or a step from being) non-zero: marked
+            // column by column, where each column's rows lie together
+            hot.assign(rows, 0);
+            BellKernels::MarkNonZero(r.data() + n, rows - n, hot.data() + n);
+            for (int a = 0; a < np; ++a)
+                BellKernels::MarkNonZero(&jac[size_t(a) * rows + n], rows - n, hot.data() + n);
             sparseRows.clear();
-            for (size_t i = n; i < rows; ++i) {
-                bool any = r[i] != 0;
-                for (int a = 0; a < np && !any; ++a)
-                    any = jac[size_t(a) * rows + i] != 0;
-                if (any)
+            for (size_t i = n; i < rows; ++i)
+                if (hot[i])
                     sparseRows.push_back(i);
-            }
+            // a column's products over the error rows with the residuals and with every column up
+            // to it, taken together (Dots)
             for (int a = 0; a < np; ++a) {
                 const double* ca = &jac[size_t(a) * rows];
-                double s = Dot(ca, r.data(), n);
+                columns.assign(1, r.data());
+                for (int b = 0; b <= a; ++b)
+                    columns.push_back(&jac[size_t(b) * rows]);
+                BellKernels::Dots(ca, columns.data(), columns.size(), n, dots.data());
+                double s = dots[0];
                 for (size_t i : sparseRows)
                     s += ca[i] * r[i];
                 jtr[size_t(a)] = -s;
                 for (int b = 0; b <= a; ++b) {
-                    const double* cb = &jac[size_t(b) * rows];
-                    double t = Dot(ca, cb, n);
+                    const double* cb = columns[size_t(b) + 1];
+                    double t = dots[size_t(b) + 1];
                     for (size_t i : sparseRows)
                         t += ca[i] * cb[i];
                     jtj[size_t(a * np + b)] = jtj[size_t(b * np + a)] = t;
@@ -552,55 +645,39 @@ struct Fitter {
         TotalCost(bands, curves, sums);
         const double level = BestLevel(g, sums);
         const size_t n = g.f.size();
-        std::vector<double> e(n), logF(n);
+        if (!shapeTables)
+            shapeTables.emplace(g, logFLow, logFHigh);
+        ShapeTables& tables = *shapeTables;
+        std::vector<double> e(n), room(n);
         double sumW = 0, sumWE = 0;
         for (size_t i = 0; i < n; ++i) {
             e[i] = g.d[i] - g.leveled[i] * level - sums.sum[i];
-            logF[i] = std::log2(g.f[i]);
+            room[i] = std::max(g.ceiling[i] - sums.sum[i], 0.0);
             sumW += g.w[i] * g.leveled[i];
             sumWE += g.w[i] * g.leveled[i] * e[i];
         }
         const bool freeLevel = g.maxLevel > 0;
         const double levelW = kLevelWeight * g.weightSum;
-        const BellShapes& shapes = Shapes();
-        // points evenly apart on a logarithmic axis: a shape is the same over the offsets from
-        // any centre, so each is looked up once
-        std::vector<double> offsets[2][BellShapes::kCount];
-        if (g.logStep > 0)
-            for (int sign = 0; sign < 2; ++sign)
-                for (int q = 0; q < BellShapes::kCount; ++q) {
-                    offsets[sign][q].resize(2 * n - 1);
-                    for (size_t k = 0; k < 2 * n - 1; ++k)
-                        offsets[sign][q][k] = shapes.At(q, sign == 1, (double(k) - double(n - 1)) * g.logStep);
-                }
         double bestGain = 0, bestDrop = 1e-9 * (g.weightSum + 1e-12);
         size_t bestAt = n;
         int bestQ = 0;
-        std::vector<double> shape(n);
+        constexpr size_t kQs = BellShapes::kCount;
+        double sumA[kQs], sumB[kQs], sumC[kQs];
         for (size_t j = 0; j < n; j += 2) {
-            if (g.w[j] <= 0 || g.f[j] < std::exp(logFLow) || g.f[j] > std::exp(logFHigh) || std::fabs(e[j]) < 0.05)
+            if (g.w[j] <= 0 || g.f[j] < tables.fLow || g.f[j] > tables.fHigh || std::fabs(e[j]) < 0.05)
                 continue;
             bool taken = false;
             for (const Params& b : bands)
-                taken = taken || TooClose(std::log(g.f[j]), b.logF);
+                taken = taken || TooClose(tables.logF[j], b.logF);
             if (taken)
                 continue;
             const bool boost = e[j] > 0;
+            const double* shape = tables.About(g, j, boost);  // shape q at point i: shape[i * kQs + q]
+            BellKernels::ShapeSums(shape, kQs, g.w.data(), e.data(), g.leveled.data(), n, sumA, sumB, sumC);
             for (int q = 0; q < BellShapes::kCount; ++q) {
                 if (boost && BellShapes::kQ[q] > BoostQ(in) + 1e-9)
                     continue;
-                if (g.logStep > 0)
-                    std::copy_n(offsets[boost ? 1 : 0][q].begin() + long(n - 1 - j), n, shape.begin());
-                else
-                    for (size_t i = 0; i < n; ++i)
-                        shape[i] = shapes.At(q, boost, logF[i] - logF[j]);
-                double a = 0, bb = 0, c = 0;
-                for (size_t i = 0; i < n; ++i) {
-                    const double ws = g.w[i] * shape[i];
-                    a += ws * shape[i];
-                    bb += ws * e[i];
-                    c += ws * g.leveled[i];
-                }
+                const double a = sumA[q], bb = sumB[q], c = sumC[q];
                 if (!(a > 0))
                     continue;
                 // gain (and change of level): least squares on the straight-line view
@@ -613,10 +690,12 @@ struct Fitter {
                     }
                 }
                 gain = std::clamp(gain, boost ? 0.0 : in.minGain, boost ? in.maxGain : 0.0);
-                if (boost)
-                    for (size_t i = 0; i < n; ++i)
-                        if (shape[i] > 0.05)
-                            gain = std::min(gain, std::max(g.ceiling[i] - sums.sum[i], 0.0) / shape[i]);
+                if (boost) {
+                    size_t from = 0, to = n;
+                    tables.BoostSpan(g, j, q, from, to);
+                    gain = BellKernels::LeastRatio(room.data(), tables.BoostAlong(g, j, q), from, to,
+                                                   ShapeTables::kShapeFloor, gain);
+                }
                 if (std::fabs(gain) < 0.1)
                     continue;
                 const double drop = 2 * gain * bb - gain * gain * a + 2 * shift * (sumWE - gain * c)
@@ -681,13 +760,21 @@ struct Coded {
     }
     double level = 0;  // the level the costs below are taken at
     double Cost() const { return AeqIir::Cost(g, sums, level); }
-    // The cost with band b's curve replaced by 'curve' (sums left as they are).
-    double CostWith(size_t b, const std::vector<double>& curve, Sums& scratch) const
+    // The cost with band b's curve replaced by 'curve' (sums left as they are): the sums with the
+    // old curve taken off and the new one added, as Sums::Add takes them, point by point in one pass.
+    double CostWith(size_t b, const std::vector<double>& curve, Sums&) const
     {
-        scratch = sums;
-        scratch.Add(curves[b], -1);
-        scratch.Add(curve, 1);
-        return AeqIir::Cost(g, scratch, level);
+        double cost = LevelCost(g, level);
+        BellKernels::Two::ForPairs(sums.sum.size(), [&](auto at, auto, int lanes) {
+            auto s = at(sums.sum.data()), u = at(sums.up.data()), d = at(sums.down.data());
+            Sums::AddTo(s, u, d, at(curves[b].data()), -1);
+            Sums::AddTo(s, u, d, at(curve.data()), 1);
+            const auto term = CostTerms(g, at, s, u, d, level);
+            cost += term[0];
+            if (lanes == 2)
+                cost += term[1];
+        });
+        return cost;
     }
     void Replace(size_t b, std::vector<double>& curve)
     {
@@ -759,12 +846,29 @@ double CeilingAt(std::span<const double> f, std::span<const double> ceiling, dou
     return ceiling[j - 1] + t * (ceiling[j] - ceiling[j - 1]);
 }
 
+// The points of the dense grid every check shares, with their cosines and sines (made once).
+struct DensePoints {
+    std::vector<double> f;
+    BellKernels::Trig trig;
+
+    DensePoints()
+    {
+        for (double hz = 10; hz < 24000; hz *= std::exp2(1.0 / 192))
+            f.push_back(hz);
+        trig = BellKernels::Trig(f);
+    }
+};
+
+const DensePoints& Dense()
+{
+    static const DensePoints dense;
+    return dense;
+}
+
 // Where the limit is checked: 1/192 octave from 10 Hz to 24 kHz and every band's centre.
 std::vector<double> DenseGrid(std::span<const Band> bands)
 {
-    std::vector<double> f;
-    for (double hz = 10; hz < 24000; hz *= std::exp2(1.0 / 192))
-        f.push_back(hz);
+    std::vector<double> f = Dense().f;
     for (const Band& b : bands)
         f.push_back(b.frequency);
     return f;
@@ -775,10 +879,13 @@ struct Check {
     std::vector<std::vector<double>> curves;  // every band's exact dB at f
     std::vector<double> sum;
     std::vector<double> allowance;  // dB the sum may pass the ceiling by at each point (none unless set)
+    BellKernels::Trig trig;         // of f
 
     Check(std::span<const Band> bands, std::span<const double> points, std::span<const double> pointCeiling)
-        : f(DenseGrid(bands)), curves(bands.size())
+        : f(DenseGrid(bands)), curves(bands.size()), trig(Dense().trig)
     {
+        for (const Band& b : bands)
+            trig.Add(b.frequency);
         ceiling.resize(f.size());
         for (size_t i = 0; i < f.size(); ++i)
             ceiling[i] = CeilingAt(points, pointCeiling, f[i]);
@@ -790,8 +897,7 @@ struct Check {
         curves[b].assign(f.size(), 0.0);
         if (bands[b].gainCode != 30) {
             const PeqMath::Biquad s = PeqMath::DesignCodedPeaking(bands[b].frequency, bands[b].qCode, bands[b].gainCode);
-            for (size_t i = 0; i < f.size(); ++i)
-                curves[b][i] = PeqMath::MagnitudeDb(s, f[i]);
+            BellKernels::MagnitudeDb(s, trig.View(), curves[b].data());
         }
         sum.assign(f.size(), 0.0);
         for (const auto& c : curves)

@@ -67,7 +67,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -395,10 +394,13 @@ int FirstLoad(const std::string& path)
         }
         ModAEQProject::SaveIrTmp(QStringLiteral("Measured"), f, db, deg);
     }
-    QElapsedTimer idle;   // the program's start, then a measurement or a session loaded
-    idle.start();
-    while (idle.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    {
+        // the program's start, then a measurement or a session loaded: a second of idling (its
+        // events served as they come, not polled for)
+        QEventLoop idle;
+        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
     TimeFirstAndWarm(DesignEngine::Engine(), s.pageResults, [] { MeasurePage::ReloadWorkspaceIr(); }, [&] {
         QCoreApplication::processEvents();   // the paint the update asked for
         for (auto& plot : s.plots)
@@ -621,9 +623,15 @@ void BM_DesignPage_FirstDesignAfterStart(benchmark::State& state)
             state.SkipWithError("the AEQ launch failed");
             break;
         }
-        QDeadlineTimer deadline(120000);
-        while (child.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        {
+            // the control program serves the bridge meanwhile, waiting for its events as it does
+            // in use (a loop polling for them would take the CPUs Eqorra is timed on)
+            QEventLoop serving;
+            QObject::connect(&child, &QProcess::finished, &serving, &QEventLoop::quit);
+            QTimer::singleShot(120000, &serving, &QEventLoop::quit);
+            if (child.state() != QProcess::NotRunning)
+                serving.exec();
+        }
         child.waitForFinished(1000);
         const std::string err = child.readAllStandardError().toStdString();
         if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {

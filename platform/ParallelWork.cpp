@@ -6,6 +6,7 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -113,9 +114,18 @@ private:
 
 } // namespace
 
+int UsableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
 int Threads()
 {
-    static const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    static const int threads = std::clamp(UsableCpus(), 1, kMaxThreads);
     return threads;
 }
 

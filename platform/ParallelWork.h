@@ -25,4 +25,8 @@ void For(int count, const std::function<void(int)>& piece);
 // where the processor has one core).
 int Threads();
 
+// The CPUs this process may run on: those of its affinity, which a pinned or confined process has
+// fewer of than the machine (more threads than these only take turns on them).
+int UsableCpus();
+
 } // namespace ParallelWork

@@ -2,6 +2,7 @@
 
 #include "control/response/ModFilter.h"
 #include "control/response/ResponseGrid.h"
+#include "platform/ParallelWork.h"
 
 #include <algorithm>
 #include <atomic>
@@ -163,7 +164,7 @@ void Evaluate(const Plan& plan, float* magnitude, float* phase)
 void EvaluateAll(const std::vector<Job>& jobs, int threads)
 {
     if (threads <= 0)
-        threads = int(std::max(1u, std::thread::hardware_concurrency()));
+        threads = ParallelWork::UsableCpus();
     // a few channels are not worth a thread's start
     threads = std::min<int>(threads, int(jobs.size() / 4));
     std::atomic<size_t> next{0};

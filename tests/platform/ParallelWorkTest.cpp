@@ -1,10 +1,13 @@
 // Work shared among threads: every piece runs exactly once whatever thread takes it, a piece's
 // exception reaches the caller after the others have run, calls from several threads at once and
-// from inside a piece finish; and the FFT plans the threads share give every thread the same bits.
+// from inside a piece finish; the FFT plans the threads share give every thread the same bits; and
+// the threads are as many as the CPUs the process may use.
 #include "platform/FftPlans.h"
 #include "platform/ParallelWork.h"
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <atomic>
 #include <cmath>
@@ -68,4 +71,22 @@ TEST(ParallelWorkTest, SharedFftPlansGiveEveryThreadTheSameBits)
     ParallelWork::For(count, [&](int i) { there[size_t(i)] = transform(); });
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(there[size_t(i)], here) << "piece " << i;
+}
+
+// A process pinned to fewer CPUs than the machine has works with the ones it may use.
+TEST(ParallelWorkTest, UsableCpusAreThoseTheProcessMayRunOn)
+{
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &before))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int pinned = ParallelWork::UsableCpus();
+    sched_setaffinity(0, sizeof before, &before);
+    EXPECT_EQ(pinned, 1);
+    EXPECT_EQ(ParallelWork::UsableCpus(), CPU_COUNT(&before));
 }

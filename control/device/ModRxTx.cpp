@@ -444,7 +444,8 @@ void KeepStatusReply(int16_t device)
         return;
     std::copy_n(RxReplyBuffer.begin() + DeviceStatusReply::FirstKeptByte, DeviceStatusReply::StoreSize,
                 StatusReplies[size_t(device)].begin());
-    // The off-line values an idle amplifier is drawn from are no report of the amplifier's.
+    // Only a reply of an on-line amplifier counts as its report (the values kept while it is
+    // off-line are stand-ins for drawing).
     StatusReported[size_t(device)] = ModVar::DeviceConn[size_t(device)].OnLine != 0;
 }
 

@@ -11,7 +11,8 @@
 //    loop on sockets of its own with the program's two guards, a look for bytes no request
 //    asked for before each request (one read that does not wait: a reply the link repeats is
 //    never taken for the next one's answer) and waits for a reply bounded in time (a silent
-//    amplifier cannot hold the program); ratio_guarded_* is the group step against it.
+//    amplifier cannot hold the program); ratio_guarded_* is the group step against it. The
+//    program's side runs as the program's start-up wires it, its link-wait presenter installed.
 // 2. The group window with 256 member rows fed by the 100 ms tick's meter readers: one tick
 //    feeds all 256 meters (every level changes) and the window repaints what changed, drawing
 //    included. Goal: under 3 ms CPU per tick.
@@ -30,6 +31,7 @@
 #include "control/groups/ModGroup.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
+#include "platform/widgets/QtLinkWait.h"
 
 #include <QApplication>
 #include <QImage>
@@ -260,18 +262,27 @@ void BM_GroupWindow256RowsTick(benchmark::State& state)
 
     double cpu = 0, wall = 0, cpuMax = 0;
     int ticks = 0, level = -40;
+    std::vector<double> cpuTicks, wallTicks;
     for (auto _ : state) {
         level = level >= 12 ? -40 : level + 3;   // every tick, every meter shows a new level
         const double c0 = CpuMs(), w0 = WallMs();
         for (int s = 0; s < GroupRecord::ChannelSlots; ++s)
             ModGroup::GestVuMeterGroup(0, s / 8 * 8, s % 8, int16_t(level + s % 5), s % 7 == 0, 0);
         window->repaint();   // the paint the event loop would run, drawing included
-        const double c = CpuMs() - c0;
+        const double c = CpuMs() - c0, w = WallMs() - w0;
         cpu += c;
         cpuMax = std::max(cpuMax, c);
-        wall += WallMs() - w0;
+        wall += w;
+        cpuTicks.push_back(c);
+        wallTicks.push_back(w);
         ++ticks;
     }
+    state.counters["cpu_ms_median"] = Median(cpuTicks);
+    state.counters["cpu_ms_p75"] = Quantile(cpuTicks, 0.75);
+    state.counters["wall_ms_median"] = Median(wallTicks);
+    state.counters["wall_ms_p75"] = Quantile(wallTicks, 0.75);
+    std::fprintf(stderr, "group window tick, %d ticks: CPU median %.6g ms p75 %.6g ms mean %.6g ms, wall median %.6g ms p75 %.6g ms\n",
+                 ticks, Median(cpuTicks), Quantile(cpuTicks, 0.75), cpu / ticks, Median(wallTicks), Quantile(wallTicks, 0.75));
     state.counters["cpu_ms_per_tick"] = cpu / ticks;
     state.counters["wall_ms_per_tick"] = wall / ticks;
     state.counters["max_cpu_ms"] = cpuMax;
@@ -284,8 +295,12 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program's start-up wires it: every exchange tells the presenter of its wait.
+    LinkWait::QtPresenter linkWait;
+    LinkWait::SetPresenter(&linkWait);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    LinkWait::SetPresenter(nullptr);
     return 0;
 }

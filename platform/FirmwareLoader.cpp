@@ -448,6 +448,7 @@ int FirmwareLoader::Load(const QString& path, const QString& lanHost, LinkFactor
         // on while the presenter shows the busy pointer and drops input; without a presenter the
         // input stays queued instead.
         const LinkWait::Scope waiting;
+        LinkWait::RunningEvents();
         loop.exec(LinkWait::CurrentPresenter() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
     if (!self)

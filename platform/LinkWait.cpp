@@ -16,6 +16,7 @@ namespace {
 Presenter* installed = nullptr;
 Presenter* told = nullptr;      // the presenter that heard the outermost wait start
 int depth = 0;
+bool eventsRan = false;         // the outermost wait has run the event loop
 
 bool OnEventLoopThread()
 {
@@ -35,6 +36,8 @@ void SetPresenter(Presenter* presenter)
         told = presenter;
         if (told)
             told->WaitStarted();
+        if (told && eventsRan)
+            told->WaitRunsEvents();
     }
 }
 
@@ -46,6 +49,7 @@ Presenter* CurrentPresenter()
 Scope::Scope()
 {
     if (depth++ == 0) {
+        eventsRan = false;
         told = installed;
         if (told)
             told->WaitStarted();
@@ -64,6 +68,15 @@ Scope::~Scope()
 bool Active()
 {
     return depth > 0;
+}
+
+void RunningEvents()
+{
+    if (depth == 0)
+        return;
+    eventsRan = true;
+    if (told)
+        told->WaitRunsEvents();
 }
 
 void Pause(const QDeadlineTimer& deadline, const Block& block)
@@ -85,6 +98,7 @@ void Pause(const QDeadlineTimer& deadline, const Block& block)
     if (blocked.nsecsElapsed() < qint64(quick) * 1000000)
         return;
     const Scope waiting;
+    RunningEvents();
     // Wakes the event loop at the deadline when nothing else does.
     QTimer wake;
     wake.setSingleShot(true);

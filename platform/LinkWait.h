@@ -17,6 +17,10 @@ public:
     virtual ~Presenter() = default;
     virtual void WaitStarted() = 0;     // the outermost wait begins
     virtual void WaitEnded() = 0;       // the outermost wait ended
+    // The wait is about to run the event loop (any number of times per wait). Most waits end
+    // within a blocking call, the loop never running: what a presenter shows over time can only
+    // change while the loop runs, so its clocks need starting no sooner than this.
+    virtual void WaitRunsEvents() {}
 };
 
 // The presenter in force (none: waits hold user input queued instead of dropping it).
@@ -33,6 +37,8 @@ public:
     Scope& operator=(const Scope&) = delete;
 };
 bool Active();
+// Tells the presenter that the wait running now is about to run the event loop (Pause does).
+void RunningEvents();
 
 // block(ms) is the link's own blocking wait (waitForReadyRead and its kin): true when what it
 // waits for happened within ms.

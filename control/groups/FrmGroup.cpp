@@ -257,17 +257,17 @@ void FrmGroup::PaintRow(QPainter& p, int slot)
     }
 
     p.setPen(Text);
-    // A text a little too long for its cell (a whole IP address) is set smaller rather than cut;
-    // only what would still not fit is elided.
-    auto text = [&](Cell c, const QString& s) {
+    const QFont base = ControlLook::SansFont(8);
+    auto text = [&](int index, Cell c, const QString& s) {
         const QRect cell = CellRect(r, c).adjusted(2, 0, -2, 0);
-        p.setFont(FitText::FontFor(ControlLook::SansFont(8), s, cell.width()));
-        p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, p.fontMetrics().elidedText(s, Qt::ElideRight, cell.width()));
+        const FittedText& fitted = Fitted(slot, index, s, base, cell.width());
+        p.setFont(fitted.font);
+        p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, fitted.shown);
     };
-    text(InterfaceCell, row.interfaceName);
-    text(AddressCell, row.address);
-    text(ModelCell, row.model);
-    text(LabelCell, row.label);
+    text(0, InterfaceCell, row.interfaceName);
+    text(1, AddressCell, row.address);
+    text(2, ModelCell, row.model);
+    text(3, LabelCell, row.label);
 
     const QRect meter = CellRect(r, MeterCell);
     const double pitch = (meter.width() - 4) / double(M::Lamps);
@@ -283,6 +283,23 @@ void FrmGroup::PaintRow(QPainter& p, int slot)
     p.setFont(ControlLook::SansFont(8, true));
     p.setPen(Twips::Bgr(row.syncColour));
     p.drawText(CellRect(r, SyncCell), Qt::AlignCenter, row.sync);
+}
+
+// A text a little too long for its cell (a whole IP address) is set smaller rather than cut;
+// only what would still not fit is elided.
+const FrmGroup::FittedText& FrmGroup::Fitted(int slot, int cell, const QString& text, const QFont& base, int width)
+{
+    if (fitted_.empty())
+        fitted_.resize(GroupRecord::ChannelSlots);
+    FittedText& f = fitted_[size_t(slot)][size_t(cell)];
+    if (f.width == width && f.text == text && f.base == base)
+        return f;
+    f.text = text;
+    f.width = width;
+    f.base = base;
+    f.font = FitText::FontFor(base, text, width);
+    f.shown = QFontMetrics(f.font, this).elidedText(text, Qt::ElideRight, width);
+    return f;
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------

@@ -9,8 +9,12 @@
 #include "control/groups/GroupWindowModel.h"
 #include "platform/widgets/MdiWindows.h"
 
+#include <QFont>
 #include <QWidget>
+
+#include <array>
 #include <cstdint>
+#include <vector>
 
 class QMdiArea;
 class QScrollBar;
@@ -53,6 +57,18 @@ private:
     void PaintRow(QPainter& p, int slot);
     void Close();
 
+    // A member's text as its cell shows it: the font it fits at, elided when it does not fit
+    // even at the smallest. Found again only when the text, the cell's width or the font differ
+    // from the last paint's: the 100 ms meter tick repaints every listed row with its texts.
+    struct FittedText {
+        QString text;
+        int width = -1;
+        QFont base, font;
+        QString shown;
+    };
+    static constexpr int TextCells = 4;   // interface, address, model, label
+    const FittedText& Fitted(int slot, int cell, const QString& text, const QFont& base, int width);
+
     int16_t group_;
     int32_t handle_;
     QScrollBar* scroll_;
@@ -60,6 +76,7 @@ private:
     int pressedSlot_ = -1;   // the member row held down, for its release
     QPoint dragStart_;
     QPoint frameStart_;
+    std::vector<std::array<FittedText, TextCells>> fitted_;
 };
 
 // A child of the client area it opens the windows in (MdiWindows), so that it goes with the main

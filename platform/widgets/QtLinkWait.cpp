@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace LinkWait {
 
 namespace {
@@ -75,7 +77,14 @@ void QtPresenter::WaitStarted()
     holding_ = true;
     pressCut_ = false;
     modalAtStart_ = QApplication::activeModalWidget();
-    pointerDelay_.start();
+    waited_.start();
+}
+
+void QtPresenter::WaitRunsEvents()
+{
+    if (!holding_ || pointerShown_ || pointerDelay_.isActive())
+        return;
+    pointerDelay_.start(int(std::max<qint64>(PointerDelayMs - waited_.elapsed(), 0)));
 }
 
 void QtPresenter::WaitEnded()

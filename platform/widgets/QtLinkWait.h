@@ -6,11 +6,14 @@
 // still reaches it. A press made before the wait whose release falls inside it is cancelled
 // after the wait: its widget gets the release away from itself, so a button does not click and
 // a fader stays where it was dragged. The busy pointer shows once a wait has lasted
-// PointerDelayMs, so the many short exchanges of normal work do not make it flicker.
+// PointerDelayMs, so the many short exchanges of normal work do not make it flicker; its timer
+// starts only once the wait runs the event loop (a quick exchange never does), counting from
+// the wait's start.
 #pragma once
 
 #include "platform/LinkWait.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -27,6 +30,7 @@ public:
 
     void WaitStarted() override;
     void WaitEnded() override;
+    void WaitRunsEvents() override;
 
     bool Holding() const { return holding_; }
     static constexpr int PointerDelayMs = 200;
@@ -40,6 +44,7 @@ private:
     void CancelCutPress();
 
     QTimer pointerDelay_;
+    QElapsedTimer waited_;                   // since the outermost wait began
     bool holding_ = false;
     bool pointerShown_ = false;
     QPointer<QWidget> modalAtStart_;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -164,6 +165,28 @@ TEST(LinkWaitPresenter, ModalBoxOpenedDuringAWaitTakesInput)
         QTest::mouseClick(ok, Qt::LeftButton);
     }
     EXPECT_EQ(boxClicks, 1);
+    LinkWait::SetPresenter(nullptr);
+}
+
+// The pointer's timer starts only once a wait runs the event loop (a quick exchange never does),
+// yet its delay counts from the wait's start: a wait that first blocked in the link shows it in time.
+TEST(LinkWaitPresenter, PointerDelayCountsFromTheStartOfTheWait)
+{
+    LinkWait::QtPresenter presenter;
+    LinkWait::SetPresenter(&presenter);
+    {
+        const LinkWait::Scope waiting;
+        QThread::msleep(LinkWait::QtPresenter::PointerDelayMs);   // blocked in a link call
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        const QDeadlineTimer deadline(LinkWait::QtPresenter::PointerDelayMs / 2);
+        LinkWait::Until([] { return QApplication::overrideCursor() != nullptr; }, deadline, [](int ms) {
+            QThread::msleep(ms);
+            return false;
+        });
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     LinkWait::SetPresenter(nullptr);
 }
 

@@ -1,10 +1,15 @@
 // The group window's member rows mark their device while held: the device window's presence
 // hatch and, with the meter window open, the device's blue meter frame; the release clears both.
+// A member's texts are fitted to their cells once, yet a text that changes shows as it should.
 #include "GroupsFixture.h"
 
+#include "control/groups/FrmGroup.h"
 #include "control/groups/GroupWindowModel.h"
 #include "control/strip/ModMonitor.h"
 #include "support/WindowDoubles.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace {
 
@@ -62,6 +67,33 @@ TEST_F(GroupWindow, AReleaseWithoutAPressLeavesAnotherHighlightAlone)
     EXPECT_TRUE(ModMonitor::Frames[Device].highlighted);
     EXPECT_TRUE(devices.presence.empty());
     ModMonitor::SetHighlight(Device, false);
+}
+
+// The window keeps how each member's texts fit their cells between paints (the meter tick
+// repaints every row): a label renamed meanwhile, taken when another member's mute is clicked,
+// is drawn as a newly opened window draws it.
+TEST_F(GroupWindow, ARenamedLabelIsDrawnAsANewWindowDrawsIt)
+{
+    Amp(1);
+    ModVar::SetChannelLabel(1, QStringLiteral("KICK"), 0);
+    ModVar::SetChannelLabel(1, QStringLiteral("SNARE"), 1);
+    Group(0, {0, 1});
+    GroupWindowModel::ShowWindow(0);
+    QApplication::processEvents();
+    FrmGroup* window = program.Main()->findChild<FrmGroup*>();
+    ASSERT_NE(window, nullptr);
+    const QImage before = window->grab().toImage();
+
+    ModVar::SetChannelLabel(1, QStringLiteral("OVERHEAD LEFT"), 0);
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->PartRect(FrmGroup::Part::MemberMute, 1).center());
+    GroupWindowModel::ShowMeter(0, 0, -10, false, false);   // a tick's repaint in between
+    window->repaint();
+    const QImage after = window->grab().toImage();
+
+    FrmGroup fresh(0, 1);
+    fresh.Rebuild();
+    EXPECT_TRUE(after == fresh.grab().toImage());
+    EXPECT_FALSE(after == before);
 }
 
 } // namespace

@@ -730,6 +730,51 @@ TEST(AeqCorrectionTest, LatenciesTriedSideBySideGiveTheDesignTriedInTurn)
     EXPECT_EQ(CorrectionHash(sideBySide), CorrectionHash(inTurn));
 }
 
+// A long response's per-point work (its impulse from the stored spectrum, its time and frequency
+// families) is cut into runs the pool's threads share: every family and the design are the bits
+// the runs give one after the other.
+TEST(AeqCorrectionTest, ALongResponsesFamiliesSharedAmongThreadsAreTheFamiliesTakenInTurn)
+{
+    ParallelWork::Start();
+    auto ir = Room(50, {Peak(120, 6, 9), Peak(3000, 3, -6)}, 11);
+    ir.resize(5 * 48000 + 123, 0.0);   // a 5-second take: a 2^18-point circle
+    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
+    ASSERT_EQ(stored.frequency.size(), size_t(131073));
+    Aeq::AeqParams p;
+    p.correctionType = Aeq::FirAndIir;
+    auto design = [&] {
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results r;
+        processor.Run(p, Aeq::AllStages, r);
+        return r;
+    };
+    const Aeq::Results shared = design();
+    Aeq::Results inTurn;
+    ParallelWork::For(2, [&](int i) {
+        if (i == 0)
+            inTurn = design();
+    });
+    ASSERT_TRUE(shared.irValid && inTurn.irValid);
+    for (const auto& [a, b] : {std::pair{&shared.ir, &inTurn.ir}, {&shared.irC, &inTurn.irC}, {&shared.aeq, &inTurn.aeq}}) {
+        EXPECT_EQ(a->time, b->time);
+        EXPECT_EQ(a->linear, b->linear);
+        EXPECT_EQ(a->db, b->db);
+    }
+    EXPECT_EQ(shared.irPeakIndex, inTurn.irPeakIndex);
+    EXPECT_EQ(shared.irFreqLin, inTurn.irFreqLin);
+    EXPECT_EQ(shared.irFreqLog, inTurn.irFreqLog);
+    for (const auto& [a, b] : {std::pair{&shared.irFreq, &inTurn.irFreq}, {&shared.irCFreq, &inTurn.irCFreq},
+                               {&shared.irCsFreq, &inTurn.irCsFreq}, {&shared.aeqFreq, &inTurn.aeqFreq}}) {
+        EXPECT_EQ(a->magnitude, b->magnitude);
+        EXPECT_EQ(a->phase, b->phase);
+        EXPECT_EQ(a->unwrapped, b->unwrapped);
+        EXPECT_EQ(a->groupDelay, b->groupDelay);
+    }
+    EXPECT_EQ(shared.firTaps, inTurn.firTaps);
+    EXPECT_EQ(CorrectionHash(shared), CorrectionHash(inTurn));
+}
+
 namespace {
 
 // A stored response from a magnitude shape over log2(f / 1 kHz) (and a short delay's phase).

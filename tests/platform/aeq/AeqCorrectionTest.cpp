@@ -701,6 +701,30 @@ TEST(AeqCorrectionTest, ADesignWithoutThePlotFamiliesIsTheSameDesign)
     }
 }
 
+namespace {
+
+// The design of 'stored' with the work pool's threads sharing it, and the same design inside a
+// piece of work, where every nested call runs its pieces one after the other.
+std::pair<Aeq::Results, Aeq::Results> SharedAndInTurn(const AeqSignal::Spectrum& stored, const Aeq::AeqParams& p)
+{
+    auto design = [&] {
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results r;
+        processor.Run(p, Aeq::AllStages, r);
+        return r;
+    };
+    std::pair<Aeq::Results, Aeq::Results> out;
+    out.first = design();
+    ParallelWork::For(2, [&](int i) {
+        if (i == 0)
+            out.second = design();
+    });
+    return out;
+}
+
+} // namespace
+
 // The FIR's latencies are tried side by side on the work pool's threads: the design is the one
 // they give one after the other (inside a piece of work, a nested call runs them in turn).
 TEST(AeqCorrectionTest, LatenciesTriedSideBySideGiveTheDesignTriedInTurn)
@@ -712,19 +736,7 @@ TEST(AeqCorrectionTest, LatenciesTriedSideBySideGiveTheDesignTriedInTurn)
     p.maxBoost = 6;
     p.smoothMagnitude.widths = {1.0 / 6};
     p.smoothPhase.widths = {1.0 / 6};
-    auto design = [&] {
-        Aeq::Processor processor;
-        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
-        Aeq::Results r;
-        processor.Run(p, Aeq::AllStages, r);
-        return r;
-    };
-    const Aeq::Results sideBySide = design();
-    Aeq::Results inTurn;
-    ParallelWork::For(2, [&](int i) {
-        if (i == 0)
-            inTurn = design();
-    });
+    const auto [sideBySide, inTurn] = SharedAndInTurn(stored, p);
     EXPECT_EQ(sideBySide.firTaps, inTurn.firTaps);
     EXPECT_EQ(sideBySide.firValue, inTurn.firValue);
     EXPECT_EQ(CorrectionHash(sideBySide), CorrectionHash(inTurn));
@@ -742,19 +754,7 @@ TEST(AeqCorrectionTest, ALongResponsesFamiliesSharedAmongThreadsAreTheFamiliesTa
     ASSERT_EQ(stored.frequency.size(), size_t(131073));
     Aeq::AeqParams p;
     p.correctionType = Aeq::FirAndIir;
-    auto design = [&] {
-        Aeq::Processor processor;
-        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
-        Aeq::Results r;
-        processor.Run(p, Aeq::AllStages, r);
-        return r;
-    };
-    const Aeq::Results shared = design();
-    Aeq::Results inTurn;
-    ParallelWork::For(2, [&](int i) {
-        if (i == 0)
-            inTurn = design();
-    });
+    const auto [shared, inTurn] = SharedAndInTurn(stored, p);
     ASSERT_TRUE(shared.irValid && inTurn.irValid);
     for (const auto& [a, b] : {std::pair{&shared.ir, &inTurn.ir}, {&shared.irC, &inTurn.irC}, {&shared.aeq, &inTurn.aeq}}) {
         EXPECT_EQ(a->time, b->time);

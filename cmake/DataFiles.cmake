@@ -18,7 +18,7 @@ add_dependencies(qta_platform sysdata)
 # markers, installed to Sweep/.
 add_executable(MakeSweeps tools/MakeSweeps.cpp platform/aeq/Sweep.cpp platform/aeq/SweepFile.cpp platform/aeq/WavFile.cpp
                platform/aeq/AeqSignal.cpp platform/AtomicFile.cpp platform/FftPlans.cpp platform/Calcirra.cpp
-               platform/ResponseKernels.cpp)
+               platform/ResponseKernels.cpp platform/ParallelWork.cpp)
 target_link_libraries(MakeSweeps PRIVATE PkgConfig::FFTW3 Qt6::Core)
 set(QTA_SWEEP_FILES ${CMAKE_BINARY_DIR}/TS/SW.wav ${CMAKE_BINARY_DIR}/TS/ISW.wav)
 set(QTA_CALIBRATION_SWEEP_DIR ${CMAKE_BINARY_DIR}/Sweep)

@@ -162,4 +162,20 @@ void For(int count, const std::function<void(int)>& piece)
         std::rethrow_exception(job.error);
 }
 
+void ForSpans(size_t count, size_t step, size_t least, const std::function<void(size_t, size_t)>& span)
+{
+    if (count == 0)
+        return;
+    step = std::max<size_t>(step, 1);
+    // two runs a thread, so that a thread that comes late leaves its share to the others
+    const size_t most = size_t(started ? Threads() * 2 : 1);
+    const size_t runs = std::clamp<size_t>(count / std::max(least, step), 1, most);
+    const size_t length = (count / runs + step - 1) / step * step;
+    const int pieces = int((count + length - 1) / length);
+    For(pieces, [&](int i) {
+        const size_t from = size_t(i) * length;
+        span(from, std::min(count, from + length));
+    });
+}
+
 } // namespace ParallelWork

@@ -8,6 +8,7 @@
 // afterwards.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace ParallelWork {
@@ -20,6 +21,12 @@ void Start(const std::function<void()>& setUp = {});
 // throws ends the call with its exception (the first one thrown), after the others have run.
 // Called from inside a piece, the pieces run one after the other on that thread.
 void For(int count, const std::function<void(int)>& piece);
+
+// The points 0 .. count - 1 of a long per-point loop cut into a few runs, span(from, to) for each
+// (from < to), shared as For shares pieces. Every cut lies on a multiple of 'step' (a vector
+// kernel's width, so that each point is taken the same way wherever the cuts lie), and runs are
+// at least 'least' points long: a short loop is one run on the caller.
+void ForSpans(size_t count, size_t step, size_t least, const std::function<void(size_t, size_t)>& span);
 
 // How many threads work on one call once the pool is started: the caller and the pool's (1
 // where the processor has one core).

@@ -39,11 +39,17 @@ bool HandOver(const QString& name, const Spectrum& s)
     AeqEngine* engine = ModMeasure::Aeq();
     if (s.frequency.empty() || s.magnitude.size() != s.frequency.size() || s.phase.size() != s.frequency.size())
         return false;
-    if (!ModAEQProject::SaveIrTmp(name, s.frequency, s.magnitude, s.phase))
-        return false;
+    // the engine designs for the response while it is written to the workspace (a long one's
+    // write waits some tens of ms for the disk); where it cannot be written, the engine takes
+    // back the response the workspace keeps
     if (engine)
         engine->SetIr(s.frequency, s.magnitude, s.phase);
-    return true;
+    if (ModAEQProject::SaveIrTmp(name, s.frequency, s.magnitude, s.phase))
+        return true;
+    if (engine)
+        if (const auto kept = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp"))))
+            engine->SetIr(kept->array1, kept->array2, kept->array3);
+    return false;
 }
 
 } // namespace
@@ -197,8 +203,8 @@ std::optional<Spectrum> ReadResponse(const QByteArray& bytes, const QString& suf
         }
     } else if (upper == QLatin1String("AIR")) {
         kind = 4;
-        if (const auto ir = WorkspaceRecords::DecodeIr(bytes))
-            spectrum = Spectrum{ir->array1, ir->array2, ir->array3};
+        if (auto ir = WorkspaceRecords::DecodeIr(bytes))
+            spectrum = Spectrum{std::move(ir->array1), std::move(ir->array2), std::move(ir->array3)};
     } else {
         return refuse("not a response file of a kind read (.txt, .irw, .air)");
     }

@@ -6,6 +6,9 @@
 #include <QIODevice>
 #include <QSysInfo>
 
+#include <type_traits>
+#include <utility>
+
 namespace WorkspaceRecords {
 
 namespace {
@@ -35,9 +38,10 @@ struct Reader {
 };
 
 template <class T>
-std::optional<T> Done(const Reader& r, const T& value)
+std::optional<std::decay_t<T>> Done(const Reader& r, T&& value)
 {
-    return Ok(r.in) ? std::optional<T>(value) : std::nullopt;
+    // moved where the caller hands it over (a long response's arrays are megabytes)
+    return Ok(r.in) ? std::optional<std::decay_t<T>>(std::forward<T>(value)) : std::nullopt;
 }
 
 // Each record's fields are listed once, in file order, by a Fields() overload below, and walked
@@ -441,7 +445,7 @@ std::optional<IrImage> DecodeIr(const QByteArray& bytes)
     IrImage ir;
     if (!ReadIrBody(rd.in, ir))
         return std::nullopt;
-    return Done(rd, ir);
+    return Done(rd, std::move(ir));
 }
 
 QByteArray EncodeSessionName(const QString& name)

@@ -760,10 +760,11 @@ void Processor::RunIr(Results& out)
         return;
     }
     // the circle turned so that time 0 sits 'pre' samples in
-    std::vector<double> samples;
-    samples.reserve(size_t(n));
-    samples.insert(samples.end(), circle_.end() - pre, circle_.end());
-    samples.insert(samples.end(), circle_.begin(), circle_.end() - pre);
+    std::vector<double> samples(static_cast<size_t>(n));
+    ParallelWork::ForSpans(size_t(n), 1, AeqSignal::kLeastSpan, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            samples[i] = circle_[i < size_t(pre) ? i + size_t(n - pre) : i - size_t(pre)];
+    });
     peak_ = AeqSignal::FindPeak(samples) - pre;
     out.irPeakIndex = peak_;
     out.ir = MakeTimeTrace(std::move(samples), -double(pre) / kRate);
@@ -788,7 +789,15 @@ void Processor::RunIr(Results& out)
     out.irFreq.phase.resize(bins);
     out.irFreq.unwrapped.resize(bins);
     out.irFreq.groupDelay.resize(bins);
-    ResponseKernels::DbAndPhase(spectrum + 1, int(bins), -200.0, out.irFreq.magnitude.data(), out.irFreq.phase.data());
+    // a long response's bins shared among threads, but for the unwrapping, which runs on from
+    // bin to bin
+    ParallelWork::ForSpans(bins, AeqSignal::kVectorStep, AeqSignal::kLeastSpan, [&](size_t from, size_t to) {
+        ResponseKernels::DbAndPhase(spectrum + 1 + from, int(to - from), -200.0, out.irFreq.magnitude.data() + from,
+                                    out.irFreq.phase.data() + from);
+        for (size_t k = from; k < to; ++k)
+            out.irFreqLin[k] = double(k + 1) * binHz;
+        ResponseKernels::Log10(out.irFreqLin.data() + from, int(to - from), out.irFreqLog.data() + from);
+    });
     // unwrapped from 0 Hz on, as the whole circle's phase
     double previous = std::arg(spectrum[0]), offset = 0;
     for (size_t k = 0; k < bins; ++k) {
@@ -796,9 +805,7 @@ void Processor::RunIr(Results& out)
         offset -= 2 * kPi * std::nearbyint((v - previous) / (2 * kPi));
         out.irFreq.unwrapped[k] = v + offset;
         previous = v;
-        out.irFreqLin[k] = double(k + 1) * binHz;
     }
-    ResponseKernels::Log10(out.irFreqLin.data(), int(bins), out.irFreqLog.data());
     AeqSignal::GroupDelayMs(out.irFreqLin, out.irFreq.unwrapped, out.irFreq.groupDelay);
     circleSpectrum_ = {};
 

@@ -2,10 +2,12 @@
 
 #include "platform/Calcirra.h"
 #include "platform/FftPlans.h"
+#include "platform/ParallelWork.h"
 #include "platform/ResponseKernels.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 
 namespace AeqSignal {
@@ -161,11 +163,15 @@ std::vector<double> SpectrumToImpulse(std::span<const double> frequency, std::sp
     if (OnBins(frequency)) {
         // straight onto the transform's bins: a long response's arrays are not copied once more
         fft = &RealFft::Get(int(2 * (rows - 1)));
-        for (size_t k = 0; k < rows; ++k) {
-            const double db = std::isfinite(magnitudeDb[k]) ? magnitudeDb[k] : Calcirra::kFloorDb;
-            fft->Spectrum()[k] = std::polar(db <= Calcirra::kFloorDb ? 0.0 : std::pow(10.0, db / 20),
-                                            std::isfinite(phaseDeg[k]) ? phaseDeg[k] * kPi / 180 : 0.0);
-        }
+        // a power and a sine and cosine per bin: a long response's bins shared among threads
+        std::complex<double>* bins = fft->Spectrum();
+        ParallelWork::ForSpans(rows, 1, kLeastSpan, [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k) {
+                const double db = std::isfinite(magnitudeDb[k]) ? magnitudeDb[k] : Calcirra::kFloorDb;
+                bins[k] = std::polar(db <= Calcirra::kFloorDb ? 0.0 : std::pow(10.0, db / 20),
+                                     std::isfinite(phaseDeg[k]) ? phaseDeg[k] * kPi / 180 : 0.0);
+            }
+        });
     } else {
         const int points = 65536;
         std::vector<double> magnitude(size_t(points / 2 + 2)), phase(size_t(points / 2 + 2));
@@ -182,12 +188,20 @@ std::vector<double> SpectrumToImpulse(std::span<const double> frequency, std::sp
     // a real signal's spectrum is real at 0 Hz and at the top bin
     fft->Spectrum()[0] = {fft->Spectrum()[0].real(), 0.0};
     fft->Spectrum()[bins - 1] = {fft->Spectrum()[bins - 1].real(), 0.0};
-    if (spectrum)
-        spectrum->assign(fft->Spectrum(), fft->Spectrum() + bins);
+    if (spectrum) {
+        spectrum->resize(size_t(bins));
+        const std::complex<double>* from = fft->Spectrum();
+        ParallelWork::ForSpans(size_t(bins), 1, kLeastSpan, [&](size_t a, size_t b) {
+            std::copy(from + a, from + b, spectrum->data() + a);
+        });
+    }
     fft->Inverse();
-    std::vector<double> h(fft->Real(), fft->Real() + n);
-    for (double& v : h)
-        v /= n;
+    std::vector<double> h(static_cast<size_t>(n));
+    const double* real = fft->Real();
+    ParallelWork::ForSpans(size_t(n), 1, kLeastSpan, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            h[i] = real[i] / n;
+    });
     return h;
 }
 
@@ -248,9 +262,16 @@ std::vector<double> DesignGrid(int n)
 
 void TimeDb(std::span<const double> in, std::span<double> out)
 {
+    // the largest of the parts' peaks is the peak, whichever part is taken first
     double peak = 0;
-    for (double v : in)
-        peak = std::max(peak, std::isfinite(v) ? std::fabs(v) : 0.0);
+    std::mutex peakLock;
+    ParallelWork::ForSpans(in.size(), 1, kLeastSpan, [&](size_t from, size_t to) {
+        double part = 0;
+        for (size_t i = from; i < to; ++i)
+            part = std::max(part, std::isfinite(in[i]) ? std::fabs(in[i]) : 0.0);
+        std::lock_guard<std::mutex> lock(peakLock);
+        peak = std::max(peak, part);
+    });
     const size_t n = std::min(in.size(), out.size());
     if (!(peak > 0)) {
         std::fill(out.begin(), out.begin() + long(n), -150.0);
@@ -258,17 +279,21 @@ void TimeDb(std::span<const double> in, std::span<double> out)
     }
     // the ratios to the peak (0 where there is nothing to take the level of), their logarithms on
     // the vector unit (a long response has half a million), then the levels
-    for (size_t i = 0; i < n; ++i)
-        out[i] = std::isfinite(in[i]) ? std::fabs(in[i]) / peak : 0.0;
-    ResponseKernels::Log10(out.data(), int(n), out.data());
-    for (size_t i = 0; i < n; ++i)
-        out[i] = std::max(20 * out[i], -150.0);   // the logarithm of 0 is -infinity: -150 dB
+    ParallelWork::ForSpans(n, kVectorStep, kLeastSpan, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            out[i] = std::isfinite(in[i]) ? std::fabs(in[i]) / peak : 0.0;
+        ResponseKernels::Log10(out.data() + from, int(to - from), out.data() + from);
+        for (size_t i = from; i < to; ++i)
+            out[i] = std::max(20 * out[i], -150.0);   // the logarithm of 0 is -infinity: -150 dB
+    });
 }
 
 void TimeAxis(std::span<double> out, double firstTime)
 {
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = firstTime + double(i) / kRate;
+    ParallelWork::ForSpans(out.size(), 1, kLeastSpan, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            out[i] = firstTime + double(i) / kRate;
+    });
 }
 
 void UnwrapPhase(std::span<const double> in, std::span<double> out)
@@ -295,11 +320,13 @@ void GroupDelayMs(std::span<const double> f, std::span<const double> phase, std:
         out[0] = 0;
         return;
     }
-    for (size_t i = 0; i < n; ++i) {
-        const size_t a = i == 0 ? 0 : i - 1, b = i + 1 < n ? i + 1 : n - 1;
-        const double df = f[b] - f[a];
-        out[i] = df != 0 ? -(phase[b] - phase[a]) / (2 * kPi * df) * 1000.0 : 0.0;
-    }
+    ParallelWork::ForSpans(n, 1, kLeastSpan, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const size_t a = i == 0 ? 0 : i - 1, b = i + 1 < n ? i + 1 : n - 1;
+            const double df = f[b] - f[a];
+            out[i] = df != 0 ? -(phase[b] - phase[a]) / (2 * kPi * df) * 1000.0 : 0.0;
+        }
+    });
 }
 
 std::vector<std::complex<double>> SpectrumOf(std::span<const double> samples, int firstSample, int fftLength)

@@ -21,6 +21,11 @@ constexpr int kDesignPoints = 1024;      // points of the design grid the result
 constexpr double kGridLowHz = 5.0;       // the design grid runs from here ...
 constexpr double kGridHighHz = 24000.0;  // ... to here, evenly on a logarithmic axis
 constexpr int kMaxFftLength = 1 << 20;
+// The shortest run of a long per-point loop worth handing to another thread.
+constexpr size_t kLeastSpan = 16384;
+// Cuts of a loop over a vector kernel lie on multiples of its widest width (ResponseKernels), so
+// that each point takes the same code wherever they lie.
+constexpr size_t kVectorStep = 8;
 
 // The smallest power of two from n on (1 for n below 2), for n up to 2^30; a caller whose
 // transform must stay within kMaxFftLength caps the result itself.

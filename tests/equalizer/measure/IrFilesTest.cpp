@@ -10,8 +10,10 @@
 #include "equalizer/support/WorkspaceRecords.h"
 #include "platform/FilterMath.h"
 #include "platform/aeq/AeqEngine.h"
+#include "support/FullDisk.h"
 #include "support/ResponseFiles.h"
 
+#include <QThread>
 #include <QtEndian>
 
 #include <cmath>
@@ -216,6 +218,34 @@ TEST_F(IrFilesTest, ImportsEachKindAndRefusesDamagedFilesWithoutChangingAnything
     int kind = 0;
     ASSERT_TRUE(Import(Write("own.air", WorkspaceRecords::Encode(air)), kind));
     EXPECT_EQ(Workspace()->array2, air.array2);
+}
+
+// The engine starts on an imported response before it is written to the workspace: where the
+// write fails (a full disk), the engine designs again for the response the workspace keeps.
+TEST_F(IrFilesTest, AnImportTheWorkspaceCannotKeepLeavesTheEngineOnTheKeptResponse)
+{
+    FullDisk disk;
+    ModMain::SetAppRoot(disk.filePath("."));
+    ASSERT_TRUE(QDir(disk.filePath(".")).mkpath("AEQ/Tmp"));
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Hall", {10, 20, 30}, {-6, -6, -6}, {0, 0, 0}));
+    const auto kept = Workspace();
+    ASSERT_TRUE(kept && MeasurePage::ReloadWorkspaceIr());
+    const auto designedFor = [&] {
+        for (int i = 0; i < 5000 && engine.Busy(); ++i) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        QCoreApplication::processEvents();
+        return engine.IrMagn();
+    };
+    const std::vector<double> keptMagnitude = designedFor();
+    ASSERT_FALSE(keptMagnitude.empty());
+    const QString file = Write("own.air", WorkspaceRecords::Encode({{10, 20, 30}, {1, 2, 3}, {4, 5, 6}, "room"}));
+    disk.Fill();
+    int kind = 0;
+    EXPECT_FALSE(Import(file, kind));
+    EXPECT_EQ(*Workspace(), *kept);
+    EXPECT_EQ(designedFor(), keptMagnitude);
 }
 
 TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)

@@ -701,6 +701,30 @@ TEST(AeqCorrectionTest, ADesignWithoutThePlotFamiliesIsTheSameDesign)
     }
 }
 
+namespace {
+
+// The design of 'stored' with the work pool's threads sharing it, and the same design inside a
+// piece of work, where every nested call runs its pieces one after the other.
+std::pair<Aeq::Results, Aeq::Results> SharedAndInTurn(const AeqSignal::Spectrum& stored, const Aeq::AeqParams& p)
+{
+    auto design = [&] {
+        Aeq::Processor processor;
+        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
+        Aeq::Results r;
+        processor.Run(p, Aeq::AllStages, r);
+        return r;
+    };
+    std::pair<Aeq::Results, Aeq::Results> out;
+    out.first = design();
+    ParallelWork::For(2, [&](int i) {
+        if (i == 0)
+            out.second = design();
+    });
+    return out;
+}
+
+} // namespace
+
 // The FIR's latencies are tried side by side on the work pool's threads: the design is the one
 // they give one after the other (inside a piece of work, a nested call runs them in turn).
 TEST(AeqCorrectionTest, LatenciesTriedSideBySideGiveTheDesignTriedInTurn)
@@ -712,22 +736,43 @@ TEST(AeqCorrectionTest, LatenciesTriedSideBySideGiveTheDesignTriedInTurn)
     p.maxBoost = 6;
     p.smoothMagnitude.widths = {1.0 / 6};
     p.smoothPhase.widths = {1.0 / 6};
-    auto design = [&] {
-        Aeq::Processor processor;
-        processor.SetIr(stored.frequency, stored.magnitudeDb, stored.phaseDeg);
-        Aeq::Results r;
-        processor.Run(p, Aeq::AllStages, r);
-        return r;
-    };
-    const Aeq::Results sideBySide = design();
-    Aeq::Results inTurn;
-    ParallelWork::For(2, [&](int i) {
-        if (i == 0)
-            inTurn = design();
-    });
+    const auto [sideBySide, inTurn] = SharedAndInTurn(stored, p);
     EXPECT_EQ(sideBySide.firTaps, inTurn.firTaps);
     EXPECT_EQ(sideBySide.firValue, inTurn.firValue);
     EXPECT_EQ(CorrectionHash(sideBySide), CorrectionHash(inTurn));
+}
+
+// A long response's per-point work (its impulse from the stored spectrum, its time and frequency
+// families) is cut into runs the pool's threads share: every family and the design are the bits
+// the runs give one after the other.
+TEST(AeqCorrectionTest, ALongResponsesFamiliesSharedAmongThreadsAreTheFamiliesTakenInTurn)
+{
+    ParallelWork::Start();
+    auto ir = Room(50, {Peak(120, 6, 9), Peak(3000, 3, -6)}, 11);
+    ir.resize(5 * 48000 + 123, 0.0);   // a 5-second take: a 2^18-point circle
+    const auto stored = AeqSignal::ImpulseToSpectrum(ir);
+    ASSERT_EQ(stored.frequency.size(), size_t(131073));
+    Aeq::AeqParams p;
+    p.correctionType = Aeq::FirAndIir;
+    const auto [shared, inTurn] = SharedAndInTurn(stored, p);
+    ASSERT_TRUE(shared.irValid && inTurn.irValid);
+    for (const auto& [a, b] : {std::pair{&shared.ir, &inTurn.ir}, {&shared.irC, &inTurn.irC}, {&shared.aeq, &inTurn.aeq}}) {
+        EXPECT_EQ(a->time, b->time);
+        EXPECT_EQ(a->linear, b->linear);
+        EXPECT_EQ(a->db, b->db);
+    }
+    EXPECT_EQ(shared.irPeakIndex, inTurn.irPeakIndex);
+    EXPECT_EQ(shared.irFreqLin, inTurn.irFreqLin);
+    EXPECT_EQ(shared.irFreqLog, inTurn.irFreqLog);
+    for (const auto& [a, b] : {std::pair{&shared.irFreq, &inTurn.irFreq}, {&shared.irCFreq, &inTurn.irCFreq},
+                               {&shared.irCsFreq, &inTurn.irCsFreq}, {&shared.aeqFreq, &inTurn.aeqFreq}}) {
+        EXPECT_EQ(a->magnitude, b->magnitude);
+        EXPECT_EQ(a->phase, b->phase);
+        EXPECT_EQ(a->unwrapped, b->unwrapped);
+        EXPECT_EQ(a->groupDelay, b->groupDelay);
+    }
+    EXPECT_EQ(shared.firTaps, inTurn.firTaps);
+    EXPECT_EQ(CorrectionHash(shared), CorrectionHash(inTurn));
 }
 
 namespace {

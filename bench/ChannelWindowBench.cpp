@@ -6,6 +6,7 @@
 // channel's total and draws the plot again.
 // Goals: under 300 ms to open, under 50 ms per page switch, under 5 ms per knob step.
 // Reported per iteration: wall time ("Time") and the process's CPU time ("CPU").
+#include "ProgramLinkWait.h"
 #include "AmpEmulatorProcess.h"
 
 #include "control/channel_window/BlockEditors.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    const ProgramLinkWait linkWait;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

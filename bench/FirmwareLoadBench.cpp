@@ -14,6 +14,7 @@
 // check_and_frames_cpu_ms: the part of a LAN load's CPU that the bare loop has no part in (the
 // container checked, every frame built with its CRC).
 // QTA_FW_SERIAL_REPS sets the repetitions of the serial runs (default 3; a load takes ~95 s).
+#include "ProgramLinkWait.h"
 #include "AmpEmulatorProcess.h"
 #include "BenchStats.h"
 
@@ -23,7 +24,7 @@
 #include "platform/FirmwareWire.h"
 #include "tools/emulator/EmulatorHost.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
@@ -388,7 +389,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+    const ProgramLinkWait linkWait;
     benchmark::Initialize(&argc, argv);
     RegisterInTurn("BareLanLoop", BareLanLoop, "ProgramLanLoad", ProgramLanLoad, 41);
     RegisterInTurn("BareSerialLoop", BareSerialLoop, "ProgramSerialLoad", ProgramSerialLoad, SerialRepetitions());

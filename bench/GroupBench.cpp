@@ -16,6 +16,7 @@
 // 2. The group window with 256 member rows fed by the 100 ms tick's meter readers: one tick
 //    feeds all 256 meters (every level changes) and the window repaints what changed, drawing
 //    included. Goal: under 3 ms CPU per tick.
+#include "ProgramLinkWait.h"
 #include "AmpEmulatorProcess.h"
 #include "BenchStats.h"
 
@@ -31,7 +32,6 @@
 #include "control/groups/ModGroup.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
-#include "platform/widgets/QtLinkWait.h"
 
 #include <QApplication>
 #include <QImage>
@@ -295,12 +295,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // As the program's start-up wires it: every exchange tells the presenter of its wait.
-    LinkWait::QtPresenter linkWait;
-    LinkWait::SetPresenter(&linkWait);
+    const ProgramLinkWait linkWait;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    LinkWait::SetPresenter(nullptr);
     return 0;
 }

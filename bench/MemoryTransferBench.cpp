@@ -5,6 +5,7 @@
 // whole read each, Batches times; the median read of each side is compared, wall time and the
 // CPU time of the thread that reads (the program's main thread). The ratios are what the
 // program's transfer path costs on top of the wire.
+#include "ProgramLinkWait.h"
 #include "amp/DeviceFrame.h"
 #include "amp/DeviceLink.h"
 #include "amp/DeviceMemoryMap.h"
@@ -17,7 +18,7 @@
 #include "AmpEmulatorProcess.h"
 #include "BenchStats.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -178,7 +179,9 @@ BENCHMARK(BM_BackupReadProgramAgainstBareLoop)->UseManualTime()->Iterations(1)->
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+    const ProgramLinkWait linkWait;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

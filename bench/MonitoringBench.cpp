@@ -6,6 +6,7 @@
 //   BM_MonitoringTick32   the monitoring tick with 32 amplifiers logging, played by the
 //                         AmpEmulator program in a process of its own (2 ms CPU a tick).
 // Each reports CPU and wall time.
+#include "ProgramLinkWait.h"
 #include "AmpEmulatorProcess.h"
 
 #include "control/app/ModMonitoringTick.h"
@@ -258,6 +259,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
+    const ProgramLinkWait linkWait;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

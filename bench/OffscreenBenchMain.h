@@ -1,5 +1,6 @@
 #pragma once
 // Benchmarks that draw widgets run on the offscreen platform with a QApplication alive.
+#include "ProgramLinkWait.h"
 #include "platform/PressRepeat.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ inline int RunOffscreenBenchmarks(int argc, char** argv, const QByteArray& platf
 {
     qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
+    const ProgramLinkWait linkWait;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -27,6 +29,7 @@ inline int RunInterleavedOffscreenBenchmarks(int argc, char** argv, const std::f
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    const ProgramLinkWait linkWait;
     std::vector<char*> args(argv, argv + argc);
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.push_back(interleave);

@@ -8,6 +8,7 @@
 //   frames it sends and the replies it waits for, 10 bits a character; goal: within 1.2 times.
 // Wall and CPU time are reported; the ratios are of the medians (of the one serial run unless
 // QTA_RESTORE_SERIAL_REPS asks for more: a restore takes about six minutes at that speed).
+#include "ProgramLinkWait.h"
 #include "amp/DeviceCommand.h"
 #include "amp/DeviceLink.h"
 #include "amp/DeviceMemoryMap.h"
@@ -22,7 +23,7 @@
 #include "platform/TcpTransport.h"
 #include "tools/emulator/EmulatorHost.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -208,7 +209,9 @@ private:
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+    const ProgramLinkWait linkWait;
     // Both sides of the backup goal are measured in turns, so load on the machine hits both.
     std::vector<char*> args(argv, argv + argc);
     static char interleave[] = "--benchmark_enable_random_interleaving=true";

@@ -40,16 +40,21 @@ bool HandOver(const QString& name, const Spectrum& s)
     if (s.frequency.empty() || s.magnitude.size() != s.frequency.size() || s.phase.size() != s.frequency.size())
         return false;
     // the engine designs for the response while it is written to the workspace (a long one's
-    // write waits some tens of ms for the disk); where it cannot be written, the engine takes
-    // back the response the workspace keeps
-    if (engine)
+    // write waits some tens of ms for the disk) where the workspace keeps a response to go back
+    // to if the write fails; without one, the engine waits for the write
+    const QString keptPath = ModAEQProject::TmpPath(QStringLiteral("Ir.tmp"));
+    const bool early = engine && QFileInfo::exists(keptPath);
+    if (early)
         engine->SetIr(s.frequency, s.magnitude, s.phase);
-    if (ModAEQProject::SaveIrTmp(name, s.frequency, s.magnitude, s.phase))
-        return true;
-    if (engine)
-        if (const auto kept = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp"))))
-            engine->SetIr(kept->array1, kept->array2, kept->array3);
-    return false;
+    if (!ModAEQProject::SaveIrTmp(name, s.frequency, s.magnitude, s.phase)) {
+        if (early)
+            if (const auto kept = ModAEQProject::LoadIrFile(keptPath))
+                engine->SetIr(kept->array1, kept->array2, kept->array3);
+        return false;
+    }
+    if (engine && !early)
+        engine->SetIr(s.frequency, s.magnitude, s.phase);
+    return true;
 }
 
 } // namespace

@@ -246,6 +246,11 @@ TEST_F(IrFilesTest, AnImportTheWorkspaceCannotKeepLeavesTheEngineOnTheKeptRespon
     EXPECT_FALSE(Import(file, kind));
     EXPECT_EQ(*Workspace(), *kept);
     EXPECT_EQ(designedFor(), keptMagnitude);
+    // with no response kept at all, the engine stays on the one it designs for
+    ASSERT_TRUE(QFile::remove(ModAEQProject::TmpPath("Ir.tmp")));
+    disk.Fill();
+    EXPECT_FALSE(Import(file, kind));
+    EXPECT_EQ(designedFor(), keptMagnitude);
 }
 
 TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)

@@ -83,6 +83,11 @@ void Load(int band) { LoadPEQ(Device(), int16_t(band), Channel()); }
 void LoadPEQ(int16_t device, int16_t band, int16_t channel)
 {
     ModFunc::SendPeqBand(device, band, channel);
+    PEQLoaded(device, band, channel);
+}
+
+void PEQLoaded(int16_t device, int16_t band, int16_t channel)
+{
     ModFunc::SendPeqBandLinked(device, band, channel);
     ModGraph::ComputePeqBandCurve(device, band, channel);
     ModGraph::RefreshChannelPlot(device, channel);

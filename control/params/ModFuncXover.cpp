@@ -303,7 +303,8 @@ void ShowLowLatency(int16_t device, int16_t channel)
 
 void ShowFirState(int16_t device, int16_t channel)
 {
-    if (!IsOutput(channel) || !ParamDeps::ValidSlot(device))
+    // The page's FIR switch and panel are those of the output it holds.
+    if (!IsOutput(channel) || !ParamDeps::ValidSlot(device) || !ModDevice::ChannelPageShows(device, channel))
         return;
     const int o = channel - 8;
     const int off = Bit(P(device, PF::OutputFirOff), o);

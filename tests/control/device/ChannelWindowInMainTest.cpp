@@ -564,8 +564,9 @@ namespace {
 
 // The level page opened on each model shows the temperatures of the amplifier's last report at
 // once: the tick rests meanwhile, so nothing but the page's opening can draw them. The
-// eight-output amplifier reports one per output, its fifth in the byte that carries the HF
-// limiters' bits on the smaller models: no output's limit lamp is lit by a temperature.
+// eight-output amplifier reports one per output, its fifth in the byte that also carries the HF
+// limiters' bits: its 36 degrees (bits 2 and 5) light the limit lamps of outputs 3 and 6, as the
+// byte is read both ways; the smaller models leave that byte 0 and no lamp lit.
 TEST_F(ChannelWindowInMain, TheLevelPageShowsTheLastReportsTemperaturesAsItOpens)
 {
     // The emulator's amplifiers are warm: 34, 37, 35, 38 degrees on their first four channels,
@@ -586,13 +587,15 @@ TEST_F(ChannelWindowInMain, TheLevelPageShowsTheLastReportsTemperaturesAsItOpens
         const FlagScope rest(ModDevice::DeviceBusy);
         ASSERT_TRUE(Choose(window, 16));
         const int outputs = ModDevice::OutputCount(slot);
+        const int fifth = outputs > 4 ? warm[4].toInt() : 0;
         for (int k = 0; k < outputs; ++k) {
             auto* temperature = qobject_cast<QLabel*>(window->Control(Ctl::LabelTemp, k));
             EXPECT_TRUE(temperature->isVisibleTo(window)) << k;
             EXPECT_EQ(temperature->text(), warm[k]) << "output " << k + 1;
             const auto* meter = dynamic_cast<UCMeterLabel*>(window->Control(Ctl::UCMeterLevel, 8 + k));
             ASSERT_NE(meter, nullptr);
-            EXPECT_EQ(meter->LampColour(UCMeterLabel::LimitLamp), MeterLamps::Off) << "output " << k + 1;
+            EXPECT_EQ(meter->LampColour(UCMeterLabel::LimitLamp), (fifth >> k) & 1 ? MeterLamps::Yellow : MeterLamps::Off)
+                << "output " << k + 1;
         }
     }
 }

@@ -74,6 +74,31 @@ protected:
         return c;
     }
 
+    // A value typed over what the widget with the keyboard shows: all selected, the text, Enter.
+    static void TypeOver(QWidget* to, const char* text)
+    {
+        QTest::keyClick(to, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(to, QString::fromLatin1(text));
+        QTest::keyClick(to, Qt::Key_Return);
+    }
+
+    // Output page `from`'s preset saved with the tool bar's save button as `name` in the
+    // application folder, then loaded with its load button into output page `into`, once
+    // `beforeLoad` has run there.
+    void SaveThenLoadPreset(FrmQTA8* window, int from, int into, const QString& name, const std::function<void()>& beforeLoad)
+    {
+        const QString path = h.AppFolder() + "/" + name;
+        ASSERT_TRUE(Choose(window, from));
+        dialogs.files = {Dialogs::FileChoice{path, name}};
+        QTest::mouseClick(window->Control(Ctl::ImageBtn, 8), Qt::LeftButton);
+        ASSERT_TRUE(QFileInfo::exists(path));
+        ASSERT_TRUE(Choose(window, into));
+        beforeLoad();
+        dialogs.files = {Dialogs::FileChoice{path, name}};
+        QTest::mouseClick(window->Control(Ctl::ImageBtn, 7), Qt::LeftButton);
+        QTest::qWait(20);
+    }
+
     // The amplifier's function locks as a resynchronisation reports them (its lock bytes), shown.
     static void LockFunctions(std::initializer_list<int> functions)
     {
@@ -506,17 +531,8 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
     ASSERT_NE(window, nullptr);
     PowerOn();
     QTest::qWait(20);
-    const QString path = h.AppFolder() + "/Main L.och";
-    ASSERT_TRUE(Choose(window, 8));
-    dialogs.files = {Dialogs::FileChoice{path, "Main L.och"}};
-    QTest::mouseClick(window->Control(Ctl::ImageBtn, 8), Qt::LeftButton);
-    ASSERT_TRUE(QFileInfo::exists(path));
-
-    ASSERT_TRUE(Choose(window, 13));
-    const auto before = ModVar::ParamImages[1];
-    dialogs.files = {Dialogs::FileChoice{path, "Main L.och"}};
-    QTest::mouseClick(window->Control(Ctl::ImageBtn, 7), Qt::LeftButton);
-    QTest::qWait(20);
+    ModVar::ParamImage before{};
+    ASSERT_NO_FATAL_FAILURE(SaveThenLoadPreset(window, 8, 13, "Main L.och", [&] { before = ModVar::ParamImages[1]; }));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
     const auto& image = ModVar::ParamImages[1];
     EXPECT_EQ(image[PF::OutputGain + 5], 61);
@@ -539,6 +555,86 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
                 EXPECT_EQ(image[size_t(field + o)], before[size_t(field + o)]) << "output " << o + 1;
     // The amplifier holds what the program shows.
     EXPECT_EQ(h[1].amp->ReadMemory(Block, ParamBlock::Size), BlockOf(image));
+}
+
+// A preset saved from output 1 of an amplifier that reports a PEQ Q code beyond the program's
+// table on output 3 (105) loads into output 2: the load takes output 1's fields only, so no byte
+// of another output refuses the file; output 2 and the amplifier take output 1's settings and
+// output 3 keeps what the amplifier holds.
+TEST_F(ChannelWindowInMain, APresetLoadsWhateverTheOtherOutputsOfItsFileHold)
+{
+    ChangeProgram(*ListLan(1, 33).amp, [](ModVar::ParamImage& image) {
+        image[PF::OutputPeqQ + 2] = 105;   // output 3, band 1
+        image[PF::OutputGain] = 61;
+        image[PF::OutputPeqGain + 8 * 3] = 44;
+    });
+    FrmQTA8* window = OpenListed();
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    QTest::qWait(20);
+    ASSERT_NO_FATAL_FAILURE(SaveThenLoadPreset(window, 8, 9, "Front.och", [this] { Taken(); }));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+    const auto& image = ModVar::ParamImages[1];
+    EXPECT_EQ(image[PF::OutputGain + 1], 61);
+    EXPECT_EQ(image[PF::OutputPeqGain + 1 + 8 * 3], 44);
+    EXPECT_EQ(image[PF::OutputPeqQ + 2], 105);
+    // The block went out and was applied (command 30), and the amplifier holds what the program
+    // shows.
+    int blockWrites = 0, applied = 0;
+    for (const QByteArray& c : Taken()) {
+        const int code = uint8_t(c[0]);
+        blockWrites += code == 21 ? 1 : 0;
+        applied += code == 30 ? 1 : 0;
+    }
+    EXPECT_GE(blockWrites, ParamBlock::Size / 384);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(h[1].amp->ReadMemory(Block, ParamBlock::Size), BlockOf(image));
+}
+
+// A gain typed into the channel page's own field of output 1 marks no preset changed: the main
+// tick writes no mark. The level page's strip of output 1 does: its typed gain is followed by
+// the mark, bit 1 of the output's preset flag byte written at 1996.
+TEST_F(ChannelWindowInMain, OnlyTheLevelPagesOutputStripsMarkTheirPresetChanged)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({33});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    const auto type = [](QWidget* field, const char* text) {
+        field->setFocus();
+        TypeOver(field, text);
+    };
+    // The commands of the frames received within the wait, the status polls aside.
+    const auto sent = [this](int waitMs, const std::function<bool(const std::vector<int>&)>& until) {
+        std::vector<QByteArray> commands;
+        std::vector<int> codes;
+        QTest::qWaitFor(
+            [&] {
+                for (const QByteArray& c : Taken())
+                    if (uint8_t(c[0]) != 27) {
+                        commands.push_back(c);
+                        codes.push_back(uint8_t(c[0]));
+                    }
+                return until(codes);
+            },
+            waitMs);
+        return commands;
+    };
+    const QByteArray mark = QByteArray::fromHex("15" "0007cc" "0001");   // 21: one byte at 1996
+    ASSERT_TRUE(Choose(window, 8));
+    Taken();
+    type(window->Control(Ctl::GainText, 18), "3");
+    auto commands = sent(400, [](const std::vector<int>&) { return false; });
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], Command(4, {1, 0, 150}));
+
+    ASSERT_TRUE(Choose(window, PageSelector::LevelPage));
+    Taken();
+    type(window->Control(Ctl::GainText, 8), "2");
+    commands = sent(2000, [](const std::vector<int>& codes) { return codes.size() >= 2; });
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0], Command(4, {1, 0, 140}));
+    EXPECT_TRUE(commands[1].startsWith(mark)) << commands[1].toHex().toStdString();
+    EXPECT_EQ(h[1].amp->ReadMemory(1996, 1)[0] & 0x02, 0x02);
 }
 
 // A band the amplifier holds as a custom filter (a type no menu item gives) shows "Custom" whole

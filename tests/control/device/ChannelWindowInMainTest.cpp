@@ -18,6 +18,7 @@
 #include "control/app/FlagScope.h"
 #include "control/programs/FrmStore.h"
 #include "control/programs/FrmTest.h"
+#include "control/settings/FrmPwd.h"
 #include "platform/widgets/Pictures.h"
 #include "control/fir/FrmFir.h"
 #include "platform/widgets/ClickArea.h"
@@ -635,6 +636,118 @@ TEST_F(ChannelWindowInMain, OnlyTheLevelPagesOutputStripsMarkTheirPresetChanged)
     EXPECT_EQ(commands[0], Command(4, {1, 0, 140}));
     EXPECT_TRUE(commands[1].startsWith(mark)) << commands[1].toHex().toStdString();
     EXPECT_EQ(h[1].amp->ReadMemory(1996, 1)[0] & 0x02, 0x02);
+}
+
+// The GUI locked with the user password from the tool bar's GUI button disables the window's
+// main area: a gain typed, a MUTE clicked and a level strip's gain typed send nothing and mark
+// no preset. Store, Settings and the other switched buttons are greyed; the GUI button, the
+// administrator login and the panel lock stay usable, so the user can unlock, after which the
+// same typing sends again.
+TEST_F(ChannelWindowInMain, TheGuiLockLeavesNoControlOfThePagesToSend)
+{
+    ListLan(1, 33).amp->WriteMemory(48, QByteArray("open12"));   // the user password
+    FrmQTA8* window = OpenListed();
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    ASSERT_TRUE(Choose(window, 8));
+    const auto toggleLock = [&] {
+        return TestSupport::WithModal<FrmPwd>(
+            [&] { QTest::mouseClick(window->Control(Ctl::ImageBtn, 4), Qt::LeftButton); },
+            [](FrmPwd& prompt) {
+                QTest::keyClicks(prompt.Box(), "open12");
+                QTest::keyClick(prompt.Box(), Qt::Key_Return);
+            });
+    };
+    // As a user types: a click on the field, then the keys to what has the keyboard.
+    const auto type = [window](Ctl field, int index, const char* text) {
+        QTest::mouseClick(window->Control(field, index), Qt::LeftButton);
+        QWidget* to = window->window()->focusWidget();
+        ASSERT_NE(to, nullptr);
+        TypeOver(to, text);
+    };
+    const auto userCommands = [this] {
+        std::vector<int> codes;
+        for (const QByteArray& c : Taken())
+            if (uint8_t(c[0]) != 27)
+                codes.push_back(uint8_t(c[0]));
+        return codes;
+    };
+
+    ASSERT_TRUE(toggleLock());
+    ASSERT_EQ(ModVar::InfoImages[1][54], 1);
+    EXPECT_EQ(h[1].amp->ReadMemory(54, 1), QByteArray(1, '\1'));
+    QWidget* gain = window->Control(Ctl::GainText, 18);
+    EXPECT_FALSE(gain->isEnabled()) << "greyed with its page";
+    for (int button : {0, 1, 2, 3, 12, 13, 14, 16, 17, 18})
+        EXPECT_FALSE(window->Control(Ctl::ImageBtn, button)->isEnabled()) << button;
+    for (int button : {4, 5, 15})
+        EXPECT_TRUE(window->Control(Ctl::ImageBtn, button)->isEnabled()) << button;
+    Taken();
+    const auto before = ModVar::ParamImages[1];
+    ASSERT_TRUE(Choose(window, 8));
+    type(Ctl::GainText, 18, "3");
+    QTest::mouseClick(window->Control(Ctl::ImgMuteG, 116)->findChild<ClickArea*>(), Qt::LeftButton);
+    ASSERT_TRUE(Choose(window, PageSelector::LevelPage));
+    type(Ctl::GainText, 8, "2");
+    QTest::qWait(400);   // a few ticks: no preset mark follows
+    EXPECT_EQ(userCommands(), std::vector<int>{});
+    EXPECT_TRUE(ModVar::ParamImages[1] == before) << "nothing stored";
+    EXPECT_EQ(ModVar::DeviceStates[1].OutputPresetChanged[0], 0);
+
+    ASSERT_TRUE(toggleLock());
+    ASSERT_EQ(ModVar::InfoImages[1][54], 0);
+    EXPECT_TRUE(gain->isEnabled());
+    Taken();
+    type(Ctl::GainText, 8, "2");
+    QTest::mouseClick(window->Control(Ctl::ImgMuteG, 8)->findChild<ClickArea*>(), Qt::LeftButton);
+    const std::vector<int> codes = userCommands();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 4);
+    EXPECT_EQ(codes[1], 3);
+}
+
+// The input FIR's lock greys its switch and its menu, and a click on the switch sends nothing;
+// the FIR+PEQ switch beside them stays free. With "NOT SHOW PARAMETER" too, the cover hides both.
+TEST_F(ChannelWindowInMain, TheInputFirFollowsItsLock)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({33});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    ASSERT_TRUE(Choose(window, 0));
+    QWidget* polarity = window->Control(Ctl::FrameIn0)->findChild<QWidget*>("POLARITY");
+    ASSERT_NE(polarity, nullptr);
+    QWidget* firSwitch = window->Control(Ctl::UCBtnFirEn, 0);
+    QWidget* menu = nullptr;
+    for (auto* b : polarity->findChildren<UCButton*>())
+        if (b->CaptionText() == QLatin1String("MENU"))
+            menu = b;
+    QWidget* firPeq = window->Control(Ctl::ShapeFirPeqEnable, 0);
+    ASSERT_TRUE(firSwitch && menu && firPeq);
+    const auto inView = [window](QWidget* w) {
+        const QWidget* at = window->childAt(w->mapTo(window, w->rect().center()));
+        return at == w || w->isAncestorOf(at);
+    };
+    const struct {
+        std::initializer_list<int> locked;
+        bool firUsable, inSight;
+    } cases[] = {{{10}, false, true}, {{10, 11}, false, false}, {{}, true, true}};
+    for (const auto& c : cases) {
+        LockFunctions(c.locked);
+        SCOPED_TRACE(c.locked.size());
+        EXPECT_EQ(firSwitch->isEnabled(), c.firUsable);
+        EXPECT_EQ(menu->isEnabled(), c.firUsable);
+        EXPECT_TRUE(firPeq->isEnabled());
+        EXPECT_EQ(inView(firSwitch), c.inSight);
+        EXPECT_EQ(inView(menu), c.inSight);
+        Taken();
+        QTest::mouseClick(firSwitch->findChild<ClickArea*>(), Qt::LeftButton);
+        bool fir = false;
+        for (const QByteArray& command : Taken())
+            fir = fir || uint8_t(command[0]) == 33;
+        EXPECT_EQ(fir, c.firUsable);
+        if (fir)
+            QTest::mouseClick(firSwitch->findChild<ClickArea*>(), Qt::LeftButton);   // back as it was
+    }
 }
 
 // A band the amplifier holds as a custom filter (a type no menu item gives) shows "Custom" whole

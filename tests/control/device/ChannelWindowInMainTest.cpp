@@ -640,9 +640,9 @@ TEST_F(ChannelWindowInMain, OnlyTheLevelPagesOutputStripsMarkTheirPresetChanged)
 
 // The GUI locked with the user password from the tool bar's GUI button disables the window's
 // main area: a gain typed, a MUTE clicked and a level strip's gain typed send nothing and mark
-// no preset. Store, Settings and the other switched buttons are greyed; the GUI button, the
-// administrator login and the panel lock stay usable, so the user can unlock, after which the
-// same typing sends again.
+// no preset. Store, Settings, the channel preset buttons and the other switched buttons are
+// greyed and open nothing; the GUI button, the administrator login and the panel lock stay
+// usable, so the user can unlock, after which the same typing sends again.
 TEST_F(ChannelWindowInMain, TheGuiLockLeavesNoControlOfThePagesToSend)
 {
     ListLan(1, 33).amp->WriteMemory(48, QByteArray("open12"));   // the user password
@@ -678,11 +678,17 @@ TEST_F(ChannelWindowInMain, TheGuiLockLeavesNoControlOfThePagesToSend)
     EXPECT_EQ(h[1].amp->ReadMemory(54, 1), QByteArray(1, '\1'));
     QWidget* gain = window->Control(Ctl::GainText, 18);
     EXPECT_FALSE(gain->isEnabled()) << "greyed with its page";
-    for (int button : {0, 1, 2, 3, 12, 13, 14, 16, 17, 18})
+    for (int button : {0, 1, 2, 3, 7, 8, 12, 13, 14, 16, 17, 18})
         EXPECT_FALSE(window->Control(Ctl::ImageBtn, button)->isEnabled()) << button;
     for (int button : {4, 5, 15})
         EXPECT_TRUE(window->Control(Ctl::ImageBtn, button)->isEnabled()) << button;
     Taken();
+    // The channel preset's load asks for no file, as Store and Settings open nothing.
+    const size_t asked = dialogs.fileRequests.size();
+    for (int button : {7, 2, 13})
+        QTest::mouseClick(window->Control(Ctl::ImageBtn, button), Qt::LeftButton);
+    EXPECT_EQ(dialogs.fileRequests.size(), asked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     const auto before = ModVar::ParamImages[1];
     ASSERT_TRUE(Choose(window, 8));
     type(Ctl::GainText, 18, "3");

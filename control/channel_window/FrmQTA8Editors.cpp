@@ -392,6 +392,10 @@ void BuildEditors(Parts& parts, QWidget* in, QWidget* out)
         QWidget* frame = side == 0 ? polarity : out->findChild<QWidget*>(QLatin1String(OutputFir));
         const QRect place = side == 0 ? Twips::Rect(1500, 900, 705, 255) : Twips::Rect(1380, 60, 705, 255);
         UCButton* menu = Switch(frame, QStringLiteral("MENU"), QStringLiteral("Menu FIR"), place);
+        // The input FIR's lock disables its switch and its menu; the FIR+PEQ switch stays free.
+        if (side == 0)
+            for (QWidget* part : {parts.Control(Ctl::UCBtnFirEn, 0), static_cast<QWidget*>(menu)})
+                parts.Bind(Ctl::FrameParam, 10, part, false);
         QObject::connect(menu, &UCButton::Click, window, [window, menu, side] {
             const int chosen =
                 PopupMenuBuilder::Exec(FirEditors::FirMenu(side), menu->mapToGlobal(QPoint(0, menu->height())), window);

@@ -440,7 +440,9 @@ void ShowLockState(int16_t device)
     const bool loggedIn = ParamDeps::AdminLoggedIn(device) == 1;
     const bool guiLocked = I(device, PF::GuiLock) == 1 && !loggedIn;
     CW::SetEnabled(Ctl::Frame1, 0, !guiLocked);
-    for (int k : {0, 1, 2, 3, 12, 13, 14, 16, 17, 18})
+    // The channel preset buttons go with the program file buttons: a preset loaded while the
+    // lock holds would write the output's whole settings to the amplifier.
+    for (int k : {0, 1, 2, 3, 7, 8, 12, 13, 14, 16, 17, 18})
         CW::SetEnabled(Ctl::ImageBtn, k, !guiLocked);
     CW::SetCaption(Ctl::LblBtn, 4, QStringLiteral("GUI"));
     CW::Set(Ctl::LblBtn, 4, CW::Prop::ForeColor, guiLocked ? 0x0080FF : 0xC0C0C0);

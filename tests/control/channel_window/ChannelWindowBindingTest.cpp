@@ -122,12 +122,12 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
     // the pages lay out their own way (the noise generator's, the HF limiter's, the load check's). Each is a state the user does not see;
     // bind it and strike it here.
     const std::set<Ctl> notShownYet = {
-        Ctl::ShapePot, Ctl::ProgressBar1, Ctl::Frame1,  Ctl::FrameHLim, Ctl::FrameImpedence,
+        Ctl::ShapePot, Ctl::ProgressBar1, Ctl::FrameHLim, Ctl::FrameImpedence,
         Ctl::FrameNGen, Ctl::Label9,      Ctl::Label11, Ctl::Label13,
     };
     const std::set<std::pair<Ctl, int>> notShownYetItems = {
         {Ctl::FrameParam, 0}, {Ctl::FrameParam, 1}, {Ctl::FrameParam, 2}, {Ctl::FrameParam, 3}, {Ctl::FrameParam, 4},
-        {Ctl::FrameParam, 5}, {Ctl::FrameParam, 6}, {Ctl::FrameParam, 7}, {Ctl::FrameParam, 9}, {Ctl::FrameParam, 10},
+        {Ctl::FrameParam, 5}, {Ctl::FrameParam, 6}, {Ctl::FrameParam, 7}, {Ctl::FrameParam, 9},
         {Ctl::FrameParam, 61}, {Ctl::LblBtn, 9},
     };
     std::set<std::string> unbound;

@@ -271,11 +271,7 @@ void SendCorrectionBand(int16_t device, int16_t channel, int b)
         ChannelWindow::SetValue(ChannelWindow::Ctl::Slider2, i, GainSliderMax - (band[4] & 127));
     }
     ModFunc::ShowPeqBandBypass(device, i);
-    {
-        // The equalizer's frequency is an entry: the band takes it within the window's limits.
-        const ChannelWindow::EntryScope entered(ChannelWindow::Ctl::TxtEqFreq, i);
-        ModFunc::SendPeqBand(device, i, channel);
-    }
+    ModFunc::SendPeqBand(device, i, channel);
     ModFunc::SendPeqBandLinked(device, i, channel);
     ModGraph::ComputePeqBandCurve(device, i, channel);
 }

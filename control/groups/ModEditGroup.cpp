@@ -490,8 +490,6 @@ int16_t SendGroupPeq(int16_t g, int slot, int k)
             CW::SetValue(Ctl::UDEqQ, b, filter.q);
             CW::SetValue(Ctl::Slider2, b, CW::Max(Ctl::Slider2, b) - (filter.gain & 127));
         }
-        // The group's frequency is taken within the band's range, as one typed into the page.
-        const CW::EntryScope entered(Ctl::TxtEqFreq, b);
         const int16_t result = ModFunc::SendPeqBand(d, int16_t(b), int16_t(ch));
         ModGraph::RefreshChannelPlot(d, int16_t(ch));
         return result;

@@ -8,7 +8,6 @@
 #include "platform/Cp1252.h"
 #include "control/params/ParamDeps.h"
 
-#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -21,7 +20,6 @@ using Key = std::tuple<Ctl, int, Prop>;
 struct State {
     std::map<Key, QVariant> props;
     std::vector<Call> calls;
-    std::vector<std::pair<Ctl, int>> entries;   // EntryScope, innermost last
 };
 
 State& state();
@@ -136,36 +134,6 @@ void SetMax(Ctl control, int index, int max)
     SetValue(control, index, Value(control, index));
 }
 
-bool Entered(Ctl control, int index)
-{
-    const auto& entries = state().entries;
-    return std::find(entries.begin(), entries.end(), std::pair{control, index}) != entries.end();
-}
-
-bool StandsAt(Ctl control, int index, int position)
-{
-    if (Entered(control, index))
-        return false;
-    if (Has(control, index, Prop::Max))
-        position = std::clamp(position, Min(control, index), Max(control, index));
-    return Value(control, index) == position;
-}
-
-bool ShowsIndex(Ctl control, int index, int shownIndex) { return StandsAt(control, index, Max(control, index) - shownIndex); }
-
-void StoreIndex(uint8_t& byte, Ctl control, int index, int shownIndex, int code)
-{
-    if (!ShowsIndex(control, index, shownIndex))
-        byte = uint8_t(code);
-}
-
-EntryScope::EntryScope(Ctl control, int index) { state().entries.emplace_back(control, index); }
-EntryScope::~EntryScope()
-{
-    if (!state().entries.empty())
-        state().entries.pop_back();
-}
-
 QString Text(Ctl control, int index) { return Get(control, index, Prop::Text).toString(); }
 void SetText(Ctl control, int index, const QString& text) { Set(control, index, Prop::Text, text); }
 void SetCaption(Ctl control, int index, const QString& text) { Set(control, index, Prop::Caption, text); }
@@ -257,7 +225,6 @@ void Reset()
     State& s = state();
     s.props.clear();
     s.calls.clear();
-    s.entries.clear();
     InitialRanges(s);
     EventSuppressFlag = 0;
 }

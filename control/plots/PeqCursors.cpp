@@ -266,10 +266,8 @@ bool ReceivePeqFromPlot(int16_t index, int16_t freq, int16_t gainCode)
     namespace CW = ChannelWindow;
     CW::SetText(CW::Ctl::TxtEqFreq, index, QString::number(hz));
     CW::SetValue(CW::Ctl::Slider2, index, CW::Max(CW::Ctl::Slider2, index) - gainCode);
-    // The channel window's band load, as for the band's own fields: stored (the cursor's
-    // frequency within the band's range), sent (command 9), linked channels, curve, plot, the
-    // output's preset marked.
-    const CW::EntryScope entered(CW::Ctl::TxtEqFreq, index);
+    // The channel window's band load, as for the band's own fields: stored, sent (command 9),
+    // linked channels, curve, plot, the output's preset marked.
     PeqEditor::LoadPEQ(d, index, c);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "control/params/ParamDeps.h"
 
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace ChannelWindow {
@@ -19,6 +20,7 @@ using Key = std::tuple<Ctl, int, Prop>;
 
 struct State {
     std::map<Key, QVariant> props;
+    std::set<Key> stale;   // properties a control changed by itself (MarkStale)
     std::vector<Call> calls;
 };
 
@@ -77,7 +79,8 @@ void Set(Ctl control, int index, Prop property, const QVariant& value)
     auto& props = state().props;
     const Key key{control, index, property};
     auto it = props.find(key);
-    if (it != props.end() && it->second == value)
+    const bool stale = state().stale.erase(key) != 0;
+    if (it != props.end() && it->second == value && !stale)
         return;
     props[key] = value;
     Notify(control, index, property, value);
@@ -97,6 +100,8 @@ std::vector<std::tuple<Ctl, int, Prop>> Keys()
         keys.push_back(entry.first);
     return keys;
 }
+
+void MarkStale(Ctl control, int index, Prop property) { state().stale.insert(Key{control, index, property}); }
 
 bool Has(Ctl control, int index, Prop property)
 {
@@ -224,6 +229,7 @@ void Reset()
 {
     State& s = state();
     s.props.clear();
+    s.stale.clear();
     s.calls.clear();
     InitialRanges(s);
     EventSuppressFlag = 0;

@@ -94,6 +94,11 @@ inline ViewSlot<View> Window{"FrmQTA8"};
 // Writes the property only when it differs from what the control holds.
 void Set(Ctl control, int index, Prop property, const QVariant& value);
 QVariant Get(Ctl control, int index, Prop property);
+// The control changed what it shows by itself (text typed without Enter, a strip's own slider
+// or field): the value held for the property no longer says what it shows, so the next Set
+// writes whatever it holds. Without this a page showing another channel with the held value
+// would leave the control showing the last channel's.
+void MarkStale(Ctl control, int index, Prop property);
 bool Has(Ctl control, int index, Prop property);
 
 // Every (control, index, property) the store holds a value for.

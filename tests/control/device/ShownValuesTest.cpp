@@ -3,7 +3,8 @@
 // the controls and the firmware cannot all take (below a slider's base, above its top, release
 // codes the strips do not name). The pages store their corrections in the program's copy, byte
 // for byte as listed below, and send nothing but the device page's corrected input thresholds;
-// the rest reaches the amplifier when its block is next sent.
+// the rest reaches the amplifier when its block is next sent. Each page shows its own channel's
+// values, whatever the page before it showed or the user typed there.
 #include "ChannelWindowFlow.h"
 
 #include "control/app/ModMainTick.h"
@@ -11,6 +12,8 @@
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
 #include "control/strip/PageSelector.h"
+#include "control/strip/UCDLF.h"
+#include "control/strip/UCHLimiter.h"
 #include "amp/DeviceCommand.h"
 #include "amp/ModelTable.h"
 #include "amp/ParamFields.h"
@@ -505,6 +508,115 @@ TEST_F(ShownPages, AFirPageThatCannotBeDesignedTellsItEachTimeItIsShown)
         ASSERT_TRUE(Show(window, 0));
     }
     EXPECT_EQ(Unexpected(), "");
+    EXPECT_EQ(Received(), std::vector<Frame>{});
+}
+
+// The HF limiter strip keeps what it shows itself: typed on one output's page, the level must
+// not stay on the next output's page, where a step then starts from that output's own level.
+struct HfCase {
+    const char* name;
+    uint8_t model;
+    int first, second;   // outputs 0..7
+};
+
+class HfLevelOfEachOutput : public ShownPages, public ::testing::WithParamInterface<HfCase> {};
+
+TEST_P(HfLevelOfEachOutput, ShowsOnItsOwnPage)
+{
+    const HfCase& c = GetParam();
+    // Both outputs at the strip's top level, code 270.
+    FrmQTA8* window = Open(c.model, [&c](uint8_t* p, uint8_t*) {
+        for (int o : {c.first, c.second}) {
+            PutWord(p, PF::HfThresholdHigh + o, PF::HfThresholdLow + o, 270);
+            p[PF::HfRelease + o] = 15;
+        }
+    });
+    ASSERT_NE(window, nullptr);
+    auto* strip = qobject_cast<UCHLimiter*>(window->Control(Ctl::UCHLim, 0));
+    ASSERT_NE(strip, nullptr);
+    auto* field = strip->findChild<QLineEdit*>();
+    auto* fader = strip->findChild<QSlider*>();
+    ASSERT_TRUE(field && fader);
+    const auto& image = ModVar::ParamImages[1];
+
+    ASSERT_TRUE(Show(window, 8 + c.first));
+    const QString top = field->text();
+    const int topPosition = fader->value();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("40"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_NE(Word(image.data(), PF::HfThresholdHigh + c.first, PF::HfThresholdLow + c.first), 270);
+    EXPECT_NE(field->text(), top);
+
+    ASSERT_TRUE(Show(window, 8 + c.second));
+    EXPECT_EQ(field->text(), top);
+    EXPECT_EQ(fader->value(), topPosition);
+    Received();
+    fader->setFocus();
+    QTest::keyClick(fader, fader->value() < fader->maximum() ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(Word(image.data(), PF::HfThresholdHigh + c.second, PF::HfThresholdLow + c.second), 269);
+    const std::vector<Frame> sent = Received();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), Command(55, {c.second, 1, 13, 15})), sent.end());
+}
+
+const HfCase HfCases[] = {
+    {"Model40Outputs3And4", 40, 2, 3},
+    {"Model35Outputs7And8", 35, 6, 7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, HfLevelOfEachOutput, ::testing::ValuesIn(HfCases),
+                         [](const ::testing::TestParamInfo<HfCase>& info) { return std::string(info.param.name); });
+
+// The loudness strip likewise: a boost stepped on input A's page is not what input B's shows,
+// and a step on B starts from B's own boost.
+TEST_F(ShownPages, TheLoudnessStripShowsEachInputsOwnBoost)
+{
+    FrmQTA8* window = Open(34);
+    ASSERT_NE(window, nullptr);
+    auto* strip = qobject_cast<UCDLF*>(window->Control(Ctl::UCInpDLF, 0));
+    ASSERT_NE(strip, nullptr);
+    QSlider* fader = strip->findChild<QSlider*>();
+    ASSERT_NE(fader, nullptr);
+    const auto& image = ModVar::ParamImages[1];
+    ASSERT_EQ(image[PF::DlfLowBoost], image[PF::DlfLowBoost + 1]);
+    const auto step = [fader] {
+        fader->setFocus();
+        QTest::keyClick(fader, fader->value() < fader->maximum() ? Qt::Key_Down : Qt::Key_Up);
+    };
+
+    ASSERT_TRUE(Show(window, 0));
+    const int shown = fader->value();
+    step();
+    ASSERT_NE(image[PF::DlfLowBoost], image[PF::DlfLowBoost + 1]);
+    ASSERT_TRUE(Show(window, 1));
+    EXPECT_EQ(fader->value(), shown);
+    step();
+    EXPECT_EQ(image[PF::DlfLowBoost + 1], image[PF::DlfLowBoost]);
+}
+
+// A value typed into a field and not entered is not taken, and the next channel's page shows its
+// own value there, not the typed one.
+TEST_F(ShownPages, TextTypedWithoutEnterStaysOnItsOwnPage)
+{
+    FrmQTA8* window = Open(34);
+    ASSERT_NE(window, nullptr);
+    auto* field = qobject_cast<QLineEdit*>(window->Control(Ctl::TxtEqFreq, 12));
+    ASSERT_NE(field, nullptr);
+    const auto& image = ModVar::ParamImages[1];
+    const auto freq = [&image](int o) {
+        return Word(image.data(), At(ParamField::OutputPeqFreqHigh, o, 0), At(ParamField::OutputPeqFreqLow, o, 0));
+    };
+    ASSERT_EQ(freq(0), freq(1));
+    const int stored = freq(0);
+
+    ASSERT_TRUE(Show(window, 8));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::number(stored == 5000 ? 6000 : 5000));
+    ASSERT_TRUE(Show(window, 9));
+    EXPECT_EQ(field->text(), QString::number(stored));
+    EXPECT_EQ(freq(0), stored);
     EXPECT_EQ(Received(), std::vector<Frame>{});
 }
 

@@ -360,6 +360,8 @@ void BuildChannelPage(Parts& parts, QWidget* page)
     auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
     hf->move(Twips::ToPixels(480), Twips::ToPixels(240));
     parts.Bind(Ctl::UCHLim, 0, hf, HfLimiterKind);
+    // The strips keep what they show themselves: the store is told when the user changes it.
+    QObject::connect(hf, &UCHLimiter::ChangedByUser, window, [] { CW::MarkStale(Ctl::UCHLim, 0, Prop::Upload); });
     QObject::connect(hf, &UCHLimiter::UpdateHardLimiter, window, [](int code) { HfLimiterLevelChanged(code); });
     QObject::connect(hf, &UCHLimiter::UpdateHardLimiterRel, window, [](int code) { HfLimiterReleaseChanged(code); });
     auto* dlf = new UCDLF(in->findChild<QWidget*>(QStringLiteral("LOUDNESS")));
@@ -369,6 +371,7 @@ void BuildChannelPage(Parts& parts, QWidget* page)
                          {120, 1800, 4320, 300}, Silver, 8);
     note->setObjectName(QLatin1String(LoudnessNote));
     note->hide();
+    QObject::connect(dlf, &UCDLF::ChangedByUser, window, [] { CW::MarkStale(Ctl::UCInpDLF, 0, Prop::Upload); });
     QObject::connect(dlf, &UCDLF::UpdateDLF, window, [](int a, int b, int r, int t, int f, int g) {
         BlockEditors::LoudnessChanged(a, b, r, t, f, g);
     });

@@ -200,7 +200,7 @@ void SendRouting(int16_t device, int16_t k)
     ShowRouting(device);
     const int v = CW::Value(Ctl::SliderMix, k);
     ShowMixText(k);
-    CW::StoreIndex(Cell(device, k), Ctl::SliderMix, k, Cell(device, k) & 127, (30 - v) + 128 * on);
+    Cell(device, k) = uint8_t((30 - v) + 128 * on);
     Send(device, CmdRouting, uint8_t(k % 8), uint8_t(k / 8), Cell(device, k));
 }
 

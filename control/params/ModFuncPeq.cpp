@@ -165,20 +165,10 @@ int16_t SendPeqBand(int16_t device, int16_t band, int16_t channel)
     const int hz = FreqInRange(r, freq);
     CW::SetText(Ctl::TxtEqFreq, i, QString::number(hz));
     CW::Set(Ctl::ImgEQGain, i, CW::Prop::Top, Twips(690 + (p - 1) * 1190.0 / 60));
-    // A stored frequency outside the band's range shows as the nearest end and stays as stored
-    // until the user enters another; Q and gain likewise while their controls stand as shown.
-    const int shownHz = FreqInRange(r, StoredFreq(device, r));
-    if (hz != shownHz || CW::Entered(Ctl::TxtEqFreq, i)) {
-        Field(device, r, PeqField::FreqHigh) = uint8_t(hz >> 8);
-        Field(device, r, PeqField::FreqLow) = uint8_t(hz);
-    }
-    // A Q code past the table cannot be sent: an edit of the band (sending not held back) gives
-    // it the Q its control shows.
-    uint8_t& storedQ = Field(device, r, PeqField::Q);
-    if (!CW::StandsAt(Ctl::UDEqQ, i, storedQ) || (!ParamLists::ValidPeqQ(storedQ) && !ModRxTx::SendSuppressFlag))
-        storedQ = uint8_t(q);
-    uint8_t& gain = Field(device, r, PeqField::Gain);
-    CW::StoreIndex(gain, Ctl::Slider2, i, gain & 127, PeqGainSlider::CodeAt(p) + 128 * bypass);
+    Field(device, r, PeqField::FreqHigh) = uint8_t(hz >> 8);
+    Field(device, r, PeqField::FreqLow) = uint8_t(hz);
+    Field(device, r, PeqField::Q) = uint8_t(q);
+    Field(device, r, PeqField::Gain) = uint8_t(PeqGainSlider::CodeAt(p) + 128 * bypass);
     CW::Invoke(Ctl::UCPlot1, 0, Method::SetPosCursor, {device, i});
     CW::SetEnabled(Ctl::LblEQType, i, true);
     CW::SetEnabled(Ctl::TxtEqFreq, i, true);
@@ -225,7 +215,7 @@ int16_t WritePeqBand(int16_t device, int16_t band, int16_t channel, const PeqBan
     }
     if (!ModDevice::ChannelPageShows(device, channel))
         return SendBand(device, r);
-    // The controls show the stored band, so the send keeps it as stored and draws the rest.
+    // The page shows this channel: its controls take the band and the send stores what they show.
     LoadBandControls(device, band, r);
     return SendPeqBand(device, band, channel);
 }

@@ -2,11 +2,15 @@
 // a plot: an end typed or dragged past the other meets it (a range of one frequency, taken without
 // a word), the typed end is held to its bound after that, and a kind whose range holds no
 // frequency corrects nothing: its weight is nought and it gets no band, in the design shown.
+#include "equalizer/app/ControlSetup.h"
 #include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/CorrectionOptions.h"
 #include "equalizer/design/DesignWindowFixture.h"
 #include "equalizer/measure/AeqTraceData.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
+#include "platform/widgets/ClickArea.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/UCButton.h"
 #include "support/ResponseFiles.h"
 
 #include <QApplication>
@@ -40,6 +44,12 @@ protected:
         ASSERT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
     }
     QStringList Shown(int kind) const { return {RangeBox(kind * 2)->text(), RangeBox(kind * 2 + 1)->text()}; }
+    void Click(SetupControl control) const
+    {
+        auto* button = qobject_cast<UCButton*>(window->SetupWidget(control));
+        ASSERT_TRUE(button && button->isVisible());
+        QTest::mouseClick(button->Overlay(), Qt::LeftButton);
+    }
     // What the design shown does with a kind: its weight over the grid and the bands proposed.
     static bool Weighted(int kind)
     {
@@ -97,8 +107,12 @@ TEST_F(CorrectionRangeTest, AnEndTypedPastTheOtherMeetsItAndThatKindCorrectsNoth
     // both kinds so: the correction shown is flat, and the IIR list holds no band
     ASSERT_NO_FATAL_FAILURE(TypeRange(0, "1000", "1000"));
     int before = results;
-    DesignPage::CorrectionOptions::LabelSelCorr_Click(2);
+    const auto types = window->findChildren<ClickLabel*>();
+    const auto both = std::find_if(types.begin(), types.end(), [](const ClickLabel* l) { return l->text() == "FIR+IIR"; });
+    ASSERT_NE(both, types.end());
+    QTest::mouseClick(*both, Qt::LeftButton);
     ASSERT_TRUE(Await(before));
+    ASSERT_EQ(DesignPage::MainSettings.CorrectionType(), 2);
     before = results;
     Type(2, QStringLiteral("1000"));
     Type(3, QStringLiteral("1000"));
@@ -117,7 +131,7 @@ TEST_F(CorrectionRangeTest, ATextThatIsNoNumberShowsTheManualEndAgain)
 {
     ASSERT_NO_FATAL_FAILURE(TypeRange(0, "200", "2000"));
     const int before = results;
-    CB::UCLabelAutoFreq_Click(0);
+    Click(SetupControl::UCLabelAutoFreq0);
     ASSERT_TRUE(Await(before));
     ASSERT_TRUE(CB::MagnCorrection.AutoRange());
     ASSERT_NE(Shown(0)[0], "200");
@@ -141,7 +155,8 @@ TEST_F(CorrectionRangeTest, ATextThatIsNoNumberShowsTheManualEndAgain)
 TEST_F(CorrectionRangeTest, ALowLineDraggedOntoTheHighOneGivesARangeOfOneFrequency)
 {
     ASSERT_NO_FATAL_FAILURE(TypeRange(0, "200", "2000"));
-    CB::UCLabelShow_Click(0);
+    Click(SetupControl::UCLabelShow0);
+    ASSERT_TRUE(CB::ShowMagnBands);
     UCPlotCalcolate* plot = page->Plot(1);
     ASSERT_EQ(plot->Logic().ucPlotType(), 1);
     plot->Logic().RedrawPlot();

@@ -265,9 +265,14 @@ int main(int argc, char** argv)
         } else if (a == "--range" || a == "--phase-range") {
             if (!Pair(v, x, y))
                 return bad("needs LO:HI in hertz, 20 <= LO < HI <= 20000");
-            // the engine's own refusal of an empty range, then this program's band
-            if (const std::string empty = Aeq::RangeProblem(x, y); !empty.empty())
-                return bad(empty.c_str());
+            // a range typed empty is taken for a slip of the keys here (the engine would design
+            // nothing for its kind)
+            if (!(y > x)) {
+                char text[120];
+                std::snprintf(text, sizeof text,
+                              "the correction range %.10g .. %.10g Hz is empty: its upper end must lie above its lower end", x, y);
+                return bad(text);
+            }
             if (x < 20 || y > 20000)
                 return bad("needs LO:HI in hertz, 20 <= LO < HI <= 20000");
             Aeq::CorrectionParams& c = a == "--range" ? p.magnitude : p.phase;

@@ -17,6 +17,8 @@
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AeqSignal.h"
 
+#include <QDir>
+
 namespace MeasurePage {
 
 namespace {
@@ -116,7 +118,9 @@ bool ImageBtnIr_Click(int index)
         filterIndex = 1;
     Dialogs::FileRequest request;
     request.save = !import;
+    // both dialogs start in the IR folder, made when it is not there yet
     request.initialFolder = AppPaths::ResolveFrom(ModMain::AppRoot, QStringLiteral("\\IR"));
+    QDir().mkpath(request.initialFolder);
     request.filter = import ? QStringLiteral("SMAART IR (*.Txt)|*.txt|RiTA IR (*.Txt)|*.txt|Wiz IR (*.Irw)|*.irw|Aeq IR (*.Air)|*.air")
                             : QStringLiteral("AEQ IR (*.Air)|*.air");
     request.filterIndex = import ? filterIndex : 1;

@@ -89,7 +89,9 @@ constexpr double ListenPanelBottom = 4350 + 285 + 100;     // the "Link" caption
 
 } // namespace
 
-FrmWizTunora::FrmWizTunora(QWidget* parent) : QWidget(parent)
+// A window of its own whatever its parent (the control program's build opens it over the
+// verification window): the wheel's filter below sits on its native window, made here.
+FrmWizTunora::FrmWizTunora(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FrmWizTunora"));
     setAutoFillBackground(true);

@@ -542,9 +542,7 @@ void FillFileMenu(bool post)
 {
     const QStringList& names = post ? IT::PostTargetFileList : IT::TargetFileList;
     PopupMenuItems& menu = post ? PopupRouting::FileListMenuPost : PopupRouting::FileListMenu;
-    menu = PopupMenuItems(int(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i)
-        menu.items[size_t(i)].caption = names[i];
+    menu = PopupMenuItems::OfNames(names);
     menu.checkOnly(post ? IT::PostTargetFileIndex : IT::TargetFileIndex);
 }
 

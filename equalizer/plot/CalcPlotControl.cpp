@@ -436,8 +436,8 @@ void CalcPlotControl::ShowLinLogState()
 void CalcPlotControl::UpdateTraceOrder()
 {
     // a family whose lists live only in its plots (the verify plots) stores nothing
-    if (rules_.sharedTraceLists)
-        ModAEQProject::SavePlotTraceLists();
+    if (rules_.sharedTraceLists && !ModAEQProject::SavePlotTraceLists())
+        ModAEQProject::TellWorkspaceNotWritten();
     RedrawPlot();
 }
 

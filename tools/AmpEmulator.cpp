@@ -13,7 +13,8 @@
 // link: repeat=<ms> sends every reply once more <ms> after it, late=<ms> holds every reply back
 // <ms> (those after it wait behind it), faultcode=<code> keeps both to that command's replies, and
 // faultat=<n> to the n-th of them only (counted from 1, of that command's frames when faultcode
-// is given, else of all).
+// is given, else of all). answer=<ms> makes the amplifier answer every frame <ms> after it came,
+// as a busy one does within its time-outs (kept when a fault of faultat has cleared).
 // --paced runs the pseudo-terminals at the speed the program sets on them, as serial lines do.
 // --announce makes every LAN amplifier announce itself, from its own address, to the program's
 // announce port on this machine once a second (an amplifier in its loader with model 255);
@@ -128,6 +129,8 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QStrin
             wanted.faults.repeatAfterMs = int(std::min(value.toUInt(&ok), 60000u));
         else if (key == QLatin1String("late"))
             wanted.faults.lateByMs = int(std::min(value.toUInt(&ok), 60000u));
+        else if (key == QLatin1String("answer"))
+            wanted.faults.answerMs = int(std::min(value.toUInt(&ok), 60000u));
         else if (key == QLatin1String("faultcode")) {
             wanted.faults.onlyCode = int(value.toUInt(&ok));
             ok = ok && wanted.faults.onlyCode <= 255;
@@ -157,10 +160,10 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption lanOption(QStringLiteral("lan"), QStringLiteral("Amplifier on a TCP address."),
                                        QStringLiteral("address[:port][,model=N][,name=T][,address=N][,speakers=N][,firmware=M.m]"
-                                                      "[,repeat=ms][,late=ms][,faultcode=N][,faultat=N]"));
+                                                      "[,repeat=ms][,late=ms][,answer=ms][,faultcode=N][,faultat=N]"));
     const QCommandLineOption usbOption(QStringLiteral("usb"), QStringLiteral("Amplifier on a pseudo-terminal."),
                                        QStringLiteral("[model=N][,name=T][,address=N][,loader=1][,speakers=N][,firmware=M.m]"
-                                                      "[,repeat=ms][,late=ms][,faultcode=N][,faultat=N]"));
+                                                      "[,repeat=ms][,late=ms][,answer=ms][,faultcode=N][,faultat=N]"));
     const QCommandLineOption pacedOption(QStringLiteral("paced"),
                                          QStringLiteral("Pseudo-terminals run at the speed the program sets."));
     const QCommandLineOption announceOption(QStringLiteral("announce"),

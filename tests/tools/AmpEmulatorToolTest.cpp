@@ -136,19 +136,26 @@ TEST(AmpEmulatorTool, AmplifiersOfSeparateEmulatorsHaveDifferentIds)
     }
 }
 
+// One LAN amplifier on a free loopback port with the options given, and a socket connected to it.
+void ServeOneAndConnect(QProcess& tool, QTcpSocket& socket, const QString& options)
+{
+    const quint16 port = FreePort();
+    tool.start(TestPaths::Binary("AmpEmulator"), {"--lan", QStringLiteral("127.0.0.1:%1,").arg(port) + options});
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    ASSERT_TRUE(tool.waitForReadyRead(10000)) << tool.readAllStandardError().toStdString();
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(socket.waitForConnected(5000));
+}
+
 // A misbehaving link from the command line: the replies of the command named come twice, the
 // second of them only.
 TEST(AmpEmulatorTool, RepeatedRepliesOfOneCommand)
 {
-    const quint16 port = FreePort();
     QProcess tool;
-    tool.start(TestPaths::Binary("AmpEmulator"),
-               {"--lan", QStringLiteral("127.0.0.1:%1,repeat=30,faultcode=%2,faultat=2").arg(port).arg(int(CmdReadBlock))});
-    ASSERT_TRUE(tool.waitForStarted(10000));
-    ASSERT_TRUE(tool.waitForReadyRead(10000)) << tool.readAllStandardError().toStdString();
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(socket.waitForConnected(5000));
+    ServeOneAndConnect(tool, socket, QStringLiteral("repeat=30,faultcode=%1,faultat=2").arg(int(CmdReadBlock)));
+    if (testing::Test::HasFatalFailure())
+        return;
     // How many bytes come back within half a second for one frame.
     auto answered = [&socket](const QByteArray& frame) {
         socket.write(frame);
@@ -165,6 +172,49 @@ TEST(AmpEmulatorTool, RepeatedRepliesOfOneCommand)
     EXPECT_EQ(answered(DeviceFrame::Build(1, CmdStatus, {})), 105);
     EXPECT_EQ(answered(read), 2 * (2 + 5));
     EXPECT_EQ(answered(read), 2 + 5);
+    tool.kill();
+    tool.waitForFinished(10000);
+}
+
+// An amplifier that answers slowly from the command line: every reply, of every command, leaves
+// the given time after its frame came, before and after a late one.
+TEST(AmpEmulatorTool, AnswerDelaysEveryReplyAndOutlastsALateOne)
+{
+    QProcess tool;
+    QTcpSocket socket;
+    ServeOneAndConnect(tool, socket, QStringLiteral("answer=150,late=400,faultcode=%1,faultat=1").arg(int(CmdStatus)));
+    if (testing::Test::HasFatalFailure())
+        return;
+    // How long the whole reply to one frame takes.
+    auto answerMs = [&socket](const QByteArray& frame, int length) {
+        QElapsedTimer clock;
+        clock.start();
+        socket.write(frame);
+        QByteArray reply;
+        while (reply.size() < length && clock.elapsed() < 3000)
+            if (socket.waitForReadyRead(20))
+                reply += socket.readAll();
+        return reply.size() == length ? clock.elapsed() : qint64(-1);
+    };
+    const QByteArray identify = DeviceFrame::Build(0, CmdIdentify, {});
+    const QByteArray status = DeviceFrame::Build(1, CmdStatus, {});
+    const struct {
+        const char* what;
+        QByteArray frame;
+        int length;
+        qint64 fromMs, toMs;
+    } cases[] = {
+        {"an identify", identify, 30, 150, 400},
+        {"the late status poll", status, 105, 400, 700},
+        {"the next status poll", status, 105, 150, 400},
+        {"the next identify", identify, 30, 150, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 took = answerMs(c.frame, c.length);
+        EXPECT_GE(took, c.fromMs);
+        EXPECT_LT(took, c.toMs);
+    }
     tool.kill();
     tool.waitForFinished(10000);
 }

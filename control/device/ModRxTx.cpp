@@ -42,10 +42,10 @@ std::array<int16_t, DeviceLink::Slots> unplacedReads = [] {
 std::array<int, DeviceLink::Slots> stepHolds{};
 
 // The replies a caller copies data from, one request after another of the same shape: memory
-// reads and the download of a recording.
+// reads, the download of a recording and the monitoring pages.
 bool IsRead(uint8_t code)
 {
-    return code == CmdReadBlock || code == CmdDownloadData;
+    return code == CmdReadBlock || code == CmdDownloadData || code == CmdMonitoringPage;
 }
 
 // Work that waits for the link to be free, in the order it was handed over.
@@ -359,6 +359,12 @@ bool InStep(int16_t device)
     if (stepHolds[size_t(device)] > 0)
         return ModVar::DeviceConn[size_t(device)].OnLine != 0;
     return CheckInStep(device);
+}
+
+bool KnownInStep(int16_t device)
+{
+    return ModVar::ValidSlot(device) && ModVar::DeviceConn[size_t(device)].OnLine != 0
+           && unplacedReads[size_t(device)] < 0;
 }
 
 bool CheckInStep(int16_t device)

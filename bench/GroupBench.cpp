@@ -197,13 +197,19 @@ void BM_GroupGainStep64Members(benchmark::State& state)
         for (int c = 0; c < InputsUsed; ++c)
             group.Member[size_t((d - 1) * 8 + c)] = -1;
 
-    // The group step: every member differs from the group by one code.
+    // The group step: every member differs from the group by one code. A step counts only when
+    // every member's gain frame was answered (no command failed, every amplifier still on-line):
+    // a dropped link would otherwise look fast.
     uint8_t code = 130;
     const auto groupStep = [&] {
         code = code == 130 ? 131 : 130;
         ModEditGroup::Editors[0].gainSlider = ModEditGroup::GainSliderMax - code;
+        const uint32_t failedBefore = ModRxTx::FailedCommandCount();
         ModEditGroup::ApplyGroupGain(0);
-        return true;
+        bool online = true;
+        for (int16_t d = 1; d <= Amplifiers; ++d)
+            online = online && ModVar::DeviceConn[size_t(d)].OnLine != 0;
+        return online && ModRxTx::FailedCommandCount() == failedBefore;
     };
     const auto bareStep = [&] { return bare.Send(code); };
     const auto guardedStep = [&] { return guarded.Send(code); };

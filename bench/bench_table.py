@@ -324,13 +324,23 @@ def aeq_rows(folder):
         except (OSError, ValueError):
             pass
     out = []
-    for what, keys in (("design from the response in memory", ("design", "design_cpu")),
-                       ("whole process", ("wall", "cpu"))):
+    # The whole process with each tool's start-up taken out (python's start and imports are most of
+    # the reference's whole run); the start-ups themselves reported beside it.
+    def figure(x, keys):
+        if len(keys) == 1:
+            return x.get(keys[0])
+        whole, start = x.get(keys[0]), x.get(keys[1])
+        return None if whole is None or not start else whole - start
+
+    for what, keys in (("design from the response in memory", (("design",), ("design_cpu",))),
+                       ("whole process, start-up and imports taken out", (("wall", "startup"), ("cpu", "startup_cpu"))),
+                       ("tool start-up and imports alone", (("startup",), ("startup_cpu",)))):
         for clock, key in zip(("wall", "cpu"), keys):
             ours, ref, ratio = [], [], []
             for run in runs:
-                o = [x[key] for x in run if x["case"] == "M1" and x["tool"] == "ours IIR 8"]
-                t = [x[key] for x in run if x["case"] == "M1" and x["tool"] == "AutoEq-method reference 8"]
+                o = [figure(x, key) for x in run if x["case"] == "M1" and x["tool"] == "ours IIR 8"]
+                t = [figure(x, key) for x in run if x["case"] == "M1" and x["tool"] == "AutoEq-method reference 8"]
+                o, t = [v for v in o if v], [v for v in t if v]
                 if o and t:
                     ours.append(med(o) * 1e3)
                     ref.append(med(t) * 1e3)

@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -252,8 +253,37 @@ void BM_OutputTotalAgainstNumpy(benchmark::State& state)
     }
     std::string error;
     if (!reference.Start(BenchPaths::Script("response_reference.py"),
-                         {reference.File("sos.txt").string(), reference.File("f.txt").string()}, error)) {
+                         {reference.File("sos.txt").string(), reference.File("f.txt").string(),
+                          reference.File("total.f64").string()},
+                         error)) {
         state.SkipWithError(error.c_str());
+        return;
+    }
+    // Both sides must form the same total: ours carries the channel's gain on top, one constant in
+    // dB, so the magnitudes may differ by a constant only. Compared where the total is above
+    // -100 dB (below it single precision has nothing to say), the phase modulo a turn.
+    OutputChannelTotal();
+    const std::vector<double> theirs = LoadDoubles(reference.File("total.f64"));
+    const int n = ResponseGrid::PointCount;
+    if (theirs.size() != size_t(2 * n)) {
+        state.SkipWithError("the reference gave no total to compare");
+        return;
+    }
+    const float* magnitude = ResponseCurves::ChannelMagnitude[Device][Output].Data();
+    const float* phase = ResponseCurves::ChannelPhase[Device][Output].Data();
+    double lowest = 1e300, highest = -1e300, phaseError = 0;
+    for (int k = 0; k < n; ++k) {
+        if (theirs[size_t(k)] < -100)
+            continue;
+        const double d = magnitude[k] - theirs[size_t(k)];
+        lowest = std::min(lowest, d);
+        highest = std::max(highest, d);
+        phaseError = std::max(phaseError, std::abs(std::remainder(phase[k] - theirs[size_t(n + k)], 360.0)));
+    }
+    state.counters["magnitude_spread_db"] = highest - lowest;
+    state.counters["phase_error_deg"] = phaseError;
+    if (highest - lowest > 0.01 || phaseError > 0.1) {
+        state.SkipWithError("the two sides form different totals");
         return;
     }
     SideBySide sides;

@@ -3,6 +3,7 @@
 // as the README writes it announces the amplifiers; amplifiers of separate emulators have
 // different unique IDs.
 #include "amp/BlockLayout.h"
+#include "amp/DeviceCommand.h"
 #include "amp/DeviceFrame.h"
 #include "amp/FirmwareFeatures.h"
 #include "amp/InfoBlockLayout.h"
@@ -137,10 +138,10 @@ TEST(AmpEmulatorTool, AmplifiersOfSeparateEmulatorsHaveDifferentIds)
 }
 
 // One LAN amplifier on a free loopback port with the options given, and a socket connected to it.
-void ServeOneAndConnect(QProcess& tool, QTcpSocket& socket, const QString& options)
+void ServeOneAndConnect(QProcess& tool, QTcpSocket& socket, const QString& options, const QStringList& more = {})
 {
     const quint16 port = FreePort();
-    tool.start(TestPaths::Binary("AmpEmulator"), {"--lan", QStringLiteral("127.0.0.1:%1,").arg(port) + options});
+    tool.start(TestPaths::Binary("AmpEmulator"), QStringList{"--lan", QStringLiteral("127.0.0.1:%1,").arg(port) + options} + more);
     ASSERT_TRUE(tool.waitForStarted(10000));
     ASSERT_TRUE(tool.waitForReadyRead(10000)) << tool.readAllStandardError().toStdString();
     socket.connectToHost(QHostAddress::LocalHost, port);
@@ -172,6 +173,44 @@ TEST(AmpEmulatorTool, RepeatedRepliesOfOneCommand)
     EXPECT_EQ(answered(DeviceFrame::Build(1, CmdStatus, {})), 105);
     EXPECT_EQ(answered(read), 2 * (2 + 5));
     EXPECT_EQ(answered(read), 2 + 5);
+    tool.kill();
+    tool.waitForFinished(10000);
+}
+
+// A link that drops from the command line: the second gain frame closes it unanswered, and the
+// counts on standard input tell every gain frame that came, the unanswered one too.
+TEST(AmpEmulatorTool, DropClosesTheLinkAndCountsTellTheFramesReceived)
+{
+    QProcess tool;
+    QTcpSocket socket;
+    ServeOneAndConnect(tool, socket, QStringLiteral("drop=1,faultcode=%1,faultat=2").arg(int(CmdGain)), {"--counts"});
+    if (testing::Test::HasFatalFailure())
+        return;
+    tool.readAllStandardOutput();   // the line of the amplifier served
+    const QByteArray gain = DeviceFrame::Build(1, CmdGain, {4, 0, 130, 0, 0, 0, 0, 0});
+    auto exchange = [&socket](const QByteArray& frame, int length) {
+        socket.write(frame);
+        QByteArray reply;
+        while (reply.size() < length && socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(2000))
+            reply += socket.readAll();
+        return reply.size();
+    };
+    auto counts = [&tool](int code) {
+        tool.write("frames " + QByteArray::number(code) + '\n');
+        QByteArray line;
+        while (!line.endsWith('\n') && tool.waitForReadyRead(5000))
+            line += tool.readAllStandardOutput();
+        return QString::fromLatin1(line.trimmed());
+    };
+    EXPECT_EQ(counts(CmdGain), QStringLiteral("FRAMES %1 0").arg(int(CmdGain)));
+    EXPECT_EQ(exchange(gain, DeviceReply(CmdGain).length), DeviceReply(CmdGain).length);
+    EXPECT_EQ(exchange(gain, DeviceReply(CmdGain).length), 0);
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        socket.waitForDisconnected(2000);
+    EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(counts(CmdGain), QStringLiteral("FRAMES %1 2").arg(int(CmdGain)));
+    EXPECT_EQ(counts(CmdStatus), QStringLiteral("FRAMES %1 0").arg(int(CmdStatus)));
+    EXPECT_EQ(counts(300), QStringLiteral("ERROR cannot read \"frames 300\""));
     tool.kill();
     tool.waitForFinished(10000);
 }

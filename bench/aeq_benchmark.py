@@ -41,7 +41,10 @@ Our engine and the AutoEq-method reference are timed the same way, both ways: ea
 process of its own (AeqCli; this script with --reference-bands), whose whole run (start, reading,
 design, writing: wall, and CPU of the process) is taken from outside, and each reports its own
 design time from the response in memory to the bands (ours: resampling, spectrum and design;
-the reference: its analysis of the response and its fit).
+the reference: its analysis of the response and its fit). On the measured room each tool's start
+alone is timed too, from outside as the whole run (AeqCli --help; python with this script's
+imports, --imports-only), since python's start and imports are most of the reference's whole
+run: bench/bench_table.py reports the whole run beside it and with it taken out.
 """
 import argparse
 import concurrent.futures
@@ -787,15 +790,23 @@ class Timed:
         self.cpu = (time.process_time() - self.cpu) + (child.ru_utime - self.child.ru_utime) + (child.ru_stime - self.child.ru_stime)
 
 
+START_UPS = 3   # starts timed for a tool's start-up figure, their median taken
+
+
 def time_start_up(t, command, timed):
     """A tool's process start alone (for ours the program and its libraries loaded, for the
     reference python started and its imports made), timed from outside as its whole run is, so
-    that the whole run can be reported with it taken out; 0 unless timed."""
+    that the whole run can be reported beside it and with it taken out: the median of START_UPS
+    starts, wall and CPU each, right after the whole run; 0 unless timed."""
     t.startup = t.startup_cpu = 0.0
     if timed:
-        with Timed() as s:
-            subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        t.startup, t.startup_cpu = s.wall, s.cpu
+        walls, cpus = [], []
+        for _ in range(START_UPS):
+            with Timed() as s:
+                subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            walls.append(s.wall)
+            cpus.append(s.cpu)
+        t.startup, t.startup_cpu = float(np.median(walls)), float(np.median(cpus))
 
 
 def run_ours(cli, ir, work, args, start_up=False):
@@ -1109,6 +1120,10 @@ def report(rows, played, band_counts):
             return FIR_REF
         return None
 
+    def start_up(sel, key):
+        timed = [r[key] for r in sel if r[key]]
+        return f"{np.median(timed):.3f}" if timed else "-"
+
     bands = {c: sorted({v for (cc, _), v in played.items() if cc == c}) for c, _ in keys}
     lines = ["Medians over the inputs of a case, at the position each tool designed on; RMS and max of the "
              "deviation in dB (1/6 octave). Played band: from the loudspeaker's own -6 dB low point (re its "
@@ -1119,12 +1134,15 @@ def report(rows, played, band_counts):
              "response in memory, as each tool times it (ours: AeqCli's resampling, spectrum and design; the "
              "AutoEq-method reference: its analysis and fit; DRC: its whole run); wall and CPU s: the whole run "
              "of the tool's own process, timed from outside (ours: AeqCli; the reference: this script with "
-             "--reference-bands, python's start and imports included; DRC: drc).", "",
+             "--reference-bands, python's start and imports included; DRC: drc); start-up s and start-up CPU s "
+             f"(the measured room only): the tool's start alone, the median of {START_UPS} starts timed from outside "
+             "as the whole run is (ours: AeqCli --help, the program and its libraries loaded; the reference: python "
+             "started and this script's imports made).", "",
              "Played bands (Hz): " + "; ".join(f"{c}: {', '.join(f'{lo:.0f}-{hi:.0f}' for lo, hi in bands[c])}"
                                                 for c in dict.fromkeys(c for c, _ in keys)), "",
              "| case | tool | runs | played | >200 | <200 | max | 20-18k | >200 | <200 | max | NBD | "
-             "violations | max gain dB | design s | design CPU s | wall s | CPU s |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+             "violations | max gain dB | design s | design CPU s | wall s | CPU s | start-up s | start-up CPU s |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for case, tool in keys:
         sel = select(case, tool)
         med = lambda k: float(np.median([r["judged"][0][k] for r in sel]))
@@ -1133,7 +1151,8 @@ def report(rows, played, band_counts):
                      f"{fmt(med('rms_lo'))} | {fmt(med('max'))} | {fmt(med('nbd'))} | {sum(r['viol'] for r in sel)} | "
                      f"{max(r['gain'] for r in sel):.2f} | {np.median([r['design'] for r in sel]):.3f} | "
                      f"{np.median([r['design_cpu'] for r in sel]):.3f} | "
-                     f"{np.median([r['wall'] for r in sel]):.3f} | {np.median([r['cpu'] for r in sel]):.3f} |")
+                     f"{np.median([r['wall'] for r in sel]):.3f} | {np.median([r['cpu'] for r in sel]):.3f} | "
+                     f"{start_up(sel, 'startup')} | {start_up(sel, 'startup_cpu')} |")
 
     # the positions cases: designed on the first position, scored on the others
     for family in ["S4", *FAMILIES]:

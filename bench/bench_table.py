@@ -198,7 +198,8 @@ def rows():
                 "DesignFirLowPass288BlackmanHarris", "DesignFirLowPass512Sine"):
         fftw = dsp in ("AnalyzeFir32768", "FirPathResponse32768")
         add(Row(f"DSP {dsp}", "DspBench", *sides("ours", "ref", f"BM_{dsp}", "us", US), goal=("ratio", 1.0),
-                ref_name="scipy.signal.firwin" if dsp.startswith("DesignFir") else
+                ref_name="lean numpy window design (scipy.signal.firwin's) with the same stop-band check, taps and "
+                "check compared" if dsp.startswith("DesignFir") else
                 "numpy + FFTW (ctypes), outputs compared" if fftw else "numpy, outputs compared",
                 shared=("FFTW's transform", *sides("ours", "ref", f"BM_{dsp}Transform", "us", US)) if fftw else None))
     add(Row("output channel total", "response_curves", *sides("ours", "ref", "BM_OutputTotalAgainstNumpy", "us", US),
@@ -324,8 +325,9 @@ def aeq_rows(folder):
         except (OSError, ValueError):
             pass
     out = []
-    # The whole process with each tool's start-up taken out (python's start and imports are most of
-    # the reference's whole run); the start-ups themselves reported beside it.
+    # The whole process as measured, the tool's start-up alone beside it (python's start and imports
+    # are most of the reference's whole run), and the whole process with the start-up taken out;
+    # a run that timed no start-up gives no figure for the last two.
     def figure(x, keys):
         if len(keys) == 1:
             return x.get(keys[0])
@@ -333,14 +335,15 @@ def aeq_rows(folder):
         return None if whole is None or not start else whole - start
 
     for what, keys in (("design from the response in memory", (("design",), ("design_cpu",))),
-                       ("whole process, start-up and imports taken out", (("wall", "startup"), ("cpu", "startup_cpu"))),
-                       ("tool start-up and imports alone", (("startup",), ("startup_cpu",)))):
+                       ("whole process, start-up and imports included", (("wall",), ("cpu",))),
+                       ("tool start-up and imports alone", (("startup",), ("startup_cpu",))),
+                       ("whole process, start-up and imports taken out", (("wall", "startup"), ("cpu", "startup_cpu")))):
         for clock, key in zip(("wall", "cpu"), keys):
             ours, ref, ratio = [], [], []
             for run in runs:
                 o = [figure(x, key) for x in run if x["case"] == "M1" and x["tool"] == "ours IIR 8"]
                 t = [figure(x, key) for x in run if x["case"] == "M1" and x["tool"] == "AutoEq-method reference 8"]
-                o, t = [v for v in o if v], [v for v in t if v]
+                o, t = [v for v in o if v and v == v], [v for v in t if v and v == v]
                 if o and t:
                     ours.append(med(o) * 1e3)
                     ref.append(med(t) * 1e3)

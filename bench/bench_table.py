@@ -203,7 +203,7 @@ def rows():
                 "numpy + FFTW (ctypes), outputs compared" if fftw else "numpy, outputs compared",
                 shared=("FFTW's transform", *sides("ours", "ref", f"BM_{dsp}Transform", "us", US)) if fftw else None))
     add(Row("output channel total", "response_curves", *sides("ours", "ref", "BM_OutputTotalAgainstNumpy", "us", US),
-            goal=("ratio", 1.0), ref_name="numpy/scipy"))
+            goal=("ratio", 1.0), ref_name="numpy, the same sections, totals compared"))
     add(Row("all channel totals of 32 amplifiers", "response_curves", timed("BM_AllChannelTotalsRecomputed")))
     add(Row("resident with every curve of 32 amplifiers", "response_curves",
             Side("BM_ResidentMemoryAllCurves", "rss_after_MB", None), unit="MB", clocks=("wall",)))
@@ -253,7 +253,7 @@ def rows():
     add(Row("firmware load over serial", "FirmwareLoadBench", timed("ProgramSerialLoad"),
             Side("ProgramSerialLoad", "wire_ms", None), goal=("ratio", 1.2), clocks=("wall",), ref_name="wire time"))
     add(Row("group gain step, 64 members", "GroupBench", *sides("group", "bare", "BM_GroupGainStep64Members", "ms"),
-            goal=("ratio", 1.2), ref_name="bare socket loop"))
+            goal=("ratio", 1.2), ref_name="bare socket loop; every round's frames counted at the emulator"))
     add(Row("group gain step, 64 members, against the guarded bare loop", "GroupBench",
             *sides("group", "guarded", "BM_GroupGainStep64Members", "ms"),
             ref_name="bare loop with the look before each request and bounded waits"))

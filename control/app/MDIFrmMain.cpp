@@ -421,8 +421,8 @@ bool MDIFrmMain::ShowChannelWindow()
                                                         | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
-    // At the area's top left corner: in the 1,280 by 800 pixels the main window opens with, the
-    // whole window shows without a scroll bar.
+    // At the area's top left corner, so that its title and its tool bar's left end are in view;
+    // the area's scroll bars reach the rest.
     sub->move(0, 0);
     sub->show();
     window->Raise();

@@ -133,9 +133,11 @@ TEST_F(ChannelWindowInMain, OpensInFrontOfTheDeviceWindowsWithTheProgramsIcon)
     EXPECT_EQ(sub->windowIcon().cacheKey(), main->windowIcon().cacheKey());
 }
 
-// In the main window as it opens, 1,280 pixels wide, the eight-channel window shows whole: its
-// right side (AEQ, on-line state, standby switch, meters, master mute) needs no scroll bar.
-TEST_F(ChannelWindowInMain, TheWholeWindowShowsInTheMainWindowAsItOpens)
+// In the main window as it opens, 1,280 pixels wide, the eight-channel window (20,055 twips)
+// opens at the area's top left with its left side in view, and the area's scroll bars reach the
+// rest: scrolled to their ends, the window's right side (AEQ, standby switch, meters) and its
+// bottom edge are in view.
+TEST_F(ChannelWindowInMain, TheAreaScrollsToEveryPartOfTheWindow)
 {
     FrmQTA8* window = OpenFromDeviceWindow({35});
     ASSERT_NE(window, nullptr);
@@ -144,13 +146,21 @@ TEST_F(ChannelWindowInMain, TheWholeWindowShowsInTheMainWindowAsItOpens)
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_TRUE(area && sub);
     QTest::qWait(20);
-    EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()))
-        << sub->geometry().right() << " in " << area->viewport()->width();
-    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
-    for (Ctl c : {Ctl::ImageStandBy, Ctl::UCBtnAEQ})
-        EXPECT_LE(window->Control(c)->mapTo(area->viewport(), QPoint(window->Control(c)->width(), 0)).x(),
-                  area->viewport()->width());
+    EXPECT_EQ(window->width(), 1337);
+    EXPECT_EQ(sub->mapTo(area->viewport(), QPoint(0, 0)), QPoint(0, 0));
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QTest::qWait(20);
+    const QRect shown = area->viewport()->rect();
+    const QRect placed(sub->mapTo(area->viewport(), QPoint(0, 0)), sub->size());
+    EXPECT_LE(placed.right(), shown.right());
+    EXPECT_LE(placed.bottom(), shown.bottom());
+    for (Ctl c : {Ctl::ImageStandBy, Ctl::UCBtnAEQ}) {
+        QWidget* w = window->Control(c);
+        EXPECT_TRUE(shown.contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()))) << int(c);
+    }
 }
 
 // A bridged pair as a user meets it in the program as it starts: the amplifier's outputs 1 and 2

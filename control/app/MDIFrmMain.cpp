@@ -3,7 +3,6 @@
 #include "control/channel_window/FrmQTA8.h"
 #include "control/strip/FrmXoverModeWarning.h"
 
-#include "control/app/FrmPopupNoLoad.h"
 #include "control/app/ModMainTick.h"
 #include "control/groups/FrmEditGroup.h"
 #include "control/groups/FrmGroup.h"
@@ -382,12 +381,6 @@ void MDIFrmMain::ShowExportLog()
 void MDIFrmMain::ShowXoverModeWarning()
 {
     FrmXoverModeWarning window(this);
-    window.exec();
-}
-
-void MDIFrmMain::ShowNoLoadNotice(int16_t device)
-{
-    FrmPopupNoLoad window(device, this);
     window.exec();
 }
 

@@ -3,6 +3,7 @@
 // tool bar's power buttons as it follows its own standby switch.
 #include "ChannelWindowFlow.h"
 
+#include "control/app/FrmPopupNoLoad.h"
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
 #include "control/channel_window/FrmQTA8.h"
@@ -11,6 +12,7 @@
 #include "control/channel_window/ChannelEditor.h"
 #include "control/device/ModDevice.h"
 #include "control/strip/MeterLamps.h"
+#include "control/strip/ModSysCheck.h"
 #include "control/strip/PageSelector.h"
 #include "control/strip/UCMeterLabel.h"
 #include "control/strip/UCBtnPage.h"
@@ -27,6 +29,7 @@
 #include "support/ModalWindow.h"
 #include "amp/ParamBlockLayout.h"
 #include "amp/ParamFields.h"
+#include "amp/DeviceStatusReply.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -161,6 +164,38 @@ TEST_F(ChannelWindowInMain, TheAreaScrollsToEveryPartOfTheWindow)
         QWidget* w = window->Control(c);
         EXPECT_TRUE(shown.contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()))) << int(c);
     }
+}
+
+// An amplifier that reports no load on outputs 1 and 3 while its channel window is open: after
+// some three seconds of reports the program tells it in one information box, "No Load Detected
+// on CH1 CH3 " titled "No load", and not again while the loads stay missing; the meters of the
+// level page show the outputs' notices meanwhile.
+TEST_F(ChannelWindowInMain, AMissingLoadIsToldOnceInAMessageBox)
+{
+    auto& amp = *ListLan(1, 37).amp;
+    FrmQTA8* window = OpenListed();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(ModSysCheck::NoLoadDetection[1], 0);
+    for (int o : {0, 2})
+        amp.SetStatus(DeviceStatusReply::FirstKeptByte + DeviceStatusReply::NoLoadBits(o), 0x08);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.shown.empty(); }, 8000));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "No Load Detected on CH1 CH3 ");
+    EXPECT_EQ(dialogs.shown[0].title, "No load");
+    EXPECT_EQ(dialogs.shown[0].style, Dialogs::Information);
+    EXPECT_EQ(ModSysCheck::NoLoadMark[1], (std::array<int16_t, 4>{1, 0, 1, 0}));
+    EXPECT_EQ(main->findChild<FrmPopupNoLoad*>(), nullptr);
+
+    // Ten more reports of the same losses bring no second box.
+    amp.Recorder().Clear();
+    auto polls = [&amp] {
+        int n = 0;
+        for (const QByteArray& f : amp.Frames())
+            n += uint8_t(f[3]) == CmdStatus;
+        return n;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= 10; }, 5000));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 // A bridged pair as a user meets it in the program as it starts: the amplifier's outputs 1 and 2

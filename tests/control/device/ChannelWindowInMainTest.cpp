@@ -22,6 +22,8 @@
 #include "control/programs/FrmTest.h"
 #include "control/settings/FrmPwd.h"
 #include "platform/widgets/Pictures.h"
+#include "platform/widgets/Twips.h"
+#include "control/app/OptionLists.h"
 #include "control/fir/FrmFir.h"
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCButton.h"
@@ -196,6 +198,36 @@ TEST_F(ChannelWindowInMain, AMissingLoadIsToldOnceInAMessageBox)
     };
     ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= 10; }, 5000));
     EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+// The routing page draws the channels' captions in the colours of the channel table as they
+// stand: input B and output 3 in the table's pure blue, input A in its red, on the window's
+// near-black.
+TEST_F(ChannelWindowInMain, ChannelCaptionsShowTheTablesColours)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Choose(window, 17));
+    QTest::qWait(20);
+    const struct {
+        Ctl control;
+        int index;
+        int channel;   // in the colour table: inputs 0..7, outputs 8..15
+    } cases[] = {{Ctl::LabelRoutIn, 1, 1}, {Ctl::LabelRoutIn, 10, 10}, {Ctl::LabelInputSrc, 1, 1}, {Ctl::LabelRoutIn, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.control) << " " << c.index);
+        auto* label = qobject_cast<QLabel*>(window->Control(c.control, c.index));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->isVisible());
+        const QColor wanted = Twips::Bgr(uint32_t(OptionLists::ChannelColors[size_t(c.channel)]));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), wanted);
+        const QImage drawn = label->grab().toImage();
+        bool shown = false;
+        for (int y = 0; y < drawn.height() && !shown; ++y)
+            for (int x = 0; x < drawn.width() && !shown; ++x)
+                shown = drawn.pixelColor(x, y) == wanted;
+        EXPECT_TRUE(shown);
+    }
 }
 
 // A bridged pair as a user meets it in the program as it starts: the amplifier's outputs 1 and 2

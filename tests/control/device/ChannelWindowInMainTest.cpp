@@ -34,6 +34,8 @@
 #include "amp/DeviceStatusReply.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSlider>
 #include <QFontMetricsF>
 #include <QFileInfo>
 #include <QLabel>
@@ -534,8 +536,9 @@ TEST_F(ChannelWindowInMain, TheOutputFirFollowsTheCrossoversLock)
 }
 
 // The factory-test label: shown only in a run whose splash saw both factory-test keys; its
-// click opens the factory test window for the shown amplifier, with no login, and its "Send"
-// writes the coefficient with command 64.
+// click opens the factory test window for the shown amplifier, with no login, 4455 by 7140
+// twips with both groups whole in it, and its "Send" writes the coefficient with command 64.
+// A window the user resized takes that size again when the label opens it again.
 TEST_F(ChannelWindowInMain, TheFactoryTestLabelOpensTheTestWindowAfterTheKeys)
 {
     QTest::keyClick(&program.Splash(), Qt::Key_F);
@@ -555,11 +558,22 @@ TEST_F(ChannelWindowInMain, TheFactoryTestLabelOpensTheTestWindowAfterTheKeys)
     EXPECT_TRUE(test->isVisible());
     EXPECT_FALSE(test->isModal());
     EXPECT_EQ(test->windowTitle(), "Test");
+    QTest::qWait(20);
+    EXPECT_EQ(test->size(), QSize(297, 476));
+    for (int g = 0; g < 2; ++g)
+        for (QWidget* w : std::initializer_list<QWidget*>{test->dspType(g), test->address(g), test->dspNumber(g),
+                                                          test->slider(3 * g + 2), test->byteText(3 * g + 2), test->sendButton(g)})
+            EXPECT_TRUE(test->rect().contains(QRect(w->mapTo(test, QPoint()), w->size()))) << g << " " << w->metaObject()->className();
     Taken();
     QTest::mouseClick(test->sendButton(0), Qt::LeftButton);
     EXPECT_EQ(Taken(), std::vector<QByteArray>{Command(64, {15, 1, 0, 0, 0, 0, 0, 0})});
 
     // A second click brings the same window back.
+    test->resize(500, 600);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(window->findChildren<FrmTest*>().size(), 1);
+    EXPECT_TRUE(test->isVisible());
+    EXPECT_EQ(test->size(), QSize(297, 476));
     test->close();
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(window->findChild<FrmTest*>() && window->findChild<FrmTest*>()->isVisible());

@@ -1,6 +1,6 @@
-// The no-load notice: a small window naming the outputs of a device that have lost their load,
-// with a "Don't show me" box (ModNoLoadWarning keeps the choice). Opened modally by the main
-// window for the outputs ModNoLoadWarning::PopupFlags names.
+// The no-load notice: a small window naming the outputs of a device that have lost their load
+// (those ModNoLoadWarning::PopupFlags names), with a "Don't show me" box that marks them told
+// for as long as their loss lasts. Kept ready; the tick's warning is a message box.
 #pragma once
 
 #include <QDialog>

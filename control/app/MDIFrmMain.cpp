@@ -3,7 +3,6 @@
 #include "control/channel_window/FrmQTA8.h"
 #include "control/strip/FrmXoverModeWarning.h"
 
-#include "control/app/FrmPopupNoLoad.h"
 #include "control/app/ModMainTick.h"
 #include "control/groups/FrmEditGroup.h"
 #include "control/groups/FrmGroup.h"
@@ -385,12 +384,6 @@ void MDIFrmMain::ShowXoverModeWarning()
     window.exec();
 }
 
-void MDIFrmMain::ShowNoLoadNotice(int16_t device)
-{
-    FrmPopupNoLoad window(device, this);
-    window.exec();
-}
-
 void MDIFrmMain::KeepMinimizedBarsInReach()
 {
     const QList<QMdiSubWindow*> stack = area_->subWindowList(QMdiArea::StackingOrder);   // bottom first
@@ -421,8 +414,8 @@ bool MDIFrmMain::ShowChannelWindow()
                                                         | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(window, &QObject::destroyed, sub, [sub] { sub->close(); });
-    // At the area's top left corner: in the 1,280 by 800 pixels the main window opens with, the
-    // whole window shows without a scroll bar.
+    // At the area's top left corner, so that its title and its tool bar's left end are in view;
+    // the area's scroll bars reach the rest.
     sub->move(0, 0);
     sub->show();
     window->Raise();

@@ -65,7 +65,6 @@ public:
     void ShowExportLog() override;
     bool ShowChannelWindow() override;
     void ShowXoverModeWarning() override;
-    void ShowNoLoadNotice(int16_t device) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -46,8 +46,6 @@ public:
     virtual bool ShowChannelWindow() { return false; }
     // The crossover-mode warning, modal; it answers through ModCommon::WarningAnswer.
     virtual void ShowXoverModeWarning() {}
-    // The no-load notice of a device, modal, for the outputs ModNoLoadWarning::PopupFlags names.
-    virtual void ShowNoLoadNotice(int16_t device) {}
 };
 
 inline ViewSlot<View> Window{"MDIFrmMain"};

@@ -1,10 +1,10 @@
 #include "control/app/ModNoLoadWarning.h"
 
 #include "amp/DeviceStatusReply.h"
-#include "control/app/MainWindowView.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/params/ModFuncSpeaker.h"
+#include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 
 namespace ModNoLoadWarning {
@@ -20,27 +20,21 @@ bool ToTell(int16_t device, int o, const Results& results)
 
 } // namespace
 
-void Reset()
-{
-    PopupFlags = {};
-    Silenced = {};
-}
+void Reset() { PopupFlags = {}; }
 QTA_MODULE_RESET(ModNoLoadWarning);
 
 void managePopupNoLoad(int16_t device, const Results& results)
 {
     if (!Valid(device))
         return;
-    auto& popup = PopupFlags[size_t(device)];
-    bool any = false;
-    for (int o = 0; o < ModSysCheck::SupervisedOutputs; ++o) {
-        popup[size_t(o)] = ToTell(device, o, results) && ModSysCheck::NoLoadWarned[size_t(device)][size_t(o)] == 0
-                           && !Silenced[size_t(device)][size_t(o)];
-        any = any || popup[size_t(o)];
-    }
-    if (any)
-        MainWindow::Window.Call(&MainWindow::View::ShowNoLoadNotice, device);
-    // Told once per loss, whether the notice showed or was silenced.
+    QString outputs;
+    for (int o = 0; o < ModSysCheck::SupervisedOutputs; ++o)
+        if (ToTell(device, o, results) && ModSysCheck::NoLoadWarned[size_t(device)][size_t(o)] == 0)
+            outputs += QStringLiteral("CH") + QString::number(o + 1) + QLatin1Char(' ');
+    if (outputs.isEmpty())
+        return;
+    Dialogs::MsgBox(QStringLiteral("No Load Detected on ") + outputs, Dialogs::Information, QStringLiteral("No load"));
+    // Told once per loss: the box comes again only after the load has come back.
     for (int o = 0; o < ModSysCheck::SupervisedOutputs; ++o)
         if (ToTell(device, o, results))
             ModSysCheck::NoLoadWarned[size_t(device)][size_t(o)] = -1;
@@ -86,7 +80,7 @@ bool DontShowMe(int16_t device)
         if (!PopupFlags[size_t(device)][size_t(o)])
             continue;
         named = true;
-        if (!Silenced[size_t(device)][size_t(o)])
+        if (ModSysCheck::NoLoadWarned[size_t(device)][size_t(o)] == 0)
             return false;
     }
     return named;
@@ -97,10 +91,8 @@ void SetDontShowMe(int16_t device, bool on)
     if (!Valid(device))
         return;
     for (int o = 0; o < ModSysCheck::SupervisedOutputs; ++o)
-        if (PopupFlags[size_t(device)][size_t(o)]) {
-            Silenced[size_t(device)][size_t(o)] = on;
+        if (PopupFlags[size_t(device)][size_t(o)])
             ModSysCheck::NoLoadWarned[size_t(device)][size_t(o)] = int16_t(on ? -1 : 0);
-        }
 }
 
 } // namespace ModNoLoadWarning

@@ -24,9 +24,8 @@ constexpr int Slots = DeviceLink::Slots;
 constexpr int16_t LevelPage = PageSelector::LevelPage;
 constexpr int16_t RoutingPage = PageSelector::RoutingPage;
 
-// Window size in twips: 1,271 pixels wide, so that the window with its frame fits a main window
-// 1,280 pixels wide.
-constexpr double WindowWidth = 19070;
+// Window size in twips.
+constexpr double WindowWidth = 20055;
 constexpr double WindowHeight = 10000;
 
 // ---- Module state ----------------------------------------------------------------------

@@ -51,7 +51,7 @@ constexpr double ConnectorOffset = 150;
 constexpr double InputColumnLeft[8] = {90, 870, 1680, 2490, 3300, 4110, 4920, 5730};
 constexpr double OutputColumnLeft = 6870;
 constexpr double OutputColumnPitch = 810;
-constexpr double RightPanelLeft = 15350;
+constexpr double RightPanelLeft = 16350;
 constexpr double MeterCaptionLineY = 2595;
 
 // Temperature row and speaker-drive grid columns by output count: text left, lamp left and

@@ -16,7 +16,7 @@ inline std::array<double, 8> RoutingInputY{};
 inline std::array<double, 8> RoutingOutputY{};
 
 // Left of the tool-bar button the page selector is placed beside (ImageBtn 6).
-constexpr double SelectorAnchorLeft = 14850;
+constexpr double SelectorAnchorLeft = 15300;
 // The page selector's width on the eight-channel model, the widest it lays out.
 constexpr double WidestSelector = 6315;
 

@@ -40,18 +40,18 @@ struct EditorFrame {
     Box box;
 };
 constexpr EditorFrame InputFrames[] = {
-    {"GAIN", {120, 120, 1680, 3900}},        {"GATE", {1860, 120, 2520, 3900}},
-    {"COMPRESSOR", {4440, 120, 5630, 3900}}, {"DELAY", {10130, 120, 2700, 1860}},
-    {"POLARITY", {10130, 2100, 2700, 1920}}, {"LOUDNESS", {12890, 120, 4560, 3900}},
-    {"PEQ", {120, 4140, 17330, 4860}},
+    {"GAIN", {120, 120, 1680, 3900}},        {"GATE", {1920, 120, 2700, 3900}},
+    {"COMPRESSOR", {4740, 120, 5880, 3900}}, {"DELAY", {10740, 120, 2880, 1860}},
+    {"POLARITY", {10740, 2100, 2880, 1920}}, {"LOUDNESS", {13740, 120, 4560, 3900}},
+    {"PEQ", {120, 4140, 18180, 4860}},
 };
 constexpr EditorFrame OutputFrames[] = {
-    {"GAIN", {120, 120, 1680, 3900}},       {"COMPRESSOR", {1860, 120, 5630, 3900}},
-    {"PEAK LIMITER", {7550, 120, 4380, 3900}},   {"HF LIMITER", {11990, 120, 2040, 3900}},
-    {"DELAY", {14090, 120, 3360, 1860}},    {"CROSSOVER", {14090, 2100, 3360, 1920}},
-    {"PEQ", {120, 4140, 17330, 4860}},
+    {"GAIN", {120, 120, 1680, 3900}},       {"COMPRESSOR", {1920, 120, 5880, 3900}},
+    {"PEAK LIMITER", {7920, 120, 4380, 3900}},   {"HF LIMITER", {12420, 120, 2400, 3900}},
+    {"DELAY", {14940, 120, 3360, 1860}},    {"CROSSOVER", {14940, 2100, 3360, 1920}},
+    {"PEQ", {120, 4140, 18180, 4860}},
 };
-constexpr Box MeterChannelBox{17510, 120, 1500, 8880};
+constexpr Box MeterChannelBox{18420, 120, 1500, 8880};
 // The output FIR's row, in the output delay frame's twips. It belongs to the crossover block
 // (the crossover's lock disables it), so it is a panel of its own laid over the delay frame's
 // bottom row rather than a child of the delay frame, whose lock would reach it.
@@ -189,8 +189,8 @@ constexpr SwitchRow Switches[] = {
     {Side::Out, OutputFir, Ctl::UCBtnEdit, 0, "EDIT", "EDIT/VIEW FIR", {2190, 60, 705, 255},
      Ignoring<FirEditors::EditClicked>, 0},
     {Side::In, "GATE", Ctl::BtnGateEn, 0, "OFF", "Gate", {1000, 300, 705, 255}, Ignoring<GateEnableClicked>, 0},
-    {Side::In, "COMPRESSOR", Ctl::UCBtnCmpEn, 0, "OFF", "Compressor", {4670, 300, 705, 255}, CompressorEnableClicked, 0},
-    {Side::Out, "COMPRESSOR", Ctl::UCBtnCmpEn, 1, "OFF", "Compressor", {4670, 300, 705, 255}, CompressorEnableClicked, 1},
+    {Side::In, "COMPRESSOR", Ctl::UCBtnCmpEn, 0, "OFF", "Compressor", {4920, 300, 705, 255}, CompressorEnableClicked, 0},
+    {Side::Out, "COMPRESSOR", Ctl::UCBtnCmpEn, 1, "OFF", "Compressor", {4920, 300, 705, 255}, CompressorEnableClicked, 1},
     {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimEn, 0, "OFF", "Limiter", {150, 270, 705, 255}, Ignoring<LimiterEnableClicked>, 0},
     {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimMode, 0, "FULL BAND", "", {1020, 270, 1305, 255}, LimiterModeClicked, 0},
     {Side::Out, "PEAK LIMITER", Ctl::UCBtnLimMode, 1, "DUAL BAND", "", {2400, 270, 1305, 255}, LimiterModeClicked, 1},
@@ -220,23 +220,23 @@ constexpr TripleRow Triples[] = {
     {Side::In, "GAIN", "Gain [dB]", Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000, GainTextEntered, GainSliderChanged},
     {Side::Out, "GAIN", "Gain [dB]", Ctl::GainText, Ctl::Slider1, 18, 240, 300, 3000, GainTextEntered, GainSliderChanged},
     Gate("Thr [dBu]", 0, 150),
-    Gate("Release [ms]", 1, 930),
-    Gate("Attack [ms]", 2, 1710),
+    Gate("Release [ms]", 1, 1020),
+    Gate("Attack [ms]", 2, 1890),
     // Attack stands left of release.
     Compressor(Side::In, "Thr [dBu]", 0, 150),
-    Compressor(Side::In, "Ratio [In:Out]", 1, 910),
-    Compressor(Side::In, "Knee [%]", 2, 1670),
-    Compressor(Side::In, "Release [ms]", 3, 3190),
-    Compressor(Side::In, "Attack [ms]", 4, 2430),
-    Compressor(Side::In, "Make-up [dB]", 5, 3950),
+    Compressor(Side::In, "Ratio [In:Out]", 1, 960),
+    Compressor(Side::In, "Knee [%]", 2, 1770),
+    Compressor(Side::In, "Release [ms]", 3, 3390),
+    Compressor(Side::In, "Attack [ms]", 4, 2580),
+    Compressor(Side::In, "Make-up [dB]", 5, 4200),
     // The outputs' threshold caption is bound: the layout moves it.
     {Side::Out, "COMPRESSOR", "Thr", Ctl::CmpText, Ctl::SliderCmp, 6, 150, 660, 2940, CompressorTextEntered,
      CompressorSliderChanged, Ctl::LabelCmpPar, 9},
-    Compressor(Side::Out, "Ratio [In:Out]", 7, 910),
-    Compressor(Side::Out, "Knee [%]", 8, 1670),
-    Compressor(Side::Out, "Release [ms]", 9, 3190),
-    Compressor(Side::Out, "Attack [ms]", 10, 2430),
-    Compressor(Side::Out, "Make-up [dB]", 11, 3950),
+    Compressor(Side::Out, "Ratio [In:Out]", 7, 960),
+    Compressor(Side::Out, "Knee [%]", 8, 1770),
+    Compressor(Side::Out, "Release [ms]", 9, 3390),
+    Compressor(Side::Out, "Attack [ms]", 10, 2580),
+    Compressor(Side::Out, "Make-up [dB]", 11, 4200),
 };
 
 // The captions of the editor frames. Columns: side, frame, text, box (twips), alignment, and the
@@ -358,7 +358,7 @@ void BuildChannelPage(Parts& parts, QWidget* page)
         Twips::Rect(OutputFirRow.left, OutputFirRow.top, OutputFirRow.width, OutputFirRow.height).translated(outDelay->pos()));
     outFir->setObjectName(QLatin1String(OutputFir));
     auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
-    hf->move(Twips::ToPixels(480), Twips::ToPixels(240));
+    hf->move(Twips::ToPixels(660), Twips::ToPixels(240));
     parts.Bind(Ctl::UCHLim, 0, hf, HfLimiterKind);
     // The strips keep what they show themselves: the store is told when the user changes it.
     QObject::connect(hf, &UCHLimiter::ChangedByUser, window, [] { CW::MarkStale(Ctl::UCHLim, 0, Prop::Upload); });
@@ -473,8 +473,8 @@ void BuildReductionMeters(Parts& parts, QWidget* in, QWidget* out)
     const struct {
         QWidget* frame;
         double left;
-    } meters[] = {{in->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 4940},
-                  {out->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 4940},
+    } meters[] = {{in->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 5190},
+                  {out->findChild<QWidget*>(QStringLiteral("COMPRESSOR")), 5190},
                   {out->findChild<QWidget*>(QStringLiteral("PEAK LIMITER")), 3690}};
     auto coloured = [](QWidget* w, uint32_t bgr) {
         w->setAutoFillBackground(true);

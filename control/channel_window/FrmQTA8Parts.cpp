@@ -16,28 +16,12 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <algorithm>
-#include <cmath>
 
 namespace ChannelPages {
 
 using namespace PageTables;
 
 // ---- Widgets --------------------------------------------------------------------------------
-
-// Text and routing lines in a channel's colour stand on the window's near-black: a colour too
-// dark to read there (the pure blue of input B and output 3) is mixed with white until it is as
-// light as the design's red, keeping its hue.
-QColor OnBlack(uint32_t bgr)
-{
-    constexpr double Least = 90;   // of 255, weighted as the eye weighs red, green and blue
-    const QColor c = Twips::Bgr(bgr);
-    const double light = 0.2126 * c.red() + 0.7152 * c.green() + 0.0722 * c.blue();
-    if (light >= Least)
-        return c;
-    const double t = (Least - light) / (255 - light);
-    auto mix = [t](int v) { return int(std::lround(v + t * (255 - v))); };
-    return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
-}
 
 QWidget* Frame(QWidget* parent, const Box& b, uint32_t back)
 {
@@ -56,7 +40,7 @@ QLabel* Label(QWidget* parent, const QString& text, const Box& b, uint32_t colou
     l->setFont(ControlLook::SansFont(points, bold));
     l->setAlignment(align);
     QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, OnBlack(colour));
+    pal.setColor(QPalette::WindowText, Twips::Bgr(colour));
     l->setPalette(pal);
     return l;
 }
@@ -254,7 +238,7 @@ void ApplyPlain(QWidget* w, const Key&, Prop property, const QVariant& value)
     case Prop::ForeColor:
         if (auto* label = qobject_cast<QLabel*>(w)) {
             QPalette pal = label->palette();
-            pal.setColor(QPalette::WindowText, OnBlack(ToBgr(value)));
+            pal.setColor(QPalette::WindowText, Twips::Bgr(ToBgr(value)));
             label->setPalette(pal);
         }
         break;

@@ -64,9 +64,6 @@ inline constexpr Kind Plain{ApplyPlain};
 // The k-th argument of a method call as a whole number (0 when the call has none).
 inline int Arg(const ChannelWindow::Call& call, int k) { return k < call.args.size() ? call.args[k].toInt() : 0; }
 
-// Text and routing lines in a channel's colour, made light enough to read on the window's
-// near-black.
-QColor OnBlack(uint32_t bgr);
 // A plain panel, and a plain-text label in the window's sans font.
 QWidget* Frame(QWidget* parent, const Box& b, uint32_t back = WindowBack);
 QLabel* Label(QWidget* parent, const QString& text, const Box& b, uint32_t colour = Silver, double points = 8,

@@ -77,7 +77,7 @@ protected:
             const int i = line[0].toInt(), o = line[1].toInt();
             if (i < 0 || i > 7 || o < 0 || o > 7)
                 continue;
-            p.setPen(QPen(OnBlack(line[2].toUInt()), 1.5));
+            p.setPen(QPen(Twips::Bgr(line[2].toUInt()), 1.5));
             p.drawLine(QPointF(0, (ChannelLayout::RoutingInputY[size_t(i)] - top) / Twips::PerPixel),
                        QPointF(width(), (ChannelLayout::RoutingOutputY[size_t(o)] - top) / Twips::PerPixel));
         }

@@ -29,9 +29,9 @@ struct ToolButton {
     const char* caption;
     const char* tip;
 };
-// The buttons are narrow, so that the whole window fits a main window 1,280 pixels wide: their
-// captions take one font, the largest at which the longest ("Settings", "Restore") fits.
-constexpr double ToolButtonWidth = 660;
+// The buttons' captions take one font, the largest at which the longest ("Settings", "Restore")
+// fits.
+constexpr double ToolButtonWidth = 720;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
 // The frame is the button's alone: a caption inside it keeps its whole width for its text.
@@ -41,10 +41,10 @@ constexpr const char* ToolButtonStyle = "ClickLabel { border: 1px solid #526383;
                                         "ClickLabel:disabled { border-color: #353b47; }";
 // The left-hand row is closer: it ends before the page selector of the eight-channel model
 // (the widest) begins; its captions narrow to their buttons.
-constexpr double LeftButtonWidth = 595;
-constexpr double LeftButtonPitch = 620;
+constexpr double LeftButtonWidth = 630;
+constexpr double LeftButtonPitch = 660;
 constexpr double ToolLeft(int k) { return 120 + LeftButtonPitch * k; }
-constexpr double ToolRight(int k) { return ChannelLayout::SelectorAnchorLeft + (ToolButtonWidth + 30) * k; }
+constexpr double ToolRight(int k) { return ChannelLayout::SelectorAnchorLeft + (ToolButtonWidth + 45) * k; }
 static_assert(ToolLeft(12) + LeftButtonWidth < ChannelLayout::SelectorAnchorLeft - ChannelLayout::WidestSelector - 240,
               "the tool bar's left row runs under the page selector");
 constexpr ToolButton ToolButtons[] = {
@@ -64,12 +64,12 @@ constexpr const char* LaterCaptions[][2] = {{"Login", " Pwd"}, {"Logout", " Pwd"
 // The factory-test label, under the left row's last four buttons; the logic shows it only in a
 // run started with the factory-test keys.
 constexpr Box FactoryTestBox{ToolLeft(9), ToolButtonTop + ToolButtonHeight, ToolLeft(12) + LeftButtonWidth - ToolLeft(9), 135};
-constexpr Box IdentifyBox{16920, 120, 630, 615};
+constexpr Box IdentifyBox{17580, 120, 735, 615};
 // From the preset buttons rightwards: room for 16 characters and " (*)".
 constexpr Box PresetNameBox{ToolLeft(4), ToolButtonTop + ToolButtonHeight, ToolLeft(8) - ToolLeft(4), 135};
-constexpr Box AeqBox{17640, 180, 705, 255};
-constexpr Box StatusBox{17490, 495, 1005, 210};
-constexpr Box StandbyBox{18480, 150, 555, 555};
+constexpr Box AeqBox{18420, 180, 705, 255};
+constexpr Box StatusBox{18270, 495, 1005, 210};
+constexpr Box StandbyBox{19260, 150, 555, 555};
 
 void ApplyPageSelector(QWidget* w, const Key&, Prop property, const QVariant& value)
 {

@@ -197,10 +197,8 @@ void UCPlot::LayoutPlot()
 {
     plot_.Layout(width(), height());
     if (viewButton_) {
-        // Right of the plot-type box and its unit, and over the grid, not over the labels beside it.
         const QRect unit = ItemRect(Item::PlotType);
-        const int gridRight = ResponsePlot::PicLeft + plot_.GridWidth();
-        viewButton_->move(std::min(unit.right() + 1 + 70, gridRight - viewButton_->width()), kHeaderTop);
+        viewButton_->move(unit.right() + 1 + 70, kHeaderTop);
     }
     RedrawPlot();
 }

@@ -11,6 +11,7 @@
 #include "control/programs/ProgramFile.h"
 #include "control/programs/ProgramToolbar.h"
 #include "control/settings/ModSettings.h"
+#include "platform/widgets/Twips.h"
 
 #include <QPointer>
 
@@ -82,6 +83,8 @@ void OpenFactoryTest(int16_t device, QWidget* parent)
     }
     window->show();
     window->raise();
+    // Each opening gives the window this size, whatever the user left it at.
+    window->resize(Twips::ToPixels(FactoryTestWidth), Twips::ToPixels(FactoryTestHeight));
 }
 
 } // namespace FrmProgramsToolbar

@@ -283,13 +283,6 @@ void MeterFrameWidget::mouseMoveEvent(QMouseEvent* event)
     if (!dragging_)
         return;
     move(pos() + event->position().toPoint() - pressAt_);
-    // The area scrolls along with a frame dragged to its edge.
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            const QPoint at = mapToParent(event->position().toPoint());
-            area->ensureVisible(at.x(), at.y(), 20, 20);
-            break;
-        }
 }
 
 void MeterFrameWidget::mouseReleaseEvent(QMouseEvent*)
@@ -317,19 +310,27 @@ FrmMonitorMeter::FrmMonitorMeter(QWidget* parent)
     area_->setFrameShape(QFrame::NoFrame);
     ControlLook::SetBackground(area_->viewport(), 0x303030);
     ControlLook::SetBackground(content_, 0x303030);
+    area_->setWidgetResizable(true);
     area_->setWidget(content_);
     for (int16_t d = 1; d <= ModMonitor::Devices; ++d)
         frames_[size_t(d)] = new MeterFrameWidget(d, content_);
     menuTarget_ = std::make_unique<ModMainMenus::MenuTarget>(ModMainMenus::Menu::Meter, int16_t(1),
                                                              [](int index) { ModMonitor::SendMenuItem(index); });
     ModMonitor::LoadWindow();
-    // No larger than the screen; a window cut down to it scrolls to the frames it cannot show.
+    // No larger than the screen (a size remembered on a larger one), so that its close button
+    // and grip stay in reach.
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 14, 1 << 14);
     const QSize wanted(Px(ModMonitor::MeterWindowWidth), Px(ModMonitor::MeterWindowHeight));
     resize(wanted.boundedTo(room.size()));
     if (wanted != size())
         move(room.topLeft() + QPoint((room.width() - width()) / 2, (room.height() - height()) / 2));
+}
+
+QSize FrmMonitorMeter::Room() const
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(1 << 14, 1 << 14);
 }
 
 FrmMonitorMeter::~FrmMonitorMeter()
@@ -373,14 +374,22 @@ void FrmMonitorMeter::FrameChanged(int16_t device)
 
 void FrmMonitorMeter::FitContent()
 {
-    QSize needed = area_->viewport()->size();
+    // A frame the screen holds is shown as the window's size lets it; the grip reaches the rest.
+    const QPoint origin = AreaOrigin();
+    const QSize room = Room();
+    QSize least(0, 0);
     for (int16_t d = 1; d <= ModMonitor::Devices; ++d)
         if (ModMonitor::Frames[size_t(d)].shown) {
             const QRect r = frames_[size_t(d)]->geometry();
-            needed = needed.expandedTo(QSize(r.right() + 1 + Px(100), r.bottom() + 1 + Px(100)));
+            const QSize reach(r.right() + 1 + Px(100), r.bottom() + 1 + Px(100));
+            if (origin.x() + reach.width() > room.width())
+                least.setWidth(std::max(least.width(), reach.width()));
+            if (origin.y() + reach.height() > room.height())
+                least.setHeight(std::max(least.height(), reach.height()));
         }
-    if (content_->size() != needed)
-        content_->resize(needed);
+    // The area gives the content its own size and scrolls only where this asks for more.
+    if (content_->minimumSize() != least)
+        content_->setMinimumSize(least);
 }
 
 void FrmMonitorMeter::LampsChanged(int16_t device, int channel)

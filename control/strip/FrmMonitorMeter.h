@@ -2,8 +2,10 @@
 // frame per listed amplifier, each a painted panel of 16 lamp columns (15 lamps each), the
 // scales, the tap captions that open the tap menu, the device's names and a mute button per
 // channel. What it shows is ModMonitor's; the window paints it and passes clicks and drags on.
-// It stays over the main window that owns it, and the frames lie in a scrolled area under the
-// title bar: a window smaller than its frames scrolls to the others.
+// It stays over the main window that owns it. The frames stand on the window, which shows what
+// its size lets it; its grip makes it larger. It is never larger than the screen, so frames that
+// lie beyond what the screen holds would be out of reach: they lie in an area under the title
+// bar that scrolls to them, and to them only.
 //
 // The window is drawn at 10 twips a pixel, not the usual 15: the scales' captions stand 90
 // twips apart, which at 15 twips a pixel would be 6 pixels, too close to read.
@@ -97,9 +99,11 @@ protected:
 
 private:
     void LayOut();
-    // The scrolled area's content holds every shown frame with a margin (within the one a
-    // window fitted to its frames keeps), and at least fills the area.
+    // The scrolled area's content fills the area and reaches, with a margin, every shown frame
+    // that lies beyond the screen's width or height from the window's top left.
     void FitContent();
+    // The largest size the window takes: the screen's.
+    QSize Room() const;
     enum class Drag { None, Move, Resize };
     QScrollArea* area_;
     QWidget* content_;

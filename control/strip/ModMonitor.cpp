@@ -62,27 +62,6 @@ SlotPlace FramePlace(int slot)
     return {MeterSlotTable[size_t(slot)].top + 60, MeterSlotTable[size_t(slot)].left + 100};
 }
 
-// The remembered size grown to show every listed device's frame with a margin, the frames in
-// the slots the window's load gives them.
-void FitMeterWindowToFrames()
-{
-    // The frames' right and bottom edges, and the gap the first slot keeps from the window's
-    // left edge on the far side too.
-    constexpr float FrameWidth = 4035, FrameHeight = 2025, Margin = 300;
-    InitMeterLayout();
-    for (int16_t d = 1; d <= Devices; ++d) {
-        if (!Listed(d))
-            continue;
-        FindFreeMeterSlot(d);
-        const int slot = ModVar::DeviceConn[size_t(d)].MeterSlot;
-        if (slot < 0 || slot >= MeterSlotCount)
-            continue;
-        const SlotPlace at = FramePlace(slot);
-        MeterWindowWidth = std::max(MeterWindowWidth, at.left + FrameWidth + Margin);
-        MeterWindowHeight = std::max(MeterWindowHeight, at.top + FrameHeight + Margin);
-    }
-}
-
 } // namespace
 
 // ---- Opening and closing ------------------------------------------------------------------
@@ -101,13 +80,9 @@ void ShowMeterWindow()
                         QStringLiteral("VuMeter Monitor"));
         return;
     }
-    // Below the least size no size was remembered: the first opening shows every frame.
-    const bool remembered = MeterWindowWidth >= 4000.0f && MeterWindowHeight >= 3000.0f;
     MeterWindowWidth = std::max(MeterWindowWidth, 4000.0f);
     MeterWindowHeight = std::max(MeterWindowHeight, 3000.0f);
     MeterWindowOpen = -1;
-    if (!remembered)
-        FitMeterWindowToFrames();
     MainWindow::Window.Call(&MainWindow::View::ShowMeterWindow);
 }
 

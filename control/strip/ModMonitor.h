@@ -83,8 +83,7 @@ inline ViewSlot<MeterView> MeterWindow{"FrmMonitorMeter"};
 
 // The one way the meter window opens (the tool bar's button): an open window is brought to the
 // front; with no device listed, the refusal box and nothing else; otherwise the window opens at
-// the remembered size, at least its smallest, and counts open. With no size remembered (the
-// first opening) it takes the size that shows every listed device's frame.
+// the remembered size raised to at least 4000 x 3000 twips, and counts open.
 void ShowMeterWindow();
 // Unloads the meter window; it counts as closed from then on.
 void CloseMeterWindow();

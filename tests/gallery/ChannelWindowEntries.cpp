@@ -258,7 +258,8 @@ const std::vector<GalleryEntry> Entries = {
          return ChannelWindowPage(17);
      }},
     {"FrmQTA8-8ch-37-level", [](S&) { return ChannelWindowPage(16); }},
-    // A main window 1,280 pixels wide, as the program opens it: the channel window shows whole.
+    // A main window 1,280 pixels wide, as the program opens it: unscrolled (the picture), the
+    // channel window's left side is in view; scrolled to the end, its right side.
     {"MDIFrmMain-1280-channel-window", [](S& s) {
          const QSize size = s.Main().size();
          s.Main().resize(1280, 800);
@@ -266,9 +267,16 @@ const std::vector<GalleryEntry> Entries = {
          QWidget* sub = Window().parentWidget();
          if (sub->mapTo(&s.Main(), QPoint(0, 0)).x() < 0)
              throw GalleryError("the channel window's left side is cut off");
-         const auto* area = s.Main().findChild<QMdiArea*>();
-         if (!area || area->horizontalScrollBar()->maximum() > 0)
-             throw GalleryError("the channel window's right side is behind a scroll bar");
+         // Scrolled to the end, the window's right side is in view.
+         auto* area = s.Main().findChild<QMdiArea*>();
+         if (!area)
+             throw GalleryError("no client area");
+         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+         S::Settle(100);
+         if (sub->mapTo(area->viewport(), QPoint(sub->width(), 0)).x() > area->viewport()->width())
+             throw GalleryError("the channel window's right side is out of the scroll bar's reach");
+         area->horizontalScrollBar()->setValue(0);
+         S::Settle(100);
          const QImage shot = S::Picture(s.Main());
          s.Main().resize(size);
          S::Settle();

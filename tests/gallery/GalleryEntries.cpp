@@ -70,8 +70,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMdiArea>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <QElapsedTimer>
@@ -517,8 +519,21 @@ const std::vector<GalleryEntry> Entries = {
      }},
 
     // The channel window, opened above for the second LAN amplifier (two channels), on each
-    // page; then for the first (four channels).
-    {"FrmQTA8-2ch-routing", [](S&) { return ChannelWindowPage(17); }},
+    // page; then for the first (four channels). It is wider than the main window as that opens
+    // (1,280 pixels): the user widens the main window on this screen to see it whole, and it
+    // stays so for the entries that follow.
+    {"FrmQTA8-2ch-routing", [](S& s) {
+         S::Settle();
+         auto* area = s.Main().findChild<QMdiArea*>();
+         if (!area || !FrmQTA8::Instance())
+             throw GalleryError("the channel window is not open");
+         const QRect sub = FrmQTA8::Instance()->parentWidget()->geometry();
+         const QSize lacking(std::max(0, sub.right() + 1 - area->viewport()->width()),
+                             std::max(0, sub.bottom() + 1 - area->viewport()->height()));
+         s.Main().resize(s.Main().size() + lacking);
+         S::Settle(100);
+         return ChannelWindowPage(17);
+     }},
     {"FrmQTA8-2ch-level", [](S&) { return ChannelWindowPage(16); }},
     {"FrmQTA8-2ch-input", [](S&) { return ChannelWindowPage(1); }},
     {"FrmQTA8-2ch-output", [](S&) { return ChannelWindowPage(8); }},

@@ -47,7 +47,6 @@ struct NoLoadOnOneAndThree {
         ModSysCheck::NoLoadMark[size_t(device)] = {};
         ModSysCheck::NoLoadWarned[size_t(device)] = {};
         ModNoLoadWarning::PopupFlags[size_t(device)] = {};
-        ModNoLoadWarning::Silenced[size_t(device)] = {};
     }
 };
 
@@ -71,8 +70,8 @@ const std::vector<GalleryEntry> Entries = {
          const NoLoadOnOneAndThree outputs(Device(s));
          FrmPopupNoLoad window(Device(s), &s.Main());
          S::Click(*window.DontShowMe());
-         if (!ModNoLoadWarning::Silenced[size_t(Device(s))][2])
-             throw GalleryError("the box did not silence output 3");
+         if (ModSysCheck::NoLoadWarned[size_t(Device(s))][2] == 0)
+             throw GalleryError("the box did not mark output 3 told");
          return Shown(window);
      }},
     {"FrmXoverModeWarning", [](S& s) {

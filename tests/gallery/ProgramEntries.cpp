@@ -9,7 +9,9 @@
 #include "control/programs/FrmCopyCh.h"
 #include "control/programs/FrmRestore.h"
 #include "control/programs/FrmStore.h"
+#include "control/programs/FrmProgramsToolbar.h"
 #include "control/programs/FrmTest.h"
+#include "control/app/ModSplash.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 
@@ -105,8 +107,19 @@ const std::vector<GalleryEntry> Entries = {
          return picture;
      }},
     {"FrmTest", [](S& s) {
-         FrmTest window(Device(s), &s.Main());
-         return Shown(window);
+         // As the factory-test label opens it in a run started with the factory-test keys.
+         const int16_t keys = ModSplash::FactoryTestFlag;
+         ModSplash::FactoryTestFlag = -1;
+         FrmProgramsToolbar::OpenFactoryTest(Device(s), &s.Main());
+         ModSplash::FactoryTestFlag = keys;
+         auto* window = s.Main().findChild<FrmTest*>();
+         if (!window)
+             throw GalleryError("the factory test window did not open");
+         S::Settle();
+         const QImage picture = S::Picture(*window);
+         window->close();
+         S::Settle();
+         return picture;
      }},
 };
 

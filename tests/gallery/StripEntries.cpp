@@ -16,6 +16,8 @@
 #include "tools/emulator/Amplifier.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 
@@ -117,8 +119,10 @@ const std::vector<GalleryEntry> Entries = {
          S::Settle(200);
          return picture;
      }},
-    {"FrmMonitorMeter-scrolled", [](S&) {
-         // Dragged smaller than its frames: the area scrolls to those it cannot show.
+    {"FrmMonitorMeter-small", [](S&) {
+         // Dragged smaller than its frames: they are cut at its right edge, which the grip can
+         // move as far as the screen holds them all; the frames below the screen's foot (the
+         // scene lists six amplifiers down the first column) are scrolled to.
          ModMonitor::ShowMeterWindow();
          auto* window = dynamic_cast<FrmMonitorMeter*>(ModMonitor::MeterWindow.get());
          if (!window)
@@ -126,6 +130,9 @@ const std::vector<GalleryEntry> Entries = {
          S::Settle(100);
          DragGrip(*window, QSize(520, 420));
          S::Settle(200);
+         const auto* area = window->findChild<QScrollArea*>();
+         if (!area || area->horizontalScrollBar()->isVisible() || !area->verticalScrollBar()->isVisible())
+             throw GalleryError("the area scrolls to other frames than those beyond the screen's foot");
          QImage picture = S::Picture(*window);
          window->close();
          S::Settle(100);

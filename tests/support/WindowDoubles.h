@@ -3,7 +3,6 @@
 #pragma once
 
 #include "control/app/MainWindowView.h"
-#include "control/app/ModNoLoadWarning.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/groups/GroupWindowModel.h"
@@ -120,15 +119,6 @@ public:
         firmwareUpdates.push_back(device);
         if (whileFirmwareUpdateOpen)
             whileFirmwareUpdateOpen(device);
-    }
-    // The no-load notices, by their text; whileNoLoadNoticeOpen acts in the open notice.
-    std::vector<QString> noLoadNotices;
-    std::function<void(int16_t device)> whileNoLoadNoticeOpen;
-    void ShowNoLoadNotice(int16_t device) override
-    {
-        noLoadNotices.push_back(ModNoLoadWarning::PopupText(device));
-        if (whileNoLoadNoticeOpen)
-            whileNoLoadNoticeOpen(device);
     }
     void ShowAutoswitchEditor(int16_t device) override
     {

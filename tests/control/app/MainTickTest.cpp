@@ -404,9 +404,11 @@ protected:
     }
 };
 
-TEST_F(NoLoad, OneNoticePerLossNamingEveryOutputThatReachedIt)
+// One information box per loss, titled "No load", naming every output that reached it in the
+// pass: "CH1 CH3 " with a blank after each; not repeated while the load stays missing.
+TEST_F(NoLoad, OneBoxPerLossNamingEveryOutputThatReachedIt)
 {
-    SeenMainWindow window;
+    Dialogs::Scripted boxes;
     // The notices of the channel window's level meters.
     auto notices = [] {
         std::vector<std::pair<int, bool>> shown;
@@ -421,11 +423,14 @@ TEST_F(NoLoad, OneNoticePerLossNamingEveryOutputThatReachedIt)
     EXPECT_EQ(ModSysCheck::NoLoadMark[1][0], 1);
     EXPECT_EQ(notices(), (std::vector<std::pair<int, bool>>{{8, true}, {10, true}}));
     Passes(29);
-    EXPECT_TRUE(window.noLoadNotices.empty());
+    EXPECT_TRUE(boxes.shown.empty());
     Passes(1);   // the 32nd consecutive reading
-    EXPECT_EQ(window.noLoadNotices, (std::vector<QString>{"No load Detected on  CH1 CH3"}));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "No Load Detected on CH1 CH3 ");
+    EXPECT_EQ(boxes.shown[0].title, "No load");
+    EXPECT_EQ(boxes.shown[0].style, Dialogs::Information);
     Passes(50);
-    EXPECT_EQ(window.noLoadNotices.size(), 1u);
+    EXPECT_EQ(boxes.shown.size(), 1u);
 
     // The check switched off freezes everything.
     ModVar::InfoByte(1, InfoField::SystemFlags) = 0x80;
@@ -439,41 +444,23 @@ TEST_F(NoLoad, OneNoticePerLossNamingEveryOutputThatReachedIt)
     EXPECT_EQ(ModSysCheck::NoLoadWarned[1][0], 0);
     Report({2});
     Passes(32);
-    ASSERT_EQ(window.noLoadNotices.size(), 2u);
-    EXPECT_EQ(window.noLoadNotices[1], "No load Detected on  CH3");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "No Load Detected on CH3 ");
 }
 
-TEST_F(NoLoad, DontShowMeSilencesItsOutputsForTheNextLossesOnly)
+// Outputs reaching the warning in different passes get a box each; one already told is not
+// named again while its load stays missing.
+TEST_F(NoLoad, OutputsReachingTheWarningInDifferentPassesGetABoxEach)
 {
-    SeenMainWindow window;
-    window.whileNoLoadNoticeOpen = [](int16_t device) {
-        EXPECT_FALSE(ModNoLoadWarning::DontShowMe(device));
-        ModNoLoadWarning::SetDontShowMe(device, true);
-        EXPECT_TRUE(ModNoLoadWarning::DontShowMe(device));
-    };
+    Dialogs::Scripted boxes;
     Report({1});
-    Passes(32);
-    ASSERT_EQ(window.noLoadNotices, (std::vector<QString>{"No load Detected on  CH2"}));
-    window.whileNoLoadNoticeOpen = nullptr;
-
-    // The load comes back and goes again on CH2 and, this time, on CH4 too: only CH4 is told.
-    Report({});
-    Passes(2);
+    Passes(10);
     Report({1, 3});
-    Passes(32);
-    ASSERT_EQ(window.noLoadNotices.size(), 2u);
-    EXPECT_EQ(window.noLoadNotices[1], "No load Detected on  CH4");
-    EXPECT_EQ(ModSysCheck::NoLoadWarned[1][1], -1);
-
-    // Silenced outputs alone open no notice; the choice does not outlive the program.
-    Report({});
-    Passes(2);
-    ModNoLoadWarning::Silenced[1][3] = true;
-    Report({1, 3});
-    Passes(32);
-    EXPECT_EQ(window.noLoadNotices.size(), 2u);
-    ResetAllModules();
-    EXPECT_FALSE(ModNoLoadWarning::Silenced[1][1]);
+    Passes(22);
+    ASSERT_EQ(boxes.texts(), QStringList{"No Load Detected on CH2 "});
+    Passes(10);
+    EXPECT_EQ(boxes.texts(), (QStringList{"No Load Detected on CH2 ", "No Load Detected on CH4 "}));
+    EXPECT_EQ(ModSysCheck::NoLoadWarned[1], (std::array<int16_t, 4>{0, -1, 0, -1}));
 }
 
 TEST_F(NoLoad, AmplifierWithoutDetectionHasItsMarksCleared)

@@ -36,7 +36,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,32 +78,23 @@ TEST_F(MainWindowTest, StartUpGivesEveryNewWindowTheOneDarkLook)
     EXPECT_NE(boxes.Box(0)->palette().color(QPalette::Base), boxes.Box(0)->palette().color(QPalette::Window));
 }
 
-// The tick's no-load warning opens the notice as its own small window over the main window;
-// its "Don't show me" box silences the outputs it names.
-TEST_F(MainWindowTest, TheNoLoadNoticeIsItsOwnWindowWithItsDontShowMeChoice)
+// The small no-load window, which the program keeps but does not open (the tick's warning is a
+// message box): it names the outputs its opener flagged, and its "Don't show me" box marks them
+// told, or not told again, for as long as their loss lasts.
+TEST_F(MainWindowTest, TheNoLoadWindowsDontShowMeMarksItsOutputsTold)
 {
     ControlProgram program(h);
     ASSERT_NE(program.Start(), nullptr);
     ModSysCheck::NoLoadMark[1] = {1, 0, 1, 0};
-    QString text;
-    bool silenced = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* notice = qobject_cast<FrmPopupNoLoad*>(w); notice && notice->isVisible()) {
-                text = notice->Text()->text();
-                notice->DontShowMe()->click();
-                silenced = ModNoLoadWarning::Silenced[1][0] && ModNoLoadWarning::Silenced[1][2];
-                notice->accept();
-            }
-    });
-    poll.start(10);
-    ModNoLoadWarning::managePopupNoLoad(1, {true, false, true, false});
-    poll.stop();
-    EXPECT_EQ(text, "No load Detected on  CH1 CH3");
-    EXPECT_TRUE(silenced);
+    ModNoLoadWarning::PopupFlags[1] = {true, false, true, false};
+    FrmPopupNoLoad notice(1, program.Main());
+    EXPECT_EQ(notice.Text()->text(), "No load Detected on  CH1 CH3");
+    EXPECT_FALSE(notice.DontShowMe()->isChecked());
+    notice.DontShowMe()->click();
+    EXPECT_EQ(ModSysCheck::NoLoadWarned[1], (std::array<int16_t, 4>{-1, 0, -1, 0}));
+    notice.DontShowMe()->click();
+    EXPECT_EQ(ModSysCheck::NoLoadWarned[1], (std::array<int16_t, 4>{0, 0, 0, 0}));
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(ModSysCheck::NoLoadWarned[1][0], -1);
 }
 
 TEST_F(MainWindowTest, OpensWithItsToolbarAndDeviceWindowsOnTheGrid)

@@ -796,7 +796,7 @@ TEST_P(LayoutTest, LevelPageFillersAndLegend)
     EXPECT_EQ(Num(Ctl::FrameEmpty, 0, Prop::Left), 3285);
     EXPECT_EQ(Num(Ctl::FrameEmpty, 0, Prop::Width), 3525);
     EXPECT_EQ(Num(Ctl::FrameEmpty, 1, Prop::Left), 10095);
-    EXPECT_EQ(Num(Ctl::FrameEmpty, 1, Prop::Width), 5195);
+    EXPECT_EQ(Num(Ctl::FrameEmpty, 1, Prop::Width), 6195);
     EXPECT_FALSE(CW::Visible(Ctl::FrameGain, 4));
     EXPECT_TRUE(CW::Visible(Ctl::FrameGain, 11));
     EXPECT_FALSE(CW::Visible(Ctl::FrameGain, 12));
@@ -856,7 +856,7 @@ TEST(ChannelLayoutTwoChannelTest, FillersOfATwoChannelModelAndItsCrosspoints)
         EXPECT_EQ(CW::Get(Ctl::FrameEmpty, 0, Prop::Left).toDouble(), 1665);
         EXPECT_EQ(CW::Get(Ctl::FrameEmpty, 0, Prop::Width).toDouble(), 5145);
         EXPECT_EQ(CW::Get(Ctl::FrameEmpty, 1, Prop::Left).toDouble(), 8475);
-        EXPECT_EQ(CW::Get(Ctl::FrameEmpty, 1, Prop::Width).toDouble(), 6815);
+        EXPECT_EQ(CW::Get(Ctl::FrameEmpty, 1, Prop::Width).toDouble(), 7815);
         EXPECT_EQ(CW::Get(Ctl::ImgCheckRouting, 0, Prop::Picture).toString(), model == 32 ? "ImgRoutOn" : "unset");
         if (model == 32) {
             EXPECT_EQ(CW::Get(Ctl::ImgCheckRouting, 9, Prop::Picture).toString(), "ImgRoutOff");

@@ -3,6 +3,7 @@
 // tool bar's power buttons as it follows its own standby switch.
 #include "ChannelWindowFlow.h"
 
+#include "control/app/FrmPopupNoLoad.h"
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
 #include "control/channel_window/FrmQTA8.h"
@@ -11,6 +12,7 @@
 #include "control/channel_window/ChannelEditor.h"
 #include "control/device/ModDevice.h"
 #include "control/strip/MeterLamps.h"
+#include "control/strip/ModSysCheck.h"
 #include "control/strip/PageSelector.h"
 #include "control/strip/UCMeterLabel.h"
 #include "control/strip/UCBtnPage.h"
@@ -20,6 +22,8 @@
 #include "control/programs/FrmTest.h"
 #include "control/settings/FrmPwd.h"
 #include "platform/widgets/Pictures.h"
+#include "platform/widgets/Twips.h"
+#include "control/app/OptionLists.h"
 #include "control/fir/FrmFir.h"
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCButton.h"
@@ -27,8 +31,11 @@
 #include "support/ModalWindow.h"
 #include "amp/ParamBlockLayout.h"
 #include "amp/ParamFields.h"
+#include "amp/DeviceStatusReply.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSlider>
 #include <QFontMetricsF>
 #include <QFileInfo>
 #include <QLabel>
@@ -133,9 +140,11 @@ TEST_F(ChannelWindowInMain, OpensInFrontOfTheDeviceWindowsWithTheProgramsIcon)
     EXPECT_EQ(sub->windowIcon().cacheKey(), main->windowIcon().cacheKey());
 }
 
-// In the main window as it opens, 1,280 pixels wide, the eight-channel window shows whole: its
-// right side (AEQ, on-line state, standby switch, meters, master mute) needs no scroll bar.
-TEST_F(ChannelWindowInMain, TheWholeWindowShowsInTheMainWindowAsItOpens)
+// In the main window as it opens, 1,280 pixels wide, the eight-channel window (20,055 twips)
+// opens at the area's top left with its left side in view, and the area's scroll bars reach the
+// rest: scrolled to their ends, the window's right side (AEQ, standby switch, meters) and its
+// bottom edge are in view.
+TEST_F(ChannelWindowInMain, TheAreaScrollsToEveryPartOfTheWindow)
 {
     FrmQTA8* window = OpenFromDeviceWindow({35});
     ASSERT_NE(window, nullptr);
@@ -144,13 +153,83 @@ TEST_F(ChannelWindowInMain, TheWholeWindowShowsInTheMainWindowAsItOpens)
     auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     ASSERT_TRUE(area && sub);
     QTest::qWait(20);
-    EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()))
-        << sub->geometry().right() << " in " << area->viewport()->width();
-    EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
-    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
-    for (Ctl c : {Ctl::ImageStandBy, Ctl::UCBtnAEQ})
-        EXPECT_LE(window->Control(c)->mapTo(area->viewport(), QPoint(window->Control(c)->width(), 0)).x(),
-                  area->viewport()->width());
+    EXPECT_EQ(window->width(), 1337);
+    EXPECT_EQ(sub->mapTo(area->viewport(), QPoint(0, 0)), QPoint(0, 0));
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QTest::qWait(20);
+    const QRect shown = area->viewport()->rect();
+    const QRect placed(sub->mapTo(area->viewport(), QPoint(0, 0)), sub->size());
+    EXPECT_LE(placed.right(), shown.right());
+    EXPECT_LE(placed.bottom(), shown.bottom());
+    for (Ctl c : {Ctl::ImageStandBy, Ctl::UCBtnAEQ}) {
+        QWidget* w = window->Control(c);
+        EXPECT_TRUE(shown.contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()))) << int(c);
+    }
+}
+
+// An amplifier that reports no load on outputs 1 and 3 while its channel window is open: after
+// some three seconds of reports the program tells it in one information box, "No Load Detected
+// on CH1 CH3 " titled "No load", and not again while the loads stay missing; the meters of the
+// level page show the outputs' notices meanwhile.
+TEST_F(ChannelWindowInMain, AMissingLoadIsToldOnceInAMessageBox)
+{
+    auto& amp = *ListLan(1, 37).amp;
+    FrmQTA8* window = OpenListed();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(ModSysCheck::NoLoadDetection[1], 0);
+    for (int o : {0, 2})
+        amp.SetStatus(DeviceStatusReply::FirstKeptByte + DeviceStatusReply::NoLoadBits(o), 0x08);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !dialogs.shown.empty(); }, 8000));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "No Load Detected on CH1 CH3 ");
+    EXPECT_EQ(dialogs.shown[0].title, "No load");
+    EXPECT_EQ(dialogs.shown[0].style, Dialogs::Information);
+    EXPECT_EQ(ModSysCheck::NoLoadMark[1], (std::array<int16_t, 4>{1, 0, 1, 0}));
+    EXPECT_EQ(main->findChild<FrmPopupNoLoad*>(), nullptr);
+
+    // Ten more reports of the same losses bring no second box.
+    amp.Recorder().Clear();
+    auto polls = [&amp] {
+        int n = 0;
+        for (const QByteArray& f : amp.Frames())
+            n += uint8_t(f[3]) == CmdStatus;
+        return n;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return polls() >= 10; }, 5000));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+// The routing page draws the channels' captions in the colours of the channel table as they
+// stand: input B and output 3 in the table's pure blue, input A in its red, on the window's
+// near-black.
+TEST_F(ChannelWindowInMain, ChannelCaptionsShowTheTablesColours)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Choose(window, 17));
+    QTest::qWait(20);
+    const struct {
+        Ctl control;
+        int index;
+        int channel;   // in the colour table: inputs 0..7, outputs 8..15
+    } cases[] = {{Ctl::LabelRoutIn, 1, 1}, {Ctl::LabelRoutIn, 10, 10}, {Ctl::LabelInputSrc, 1, 1}, {Ctl::LabelRoutIn, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.control) << " " << c.index);
+        auto* label = qobject_cast<QLabel*>(window->Control(c.control, c.index));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->isVisible());
+        const QColor wanted = Twips::Bgr(uint32_t(OptionLists::ChannelColors[size_t(c.channel)]));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), wanted);
+        const QImage drawn = label->grab().toImage();
+        bool shown = false;
+        for (int y = 0; y < drawn.height() && !shown; ++y)
+            for (int x = 0; x < drawn.width() && !shown; ++x)
+                shown = drawn.pixelColor(x, y) == wanted;
+        EXPECT_TRUE(shown);
+    }
 }
 
 // A bridged pair as a user meets it in the program as it starts: the amplifier's outputs 1 and 2
@@ -457,8 +536,9 @@ TEST_F(ChannelWindowInMain, TheOutputFirFollowsTheCrossoversLock)
 }
 
 // The factory-test label: shown only in a run whose splash saw both factory-test keys; its
-// click opens the factory test window for the shown amplifier, with no login, and its "Send"
-// writes the coefficient with command 64.
+// click opens the factory test window for the shown amplifier, with no login, 4455 by 7140
+// twips with both groups whole in it, and its "Send" writes the coefficient with command 64.
+// A window the user resized takes that size again when the label opens it again.
 TEST_F(ChannelWindowInMain, TheFactoryTestLabelOpensTheTestWindowAfterTheKeys)
 {
     QTest::keyClick(&program.Splash(), Qt::Key_F);
@@ -478,11 +558,22 @@ TEST_F(ChannelWindowInMain, TheFactoryTestLabelOpensTheTestWindowAfterTheKeys)
     EXPECT_TRUE(test->isVisible());
     EXPECT_FALSE(test->isModal());
     EXPECT_EQ(test->windowTitle(), "Test");
+    QTest::qWait(20);
+    EXPECT_EQ(test->size(), QSize(297, 476));
+    for (int g = 0; g < 2; ++g)
+        for (QWidget* w : std::initializer_list<QWidget*>{test->dspType(g), test->address(g), test->dspNumber(g),
+                                                          test->slider(3 * g + 2), test->byteText(3 * g + 2), test->sendButton(g)})
+            EXPECT_TRUE(test->rect().contains(QRect(w->mapTo(test, QPoint()), w->size()))) << g << " " << w->metaObject()->className();
     Taken();
     QTest::mouseClick(test->sendButton(0), Qt::LeftButton);
     EXPECT_EQ(Taken(), std::vector<QByteArray>{Command(64, {15, 1, 0, 0, 0, 0, 0, 0})});
 
     // A second click brings the same window back.
+    test->resize(500, 600);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_EQ(window->findChildren<FrmTest*>().size(), 1);
+    EXPECT_TRUE(test->isVisible());
+    EXPECT_EQ(test->size(), QSize(297, 476));
     test->close();
     QTest::mouseClick(label, Qt::LeftButton);
     EXPECT_TRUE(window->findChild<FrmTest*>() && window->findChild<FrmTest*>()->isVisible());

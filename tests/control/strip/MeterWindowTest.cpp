@@ -210,8 +210,8 @@ TEST_F(MeterTest, OpeningNeedsAListedDeviceAndTapsFollowTheMenu)
     ModVar::DeviceConn[Dev].Listed = -1;
     ShowMeterWindow();
     EXPECT_EQ(MeterWindowOpen, -1);
-    // No size remembered: the first opening's shows the frame in the first slot with a margin.
-    EXPECT_EQ(MeterWindowWidth, 100 + 100 + 4035 + 300);
+    // No size remembered: the first opening's is the least, whatever the frames need.
+    EXPECT_EQ(MeterWindowWidth, 4000);
     EXPECT_EQ(MeterWindowHeight, 3000);
 
     PrepareTapMenu(Dev, 2);
@@ -268,7 +268,7 @@ TEST_F(MeterTest, TheWindowShowsWhatTheLampsAndMutesHold)
 // and a mute changed, it shows them as they are.
 TEST_F(MeterTest, AFrameScrolledIntoViewShowsTheLampsAsTheyAre)
 {
-    ModVar::DeviceConn[Dev].MeterSlot = 9;   // the foot of the first column, out of view
+    ModVar::DeviceConn[Dev].MeterSlot = 9;   // the foot of the first column, below the screen
     const auto window = OpenWindow(4000, 3000);
     MeterFrameWidget* frame = window->Frame(Dev);
     ASSERT_TRUE(frame->isVisible());
@@ -287,12 +287,43 @@ TEST_F(MeterTest, AFrameScrolledIntoViewShowsTheLampsAsTheyAre)
     EXPECT_GT(at(QRect(frame->MuteRect(4).left() + 2, frame->MuteRect(4).center().y(), 1, 1)).red(), 150);
 }
 
+// A frame the screen holds stands on the window as the window's size lets it: the first opening
+// (4000 x 3000 twips) cuts the first slot's frame at its right edge, with no scroll bar, and the
+// grip dragged as a user does makes the window show it whole.
+TEST_F(MeterTest, AFrameTheScreenHoldsIsShownWholeOnceTheGripGrowsTheWindow)
+{
+    ModVar::DeviceConn[Dev].MeterSlot = 1;   // the second row of the first column
+    const auto window = OpenWindow(4000, 3000);
+    MeterFrameWidget* frame = window->Frame(Dev);
+    ASSERT_TRUE(frame->isVisible());
+    auto* area = window->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    const QRect inWindow(frame->mapTo(window.get(), QPoint()), frame->size());
+    EXPECT_EQ(inWindow.topLeft(), QPoint(FrmMonitorMeter::Px(200), FrmMonitorMeter::Px(500 + 2225 + 60)));
+    EXPECT_GT(inWindow.right(), window->width());
+    EXPECT_NE(frame->visibleRegion().boundingRect(), frame->rect());
+
+    QWindow* handle = window->windowHandle();
+    const QPoint grip = window->GripRect().center();
+    const QPoint to = grip + QPoint(inWindow.right() + 40 - window->width(), inWindow.bottom() + 40 - window->height());
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, to);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->visibleRegion().boundingRect(), frame->rect());
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    EXPECT_EQ(MeterWindowWidth, float(window->width() * FrmMonitorMeter::TwipsPerPixel));
+}
+
 // The meter window over thirteen amplifiers, opened from the tool bar of the program started
-// through its start-up wiring: the first opening takes the size that shows the frames, as far
-// as the screen allows, and scrolls to those it cannot show; a frame dragged down a cell swaps
-// with the frame there; an amplifier added later takes the lowest free slot, and a later
-// opening keeps the size the user left.
-TEST(MeterWindowInProgram, OpensToShowTheAmplifiersAndScrollsToThoseBeyond)
+// through its start-up wiring: the first opening is 4000 x 3000 twips, and the frames that lie
+// beyond the screen (the foot of the first column, the second column) are reached by scrolling;
+// a frame dragged down a cell swaps with the frame there; an amplifier added later takes the
+// lowest free slot, and a later opening keeps the size the user left.
+TEST(MeterWindowInProgram, OpensAtItsLeastSizeAndScrollsToTheFramesBeyondTheScreen)
 {
     EmulatorHarness h;
     Dialogs::Scripted boxes;
@@ -310,15 +341,19 @@ TEST(MeterWindowInProgram, OpensToShowTheAmplifiersAndScrollsToThoseBeyond)
             EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         return window;
     };
-    // Every shown frame lies in the scrolled area, and a scroll bar shows wherever the area is
-    // smaller than what it holds.
+    // Every shown frame lies where the grip (as far as the screen) or the scroll bars reach,
+    // and a scroll bar shows wherever the area is smaller than what it scrolls to.
     auto everyFrameInReach = [](FrmMonitorMeter& window, int16_t devices) {
         QScrollArea* area = window.findChild<QScrollArea*>();
         ASSERT_NE(area, nullptr);
         const QRect content = area->widget()->geometry();
+        const QPoint origin = FrmMonitorMeter::AreaOrigin();
+        const QSize room = window.screen()->availableGeometry().size() - QSize(origin.x(), origin.y());
+        const QRect reach(QPoint(), content.size().expandedTo(room));
+        EXPECT_GT(content.height(), room.height());   // the foot of the first column is beyond
         for (int16_t d = 1; d <= devices; ++d) {
             EXPECT_TRUE(window.Frame(d)->isVisible()) << d;
-            EXPECT_TRUE(QRect(QPoint(), content.size()).contains(window.Frame(d)->geometry())) << d;
+            EXPECT_TRUE(reach.contains(window.Frame(d)->geometry())) << d;
         }
         const QSize view = area->viewport()->size();
         EXPECT_EQ(area->horizontalScrollBar()->isVisible(), content.width() > view.width());
@@ -349,9 +384,7 @@ TEST(MeterWindowInProgram, OpensToShowTheAmplifiersAndScrollsToThoseBeyond)
         EXPECT_TRUE(captioned(frame, 0, 12));
     }
     // Ten frames down the first column and three in the second.
-    const QSize room = window->screen()->availableGeometry().size();
-    const QSize shows(FrmMonitorMeter::Px(100 + 4155 + 100 + 4035 + 300), FrmMonitorMeter::Px(500 + 9 * 2225 + 60 + 2025 + 300));
-    EXPECT_EQ(window->size(), shows.boundedTo(room));
+    EXPECT_EQ(window->size(), QSize(FrmMonitorMeter::Px(4000), FrmMonitorMeter::Px(3000)));
     everyFrameInReach(*window, Amps);
 
     // Device 1's frame dragged by its handle one cell down: it swaps with device 2's.

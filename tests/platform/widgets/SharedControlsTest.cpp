@@ -16,12 +16,15 @@
 #include "platform/widgets/UCverticalLine.h"
 #include "support/PaintedParts.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -389,6 +392,26 @@ TEST(SharedControls, TraceSelectorReordersThroughThePlotsTables)
     EXPECT_EQ(sel.height(), 14);
     QTest::mouseClick(sel.ExpandButton(), Qt::LeftButton);
     EXPECT_EQ(sel.height(), open);
+}
+
+// The list's heading stands in the serif face, apart from the sans face of the rows' names.
+TEST(SharedControls, TraceSelectorHeadingIsInTheSerifFace)
+{
+    TraceSelExchange ex;
+    ex.TraceSelList.push_back({0, -1, QStringLiteral("Meas"), QString::number(0x00FF00)});
+    ex.TraceSelOrder = {0};
+    UCSelTrace sel;
+    sel.Bind(&ex, [](int16_t) { return int16_t(0); });
+    sel.InizializeTraceSelector(1);
+    sel.show();
+    const PaintedParts::Painted painted = PaintedParts::Of(sel);
+    const auto heading = std::find_if(painted.texts.begin(), painted.texts.end(),
+                                      [](const PaintedParts::Text& t) { return t.text == "TRACES"; });
+    ASSERT_NE(heading, painted.texts.end());
+    const QString family = QFontInfo(heading->font).family();
+    EXPECT_TRUE(family.contains("Serif")) << family.toStdString();
+    EXPECT_NE(family, QFontInfo(ControlLook::SansFont(6.75)).family());
+    EXPECT_EQ(QFontInfo(heading->font).pixelSize(), 9);   // 6.75 pt
 }
 
 TEST(SharedControls, MarkerLineAndCursorReportDrags)

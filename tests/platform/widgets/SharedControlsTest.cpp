@@ -65,6 +65,35 @@ TEST(SharedControls, ButtonClicksWhileEnabled)
     EXPECT_LT(button.CaptionPos().x(), left);
 }
 
+// The caption a control paints (the first text it draws), whole as drawn and where it stands.
+PaintedParts::Text PaintedCaption(QWidget& w)
+{
+    const PaintedParts::Painted painted = PaintedParts::Of(w);
+    return painted.texts.empty() ? PaintedParts::Text{} : painted.texts.front();
+}
+
+// A caption wider than its button is never shortened: centred, it runs past both edges, which cut
+// it; a longer one set by cCaption keeps the left edge and runs past the right one.
+TEST(SharedControls, LongButtonCaptionRunsPastTheEdgesWhole)
+{
+    UCButton button;
+    button.Initialize("OK", 8, "", 0, 0x202020, 0x000000, true, 360, 1005);
+    button.show();
+    const QString longCaption = QStringLiteral("CALCULATE THE CORRECTION");
+    button.eStatus(0, longCaption);
+    PaintedParts::Text shown = PaintedCaption(button);
+    EXPECT_EQ(shown.text, longCaption);
+    EXPECT_LT(shown.box.left(), 0);
+    EXPECT_GT(shown.box.right(), button.width());
+    EXPECT_NEAR(shown.box.center().x(), button.width() / 2.0, 1);
+
+    const double left = shown.box.left();
+    button.cCaption(longCaption + QStringLiteral(" NOW"));
+    shown = PaintedCaption(button);
+    EXPECT_EQ(shown.text, longCaption + QStringLiteral(" NOW"));
+    EXPECT_NEAR(shown.box.left(), left, 0.5);
+}
+
 // A widget's picture: how many pixels show a 0xBBGGRR colour, and the darkest pixel inside a box
 // (a caption darker than its body: its colour where a glyph covers a whole pixel).
 int PixelsOf(QWidget& w, uint32_t bgr)
@@ -349,8 +378,8 @@ TEST(SharedControls, FileListChoosesAndStores)
     EXPECT_EQ(list.Model().Rows()[3].fCheck, -1);
 }
 
-// A name longer than its row ends in an ellipsis and is read whole in the tool tip, before the
-// row's own tip; a name that fits is shown as it is, under the row's own tip alone.
+// A name longer than its row is shown as it is and cut by the label's edge; it is read whole in
+// the tool tip, before the row's own tip; a name that fits is under the row's own tip alone.
 TEST(SharedControls, FileListNameItCutsIsWholeInTheToolTip)
 {
     const QString longName = "Correction of the front left speaker after moving the sofa";
@@ -362,9 +391,16 @@ TEST(SharedControls, FileListNameItCutsIsWholeInTheToolTip)
     list.FinishAdd();
     list.show();
     QLabel* cut = list.NameLabel(0);
-    EXPECT_TRUE(cut->text().endsWith(QChar(0x2026))) << cut->text().toStdString();
-    EXPECT_TRUE(longName.startsWith(cut->text().chopped(1))) << cut->text().toStdString();
-    EXPECT_LE(cut->fontMetrics().horizontalAdvance(cut->text()), cut->width());
+    EXPECT_EQ(cut->text(), longName);
+    EXPECT_EQ(cut->width(), Twips::ToPixels(2865));
+    // the name's letters run on to the label's last columns
+    const QImage picture = list.grab(QRect(cut->mapTo(&list, QPoint(0, 0)), cut->size())).toImage();
+    int lastInk = -1;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (qGray(picture.pixel(x, y)) > 96)
+                lastInk = x;
+    EXPECT_GE(lastInk, picture.width() - 4);
     EXPECT_EQ(list.NameArea(0)->toolTip(), longName + "\n" + GridTabFileModel::StoreTip);
     EXPECT_EQ(list.NameLabel(1)->text(), "Sofa");
     EXPECT_EQ(list.NameArea(1)->toolTip(), GridTabFileModel::StoreTip);

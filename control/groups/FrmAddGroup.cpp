@@ -36,8 +36,6 @@ QLabel* Caption(const QString& text, QWidget* parent)
     return label;
 }
 
-QString Elided(QPainter& p, const QString& text, int width) { return p.fontMetrics().elidedText(text, Qt::ElideRight, width); }
-
 // Interface, address and model of a device, as both lists show them.
 struct DeviceTexts {
     QString interfaceName, address, model;
@@ -139,9 +137,10 @@ protected:
         const int16_t d = devices[size_t(index)];
         const DeviceTexts t = TextsOf(d);
         p.setPen(Text);
+        // each text in its cell, which cuts a long one at its edge
         p.drawText(QRect(4, r.top(), 40, r.height()), Qt::AlignVCenter, t.interfaceName);
-        p.drawText(QRect(46, r.top(), 96, r.height()), Qt::AlignVCenter, Elided(p, t.address, 96));
-        p.drawText(QRect(146, r.top(), ChecksLeft - 150, r.height()), Qt::AlignVCenter, Elided(p, t.model, ChecksLeft - 150));
+        p.drawText(QRect(46, r.top(), 96, r.height()), Qt::AlignVCenter, t.address);
+        p.drawText(QRect(146, r.top(), ChecksLeft - 150, r.height()), Qt::AlignVCenter, t.model);
         const int inputs = ModDevice::InputCount(d);
         for (int k = 0; k < inputs && k < 8; ++k) {
             const int slot = GroupRecord::ChannelSlot(d, k);
@@ -196,10 +195,10 @@ protected:
         const DeviceTexts t = TextsOf(d);
         p.setPen(Text);
         p.drawText(QRect(4, r.top(), 40, r.height()), Qt::AlignVCenter, t.interfaceName);
-        p.drawText(QRect(46, r.top(), 96, r.height()), Qt::AlignVCenter, Elided(p, t.address, 96));
-        p.drawText(QRect(146, r.top(), 150, r.height()), Qt::AlignVCenter, Elided(p, t.model, 150));
+        p.drawText(QRect(46, r.top(), 96, r.height()), Qt::AlignVCenter, t.address);
+        p.drawText(QRect(146, r.top(), 150, r.height()), Qt::AlignVCenter, t.model);
         p.drawText(QRect(304, r.top(), width() - 308, r.height()), Qt::AlignVCenter,
-                   Elided(p, ModVar::ChannelLabel(d, GroupRecord::InputOfSlot(slot)), width() - 308));
+                   ModVar::ChannelLabel(d, GroupRecord::InputOfSlot(slot)));
     }
     void mousePressEvent(QMouseEvent* event) override
     {

@@ -388,7 +388,8 @@ void FrmEditGroup::paintEvent(QPaintEvent*)
     p.setFont(ControlLook::SansFont(8.25, true));
     p.setPen(Qt::white);
     const QRect titleText(8, 0, PartRect(Part::Close).left() - 14, title.height());
-    p.drawText(titleText, Qt::AlignVCenter, p.fontMetrics().elidedText(GroupEditor::Title(group_), Qt::ElideRight, titleText.width()));
+    // a long name runs on to the title's edge, left of the close image, which cuts it
+    p.drawText(titleText, Qt::AlignVCenter, GroupEditor::Title(group_));
     p.drawPixmap(PartRect(Part::Close), Pictures::ToolIcon(Pictures::Icon::RemoveDevice, QSize(20, 20)));
 
     p.setFont(ControlLook::SansFont(7.5, true));

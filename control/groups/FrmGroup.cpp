@@ -210,7 +210,8 @@ void FrmGroup::PaintTitle(QPainter& p)
     p.setPen(Qt::white);
     const QRect edit = PartRect(Part::Edit);
     const QRect text(8, 0, edit.left() - 14, TitleHeight);
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, p.fontMetrics().elidedText(Model().title, Qt::ElideRight, text.width()));
+    // a long name runs on to the title's edge, left of the EDIT button, which cuts it
+    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, Model().title);
 
     ControlLook::PaintRoundedBody(p, edit, 0x646464, 0x836352);
     p.setFont(ControlLook::SansFont(8, true));
@@ -262,7 +263,7 @@ void FrmGroup::PaintRow(QPainter& p, int slot)
         const QRect cell = CellRect(r, c).adjusted(2, 0, -2, 0);
         const FittedText& fitted = Fitted(slot, index, s, base, cell.width());
         p.setFont(fitted.font);
-        p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, fitted.shown);
+        p.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, s);
     };
     text(0, InterfaceCell, row.interfaceName);
     text(1, AddressCell, row.address);
@@ -298,7 +299,6 @@ const FrmGroup::FittedText& FrmGroup::Fitted(int slot, int cell, const QString& 
     f.width = width;
     f.base = base;
     f.font = FitText::FontFor(base, text, width);
-    f.shown = QFontMetrics(f.font, this).elidedText(text, Qt::ElideRight, width);
     return f;
 }
 

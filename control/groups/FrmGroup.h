@@ -57,14 +57,13 @@ private:
     void PaintRow(QPainter& p, int slot);
     void Close();
 
-    // A member's text as its cell shows it: the font it fits at, elided when it does not fit
-    // even at the smallest. Found again only when the text, the cell's width or the font differ
-    // from the last paint's: the 100 ms meter tick repaints every listed row with its texts.
+    // A member's text as its cell shows it: the font it fits at (at the smallest, the cell's edge
+    // cuts what still does not fit). Found again only when the text, the cell's width or the font
+    // differ from the last paint's: the 100 ms meter tick repaints every listed row with its texts.
     struct FittedText {
         QString text;
         int width = -1;
         QFont base, font;
-        QString shown;
     };
     static constexpr int TextCells = 4;   // interface, address, model, label
     const FittedText& Fitted(int slot, int cell, const QString& text, const QFont& base, int width);

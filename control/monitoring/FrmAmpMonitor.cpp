@@ -223,14 +223,15 @@ void FrmAmpMonitor::ShowChannels34(bool shown)
 void FrmAmpMonitor::ShowTitle(const QString& title)
 {
     // A long device name would push the unique ID out of the line: the title drops to the
-    // regular weight first, and is cut short only when that is not enough (the tip keeps it).
+    // regular weight first; what still does not fit runs on to the label's edge, which cuts it
+    // (the tip keeps it whole).
     if (title_->toolTip() == title)
         return;
     QFont font = ControlLook::SansFont(8.25, true);
     if (QFontMetrics(font).horizontalAdvance(title) > title_->width())
         font.setBold(false);
     title_->setFont(font);
-    SetText(title_, QFontMetrics(font).elidedText(title, Qt::ElideRight, title_->width()));
+    SetText(title_, title);
     ControlLook::SetPlainToolTip(title_, title);
 }
 

@@ -98,7 +98,13 @@ void UCBlockStrip::Render(QPainter& p)
             p.drawPolygon(arrow);
             p.setPen(Qt::black);
         }
-        p.drawText(text, int(align), QFontMetrics(font).elidedText(b.caption, Qt::ElideRight, text.width()));
+        // A caption is never shortened: the speaker's sizes itself to its text, centred on its
+        // box, and may run past the box (the strip's edge cuts it); the others stand in their
+        // box, which cuts them.
+        if (b.kind == Kind::Speaker)
+            p.drawText(text, int(align | Qt::TextDontClip), b.caption);
+        else
+            p.drawText(text, int(align), b.caption);
     }
 }
 

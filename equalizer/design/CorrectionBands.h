@@ -5,6 +5,7 @@
 // the engine at once.
 #pragma once
 
+#include "equalizer/design/BoxText.h"
 #include "platform/aeq/AeqSettings.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ inline std::array<CorrectionBandSettings, 10> MagnBands, PhaseBands;
 // The correction result traces shown on the design plots (0 magnitude, 1 phase).
 inline bool ShowMagnBands = false, ShowPhaseBands = false;
 // The correction range boxes: magnitude low and high (0, 1), phase low and high (2, 3), in Hz.
-inline std::array<QString, 4> TextFreqMinMax{"300", "8000", "300", "8000"};
+inline std::array<BoxText, 4> TextFreqMinMax{"300", "8000", "300", "8000"};
 // The engine's proposed bands of each kind: frequency (Hz), amount (fraction), width (octaves).
 struct ProposedBands {
     std::vector<double> frequency, amount, bandwidth;

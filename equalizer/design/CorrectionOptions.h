@@ -5,6 +5,7 @@
 // the whole correction panel, whose frames follow the type and the switches.
 #pragma once
 
+#include "equalizer/design/BoxText.h"
 #include "equalizer/design/DesignColors.h"
 #include "platform/aeq/AeqSettings.h"
 
@@ -45,10 +46,10 @@ enum Option : int { MagnCorr, PhaseCorr, MinPhase, LinearPhase, AutoLatency, Min
 struct Face {
     int selectedType = 0;                      // the highlighted LabelSelCorr shape
     std::array<OptionFace, OptionCount> options{};
-    QString textBoost = QStringLiteral("20");
+    BoxText textBoost = QStringLiteral("20");
     int boostSpinner = 20;
-    QString textTaps = QStringLiteral("512"), textLatency = QStringLiteral("5");
-    QString textIirCount = QStringLiteral("10");
+    BoxText textTaps = QStringLiteral("512"), textLatency = QStringLiteral("5");
+    BoxText textIirCount = QStringLiteral("10");
     int iirSpinner = 10;
     // the frames of the correction panel shown (magnitude, phase, FIR options, IIR options)
     bool frameMagn = true, framePhase = true, frameFir = true, frameIir = false;

@@ -20,7 +20,6 @@
 #include "platform/widgets/UCCombo.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +129,7 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
     // target and post-EQ points
     Caption(target, T::Label6_1, 120, L::LevelTop, 1400);
     NumberBox(target, QStringLiteral("TextTargetLevel"), 1560, L::LevelTop, NumberKeys::SignedDecimal,
-              TP::TextTargetLevel_Enter, [] { return TP::PanelFace.textTargetLevel; });
+              TP::TextTargetLevel_Enter, []() -> const BoxText& { return TP::PanelFace.textTargetLevel; });
     segCaption_ = Caption(target, T::Label6_12, 120, L::SegCaptionTop, 3000);
     eqCaption_ = Caption(target, T::Label6_13, 120, 0, 3000);
     postCaption_ = Caption(post, T::Label6_18, 120, L::FileListTop + L::ButtonHeight + 60, 3000);
@@ -161,7 +160,7 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
     }
     Caption(correction, T::Label6_6, 120, L::BoostTop, 1400);
     NumberBox(correction, QStringLiteral("TextBoost"), 1560, L::BoostTop, NumberKeys::Digits, CO::TextBoost_Enter,
-              [] { return CO::PanelFace.textBoost; });
+              []() -> const BoxText& { return CO::PanelFace.textBoost; });
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownBoost))) {
         Move(spinner, 2520, L::BoostTop);
         connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { CO::UCUpDownBoost_UpDownClick(v); });
@@ -183,7 +182,7 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
             const int box = kind * 2 + end;
             NumberBox(frame, QStringLiteral("TextFreqMinMax(%1)").arg(box), end == 0 ? 120 : 1920, L::RangeBoxTop,
                       NumberKeys::Digits, [box](const QString& t) { CB::TextFreqMinMax_Enter(box, t); },
-                      [box] { return CB::TextFreqMinMax[size_t(box)]; });
+                      [box]() -> const BoxText& { return CB::TextFreqMinMax[size_t(box)]; });
         }
     }
 
@@ -193,10 +192,10 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
     frameFir_->resize(Twips::Rect(0, 0, L::ColumnWidth - 60, L::FirFrameHeight).size());
     Caption(frameFir_, T::Label6_0, 120, 60, 1400);
     NumberBox(frameFir_, QStringLiteral("TextTaps"), 1560, 60, NumberKeys::Digits, CO::TextTaps_Enter,
-              [] { return CO::PanelFace.textTaps; });
+              []() -> const BoxText& { return CO::PanelFace.textTaps; });
     Caption(frameFir_, T::Label6_2, 120, 420, 1400);
     NumberBox(frameFir_, QStringLiteral("TextLatency"), 1560, 420, NumberKeys::Decimal, CO::TextLatency_Enter,
-              [] { return CO::PanelFace.textLatency; });
+              []() -> const BoxText& { return CO::PanelFace.textLatency; });
     Option(frameFir_, CO::AutoLatency, T::Label6_3, 120, 780, CO::LabelAutoLatency_Click);
     Option(frameFir_, CO::MinPhase, T::LabelCheckMinPhase, 120, 1140, CO::ToggleMinimumPhase);
     Option(frameFir_, CO::LinearPhase, T::LabelCheckLinearPhase, 120, 1440, CO::ToggleLinearPhase);
@@ -206,7 +205,7 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
     // IIR options
     Caption(iir, T::Label6_8, 120, 120, 1400);
     NumberBox(iir, QStringLiteral("TextnFilterIIR"), 1560, 120, NumberKeys::Digits, CO::TextnFilterIIR_Enter,
-              [] { return CO::PanelFace.textIirCount; });
+              []() -> const BoxText& { return CO::PanelFace.textIirCount; });
     if (auto* spinner = qobject_cast<UCUpDown*>(window.SetupWidget(C::UCUpDownnFilterIIR)))
         connect(spinner, &UCUpDown::UpDownClick, this, [](int16_t, int16_t v) { CO::UCUpDownnFilterIIR_UpDownClick(v); });
     Option(iir, CO::IirReset, T::LabelOptionIIR, 120, 480, CO::ImgOptionIIR_Click);
@@ -244,7 +243,7 @@ QLabel* FrmDesignPage::Caption(QWidget* parent, CaptionTarget target, double lef
 
 QLineEdit* FrmDesignPage::NumberBox(QWidget* parent, const QString& name, double left, double top,
                                     NumberKeys::Options keys, std::function<void(const QString&)> enter,
-                                    std::function<QString()> shown)
+                                    std::function<const BoxText&()> shown)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -304,16 +303,6 @@ bool FrmDesignPage::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-    // A value typed without Enter is not taken: once the keyboard goes elsewhere in the window
-    // the box shows the value in use again, as the plots' range boxes do (a dialog or another
-    // window taking the keyboard leaves the typing as it was).
-    if (event->type() == QEvent::FocusOut) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (const NumberBoxShown& b : numberBoxes_)
-                if (watched == b.box)
-                    b.box->setText(b.shown());
-    }
     if (event->type() == QEvent::MouseButtonPress)
         for (int g = 0; g < 3; ++g)
             if (watched == window_.CaptionWidget(CaptionTarget(int(CaptionTarget::LabelGeo0) + g)))
@@ -351,8 +340,15 @@ void FrmDesignPage::Refresh()
         combo->cCaption(target.fileCaption);
     if (auto* combo = qobject_cast<ComboFieldBase*>(window_.SetupWidget(C::UCLabelFileListPPeq)))
         combo->cCaption(target.postFileCaption);
-    for (const NumberBoxShown& b : numberBoxes_)
-        b.box->setText(b.shown());
+    // A box takes its text when the page wrote it; a value typed and left without Enter is not
+    // taken and stays in its box as typed until then.
+    for (NumberBoxShown& b : numberBoxes_) {
+        const BoxText& text = b.shown();
+        if (text.writes != b.shownWrites) {
+            b.box->setText(text);
+            b.shownWrites = text.writes;
+        }
+    }
     if (auto* spinner = qobject_cast<UCUpDown*>(window_.SetupWidget(C::UCUpDownTargetLevel)))
         spinner->SetValues(int16_t(target.levelSpinner));
     if (auto* spinner = qobject_cast<UCUpDown*>(window_.SetupWidget(C::UCUpDownBoost)))

@@ -41,16 +41,16 @@ public:
     QLineEdit* Box(const QString& name) const;
 
 protected:
-    // the geometry labels' clicks, the number boxes' keys and loss of the keyboard
+    // the geometry labels' clicks, the number boxes' keys
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A caption (or option) that the window's texts fill, under its name in the window.
     QLabel* Caption(QWidget* parent, CaptionTarget target, double left, double top, double width);
     // A number box: keys takes the keys it lets through, enter takes the text on Enter, shown
-    // gives the text of the value in use.
+    // gives the text the page wrote for it.
     QLineEdit* NumberBox(QWidget* parent, const QString& name, double left, double top, NumberKeys::Options keys,
-                         std::function<void(const QString&)> enter, std::function<QString()> shown);
+                         std::function<void(const QString&)> enter, std::function<const BoxText&()> shown);
     QLabel* Option(QWidget* parent, DesignPage::CorrectionOptions::Option option, CaptionTarget target, double left,
                    double top, std::function<void()> click);
     void ShowOption(QLabel* label, const DesignPage::CorrectionOptions::OptionFace& face);
@@ -66,7 +66,8 @@ private:
         QLineEdit* box;
         NumberKeys::Options keys;
         std::function<void(const QString&)> enter;
-        std::function<QString()> shown;
+        std::function<const BoxText&()> shown;
+        unsigned shownWrites = ~0u;   // the writes of the page's text the box shows
     };
     std::vector<NumberBoxShown> numberBoxes_;
     ViewRegistration<DesignPage::View> registration_{DesignPage::Window, this};

@@ -4,6 +4,7 @@
 // settings, which are handed to the engine at once.
 #pragma once
 
+#include "equalizer/design/BoxText.h"
 #include "platform/aeq/AeqSettings.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ constexpr std::array<double, 10> DefaultPeqFrequencies{31, 63, 125, 250, 500, 10
 // What the window shows of the panel.
 struct Face {
     QString fileCaption, postFileCaption;
-    QString textTargetLevel = QStringLiteral("0");
+    BoxText textTargetLevel = QStringLiteral("0");
     int levelSpinner = 100;
     // places the layout found for the save buttons (twips)
     double saveTargetTop = 0, savePostTop = 0;

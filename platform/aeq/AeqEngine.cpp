@@ -85,6 +85,7 @@ AeqEngine::AeqEngine(int rate, QObject* parent, Readiness readiness)
     : QObject(parent), rate_(rate > 0 ? rate : AeqRate::CoreRate), factor_(AeqRate::FactorOf(rate_)),
       readiness_(readiness)
 {
+    params_.band = uiParams_.band = AeqRate::ScaledBand(factor_);
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -271,7 +272,11 @@ void AeqEngine::Work()
 int AeqEngine::SetMainSettings(AeqMainSettings& settings, int)
 {
     const Aeq::AeqParams p = settings.Params();
-    Submit(Aeq::AllStages, [&](Aeq::AeqParams& to) { to = p; });
+    Submit(Aeq::AllStages, [&](Aeq::AeqParams& to) {
+        const Aeq::BandParams band = to.band;
+        to = p;
+        to.band = band;
+    });
     return 0;
 }
 
@@ -337,6 +342,11 @@ int AeqEngine::SetIir(IirSettings& s)
     const auto v = s.Params();
     Submit(Aeq::StageCorrection, [&](Aeq::AeqParams& to) { to.iir = v; });
     return 0;
+}
+
+void AeqEngine::SetBandLimits(double lowHz, double highHz)
+{
+    Submit(Aeq::StageTarget, [&](Aeq::AeqParams& to) { to.band = {lowHz, highHz}; });
 }
 
 void AeqEngine::SetAeqMode(int mode)

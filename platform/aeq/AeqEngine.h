@@ -57,6 +57,10 @@ public:
     int CorrectionType() const;
     void SetMaxBoost(double db);
     double MaxBoost() const;
+    // The audio band the design keeps to (Hz, Aeq::BandParams): the core's 20 Hz .. 20 kHz scaled
+    // by the rate until set; the main settings leave it as it is.
+    void SetBandLimits(double lowHz, double highHz);
+    Aeq::BandParams BandLimits() const { return uiParams_.band; }
     // The response to design for: frequency (Hz), magnitude (dB), phase (degrees), equal lengths.
     // A response that cannot be designed for (AeqSignal::SpectrumProblem) is refused with -1, and
     // the one in use stays.

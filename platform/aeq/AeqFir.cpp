@@ -286,14 +286,15 @@ std::vector<double> Synthesize(const std::vector<double>& wantedDb, const Shape&
     return Cut(Head(fft, s.taps).data(), 0, s.taps, s.taps, s.excess.empty() ? 0 : fadeIn, fadeOut);
 }
 
-// How much of the wanted complex response taps of this spectrum miss (relative error energy, in dB
-// above -60).
-double MissedEnergyDb(const std::vector<cplx>& got, const Wanted& wanted, const Shape& shape)
+// How much of the wanted complex response taps of this spectrum miss within the band (relative
+// error energy, in dB above -60).
+double MissedEnergyDb(const std::vector<cplx>& got, const Wanted& wanted, const Shape& shape, double lowHz, double highHz)
 {
     const double binHz = double(AeqSignal::kRate) / kFft;
     double missed = 0, total = 0;
-    Delays delay(shape.latency, int(20 / binHz));
-    for (size_t k = size_t(20 / binHz); k < got.size() && k * binHz < 20000; ++k) {
+    const int first = int(std::max(lowHz, 0.0) / binHz);
+    Delays delay(shape.latency, first);
+    for (size_t k = size_t(first); k < got.size() && k * binHz < highHz; ++k) {
         const cplx want = wanted.minimum[k] * shape.excess[k] * delay.Next();
         const double w = 1.0 / double(k);  // even weight per octave
         missed += w * std::norm(got[k] - want);
@@ -497,7 +498,7 @@ Result Design(const Input& in)
             once.taps = Synthesize(wanted.db, trial, &wanted.minimum);
             const auto spectrum = TapsSpectrum(once.taps);
             once.reached = Achieved(spectrum, in.frequency);
-            errors[t] = RmsDb(once.reached, in.magnitudeDb) + MissedEnergyDb(spectrum, wanted, trial);
+            errors[t] = RmsDb(once.reached, in.magnitudeDb) + MissedEnergyDb(spectrum, wanted, trial, in.bandLowHz, in.bandHighHz);
             shapes[t] = std::move(trial);
         });
         size_t pick = size_t(std::min_element(errors.begin(), errors.end()) - errors.begin());

@@ -32,6 +32,7 @@ struct Input {
     double latencyMs = 5;                // Mixed: the latency, unless autoLatency
     bool autoLatency = true;
     bool minimizeLatency = true, minimizeError = true;
+    double bandLowHz = 20, bandHighHz = 20000;  // where the latencies' misses are judged
 };
 
 struct Result {

@@ -56,6 +56,14 @@ struct IirParams {
 
 enum CorrectionType : int { FirOnly = 0, IirOnly = 1, FirAndIir = 2 };
 
+// The audio band the design keeps to (Hz): where the loudspeaker's roll-offs and the automatic
+// range are looked for, where the IIR bands are fitted and the FIR's latencies judged. The core's
+// own is 20 Hz .. 20 kHz at its 48 kHz; an engine at another rate takes it scaled by the rate
+// unless it is given its own.
+struct BandParams {
+    double low = 20, high = 20000;
+};
+
 struct AeqParams {
     int mode = 0;            // 0 room, 1 loudspeaker
     int correctionType = FirOnly;
@@ -67,6 +75,7 @@ struct AeqParams {
     CorrectionParams magnitude, phase;
     FirParams fir;
     IirParams iir;
+    BandParams band;
 };
 
 } // namespace Aeq

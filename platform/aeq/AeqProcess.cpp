@@ -315,10 +315,11 @@ std::vector<double> TargetShape(const TargetParams& t, std::span<const double> g
     return out;
 }
 
-void RollOffs(std::span<const double> grid, std::span<const double> response, double drop, double& low, double& high)
+void RollOffs(std::span<const double> grid, std::span<const double> response, double drop, double& low, double& high,
+              const BandParams& band)
 {
-    low = 20;
-    high = 20000;
+    low = band.low;
+    high = band.high;
     const size_t n = std::min(grid.size(), response.size());
     if (n < 2)
         return;
@@ -342,10 +343,10 @@ void RollOffs(std::span<const double> grid, std::span<const double> response, do
         }
         return true;
     };
-    // a response that plays at 20 Hz (or 20 kHz) already has no roll-off on that side
+    // a response that plays at the band's low (or high) end already has no roll-off on that side
     bool first = true;
     for (size_t i = 0; i < n && grid[i] < 200; ++i)
-        if (grid[i] >= 20) {
+        if (grid[i] >= band.low) {
             if (holds(i, 1)) {
                 low = first ? 0.0 : grid[i];
                 break;
@@ -354,7 +355,7 @@ void RollOffs(std::span<const double> grid, std::span<const double> response, do
         }
     first = true;
     for (size_t i = n; i-- > 0 && grid[i] > 2000;)
-        if (grid[i] <= 20000) {
+        if (grid[i] <= band.high) {
             if (holds(i, -1)) {
                 high = first ? std::numeric_limits<double>::infinity() : grid[i];
                 break;
@@ -363,19 +364,21 @@ void RollOffs(std::span<const double> grid, std::span<const double> response, do
         }
 }
 
-void AutoRange(std::span<const double> grid, std::span<const double> response, int mode, double& low, double& high)
+void AutoRange(std::span<const double> grid, std::span<const double> response, int mode, double& low, double& high,
+               const BandParams& band)
 {
-    RollOffs(grid, response, 10, low, high);
-    low = std::nearbyint(std::max(low, 20.0));
-    high = std::nearbyint(std::min(high, 20000.0));
+    RollOffs(grid, response, 10, low, high, band);
+    low = std::nearbyint(std::max(low, band.low));
+    high = std::nearbyint(std::min(high, band.high));
     (void)mode;
 }
 
-std::vector<double> BoostCeiling(std::span<const double> grid, std::span<const double> response, double maxBoost)
+std::vector<double> BoostCeiling(std::span<const double> grid, std::span<const double> response, double maxBoost,
+                                 const BandParams& band)
 {
     constexpr double kRise = 1.0 / 3;  // octaves
-    double low = 20, high = 20000;
-    RollOffs(grid, response, 6, low, high);
+    double low = band.low, high = band.high;
+    RollOffs(grid, response, 6, low, high, band);
     std::vector<double> ceiling(grid.size());
     for (size_t i = 0; i < grid.size(); ++i) {
         const double inside = std::min(std::log2(grid[i] / low), std::log2(high / grid[i])) / kRise;
@@ -923,14 +926,14 @@ void Processor::RunTarget(const AeqParams& p, Results& out)
 {
     double low = p.magnitude.minFrequency, high = p.magnitude.maxFrequency;
     double autoLow = 0, autoHigh = 0;
-    AutoRange(grid_, designDb_, p.mode, autoLow, autoHigh);
+    AutoRange(grid_, designDb_, p.mode, autoLow, autoHigh, p.band);
     if (p.magnitude.autoRange) {
         low = autoLow;
         high = autoHigh;
     }
     if (!(high > low)) {
-        low = 20;
-        high = 20000;
+        low = p.band.low;
+        high = p.band.high;
     }
     std::vector<double> shape = p.target.enabled ? TargetShape(p.target, grid_, designDb_, low, high)
                                                  : std::vector<double>(grid_.size(), 0.0);
@@ -942,7 +945,7 @@ void Processor::RunTarget(const AeqParams& p, Results& out)
     for (size_t i = 0; i < grid_.size(); ++i)
         difference[i] = designDb_[i] - shape[i];
     double playsLow = 0, playsHigh = 0;
-    RollOffs(grid_, designDb_, 6, playsLow, playsHigh);
+    RollOffs(grid_, designDb_, 6, playsLow, playsHigh, p.band);
     playsLow = std::max(playsLow, low);
     playsHigh = std::min(playsHigh, high);
     if (!(playsHigh > playsLow * 2)) {
@@ -1047,11 +1050,11 @@ void Processor::RunCorrection(const AeqParams& p, Results& out)
 Processor::CorrectionRanges Processor::CorrectionRangesFor(const AeqParams& p, Results& out) const
 {
     CorrectionRanges r;
-    AutoRange(grid_, designDb_, p.mode, r.magnLow, r.magnHigh);
-    r.phaseLow = std::max(r.magnLow, 20.0);
+    AutoRange(grid_, designDb_, p.mode, r.magnLow, r.magnHigh, p.band);
+    r.phaseLow = std::max(r.magnLow, p.band.low);
     r.phaseHigh = std::min(r.magnHigh, p.mode == 0 ? 1000.0 : 8000.0);
     if (!(r.phaseHigh > r.phaseLow))
-        r.phaseHigh = std::min(20000.0, r.phaseLow * 4);
+        r.phaseHigh = std::min(p.band.high, r.phaseLow * 4);
     out.magnitudeCorrection.autoMinFrequency = r.magnLow;
     out.magnitudeCorrection.autoMaxFrequency = r.magnHigh;
     out.phaseCorrection.autoMinFrequency = std::nearbyint(r.phaseLow);
@@ -1107,7 +1110,7 @@ Processor::CorrectionPlan Processor::PlanCorrection(const AeqParams& p, const Co
     // where they are broad, so that the correction holds a step away from the microphone too (a
     // loudspeaker's own response keeps its narrow features wherever it is heard).
     plan.room = p.mode == 0;
-    plan.ceiling = BoostCeiling(grid_, designDb_, plan.maxBoost);
+    plan.ceiling = BoostCeiling(grid_, designDb_, plan.maxBoost, p.band);
     plan.desired.resize(n);
     for (size_t i = 0; i < n; ++i)
         plan.desired[i] = plan.weight[i] * wanted[i] + postDb_[i];
@@ -1129,7 +1132,7 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
     if (plan.useIir) {
         std::vector<double> fitF, fitD, fitW, fitC, fitS;
         for (size_t i = 0; i < n; i += 3) {  // about 1/28 octave apart
-            if (grid_[i] < 20 || grid_[i] > 20000)
+            if (grid_[i] < p.band.low || grid_[i] > p.band.high)
                 continue;
             fitF.push_back(grid_[i]);
             fitD.push_back(plan.desired[i]);
@@ -1152,8 +1155,8 @@ Processor::IirPart Processor::FitIirBands(const AeqParams& p, const CorrectionRa
         in.ceiling = fitC;
         in.shape = fitS;
         in.maxBoostQ = plan.room ? 3 : PeqMath::BellQTable.back();
-        in.lowHz = std::max(20.0, r.magnLow / 1.3);
-        in.highHz = std::min(20000.0, r.magnHigh * 1.3);
+        in.lowHz = std::max(p.band.low, r.magnLow / 1.3);
+        in.highHz = std::min(p.band.high, r.magnHigh * 1.3);
         in.maxLevel = kMaxIirLevel;
         if (plan.room) {
             in.lowShare = kRoomModalShare;
@@ -1220,6 +1223,8 @@ Processor::FirPart Processor::DesignFirTaps(const AeqParams& p, const Correction
         fin.autoLatency = p.fir.autoLatency;
         fin.minimizeLatency = p.fir.minimizeLatency;
         fin.minimizeError = p.fir.minimizeError;
+        fin.bandLowHz = p.band.low;
+        fin.bandHighHz = p.band.high;
         const auto fir = AeqFir::Design(fin);
         result.taps = fir.taps;
         result.latency = fir.latencySamples;

@@ -172,16 +172,19 @@ std::vector<double> PointsCurve(std::span<const PeqPointParams> points, std::spa
 // The correction range an engine proposes for a response (dB on 'grid'): where the loudspeaker
 // plays, from its low to its high roll-off, found on the response averaged over half an octave
 // from the outside in, so that a notch inside the band does not end it.
-void AutoRange(std::span<const double> grid, std::span<const double> responseDb, int mode, double& low, double& high);
+void AutoRange(std::span<const double> grid, std::span<const double> responseDb, int mode, double& low, double& high,
+               const BandParams& band = {});
 // The loudspeaker's roll-offs: the outermost frequencies where the response, averaged over half an
 // octave, comes within 'dropDb' of its level between 200 Hz and 2 kHz (and stays so for a sixth of
-// an octave inward). 0 / infinity where it plays at 20 Hz / 20 kHz already (no roll-off there);
-// 20 Hz / 20 kHz where it never comes that near.
-void RollOffs(std::span<const double> grid, std::span<const double> responseDb, double dropDb, double& low, double& high);
+// an octave inward), looked for within the band. 0 / infinity where it plays at the band's ends
+// already (no roll-off there); the band's ends where it never comes that near.
+void RollOffs(std::span<const double> grid, std::span<const double> responseDb, double dropDb, double& low, double& high,
+              const BandParams& band = {});
 // The highest gain (dB) a correction may have at each grid point: 'maxBoost' between the
 // loudspeaker's roll-offs, 0 dB beyond them (a boost there only drives the driver harder),
 // rising over a third of an octave inside them.
-std::vector<double> BoostCeiling(std::span<const double> grid, std::span<const double> responseDb, double maxBoost);
+std::vector<double> BoostCeiling(std::span<const double> grid, std::span<const double> responseDb, double maxBoost,
+                                 const BandParams& band = {});
 // A wanted correction whose boosts are kept broad: a boost narrower than a third of an octave (a
 // dip at this microphone, a peak a step away) is held to the broad boost around it plus 2 dB;
 // cuts are left as they are.

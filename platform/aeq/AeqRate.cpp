@@ -50,10 +50,18 @@ void Proposal(Aeq::CorrectionResult& c, double factor)
 
 } // namespace
 
+Aeq::BandParams ScaledBand(double factor)
+{
+    const Aeq::BandParams core;
+    return {core.low * factor, core.high * factor};
+}
+
 Aeq::AeqParams ToCore(Aeq::AeqParams p, double factor)
 {
     if (factor == 1.0)
         return p;
+    p.band.low /= factor;
+    p.band.high /= factor;
     p.window.startMode0 *= factor;
     p.window.endMode0 *= factor;
     p.window.startMode1 *= factor;

@@ -14,6 +14,10 @@ constexpr int CoreRate = 48000;
 
 inline double FactorOf(int rate) { return rate > 0 ? double(rate) / CoreRate : 1.0; }
 
+// The core's own audio band scaled by the rate: what an engine at that rate keeps to unless it is
+// given its own band.
+Aeq::BandParams ScaledBand(double factor);
+
 Aeq::AeqParams ToCore(Aeq::AeqParams params, double factor);
 void FromCore(Aeq::Results& results, double factor);
 void FromCore(Aeq::VerifyResult& result, double factor);

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-CalibrationEngine::CalibrationEngine(QObject* parent) : AeqEngine(SampleRate, parent) {}
+CalibrationEngine::CalibrationEngine(QObject* parent) : AeqEngine(SampleRate, parent)
+{
+    SetBandLimits(BandLowHz, BandHighHz);
+}
 
 AeqMainSettings& CalibrationEngine::ApplySettings(AeqMainSettings& settings)
 {
@@ -58,7 +61,9 @@ std::vector<double> CalibrationEngine::ComputeCorrection(std::span<const double>
     Aeq::Processor processor;
     processor.SetIr(spectrum.frequency, spectrum.magnitudeDb, spectrum.phaseDeg);
     Aeq::Results results;
-    processor.Run(AeqRate::ToCore(settings.Params(), AeqRate::FactorOf(SampleRate)), Aeq::AllStages, results);
+    Aeq::AeqParams params = settings.Params();
+    params.band = {BandLowHz, BandHighHz};
+    processor.Run(AeqRate::ToCore(params, AeqRate::FactorOf(SampleRate)), Aeq::AllStages, results);
     if (results.firTaps.size() > 512)
         results.firTaps.resize(512);
     return results.firTaps;

@@ -20,6 +20,10 @@ public:
     // The impulse response kept around the deconvolution's peak (samples at 96 kHz).
     static constexpr int PreSamples = 4096;
     static constexpr int PostSamples = 12288;
+    // The audio band a calibration keeps to (Hz): the core's low end scaled by the rate, and up
+    // to the top of the range a calibration corrects, 42 kHz (past the 40 kHz the core's own
+    // band would give; the FIR frequency of 47 kHz fades the taps out above).
+    static constexpr double BandLowHz = 40, BandHighHz = 42000;
 
     explicit CalibrationEngine(QObject* parent = nullptr);
 

@@ -148,9 +148,11 @@ void GridTabModel::CellMouseUp(int16_t row, int c)
 
 void GridTabModel::MenuPoint(int16_t row, int c, double& x, double& y) const
 {
+    // The rows frame's scrolled top is left out of the sum on purpose: in a scrolled grid the
+    // menu opens lower than the cell by the distance scrolled.
     const RowFace& f = face_.rows[size_t(row)];
     x = f.textLeft[size_t(c)];
-    y = TextTop[size_t(c)] + TextHeight + f.top + BaseTop + face_.slidingTop;
+    y = TextTop[size_t(c)] + TextHeight + f.top + BaseTop;
 }
 
 void GridTabModel::OpenMenu(int16_t row, int c)

@@ -131,7 +131,7 @@ public:
     void BWCorrMenuItemSelected(int16_t Index);
     void SmothingOctMenuItemSelected(int16_t Index);
     // Where a cell's pop-up menu opens: left edge and top, in twips of the grid, below the
-    // cell as it stands on screen (the scrolled distance included).
+    // cell as it stands unscrolled (a scrolled grid opens it lower by the distance scrolled).
     void MenuPoint(int16_t row, int c, double& x, double& y) const;
 
     int16_t LastUsedRow() const;

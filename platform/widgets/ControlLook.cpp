@@ -49,6 +49,13 @@ QFont SansFont(double points, bool bold)
     return Font(QStringLiteral("Sans Serif"), points, bold);
 }
 
+QFont SerifFont(double points)
+{
+    QFont font = Font(QStringLiteral("Serif"), points);
+    font.setStyleHint(QFont::Serif);
+    return font;
+}
+
 void PaintRoundedBody(QPainter& p, const QRectF& rect, uint32_t fillBgr, uint32_t borderBgr)
 {
     const QRectF r = rect.adjusted(0.5, 0.5, -0.5, -0.5);

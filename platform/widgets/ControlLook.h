@@ -28,6 +28,8 @@ void SetPointer(QWidget* widget, int code);
 
 // "MS Sans Serif" and the other faces the layouts were made for, at a point size.
 QFont SansFont(double points, bool bold = false);
+// "MS Serif": the platform's serif family.
+QFont SerifFont(double points);
 QFont Font(const QString& family, double points, bool bold = false);
 
 // A filled rounded rectangle with a one-pixel border, inside rect (pixels).

@@ -2,7 +2,6 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 
@@ -63,7 +62,7 @@ void Show(QLabel* label, const QString& text, int smallestPixels)
     }
     font.setPixelSize(smallestPixels);
     label->setFont(font);
-    label->setText(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    label->setText(text);
     // Tool tips take markup: the name goes in escaped.
     label->setToolTip(QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped()));
 }
@@ -124,12 +123,7 @@ QFont FontFor(QFont font, const QString& text, int width, int smallestPixels)
 
 void PaintCaption(QPainter& p, const QRectF& box, const QString& text)
 {
-    // A caption measured to the box (a fraction of a pixel either way) is drawn whole.
-    const QFontMetricsF metrics(p.font(), p.device());
-    const QString shown = metrics.horizontalAdvance(text) <= box.width() + 1
-                              ? text
-                              : metrics.elidedText(text, Qt::ElideRight, box.width());
-    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 } // namespace FitText

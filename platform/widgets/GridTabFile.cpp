@@ -138,12 +138,13 @@ void GridTabFile::ApplyFace()
         r->frame->borderWidth = Twips::ToPixels(rf.borderWidth);
         r->check->setPixmap(ControlPictures::CheckBox(rf.checked));
         r->name->setGeometry(Twips::Rect(GridTabFileModel::LabelLeft, 60, rf.labelWidth, 225));
-        // a name longer than its row ends in an ellipsis and is read whole in the tool tip
-        const QString shown = r->name->fontMetrics().elidedText(rf.name, Qt::ElideRight, r->name->width());
-        if (r->name->text() != shown)
-            r->name->setText(shown);
+        // a name longer than its row runs on to the label's edge, which cuts it; the tool tip
+        // reads it whole
+        if (r->name->text() != rf.name)
+            r->name->setText(rf.name);
         r->nameArea->setGeometry(r->name->geometry());
-        ControlLook::SetPlainToolTip(r->nameArea, shown == rf.name ? rf.tooltip : rf.name + QLatin1Char('\n') + rf.tooltip);
+        const bool cut = r->name->fontMetrics().horizontalAdvance(rf.name) > r->name->width();
+        ControlLook::SetPlainToolTip(r->nameArea, cut ? rf.name + QLatin1Char('\n') + rf.tooltip : rf.tooltip);
         r->frame->update();
     }
     vScroll1_->setGeometry(Twips::Rect(f.scrollLeft, f.scrollTop, GridTabFileModel::ScrollWidth, f.scrollHeight));

@@ -137,12 +137,9 @@ void PushButtonBase::Render(QPainter& p)
     ControlLook::PaintRoundedBody(p, QRectF(rect()), fill_, border_);
     p.setFont(font_);
     p.setPen(Twips::Bgr(isEnabled() ? foreColor_ : DisabledCaption));
-    const QSizeF c = CaptionSize();
-    // A caption wider than the button is shortened rather than centred past both edges.
-    QRectF box(captionPos_, c);
-    if (c.width() > width())
-        box = QRectF(1, captionPos_.y(), std::max(0, width() - 2), c.height());
-    FitText::PaintCaption(p, box, caption_);
+    // The caption stands where the last centring put it, at its own size: a caption wider than
+    // the button runs past both edges, which cut it.
+    FitText::PaintCaption(p, QRectF(captionPos_, CaptionSize()), caption_);
     // The keyboard's focus: the body's edge drawn again in the active colour, clear of the caption.
     if (hasFocus()) {
         p.save();

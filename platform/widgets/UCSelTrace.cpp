@@ -132,7 +132,7 @@ void UCSelTrace::ApplyFace()
 void UCSelTrace::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setFont(ControlLook::SansFont(6.75));
+    p.setFont(ControlLook::SerifFont(6.75));
     p.setPen(Twips::Bgr(0xA0A0A0));
     p.drawText(QRectF(Twips::Rect(105, 15, 990, 165)), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TRACES"));
     p.drawPixmap(QRectF(Twips::Rect(1740, 0, 180, 180)), ControlPictures::EditToggle(!selection_.face().expanded),

@@ -240,7 +240,8 @@ const std::vector<GalleryEntry> Entries = {
          p.Add<UCButton>({100, 8})->Initialize("ACTIVE", 8, "", 1, 0x202020, 0, true, 360, 1305);
          p.Add<UCButton>({192, 8})->Initialize("DISABLED", 8, "", 0, 0x202020, 0, true, 360, 1305);
          p.panel->findChildren<UCButton*>().last()->eEnabled(false);
-         p.Add<UCButton>({284, 8})->Initialize("A LONGER CAPTION", 8, "", 0, 0x202020, 0, true, 360, 1305);
+         // a caption wider than its button would run past both its edges, which cut it
+         p.Add<UCButton>({284, 8})->Initialize("CALCULATE", 8, "", 0, 0x202020, 0, true, 360, 1305);
          return p.Shot();
      }},
     {"UCButtonPage-states", [](S&) {

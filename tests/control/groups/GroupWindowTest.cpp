@@ -6,10 +6,13 @@
 #include "control/groups/FrmGroup.h"
 #include "control/groups/GroupWindowModel.h"
 #include "control/strip/ModMonitor.h"
+#include "support/PaintedParts.h"
 #include "support/WindowDoubles.h"
 
 #include <QApplication>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -94,6 +97,26 @@ TEST_F(GroupWindow, ARenamedLabelIsDrawnAsANewWindowDrawsIt)
     fresh.Rebuild();
     EXPECT_TRUE(after == fresh.grab().toImage());
     EXPECT_FALSE(after == before);
+}
+
+// A group name too long for the title is drawn whole, never shortened with an ellipsis: the title
+// runs on to its edge left of the EDIT button, which cuts it.
+TEST_F(GroupWindow, ALongTitleIsDrawnWholeAndCutByItsEdge)
+{
+    Amp(1);
+    Group(0, {0}).Name = QStringLiteral("MAIN HANG LEFT AND RIGHT WITH THE FRONT FILLS");
+    GroupWindowModel::ShowWindow(0);
+    QApplication::processEvents();
+    FrmGroup* window = program.Main()->findChild<FrmGroup*>();
+    ASSERT_NE(window, nullptr);
+    const PaintedParts::Painted painted = PaintedParts::Of(*window);
+    const QString title = QStringLiteral("Group: ") + ModGroup::Groups[0].Name;
+    const auto drawn = std::find_if(painted.texts.begin(), painted.texts.end(),
+                                    [&](const PaintedParts::Text& t) { return t.text == title; });
+    ASSERT_NE(drawn, painted.texts.end());
+    EXPECT_GT(drawn->box.right(), window->PartRect(FrmGroup::Part::Edit).left()) << "the title runs on under its edge";
+    for (const PaintedParts::Text& t : painted.texts)
+        EXPECT_FALSE(t.text.contains(QChar(0x2026))) << t.text.toStdString();
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "control/monitoring/FrmAmpMonitor.h"
 #include "control/monitoring/ModAmpMonitor.h"
 #include "control/monitoring/ModFileLog.h"
 #include "control/monitoring/ModMonitoring.h"
@@ -70,6 +71,24 @@ TEST(UCAmpMonitoring, EveryCellShowsItsWholeText)
             << cell->text().toStdString();
     }
     EXPECT_EQ(found, 6);
+}
+
+// The title line of a device with a long name and address: in the regular weight, whole, and cut
+// by the line's edge, with the whole title in its tool tip.
+TEST(FrmAmpMonitor, ALongTitleIsShownWholeAndCutByItsLine)
+{
+    FrmAmpMonitor window;
+    const QString title = QStringLiteral("MONITORING - DEVICE: Main PA Left Amp - 127.231.193.100 - OFF-LINE - 001A603C0001");
+    window.ShowTitle(title);
+    QLabel* line = nullptr;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("MONITORING")))
+            line = label;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), title);
+    EXPECT_FALSE(line->font().bold());
+    EXPECT_GT(QFontMetrics(line->font()).horizontalAdvance(title), line->width());
+    EXPECT_EQ(line->toolTip(), title);
 }
 
 TEST(UCButtonLight, StatusOneLightsItAndADisabledButtonIsGreyedAndSilent)

@@ -2,10 +2,13 @@
 // clicks raising the strip's events.
 #include "control/strip/BlockStrip.h"
 #include "control/strip/UCBlockOutput.h"
+#include "support/PaintedParts.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +77,42 @@ TEST(BlockStrip, BoxesRaiseTheirEventsAndABridgedStripTakesNoClick)
         EXPECT_EQ(strip.BoxAt(centre(box)), -1) << box;
     EXPECT_EQ(strip.ShownCaption(0), QString());
     EXPECT_EQ(labels.count() + mutes.count() + speakers.count(), 0);
+}
+
+// Captions too long for their boxes are drawn whole, never shortened with an ellipsis: the
+// speaker's, sizing itself to its text, is centred on its box and runs past it; a block's stays in
+// its box, which cuts it (the next box shows none of it).
+TEST(BlockStrip, LongCaptionsAreDrawnWholeAndCutAtTheirEdges)
+{
+    UCBlockOutput strip;
+    strip.Initialize(0x00FF00, 0);
+    strip.UploadSpeakerCaption(QStringLiteral("FRONT FILL CENTRE CLUSTER"), QStringLiteral("12.50 ms"));
+    const QString block = QStringLiteral("XOVER-FIR XOVER-FIR XOVER-FIR");
+    strip.UploadBlockCaption(1, block);
+    strip.UploadBlockCaption(2, QString());
+    strip.resize(strip.size());
+    strip.show();
+    const PaintedParts::Painted painted = PaintedParts::Of(strip);
+    const auto text = [&](const QString& t) {
+        return std::find_if(painted.texts.begin(), painted.texts.end(), [&](const PaintedParts::Text& p) { return p.text == t; });
+    };
+    const QString speaker = strip.ShownCaption(UCBlockOutput::SpeakerBox);
+    EXPECT_TRUE(speaker.endsWith(QStringLiteral(".. - 12.50 ms"))) << speaker.toStdString();
+    const QRectF speakerBox(strip.BoxRect(UCBlockOutput::SpeakerBox));
+    const auto drawnSpeaker = text(speaker);
+    ASSERT_NE(drawnSpeaker, painted.texts.end());
+    EXPECT_GT(drawnSpeaker->box.width(), speakerBox.width());
+    EXPECT_NEAR(drawnSpeaker->box.center().x(), speakerBox.center().x(), 1.5);
+    ASSERT_NE(text(block), painted.texts.end());
+
+    // the empty block beside the long caption: its face alone, no dark caption pixel on it
+    const QImage picture = strip.grab().toImage();
+    const QRect next = strip.BoxRect(2).adjusted(2, 2, -2, -2);
+    int dark = 0;
+    for (int y = next.top(); y <= next.bottom(); ++y)
+        for (int x = next.left(); x <= next.right(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 60 ? 1 : 0;
+    EXPECT_EQ(dark, 0);
 }
 
 } // namespace

@@ -1,19 +1,25 @@
 // The design page's number boxes as the user types into them: a value is taken with Enter; one
-// typed and left without Enter is not taken, and the box shows the value in use again, so the box
-// never reads a limit the design does not follow. A page changed while a box has the keyboard
-// gives it to the window, not to a box of the next page.
+// typed and left without Enter is not taken and stays in its box as typed, until the page writes
+// the box. A page changed while a box has the keyboard gives it to the window, not to a box of the
+// next page.
 #include "equalizer/app/ControlOnThread.h"
 
 #include "equalizer/app/ControlSetup.h"
 #include "equalizer/app/FrmWizTunora.h"
+#include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/FrmDesignPage.h"
+#include "equalizer/design/TargetPanel.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/UCButton.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -37,46 +43,63 @@ protected:
     FrmDesignPage* page = nullptr;
 };
 
-TEST_F(DesignBoxesOnPageTest, AValueLeftWithoutEnterIsNotTakenAndTheBoxShowsTheOneInUse)
+TEST_F(DesignBoxesOnPageTest, AValueLeftWithoutEnterIsNotTakenAndStaysAsTyped)
 {
     OpenPanels();
-    // the box, what is typed over its selection, whether Enter follows, how the keyboard leaves
-    // (a click into another box or Tab), and what the box then reads (empty: what it read before)
+    namespace CO = DesignPage::CorrectionOptions;
+    namespace CB = DesignPage::CorrectionBands;
+    // the box, what is typed over its selection, how the keyboard leaves (Tab, or a click into
+    // TextBoost), and the value the design keeps
     const struct {
         const char* box;
         const char* typed;
-        bool enter;
         bool tab;
-        const char* shown;
+        std::function<double()> inUse;
     } cases[] = {
-        {"TextTargetLevel", "-6", false, false, ""}, {"TextBoost", "12", false, false, ""},
-        {"TextTaps", "300", false, true, ""},         {"TextFreqMinMax(0)", "100", false, false, ""},
-        {"TextFreqMinMax(1)", "500", false, true, ""}, {"TextBoost", "12", true, false, "12"},
-        {"TextTargetLevel", "-6", true, true, "-6"},
+        {"TextTargetLevel", "-6", false, [] { return DesignPage::TargetPanel::Target.Level(); }},
+        {"TextTaps", "300", true, [] { return double(CO::Fir.Taps()); }},
+        {"TextFreqMinMax(0)", "100", false, [] { return CB::MagnCorrection.MinFrequency(); }},
+        {"TextFreqMinMax(1)", "500", true, [] { return CB::MagnCorrection.MaxFrequency(); }},
     };
+    std::vector<double> kept;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.box) + " " + c.typed + (c.enter ? " Enter" : ""));
+        SCOPED_TRACE(c.box);
         QLineEdit* box = Box(c.box);
         ASSERT_TRUE(box && box->isVisible());
-        QLineEdit* other = Box(std::string(c.box) == "TextBoost" ? "TextTargetLevel" : "TextBoost");
-        const QString before = box->text();
+        kept.push_back(c.inUse());
         QTest::mouseClick(box, Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), box);
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, QString::fromLatin1(c.typed));
-        if (c.enter)
-            QTest::keyClick(box, Qt::Key_Return);
         if (c.tab)
             QTest::keyClick(box, Qt::Key_Tab);
         else
-            QTest::mouseClick(other, Qt::LeftButton);
+            QTest::mouseClick(Box("TextBoost"), Qt::LeftButton);
         ASSERT_NE(QApplication::focusWidget(), box);
-        EXPECT_EQ(box->text().toStdString(), *c.shown ? std::string(c.shown) : before.toStdString());
-        EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
+        EXPECT_EQ(box->text().toStdString(), c.typed);
     }
-    // what the boxes read is what the design uses
-    EXPECT_EQ(DesignPage::CorrectionOptions::PanelFace.textBoost.toStdString(), "12");
-    EXPECT_EQ(Box("TextTaps")->text().toStdString(), DesignPage::CorrectionOptions::PanelFace.textTaps.toStdString());
+    // A value entered in another box is taken and shown as the page holds it (50 held to 30); the
+    // boxes left without Enter still read as typed, and their values are not taken.
+    QLineEdit* boost = Box("TextBoost");
+    QTest::mouseClick(boost, Qt::LeftButton);
+    QTest::keyClick(boost, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(boost, QStringLiteral("50"));
+    QTest::keyClick(boost, Qt::Key_Return);
+    EXPECT_EQ(boost->text().toStdString(), "30");
+    EXPECT_EQ(CO::PanelFace.textBoost.toStdString(), "30");
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].box);
+        EXPECT_EQ(Box(cases[k].box)->text().toStdString(), cases[k].typed);
+        EXPECT_EQ(cases[k].inUse(), kept[k]);
+    }
+    // Enter in a box left before takes what it holds.
+    QLineEdit* level = Box("TextTargetLevel");
+    QTest::mouseClick(level, Qt::LeftButton);
+    QTest::keyClick(level, Qt::Key_End);
+    QTest::keyClick(level, Qt::Key_Return);
+    EXPECT_EQ(DesignPage::TargetPanel::Target.Level(), -6);
+    EXPECT_EQ(level->text().toStdString(), "-6");
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
 }
 
 TEST_F(DesignBoxesOnPageTest, APageChangedWhileABoxHasTheKeyboardGivesItToTheWindow)

@@ -431,6 +431,38 @@ TEST(AeqCorrectionTest, AutomaticRangeRunsFromRollOffToRollOffAcrossANotch)
     EXPECT_LE(high, 20000);
 }
 
+// The automatic range keeps to the audio band given: a response flat over the whole grid plays at
+// both of the band's ends, so the range is the band itself (the core's own, 20 Hz .. 20 kHz, when
+// none is given); a roll-off ends it where it falls by 10 dB (21.9 kHz here) inside the band, at the
+// band's end beyond it.
+TEST(AeqCorrectionTest, AutomaticRangeKeepsToTheBandGiven)
+{
+    const auto grid = AeqSignal::DesignGrid();
+    const std::vector<double> flat(grid.size(), 0.0);
+    std::vector<double> rolled(grid.size());
+    for (size_t i = 0; i < grid.size(); ++i)
+        rolled[i] = 20 * std::log10(1 / std::sqrt(1 + std::pow(grid[i] / 16000, 8)));
+    const struct {
+        const char* name;
+        const std::vector<double>& db;
+        Aeq::BandParams band;
+        double low, high;
+    } cases[] = {
+        {"flat, the core's band", flat, {}, 20, 20000},
+        {"flat, to 23 kHz", flat, {10, 23000}, 10, 23000},
+        {"flat, a narrow band", flat, {100, 8000}, 100, 8000},
+        {"a 16 kHz roll-off, the core's band", rolled, {}, 20, 20000},
+        {"a 16 kHz roll-off, to 23 kHz", rolled, {20, 23000}, 20, 21900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double low = 0, high = 0;
+        Aeq::AutoRange(grid, c.db, 1, low, high, c.band);
+        EXPECT_EQ(low, c.low);
+        EXPECT_NEAR(high, c.high, c.high * 0.02);   // the grid's step
+    }
+}
+
 // Valid files other tools write: a streamed WAV (data size 0xFFFFFFFF, read to the end of the
 // file) and 8-bit PCM (unsigned samples about 128).
 TEST(WavFileTest, ReadsStreamedFilesAndEightBitPcm)

@@ -22,8 +22,9 @@ constexpr int Rate = 96000;
 constexpr int DelaySamples = 37;
 
 // The settings a calibration applies: a flat target, magnitude and phase corrected from 2 kHz to
-// 42 kHz with at most 6 dB of boost, 480 mixed-phase taps with 1 ms of latency.
-AeqMainSettings CalibrationSettings()
+// 42 kHz with at most 6 dB of boost, 480 mixed-phase taps with 1 ms of latency (or the magnitude's
+// range chosen by the engine).
+AeqMainSettings CalibrationSettings(bool automaticMagnitudeRange = false)
 {
     AeqMainSettings main;
     main.SetMode(1);
@@ -40,7 +41,7 @@ AeqMainSettings CalibrationSettings()
     CorrectionSettings magnitude, phase;
     for (CorrectionSettings* c : {&magnitude, &phase}) {
         c->SetEnabled(true);
-        c->SetAutoRange(false);
+        c->SetAutoRange(c == &magnitude && automaticMagnitudeRange);
         c->SetMinFrequency(2000.0);
         c->SetMaxFrequency(42000.0);
     }
@@ -185,6 +186,62 @@ TEST(CalibrationEngineTest, CorrectsAKnownAmplifierResponseInMagnitudeAndPhase)
     const double excess = ExcessPhase([&](double hz) { return amp.Response(hz) * TapsResponse(taps, hz); });
     EXPECT_GT(rawExcess, 0.3);
     EXPECT_LT(excess, rawExcess / 2) << "excess phase " << rawExcess << " rad before, " << excess << " after";
+    engine.Close();
+}
+
+// The calibration keeps to its range's top of 42 kHz, past the 40 kHz the core's own band would
+// give at 96 kHz: the automatic range proposed for a system that plays flat to 48 kHz runs from the
+// band's low end to 42 kHz; with the calibration's own range a peak of the amplifier's at 36 kHz is
+// corrected with full weight as far as 42 kHz, the weight fading out above it.
+TEST(CalibrationEngineTest, CorrectsUpTo42kHz)
+{
+    {
+        CalibrationEngine engine;
+        auto settings = CalibrationSettings(true);
+        engine.ApplySettings(settings);
+        std::vector<double> hz, db, deg;
+        for (int k = 0; k <= 4800; ++k) {
+            hz.push_back(10.0 * k);
+            db.push_back(0);
+            deg.push_back(0);
+        }
+        ASSERT_EQ(engine.SetIr(hz, db, deg), 0);
+        QSignalSpy data(&engine, &AeqEngine::DataAvailable);
+        ASSERT_TRUE(data.wait(20000));
+        EXPECT_EQ(engine.MagnCorrectionResult().AutoMinFrequency(), 40.0);
+        EXPECT_EQ(engine.MagnCorrectionResult().AutoMaxFrequency(), 42000.0);
+        engine.Close();
+    }
+
+    const Sweep::Plan plan = CalibrationSweeps::Plan();
+    const auto sweep = Quantized(Sweep::MakeSweep(plan));
+    const auto inverse = Quantized(CalibrationSweeps::StoredInverse(sweep, plan));
+    Amplifier amp;
+    amp.bells = {PeqMath::DesignPeaking(36000, 1.5, 5.0, Rate)};
+    CalibrationEngine engine;
+    auto settings = CalibrationSettings();
+    engine.ApplySettings(settings);
+    ASSERT_EQ(engine.SetIr(Quantized(amp.Play(sweep)), inverse, plan), 0);
+    ASSERT_TRUE(WaitForCorrection(engine));
+    const auto& f = engine.DesignFreqLin();
+    const auto& weight = engine.AeqScaleMagn();
+    for (size_t i = 0; i < f.size(); ++i)
+        if (f[i] >= 2000 && f[i] <= 42000)
+            ASSERT_EQ(weight.at(i), 1.0) << f[i] << " Hz";
+        else if (f[i] > 42000 * std::exp2(1.0 / 3))
+            ASSERT_EQ(weight.at(i), 0.0) << f[i] << " Hz";
+    const auto taps = engine.Correction();
+    double rawLow = 1e9, rawHigh = -1e9, lo = 1e9, hi = -1e9;
+    for (double hz = 30000; hz <= 42000; hz += 250) {
+        const double raw = 20 * std::log10(std::abs(amp.Response(hz)));
+        const double db = 20 * std::log10(std::abs(amp.Response(hz) * TapsResponse(taps, hz)));
+        rawLow = std::min(rawLow, raw);
+        rawHigh = std::max(rawHigh, raw);
+        lo = std::min(lo, db);
+        hi = std::max(hi, db);
+    }
+    EXPECT_GT(rawHigh - rawLow, 4.0);
+    EXPECT_LT(hi - lo, (rawHigh - rawLow) / 2) << "corrected from " << lo << " to " << hi << " dB";
     engine.Close();
 }
 

@@ -557,20 +557,25 @@ TEST_F(GridTabModelTest, MenuChoices)
     EXPECT_EQ(ev.curves[0][3], "1/12");
 }
 
-// The menu opens under the cell as it stands on screen, also in a scrolled grid.
-TEST_F(GridTabModelTest, MenuOpensAtTheCellWhenScrolled)
+// The menu opens under the cell as the cell stands unscrolled: three rows scrolled (990 twips)
+// leave the point where it was.
+TEST_F(GridTabModelTest, MenuOpensBelowTheUnscrolledCell)
 {
     Init(Kind::Band);
     UseFirst(8);
-    bar.SetValue(3);
-    grid.ScrollValueChanged(3);
-    double x = 0, y = 0;
-    grid.MenuPoint(5, 1, x, y);
-    EXPECT_EQ(x, 1080);
-    EXPECT_EQ(y, 45 + 240 + 5 * 330 + 300 - 990);
-    grid.MenuPoint(6, 2, x, y);
-    EXPECT_EQ(x, 2130);   // the narrowed third column
-    EXPECT_EQ(y, 30 + 240 + 6 * 330 + 300 - 990);
+    for (int v : {0, 3}) {
+        SCOPED_TRACE(v);
+        bar.SetValue(v);
+        grid.ScrollValueChanged(v);
+        double x = 0, y = 0;
+        grid.MenuPoint(5, 1, x, y);
+        EXPECT_EQ(x, 1080);
+        EXPECT_EQ(y, 45 + 240 + 5 * 330 + 300);
+        grid.MenuPoint(6, 2, x, y);
+        EXPECT_EQ(x, 2130);   // the narrowed third column
+        EXPECT_EQ(y, 30 + 240 + 6 * 330 + 300);
+    }
+    EXPECT_EQ(grid.face().slidingTop, -990);
 }
 
 TEST_F(GridTabModelTest, CommitSetsTheButtons)

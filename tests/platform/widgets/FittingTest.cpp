@@ -44,7 +44,7 @@ TEST(WindowTitle, ASmallWindowIsWidenedForItsTitleAndForEveryNewTitle)
     EXPECT_EQ(window.height(), height);
 }
 
-TEST(FitText, NarrowsThenShrinksToFitThenCutsShortWithTheWholeTextInTheToolTip)
+TEST(FitText, NarrowsThenShrinksToFitThenLetsTheEdgeCutItWithTheWholeTextInTheToolTip)
 {
     QLabel label;
     label.setFixedWidth(100);
@@ -81,7 +81,7 @@ TEST(FitText, NarrowsThenShrinksToFitThenCutsShortWithTheWholeTextInTheToolTip)
     FitText::Show(&label, markup);
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
     EXPECT_EQ(label.font().pixelSize(), FitText::SmallestPixels);
-    EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(label.text(), markup);   // whole, the label's edge cuts it
     EXPECT_EQ(label.toolTip(), "<qt>&lt;b&gt;WWWWWWWWWWWWWWWWWWWWWWWW&lt;/b&gt;</qt>");
 
     FitText::Show(&label, QStringLiteral("Stage"));   // back at the label's own size
@@ -102,7 +102,7 @@ std::pair<int, int> InkColumns(const QImage& image)
     return {first, last};
 }
 
-TEST(FitText, ALongButtonCaptionIsCutShortAtItsEndNotClippedAtBothSides)
+TEST(FitText, ALongButtonCaptionIsCentredPastBothSidesOfItsBoxNeverShortened)
 {
     QImage image(240, 30, QImage::Format_RGB32);
     auto paint = [&](const QString& text) {
@@ -116,9 +116,9 @@ TEST(FitText, ALongButtonCaptionIsCutShortAtItsEndNotClippedAtBothSides)
     };
     paint(QStringLiteral("Calculate the correction"));
     const auto [first, last] = InkColumns(image);
-    EXPECT_GE(first, 90);
-    EXPECT_LE(last, 150);
-    EXPECT_LT(first, 96) << "the caption's beginning shows at the box's left";
+    EXPECT_LT(first, 88);
+    EXPECT_GT(last, 152);
+    EXPECT_NEAR((first + last) / 2.0, 120, 2);
 
     paint(QStringLiteral("OK"));     // a caption that fits stays centred
     const auto [okFirst, okLast] = InkColumns(image);
@@ -181,10 +181,11 @@ TEST(FitText, CaptionsWrapAtSpacesBeforeTheyShrinkAndNeverBreakAWord)
     EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(word), label.width());
     EXPECT_EQ(label.text(), word);
 
-    // Nothing fits at the smallest size: cut short with the whole text in the tip.
+    // Nothing fits at the smallest size: one line the label's edge cuts, whole in the tip.
     FitText::ShowLines(&label, QStringLiteral("WWWWWWWWWWWW"));
     EXPECT_EQ(label.font().pixelSize(), FitText::SmallestPixels);
-    EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(label.text(), "WWWWWWWWWWWW");
+    EXPECT_EQ(label.toolTip(), "<qt>WWWWWWWWWWWW</qt>");
     EXPECT_FALSE(label.wordWrap());
 }
 

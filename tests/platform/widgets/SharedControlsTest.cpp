@@ -16,12 +16,15 @@
 #include "platform/widgets/UCverticalLine.h"
 #include "support/PaintedParts.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +63,35 @@ TEST(SharedControls, ButtonClicksWhileEnabled)
     EXPECT_EQ(button.CaptionPos().x(), left);
     button.eStatus(0, "A MUCH LONGER CAPTION");
     EXPECT_LT(button.CaptionPos().x(), left);
+}
+
+// The caption a control paints (the first text it draws), whole as drawn and where it stands.
+PaintedParts::Text PaintedCaption(QWidget& w)
+{
+    const PaintedParts::Painted painted = PaintedParts::Of(w);
+    return painted.texts.empty() ? PaintedParts::Text{} : painted.texts.front();
+}
+
+// A caption wider than its button is never shortened: centred, it runs past both edges, which cut
+// it; a longer one set by cCaption keeps the left edge and runs past the right one.
+TEST(SharedControls, LongButtonCaptionRunsPastTheEdgesWhole)
+{
+    UCButton button;
+    button.Initialize("OK", 8, "", 0, 0x202020, 0x000000, true, 360, 1005);
+    button.show();
+    const QString longCaption = QStringLiteral("CALCULATE THE CORRECTION");
+    button.eStatus(0, longCaption);
+    PaintedParts::Text shown = PaintedCaption(button);
+    EXPECT_EQ(shown.text, longCaption);
+    EXPECT_LT(shown.box.left(), 0);
+    EXPECT_GT(shown.box.right(), button.width());
+    EXPECT_NEAR(shown.box.center().x(), button.width() / 2.0, 1);
+
+    const double left = shown.box.left();
+    button.cCaption(longCaption + QStringLiteral(" NOW"));
+    shown = PaintedCaption(button);
+    EXPECT_EQ(shown.text, longCaption + QStringLiteral(" NOW"));
+    EXPECT_NEAR(shown.box.left(), left, 0.5);
 }
 
 // A widget's picture: how many pixels show a 0xBBGGRR colour, and the darkest pixel inside a box
@@ -274,7 +306,7 @@ TEST_F(GridTabWidget, TypingAndEnterCommitsTheRow)
     EXPECT_GE(left.count(), 1);
 }
 
-TEST_F(GridTabWidget, BandWidthMenuOpensUnderTheCellAndCommits)
+TEST_F(GridTabWidget, BandWidthMenuOpensBelowTheUnscrolledCellAndCommits)
 {
     for (int k = 1; k < 8; ++k)
         grid.AddAllRowUsed(int16_t(k), QString::number(100 * k), "1", "50", -1, -1, 0);
@@ -292,9 +324,10 @@ TEST_F(GridTabWidget, BandWidthMenuOpensUnderTheCellAndCommits)
     QLineEdit* bw = grid.Cell(4, 1);
     QTest::mousePress(bw, Qt::LeftButton);
     QTest::mouseRelease(bw, Qt::LeftButton);
+    // two rows scrolled: the menu opens that far (660 twips) below the cell
     const QPoint cellBottom = bw->mapToGlobal(QPoint(0, bw->height()));
     EXPECT_EQ(asked.x(), cellBottom.x());
-    EXPECT_NEAR(asked.y(), cellBottom.y(), 1);
+    EXPECT_NEAR(asked.y(), cellBottom.y() + Twips::ToPixels(660), 1);
     ASSERT_EQ(curves.count(), 1);
     EXPECT_EQ(curves.at(0).at(0).toInt(), 4);
     EXPECT_EQ(curves.at(0).at(2).toString(), "1/6");
@@ -345,8 +378,8 @@ TEST(SharedControls, FileListChoosesAndStores)
     EXPECT_EQ(list.Model().Rows()[3].fCheck, -1);
 }
 
-// A name longer than its row ends in an ellipsis and is read whole in the tool tip, before the
-// row's own tip; a name that fits is shown as it is, under the row's own tip alone.
+// A name longer than its row is shown as it is and cut by the label's edge; it is read whole in
+// the tool tip, before the row's own tip; a name that fits is under the row's own tip alone.
 TEST(SharedControls, FileListNameItCutsIsWholeInTheToolTip)
 {
     const QString longName = "Correction of the front left speaker after moving the sofa";
@@ -358,9 +391,16 @@ TEST(SharedControls, FileListNameItCutsIsWholeInTheToolTip)
     list.FinishAdd();
     list.show();
     QLabel* cut = list.NameLabel(0);
-    EXPECT_TRUE(cut->text().endsWith(QChar(0x2026))) << cut->text().toStdString();
-    EXPECT_TRUE(longName.startsWith(cut->text().chopped(1))) << cut->text().toStdString();
-    EXPECT_LE(cut->fontMetrics().horizontalAdvance(cut->text()), cut->width());
+    EXPECT_EQ(cut->text(), longName);
+    EXPECT_EQ(cut->width(), Twips::ToPixels(2865));
+    // the name's letters run on to the label's last columns
+    const QImage picture = list.grab(QRect(cut->mapTo(&list, QPoint(0, 0)), cut->size())).toImage();
+    int lastInk = -1;
+    for (int x = 0; x < picture.width(); ++x)
+        for (int y = 0; y < picture.height(); ++y)
+            if (qGray(picture.pixel(x, y)) > 96)
+                lastInk = x;
+    EXPECT_GE(lastInk, picture.width() - 4);
     EXPECT_EQ(list.NameArea(0)->toolTip(), longName + "\n" + GridTabFileModel::StoreTip);
     EXPECT_EQ(list.NameLabel(1)->text(), "Sofa");
     EXPECT_EQ(list.NameArea(1)->toolTip(), GridTabFileModel::StoreTip);
@@ -389,6 +429,26 @@ TEST(SharedControls, TraceSelectorReordersThroughThePlotsTables)
     EXPECT_EQ(sel.height(), 14);
     QTest::mouseClick(sel.ExpandButton(), Qt::LeftButton);
     EXPECT_EQ(sel.height(), open);
+}
+
+// The list's heading stands in the serif face, apart from the sans face of the rows' names.
+TEST(SharedControls, TraceSelectorHeadingIsInTheSerifFace)
+{
+    TraceSelExchange ex;
+    ex.TraceSelList.push_back({0, -1, QStringLiteral("Meas"), QString::number(0x00FF00)});
+    ex.TraceSelOrder = {0};
+    UCSelTrace sel;
+    sel.Bind(&ex, [](int16_t) { return int16_t(0); });
+    sel.InizializeTraceSelector(1);
+    sel.show();
+    const PaintedParts::Painted painted = PaintedParts::Of(sel);
+    const auto heading = std::find_if(painted.texts.begin(), painted.texts.end(),
+                                      [](const PaintedParts::Text& t) { return t.text == "TRACES"; });
+    ASSERT_NE(heading, painted.texts.end());
+    const QString family = QFontInfo(heading->font).family();
+    EXPECT_TRUE(family.contains("Serif")) << family.toStdString();
+    EXPECT_NE(family, QFontInfo(ControlLook::SansFont(6.75)).family());
+    EXPECT_EQ(QFontInfo(heading->font).pixelSize(), 9);   // 6.75 pt
 }
 
 TEST(SharedControls, MarkerLineAndCursorReportDrags)

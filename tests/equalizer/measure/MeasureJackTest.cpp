@@ -213,7 +213,7 @@ TEST_F(MeasureJackTest, MeasuringFromTheIrPageReturnsTheRoomsResponse)
     EXPECT_EQ(sent[half - 2].command, 8);
     EXPECT_EQ(sent[half - 2].p[2], 1);
     EXPECT_EQ(sent[half - 1].command, 33);
-    EXPECT_EQ(sent[half - 1].p[2], 0);
+    EXPECT_EQ(sent[half - 1].p[2], 1);
     for (size_t i = 0; i < half; ++i)
         EXPECT_EQ(sent[i].command, sent[half + i].command);
 

@@ -31,6 +31,8 @@ public:
     bool Mounted() const { return mounted_; }
 
 private:
+    void LimitFileSize(rlim_t bytes);
+
     QTemporaryDir dir_;
     bool mounted_ = false;
     bool limited_ = false;

@@ -1,12 +1,17 @@
 // One main for every test program: a QApplication (offscreen in CI) so that sockets, timers
 // and the few window tests work, then GoogleTest. Every module's state is put back to its
-// start-up value before each test, so tests run in any order (CI shuffles them).
+// start-up value before each test, so tests run in any order (CI shuffles them), and what a
+// test shares with the others in the process is checked after it (ProcessState.h), in an empty
+// working folder of the program's own.
 // Emulated amplifiers listen on a device port above 1024, so that the tests run as an ordinary
 // user (TestDevicePort.h).
 #include "platform/ModuleState.h"
+#include "support/ProcessState.h"
 #include "support/TestDevicePort.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,5 +30,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetModulesBeforeEachTest);
-    return RUN_ALL_TESTS();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateGuard);
+    const QString started = QDir::currentPath();
+    QTemporaryDir working;
+    QDir::setCurrent(working.path());
+    const int result = RUN_ALL_TESTS();
+    QDir::setCurrent(started);
+    return result;
 }

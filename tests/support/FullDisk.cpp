@@ -10,9 +10,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-FullDisk::FullDisk()
+FullDisk::FullDisk(Way way)
 {
-    if (::geteuid() == 0)
+    if (way == Way::AsTheUserMay && ::geteuid() == 0)
         mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                            "size=64k,mode=0700") == 0;
 }

@@ -13,7 +13,10 @@
 
 class FullDisk {
 public:
-    FullDisk();
+    // How the disk is made full: as the user running the test may, or by the file-size limit
+    // whoever runs it (the way an ordinary user's tests take).
+    enum class Way { AsTheUserMay, FileSizeLimit };
+    explicit FullDisk(Way way = Way::AsTheUserMay);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;

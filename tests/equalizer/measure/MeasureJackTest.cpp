@@ -21,6 +21,8 @@
 #include "platform/widgets/UCButton.h"
 #include "support/TestPaths.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
@@ -29,6 +31,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <complex>
 #include <numbers>
 #include <span>
@@ -84,6 +88,111 @@ protected:
     }
 
     UCButton* AsioButton(SetupControl control) const { return qobject_cast<UCButton*>(window->SetupWidget(control)); }
+
+    // Runs a test's body in the process of a test that expects an exit, whose failures go
+    // nowhere else: they are written to the error stream, which the test shows, and the exit
+    // code says whether there were any.
+    template <class Body>
+    [[noreturn]] void ExitWithFailuresOf(Body body)
+    {
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+            body();
+        }
+        for (int i = 0; i < failures.size(); ++i) {
+            const ::testing::TestPartResult& r = failures.GetTestPartResult(i);
+            std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "", r.line_number(), r.message());
+        }
+        window.reset();
+        room.Stop();
+        std::_Exit(failures.size() == 0 ? 0 : 1);
+    }
+
+    // The frames of one preparation or putting back: the dynamics of a 4 x 4 amplifier, the EQ
+    // bypass and the FIR switch.
+    static constexpr size_t OneWay = 4 * 3 + 4 * 2 + 2;
+    // What the engine says when the server is gone, and what the user is to do.
+    static constexpr const char* Stopped = "The sound card stopped during the measurement";
+    static constexpr const char* Restart = "restart the program";
+
+    // A measurement whose server is killed once the sweep comes back through the room, then a
+    // second press of MEASURE and START.
+    void KillTheServerMidSweep()
+    {
+        QString why;
+        ASSERT_TRUE(room.Start({0.5}, &why)) << why.toStdString();
+        ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
+        OpenWindowOnRoom();
+        const QString kept = ModMeasure::CurrentIrName;
+        bool killed = false, refreshedAfter = false;
+        PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [&](FrmMeasure& w) {
+            emit w.StartButton()->Click();
+            auto* watch = new QTimer(&w);
+            QObject::connect(watch, &QTimer::timeout, [&] {
+                if (!killed && w.PeakLabel()->text().endsWith(" dB")) {
+                    killed = true;
+                    room.KillServer();
+                }
+            });
+            watch->start(50);
+        });
+        ASSERT_TRUE(killed);
+        EXPECT_FALSE(ModMeasure::MeasureOk);
+        EXPECT_EQ(ModMeasure::CurrentIrName, kept);
+        EXPECT_EQ(sent.size(), 2 * OneWay);
+        // told by the engine at its next poll, not by the time-out's bare "timeout"
+        ASSERT_EQ(boxes.texts().size(), 1);
+        const QString told = boxes.texts().front();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("timeout, error:0\n") + Stopped)) << told.toStdString();
+        EXPECT_TRUE(told.contains(Restart)) << told.toStdString();
+
+        // the page answers: MEASURE opens the window again, and START says the same at once
+        boxes.shown.clear();
+        PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [&](FrmMeasure& w) {
+            emit w.StartButton()->Click();
+            refreshedAfter = true;
+        });
+        EXPECT_TRUE(refreshedAfter);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        EXPECT_TRUE(boxes.texts().front().contains(Restart)) << boxes.texts().front().toStdString();
+        EXPECT_EQ(sent.size(), 4 * OneWay);
+    }
+
+    // A microphone test whose server is killed once its level shows; the window is closed once
+    // the test has ended.
+    void KillTheServerDuringTheMicrophoneTest()
+    {
+        QString why;
+        ASSERT_TRUE(room.Start({0.5}, &why)) << why.toStdString();
+        ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
+        OpenWindowOnRoom();
+        bool killed = false, stayed = false;
+        PressAndAct<FrmTestMic>(SetupControl::UCBtnAsio1, [&](FrmTestMic& w) {
+            emit w.Button(1)->Click();
+            auto* watch = new QTimer(&w);
+            QObject::connect(watch, &QTimer::timeout, [&] {
+                if (!killed && w.LevelLabel()->isVisible() && w.LevelLabel()->text().endsWith(" dBfs")
+                    && !w.LevelLabel()->text().startsWith("<")) {
+                    killed = true;
+                    room.KillServer();
+                } else if (killed && !w.Logic().Running() && !boxes.shown.empty()) {
+                    stayed = w.isVisible();
+                    emit w.Button(0)->Click();
+                }
+            });
+            watch->start(50);
+        });
+        ASSERT_TRUE(killed);
+        EXPECT_TRUE(stayed);
+        EXPECT_FALSE(ModMeasure::MeasureOk);
+        EXPECT_EQ(sent.size(), 2 * OneWay);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        const QString told = boxes.texts().front();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("timeout\n") + Stopped)) << told.toStdString();
+        EXPECT_TRUE(told.contains(Restart)) << told.toStdString();
+    }
 
     // Presses a page button whose window opens modally; act runs on that window once it shows.
     template <class Window>
@@ -289,6 +398,25 @@ TEST_F(MeasureJackTest, AMeasurementThatBringsNothingBackSaysWhy)
     const QString text = boxes.texts().front();
     EXPECT_TRUE(text.startsWith("Error\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("silent")) << text.toStdString();
+}
+
+// A sound server killed during the sweep ends the measurement at once, not at the window's
+// time-out: the user is told why and what to do, the channel is put back, and the IR page takes
+// the next click, whose start says the same. PortAudio cannot stop the stream its server took
+// with it, so no stream of the process reaches a sound server again: the run is made in a
+// process of its own.
+TEST_F(MeasureJackTest, AServerKilledMidSweepEndsTheMeasurementAndPutsTheChannelBack)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithFailuresOf([this] { KillTheServerMidSweep(); }), ::testing::ExitedWithCode(0), "");
+}
+
+// The microphone test's window alike: a server killed while it plays ends the test, tells it and
+// puts the channel back, and the window stays for another try.
+TEST_F(MeasureJackTest, AServerKilledDuringTheMicrophoneTestEndsItAndPutsTheChannelBack)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithFailuresOf([this] { KillTheServerDuringTheMicrophoneTest(); }), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)

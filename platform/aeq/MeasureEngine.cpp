@@ -35,9 +35,10 @@ struct MeasureEngine::Run {
     std::atomic<bool> running{false};
     std::atomic<bool> abort{false};
     std::atomic<bool> processing{false};   // deconvolving, done with PortAudio's streams
+    bool streamLeftOpen = false;            // a stream could not be stopped (the thread's own)
     mutable std::mutex mutex;
     std::condition_variable ended;
-    bool over = false;   // the thread has let go of PortAudio and is about to end
+    bool over = false;   // the thread is done with PortAudio and about to end
     std::vector<double> result;
     QString error;
     std::vector<double> sweep, inverse;
@@ -169,7 +170,8 @@ QString MeasureEngine::Start(int driver, int input, int output, const QString& s
     run.running = true;
     thread_ = std::thread([run = run_, in, out] {
         run->Play(in.device, in.channel, in.deviceChannels, out.device, out.channel, out.deviceChannels);
-        AsioDeviceList::Release();
+        if (!run->streamLeftOpen)
+            AsioDeviceList::Release();
         {
             std::lock_guard<std::mutex> lock(run->mutex);
             run->over = true;
@@ -268,12 +270,19 @@ void MeasureEngine::Run::Play(int inDevice, int inChannel, int inChannels, int o
         e = Pa_StartStream(inStream);
     if (e == paNoError && outStream)
         e = Pa_StartStream(outStream);
+    // A stream whose stop fails (its server has gone) cannot be closed either: PortAudio's close
+    // of it ends the program. It is left open, and this run then holds PortAudio for the rest of
+    // the program, since letting PortAudio go would close it.
     auto close = [&] {
         for (PaStream* s : {inStream, outStream})
             if (s) {
-                Pa_AbortStream(s);
-                Pa_CloseStream(s);
+                if (Pa_IsStreamStopped(s) == 1 || Pa_AbortStream(s) == paNoError)
+                    Pa_CloseStream(s);
+                else
+                    streamLeftOpen = true;
             }
+        if (streamLeftOpen)
+            soundLost = true;
     };
     if (e != paNoError) {
         Fail(OpenFailure(inDevice, e));

@@ -11,11 +11,13 @@
 // every run (LatencySamples); on two devices two streams run side by side.
 //
 // A sound server that goes away under a running stream leaves PortAudio unable to stop it: the
-// stop waits minutes for a server that is gone. So Abort waits for the sound to stop only for
-// kStopWaitMs; a run that has not stopped by then is left to end on its own (it keeps its own
-// share of the state and its hold on PortAudio, and touches nothing of the engine), the run
-// counts as failed with why, and every later start is refused with the same words, since
-// PortAudio cannot reach a sound server again until the program starts anew.
+// stop waits minutes for a server that is gone and then fails, and closing the stream after
+// that ends the program. So Abort waits for the sound to stop only for kStopWaitMs; a run that
+// has not stopped by then is left to end on its own (it keeps its own share of the state and
+// touches nothing of the engine), the run counts as failed with why, and every later start is
+// refused with the same words, since PortAudio cannot reach a sound server again until the
+// program starts anew. A stream whose stop failed is never closed, and PortAudio is never let
+// go after it.
 #pragma once
 
 #include "platform/aeq/Sweep.h"

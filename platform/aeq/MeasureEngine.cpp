@@ -21,6 +21,8 @@ const QString kStoppedText = QStringLiteral(
     "The sound card stopped during the measurement: its sound server ended or the card went away.");
 const QString kLostText = QStringLiteral(
     "The sound card could not be released. Start its sound server again, then restart the program to measure.");
+const QString kServerGoneText = QStringLiteral(
+    "The JACK server has ended since the program started. Start it again, then restart the program to measure.");
 
 // Set once a run's sound did not stop when asked: PortAudio still holds that stream, and no
 // later stream of this process reaches a sound server.
@@ -147,6 +149,8 @@ QString MeasureEngine::Start(int driver, int input, int output, const QString& s
         AsioDeviceList::Release();
         return text;
     };
+    if (AsioDeviceList::JackServerGone(driver))
+        return refuse(kServerGoneText);
     AsioDeviceList::ChannelRef in, out;
     if (!AsioDeviceList::InputChannel(driver, input, in) || !AsioDeviceList::OutputChannel(driver, output, out))
         return refuse("The chosen sound card or channel is not available.");
@@ -230,18 +234,6 @@ int InputOnly(const void* in, void*, unsigned long frames, const PaStreamCallbac
     return paContinue;
 }
 
-// A stream the JACK host API cannot open: after its server has gone, PortAudio's client on it
-// stays dead until the program starts again, so a restarted server is not reached.
-QString OpenFailure(int device, PaError e)
-{
-    QString text = QString("The sound card cannot be opened: ") + Pa_GetErrorText(e);
-    const PaDeviceInfo* info = Pa_GetDeviceInfo(device);
-    const PaHostApiInfo* api = info ? Pa_GetHostApiInfo(info->hostApi) : nullptr;
-    if (api && api->type == paJACK)
-        text += QStringLiteral(". If the JACK server was started again since the program started, restart the program.");
-    return text;
-}
-
 } // namespace
 
 void MeasureEngine::Run::Play(int inDevice, int inChannel, int inChannels, int outDevice, int outChannel, int outChannels)
@@ -285,7 +277,7 @@ void MeasureEngine::Run::Play(int inDevice, int inChannel, int inChannels, int o
             soundLost = true;
     };
     if (e != paNoError) {
-        Fail(OpenFailure(inDevice, e));
+        Fail(QString("The sound card cannot be opened: ") + Pa_GetErrorText(e));
         close();
         return;
     }

@@ -17,7 +17,8 @@
 // touches nothing of the engine), the run counts as failed with why, and every later start is
 // refused with the same words, since PortAudio cannot reach a sound server again until the
 // program starts anew. A stream whose stop failed is never closed, and PortAudio is never let
-// go after it.
+// go after it. A start on a JACK server that has ended since PortAudio started (even one started
+// again since) is refused the same way (AsioDeviceList::JackServerGone).
 #pragma once
 
 #include "platform/aeq/Sweep.h"

@@ -138,6 +138,12 @@ public:
         jackd_.waitForFinished(5000);
         killed_ = true;
     }
+    // Starts the server again under its name (the room stays gone); false when it does not come up.
+    bool RestartServer()
+    {
+        QString said;
+        return StartServer(&said);
+    }
 
     static constexpr int Places = 6;
     // The room's JACK client, which PortAudio lists as a device, and a channel of it as the

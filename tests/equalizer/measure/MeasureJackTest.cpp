@@ -160,6 +160,25 @@ protected:
         EXPECT_EQ(sent.size(), 4 * OneWay);
     }
 
+    // A measurement started after the server was killed and started again while the page stood
+    // idle.
+    void KillTheServerWhileIdle()
+    {
+        QString why;
+        ASSERT_TRUE(room.Start({0.5}, &why)) << why.toStdString();
+        ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
+        OpenWindowOnRoom();
+        room.KillServer();
+        ASSERT_TRUE(room.RestartServer());
+        PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [](FrmMeasure& w) { emit w.StartButton()->Click(); });
+        EXPECT_FALSE(ModMeasure::MeasureOk);
+        EXPECT_EQ(sent.size(), 2 * OneWay);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        const QString told = boxes.texts().front();
+        EXPECT_TRUE(told.startsWith("The JACK server has ended since the program started")) << told.toStdString();
+        EXPECT_TRUE(told.contains(Restart)) << told.toStdString();
+    }
+
     // A microphone test whose server is killed once its level shows; the window is closed once
     // the test has ended.
     void KillTheServerDuringTheMicrophoneTest()
@@ -409,6 +428,15 @@ TEST_F(MeasureJackTest, AServerKilledMidSweepEndsTheMeasurementAndPutsTheChannel
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExitWithFailuresOf([this] { KillTheServerMidSweep(); }), ::testing::ExitedWithCode(0), "");
+}
+
+// A server that went away while nothing played, even one started again since, cannot be reached
+// by the process (PortAudio keeps its client on the server it started with): the start says so
+// and what to do, and the window's going ends nothing (PortAudio's end fails on a dead client).
+TEST_F(MeasureJackTest, AServerKilledAndStartedAgainWhileIdleIsToldAtTheStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithFailuresOf([this] { KillTheServerWhileIdle(); }), ::testing::ExitedWithCode(0), "");
 }
 
 // The microphone test's window alike: a server killed while it plays ends the test, tells it and

@@ -31,10 +31,8 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetModulesBeforeEachTest);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateGuard);
-    const QString started = QDir::currentPath();
-    QTemporaryDir working;
+    // static, so that a test whose process exits (a test of an exit) removes it too
+    static QTemporaryDir working;
     QDir::setCurrent(working.path());
-    const int result = RUN_ALL_TESTS();
-    QDir::setCurrent(started);
-    return result;
+    return RUN_ALL_TESTS();
 }

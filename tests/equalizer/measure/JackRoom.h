@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -125,6 +126,7 @@ public:
         if (placeLock_ >= 0)
             ::close(placeLock_);
         placeLock_ = -1;
+        dir_.reset();
     }
 
     // Kills the server alone, by its process id, as a crash would end it: every client on it
@@ -295,21 +297,23 @@ private:
 
     bool StartRoom(const std::vector<double>& ir, QString* why)
     {
+        if (!dir_)
+            dir_ = std::make_unique<QTemporaryDir>();
         WavFile::Audio audio;
         audio.samples = ir;
         std::string wavWhy;
-        if (!WavFile::WriteFloat(dir_.filePath("room.wav").toStdString(), audio, &wavWhy)) {
+        if (!WavFile::WriteFloat(dir_->filePath("room.wav").toStdString(), audio, &wavWhy)) {
             *why = QString::fromStdString(wavWhy);
             return false;
         }
-        QFile config(dir_.filePath("room.conf"));
+        QFile config(dir_->filePath("room.conf"));
         if (!config.open(QIODevice::WriteOnly)) {
             *why = config.errorString();
             return false;
         }
         config.write(QStringLiteral("/cd %1\n/convolver/new 1 1 %2 %3\n/input/name 1 in\n/output/name 1 out\n"
                                     "/impulse/read 1 1 1.0 0 0 0 1 room.wav\n")
-                         .arg(dir_.path())
+                         .arg(dir_->path())
                          .arg(Period)
                          .arg(std::max<size_t>(1024, ir.size()))
                          .toUtf8());
@@ -367,7 +371,7 @@ private:
         return false;
     }
 
-    QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> dir_;   // the room's response and settings, while it runs
     EnvironmentScope environment_;   // reaches this server
     QString server_;
     QProcess jackd_, room_;

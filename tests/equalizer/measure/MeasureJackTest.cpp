@@ -91,7 +91,7 @@ protected:
 
     // Runs a test's body in the process of a test that expects an exit, whose failures go
     // nowhere else: they are written to the error stream, which the test shows, and the exit
-    // code says whether there were any.
+    // code says whether there were any. What the body made goes before the exit.
     template <class Body>
     [[noreturn]] void ExitWithFailuresOf(Body body)
     {
@@ -107,7 +107,8 @@ protected:
         }
         window.reset();
         room.Stop();
-        std::_Exit(failures.size() == 0 ? 0 : 1);
+        root.remove();
+        std::exit(failures.size() == 0 ? 0 : 1);
     }
 
     // The frames of one preparation or putting back: the dynamics of a 4 x 4 amplifier, the EQ

@@ -111,6 +111,7 @@ public:
     void Stop()
     {
         environment_.Restore();
+        FreezeServer(false);
         EndProcess(room_, SIGINT);
         const bool running = jackd_.state() != QProcess::NotRunning;
         EndProcess(jackd_, SIGTERM);
@@ -139,6 +140,12 @@ public:
         ::kill(pid_t(jackd_.processId()), SIGKILL);
         jackd_.waitForFinished(5000);
         killed_ = true;
+    }
+    // Holds the server still (SIGSTOP), as a server that hangs, or lets it go on (SIGCONT).
+    void FreezeServer(bool frozen)
+    {
+        if (jackd_.state() != QProcess::NotRunning)
+            ::kill(pid_t(jackd_.processId()), frozen ? SIGSTOP : SIGCONT);
     }
     // Starts the server again under its name (the room stays gone); false when it does not come up.
     bool RestartServer()

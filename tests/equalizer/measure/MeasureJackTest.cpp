@@ -24,6 +24,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -159,6 +160,43 @@ protected:
         ASSERT_EQ(boxes.texts().size(), 1);
         EXPECT_TRUE(boxes.texts().front().contains(Restart)) << boxes.texts().front().toStdString();
         EXPECT_EQ(sent.size(), 4 * OneWay);
+    }
+
+    // A measurement whose server hangs once the sweep comes back; the time-out comes while it
+    // hangs.
+    void FreezeTheServerMidSweep()
+    {
+        QString why;
+        ASSERT_TRUE(room.Start({0.5}, &why)) << why.toStdString();
+        ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
+        OpenWindowOnRoom();
+        bool frozen = false, timedOut = false;
+        PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [&](FrmMeasure& w) {
+            emit w.StartButton()->Click();
+            auto* watch = new QTimer(&w);
+            QElapsedTimer since;
+            QObject::connect(watch, &QTimer::timeout, [&, since]() mutable {
+                if (!frozen && w.PeakLabel()->text().endsWith(" dB")) {
+                    frozen = true;
+                    room.FreezeServer(true);
+                    since.start();
+                } else if (frozen && !timedOut && since.elapsed() > 1000) {
+                    // still running: nothing came from the frozen stream
+                    EXPECT_TRUE(w.Logic().Running());
+                    timedOut = true;
+                    w.Logic().TimerTimeOut_Timer();
+                }
+            });
+            watch->start(50);
+        });
+        room.FreezeServer(false);
+        ASSERT_TRUE(timedOut);
+        EXPECT_FALSE(ModMeasure::MeasureOk);
+        EXPECT_EQ(sent.size(), 2 * OneWay);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        const QString told = boxes.texts().front();
+        EXPECT_TRUE(told.startsWith("timeout\nThe sound card could not be released")) << told.toStdString();
+        EXPECT_TRUE(told.contains(Restart)) << told.toStdString();
     }
 
     // A measurement started after the server was killed and started again while the page stood
@@ -438,6 +476,15 @@ TEST_F(MeasureJackTest, AServerKilledAndStartedAgainWhileIdleIsToldAtTheStart)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ExitWithFailuresOf([this] { KillTheServerWhileIdle(); }), ::testing::ExitedWithCode(0), "");
+}
+
+// A server that hangs during the sweep: the stream neither ends nor plays, and the window's
+// time-out (its handler called as its 50 s timer would) ends the run all the same, puts the
+// channel back and tells what to do.
+TEST_F(MeasureJackTest, TheTimeOutEndsAMeasurementWhoseServerHangs)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ExitWithFailuresOf([this] { FreezeTheServerMidSweep(); }), ::testing::ExitedWithCode(0), "");
 }
 
 // The microphone test's window alike: a server killed while it plays ends the test, tells it and

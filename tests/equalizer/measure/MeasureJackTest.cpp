@@ -119,14 +119,34 @@ protected:
     static constexpr const char* Stopped = "The sound card stopped during the measurement";
     static constexpr const char* Restart = "restart the program";
 
+    // The window on a room that gives the sweep back at half its level, with the sweep in place;
+    // false (and the failure told) when either is missing.
+    bool OpenWindowOnPlainRoom()
+    {
+        QString why;
+        EXPECT_TRUE(room.Start({0.5}, &why)) << why.toStdString();
+        EXPECT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
+        OpenWindowOnRoom();
+        return window && ModAEQAsio::AsioInputIndex >= 0 && ModAEQAsio::AsioOutputIndex >= 0 && why.isEmpty();
+    }
+
+    // A run that ended without a result: the channel prepared and put back `runs` times in all,
+    // and one box that starts with `start` and says what to do.
+    void ExpectFailedAndTold(const QString& start, size_t runs = 1)
+    {
+        EXPECT_FALSE(ModMeasure::MeasureOk);
+        EXPECT_EQ(sent.size(), 2 * runs * OneWay);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        const QString told = boxes.texts().front();
+        EXPECT_TRUE(told.startsWith(start)) << told.toStdString();
+        EXPECT_TRUE(told.contains(Restart)) << told.toStdString();
+    }
+
     // A measurement whose server is killed once the sweep comes back through the room, then a
     // second press of MEASURE and START.
     void KillTheServerMidSweep()
     {
-        QString why;
-        ASSERT_TRUE(room.Start({0.5}, &why)) << why.toStdString();
-        ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
-        OpenWindowOnRoom();
+        ASSERT_TRUE(OpenWindowOnPlainRoom());
         const QString kept = ModMeasure::CurrentIrName;
         bool killed = false, refreshedAfter = false;
         PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [&](FrmMeasure& w) {
@@ -141,14 +161,9 @@ protected:
             watch->start(50);
         });
         ASSERT_TRUE(killed);
-        EXPECT_FALSE(ModMeasure::MeasureOk);
         EXPECT_EQ(ModMeasure::CurrentIrName, kept);
-        EXPECT_EQ(sent.size(), 2 * OneWay);
         // told by the engine at its next poll, not by the time-out's bare "timeout"
-        ASSERT_EQ(boxes.texts().size(), 1);
-        const QString told = boxes.texts().front();
-        EXPECT_TRUE(told.startsWith(QStringLiteral("timeout, error:0\n") + Stopped)) << told.toStdString();
-        EXPECT_TRUE(told.contains(Restart)) << told.toStdString();
+        ExpectFailedAndTold(QStringLiteral("timeout, error:0\n") + Stopped);
 
         // the page answers: MEASURE opens the window again, and START says the same at once
         boxes.shown.clear();
@@ -157,19 +172,14 @@ protected:
             refreshedAfter = true;
         });
         EXPECT_TRUE(refreshedAfter);
-        ASSERT_EQ(boxes.texts().size(), 1);
-        EXPECT_TRUE(boxes.texts().front().contains(Restart)) << boxes.texts().front().toStdString();
-        EXPECT_EQ(sent.size(), 4 * OneWay);
+        ExpectFailedAndTold(QStringLiteral("The sound card could not be released"), 2);
     }
 
     // A measurement whose server hangs once the sweep comes back; the time-out comes while it
     // hangs.
     void FreezeTheServerMidSweep()
     {
-        QString why;
-        ASSERT_TRUE(room.Start({0.5}, &why)) << why.toStdString();
-        ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
-        OpenWindowOnRoom();
+        ASSERT_TRUE(OpenWindowOnPlainRoom());
         bool frozen = false, timedOut = false;
         PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [&](FrmMeasure& w) {
             emit w.StartButton()->Click();
@@ -191,41 +201,25 @@ protected:
         });
         room.FreezeServer(false);
         ASSERT_TRUE(timedOut);
-        EXPECT_FALSE(ModMeasure::MeasureOk);
-        EXPECT_EQ(sent.size(), 2 * OneWay);
-        ASSERT_EQ(boxes.texts().size(), 1);
-        const QString told = boxes.texts().front();
-        EXPECT_TRUE(told.startsWith("timeout\nThe sound card could not be released")) << told.toStdString();
-        EXPECT_TRUE(told.contains(Restart)) << told.toStdString();
+        ExpectFailedAndTold(QStringLiteral("timeout\nThe sound card could not be released"));
     }
 
     // A measurement started after the server was killed and started again while the page stood
     // idle.
     void KillTheServerWhileIdle()
     {
-        QString why;
-        ASSERT_TRUE(room.Start({0.5}, &why)) << why.toStdString();
-        ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
-        OpenWindowOnRoom();
+        ASSERT_TRUE(OpenWindowOnPlainRoom());
         room.KillServer();
         ASSERT_TRUE(room.RestartServer());
         PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [](FrmMeasure& w) { emit w.StartButton()->Click(); });
-        EXPECT_FALSE(ModMeasure::MeasureOk);
-        EXPECT_EQ(sent.size(), 2 * OneWay);
-        ASSERT_EQ(boxes.texts().size(), 1);
-        const QString told = boxes.texts().front();
-        EXPECT_TRUE(told.startsWith("The JACK server has ended since the program started")) << told.toStdString();
-        EXPECT_TRUE(told.contains(Restart)) << told.toStdString();
+        ExpectFailedAndTold(QStringLiteral("The JACK server has ended since the program started"));
     }
 
     // A microphone test whose server is killed once its level shows; the window is closed once
     // the test has ended.
     void KillTheServerDuringTheMicrophoneTest()
     {
-        QString why;
-        ASSERT_TRUE(room.Start({0.5}, &why)) << why.toStdString();
-        ASSERT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
-        OpenWindowOnRoom();
+        ASSERT_TRUE(OpenWindowOnPlainRoom());
         bool killed = false, stayed = false;
         PressAndAct<FrmTestMic>(SetupControl::UCBtnAsio1, [&](FrmTestMic& w) {
             emit w.Button(1)->Click();
@@ -244,12 +238,7 @@ protected:
         });
         ASSERT_TRUE(killed);
         EXPECT_TRUE(stayed);
-        EXPECT_FALSE(ModMeasure::MeasureOk);
-        EXPECT_EQ(sent.size(), 2 * OneWay);
-        ASSERT_EQ(boxes.texts().size(), 1);
-        const QString told = boxes.texts().front();
-        EXPECT_TRUE(told.startsWith(QStringLiteral("timeout\n") + Stopped)) << told.toStdString();
-        EXPECT_TRUE(told.contains(Restart)) << told.toStdString();
+        ExpectFailedAndTold(QStringLiteral("timeout\n") + Stopped);
     }
 
     // Presses a page button whose window opens modally; act runs on that window once it shows.

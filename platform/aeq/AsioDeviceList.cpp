@@ -159,6 +159,12 @@ void AsioDeviceList::Release()
     }
 }
 
+void AsioDeviceList::KeepStarted()
+{
+    std::lock_guard<std::mutex> guard(Lock());
+    startedForGood = startedForGood || users > 0;
+}
+
 bool AsioDeviceList::JackServerGone(int driver)
 {
     std::lock_guard<std::mutex> guard(Lock());

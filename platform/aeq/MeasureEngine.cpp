@@ -37,7 +37,6 @@ struct MeasureEngine::Run {
     std::atomic<bool> running{false};
     std::atomic<bool> abort{false};
     std::atomic<bool> processing{false};   // deconvolving, done with PortAudio's streams
-    bool streamLeftOpen = false;            // a stream could not be stopped (the thread's own)
     mutable std::mutex mutex;
     std::condition_variable ended;
     bool over = false;   // the thread is done with PortAudio and about to end
@@ -87,6 +86,7 @@ void MeasureEngine::Abort()
     thread_.detach();
     if (!run.processing) {
         soundLost = true;
+        AsioDeviceList::KeepStarted();
         run.error = run.error.isEmpty() ? kLostText : run.error + QLatin1Char('\n') + kLostText;
     }
     run.state = 0;
@@ -174,8 +174,7 @@ QString MeasureEngine::Start(int driver, int input, int output, const QString& s
     run.running = true;
     thread_ = std::thread([run = run_, in, out] {
         run->Play(in.device, in.channel, in.deviceChannels, out.device, out.channel, out.deviceChannels);
-        if (!run->streamLeftOpen)
-            AsioDeviceList::Release();
+        AsioDeviceList::Release();
         {
             std::lock_guard<std::mutex> lock(run->mutex);
             run->over = true;
@@ -263,18 +262,21 @@ void MeasureEngine::Run::Play(int inDevice, int inChannel, int inChannels, int o
     if (e == paNoError && outStream)
         e = Pa_StartStream(outStream);
     // A stream whose stop fails (its server has gone) cannot be closed either: PortAudio's close
-    // of it ends the program. It is left open, and this run then holds PortAudio for the rest of
-    // the program, since letting PortAudio go would close it.
+    // of it ends the program. It is left open, and PortAudio is kept for the rest of the
+    // program, since ending it would close that stream.
     auto close = [&] {
+        bool leftOpen = false;
         for (PaStream* s : {inStream, outStream})
             if (s) {
                 if (Pa_IsStreamStopped(s) == 1 || Pa_AbortStream(s) == paNoError)
                     Pa_CloseStream(s);
                 else
-                    streamLeftOpen = true;
+                    leftOpen = true;
             }
-        if (streamLeftOpen)
+        if (leftOpen) {
             soundLost = true;
+            AsioDeviceList::KeepStarted();
+        }
     };
     if (e != paNoError) {
         Fail(QString("The sound card cannot be opened: ") + Pa_GetErrorText(e));

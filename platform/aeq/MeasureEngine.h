@@ -16,8 +16,8 @@
 // has not stopped by then is left to end on its own (it keeps its own share of the state and
 // touches nothing of the engine), the run counts as failed with why, and every later start is
 // refused with the same words, since PortAudio cannot reach a sound server again until the
-// program starts anew. A stream whose stop failed is never closed, and PortAudio is never let
-// go after it. A start on a JACK server that has ended since PortAudio started (even one started
+// program starts anew. A stream whose stop failed is never closed, and PortAudio is never ended
+// after a run was left (AsioDeviceList::KeepStarted). A start on a JACK server that has ended since PortAudio started (even one started
 // again since) is refused the same way (AsioDeviceList::JackServerGone).
 #pragma once
 

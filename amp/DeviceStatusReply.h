@@ -82,10 +82,10 @@ constexpr bool TemperatureAlarm(uint8_t b) { return (b & 128) != 0; }
 
 constexpr bool TestBit(uint8_t b, int bit) { return ((b >> bit) & 1) != 0; }
 
-// Whether output o's HF limiter acts (bit o of store index 77), on an amplifier with `outputs`
-// outputs. An eight-output amplifier reports its fifth output's temperature in that byte: its
-// degrees are no limiter bits.
-constexpr bool HfLimiterActive(const Store& s, int o, int outputs) { return outputs <= 4 && TestBit(s[HfLimiterBits], o); }
+// Whether output o's HF limiter acts: bit o of store index 77, on every model. The byte is read
+// both ways: it is also the fifth temperature reading, so on an amplifier that reports a fifth
+// temperature its degrees light the lamps of the outputs whose bits they set.
+constexpr bool HfLimiterActive(const Store& s, int o) { return TestBit(s[HfLimiterBits], o); }
 
 // The no-load bit of output o (0..3): bit 3 for even, bit 7 for odd outputs; 1 = no load.
 constexpr int NoLoadBit(const Store& s, int o) { return TestBit(s[size_t(NoLoadBits(o))], (o % 2) ? 7 : 3) ? 1 : 0; }

@@ -1,6 +1,7 @@
 // The AmpEmulator program in a process of its own, serving amplifiers on loopback addresses
 // base.101, base.102, ... (at the device port: 1001, or QTA_DEVICE_PORT, which the emulator
-// inherits) and on pseudo-terminals, so that a benchmark counts only the control program's side.
+// inherits) and on pseudo-terminals, so that a benchmark counts only the control program's side;
+// it answers how many frames of a command each amplifier received (its --counts).
 // QTA_AMP_EMULATOR names the program; by default it lies beside the benchmark.
 #pragma once
 
@@ -10,7 +11,9 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class AmpEmulatorProcess {
 public:
@@ -33,6 +36,7 @@ public:
             QStringList args;
             for (int d = 1; d <= count; ++d)
                 args << QStringLiteral("--lan") << QStringLiteral("%1,model=%2%3").arg(Address(d)).arg(model).arg(lanOptions);
+            args << QStringLiteral("--counts");
             if (StartWith(args + more, count + int(more.count(QStringLiteral("--usb"))), error))
                 return true;
         }
@@ -51,6 +55,30 @@ public:
     }
     // The emulator's process id (to read its CPU time).
     qint64 ProcessId() const { return process_.processId(); }
+
+    // How many frames of the command each amplifier served has received, in the order served;
+    // empty when the emulator does not answer. What a benchmark checks to know that every frame
+    // it meant to send arrived: a dropped link or a frame left unsent would otherwise look fast.
+    std::vector<uint64_t> FramesReceived(uint8_t code)
+    {
+        process_.write("frames " + QByteArray::number(code) + '\n');
+        if (!process_.waitForBytesWritten(5000))
+            return {};
+        const QByteArray head = "FRAMES " + QByteArray::number(code) + ' ';
+        for (;;) {
+            while (process_.canReadLine()) {
+                const QByteArray line = process_.readLine().trimmed();
+                if (!line.startsWith(head))
+                    continue;
+                std::vector<uint64_t> counts;
+                for (const QByteArray& n : line.mid(head.size()).split(' '))
+                    counts.push_back(n.toULongLong());
+                return counts;
+            }
+            if (!process_.waitForReadyRead(5000))
+                return {};
+        }
+    }
 
 private:
     // Runs the emulator with these arguments; false (and why) unless it reports that many

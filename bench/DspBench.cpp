@@ -1,13 +1,14 @@
 // Speed of the DSP platform beside numpy/scipy doing the same work: FIR responses on 32768
 // points (plain, and through the amplifier's 96 kHz path), fractional-octave smoothing of a
-// 32768-point magnitude, and FIR design against scipy.signal.firwin with the same window and
-// length. The reference (bench/dsp_reference.py, each case in the fastest form its libraries
-// offer, its transforms on FFTW as ours) runs beside this process and the two sides are timed in
+// 32768-point magnitude, and FIR design by the window method with its stop-band check. The
+// reference (bench/dsp_reference.py, each case in the fastest form its libraries offer, its
+// transforms on FFTW as ours; the designs a lean numpy form of scipy.signal.firwin's, followed by
+// the same stop-band check as ours) runs beside this process and the two sides are timed in
 // turn, batch by batch: each case reports the median batch of both sides, wall and CPU, and the
-// unrounded speed-ups. Before the timing the FIR response, the FIR path response and the
-// smoothing of both sides are compared (the program ends with 1 when they differ). A comparison
-// of the designs (pass band against scipy's design, stop band against the asked attenuation)
-// follows.
+// unrounded speed-ups. Before the timing the outputs of both sides are compared, and the program
+// ends with 1 when they differ: the FIR response, the FIR path response, the smoothing, and each
+// design's taps and its stop-band check's figures (the reference's designs equal to
+// scipy.signal.firwin's as well).
 #include "platform/Calcirra.h"
 #include "platform/FftPlans.h"
 #include "platform/FilterMath.h"
@@ -174,42 +175,38 @@ bool SameOutputs(const PythonReference& reference, const std::vector<double>& ta
     return same;
 }
 
-double PassBandDifferenceDb(const DesignCase& c, const std::vector<double>& ours, const std::vector<double>& theirs,
-                            double transitionHz)
+// Whether ours and the reference design the same FIRs: the reference's lean numpy design (which
+// must equal scipy.signal.firwin's of the same window and beta) and ours tap by tap, and the
+// figures of both sides' stop-band checks (the stop band reached, the transition it lies beyond,
+// the Kaiser beta the check settled on). Each design's differences printed; false when one is
+// past what rounding explains.
+bool SameDesigns(const PythonReference& reference)
 {
-    FilterMath a, b;
-    a.AnalyzeFir(ours, 65536, int(kRate));
-    b.AnalyzeFir(theirs, 65536, int(kRate));
-    const double half = transitionHz / 2;
-    double worst = 0;
-    for (size_t k = 0; k < a.Frequencies().size(); ++k) {
-        const double f = a.Frequencies()[k];
-        const bool pass = c.type == FilterMath::LowPass ? f <= c.f1 - half
-            : c.type == FilterMath::HighPass            ? f >= c.f1 + half
-                                                        : f >= c.f1 + half && f <= c.f2 - half;
-        if (pass)
-            worst = std::max(worst, std::fabs(a.ResponseSecond()[k] - b.ResponseSecond()[k]));
-    }
-    return worst;
-}
-
-void PrintDesigns(const PythonReference& reference)
-{
-    std::printf("\nDesigns beside scipy.signal.firwin (same window and length; asked stop band %.0f dB)\n", kAttenuation);
-    std::printf("%-28s %22s %16s\n", "design", "pass band |diff| (dB)", "stop band (dB)");
+    std::printf("\nDesigns, ours against the reference's lean numpy design (asked stop band %.0f dB) and that against "
+                "scipy.signal.firwin:\n", kAttenuation);
+    std::printf("  %-26s %12s %12s %14s %12s %10s %10s\n", "design", "taps apart", "ref-firwin", "stop band dB",
+                "stop apart", "beta", "beta apart");
+    bool same = true;
     for (const auto& c : kDesigns) {
         FilterMath math;
         math.DesignFir(c.taps, c.type, c.f1, c.f2, c.window, kAttenuation);
-        const auto theirs = ReadValues(reference.File(std::string("design_") + c.name + ".txt"));
-        std::string diff = "-";
-        if (theirs.size() == math.GetCoefficients().size()) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.6f",
-                          PassBandDifferenceDb(c, math.GetCoefficients(), theirs, math.LastDesign().transitionHz));
-            diff = text;
-        }
-        std::printf("%-28s %22s %16.1f\n", c.name, diff.c_str(), math.LastDesign().stopBandDb);
+        const std::string file = std::string("design_") + c.name;
+        const auto theirs = ReadValues(reference.File(file + ".txt"));
+        const auto firwin = ReadValues(reference.File(file + "_firwin.txt"));
+        const auto figures = ReadValues(reference.File(file + "_figures.txt"));
+        const FilterMath::DesignFigures& ours = math.LastDesign();
+        const double taps = LargestDifference(math.GetCoefficients(), theirs);
+        const double scipy = LargestDifference(theirs, firwin);
+        const bool figured = figures.size() == 3;
+        const double stop = figured ? std::fabs(ours.stopBandDb - figures[0]) : HUGE_VAL;
+        const double transition = figured ? std::fabs(ours.transitionHz - figures[1]) : HUGE_VAL;
+        const double beta = figured ? std::fabs(ours.beta - figures[2]) : HUGE_VAL;
+        const bool ok = taps <= 1e-12 && scipy <= 1e-12 && stop <= 1e-6 && transition <= 1e-9 && beta <= 1e-12;
+        same = same && ok;
+        std::printf("  %-26s %12.3g %12.3g %14.6f %12.3g %10.6f %10.3g%s\n", c.name, taps, scipy, ours.stopBandDb, stop,
+                    ours.beta, beta, ok ? "" : "  DIFFERENT");
     }
+    return same;
 }
 
 } // namespace
@@ -227,7 +224,9 @@ int main(int argc, char** argv)
         return SkipAll(error);
     }
     const auto taps = KaiserLowPass512();
-    if (!SameOutputs(reference, taps, path, smoothing)) {
+    const bool outputsSame = SameOutputs(reference, taps, path, smoothing);
+    const bool designsSame = SameDesigns(reference);   // both tables printed, whatever the first found
+    if (!outputsSame || !designsSame) {
         std::fprintf(stderr, "the two sides give different outputs: no comparison\n");
         return 1;
     }
@@ -267,7 +266,6 @@ int main(int argc, char** argv)
         });
 
     benchmark::RunSpecifiedBenchmarks();
-    PrintDesigns(reference);
     benchmark::Shutdown();
     return 0;
 }

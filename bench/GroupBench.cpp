@@ -13,6 +13,9 @@
 //    never taken for the next one's answer) and waits for a reply bounded in time (a silent
 //    amplifier cannot hold the program); ratio_guarded_* is the group step against it. The
 //    program's side runs as the program's start-up wires it, its link-wait presenter installed.
+//    A step of the program counts only when no command failed and every amplifier is still
+//    on-line, and each round only when the emulator received every side's gain frames (it
+//    counts them): otherwise the benchmark fails, since a dropped link would look fast.
 // 2. The group window with 256 member rows fed by the 100 ms tick's meter readers: one tick
 //    feeds all 256 meters (every level changes) and the window repaints what changed, drawing
 //    included. Goal: under 3 ms CPU per tick.
@@ -46,6 +49,7 @@
 #include <ctime>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <string>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -101,6 +105,8 @@ public:
     }
 
     QString Address(int16_t d) const { return emulator_.Address(d); }
+    // The gain frames each amplifier has received (index d - 1); empty without an answer.
+    std::vector<uint64_t> GainFrames() { return emulator_.FramesReceived(CmdGain); }
 
 private:
     AmpEmulatorProcess emulator_;
@@ -197,13 +203,20 @@ void BM_GroupGainStep64Members(benchmark::State& state)
         for (int c = 0; c < InputsUsed; ++c)
             group.Member[size_t((d - 1) * 8 + c)] = -1;
 
-    // The group step: every member differs from the group by one code.
+    // The group step: every member differs from the group by one code. A step counts only when
+    // every member's gain frame was answered (no command failed, every amplifier still on-line)
+    // and, after each round of the three sides, when every amplifier has received the gain frames
+    // of all three: a dropped link, or a frame the program left unsent, would otherwise look fast.
     uint8_t code = 130;
     const auto groupStep = [&] {
         code = code == 130 ? 131 : 130;
         ModEditGroup::Editors[0].gainSlider = ModEditGroup::GainSliderMax - code;
+        const uint32_t failedBefore = ModRxTx::FailedCommandCount();
         ModEditGroup::ApplyGroupGain(0);
-        return true;
+        bool online = true;
+        for (int16_t d = 1; d <= Amplifiers; ++d)
+            online = online && ModVar::DeviceConn[size_t(d)].OnLine != 0;
+        return online && ModRxTx::FailedCommandCount() == failedBefore;
     };
     const auto bareStep = [&] { return bare.Send(code); };
     const auto guardedStep = [&] { return guarded.Send(code); };
@@ -215,19 +228,44 @@ void BM_GroupGainStep64Members(benchmark::State& state)
         side.wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count());
         return ok;
     };
-    // First exchanges (connections warming up) not counted.
-    if (!groupStep() || !bareStep() || !guardedStep()) {
+    // First exchanges (connections warming up) not counted; the group step twice, since the
+    // members may hold the first step's code already (a step then sends them nothing).
+    if (!groupStep() || !groupStep() || !bareStep() || !guardedStep()) {
         state.SkipWithError("a step failed");
         return;
     }
+    // Every amplifier's gain frames since the last look: each of the three sides sends it
+    // InputsUsed a round. Untimed, between the rounds.
+    std::vector<uint64_t> framesBefore = rig.GainFrames();
+    if (framesBefore.size() != size_t(Amplifiers)) {
+        state.SkipWithError("the emulator does not tell the frames it received");
+        return;
+    }
+    std::string fault;
+    const auto allArrived = [&] {
+        const std::vector<uint64_t> frames = rig.GainFrames();
+        if (frames.size() != size_t(Amplifiers)) {
+            fault = "the emulator does not tell the frames it received";
+            return false;
+        }
+        for (size_t a = 0; a < frames.size(); ++a)
+            if (frames[a] - framesBefore[a] != uint64_t(3 * InputsUsed)) {
+                fault = "amplifier " + std::to_string(a + 1) + " received " + std::to_string(frames[a] - framesBefore[a]) +
+                        " gain frames of a round's " + std::to_string(3 * InputsUsed);
+                return false;
+            }
+        framesBefore = frames;
+        return true;
+    };
     SideTimes program, loop, guards;
     int steps = 0;
     for (auto _ : state) {
         const bool ok = steps % 2 == 0
                             ? timed(program, groupStep) && timed(loop, bareStep) && timed(guards, guardedStep)
                             : timed(guards, guardedStep) && timed(loop, bareStep) && timed(program, groupStep);
-        if (!ok) {
-            state.SkipWithError("a step failed");
+        if (!ok || !allArrived()) {
+            state.SkipWithError(("a step failed in round " + std::to_string(steps + 1) +
+                                 (fault.empty() ? "" : ": " + fault)).c_str());
             return;
         }
         ++steps;

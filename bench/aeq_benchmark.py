@@ -41,7 +41,10 @@ Our engine and the AutoEq-method reference are timed the same way, both ways: ea
 process of its own (AeqCli; this script with --reference-bands), whose whole run (start, reading,
 design, writing: wall, and CPU of the process) is taken from outside, and each reports its own
 design time from the response in memory to the bands (ours: resampling, spectrum and design;
-the reference: its analysis of the response and its fit).
+the reference: its analysis of the response and its fit). On the measured room each tool's start
+alone is timed too, from outside as the whole run (AeqCli --help; python with this script's
+imports, --imports-only), since python's start and imports are most of the reference's whole
+run: bench/bench_table.py reports the whole run beside it and with it taken out.
 """
 import argparse
 import concurrent.futures
@@ -787,7 +790,26 @@ class Timed:
         self.cpu = (time.process_time() - self.cpu) + (child.ru_utime - self.child.ru_utime) + (child.ru_stime - self.child.ru_stime)
 
 
-def run_ours(cli, ir, work, args):
+START_UPS = 3   # starts timed for a tool's start-up figure, their median taken
+
+
+def time_start_up(t, command, timed):
+    """A tool's process start alone (for ours the program and its libraries loaded, for the
+    reference python started and its imports made), timed from outside as its whole run is, so
+    that the whole run can be reported beside it and with it taken out: the median of START_UPS
+    starts, wall and CPU each, right after the whole run; 0 unless timed."""
+    t.startup = t.startup_cpu = 0.0
+    if timed:
+        walls, cpus = [], []
+        for _ in range(START_UPS):
+            with Timed() as s:
+                subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            walls.append(s.wall)
+            cpus.append(s.cpu)
+        t.startup, t.startup_cpu = float(np.median(walls)), float(np.median(cpus))
+
+
+def run_ours(cli, ir, work, args, start_up=False):
     path = os.path.join(work, "ir.f32")
     ir.astype("<f4").tofile(path)
     out_iir, out_fir = os.path.join(work, "bands.txt"), os.path.join(work, "taps.txt")
@@ -795,6 +817,7 @@ def run_ours(cli, ir, work, args):
         done = subprocess.run([cli, path, "--time", "--iir-out", out_iir, "--fir-out", out_fir] + args, check=True,
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     t.design, t.design_cpu = design_times(done.stderr)
+    time_start_up(t, [cli, "--help"], start_up)
     bands, taps = [], None
     if "iir" in args or "both" in args:
         bands = [tuple(int(v) for v in line.split()) for line in open(out_iir) if line.strip()]
@@ -847,7 +870,7 @@ def reference_bands(ir, max_boost, n_bands, hold=False):
     return bands, wall, cpu
 
 
-def run_reference(ir, work, max_boost, n_bands, hold=False):
+def run_reference(ir, work, max_boost, n_bands, hold=False, start_up=False):
     """The reference as a process of its own, as ours runs (this script with --reference-bands)."""
     path = os.path.join(work, "ir-reference.f32")
     ir.astype("<f4").tofile(path)
@@ -856,6 +879,7 @@ def run_reference(ir, work, max_boost, n_bands, hold=False):
                                str(n_bands), "--max-boost", str(max_boost), "--time"] + (["--hold"] if hold else []), check=True,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     t.design, t.design_cpu = design_times(done.stderr)
+    time_start_up(t, [sys.executable, os.path.abspath(__file__), "--imports-only"], start_up)
     bands = [tuple(int(v) for v in line.split()) for line in done.stdout.splitlines() if line.strip()]
     return bands, t
 
@@ -928,23 +952,27 @@ def run_case(job):
             rows.append({"case": case, "seed": seed, "tool": tool, "bands": bands, "judged": judged, "band": played,
                          "viol": viol, "gain": gain, "design": t.design if t else 0.0,
                          "design_cpu": t.design_cpu if t else 0.0,
-                         "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0})
+                         "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0,
+                         "startup": getattr(t, "startup", 0.0), "startup_cpu": getattr(t, "startup_cpu", 0.0)})
 
         add("uncorrected", lambda x: x, 0, 0.0, None)
         if len(irs) > 1:
             for tool, judged in ideals(irs, played).items():
                 rows.append({"case": case, "seed": seed, "tool": tool, "bands": 0, "judged": judged, "band": played,
-                             "viol": 0, "gain": 0.0, "design": 0.0, "design_cpu": 0.0, "wall": 0.0, "cpu": 0.0})
+                             "viol": 0, "gain": 0.0, "design": 0.0, "design_cpu": 0.0, "wall": 0.0, "cpu": 0.0,
+                             "startup": 0.0, "startup_cpu": 0.0})
         # anechoic inputs are fitted as they are, rooms seen at the metric's own sixth of an octave
         smooth = ["--smooth", "0"] if case in ("S1", "S2") else ["--smooth", str(1 / 6)]
         common = ["--max-boost", str(boost), "--mode", mode] + smooth
         ranges = [("", ["--range", "20:20000"])] + ([] if case == "S1" else [(" default range", [])])
         for nb in band_counts:
             for label, rng in ranges:
-                bands, _, t = run_ours(cli, ir, work, ["--type", "iir", "--bands", str(nb)] + common + rng)
+                # the measured room's timing is reported with each tool's start-up taken out
+                bands, _, t = run_ours(cli, ir, work, ["--type", "iir", "--bands", str(nb)] + common + rng,
+                                       start_up=case == "M1")
                 add(f"ours IIR {nb}" + label, lambda x, b=bands: apply_bands(x, b), violations(bands, boost),
                     max_gain_of_bands(bands), t, nb)
-            ref_bands, t = run_reference(ir, work, boost, nb)
+            ref_bands, t = run_reference(ir, work, boost, nb, start_up=case == "M1")
             add(f"{IIR_REF} {nb}", lambda x, b=ref_bands: apply_bands(x, b), violations(ref_bands, boost),
                 max_gain_of_bands(ref_bands), t, nb)
             if case != "S1":
@@ -1025,7 +1053,11 @@ def main():
                     "limit (the sum of its filters too, not only its EQ curve)")
     ap.add_argument("--time", action="store_true", help="with --reference-bands: the design's wall and CPU time "
                     "(from the response in memory to the bands) on stderr")
+    ap.add_argument("--imports-only", action="store_true", help="ends once python has started and made this "
+                    "script's imports (the reference's start-up, timed alone)")
     args = ap.parse_args()
+    if args.imports_only:
+        return
     if args.reference_bands:
         ir = np.fromfile(args.reference_bands, dtype="<f4").astype(float)
         bands, wall, cpu = reference_bands(ir, args.max_boost, int(args.bands.split(",")[0]), args.hold)
@@ -1060,7 +1092,8 @@ def main():
     played = {(r["case"], r["seed"]): r["band"] for r in rows}
     if args.json:
         with open(args.json, "w") as fh:
-            json.dump([{k: r[k] for k in ("case", "seed", "tool", "design", "design_cpu", "wall", "cpu")} for r in rows],
+            json.dump([{k: r[k] for k in ("case", "seed", "tool", "design", "design_cpu", "wall", "cpu", "startup",
+                                          "startup_cpu")} for r in rows],
                       fh, indent=1)
     print(report(rows, played, band_counts))
     if args.out:
@@ -1087,6 +1120,10 @@ def report(rows, played, band_counts):
             return FIR_REF
         return None
 
+    def start_up(sel, key):
+        timed = [r[key] for r in sel if r[key]]
+        return f"{np.median(timed):.3f}" if timed else "-"
+
     bands = {c: sorted({v for (cc, _), v in played.items() if cc == c}) for c, _ in keys}
     lines = ["Medians over the inputs of a case, at the position each tool designed on; RMS and max of the "
              "deviation in dB (1/6 octave). Played band: from the loudspeaker's own -6 dB low point (re its "
@@ -1097,12 +1134,15 @@ def report(rows, played, band_counts):
              "response in memory, as each tool times it (ours: AeqCli's resampling, spectrum and design; the "
              "AutoEq-method reference: its analysis and fit; DRC: its whole run); wall and CPU s: the whole run "
              "of the tool's own process, timed from outside (ours: AeqCli; the reference: this script with "
-             "--reference-bands, python's start and imports included; DRC: drc).", "",
+             "--reference-bands, python's start and imports included; DRC: drc); start-up s and start-up CPU s "
+             f"(the measured room only): the tool's start alone, the median of {START_UPS} starts timed from outside "
+             "as the whole run is (ours: AeqCli --help, the program and its libraries loaded; the reference: python "
+             "started and this script's imports made).", "",
              "Played bands (Hz): " + "; ".join(f"{c}: {', '.join(f'{lo:.0f}-{hi:.0f}' for lo, hi in bands[c])}"
                                                 for c in dict.fromkeys(c for c, _ in keys)), "",
              "| case | tool | runs | played | >200 | <200 | max | 20-18k | >200 | <200 | max | NBD | "
-             "violations | max gain dB | design s | design CPU s | wall s | CPU s |",
-             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+             "violations | max gain dB | design s | design CPU s | wall s | CPU s | start-up s | start-up CPU s |",
+             "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for case, tool in keys:
         sel = select(case, tool)
         med = lambda k: float(np.median([r["judged"][0][k] for r in sel]))
@@ -1111,7 +1151,8 @@ def report(rows, played, band_counts):
                      f"{fmt(med('rms_lo'))} | {fmt(med('max'))} | {fmt(med('nbd'))} | {sum(r['viol'] for r in sel)} | "
                      f"{max(r['gain'] for r in sel):.2f} | {np.median([r['design'] for r in sel]):.3f} | "
                      f"{np.median([r['design_cpu'] for r in sel]):.3f} | "
-                     f"{np.median([r['wall'] for r in sel]):.3f} | {np.median([r['cpu'] for r in sel]):.3f} |")
+                     f"{np.median([r['wall'] for r in sel]):.3f} | {np.median([r['cpu'] for r in sel]):.3f} | "
+                     f"{start_up(sel, 'startup')} | {start_up(sel, 'startup_cpu')} |")
 
     # the positions cases: designed on the first position, scored on the others
     for family in ["S4", *FAMILIES]:

@@ -198,11 +198,12 @@ def rows():
                 "DesignFirLowPass288BlackmanHarris", "DesignFirLowPass512Sine"):
         fftw = dsp in ("AnalyzeFir32768", "FirPathResponse32768")
         add(Row(f"DSP {dsp}", "DspBench", *sides("ours", "ref", f"BM_{dsp}", "us", US), goal=("ratio", 1.0),
-                ref_name="scipy.signal.firwin" if dsp.startswith("DesignFir") else
+                ref_name="lean numpy window design (scipy.signal.firwin's) with the same stop-band check, taps and "
+                "check compared" if dsp.startswith("DesignFir") else
                 "numpy + FFTW (ctypes), outputs compared" if fftw else "numpy, outputs compared",
                 shared=("FFTW's transform", *sides("ours", "ref", f"BM_{dsp}Transform", "us", US)) if fftw else None))
     add(Row("output channel total", "response_curves", *sides("ours", "ref", "BM_OutputTotalAgainstNumpy", "us", US),
-            goal=("ratio", 1.0), ref_name="numpy/scipy"))
+            goal=("ratio", 1.0), ref_name="numpy, the same sections, totals compared"))
     add(Row("all channel totals of 32 amplifiers", "response_curves", timed("BM_AllChannelTotalsRecomputed")))
     add(Row("resident with every curve of 32 amplifiers", "response_curves",
             Side("BM_ResidentMemoryAllCurves", "rss_after_MB", None), unit="MB", clocks=("wall",)))
@@ -252,7 +253,7 @@ def rows():
     add(Row("firmware load over serial", "FirmwareLoadBench", timed("ProgramSerialLoad"),
             Side("ProgramSerialLoad", "wire_ms", None), goal=("ratio", 1.2), clocks=("wall",), ref_name="wire time"))
     add(Row("group gain step, 64 members", "GroupBench", *sides("group", "bare", "BM_GroupGainStep64Members", "ms"),
-            goal=("ratio", 1.2), ref_name="bare socket loop"))
+            goal=("ratio", 1.2), ref_name="bare socket loop; every round's frames counted at the emulator"))
     add(Row("group gain step, 64 members, against the guarded bare loop", "GroupBench",
             *sides("group", "guarded", "BM_GroupGainStep64Members", "ms"),
             ref_name="bare loop with the look before each request and bounded waits"))
@@ -324,13 +325,25 @@ def aeq_rows(folder):
         except (OSError, ValueError):
             pass
     out = []
-    for what, keys in (("design from the response in memory", ("design", "design_cpu")),
-                       ("whole process", ("wall", "cpu"))):
+    # The whole process as measured, the tool's start-up alone beside it (python's start and imports
+    # are most of the reference's whole run), and the whole process with the start-up taken out;
+    # a run that timed no start-up gives no figure for the last two.
+    def figure(x, keys):
+        if len(keys) == 1:
+            return x.get(keys[0])
+        whole, start = x.get(keys[0]), x.get(keys[1])
+        return None if whole is None or not start else whole - start
+
+    for what, keys in (("design from the response in memory", (("design",), ("design_cpu",))),
+                       ("whole process, start-up and imports included", (("wall",), ("cpu",))),
+                       ("tool start-up and imports alone", (("startup",), ("startup_cpu",))),
+                       ("whole process, start-up and imports taken out", (("wall", "startup"), ("cpu", "startup_cpu")))):
         for clock, key in zip(("wall", "cpu"), keys):
             ours, ref, ratio = [], [], []
             for run in runs:
-                o = [x[key] for x in run if x["case"] == "M1" and x["tool"] == "ours IIR 8"]
-                t = [x[key] for x in run if x["case"] == "M1" and x["tool"] == "AutoEq-method reference 8"]
+                o = [figure(x, key) for x in run if x["case"] == "M1" and x["tool"] == "ours IIR 8"]
+                t = [figure(x, key) for x in run if x["case"] == "M1" and x["tool"] == "AutoEq-method reference 8"]
+                o, t = [v for v in o if v and v == v], [v for v in t if v and v == v]
                 if o and t:
                     ours.append(med(o) * 1e3)
                     ref.append(med(t) * 1e3)

@@ -11,17 +11,20 @@ bandDelay, smooth_magnitude.f64 and smooth_phase.f64 the smoothing's input as ra
 doubles). Written there before serving, for the benchmark to compare with its own:
 analyze_magnitude.f64 and analyze_phase.f64 (the FIR's response), path_magnitude.txt and
 path_phase.txt (the FIR path response of fir_taps), smoothed_magnitude.f64 and smoothed_phase.f64
-(the smoothing's output), and design_<case>.txt (the scipy.signal.firwin designs the C++ designs
-are compared with).
+(the smoothing's output), and for each design case design_<case>.txt (the taps of the lean
+design), design_<case>_figures.txt (its stop band in dB, transition in Hz and Kaiser beta, as the
+stop-band check found them) and design_<case>_firwin.txt (scipy.signal.firwin's taps of the same
+window and beta, which the lean design must equal).
 """
 import os
 import sys
 
 import numpy as np
 import scipy.signal as ss
+from scipy.special import i0
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fftw_reference import RealTransform  # noqa: E402
+from fftw_reference import RealTransform, transform  # noqa: E402
 from reference_server import serve  # noqa: E402
 
 FS = 48000.0
@@ -182,10 +185,170 @@ save("smoothed_magnitude.f64", out_mag)
 save("smoothed_phase.f64", out_phase)
 cases["Smoothing32768"] = smooth
 
-# --- FIR design ------------------------------------------------------------------------------------
-# case name, taps, cutoff(s), pass_zero, window (scipy form), attenuation for the Kaiser ones
+# --- FIR design --------------------------------------------------------------------------------
+# The window method as ours designs: the windowed sinc of the band, scaled to unity gain at 0 Hz,
+# at Nyquist or at the middle of the band (the design scipy.signal.firwin makes, which it equals
+# to rounding: written beside it for the benchmark to compare), in lean numpy - firwin spends most
+# of its time checking its arguments. Each design is followed by the same stop-band check as ours:
+# the worst level beyond half a transition from each cut-off, on a transform eight times finer
+# than the taps (FFTW, as ours), its highest side lobes placed between the samples by a parabola
+# and the response next to each band edge evaluated directly; a Kaiser design that misses the
+# asked attenuation is made again with a stronger window until it meets it, as ours is.
+ATTENUATION = 80.0
+TRANSITION_BINS = {"hann": 3.1, "hamming": 3.3, "blackman": 5.5, "blackmanharris": 7.6, "cosine": 2.2}
+
+
+def cosine_window(*terms):
+    def window(n):
+        x = 2 * np.pi / (n - 1) * np.arange(n)
+        w = np.full(n, terms[0])
+        for k, a in enumerate(terms[1:], 1):
+            w += (-1) ** k * a * np.cos(k * x)
+        return w
+    return window
+
+
+WINDOWS = {"hann": cosine_window(0.5, 0.5), "hamming": cosine_window(0.54, 0.46),
+           "blackman": cosine_window(0.42, 0.5, 0.08),
+           "blackmanharris": cosine_window(0.35875, 0.48829, 0.14128, 0.01168),
+           "cosine": lambda n: np.sin(np.pi / n * (np.arange(n) + 0.5))}
+
+
+def kaiser_window(n, beta):
+    """np.kaiser's window through scipy.special.i0 (numpy's own i0 is several times slower)."""
+    r = np.arange(n) * (2 / (n - 1)) - 1
+    return i0(beta * np.sqrt(np.maximum(0.0, 1 - r * r))) / i0(beta)
+
+
+def kaiser_beta(attenuation):
+    if attenuation > 50:
+        return 0.1102 * (attenuation - 8.7)
+    if attenuation > 21:
+        return 0.5842 * (attenuation - 21) ** 0.4 + 0.07886 * (attenuation - 21)
+    return 0.0
+
+
+def kaiser_attenuation(beta):
+    """Kaiser's rule read backwards: the stop band a design of this beta reaches."""
+    if beta >= kaiser_beta(50):
+        return beta / 0.1102 + 8.7
+    lo, hi = 21.0, 50.0
+    for _ in range(60):
+        mid = (lo + hi) / 2
+        if kaiser_beta(mid) < beta:
+            lo = mid
+        else:
+            hi = mid
+    return lo
+
+
+def stop_band_db(h, low, high, transition):
+    """The worst level (dB below the unity pass band) of the stop band of a design passing low to
+    high Hz (None: from 0 Hz, up to Nyquist); inf when there is none."""
+    m = 1024
+    while m < 8 * len(h):
+        m <<= 1
+    half = m // 2
+    t = transform(m)
+    t.real[:] = 0
+    spectrum = t.spectrum_of(h)
+    power = spectrum.real * spectrum.real + spectrum.imag * spectrum.imag
+    low_edge = None if low is None else low - transition / 2      # the stop bands lie beyond these
+    high_edge = None if high is None else high + transition / 2
+    ranges = []   # bins, inclusive
+    if low_edge is not None and low_edge >= 0:
+        ranges.append((0, min(half, int(np.floor(low_edge * m / FS)))))
+    if high_edge is not None and high_edge <= FS / 2:
+        ranges.append((max(0, int(np.ceil(high_edge * m / FS))), half))
+    ranges = [(a, b) for a, b in ranges if a <= b]
+    if not ranges:
+        return np.inf
+    worst = max(power[a:b + 1].max() for a, b in ranges)
+    refined = worst
+    for a, b in ranges:
+        lo, hi = max(a, 1), min(b, half - 1)
+        if lo > hi:
+            continue
+        p, before, after = power[lo:hi + 1], power[lo - 1:hi], power[lo + 1:hi + 2]
+        peak = (p >= worst * 0.95) & (p >= before) & (p >= after)
+        if peak.any():
+            x, y, z = np.log(before[peak] + 1e-300), np.log(p[peak]), np.log(after[peak] + 1e-300)
+            curve = x - 2 * y + z
+            bent = curve < 0
+            if bent.any():
+                refined = max(refined, float(np.exp(y[bent] - (x[bent] - z[bent]) ** 2 / (8 * curve[bent])).max()))
+    worst = np.sqrt(refined)
+    # From each edge to the second sample beyond it (nine points a quarter bin apart), where the
+    # transition's last lobe may peak without a sample to show it; points past 0 Hz or Nyquist
+    # are taken there.
+    quarter = FS / m / 4
+    if low_edge is not None and low_edge > 0:
+        inside = min(9, int(np.floor(low_edge / quarter)) + 1)
+        worst = max(worst, levels_at(h, low_edge, -quarter, inside), abs(h.sum()) if inside < 9 else 0.0)
+    if high_edge is not None and high_edge < FS / 2:
+        inside = min(9, int(np.floor((FS / 2 - high_edge) / quarter)) + 1)
+        worst = max(worst, levels_at(h, high_edge, quarter, inside), abs(h[::2].sum() - h[1::2].sum()) if inside < 9 else 0.0)
+    return -20 * np.log10(worst) if worst > 0 else np.inf
+
+
+def turns(f, count):
+    """e^(-j 2 pi f n / FS) for n < count, multiplied up."""
+    z = np.full(count, np.exp(-2j * np.pi * f / FS))
+    z[0] = 1
+    return np.cumprod(z, out=z)
+
+
+def levels_at(h, first, step, count):
+    """The largest |H| at first + k step, k < count: h turned to the first frequency, then a step
+    further each time (numpy's own complex exponentials over every tap and frequency take several
+    times as long)."""
+    turned = h * turns(first, len(h))
+    rotation = turns(step, len(h))
+    worst = abs(turned.sum())
+    for _ in range(count - 1):
+        np.multiply(turned, rotation, out=turned)
+        worst = max(worst, abs(turned.sum()))
+    return worst
+
+
+def lean_design(n, cutoff, pass_zero, window, attenuation=ATTENUATION):
+    """(taps, stop band dB, transition Hz, beta) of ours' design: a high-pass of an even count is
+    designed one tap shorter with a final 0."""
+    # the band passed, None standing for 0 Hz and Nyquist
+    low, high = (None, cutoff) if pass_zero else (cutoff, None) if np.isscalar(cutoff) else cutoff
+    length = n - 1 if high is None and n % 2 == 0 else n
+    left = 0.0 if low is None else low / (FS / 2)
+    right = 1.0 if high is None else high / (FS / 2)
+    m = np.arange(length) - (length - 1) / 2
+    band = right * np.sinc(right * m)
+    if left > 0:
+        band -= left * np.sinc(left * m)
+    scale_at = 0.0 if left == 0 else 1.0 if right == 1 else (left + right) / 2
+    kaiser = window == "kaiser"
+    design_db = attenuation + (0.5 if kaiser else 0.0)
+    beta = 0.0
+    for _ in range(40):
+        if kaiser:
+            beta = kaiser_beta(design_db)
+            transition = (kaiser_attenuation(beta) - 7.95) / (14.36 * (length - 1)) * FS
+            h = band * kaiser_window(length, beta)
+        else:
+            transition = TRANSITION_BINS[window] * FS / length
+            h = band * WINDOWS[window](length)
+        h /= h.sum() if scale_at == 0 else h @ np.cos(np.pi * scale_at * m)
+        stop = stop_band_db(h, low, high, transition)
+        short_by = attenuation + 0.05 - stop
+        if not kaiser or short_by <= 0:
+            break
+        design_db += max(0.25, 1.5 * short_by)
+    if length < n:
+        h = np.append(h, 0.0)
+    return h, stop, transition, beta
+
+
+# case name, taps, cutoff(s), pass_zero, window
 designs = [
-    ("LowPass512Kaiser80", 512, 3000, True, ("kaiser", ss.kaiser_beta(80))),
+    ("LowPass512Kaiser80", 512, 3000, True, "kaiser"),
     ("LowPass512Hanning", 512, 3000, True, "hann"),
     ("HighPass511Blackman", 511, 1000, False, "blackman"),
     ("BandPass256Hamming", 256, [500, 5000], False, "hamming"),
@@ -194,8 +357,12 @@ designs = [
 ]
 for name, n, cutoff, pass_zero, window in designs:
     def design(n=n, cutoff=cutoff, pass_zero=pass_zero, window=window):
-        return ss.firwin(n, cutoff, window=window, pass_zero=pass_zero, fs=FS)
+        return lean_design(n, cutoff, pass_zero, window)
     cases["DesignFir" + name] = design
-    np.savetxt(os.path.join(folder, "design_" + name + ".txt"), design(), fmt="%.17g")
+    taps, stop, transition, beta = design()
+    np.savetxt(os.path.join(folder, "design_" + name + ".txt"), taps, fmt="%.17g")
+    np.savetxt(os.path.join(folder, "design_" + name + "_figures.txt"), [stop, transition, beta], fmt="%.17g")
+    firwin = ss.firwin(n, cutoff, window=("kaiser", beta) if window == "kaiser" else window, pass_zero=pass_zero, fs=FS)
+    np.savetxt(os.path.join(folder, "design_" + name + "_firwin.txt"), firwin, fmt="%.17g")
 
 serve(cases)

@@ -16,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -252,8 +254,48 @@ void BM_OutputTotalAgainstNumpy(benchmark::State& state)
     }
     std::string error;
     if (!reference.Start(BenchPaths::Script("response_reference.py"),
-                         {reference.File("sos.txt").string(), reference.File("f.txt").string()}, error)) {
+                         {reference.File("sos.txt").string(), reference.File("f.txt").string(),
+                          reference.File("total.f64").string()},
+                         error)) {
         state.SkipWithError(error.c_str());
+        return;
+    }
+    // Both sides must form the same total: ours carries the channel's gain on top (its gain byte
+    // in 0.1 dB steps from -12 dB), the reference the sections alone. Compared down to -200 dB,
+    // the phase modulo a turn; below that ours must lie below it too (each side floors the total
+    // at a depth of its own). Ours is single precision, some 3e-5 dB and 3e-4 degrees at those
+    // depths: a thirtieth of what the comparison allows.
+    OutputChannelTotal();
+    const double gainDb = ModVar::ParamByte(Device, ParamField::OutputGain, Output - 8) * 0.1 - 12;
+    const std::vector<double> theirs = LoadDoubles(reference.File("total.f64"));
+    const int n = ResponseGrid::PointCount;
+    if (theirs.size() != size_t(2 * n)) {
+        state.SkipWithError("the reference gave no total to compare");
+        return;
+    }
+    constexpr double Deepest = -200;
+    const float* magnitude = ResponseCurves::ChannelMagnitude[Device][Output].Data();
+    const float* phase = ResponseCurves::ChannelPhase[Device][Output].Data();
+    double magnitudeError = 0, phaseError = 0, restHighest = -HUGE_VAL;
+    int compared = 0;
+    for (int k = 0; k < n; ++k) {
+        const double ours = magnitude[k] - gainDb, reference = theirs[size_t(k)];
+        if (reference < Deepest) {
+            restHighest = std::max(restHighest, ours);
+            continue;
+        }
+        ++compared;
+        magnitudeError = std::max(magnitudeError, std::abs(ours - reference));
+        phaseError = std::max(phaseError, std::abs(std::remainder(phase[k] - theirs[size_t(n + k)], 360.0)));
+    }
+    state.counters["magnitude_error_db"] = magnitudeError;
+    state.counters["phase_error_deg"] = phaseError;
+    state.counters["points_compared"] = compared;
+    std::fprintf(stderr, "output channel total, ours against the reference's on the %d of %d points above %g dB: "
+                 "magnitude %.3g dB, phase %.3g degrees apart at most; ours on the rest %.6g dB at most\n",
+                 compared, n, Deepest, magnitudeError, phaseError, restHighest);
+    if (magnitudeError > 0.001 || phaseError > 0.01 || restHighest > Deepest + 0.001) {
+        state.SkipWithError("the two sides form different totals");
         return;
     }
     SideBySide sides;

@@ -5,7 +5,8 @@ denominators multiplied up separately and one division: np.prod over a (sections
 and a division per section are several times slower), magnitude in dB and phase in degrees.
 Every array is made once and reused through numpy's out= arguments, as ours reuses its own: a
 fresh 128 KiB array per operation would time the allocator, not the work.
-Arguments: the sections ([b0 b1 b2 1 a1 a2] rows) and the grid frequencies (Hz, 96 kHz rate).
+Arguments: the sections ([b0 b1 b2 1 a1 a2] rows), the grid frequencies (Hz, 96 kHz rate) and the
+file that gets the total once (magnitude, then phase, as float64), for the benchmark to compare.
 Served to the benchmark by reference_server.serve as case "OutputTotal".
 """
 import os
@@ -58,4 +59,5 @@ def total():
     return magnitude, phase
 
 
+np.concatenate(total()).tofile(sys.argv[3])
 serve({"OutputTotal": total})

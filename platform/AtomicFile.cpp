@@ -25,10 +25,10 @@ AtomicFile::AtomicFile(const QString& target, bool ownerOnly) : target_(target),
 
 AtomicFile::~AtomicFile()
 {
-    if (fd_ >= 0) {
+    if (fd_ >= 0)
         ::close(fd_);
+    if (fd_ >= 0 || sealed_)
         ::unlink(temp_.constData());
-    }
 }
 
 QString AtomicFile::Reason(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
@@ -65,8 +65,10 @@ bool AtomicFile::Write(const QByteArray& data)
     return true;
 }
 
-bool AtomicFile::Commit()
+bool AtomicFile::Seal()
 {
+    if (sealed_)
+        return true;
     if (fd_ < 0)
         return false;
     // Every step is checked and the target is only replaced once the whole file is on the disk:
@@ -83,6 +85,15 @@ bool AtomicFile::Commit()
         error_ = QStringLiteral("Cannot write %1: %2").arg(target_, Reason(closeError));
         return false;
     }
+    sealed_ = true;
+    return true;
+}
+
+bool AtomicFile::Commit()
+{
+    if (!Seal())
+        return false;
+    sealed_ = false;
     // rename() replaces a link at target itself instead of writing through it.
     const QFileInfo info(target_);
     if (::rename(temp_.constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {

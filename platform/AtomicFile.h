@@ -3,6 +3,7 @@
 // renamed into place. ownerOnly gives the file mode 0600 (files with amplifier blocks or
 // passwords). On any failure Error() says why, the temporary file is removed and any existing
 // target is left untouched; a file destroyed without Commit() is abandoned the same way.
+// Seal() then Commit() replaces several files together (none is renamed before all are sealed).
 // AppPaths::WriteFileAtomically writes a whole file through it.
 #pragma once
 
@@ -19,8 +20,12 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     bool Write(const QByteArray& data);
+    // Every step but the rename: the whole file on the disk under its temporary name, so that
+    // several files are replaced together only once each of them could be written.
+    bool Seal();
     bool Commit();
     QString Error() const { return error_; }
+    QString Target() const { return target_; }
 
 private:
     static QString Reason(int code);
@@ -31,6 +36,7 @@ private:
     QString error_;
     bool ownerOnly_;
     int fd_ = -1;
+    bool sealed_ = false;   // written and closed, not yet renamed
 };
 
 // The lines a save-failure message adds below its own first line: why, and that the file on disk

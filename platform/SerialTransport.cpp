@@ -140,6 +140,16 @@ int SerialTransport::Write(const QByteArray& frame, qsizetype* dropped)
     const qsizetype stale = DropUnread();
     if (dropped)
         *dropped = stale;
+    return Send(frame);
+}
+
+int SerialTransport::WriteBehindUnread(const QByteArray& frame)
+{
+    return IsOpen() ? Send(frame) : -1;
+}
+
+int SerialTransport::Send(const QByteArray& frame)
+{
     // A frame goes straight to the port when nothing waits before it: QSerialPort's own write
     // path arms and disarms its write notifier around every write, which wakes the event loop
     // twice per frame and so delays the wait for the reply. What the port does not take at once

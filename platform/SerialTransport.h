@@ -21,6 +21,9 @@ public:
     // 0 = written; every byte received before it and not taken is dropped first and counted
     // in *dropped (TcpTransport::Send).
     int Write(const QByteArray& frame, qsizetype* dropped = nullptr);
+    // 0 = written behind the bytes received before it, which stay to be read: replies still owed
+    // to earlier frames that a caller reads off ahead of this frame's own.
+    int WriteBehindUnread(const QByteArray& frame);
     // 0 = buffer filled within the time-out; a keepWaiting that turns false ends the wait early.
     int Read(QByteArray& buffer, int timeoutMs, const std::function<bool()>& keepWaiting = {});
     // Bytes received and not taken yet, counted without waiting (TcpTransport::Unread).
@@ -32,6 +35,7 @@ public:
 
 private:
     qsizetype DropUnread();
+    int Send(const QByteArray& frame);
 
     std::unique_ptr<QSerialPort> port_;
     QByteArray pending_;                   // received bytes not yet handed to Read

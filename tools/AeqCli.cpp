@@ -4,6 +4,7 @@
 // Anything else is refused with a message and exit code 2.
 #include "equalizer/measure/IrImport.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/FilterMath.h"
 #include "platform/aeq/AeqProcess.h"
 #include "platform/aeq/AeqSignal.h"
@@ -20,9 +21,11 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <time.h>
+#include <vector>
 
 namespace {
 
@@ -72,7 +75,7 @@ const char* const Help =
     "response), .irw (samples at 48 kHz) and .txt (tab-separated frequency, magnitude and phase, or\n"
     "comma-separated time and sample). A silent or damaged response is refused (exit code 2).\n"
     "Results that cannot be written whole (a full disk, a closed output) end with exit code 1 and the\n"
-    "reason; an output file is then left as it was.\n";
+    "reason; the output files are then left as they were, both of them.\n";
 
 int Usage(const std::string& why)
 {
@@ -87,15 +90,48 @@ int WriteFailed(const std::string& why)
     return 1;
 }
 
-// The text into the file whole, or the file left as it was (a new one not made). An empty result
-// when it went well, the reason otherwise.
-std::string WriteWhole(const std::string& path, const std::string& text)
-{
-    QString why;
-    if (AppPaths::WriteFileAtomically(QString::fromLocal8Bit(path.c_str()), QByteArray::fromStdString(text), false, &why))
-        return {};
-    return why.toStdString();
-}
+// The result files, each whole or left as it was (a new one not made), and all of them or none:
+// each is written and on the disk under a temporary name before any replaces its target.
+class ResultFiles {
+public:
+    // The text for the file at path; false (Error() says why) when it cannot be written.
+    bool Add(const std::string& path, const std::string& text)
+    {
+        auto& file = files_.emplace_back(std::make_unique<AppPaths::AtomicFile>(QString::fromLocal8Bit(path.c_str()), false));
+        if (file->Write(QByteArray::fromStdString(text)) && file->Seal())
+            return true;
+        error_ = path + ": " + file->Error().toStdString();
+        return false;
+    }
+    // Every file in place. A rename that fails (the disk is not full then: the files are on it)
+    // puts back what the earlier ones replaced, so that no file is left of this run alone.
+    bool Commit()
+    {
+        std::vector<std::pair<QString, std::optional<QByteArray>>> earlier;
+        for (auto& file : files_) {
+            const QString target = file->Target();
+            QFile old(target);
+            earlier.emplace_back(target, old.open(QIODevice::ReadOnly) ? std::optional(old.readAll()) : std::nullopt);
+            if (file->Commit())
+                continue;
+            error_ = target.toStdString() + ": " + file->Error().toStdString();
+            earlier.pop_back();
+            for (const auto& [path, bytes] : earlier) {
+                if (bytes)
+                    AppPaths::WriteFileAtomically(path, *bytes, false);
+                else
+                    QFile::remove(path);
+            }
+            return false;
+        }
+        return true;
+    }
+    const std::string& Error() const { return error_; }
+
+private:
+    std::vector<std::unique_ptr<AppPaths::AtomicFile>> files_;
+    std::string error_;
+};
 
 std::string Lower(std::string s)
 {
@@ -265,9 +301,14 @@ int main(int argc, char** argv)
         } else if (a == "--range" || a == "--phase-range") {
             if (!Pair(v, x, y))
                 return bad("needs LO:HI in hertz, 20 <= LO < HI <= 20000");
-            // the engine's own refusal of an empty range, then this program's band
-            if (const std::string empty = Aeq::RangeProblem(x, y); !empty.empty())
-                return bad(empty.c_str());
+            // a range typed empty is taken for a slip of the keys here (the engine would design
+            // nothing for its kind)
+            if (!(y > x)) {
+                char text[120];
+                std::snprintf(text, sizeof text,
+                              "the correction range %.10g .. %.10g Hz is empty: its upper end must lie above its lower end", x, y);
+                return bad(text);
+            }
             if (x < 20 || y > 20000)
                 return bad("needs LO:HI in hertz, 20 <= LO < HI <= 20000");
             Aeq::CorrectionParams& c = a == "--range" ? p.magnitude : p.phase;
@@ -343,23 +384,28 @@ int main(int argc, char** argv)
         std::snprintf(line, sizeof line, "%.10g\n", t);
         taps += line;
     }
+    // Bands and taps go out together or not at all: the files are written before the standard
+    // output, and replace their targets only once it took its part.
     std::string toStdout;
+    ResultFiles files;
     if (iir) {
         if (iirOut.empty())
             toStdout += "IIR\n" + bands;
-        else if (const std::string why = WriteWhole(iirOut, bands); !why.empty())
-            return WriteFailed(iirOut + ": " + why);
+        else if (!files.Add(iirOut, bands))
+            return WriteFailed(files.Error());
     }
     if (fir) {
         if (firOut.empty())
             toStdout += "FIR\n" + taps;
-        else if (const std::string why = WriteWhole(firOut, taps); !why.empty())
-            return WriteFailed(firOut + ": " + why);
+        else if (!files.Add(firOut, taps))
+            return WriteFailed(files.Error());
     }
     // A full disk or a closed pipe shows only here: the results are not reported written unless
     // the stream took them all.
     if (std::fwrite(toStdout.data(), 1, toStdout.size(), stdout) != toStdout.size() || std::fflush(stdout) != 0 ||
         std::ferror(stdout))
         return WriteFailed(std::string("standard output: ") + std::strerror(errno));
+    if (!files.Commit())
+        return WriteFailed(files.Error());
     return 0;
 }

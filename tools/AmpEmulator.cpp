@@ -11,9 +11,11 @@
 // firmware=<major>.<minor> for the firmware version it reports (its features follow the version;
 // 4.7 otherwise, which every model connects with and which has every feature). A misbehaving
 // link: repeat=<ms> sends every reply once more <ms> after it, late=<ms> holds every reply back
-// <ms> (those after it wait behind it), faultcode=<code> keeps both to that command's replies, and
-// faultat=<n> to the n-th of them only (counted from 1, of that command's frames when faultcode
-// is given, else of all).
+// <ms> (those after it wait behind it), drop=1 closes the link on a frame instead of answering it,
+// faultcode=<code> keeps these to that command's frames, and faultat=<n> to the n-th of them only
+// (counted from 1, of that command's frames when faultcode is given, else of all). answer=<ms>
+// makes the amplifier answer every frame <ms> after it came, as a busy one does within its
+// time-outs (kept when a fault of faultat has cleared).
 // --paced runs the pseudo-terminals at the speed the program sets on them, as serial lines do.
 // --announce makes every LAN amplifier announce itself, from its own address, to the program's
 // announce port on this machine once a second (an amplifier in its loader with model 255);
@@ -23,6 +25,9 @@
 // --panel-changes <ms> changes an input gain on the amplifiers' panels, one amplifier every
 // <ms> in turn, each change reported once in the status reply's change bits. --signal <ms> moves
 // every amplifier's level readings every <ms>, as programme material would.
+// --counts answers each line "frames <code>" on standard input with a line "FRAMES <code> <n1>
+// <n2> ...": how many frames of that command each amplifier has received, in the order they were
+// served (LAN first), so that a benchmark can tell every frame it meant to send arrived.
 #include "platform/AnnounceListener.h"
 #include "tools/emulator/AnnounceSender.h"
 #include "tools/emulator/ChangeReports.h"
@@ -40,6 +45,10 @@
 #include <optional>
 #include <utility>
 #include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -128,6 +137,10 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QStrin
             wanted.faults.repeatAfterMs = int(std::min(value.toUInt(&ok), 60000u));
         else if (key == QLatin1String("late"))
             wanted.faults.lateByMs = int(std::min(value.toUInt(&ok), 60000u));
+        else if (key == QLatin1String("drop"))
+            wanted.faults.dropLink = value.toUInt(&ok) != 0;
+        else if (key == QLatin1String("answer"))
+            wanted.faults.answerMs = int(std::min(value.toUInt(&ok), 60000u));
         else if (key == QLatin1String("faultcode")) {
             wanted.faults.onlyCode = int(value.toUInt(&ok));
             ok = ok && wanted.faults.onlyCode <= 255;
@@ -147,6 +160,29 @@ bool ParseSpec(const QString& text, bool lan, int index, AmpSpec& wanted, QStrin
     return true;
 }
 
+// Answers "frames <code>" lines on standard input, on a thread of its own (the amplifiers' counts
+// are read under their locks), until the input ends.
+void AnswerCounts(std::vector<std::shared_ptr<Emulator::Amplifier>> amps)
+{
+    std::thread([amps = std::move(amps)] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+            std::istringstream words(line);
+            std::string what;
+            unsigned code = 0;
+            if (!(words >> what >> code) || what != "frames" || code > 255) {
+                std::printf("ERROR cannot read \"%s\"\n", line.c_str());
+            } else {
+                std::string answer = "FRAMES " + std::to_string(code);
+                for (const auto& amp : amps)
+                    answer += " " + std::to_string(amp->FramesReceived(uint8_t(code)));
+                std::printf("%s\n", answer.c_str());
+            }
+            std::fflush(stdout);
+        }
+    }).detach();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -157,10 +193,10 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption lanOption(QStringLiteral("lan"), QStringLiteral("Amplifier on a TCP address."),
                                        QStringLiteral("address[:port][,model=N][,name=T][,address=N][,speakers=N][,firmware=M.m]"
-                                                      "[,repeat=ms][,late=ms][,faultcode=N][,faultat=N]"));
+                                                      "[,repeat=ms][,late=ms][,drop=1][,answer=ms][,faultcode=N][,faultat=N]"));
     const QCommandLineOption usbOption(QStringLiteral("usb"), QStringLiteral("Amplifier on a pseudo-terminal."),
                                        QStringLiteral("[model=N][,name=T][,address=N][,loader=1][,speakers=N][,firmware=M.m]"
-                                                      "[,repeat=ms][,late=ms][,faultcode=N][,faultat=N]"));
+                                                      "[,repeat=ms][,late=ms][,drop=1][,answer=ms][,faultcode=N][,faultat=N]"));
     const QCommandLineOption pacedOption(QStringLiteral("paced"),
                                          QStringLiteral("Pseudo-terminals run at the speed the program sets."));
     const QCommandLineOption announceOption(QStringLiteral("announce"),
@@ -180,6 +216,11 @@ int main(int argc, char** argv)
                        "material playing."),
         QStringLiteral("ms"));
     parser.addOption(signalOption);
+    const QCommandLineOption countsOption(
+        QStringLiteral("counts"),
+        QStringLiteral("Answers each line \"frames <code>\" on standard input with \"FRAMES <code>\" and the frames of "
+                       "that command each amplifier has received."));
+    parser.addOption(countsOption);
     parser.addOption(lanOption);
     parser.addOption(usbOption);
     parser.addOption(pacedOption);
@@ -299,5 +340,7 @@ int main(int argc, char** argv)
         announceAll();
         announceTimer.start(1000);
     }
+    if (parser.isSet(countsOption))
+        AnswerCounts(amps);
     return app.exec();
 }

@@ -10,7 +10,6 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "amp/ParamBlockLayout.h"
-#include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDevice.h"
 #include "control/params/ModFuncPeq.h"
 #include "control/params/ModFuncXover.h"
@@ -32,7 +31,6 @@ namespace {
 constexpr int BlockBase = 192;          // device address of parameter byte 0
 constexpr int AnalysisPoints = 16384;
 constexpr int AnalysisRate = 48000;
-constexpr int GainSliderMax = 61;
 constexpr uint8_t BandBypass = 0x80;   // bit 7 of a band's gain byte
 
 // One side's FIR fields, so that inputs and outputs share the procedures.
@@ -214,6 +212,8 @@ void CopyFir(int16_t device, int16_t source, int16_t target, const FirFields& fi
     ModCommon::SetByteBit(t, ModCommon::TestByteBit(s, image[size_t(fields.flagByte)]), image[size_t(fields.flagByte)]);
     WriteImageRun(device, fields.peakHigh, PF::FirLatencyRunBytes);
     WriteImageRun(device, fields.flagByte, 1);
+    if (fields.side == 1)
+        ModFunc::ShowFirState(device, target);   // where the page holds the linked output
 
     for (int i = 0; i < FirTaps; ++i)
         State(device).Tap(target, i) = State(device).Tap(source, i);
@@ -257,27 +257,34 @@ BandBytes BandBytesOf(int16_t device, bool input, int index, int b)
     return bytes;
 }
 
-// Band b of the equalizer's channel, as the image now holds it, to the window, the amplifier and
-// the linked channels.
-void SendCorrectionBand(int16_t device, int16_t channel, int b)
+// Band b of the equalizer's channel takes the bytes and goes to the amplifier and the linked
+// channels; the window's band controls load it where they show that channel. The frequency is
+// an entry: the band takes it within the window's limits.
+void SendCorrectionBand(int16_t device, int16_t channel, int b, const BandBytes& band)
 {
-    const bool input = channel <= 7;
-    const int16_t i = int16_t(input ? b : b + 12);
-    const BandBytes band = BandBytesOf(device, input, input ? channel : channel - 8, b);
-    {
-        const ChannelWindow::EventSuppressScope quiet;
-        ChannelWindow::SetText(ChannelWindow::Ctl::TxtEqFreq, i, QString::number(band[1] * 256 + band[2]));
-        ChannelWindow::SetValue(ChannelWindow::Ctl::UDEqQ, i, band[3]);
-        ChannelWindow::SetValue(ChannelWindow::Ctl::Slider2, i, GainSliderMax - (band[4] & 127));
-    }
-    ModFunc::ShowPeqBandBypass(device, i);
-    {
-        // The equalizer's frequency is an entry: the band takes it within the window's limits.
-        const ChannelWindow::EntryScope entered(ChannelWindow::Ctl::TxtEqFreq, i);
-        ModFunc::SendPeqBand(device, i, channel);
-    }
+    const int16_t i = int16_t(channel <= 7 ? b : b + 12);
+    ModFunc::WritePeqBand(device, i, channel, band, true);
     ModFunc::SendPeqBandLinked(device, i, channel);
     ModGraph::ComputePeqBandCurve(device, i, channel);
+}
+
+// A correction of `bands` IIR bands is the channel's whole correction: the bands an earlier one
+// left live past them, still as it wrote them, are switched off (bypassed), and the record holds
+// this one's live bands.
+void SwitchOffEarlierBands(int16_t device, int16_t channel, int bands)
+{
+    const bool input = channel <= 7;
+    const int index = input ? channel : channel - 8;
+    const int capacity = ChannelCaps::For(channel, OutputMode(device, channel)).peqBands;
+    ChannelCorrectionBands& held = CorrectionBands[size_t(device)][size_t(channel)];
+    for (int b = 0; b < capacity; ++b) {
+        BandBytes now = BandBytesOf(device, input, index, b);
+        if (b >= bands && held[size_t(b)] == now) {
+            now[4] |= BandBypass;
+            SendCorrectionBand(device, channel, b, now);
+        }
+        held[size_t(b)] = b < bands && (now[4] & BandBypass) == 0 ? std::optional(now) : std::nullopt;
+    }
 }
 
 } // namespace
@@ -389,6 +396,10 @@ bool ApplyAeqFir(int32_t device, int16_t channel, const std::array<double, FirTa
             CopyAeqFirToLinkedOutput(d, channel, partner);
         }
     }
+    // A FIR correction holds no IIR band: what an earlier correction left live goes off, as a
+    // correction of fewer bands switches off the rest.
+    if (IirStageAvailable(d, channel))
+        SwitchOffEarlierBands(d, channel, 0);
     if (ModDevice::EditorPage[size_t(d)] == channel)
         ModGraph::RefreshChannelPlot(d, channel);
     return true;
@@ -431,21 +442,12 @@ bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload)
         if (!BandCodesFit(device, input, index, b, bytes + 5 * b))
             return false;
     }
-    const auto at = [&](int k, int b) { return size_t(ParamDeps::PeqOffset(PF::PeqField(k), input ? 0 : 1, index, b)); };
     for (int b = 0; b < bands; ++b) {
-        for (int k = 0; k < 5; ++k)
-            Image(device)[at(k, b)] = bytes[5 * b + k];
-        SendCorrectionBand(device, channel, b);
+        BandBytes band{};
+        std::copy_n(bytes + 5 * b, band.size(), band.begin());
+        SendCorrectionBand(device, channel, b, band);
     }
-    ChannelCorrectionBands& held = CorrectionBands[size_t(device)][size_t(channel)];
-    for (int b = 0; b < capacity; ++b) {
-        const BandBytes now = BandBytesOf(device, input, index, b);
-        if (b >= bands && held[size_t(b)] == now) {
-            Image(device)[at(4, b)] |= BandBypass;   // an earlier correction's band this one leaves unused
-            SendCorrectionBand(device, channel, b);
-        }
-        held[size_t(b)] = b < bands && (now[4] & BandBypass) == 0 ? std::optional(now) : std::nullopt;
-    }
+    SwitchOffEarlierBands(device, channel, bands);
     ModGraph::RefreshChannelPlot(device, channel);
     if (!input)
         MarkPresetChanged(device, index);

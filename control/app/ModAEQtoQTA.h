@@ -33,7 +33,8 @@ bool ApplyAeqChannelSwitch(int32_t device, int16_t channel, uint8_t value);
 void ApplyAeqChannelSwitchInput(int16_t device, int16_t channel, uint8_t value);
 void ApplyAeqChannelSwitchOutput(int16_t device, int16_t channel, uint8_t value);
 
-// FIR taps (bridge command 34) for the channel and its linked channels.
+// FIR taps (bridge command 34) for the channel and its linked channels. A FIR correction holds
+// no IIR band: the bands an earlier correction left live are switched off, as ApplyAeqIir does.
 bool ApplyAeqFir(int32_t device, int16_t channel, const std::array<double, FirTaps>& taps);
 // Store the taps into one channel; false when the taps could not be analysed (nothing written).
 bool ApplyAeqFirInput(int16_t device, int16_t channel, std::span<const double> taps);
@@ -45,7 +46,8 @@ void CopyAeqFirToLinkedOutput(int16_t device, int16_t source, int16_t target);
 // byte), band 0 first; refused whole when a band's type, Q or gain code is outside its field's
 // range. The payload is the channel's whole correction: a band an earlier correction left live
 // that this one does not write is switched off (its bypass bit set), so that the amplifier holds
-// only the correction the equalizer shows.
+// only the correction the equalizer shows. Each band is written through ModFunc::WritePeqBand:
+// the channel window's band controls take it only where its page holds that channel.
 bool ApplyAeqIir(int16_t device, int16_t channel, const QByteArray& payload);
 
 // The bands the corrections left live, per device slot and channel, as they were written (type,

@@ -7,7 +7,9 @@
 #include "amp/BridgeFrame.h"
 #include "control/app/ModAEQtoQTA.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ModFuncDevice.h"
 #include "control/params/ModFuncPeq.h"
+#include "control/params/ModFuncXover.h"
 #include "control/params/ParamDeps.h"
 #include "amp/ParamFields.h"
 #include "control/app/ModMainTick.h"
@@ -117,16 +119,24 @@ void RedrawFromImages(int16_t device, const std::vector<int16_t>& firChanged)
             ModGraph::ComputePeqBandCurve(device, int16_t(input ? b : b + PF::InputBands), ch);
         ModGraph::UpdateChannelCurve(device, ch);
     }
-    const int16_t channel = ClientChannel[size_t(device)];
+    // The page the window holds, which may be a channel linked with the equalizer's.
+    const int16_t channel = ModDevice::EditorChannel[size_t(device)];
+    if (channel < 0 || channel > 15)
+        return;
     for (int b = 0; b < (channel < 8 ? PF::InputBands : PF::OutputBands); ++b)
         ModFunc::ShowPeqPage(device, channel, int16_t(channel < 8 ? b : b + PF::InputBands));
+    ModFunc::ShowEqBypass(device, channel < 8 ? 0 : 1, channel);
+    ModFunc::ShowFirEnable(device, channel);
+    ModFunc::ShowFirState(device, channel);
+    ModVar::RefreshFirName(device, channel);
     ModGraph::RefreshChannelPlot(device, channel);
 }
 
 // Runs an apply of the equalizer's results on the client's device; true when it was carried out
-// and every device command it sent went through. Otherwise the device's images and state record
-// are put back as they were and the windows and curves redrawn from them, so that nothing shows
-// a change the amplifier did not take.
+// and every device command it sent went through. Otherwise the device's images, state record and
+// record of the bands the corrections left live are put back as they were and the windows and
+// curves redrawn from them, so that nothing shows a change the amplifier did not take, and the
+// next correction still switches off what the last one that went through left live.
 bool ApplyWholly(int32_t client, const std::function<bool()>& apply)
 {
     if (HoldActive() || OnlineStatus(client) != 1)
@@ -135,6 +145,7 @@ bool ApplyWholly(int32_t client, const std::function<bool()>& apply)
     const ModVar::ParamImage param = ModVar::ParamImages[d];
     const ModVar::InfoImage info = ModVar::InfoImages[d];
     const auto state = std::make_unique<DeviceStateRecord>(ModVar::DeviceStates[d]);
+    const auto correctionBands = ModAEQtoQTA::CorrectionBands[d];
     const uint32_t failedBefore = ModRxTx::FailedCommandCount();
     const bool applied = apply();
     const bool wentThrough = ModRxTx::FailedCommandCount() == failedBefore && OnlineStatus(client) == 1;
@@ -151,6 +162,7 @@ bool ApplyWholly(int32_t client, const std::function<bool()>& apply)
         ModVar::StoreParamImage(int16_t(d), param);
         ModVar::StoreInfoImage(int16_t(d), info);
         ModVar::StoreDeviceState(int16_t(d), *state);
+        ModAEQtoQTA::CorrectionBands[d] = correctionBands;
         RedrawFromImages(int16_t(client), firChanged);
     }
     return false;

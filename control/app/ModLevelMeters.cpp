@@ -180,7 +180,7 @@ void PrintMeterLevels(int16_t device)
     }
     for (int o = 0; o < ModDevice::OutputCount(device); ++o) {
         const R::Level l = LevelAt(s, R::OutputAfterProcess(o), decode);
-        const bool limit = R::HfLimiterActive(s, o, ModDevice::OutputCount(device)) || l.limit;
+        const bool limit = R::HfLimiterActive(s, o) || l.limit;
         MeterLevel(device, 8 + o, l.db, l.clip, limit);
     }
     for (int k = 0; k < 8; ++k) {
@@ -212,7 +212,7 @@ void PrintMeterOutput(int16_t device, int16_t channel)
     const int o = channel - 8;
     const R::Store& s = StoreOf(device);
     const Taps t = TapsOf(device, false, o, DecodesLevels(device));
-    const bool hf = R::HfLimiterActive(s, o, ModDevice::OutputCount(device));
+    const bool hf = R::HfLimiterActive(s, o);
     ChannelWindow::Invoke(Ctl::UCHLim, 0, Method::VuMeter, {hf ? LampActivePicture : LampIdlePicture});
     const uint8_t compressor = s[size_t(R::OutputCompressorState(o))];
     const uint8_t limiter = s[size_t(R::OutputLimiterState(o))];
@@ -248,9 +248,8 @@ void PrintMeterMonitorOut(int16_t device, int16_t channel)
     const Taps t = TapsOf(device, false, o, DecodesLevels(device));
     ModMonitor::SetShapeColour(MeterShapeIndex(device, channel, ClipShape), t.anyClip ? ClipColour : MeterWindowLampOff);
     // Only the limiter and compressor reports count here, not the taps' own flags.
-    const bool limit = R::HfLimiterActive(s, o, ModDevice::OutputCount(device))
-                       || R::StateActive(s[size_t(R::OutputLimiterState(o))])
-                       || R::StateActive(s[size_t(R::OutputCompressorState(o))]) || R::TestBit(s[R::OutputLimitBits], o);
+    const bool limit = R::HfLimiterActive(s, o) || R::StateActive(s[size_t(R::OutputLimiterState(o))]) ||
+                       R::StateActive(s[size_t(R::OutputCompressorState(o))]) || R::TestBit(s[R::OutputLimitBits], o);
     ModMonitor::SetShapeColour(MeterShapeIndex(device, channel, LimiterShape), limit ? LimiterColour : MeterWindowLampOff);
     const int tap = ClampTap(ModMonitor::MeterTapOut[size_t(device)]);
     ModMonitor::GestVuMeterLev(device, channel, t.tap[size_t(tap)].db);

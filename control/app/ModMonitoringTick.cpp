@@ -49,10 +49,50 @@ void ShowWantedPicture()
     MainWindow::Window.Call(&MainWindow::View::ShowMonitoringButton, wanted);
 }
 
+// The held pages handed to the monitoring module as read, each with the elapsed time it was
+// asked for at.
+void KeepHeldPages(int16_t d)
+{
+    std::vector<HeldPage>& held = HeldPages[size_t(d)];
+    for (const HeldPage& p : held) {
+        ModMonitoring::CurrentMonitoringPage = p.bytes;
+        ModMonitoring::LogElapsedMs[size_t(d)] = p.elapsedMs;
+        ModMonitoring::DecodeMonitoringPage(d, p.page);
+    }
+    held.clear();
+}
+
+// The held pages kept when the link is shown in step after them; when the check fails the link
+// is down and they are dropped. With force the check is made whatever it costs, else only when
+// it costs nothing or the record is complete. False when the link failed.
+bool SettleHeldPages(int16_t d, bool force)
+{
+    std::vector<HeldPage>& held = HeldPages[size_t(d)];
+    if (held.empty())
+        return true;
+    const bool complete = held.back().page == ModMonitoring::Pages - 1;
+    if (!force && !complete && !ModRxTx::KnownInStep(d))
+        return true;
+    if (!Online(d) || !ModRxTx::CheckInStep(d)) {
+        held.clear();
+        return false;
+    }
+    KeepHeldPages(d);
+    return true;
+}
+
 // false when the log could not be created: the tick ends there.
 bool RequestPage(int16_t d)
 {
     ModMonitoring::MonitoringStateRecord& state = ModMonitoring::MonitoringState[size_t(d)];
+    if (state.LogOpen != 0) {
+        // A record kept here may end the log (rolled over, or a disk without room): the next
+        // tick starts the new one, as after a record completed by a page.
+        if (!SettleHeldPages(d, false) || state.LogOpen == 0 || state.Enabled == 0)
+            return true;
+    } else {
+        HeldPages[size_t(d)].clear();   // pages of a log that ended belong to no record
+    }
     if (state.LogOpen == 0) {
         ModMonitoring::MonitoringPageIndex[size_t(d)] = -1;
         ModMonitoring::MonitoringRecordIndex[size_t(d)] = 0;
@@ -74,7 +114,7 @@ bool RequestPage(int16_t d)
     ModRxTx::RxTxCommand(d, CmdMonitoringPage, uint8_t(page));
     std::copy_n(ModRxTx::RxReplyBuffer.begin() + 4, ModMonitoring::PageBytes, ModMonitoring::CurrentMonitoringPage.begin());
     if (Online(d))
-        ModMonitoring::DecodeMonitoringPage(d, page);
+        HeldPages[size_t(d)].push_back({page, ModMonitoring::LogElapsedMs[size_t(d)], ModMonitoring::CurrentMonitoringPage});
     return true;
 }
 
@@ -94,6 +134,7 @@ int TimerMonitoringTimer()
             continue;
         ModMonitoring::MonitoringStateRecord& state = ModMonitoring::MonitoringState[size_t(d)];
         if (state.LogOpen != 0 && (!Online(d) || state.Enabled == 0)) {
+            SettleHeldPages(d, true);
             ModMonitoring::FlushLogFile(d);
             state.LogOpen = 0;
         } else if (Online(d) && state.Enabled != 0) {
@@ -146,6 +187,8 @@ void Reset()
 {
     ButtonPicture = -1;
     TickRunning = 0;
+    for (auto& held : HeldPages)
+        held.clear();
 }
 
 } // namespace ModMonitoringTick

@@ -3,11 +3,24 @@
 // makes one log record of each set of four pages; the log file is opened when an amplifier is
 // on-line with monitoring enabled and flushed when it goes off-line or is disabled.
 //
+// A page's reply carries no page number, so a reply the link repeats passes for the next page's:
+// the pages read wait, held, until the link is shown in step after them (ModRxTx::InStep), and
+// only then go to the monitoring module. They are kept once an exchange of another code has
+// been answered since (the status poll between two ticks, at no cost), and a record's four
+// pages at the latest, with an identify of their own: pages that follow each other back to
+// back (while a store, recall or backup window holds the status poll) cost one identify per
+// record, not one per page. A check that fails has taken the link down: the held pages are
+// dropped, and the log keeps none of them.
+//
 // The window calls TimerMonitoringTimer from its timer (first after 1000 ms) and re-arms it
 // with the interval returned, and ImageBtnMonitoringClick from the button.
 #pragma once
 
+#include "control/monitoring/ModMonitoring.h"
+
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace ModMonitoringTick {
 
@@ -22,6 +35,15 @@ constexpr int ButtonActivePicture = 2;
 inline int ButtonPicture = -1;
 // -1 while a pass runs (a box it shows keeps it running).
 inline int16_t TickRunning = 0;
+
+// Per device the pages read and not yet shown in step, in the order read: the page, the
+// elapsed time it was asked for at and its bytes.
+struct HeldPage {
+    int16_t page = 0;
+    uint32_t elapsedMs = 0;
+    std::array<uint8_t, ModMonitoring::PageBytes> bytes{};
+};
+inline std::array<std::vector<HeldPage>, ModMonitoring::Slots> HeldPages{};
 
 // One pass; the interval to re-arm with, or KeepInterval.
 int TimerMonitoringTimer();

@@ -111,8 +111,6 @@ void DelayTextEntered(const QString& text)
     f = std::clamp(f, 0, 95);
     if (input)
         LimitInputDelay(ch, a, f);
-    // Stored as typed, even where the spinners already stood.
-    const CW::EntryScope entered(Ctl::UpDownDlyA, 0);
     SetSpinners(a, f);
     SendDelayOfChannel();
 }

@@ -41,8 +41,8 @@ void StoreCmpThreshold(int index)
         const bool on = CW::Get(Ctl::UCBtnCmpEn, 0, Prop::Status).toInt() != 0;
         uint8_t& release = P(PF::InputCmpRelease + ch);
         release = uint8_t((release & 127) | (on ? 0 : 128));
-        threshold = uint8_t(CW::Max(Ctl::SliderCmp, 0) - CW::Value(Ctl::SliderCmp, 0) + 15);
     }
+    threshold = uint8_t(CW::Max(Ctl::SliderCmp, 0) - CW::Value(Ctl::SliderCmp, 0) + 15);
 }
 
 void SendCompressorOfChannel() { SendShownChannel(ModFunc::SendCompressor, ModFunc::SendCompressorLinked); }
@@ -130,8 +130,6 @@ void CompressorTextEntered(int index, const QString& text)
         ModFunc::SendCompressor(Device(), ch);
         return;
     }
-    // The typed value is stored even where the slider already stood (at its end).
-    const CW::EntryScope entered(Ctl::SliderCmp, index);
     if (v == 1) {
         SetCode(index, std::min(ModCommon::CmpStepIndex(x), 30));
         SendCompressorOfChannel();
@@ -259,7 +257,6 @@ void LimiterTextEntered(int index, const QString& text)
                         ModCountry::FormatNumber(OptionLists::LimTimesB[P(PF::LimAttack + o) % OptionLists::LimTimesB.size()]));
         return;
     }
-    const CW::EntryScope entered(Ctl::SliderLim, index);
     if (index == 0 || index == 3) {
         // Models 32, 38, 39 and 41 accept up to 46.47 dBu before the top grid point.
         const int model = ModVar::DeviceConn[size_t(Device())].Model;

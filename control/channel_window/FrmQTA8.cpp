@@ -38,8 +38,11 @@ FrmQTA8::FrmQTA8(QWidget* parent) : QWidget(parent)
     ControlLook::SetBackground(this, 0x000000);
     toolbar_ = BuildToolbar(parts_);
     pageButtons_ = static_cast<UCBtnPage*>(Control(Ctl::UCBtnPage1));
+    // The main area under the tool bar holds the three pages and what stands over them; the GUI
+    // lock disables it whole, so no control of a page takes a click or a key.
+    QWidget* main = parts_.Bind(Ctl::Frame1, 0, Frame(this, PageArea, 0x000000));
     for (int k = 0; k < 3; ++k)
-        pages_[k] = Frame(this, PageArea, 0x000000);
+        pages_[k] = Frame(main, {0, 0, PageArea.width, PageArea.height}, 0x000000);
     BuildChannelPage(parts_, pages_[0]);
     BuildLevelPage(parts_, pages_[1]);
     BuildRoutingPage(parts_, pages_[2]);

@@ -145,7 +145,7 @@ void BuildCovers(Parts& parts, QWidget* const (&pages)[3])
     }
     // Standby: the panel over the pages, and the routing page's covers over the link and
     // latency frames (under the panel, kept for the page's own order).
-    auto* standby = new Cover(parts.Window(), pages[0]->geometry(), QStringLiteral("Standby"));
+    auto* standby = new Cover(pages[0]->parentWidget(), pages[0]->geometry(), QStringLiteral("Standby"));
     parts.Bind(Ctl::FrameStandByON, 0, standby, false);
     const QWidget* inputLinks = parts.Control(Ctl::UCLinkInp)->parentWidget();
     const QWidget* outputLinks = parts.Control(Ctl::UCLinkOut)->parentWidget();

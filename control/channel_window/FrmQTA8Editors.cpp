@@ -360,6 +360,8 @@ void BuildChannelPage(Parts& parts, QWidget* page)
     auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
     hf->move(Twips::ToPixels(480), Twips::ToPixels(240));
     parts.Bind(Ctl::UCHLim, 0, hf, HfLimiterKind);
+    // The strips keep what they show themselves: the store is told when the user changes it.
+    QObject::connect(hf, &UCHLimiter::ChangedByUser, window, [] { CW::MarkStale(Ctl::UCHLim, 0, Prop::Upload); });
     QObject::connect(hf, &UCHLimiter::UpdateHardLimiter, window, [](int code) { HfLimiterLevelChanged(code); });
     QObject::connect(hf, &UCHLimiter::UpdateHardLimiterRel, window, [](int code) { HfLimiterReleaseChanged(code); });
     auto* dlf = new UCDLF(in->findChild<QWidget*>(QStringLiteral("LOUDNESS")));
@@ -369,6 +371,7 @@ void BuildChannelPage(Parts& parts, QWidget* page)
                          {120, 1800, 4320, 300}, Silver, 8);
     note->setObjectName(QLatin1String(LoudnessNote));
     note->hide();
+    QObject::connect(dlf, &UCDLF::ChangedByUser, window, [] { CW::MarkStale(Ctl::UCInpDLF, 0, Prop::Upload); });
     QObject::connect(dlf, &UCDLF::UpdateDLF, window, [](int a, int b, int r, int t, int f, int g) {
         BlockEditors::LoudnessChanged(a, b, r, t, f, g);
     });
@@ -392,6 +395,10 @@ void BuildEditors(Parts& parts, QWidget* in, QWidget* out)
         QWidget* frame = side == 0 ? polarity : out->findChild<QWidget*>(QLatin1String(OutputFir));
         const QRect place = side == 0 ? Twips::Rect(1500, 900, 705, 255) : Twips::Rect(1380, 60, 705, 255);
         UCButton* menu = Switch(frame, QStringLiteral("MENU"), QStringLiteral("Menu FIR"), place);
+        // The input FIR's lock disables its switch and its menu; the FIR+PEQ switch stays free.
+        if (side == 0)
+            for (QWidget* part : {parts.Control(Ctl::UCBtnFirEn, 0), static_cast<QWidget*>(menu)})
+                parts.Bind(Ctl::FrameParam, 10, part, false);
         QObject::connect(menu, &UCButton::Click, window, [window, menu, side] {
             const int chosen =
                 PopupMenuBuilder::Exec(FirEditors::FirMenu(side), menu->mapToGlobal(QPoint(0, menu->height())), window);

@@ -181,8 +181,9 @@ void BuildLevelAdjust(Parts& parts)
 {
     QWidget* window = parts.Window();
     constexpr double RowWidth = 1260, SliderHeight = 2100;
-    auto* frame = new QWidget(window);
-    frame->setGeometry(Twips::Rect(6000, 2400, 120 + LevelAdjust::Rows * RowWidth + 120, 3600));
+    // Over the pages, in the main area: 2400 twips from the window's top.
+    auto* frame = new QWidget(parts.Control(Ctl::Frame1));
+    frame->setGeometry(Twips::Rect(6000, 2400 - PageArea.top, 120 + LevelAdjust::Rows * RowWidth + 120, 3600));
     parts.Bind(Ctl::FrameAdjust, 0, frame);
     frame->setAttribute(Qt::WA_StyledBackground);
     frame->setStyleSheet(QStringLiteral("QWidget#FrameAdjust_0 { background: #1e1e1e; border: 1px solid #526383; "

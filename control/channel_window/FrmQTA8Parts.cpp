@@ -293,7 +293,12 @@ QWidget* Parts::Bind(Ctl control, int index, QWidget* widget, bool named)
     // A typed value the block snaps to the one it held, or a text it refuses, leaves the store's
     // text as it was, so no change redraws the field: it shows the held text again itself (under
     // its own name; another name it is bound by only hides it).
-    if (auto* field = qobject_cast<UCValueField*>(widget); field && named)
+    if (auto* field = qobject_cast<UCValueField*>(widget); field && named) {
+        // Text typed and not (yet) taken: the store's text no longer says what the field shows.
+        QObject::connect(field, &QLineEdit::textEdited, field, [control, index] {
+            ChannelWindow::MarkStale(control, index, Prop::Text);
+            ChannelWindow::MarkStale(control, index, Prop::Caption);
+        });
         QObject::connect(field, &UCValueField::Taken, field, [field, control, index] {
             QVariant held = ChannelWindow::Get(control, index, Prop::Text);
             if (!held.isValid())
@@ -301,6 +306,7 @@ QWidget* Parts::Bind(Ctl control, int index, QWidget* widget, bool named)
             if (held.isValid())
                 field->setText(held.toString());
         });
+    }
     return widget;
 }
 

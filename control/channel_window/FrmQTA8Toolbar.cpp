@@ -35,8 +35,10 @@ constexpr double ToolButtonWidth = 660;
 constexpr double ToolButtonHeight = 615;
 constexpr double ToolButtonTop = 120;
 // The frame is the button's alone: a caption inside it keeps its whole width for its text.
-constexpr const char* ToolButtonStyle =
-    "ClickLabel { border: 1px solid #526383; border-radius: 4px; background: #1e1e1e; }";
+// A button the locks switch off reads as out of reach: its border sunk, its caption in the
+// disabled text colour.
+constexpr const char* ToolButtonStyle = "ClickLabel { border: 1px solid #526383; border-radius: 4px; background: #1e1e1e; }"
+                                        "ClickLabel:disabled { border-color: #353b47; }";
 // The left-hand row is closer: it ends before the page selector of the eight-channel model
 // (the widest) begins; its captions narrow to their buttons.
 constexpr double LeftButtonWidth = 595;
@@ -132,6 +134,9 @@ QWidget* BuildToolbar(Parts& parts)
         QLabel* caption = Label(button, QString(), {0, 0, width, ToolButtonHeight});
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         caption->setContentsMargins(CaptionMargin, 0, CaptionMargin, 0);
+        QPalette dim = caption->palette();
+        dim.setColor(QPalette::Disabled, QPalette::WindowText, Twips::Bgr(ControlLook::DisabledText));
+        caption->setPalette(dim);
         captions.emplace_back(caption, QString::fromLatin1(t.caption).trimmed());
         parts.Bind(Ctl::LblBtn, t.index, caption);
         // The tool bar's buttons go while the amplifier stands by.

@@ -51,9 +51,6 @@ void GainTextEntered(int index, const QString& text)
         }
         return;
     }
-    // The typed gain is stored even where the strip already stood (at its end); the page's strip
-    // stores through the channel's.
-    const CW::EntryScope entered(Ctl::Slider1, index == 18 ? Channel() : index);
     if (index == 17) {
         x = std::clamp(x, -80.0, 0.0);
         CW::SetValue(Ctl::Slider1, 17, 101 - ModCommon::GainDbToCode(x));
@@ -72,7 +69,6 @@ void GainReset(int index)
 {
     if (CW::EventSuppressFlag || !Valid() || index < 0 || index > 18)
         return;
-    const CW::EntryScope entered(Ctl::Slider1, index == 18 ? Channel() : index);
     CW::SetValue(Ctl::Slider1, index, index == 17 ? 1 : 121);
     SendGainOf(index);
     CW::SetChnPresetChanged(Device(), int16_t(index));

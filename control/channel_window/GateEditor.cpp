@@ -71,7 +71,6 @@ void GateTextEntered(int value, const QString& text)
     } else {
         code = ModCommon::NoiseGateTableIndex(x);
     }
-    const CW::EntryScope entered(Ctl::SliderNG, value);
     CW::SetValue(Ctl::SliderNG, value, CW::Max(Ctl::SliderNG, value) - code);
     SendGate();
 }

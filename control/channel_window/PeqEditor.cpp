@@ -83,6 +83,11 @@ void Load(int band) { LoadPEQ(Device(), int16_t(band), Channel()); }
 void LoadPEQ(int16_t device, int16_t band, int16_t channel)
 {
     ModFunc::SendPeqBand(device, band, channel);
+    PEQLoaded(device, band, channel);
+}
+
+void PEQLoaded(int16_t device, int16_t band, int16_t channel)
+{
     ModFunc::SendPeqBandLinked(device, band, channel);
     ModGraph::ComputePeqBandCurve(device, band, channel);
     ModGraph::RefreshChannelPlot(device, channel);
@@ -207,7 +212,6 @@ void GainEntered(int band, const QString& text)
         return;
     }
     const double db = ModCommon::EqGainIndex(std::clamp(x, -15.0, 15.0));
-    const CW::EntryScope entered(Ctl::Slider2, band);
     CW::SetText(Ctl::TxtEqGain, band, GainText(db));
     CW::SetValue(Ctl::Slider2, band, PeqGainSlider::PositionOfGain(db));
     Load(band);
@@ -224,9 +228,7 @@ void FreqEntered(int band, const QString& text)
         CW::SetText(Ctl::TxtEqFreq, band, QString::number(StoredFreq(r)));
         return;
     }
-    // The send reads the band's frequency from its field, and stores it even where the field
-    // already showed it (a stored frequency beyond the band's range shows as its end).
-    const CW::EntryScope entered(Ctl::TxtEqFreq, band);
+    // The send reads the band's frequency from its field.
     CW::SetText(Ctl::TxtEqFreq, band, hz > 24000 ? QStringLiteral("24000") : hz < 20 ? QStringLiteral("20") : text.trimmed());
     // The send stores whole hertz and holds an output band to 20000.
     Load(band);
@@ -250,7 +252,6 @@ void QEntered(int band, const QString& text)
         CW::SetText(Ctl::TxtEqQ, band, QText(type, code));
         return;
     }
-    const CW::EntryScope entered(Ctl::UDEqQ, band);
     CW::SetValue(Ctl::UDEqQ, band, code);
     Load(band);
 }

@@ -25,6 +25,9 @@ inline int16_t SelectedBand = 0;
 // FrmQTA8.LoadPEQ: the band applied (stored, redrawn, sent with its linked channels), its curve
 // and the plot recomputed, the output's preset marked as changed.
 void LoadPEQ(int16_t device, int16_t band, int16_t channel);
+// The rest of the load once the band itself is stored and sent: its linked channels, its curve and
+// the plot, the output's preset.
+void PEQLoaded(int16_t device, int16_t band, int16_t channel);
 
 // The type label of a band clicked: it becomes the selected band; the menu with its type checked
 // (none for a type the menu does not offer).

@@ -85,7 +85,6 @@ void MixTextEntered(int k, const QString& text)
         return;
     }
     const double x = std::clamp(NumberText::Parse(text), -30.0, 0.0);
-    const CW::EntryScope entered(Ctl::SliderMix, k);
     CW::SetValue(Ctl::SliderMix, k, -int(ModCommon::MixIndex(x)));
     Send(k);
 }
@@ -141,7 +140,6 @@ void NoiseTextEntered(const QString& text)
         return;
     }
     const double x = std::clamp(NumberText::Parse(text), -40.0, 0.0);
-    const CW::EntryScope entered(Ctl::SliderNoiseLev, 0);
     CW::SetValue(Ctl::SliderNoiseLev, 0, 41 - ModCommon::NoiseLevelIndex(x));
     ModFunc::SendNoiseGenLevel(Device());
 }

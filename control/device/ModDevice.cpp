@@ -211,6 +211,11 @@ void EditorShowsPage(int16_t slot, int16_t page)
     EditorPage[size_t(slot)] = page;
 }
 
+bool ChannelPageShows(int16_t slot, int channel)
+{
+    return ValidSlot(slot) && channel >= 0 && channel <= 15 && EditorChannel[size_t(slot)] == channel;
+}
+
 void NoteAeqChange(bool modeChanged)
 {
     AeqNotifyPending = -1;

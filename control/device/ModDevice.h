@@ -114,6 +114,10 @@ void EditorOpensOn(int16_t slot);
 void EditorLeaves(int16_t slot, bool switching);
 // The editor shows a page of the slot; a channel page (0..15) also becomes its editor channel.
 void EditorShowsPage(int16_t slot, int16_t page);
+// The channel page's controls hold this channel (0..15) of the slot, its editor channel: they
+// show its values (or will, when the editor opens on the slot), and what is typed there is that
+// channel's. A change to another channel leaves them alone.
+bool ChannelPageShows(int16_t slot, int channel);
 
 // ---- Slot table -------------------------------------------------------------------------
 

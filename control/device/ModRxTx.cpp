@@ -42,10 +42,10 @@ std::array<int16_t, DeviceLink::Slots> unplacedReads = [] {
 std::array<int, DeviceLink::Slots> stepHolds{};
 
 // The replies a caller copies data from, one request after another of the same shape: memory
-// reads and the download of a recording.
+// reads, the download of a recording and the monitoring pages.
 bool IsRead(uint8_t code)
 {
-    return code == CmdReadBlock || code == CmdDownloadData;
+    return code == CmdReadBlock || code == CmdDownloadData || code == CmdMonitoringPage;
 }
 
 // Work that waits for the link to be free, in the order it was handed over.
@@ -127,29 +127,49 @@ Attempt Once(int16_t device, bool lan, const QByteArray& frame, QByteArray& repl
     return Attempt::Failed;
 }
 
-// After an exchange that was tried again, the replies to the attempts that failed may still be
-// on their way: they are waited for and dropped, so that none is taken for the answer to the
-// next request. Only bytes beyond them are a reply that cannot be placed.
+// After an exchange that was tried again, the replies to the attempts before the one answered
+// may still be on their way; none may be taken for the answer to a later request. The amplifier
+// answers its frames one at a time, in the order they came, each within its time-out of getting
+// to it: a reply still owed comes behind the answer taken, within a time-out of the reply before
+// it, or never (the amplifier did not hear that attempt).
 //
-// The wait is short. The amplifier answers its frames one at a time, in the order they came,
-// and every attempt's frame had reached it before the answer taken left it: a reply still owed
-// is queued behind that answer, and comes as soon as the line has carried it and the amplifier
-// has turned its frame round. One that does not come by then was never on its way (the
-// amplifier did not hear that attempt): waiting the whole time-out for it, as much as 5 s for
-// a retried status poll, would only hold the program still. Should one come later after all,
-// it is a reply no request asked for: the exchanges after it find it out and fail the link (and
-// no transfer keeps what it read before the link is shown in step).
-bool SettleSerial(qsizetype owed, qsizetype replyLength, int timeoutMs)
+// An identify sent now is answered behind every reply still owed: the owed replies that come
+// ahead of its reply are dropped, and its reply ends the wait as soon as the amplifier has
+// answered everything sent before it. An attempt it never heard costs no more than the
+// identify's exchange; one it answers slowly, but within its time-outs, is waited for. Bytes of
+// any other kind, or beyond the identify's reply, are a reply that cannot be placed, and an
+// identify that goes unanswered leaves the link unknown: both fail the exchange.
+//
+// An identify that was itself tried again is settled without one (their replies could not be
+// told apart): its owed replies are waited for, each within the identify's short time-out.
+bool SettleSerial(const QByteArray& frame, qsizetype owed, int timeoutMs)
 {
-    constexpr int BitsPerCharacter = 10;   // start, eight data bits, stop
-    constexpr int TurnRoundMs = 50;        // per reply: the amplifier's turn and the USB adapter's latency
-    const qsizetype replies = (owed + replyLength - 1) / std::max<qsizetype>(replyLength, 1);
-    const qsizetype lineMs = (owed * BitsPerCharacter * 1000 + DeviceLink::UsbBaud - 1) / DeviceLink::UsbBaud;
-    const int waitMs = int(std::min<qsizetype>(timeoutMs, lineMs + TurnRoundMs * replies));
-    QByteArray late(owed, '\0');
-    if (Serial().Read(late, waitMs) != 0)
-        return true;   // some never came: the amplifier did not hear those requests
-    return Serial().Unread() == 0;
+    const auto code = uint8_t(frame[3]);
+    const qsizetype replyLength = DeviceFrame::ReplyLengthOf(frame);
+    const bool fenced = code != CmdIdentify;
+    const QByteArray fence = fenced ? DeviceFrame::Build(0, CmdIdentify, {}) : QByteArray();
+    if (fenced && Serial().WriteBehindUnread(fence) != 0)
+        return false;
+    const int fenceMs = fenced ? ScaledTimeout(DeviceReply(CmdIdentify).timeoutMs) : 0;
+    QByteArray head(DeviceFrame::HeaderLength, '\0');
+    for (;;) {
+        // Only whole replies are owed: a part of one cut off by a time-out was dropped with it.
+        const bool replyOwed = owed >= replyLength;
+        if (!replyOwed && !fenced)
+            return Serial().Unread() == 0;
+        if (Serial().Read(head, (replyOwed ? timeoutMs : 0) + fenceMs) != 0)
+            return !fenced && Serial().Unread() == 0;   // the identify's other attempts went unheard
+        const bool fenceReply = fenced && uint8_t(head[3]) == CmdIdentify;
+        const qsizetype length = fenceReply ? DeviceReply(CmdIdentify).length : replyLength;
+        if (!StartsAsReply(head) || (!fenceReply && (uint8_t(head[3]) != code || !replyOwed)))
+            return false;
+        QByteArray rest(length - DeviceFrame::HeaderLength, '\0');
+        if (Serial().Read(rest, timeoutMs) != 0 || !DeviceFrame::Answers(fenceReply ? fence : frame, head + rest))
+            return false;
+        if (fenceReply)
+            return Serial().Unread() == 0;
+        owed -= length;
+    }
 }
 
 // Sends the frame and waits for its reply, up to three times over USB: true when it came.
@@ -164,7 +184,7 @@ bool Exchanges(int16_t device, bool lan, const QByteArray& frame, QByteArray& re
     for (int attempt = 0; attempt < exchanges; ++attempt) {
         switch (Once(device, lan, frame, reply, timeoutMs, owed)) {
         case Attempt::Answered:
-            return owed == 0 || SettleSerial(owed, reply.size(), timeoutMs);
+            return owed == 0 || SettleSerial(frame, owed, timeoutMs);
         case Attempt::Unplaceable:
             return false;
         case Attempt::Failed:
@@ -339,6 +359,12 @@ bool InStep(int16_t device)
     if (stepHolds[size_t(device)] > 0)
         return ModVar::DeviceConn[size_t(device)].OnLine != 0;
     return CheckInStep(device);
+}
+
+bool KnownInStep(int16_t device)
+{
+    return ModVar::ValidSlot(device) && ModVar::DeviceConn[size_t(device)].OnLine != 0
+           && unplacedReads[size_t(device)] < 0;
 }
 
 bool CheckInStep(int16_t device)

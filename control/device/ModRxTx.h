@@ -71,6 +71,9 @@ uint32_t FailedCommandCount();
 bool InStep(int16_t device);
 // InStep made now, whatever holds are open: the holder's own check.
 bool CheckInStep(int16_t device);
+// Whether CheckInStep would answer true without an exchange: the device is on-line and an
+// exchange of another code was answered since its last read.
+bool KnownInStep(int16_t device);
 
 // A run of transfers (a backup, a connect) checks once, at its end, instead of after each of
 // them: while a hold lives, InStep for the device answers at once. The holder calls

@@ -191,8 +191,9 @@ void RefreshFirName(int16_t slot, int16_t channel)
         return;
     const QString name = FirNameOfChannel(slot, channel);
     DeviceStates[size_t(slot)].FirNames[size_t(channel)] = name;
-    // Label 9 (inputs) and 30 (outputs) of the channel editor's tool bar.
-    ChannelWindow::SetCaption(ChannelWindow::Ctl::LblBtn, IsOutput(channel) ? 30 : 9, QStringLiteral("FIR Name = ") + name);
+    // Label 9 (inputs) and 30 (outputs) of the channel editor's tool bar: the channel page's own.
+    if (ModDevice::ChannelPageShows(slot, channel))
+        ChannelWindow::SetCaption(ChannelWindow::Ctl::LblBtn, IsOutput(channel) ? 30 : 9, QStringLiteral("FIR Name = ") + name);
 }
 
 void ResetFirToUnity(int16_t slot, int16_t channel)

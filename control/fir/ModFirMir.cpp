@@ -8,7 +8,6 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
-#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
 #include "control/plots/ModImportFdt.h"
@@ -167,7 +166,9 @@ void DesignOutputXoverFir(int16_t device, int16_t channel)
     const int stored = Word(device, OutputTapsHigh + o, OutputTapsLow + o);
 
     double f1 = 0, f2 = 0;
-    QString name = state.FirNames[size_t(channel)];
+    // A type that keeps its name keeps the one the output holds: the state record's copy is
+    // filled only where a page or a FIR tool refreshed it, and an empty copy would blank the name.
+    QString name = ModVar::FirNameOfChannel(device, channel);
     switch (type) {
     case FilterMath::LowPass: f1 = lowPassCut; f2 = 20000; name = QStringLiteral("Low Pass"); break;
     case FilterMath::HighPass: f1 = highPassCut; f2 = 20000; name = QStringLiteral("High Pass"); break;
@@ -274,27 +275,6 @@ void ComputeChannelMirResponse(int16_t device, int16_t channel)
         return;
     BlockFrame::WriteParamFields(device, ParamField::XoverHpFreqHigh, ParamField::XoverLpFreqLow);
     ModVar::WriteBlockChunked(device, DeviceMemoryMap::FirAddress(channel), int32_t(tapBytes.size()), tapBytes.data());
-}
-
-void ShowOutputXoverResponse(int16_t device, int16_t channel)
-{
-    if (!ValidOutput(device, channel))
-        return;
-    const auto s = size_t(device);
-    const int mode = P(device, OutputXoverMode + channel - 8);
-    if (mode != 1 && mode != 2)
-        return;
-    const auto image = ModVar::ParamImages[s];
-    const DeviceStateRecord state = ModVar::DeviceStates[s];
-    {
-        const ModRxTx::SendScope quiet;
-        if (mode == 1)
-            DesignOutputXoverFir(device, channel);
-        else
-            ComputeChannelMirResponse(device, channel);
-    }
-    ModVar::ParamImages[s] = image;
-    ModVar::DeviceStates[s] = state;
 }
 
 } // namespace ModFirMir

@@ -52,10 +52,5 @@ void DesignOutputXoverFir(int16_t device, int16_t channel);
 // latency and mode bit, the combined response, all written to the amplifier.
 void ComputeChannelMirResponse(int16_t device, int16_t channel);
 
-// The response of output channel 8..15's crossover FIR (mode 1) or MIR (mode 2) for a page that
-// shows it: designed as an edit would design it, with nothing sent, and the images and the
-// state record (taps, names) left as they were: showing an output changes nothing.
-void ShowOutputXoverResponse(int16_t device, int16_t channel);
-
 
 } // namespace ModFirMir

@@ -85,15 +85,6 @@ FilterBytes MemberBand(int16_t d, int ch, int b)
             ModVar::ParamByte(d, BandFields[4], ch, b)};
 }
 
-void StoreBand(int16_t d, int ch, int b, const FilterBytes& f)
-{
-    ModVar::ParamByte(d, BandFields[0], ch, b) = f.type;
-    ModVar::ParamByte(d, BandFields[1], ch, b) = f.freqHigh;
-    ModVar::ParamByte(d, BandFields[2], ch, b) = f.freqLow;
-    ModVar::ParamByte(d, BandFields[3], ch, b) = f.q;
-    ModVar::ParamByte(d, BandFields[4], ch, b) = f.gain;
-}
-
 int Round(double v) { return int(ModCommon::RoundHalfEven(v)); }
 
 constexpr double PointHalfSize = 60;
@@ -481,23 +472,13 @@ int16_t SendGroupPeq(int16_t g, int slot, int k)
     const FilterBytes filter = GroupFilter(r, k);
     if (MemberBand(d, ch, b) == filter)
         return 0;
-    StoreBand(d, ch, b, filter);
+    // The group's frequency is taken within the band's range, as one typed into the page.
+    const int16_t result = ModFunc::WritePeqBand(d, int16_t(b), int16_t(ch),
+                                                 {filter.type, filter.freqHigh, filter.freqLow, filter.q, filter.gain}, true);
     ModGraph::ComputePeqBandCurve(d, int16_t(b), int16_t(ch));
-    if (PageShows(d, ch)) {
-        {
-            const CW::EventSuppressScope quiet;
-            CW::SetText(Ctl::TxtEqFreq, b, QString::number(filter.freqHigh * 256 + filter.freqLow));
-            CW::SetValue(Ctl::UDEqQ, b, filter.q);
-            CW::SetValue(Ctl::Slider2, b, CW::Max(Ctl::Slider2, b) - (filter.gain & 127));
-        }
-        // The group's frequency is taken within the band's range, as one typed into the page.
-        const CW::EntryScope entered(Ctl::TxtEqFreq, b);
-        const int16_t result = ModFunc::SendPeqBand(d, int16_t(b), int16_t(ch));
+    if (PageShows(d, ch))
         ModGraph::RefreshChannelPlot(d, int16_t(ch));
-        return result;
-    }
-    return BlockFrame::Send(d, CmdPeqBand, 0, uint8_t(ch), uint8_t(b), filter.type, filter.freqHigh, filter.freqLow,
-                            filter.q, filter.gain);
+    return result;
 }
 
 void SetGroupEqFlat(int16_t g)

@@ -8,8 +8,8 @@
 #include "platform/Cp1252.h"
 #include "control/params/ParamDeps.h"
 
-#include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace ChannelWindow {
@@ -20,8 +20,8 @@ using Key = std::tuple<Ctl, int, Prop>;
 
 struct State {
     std::map<Key, QVariant> props;
+    std::set<Key> stale;   // properties a control changed by itself (MarkStale)
     std::vector<Call> calls;
-    std::vector<std::pair<Ctl, int>> entries;   // EntryScope, innermost last
 };
 
 State& state();
@@ -79,7 +79,8 @@ void Set(Ctl control, int index, Prop property, const QVariant& value)
     auto& props = state().props;
     const Key key{control, index, property};
     auto it = props.find(key);
-    if (it != props.end() && it->second == value)
+    const bool stale = state().stale.erase(key) != 0;
+    if (it != props.end() && it->second == value && !stale)
         return;
     props[key] = value;
     Notify(control, index, property, value);
@@ -99,6 +100,8 @@ std::vector<std::tuple<Ctl, int, Prop>> Keys()
         keys.push_back(entry.first);
     return keys;
 }
+
+void MarkStale(Ctl control, int index, Prop property) { state().stale.insert(Key{control, index, property}); }
 
 bool Has(Ctl control, int index, Prop property)
 {
@@ -134,36 +137,6 @@ void SetMax(Ctl control, int index, int max)
 {
     Set(control, index, Prop::Max, max);
     SetValue(control, index, Value(control, index));
-}
-
-bool Entered(Ctl control, int index)
-{
-    const auto& entries = state().entries;
-    return std::find(entries.begin(), entries.end(), std::pair{control, index}) != entries.end();
-}
-
-bool StandsAt(Ctl control, int index, int position)
-{
-    if (Entered(control, index))
-        return false;
-    if (Has(control, index, Prop::Max))
-        position = std::clamp(position, Min(control, index), Max(control, index));
-    return Value(control, index) == position;
-}
-
-bool ShowsIndex(Ctl control, int index, int shownIndex) { return StandsAt(control, index, Max(control, index) - shownIndex); }
-
-void StoreIndex(uint8_t& byte, Ctl control, int index, int shownIndex, int code)
-{
-    if (!ShowsIndex(control, index, shownIndex))
-        byte = uint8_t(code);
-}
-
-EntryScope::EntryScope(Ctl control, int index) { state().entries.emplace_back(control, index); }
-EntryScope::~EntryScope()
-{
-    if (!state().entries.empty())
-        state().entries.pop_back();
 }
 
 QString Text(Ctl control, int index) { return Get(control, index, Prop::Text).toString(); }
@@ -256,8 +229,8 @@ void Reset()
 {
     State& s = state();
     s.props.clear();
+    s.stale.clear();
     s.calls.clear();
-    s.entries.clear();
     InitialRanges(s);
     EventSuppressFlag = 0;
 }

@@ -94,6 +94,11 @@ inline ViewSlot<View> Window{"FrmQTA8"};
 // Writes the property only when it differs from what the control holds.
 void Set(Ctl control, int index, Prop property, const QVariant& value);
 QVariant Get(Ctl control, int index, Prop property);
+// The control changed what it shows by itself (text typed without Enter, a strip's own slider
+// or field): the value held for the property no longer says what it shows, so the next Set
+// writes whatever it holds. Without this a page showing another channel with the held value
+// would leave the control showing the last channel's.
+void MarkStale(Ctl control, int index, Prop property);
 bool Has(Ctl control, int index, Prop property);
 
 // Every (control, index, property) the store holds a value for.
@@ -106,32 +111,6 @@ int Max(Ctl control, int index);
 int Value(Ctl control, int index);
 void SetValue(Ctl control, int index, int value);
 void SetMax(Ctl control, int index, int max);
-
-// Showing a stored value changes nothing. A control shows a stored code where the code puts it,
-// held to the control's range; a block's send takes the control's own code back only when the
-// control stands elsewhere: the user moved it, or typed into it (EntryScope). A code the control
-// cannot reach (a factory value above a slider's top, a code below its base) so stays as stored,
-// and goes back to the amplifier as it came, until the user changes that control.
-//
-// Whether the control stands at the position asked for (held to the control's range), and no
-// entry of the user's is being taken from it.
-bool StandsAt(Ctl control, int index, int position);
-// The same for a slider whose position is its maximum less the index it shows.
-bool ShowsIndex(Ctl control, int index, int shownIndex);
-// byte = code unless the slider still shows shownIndex, the index the byte puts it at.
-void StoreIndex(uint8_t& byte, Ctl control, int index, int shownIndex, int code);
-
-// Whether an EntryScope of the control is open.
-bool Entered(Ctl control, int index);
-// While it lives, what the user typed into one control (or chose for it) is taken from it even
-// where it stands as the stored code shows: a typed top value stores the top code.
-class EntryScope {
-public:
-    EntryScope(Ctl control, int index);
-    ~EntryScope();
-    EntryScope(const EntryScope&) = delete;
-    EntryScope& operator=(const EntryScope&) = delete;
-};
 
 QString Text(Ctl control, int index);
 void SetText(Ctl control, int index, const QString& text);

@@ -10,7 +10,6 @@
 #include "control/params/ParamDeps.h"
 #include "control/groups/ModEditGroup.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace ModFunc {
@@ -61,38 +60,7 @@ void SetControls(int milliseconds, int steps)
     CW::SetValue(Ctl::UpDownDlyF, 0, steps);
 }
 
-// The spinners' milliseconds and steps for a channel's stored delay.
-void ShownDelay(int16_t device, int side, int index, int& milliseconds, int& steps)
-{
-    milliseconds = OwnMilliseconds(device, side, index);
-    steps = DelayByte(device, side, ExtraSamples, index);
-    if (side == 1) {
-        milliseconds = std::min(milliseconds, 169);
-        steps = std::min(steps, 95);
-    } else {
-        const int g = GroupDelaySteps(device, index);
-        if (OwnDelaySteps(device, side, index) + g > InputDelayLimit)
-            SplitDelay(InputDelayLimit - g, milliseconds, steps);
-    }
-}
-
-bool SpinnersShowStored(int16_t device, int side, int index)
-{
-    int a, s;
-    ShownDelay(device, side, index, a, s);
-    return CW::StandsAt(Ctl::UpDownDlyA, 0, a) && CW::StandsAt(Ctl::UpDownDlyF, 0, s);
-}
-
 } // namespace
-
-void ShowDelayControls(int16_t device, int16_t code)
-{
-    if (code < 0 || code > 15 || !ParamDeps::ValidSlot(device))
-        return;
-    int a, s;
-    ShownDelay(device, code < 8 ? 0 : 1, code & 7, a, s);
-    SetControls(a, s);
-}
 
 void SplitDelay(int steps, int& milliseconds, int& fraction)
 {
@@ -135,8 +103,7 @@ void SendDelay(int16_t device, int16_t code)
     if (code < 0 || code > 15)
         return;
     const int side = code < 8 ? 0 : 1;
-    if (!SpinnersShowStored(device, side, code & 7))
-        StoreDelay(device, side, code & 7, a, s);
+    StoreDelay(device, side, code & 7, a, s);
     SendStored(device, side, code & 7);
     if (side == 0)
         RefreshGroupDelay(device, code);
@@ -179,7 +146,13 @@ void SyncDelayFromDevice(int16_t device, int16_t code)
         ParamDeps::MarkPresetChanged(device, index);
     if (Page(device) != code)
         return;
-    ShowDelayControls(device, code);
+    int a = OwnMilliseconds(device, side, index);
+    int s = DelayByte(device, side, ExtraSamples, index);
+    if (side == 1) {
+        a = std::min(a, 169);
+        s = std::min(s, 95);
+    }
+    SetControls(a, s);
     SendDelay(device, code);
 }
 

@@ -11,10 +11,6 @@ namespace ModFunc {
 constexpr int InputDelayLimit = 28895;
 
 void SendDelay(int16_t device, int16_t code);
-// The page's two spinners from channel code's stored delay, as they can show it: an input's
-// within the limit its group delay leaves, an output's up to 169 ms and 95 steps. Nothing is
-// stored: the send keeps the stored delay while the spinners stand so.
-void ShowDelayControls(int16_t device, int16_t code);
 void SendDelayLinked(int16_t device, int16_t code);
 void SyncDelayFromDevice(int16_t device, int16_t code);
 void ShowDelay(int16_t device, int16_t code);

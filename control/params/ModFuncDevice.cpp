@@ -200,7 +200,7 @@ void SendRouting(int16_t device, int16_t k)
     ShowRouting(device);
     const int v = CW::Value(Ctl::SliderMix, k);
     ShowMixText(k);
-    CW::StoreIndex(Cell(device, k), Ctl::SliderMix, k, Cell(device, k) & 127, (30 - v) + 128 * on);
+    Cell(device, k) = uint8_t((30 - v) + 128 * on);
     Send(device, CmdRouting, uint8_t(k % 8), uint8_t(k / 8), Cell(device, k));
 }
 
@@ -322,16 +322,22 @@ void ShowFirPeqEnable(int16_t device, int16_t input)
     }
 }
 
+void ShowFirEnable(int16_t device, int16_t channel)
+{
+    if (!ParamDeps::ValidSlot(device) || !ModDevice::ChannelPageShows(device, channel))
+        return;
+    const int side = channel < 8 ? 0 : 1;
+    FirButton(side, Bit(FirOffByte(device, side), channel & 7));
+    if (side == 0)
+        ShowFirPeqEnable(device, channel);
+}
+
 void SendFirEnable(int16_t device, int16_t channel)
 {
     if (channel < 0 || channel > 15 || !ParamDeps::ValidSlot(device))
         return;
-    const int side = channel < 8 ? 0 : 1;
-    const int off = Bit(FirOffByte(device, side), channel & 7);
-    FirButton(side, off);
+    ShowFirEnable(device, channel);
     SendBlock(device, BlockCommands::FirSwitch, channel);
-    if (side == 0)
-        ShowFirPeqEnable(device, channel);
 }
 
 void SendFirEnableLinked(int16_t device, int16_t channel)
@@ -342,6 +348,7 @@ void SendFirEnableLinked(int16_t device, int16_t channel)
     const int off = Bit(FirOffByte(device, side), channel & 7);
     ForEachLinked(device, side, channel & 7, [&](int k) {
         SetBit(FirOffByte(device, side), k, off);
+        ShowFirEnable(device, int16_t(8 * side + k));
         SendBlock(device, BlockCommands::FirSwitch, 8 * side + k);
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, k);

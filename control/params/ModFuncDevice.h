@@ -32,6 +32,9 @@ void SendSourcePrioritiesLinked(int16_t device, int16_t input);
 
 // FIR switches: channel 0..15 (bit set = FIR off).
 void ShowFirPeqEnable(int16_t device, int16_t input);
+// The channel page's FIR switch (and an input's FIR / PEQ lamp) from the image, where the page
+// holds the channel (ModDevice::ChannelPageShows).
+void ShowFirEnable(int16_t device, int16_t channel);
 void SendFirEnable(int16_t device, int16_t channel);
 void SendFirEnableLinked(int16_t device, int16_t channel);
 void SendFirPeqEnable(int16_t device, int16_t input);

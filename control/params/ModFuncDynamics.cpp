@@ -5,7 +5,6 @@
 #include "control/device/ModCommon.h"
 #include "amp/ModCountry.h"
 #include "control/device/ModDevice.h"
-#include "control/device/ModRxTx.h"
 #include "control/params/BlockFrame.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncNames.h"
@@ -35,20 +34,6 @@ void PlaceCmpKnob(int slot)
     CW::Set(Ctl::CmpSl, slot, CW::Prop::Top, Twips(double(v - 1) / (CW::Max(Ctl::SliderCmp, slot) - 1) * 1970 + 390));
 }
 
-// The index a stored compressor byte shows: the threshold from code 15, the release without its
-// off bit.
-int CmpShownIndex(int field, int code) { return field == 0 ? code - 15 : field == 3 ? (code & 127) : code; }
-
-// One compressor byte of a channel from its slider (field 0..5 of the side), plus what the byte
-// keeps beside the index (15 for the threshold, the off bit of the release); kept as stored while
-// the slider shows it.
-void StoreCmp(int16_t device, int side, int x, int field, int extra)
-{
-    const int slot = 6 * side + field;
-    uint8_t& byte = P(device, CmpOffsets(side)[field] + x);
-    CW::StoreIndex(byte, Ctl::SliderCmp, slot, CmpShownIndex(field, byte), CmpIndex(slot) + extra);
-}
-
 void SetCmpText(int slot, const QString& text) { CW::SetText(Ctl::CmpText, slot, text); }
 
 // Texts of the ratio, knee, release, attack and make-up columns of a side.
@@ -76,16 +61,6 @@ constexpr int UnitDecimals = 2;
 bool HasDualBand(int o) { return o >= 0 && o < PF::DualBandOutputs; }
 int DualBit(int16_t device, int o) { return HasDualBand(o) ? Bit(P(device, PF::DualBandBits), o) : 0; }
 int LimIndex(int item) { return CW::Max(Ctl::SliderLim, item) - CW::Value(Ctl::SliderLim, item); }
-// The index a stored limiter byte shows on slider item: the thresholds from code 15, the release
-// without its off bit.
-int LimShownIndex(int item, int code) { return item == 0 || item == 3 ? code - 15 : item == 1 ? (code & 127) : code; }
-// One limiter byte of output o from slider item, plus what the byte keeps beside the index; kept
-// as stored while the slider shows it.
-void StoreLim(int16_t device, int o, int item, int offset, int extra)
-{
-    uint8_t& byte = P(device, offset + o);
-    CW::StoreIndex(byte, Ctl::SliderLim, item, LimShownIndex(item, byte), LimIndex(item) + extra);
-}
 
 // ---- Loudness filter: the seven bytes of input c (the fields of command 34).
 constexpr int DlfFields[7] = {PF::DlfLowBoost, PF::DlfHighBoost, PF::DlfTimeCopy, PF::DlfTime,
@@ -191,11 +166,13 @@ void SendCompressor(int16_t device, int16_t code)
         CmpTexts(0);
         // A threshold above the range of the clear gain bit counts as "off" and is kept as stored.
         if (gainBit || P(device, PF::InputCmpThreshold + c) <= 165) {
-            StoreCmp(device, 0, c, 0, 15);
-            StoreCmp(device, 0, c, 3, 128 * off);
+            P(device, PF::InputCmpThreshold + c) = uint8_t(CmpIndex(0) + 15);
+            P(device, PF::InputCmpRelease + c) = uint8_t(CmpIndex(3) + 128 * off);
         }
-        for (int field : {1, 2, 4, 5})
-            StoreCmp(device, 0, c, field, 0);
+        P(device, PF::InputCmpRatio + c) = uint8_t(CmpIndex(1));
+        P(device, PF::InputCmpKnee + c) = uint8_t(CmpIndex(2));
+        P(device, PF::InputCmpAttack + c) = uint8_t(CmpIndex(4));
+        P(device, PF::InputCmpMakeup + c) = uint8_t(CmpIndex(5));
         for (int slot = 0; slot < 6; ++slot)
             PlaceCmpKnob(slot);
     } else {
@@ -204,10 +181,12 @@ void SendCompressor(int16_t device, int16_t code)
         CmpButton(1, off);
         ShowCompressorThreshold(device, code);
         CmpTexts(1);
-        StoreCmp(device, 1, o, 0, 15);
-        for (int field : {1, 2, 4, 5})
-            StoreCmp(device, 1, o, field, 0);
-        StoreCmp(device, 1, o, 3, 128 * off);
+        P(device, PF::OutputCmpThreshold + o) = uint8_t(CmpIndex(6) + 15);
+        P(device, PF::OutputCmpRatio + o) = uint8_t(CmpIndex(7));
+        P(device, PF::OutputCmpKnee + o) = uint8_t(CmpIndex(8));
+        P(device, PF::OutputCmpRelease + o) = uint8_t(CmpIndex(9) + 128 * off);
+        P(device, PF::OutputCmpAttack + o) = uint8_t(CmpIndex(10));
+        P(device, PF::OutputCmpMakeup + o) = uint8_t(CmpIndex(11));
         for (int slot = 6; slot < 12; ++slot)
             PlaceCmpKnob(slot);
     }
@@ -252,29 +231,25 @@ void SyncCompressorFromDevice(int16_t device, int16_t code)
         ParamDeps::MarkPresetChanged(device, x);
     if (Page(device) != code)
         return;
-    ShowCompressorSliders(device, code, 0);
-    SendCompressor(device, code);
-}
-
-void ShowCompressorSliders(int16_t device, int16_t code, int firstField)
-{
-    if (code < 0 || code > 15 || !ParamDeps::ValidSlot(device))
-        return;
-    const int side = code < 8 ? 0 : 1;
-    const int* f = CmpOffsets(side);
-    for (int field = std::max(firstField, 0); field < 6; ++field) {
-        const int slot = 6 * side + field;
-        const int index = CmpShownIndex(field, P(device, f[field] + (code & 7)));
-        CW::SetValue(Ctl::SliderCmp, slot, CW::Max(Ctl::SliderCmp, slot) - index);
+    const int base = 6 * side;
+    for (int field = 0; field < 6; ++field) {
+        int index = P(device, f[field] + x);
+        if (field == 0)
+            index -= 15;
+        else if (field == 3)
+            index &= 127;
+        CW::SetValue(Ctl::SliderCmp, base + field, CW::Max(Ctl::SliderCmp, base + field) - index);
     }
+    SendCompressor(device, code);
 }
 
 void ShowCompressorForAmpGain(int16_t device, int16_t c)
 {
     if (c < 0 || c > 7 || !ParamDeps::ValidSlot(device))
         return;
-    // A code below 15 shows at the slider's bottom and stays as stored.
-    const int threshold = std::max<int>(P(device, PF::InputCmpThreshold + c), 15);
+    uint8_t& threshold = P(device, PF::InputCmpThreshold + c);
+    if (threshold < 15)
+        threshold = 15;
     if (ModelTable::IsAmplifierModel(ParamDeps::Model(device))) {
         if (Bit(P(device, PF::AmpGain), 0) == 0) {
             if (CW::Max(Ctl::SliderCmp, 0) != 151)
@@ -357,15 +332,6 @@ void ShowLimiterThresholdUnits(int16_t device, int16_t code, int16_t item)
     CW::SetCaption(Ctl::LabelCmpPar, 18, unit);
 }
 
-void ShowLimiterSliders(int16_t device, int o)
-{
-    if (o < 0 || o > 7 || !ParamDeps::ValidSlot(device))
-        return;
-    constexpr int Offsets[4] = {PF::LimThreshold, PF::LimRelease, PF::LimAttack, PF::LowBandThreshold};
-    for (int item = 0; item < (HasDualBand(o) ? 4 : 3); ++item)
-        CW::SetValue(Ctl::SliderLim, item, CW::Max(Ctl::SliderLim, item) - LimShownIndex(item, P(device, Offsets[item] + o)));
-}
-
 void SendLimiter(int16_t device, int16_t code)
 {
     if (!IsOutput(code) || !ParamDeps::ValidSlot(device))
@@ -383,18 +349,21 @@ void SendLimiter(int16_t device, int16_t code)
                 Twips(LimiterThumbTop + double(v - 1) / (CW::Max(Ctl::SliderLim, i) - 1) *
                                             (LimiterThumbBottom - LimiterThumbTop)));
     }
-    StoreLim(device, o, 0, PF::LimThreshold, 15);
-    StoreLim(device, o, 1, PF::LimRelease, 128 * off);
-    StoreLim(device, o, 2, PF::LimAttack, 0);
+    P(device, PF::LimThreshold + o) = uint8_t(LimIndex(0) + 15);
+    P(device, PF::LimRelease + o) = uint8_t(LimIndex(1) + 128 * off);
+    P(device, PF::LimAttack + o) = uint8_t(LimIndex(2));
     // The dual-band fields exist for outputs 1 to 4 only; past them lie other outputs' bytes.
     if (HasDualBand(o)) {
-        StoreLim(device, o, 3, PF::LowBandThreshold, 15);
-        // A split frequency outside 20..20000 Hz (0: never set) shows as 1000 Hz or the nearest
-        // end; the amplifier is never sent it, so an edit of the limiter (sending not held back)
-        // stores what is shown, and a page that only shows it leaves it as stored.
-        const int stored = P(device, PF::SplitFreqHigh + o) * 256 + P(device, PF::SplitFreqLow + o);
-        const int f = stored == 0 ? 1000 : std::clamp(stored, 20, 20000);
-        if (f != stored && !ModRxTx::SendSuppressFlag) {
+        P(device, PF::LowBandThreshold + o) = uint8_t(LimIndex(3) + 15);
+        int f = P(device, PF::SplitFreqHigh + o) * 256 + P(device, PF::SplitFreqLow + o);
+        const int stored = f;
+        if (f == 0)
+            f = 1000;
+        else if (f < 20)
+            f = 20;
+        else if (f > 20000)
+            f = 20000;
+        if (f != stored) {
             P(device, PF::SplitFreqHigh + o) = uint8_t(f >> 8);
             P(device, PF::SplitFreqLow + o) = uint8_t(f);
         }
@@ -449,7 +418,11 @@ void SyncLimiterFromDevice(int16_t device, int16_t code)
     ParamDeps::MarkPresetChanged(device, o);
     if (Page(device) != code)
         return;
-    ShowLimiterSliders(device, o);
+    CW::SetValue(Ctl::SliderLim, 0, CW::Max(Ctl::SliderLim, 0) - (P(device, PF::LimThreshold + o) - 15));
+    CW::SetValue(Ctl::SliderLim, 1, CW::Max(Ctl::SliderLim, 1) - (P(device, PF::LimRelease + o) & 127));
+    CW::SetValue(Ctl::SliderLim, 2, CW::Max(Ctl::SliderLim, 2) - P(device, PF::LimAttack + o));
+    if (HasDualBand(o))
+        CW::SetValue(Ctl::SliderLim, 3, CW::Max(Ctl::SliderLim, 3) - (P(device, PF::LowBandThreshold + o) - 15));
     SendLimiter(device, code);
 }
 

@@ -21,14 +21,9 @@ void SendCompressorOf(int16_t device, int16_t code);
 void SendCompressorLinked(int16_t device, int16_t code);
 void SyncCompressorFromDevice(int16_t device, int16_t code);
 void ShowCompressorForAmpGain(int16_t device, int16_t c);
-// The compressor sliders of the page from channel code's stored bytes, fields firstField..5
-// (0 threshold, 1 ratio, 2 knee, 3 release, 4 attack, 5 make-up); nothing is stored.
-void ShowCompressorSliders(int16_t device, int16_t code, int firstField);
 
 // Peak limiter, outputs 8..15.
 void ShowLimiterMode(int16_t device, int16_t mode);
-// The limiter sliders of the page from output o's stored bytes; nothing is stored.
-void ShowLimiterSliders(int16_t device, int o);
 void ShowLimiterThreshold(int16_t device, int16_t code, int16_t item);
 void ShowLimiterThresholdUnits(int16_t device, int16_t code, int16_t item);
 void SendLimiter(int16_t device, int16_t code);

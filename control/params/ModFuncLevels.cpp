@@ -35,7 +35,7 @@ void SendChannelGain(int16_t device, int channel)
     const int side = channel < 8 ? 0 : 1;
     const int index = channel & 7;
     uint8_t& byte = P(device, side == 0 ? PF::InputGain + index : PF::OutputGain + index);
-    CW::StoreIndex(byte, Slider, channel, byte, 241 - p);
+    byte = uint8_t(241 - p);
     PlaceKnob(channel, p, 460, 2940);
     SendBlock(device, BlockCommands::Gain, channel);
 }
@@ -66,13 +66,13 @@ void SendGain(int16_t device, int16_t code)
     } else if (code == 16) {
         const int p = CW::Value(Slider, 16);
         CW::SetText(Ctl::GainText, 16, GainDbText(p));
-        CW::StoreIndex(P(device, PF::InputMasterGain), Slider, 16, P(device, PF::InputMasterGain), 241 - p);
+        P(device, PF::InputMasterGain) = uint8_t(241 - p);
         PlaceKnob(16, p, 460, 2940);
         Send(device, CmdGain, 2, 0, P(device, PF::InputMasterGain));
     } else if (code == 17) {
         const int p = CW::Value(Slider, 17);
         CW::SetText(Ctl::GainText, 17, ParamDeps::GainCodeText(101 - p));
-        CW::StoreIndex(P(device, PF::OutputMasterGain), Slider, 17, P(device, PF::OutputMasterGain), 101 - p);
+        P(device, PF::OutputMasterGain) = uint8_t(101 - p);
         PlaceKnob(17, p, 460, 2940);
         Send(device, CmdGain, 3, 0, P(device, PF::OutputMasterGain));
     } else if (code == 18) {
@@ -97,32 +97,22 @@ void SendGainLinked(int16_t device, int16_t code)
         SendGainLinkedOutputs(device, int16_t(e));
 }
 
-namespace {
-
-// A linked channel takes the edited channel's gain byte, and its strip shows it (a code beyond the
-// strip's range reaches the partner as it is stored, not as the strip shows it).
-void GiveGain(int16_t device, int from, int to)
-{
-    const auto byte = [device](int channel) -> uint8_t& {
-        return P(device, channel < 8 ? PF::InputGain + channel : PF::OutputGain + channel - 8);
-    };
-    byte(to) = byte(from);
-    CW::SetValue(Slider, to, CW::Max(Slider, to) - byte(to));
-    SendGain(device, int16_t(to));
-}
-
-} // namespace
-
 void SendGainLinkedInputs(int16_t device, int16_t code)
 {
-    ForEachLinked(device, 0, code, [&](int k) { GiveGain(device, code, k); });
+    const int position = CW::Value(Slider, code);
+    ForEachLinked(device, 0, code, [&](int k) {
+        CW::SetValue(Slider, k, position);
+        SendGain(device, int16_t(k));
+    });
 }
 
 void SendGainLinkedOutputs(int16_t device, int16_t code)
 {
+    const int position = CW::Value(Slider, code);
     // Both the pair and the group branch mark the partner's channel preset as changed.
     ForEachLinked(device, 1, code - 8, [&](int k) {
-        GiveGain(device, code, 8 + k);
+        CW::SetValue(Slider, 8 + k, position);
+        SendGain(device, int16_t(8 + k));
         ParamDeps::MarkPresetChanged(device, k);
     });
 }

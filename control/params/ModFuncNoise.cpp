@@ -35,7 +35,7 @@ void DrawLevel(int16_t device)
     const int v = CW::Value(Ctl::SliderNoiseLev, 0);
     const int m = CW::Max(Ctl::SliderNoiseLev, 0);
     CW::SetText(Ctl::TextNoiseLev, 0, QString::number(m - v - 40));
-    CW::StoreIndex(I(device, PF::NoiseLevel), Ctl::SliderNoiseLev, 0, I(device, PF::NoiseLevel), m - v);
+    I(device, PF::NoiseLevel) = uint8_t(m - v);
     CW::Set(Ctl::SlNoiseLev, 0, CW::Prop::Top, Twips(double(v - 1) / (m - 1) * 1970 + 390));
 }
 
@@ -97,12 +97,9 @@ void SendNoiseGate(int16_t device, int16_t c)
         const int v = CW::Value(Ctl::SliderNG, k);
         CW::Set(Ctl::NGSl, k, CW::Prop::Top, Twips(double(v - 1) / (CW::Max(Ctl::SliderNG, k) - 1) * 1970 + 390));
     }
-    uint8_t& threshold = P(device, PF::GateThreshold + c);
-    uint8_t& release = P(device, PF::GateRelease + c);
-    uint8_t& attack = P(device, PF::GateAttack + c);
-    CW::StoreIndex(threshold, Ctl::SliderNG, 0, threshold, GateIndex(0));
-    CW::StoreIndex(release, Ctl::SliderNG, 1, release & 127, GateIndex(1) + 128 * off);
-    CW::StoreIndex(attack, Ctl::SliderNG, 2, attack, GateIndex(2));
+    P(device, PF::GateThreshold + c) = uint8_t(GateIndex(0));
+    P(device, PF::GateRelease + c) = uint8_t(GateIndex(1) + 128 * off);
+    P(device, PF::GateAttack + c) = uint8_t(GateIndex(2));
     SendGateOf(device, c);
 }
 

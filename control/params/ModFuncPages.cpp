@@ -1,6 +1,8 @@
 #include "control/params/ModFuncPages.h"
 
 #include "control/device/ModDevice.h"
+#include "control/device/ModRxTx.h"
+#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
 #include "control/channel_window/ChannelEditor.h"
@@ -37,6 +39,13 @@ void DelayUnitButtons(int16_t device)
     const int unit = ParamDeps::DelayUnit(device);
     CW::SetStatus(Ctl::UCBtnUnityDelay, 0, unit == 0 ? 1 : 0, QStringLiteral("ms"));
     CW::SetStatus(Ctl::UCBtnUnityDelay, 1, unit == 1 ? 1 : 0, QStringLiteral("m"));
+}
+
+void SetDelayControls(int milliseconds, int steps)
+{
+    const CW::EventSuppressScope quiet;
+    CW::SetValue(Ctl::UpDownDlyA, 0, milliseconds);
+    CW::SetValue(Ctl::UpDownDlyF, 0, steps);
 }
 
 void SliderFromIndex(Ctl slider, int k, int index) { CW::SetValue(slider, k, CW::Max(slider, k) - index); }
@@ -163,15 +172,25 @@ void ShowDevicePage(int16_t d)
             if (!(bridgeable && o % 2 == 1 && IsOutputBridged(d, int16_t(o))))
                 ShowSpeakerDrive(d, int16_t(o));
     }
-    // An input threshold outside 15..195 shows at its slider's end and stays as the amplifier
-    // holds it: showing the page sends nothing.
+    // The one step that sends whatever the caller's flag: input thresholds the amplifier
+    // cannot hold are corrected on the amplifier too.
+    if (model >= 32 && model <= 41 && model != 35) {
+        const ModRxTx::SendScope sending(ModRxTx::SendScope::Allow);
+        for (int ch = 0; ch < InputCount(d); ++ch) {
+            uint8_t& t = P(d, PF::InputCmpThreshold + ch);
+            if (t > 195 || t < 15) {
+                t = t > 195 ? 195 : 15;
+                SendCompressorOf(d, int16_t(ch));
+            }
+        }
+    }
     for (int o = 0; o < OutputCount(d); ++o) {
         const int mode = P(d, PF::XoverMode + o);
         if (mode == 0) {
             ModGraph::ComputeXoverCurve(d, 0, int16_t(o + 8));
             ModGraph::ComputeXoverCurve(d, 1, int16_t(o + 8));
         } else if (mode == 2) {
-            ModFirMir::ShowOutputXoverResponse(d, int16_t(o + 8));
+            ModFirMir::ComputeChannelMirResponse(d, int16_t(o + 8));
         }
     }
     for (int side = 0; side < 2; ++side) {
@@ -220,6 +239,7 @@ void ShowChannelPage(int16_t d)
     if (ch < 0 || ch > 15)
         return;
     const int model = ParamDeps::Model(d);
+    const bool longAttack = ParamDeps::LongAttackAvailable(d);
     CW::Invoke(Ctl::UCPlot1, 0, Method::PrintExtIR, {d, ch});
     DelayUnitButtons(d);
     if (ch < 8) {
@@ -228,7 +248,16 @@ void ShowChannelPage(int16_t d)
         CW::SetVisible(Ctl::ImageBtn, 8, false);
         CW::Invoke(Ctl::UCMeterChannel, 0, Method::ChangeLabelMeterType, {ch});
         CW::Set(Ctl::UCMeterChannel, 0, Prop::NoLoadInfo, false);
-        ShowDelayControls(d, int16_t(ch));
+        const int g = (I(d, PF::GroupDelayHigh + ch) * 256 + I(d, PF::GroupDelayLow + ch)) * 96 + I(d, PF::GroupDelaySteps + ch);
+        const int own = (P(d, PF::InputDelayHigh + ch) * 256 + P(d, PF::InputDelayLow + ch)) * 96 + P(d, PF::InputDelaySteps + ch);
+        if (own + g > InputDelayLimit) {
+            int a, s;
+            SplitDelay(InputDelayLimit - g, a, s);
+            P(d, PF::InputDelayHigh + ch) = uint8_t(a >> 8);
+            P(d, PF::InputDelayLow + ch) = uint8_t(a);
+            P(d, PF::InputDelaySteps + ch) = uint8_t(s);
+        }
+        SetDelayControls(P(d, PF::InputDelayHigh + ch) * 256 + P(d, PF::InputDelayLow + ch), P(d, PF::InputDelaySteps + ch));
         SendDelay(d, int16_t(ch));
         DelayUnitButtons(d);
         SliderFromIndex(Ctl::SliderNG, 0, P(d, PF::GateThreshold + ch));
@@ -237,8 +266,14 @@ void ShowChannelPage(int16_t d)
         SendNoiseGate(d, int16_t(ch));
         ShowLoudnessFilter(d, int16_t(ch));
         CW::Invoke(Ctl::UCInpDLF, 0, Method::printShow);
+        if (!longAttack && P(d, PF::InputCmpAttack + ch) > 50)
+            P(d, PF::InputCmpAttack + ch) = 50;
         ShowCompressorForAmpGain(d, int16_t(ch));
-        ShowCompressorSliders(d, int16_t(ch), 1);
+        SliderFromIndex(Ctl::SliderCmp, 1, P(d, PF::InputCmpRatio + ch));
+        SliderFromIndex(Ctl::SliderCmp, 2, P(d, PF::InputCmpKnee + ch));
+        SliderFromIndex(Ctl::SliderCmp, 3, P(d, PF::InputCmpRelease + ch) & 127);
+        SliderFromIndex(Ctl::SliderCmp, 4, P(d, PF::InputCmpAttack + ch));
+        SliderFromIndex(Ctl::SliderCmp, 5, P(d, PF::InputCmpMakeup + ch));
         SendCompressor(d, int16_t(ch));
         ShowEqBypass(d, 0, int16_t(ch));
         LoadBands(d, ch);
@@ -268,18 +303,47 @@ void ShowChannelPage(int16_t d)
             ShowThresholdUnits(procedure, d, ch);
         UnitMeterOnlyFlag = 0;
         UnitRefreshFlag = 0;
-        ShowDelayControls(d, int16_t(ch));
+        SetDelayControls(std::min(P(d, PF::OutputDelayHigh + o) * 256 + P(d, PF::OutputDelayLow + o), 169),
+                         std::min<int>(P(d, PF::OutputDelaySteps + o), 95));
         SendDelay(d, int16_t(ch));
         DelayUnitButtons(d);
-        // Values the controls cannot reach (an attack past the firmware's times, a threshold
-        // above the model's top or below the base, a release past the table) show at the
-        // control's end and stay as stored: showing a page changes nothing.
-        ShowCompressorSliders(d, int16_t(ch), 0);
+        if (!longAttack && P(d, PF::OutputCmpAttack + o) > 50)
+            P(d, PF::OutputCmpAttack + o) = 50;
+        const bool narrow = model == 32 || model == 34 || (model >= 38 && model <= 41);
+        if (narrow && P(d, PF::OutputCmpThreshold + o) > 165)
+            P(d, PF::OutputCmpThreshold + o) = 165;
+        SliderFromIndex(Ctl::SliderCmp, 6, P(d, PF::OutputCmpThreshold + o) - 15);
+        SliderFromIndex(Ctl::SliderCmp, 7, P(d, PF::OutputCmpRatio + o));
+        SliderFromIndex(Ctl::SliderCmp, 8, P(d, PF::OutputCmpKnee + o));
+        SliderFromIndex(Ctl::SliderCmp, 9, P(d, PF::OutputCmpRelease + o) & 127);
+        SliderFromIndex(Ctl::SliderCmp, 10, P(d, PF::OutputCmpAttack + o));
+        SliderFromIndex(Ctl::SliderCmp, 11, P(d, PF::OutputCmpMakeup + o));
         SendCompressor(d, int16_t(ch));
-        const int dual = o < PF::DualBandOutputs ? Bit(P(d, PF::DualBandBits), o) : 0;
-        ShowLimiterSliders(d, o);
+        uint8_t& release = P(d, PF::LimRelease + o);
+        if ((release & 127) > 20)
+            release = uint8_t((release & 128) | 20);
+        const bool dualFields = o < PF::DualBandOutputs;
+        if (narrow) {
+            if (P(d, PF::LimThreshold + o) > 165)
+                P(d, PF::LimThreshold + o) = 165;
+            if (dualFields && P(d, PF::LowBandThreshold + o) > 165)
+                P(d, PF::LowBandThreshold + o) = 165;
+        }
+        const int dual = dualFields ? Bit(P(d, PF::DualBandBits), o) : 0;
+        if (dual && !ParamDeps::IndependentBandThresholds(d) && P(d, PF::LowBandThreshold + o) < P(d, PF::LimThreshold + o))
+            P(d, PF::LowBandThreshold + o) = P(d, PF::LimThreshold + o);
+        SliderFromIndex(Ctl::SliderLim, 0, P(d, PF::LimThreshold + o) - 15);
+        SliderFromIndex(Ctl::SliderLim, 1, P(d, PF::LimRelease + o) & 127);
+        SliderFromIndex(Ctl::SliderLim, 2, P(d, PF::LimAttack + o));
+        if (dualFields)
+            SliderFromIndex(Ctl::SliderLim, 3, P(d, PF::LowBandThreshold + o) - 15);
         ShowLimiterMode(d, int16_t(dual));
         SendLimiter(d, int16_t(ch));
+        const int smallest = HfLimiterBase(model);
+        if (P(d, PF::HfThresholdHigh + o) == 0 && P(d, PF::HfThresholdLow + o) < smallest)
+            P(d, PF::HfThresholdLow + o) = uint8_t(smallest);
+        if (P(d, PF::HfRelease + o) == 0)
+            P(d, PF::HfRelease + o) = 15;
         ShowHfLimiter(d, int16_t(ch));
         ShowEqBypass(d, 1, int16_t(ch));
         LoadBands(d, ch);
@@ -440,7 +504,9 @@ void ShowLockState(int16_t device)
     const bool loggedIn = ParamDeps::AdminLoggedIn(device) == 1;
     const bool guiLocked = I(device, PF::GuiLock) == 1 && !loggedIn;
     CW::SetEnabled(Ctl::Frame1, 0, !guiLocked);
-    for (int k : {0, 1, 2, 3, 12, 13, 14, 16, 17, 18})
+    // The channel preset buttons go with the program file buttons: a preset loaded while the
+    // lock holds would write the output's whole settings to the amplifier.
+    for (int k : {0, 1, 2, 3, 7, 8, 12, 13, 14, 16, 17, 18})
         CW::SetEnabled(Ctl::ImageBtn, k, !guiLocked);
     CW::SetCaption(Ctl::LblBtn, 4, QStringLiteral("GUI"));
     CW::Set(Ctl::LblBtn, 4, CW::Prop::ForeColor, guiLocked ? 0x0080FF : 0xC0C0C0);

@@ -60,6 +60,12 @@ int StoredFreq(int16_t device, const BandRef& r)
     return Field(device, r, PeqField::FreqHigh) * 256 + Field(device, r, PeqField::FreqLow);
 }
 
+// Whole hertz within the band's range: 20..24000 Hz on an input, 20..20000 Hz on an output.
+int FreqInRange(const BandRef& r, double hz)
+{
+    return int(std::trunc(std::clamp(hz, 20.0, r.side == 0 ? 24000.0 : 20000.0)));
+}
+
 // Command 9 from the five image bytes of the band; a band whose type or Q code the window does
 // not know is not sent (result 0 then).
 int16_t SendBand(int16_t device, const BandRef& r)
@@ -145,12 +151,10 @@ int16_t SendPeqBand(int16_t device, int16_t band, int16_t channel)
     if (!r.ok || !ParamDeps::ValidSlot(device))
         return 0;
     const int i = band;
-    const int maxFreq = r.side == 0 ? 24000 : 20000;
     bool number = false;
     double freq = ModCountry::ParseNumber(CW::Text(Ctl::TxtEqFreq, i), &number);
     if (!number)
         freq = StoredFreq(device, r);
-    freq = std::clamp(freq, 20.0, double(maxFreq));
     const int bypass = Bit(Field(device, r, PeqField::Gain), 7);
     const int type = Field(device, r, PeqField::Type);
     CW::SetCaption(Ctl::LblEQType, i, ParamLists::PeqShortName(type));
@@ -158,23 +162,13 @@ int16_t SendPeqBand(int16_t device, int16_t band, int16_t channel)
     CW::SetText(Ctl::TxtEqQ, i, QText(type, q));
     const int p = CW::Value(Ctl::Slider2, i);
     CW::SetText(Ctl::TxtEqGain, i, ModCountry::FormatNumber(PeqGainSlider::GainAt(p), GainDecimals));
-    const int hz = int(std::trunc(freq));
+    const int hz = FreqInRange(r, freq);
     CW::SetText(Ctl::TxtEqFreq, i, QString::number(hz));
     CW::Set(Ctl::ImgEQGain, i, CW::Prop::Top, Twips(690 + (p - 1) * 1190.0 / 60));
-    // A stored frequency outside the band's range shows as the nearest end and stays as stored
-    // until the user enters another; Q and gain likewise while their controls stand as shown.
-    const int shownHz = int(std::trunc(std::clamp(double(StoredFreq(device, r)), 20.0, double(maxFreq))));
-    if (hz != shownHz || CW::Entered(Ctl::TxtEqFreq, i)) {
-        Field(device, r, PeqField::FreqHigh) = uint8_t(hz >> 8);
-        Field(device, r, PeqField::FreqLow) = uint8_t(hz);
-    }
-    // A Q code past the table cannot be sent: an edit of the band (sending not held back) gives
-    // it the Q its control shows.
-    uint8_t& storedQ = Field(device, r, PeqField::Q);
-    if (!CW::StandsAt(Ctl::UDEqQ, i, storedQ) || (!ParamLists::ValidPeqQ(storedQ) && !ModRxTx::SendSuppressFlag))
-        storedQ = uint8_t(q);
-    uint8_t& gain = Field(device, r, PeqField::Gain);
-    CW::StoreIndex(gain, Ctl::Slider2, i, gain & 127, PeqGainSlider::CodeAt(p) + 128 * bypass);
+    Field(device, r, PeqField::FreqHigh) = uint8_t(hz >> 8);
+    Field(device, r, PeqField::FreqLow) = uint8_t(hz);
+    Field(device, r, PeqField::Q) = uint8_t(q);
+    Field(device, r, PeqField::Gain) = uint8_t(PeqGainSlider::CodeAt(p) + 128 * bypass);
     CW::Invoke(Ctl::UCPlot1, 0, Method::SetPosCursor, {device, i});
     CW::SetEnabled(Ctl::LblEQType, i, true);
     CW::SetEnabled(Ctl::TxtEqFreq, i, true);
@@ -207,18 +201,40 @@ int16_t SendPeqBand(int16_t device, int16_t band, int16_t channel)
     return SendBand(device, r);
 }
 
+int16_t WritePeqBand(int16_t device, int16_t band, int16_t channel, const PeqBandBytes& bytes, bool entered)
+{
+    const BandRef r = Band(band, channel);
+    if (!r.ok || !ParamDeps::ValidSlot(device))
+        return 0;
+    for (size_t k = 0; k < bytes.size(); ++k)
+        Field(device, r, PeqField(k)) = bytes[k];
+    if (entered) {
+        const int hz = FreqInRange(r, StoredFreq(device, r));
+        Field(device, r, PeqField::FreqHigh) = uint8_t(hz >> 8);
+        Field(device, r, PeqField::FreqLow) = uint8_t(hz);
+    }
+    if (!ModDevice::ChannelPageShows(device, channel))
+        return SendBand(device, r);
+    // The page shows this channel: its controls take the band and the send stores what they show.
+    LoadBandControls(device, band, r);
+    return SendPeqBand(device, band, channel);
+}
+
 void SendPeqBandLinked(int16_t device, int16_t band, int16_t channel)
 {
     const BandRef r = Band(band, channel);
     if (!r.ok || !ParamDeps::ValidSlot(device))
         return;
+    PeqBandBytes bytes{};
+    for (size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = Field(device, r, PeqField(k));
     ForEachLinked(device, r.side, r.index, [&](int t) {
-        BandRef target = r;
-        target.index = t;
-        for (PeqField f : {PeqField::Type, PeqField::FreqHigh, PeqField::FreqLow, PeqField::Q, PeqField::Gain})
-            Field(device, target, f) = Field(device, r, f);
-        ComputeBandCurve(device, band, r.side * 8 + t);
-        SendBand(device, target);
+        const int16_t target = int16_t(r.side * 8 + t);
+        WritePeqBand(device, band, target, bytes, false);
+        ComputeBandCurve(device, band, target);
+        // A linked channel the page shows (a correction sent for its partner) shows its new band.
+        if (ModDevice::ChannelPageShows(device, target))
+            ModGraph::RefreshChannelPlot(device, target);
         if (r.side == 1)
             ParamDeps::MarkPresetChanged(device, t);
     });
@@ -316,6 +332,7 @@ void SendEqBypassLinked(int16_t device, int16_t channel)
     const int bit = Bit(EqBypassByte(device, side), channel & 7);
     ForEachLinked(device, side, channel & 7, [&](int t) {
         SetBit(EqBypassByte(device, side), t, bit);
+        ShowEqBypass(device, int16_t(side), int16_t(8 * side + t));
         SendBlock(device, BlockCommands::EqBypass, 8 * side + t);
         if (side == 1)
             ParamDeps::MarkPresetChanged(device, t);
@@ -331,8 +348,12 @@ void ShowEqBypass(int16_t device, int16_t side, int16_t channel)
         for (int g = 0; g < 16; ++g)
             if (GroupInUse(g) && GroupMember(g, device, channel))
                 ModEditGroup::RefreshGroupEqBypass(int16_t(g));
-        ShowFirPeqEnable(device, channel);
     }
+    // The page's switch, lamp and markers are those of the channel it holds.
+    if (!ModDevice::ChannelPageShows(device, channel))
+        return;
+    if (s == 0)
+        ShowFirPeqEnable(device, channel);
     const int bit = Bit(EqBypassByte(device, s), channel & 7);
     ShowPeqCursorPositions(device, channel);
     CW::SetStatus(Ctl::UCBtnEqByp, s, bit ? 0 : 1, bit ? QStringLiteral("OFF") : QStringLiteral("ON"));

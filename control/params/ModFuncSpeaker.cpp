@@ -94,10 +94,11 @@ void ShowSpeakerDrive(int16_t device, int16_t o)
 {
     if (o < 0 || o > 7 || !ParamDeps::ValidSlot(device))
         return;
-    // 2 ohm on firmware without it shows as 8 ohm; the stored code stays.
     int code = GetSpeakerDrive(device, o);
-    if (!ParamDeps::FirmwareFeature(device) && code == 4)
+    if (!ParamDeps::FirmwareFeature(device) && code == 4) {
         code = 0;
+        SetSpeakerDrive(device, o, 0);
+    }
     switch (ParamDeps::Model(device)) {
     case 32: case 33: case 34: case 36: case 38: case 39: case 40: case 41: {
         uint32_t lit = Orange;

@@ -115,10 +115,7 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
         ShowLowLatency(device, channel);
         ShowMirControls(true);
         CW::SetVisible(Ctl::FrameParam, 61, false);
-        if (repeatOnLinked)
-            ComputeMir(device, channel);
-        else
-            ModFirMir::ShowOutputXoverResponse(device, channel);
+        ComputeMir(device, channel);
         ShowLatencyCaption(device, channel);
         ModGraph::RefreshChannelPlot(device, int16_t(channel));
     } else if (mode == 1) {
@@ -138,10 +135,7 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
         }
         ShowFirState(device, channel);
         ShowFirPanel();
-        if (repeatOnLinked)
-            ModFirMir::DesignOutputXoverFir(device, channel);
-        else
-            ModFirMir::ShowOutputXoverResponse(device, channel);
+        ModFirMir::DesignOutputXoverFir(device, channel);
         ShowFirState(device, channel);
         ModGraph::RefreshChannelPlot(device, int16_t(channel));
     } else {
@@ -270,8 +264,7 @@ void SyncXoverModeFromDevice(int16_t device, int16_t channel, int16_t mode)
             ShowMirControls(true);
             CW::SetVisible(Ctl::FrameParam, 61, false);
         }
-        // Drawn from what the amplifier reported; the latency it derives stays the amplifier's.
-        ModFirMir::ShowOutputXoverResponse(device, channel);
+        ComputeMir(device, channel);
         ShowLatencyCaption(device, channel);
     }
 }
@@ -303,7 +296,8 @@ void ShowLowLatency(int16_t device, int16_t channel)
 
 void ShowFirState(int16_t device, int16_t channel)
 {
-    if (!IsOutput(channel) || !ParamDeps::ValidSlot(device))
+    // The page's FIR switch and panel are those of the output it holds.
+    if (!IsOutput(channel) || !ParamDeps::ValidSlot(device) || !ModDevice::ChannelPageShows(device, channel))
         return;
     const int o = channel - 8;
     const int off = Bit(P(device, PF::OutputFirOff), o);

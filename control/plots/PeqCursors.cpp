@@ -257,20 +257,16 @@ bool ReceivePeqFromPlot(int16_t index, int16_t freq, int16_t gainCode)
     const int side = input ? 0 : 1;
     const int ch = input ? c : c - 8;
     const int b = input ? index : index - PeqCursors::FirstOutput;
-    auto field = [&](PeqField f) -> uint8_t& { return ParamDeps::P(d, ParamDeps::PeqOffset(f, side, ch, b)); };
+    auto field = [&](PeqField f) { return ParamDeps::P(d, ParamDeps::PeqOffset(f, side, ch, b)); };
     const auto hz = uint16_t(std::clamp<int>(freq, 0, 65535));
-    field(PeqField::FreqHigh) = uint8_t(hz >> 8);
-    field(PeqField::FreqLow) = uint8_t(hz & 0xFF);
-    const uint8_t bypass = field(PeqField::Gain) & 0x80;
-    field(PeqField::Gain) = uint8_t(bypass | (gainCode & 127));
-    namespace CW = ChannelWindow;
-    CW::SetText(CW::Ctl::TxtEqFreq, index, QString::number(hz));
-    CW::SetValue(CW::Ctl::Slider2, index, CW::Max(CW::Ctl::Slider2, index) - gainCode);
-    // The channel window's band load, as for the band's own fields: stored (the cursor's
+    // The channel window's band load, as for the band's own fields: stored (the marker's
     // frequency within the band's range), sent (command 9), linked channels, curve, plot, the
     // output's preset marked.
-    const CW::EntryScope entered(CW::Ctl::TxtEqFreq, index);
-    PeqEditor::LoadPEQ(d, index, c);
+    ModFunc::WritePeqBand(d, index, c,
+                          {field(PeqField::Type), uint8_t(hz >> 8), uint8_t(hz & 0xFF), field(PeqField::Q),
+                           uint8_t((field(PeqField::Gain) & 0x80) | (gainCode & 127))},
+                          true);
+    PeqEditor::PEQLoaded(d, index, c);
     return true;
 }
 

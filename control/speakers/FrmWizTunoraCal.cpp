@@ -82,7 +82,6 @@ std::unique_ptr<FrmWizTunora> LoadVerificationWindow(const QString& outputName, 
     ModMain::HostedByControl(AppPaths::AppFolder(), CalibrationRun::AeqDeviceIndex, CalibrationRun::AeqChannelIndex);
 
     auto window = std::make_unique<FrmWizTunora>(parent);
-    window->setWindowFlag(Qt::Window);
     auto engine = std::make_unique<CalibrationEngine>();
     gAeq = engine.get();
     DesignEngine::Use(std::move(engine));

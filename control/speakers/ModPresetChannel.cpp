@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <span>
 
 namespace ModPresetChannel {
 
@@ -95,6 +96,43 @@ void ApplyDriveAndSpeaker(int16_t device, int a, int b)
     Image(device, PF::Speaker + b) = Load(PF::Speaker + a);
 }
 
+// The fields with a value range that ApplyPresetChannel copies from preset output a: those of
+// every mode, then those of the mode it copies.
+constexpr ParamField CopiedRanged[] = {
+    ParamField::OutputGain,     ParamField::OutputDelaySamples, ParamField::OutputPeqType,  ParamField::OutputPeqFreqHigh,
+    ParamField::OutputPeqQ,     ParamField::OutputPeqGain,      ParamField::OutputCompA,    ParamField::OutputCompB,
+    ParamField::OutputCompC,    ParamField::OutputCompD,        ParamField::OutputCompE,    ParamField::OutputCompF,
+    ParamField::OutputLimiterA, ParamField::OutputLimiterB,     ParamField::OutputLimiterC, ParamField::LimiterHighThreshold,
+};
+constexpr ParamField CopiedIir[] = {ParamField::XoverHpSlope, ParamField::XoverLpSlope};
+constexpr ParamField CopiedFir[] = {ParamField::OutputFirType, ParamField::OutputFirWindow};
+constexpr ParamField CopiedMir[] = {ParamField::XoverMirHpSlope, ParamField::XoverMirLpSlope};
+
+// Whether every value of preset output a that the load copies fits its range; the tail's fields
+// only when the amplifier has them.
+bool PresetOutputFits(int a, int model, bool tailLive)
+{
+    auto fit = [&](std::span<const ParamField> fields) {
+        for (const ParamField f : fields) {
+            const BlockField& field = ParamBlock::Field(f);
+            if (field.offset >= ParamBlock::TailStart && !tailLive)
+                continue;
+            for (int j = 0; j < field.width; ++j)
+                if (!ParamBlock::FitsRange(ParamLoadCopy.data(), {f, a, j}, model))
+                    return false;
+        }
+        return true;
+    };
+    if (!fit(CopiedRanged))
+        return false;
+    switch (Load(PF::XoverMode + a)) {
+    case 0: return fit(CopiedIir);
+    case 1: return fit(CopiedFir);
+    case 2: return fit(CopiedMir);
+    default: return true;
+    }
+}
+
 } // namespace
 
 bool HasPreset(int channel) { return channel >= 8 && channel < 8 + PresetOutputs; }
@@ -103,6 +141,17 @@ void RefuseChannel()
 {
     Dialogs::MsgBox(QStringLiteral("Channel presets are saved from the outputs 1 to 4 only."), Dialogs::Exclamation,
                     QStringLiteral("Channel Preset"));
+}
+
+ReadStatus ReadPresetHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return ReadStatus::NotFound;
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadStatus::WrongFormat;
+    const QByteArray header = file.read(HeaderReadSize);
+    return header.size() == HeaderReadSize && uint8_t(header[0]) == Marker ? ReadStatus::Ok : ReadStatus::WrongFormat;
 }
 
 ReadStatus ReadPresetFile(const QString& path, PresetContents& contents)
@@ -225,14 +274,12 @@ QString CheckChannelPresetFile(int16_t device, int16_t channel)
         Dialogs::MsgBox(QStringLiteral("Wrong file extension"), Dialogs::Exclamation, LoadTitle);
         return {};
     }
-    PresetContents contents;
-    const ReadStatus status = ReadPresetFile(choice->fullPath, contents);
+    const ReadStatus status = ReadPresetHeader(choice->fullPath);
     if (status == ReadStatus::NotFound) {
         Dialogs::MsgBox(QStringLiteral(" File not found. Try again."), Dialogs::Exclamation, QStringLiteral(" Error"));
         return {};
     }
-    // An output preset is one of outputs 1..4: another stored channel has nothing to load.
-    if (status != ReadStatus::Ok || (channel >= 8 && !HasPreset(contents.channel))) {
+    if (status != ReadStatus::Ok) {
         Dialogs::MsgBox(QStringLiteral("Wrong file Format"), Dialogs::Exclamation, LoadTitle);
         return {};
     }
@@ -252,9 +299,11 @@ void LoadChannelPreset(int16_t device, int16_t channel, const QString& path)
     const int16_t p = contents.channel;
     const int a = p - 8, b = channel - 8;
     ProgramFile::DecodeToLoadingCopies(device, contents.image);
-    // A value the windows would show (and keep) as another never reaches the amplifier; the
-    // values are those of the model the preset was saved from.
-    if (ParamBlock::FirstOutOfRange(ParamLoadCopy.data(), contents.model, ModDevice::FwParamTail[size_t(device)] == -1)) {
+    // A value the windows would show (and keep) as another never reaches the amplifier. Only the
+    // preset output's fields are loaded, so only theirs are checked: a value the amplifier
+    // reported on another output is no damage of this preset. The values are those of the model
+    // the preset was saved from.
+    if (!PresetOutputFits(a, contents.model, ModDevice::FwParamTail[size_t(device)] == -1)) {
         Dialogs::MsgBox(QStringLiteral("Wrong file Format"), Dialogs::Exclamation, LoadTitle);
         return;
     }

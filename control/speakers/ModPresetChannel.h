@@ -44,9 +44,14 @@ struct PresetContents {
     QByteArray image;                   // 49,152 bytes
 };
 enum class ReadStatus { Ok, NotFound, WrongFormat };
-// The whole file checked: marker, both length fields against what the file holds, an intact
-// record of exactly the image's size, a channel 0..15 and a model an amplifier has. (The
-// values of its parameter block are checked by the load, which decodes it for the device.)
+// The header up to its reserved byte, as the check of a chosen file reads it: only its marker
+// is checked.
+constexpr int HeaderReadSize = 12;
+ReadStatus ReadPresetHeader(const QString& path);
+// The whole file checked, as the load reads it: marker, both length fields against what the
+// file holds, an intact record of exactly the image's size, a channel 0..15 and a model an
+// amplifier has. (The values of its parameter block are checked by the load, which decodes it
+// for the device.)
 ReadStatus ReadPresetFile(const QString& path, PresetContents& contents);
 // Header and encoded image as they go into the file.
 QByteArray EncodePresetFile(const PresetContents& contents);
@@ -55,11 +60,13 @@ QByteArray EncodePresetFile(const PresetContents& contents);
 // record to the amplifier and the label.
 void SaveChannelPreset(int16_t device, int16_t channel);
 // The load button's file choice and checks for any channel 0..15: a title ending in "ich" for
-// an input, "och" for an output (any letter case), then the file's header; the full path, or
+// an input, "och" for an output (any letter case), then the file's marker; the full path, or
 // empty (cancelled or refused).
 QString CheckChannelPresetFile(int16_t device, int16_t channel);
-// Applies the file to the channel (same model directly, another through the load dialog); a
-// parameter block with a value outside its field's range ("Wrong file Format") sends nothing.
+// Applies the file to the channel (same model directly, another through the load dialog). A
+// damaged file, an output preset of another channel than outputs 1..4, or a value of the preset
+// output outside its field's range ("Wrong file Format") sends nothing; the other channels'
+// values are not loaded and not looked at.
 void LoadChannelPreset(int16_t device, int16_t channel, const QString& path);
 // One output's fields from the loading copy into the device's image (preset channel P to
 // target channel T, both 8..15).

@@ -2,11 +2,10 @@
 // calibration build: frequency axes to 48 kHz whose grid depends on the speaker kind being
 // verified, frequency traces drawn only inside the verified band (from 20 Hz, or 1 kHz for a
 // tweeter or mid-range, to 40 kHz) from the picture's left edge with the magnitude axis
-// following them, no scale curve, no scale frames, window lines that do not move, a type menu of
-// the two phase plots on the middle plot only, "to original" at +-20 dB, and its tips and refusal
-// in English whatever language the equalizer's file holds; its trace lists name the traces as
-// the equalizer's plots do. The build's frequency range is the one the window sets before the
-// plots start.
+// following them, no scale curve, no trace selector, no scale frames, window lines that do not
+// move, a type menu of the two phase plots on the middle plot only, "to original" at +-20 dB, and
+// its tips and refusal in English whatever language the equalizer's file holds. The build's
+// frequency range is the one the window sets before the plots start.
 #pragma once
 
 #include "equalizer/plot/CalcPlotVariant.h"
@@ -40,6 +39,7 @@ public:
     bool TraceWindow(std::span<const double> x, bool hertz, size_t& first, size_t& last) const override;
     bool MenuOffers(int plotType) const override { return plotType == 2 || plotType == 3; }
     bool TypePickerEnabled(int plotIdx) const override { return plotIdx == 1; }
+    bool TraceSelectorShown() const override { return false; }
     bool ScaleFramesShown() const override { return false; }
     bool IrWindowDraggable() const override { return false; }
     bool ScaleCurveDrawn() const override { return false; }

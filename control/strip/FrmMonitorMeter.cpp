@@ -128,6 +128,12 @@ QRect MeterFrameWidget::TapRect(int side) const
     return side == 0 ? R(60, 200, 1965, 165) : R(2040, 200, 1965, 165);
 }
 
+QRect MeterFrameWidget::ScaleRect(int side, int lamp) const
+{
+    const double left = side == 0 ? 60 : 2040;
+    return QRect(Px(left), Px(390 + 1260 - 90 * lamp) - 2, Px(420), Px(90) + 4);
+}
+
 void MeterFrameWidget::Rebuild()
 {
     if (picture_.size() != size())
@@ -168,10 +174,8 @@ void MeterFrameWidget::PaintPicture(QPainter& p)
     for (int side = 0; side < 2; ++side) {
         const double left = side == 0 ? 60 : 2040;
         const auto& captions = side == 0 ? f.inputScale : f.outputScale;
-        for (int k = 0; k < ModMonitor::LampsPerColumn; ++k) {
-            const QRect r(Px(left), Px(390 + 1260 - 90 * k) - 2, Px(420), Px(90) + 4);
-            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, captions[size_t(k)]);
-        }
+        for (int k = 0; k < ModMonitor::LampsPerColumn; ++k)
+            p.drawText(ScaleRect(side, k), Qt::AlignRight | Qt::AlignVCenter, captions[size_t(k)]);
         p.drawText(QRect(Px(left), Px(360 + 1410), Px(435), Px(200)), Qt::AlignCenter,
                    side == 0 ? f.inputUnit : f.outputUnit);
     }

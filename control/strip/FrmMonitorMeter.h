@@ -37,6 +37,8 @@ public:
     QRect MuteRect(int channel) const;
     QRect LampRect(int channel, int lamp) const;
     QRect TapRect(int side) const;   // 0 inputs, 1 outputs
+    // The caption of a scale (side as above) beside lamp 0..14 of its columns.
+    QRect ScaleRect(int side, int lamp) const;
     // The panel as the picture holds it: frame, header, tap labels, scales, empty columns.
     void PaintPicture(QPainter& p) override;
 

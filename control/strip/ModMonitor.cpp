@@ -359,10 +359,10 @@ void SetLabelScaleInp(int16_t d)
     MeterFrame& f = Frames[size_t(d)];
     for (int i = 0; i < 13; ++i)
         f.inputScale[size_t(12 - i)] = QString::fromLatin1(captions[size_t(i)]);
-    // Every frame names the over and compressor lamps of its inputs, as its outputs' scale names
-    // theirs: the lamps light in every frame.
-    f.inputScale[13] = QStringLiteral("OVER");
-    f.inputScale[14] = QStringLiteral("COMP");
+    // Only the first frame names the over and compressor lamps of its inputs; the lamps light in
+    // every frame.
+    f.inputScale[13] = d == 1 ? QStringLiteral("OVER") : QString();
+    f.inputScale[14] = d == 1 ? QStringLiteral("COMP") : QString();
     f.inputUnit = QStringLiteral("dBu");
     FrameChanged(d);
 }

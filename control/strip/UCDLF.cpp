@@ -62,6 +62,7 @@ UCDLF::UCDLF(QWidget* parent) : QWidget(parent)
                 return key == 13;
             });
         field_[size_t(k)]->setGeometry(Twips::Rect(FaderLeft[k], FaderTop, 705, 285));
+        connect(field_[size_t(k)], &QLineEdit::textEdited, this, &UCDLF::ChangedByUser);
         auto* s = new QSlider(Qt::Vertical, this);
         s->setGeometry(Twips::Rect(FaderLeft[k] + 172, FaderTop + 360, 360, 1770));
         s->setInvertedAppearance(true);
@@ -164,6 +165,7 @@ void UCDLF::Notify()
 {
     RefreshAll();
     const auto v = state_.Values();
+    emit ChangedByUser();
     emit UpdateDLF(v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 

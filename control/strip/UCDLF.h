@@ -44,6 +44,8 @@ public:
 
 signals:
     void UpdateDLF(int a, int b, int release, int threshold, int lowFreq, int highFreq);
+    // The user changed what the strip shows (a fader, a field's text, a switch), reported or not.
+    void ChangedByUser();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -58,6 +58,7 @@ UCHLimiter::UCHLimiter(QWidget* parent) : QWidget(parent)
     value_ = new UCValueField(this, [this](const QString& t) { LevelEntered(t); });
     value_->setGeometry(Twips::Rect(150, 450, 780, 285));
     value_->setText(QStringLiteral("0.0"));
+    connect(value_, &QLineEdit::textEdited, this, &UCHLimiter::ChangedByUser);
     lamp_ = Twips::Rect(480, 840, 120, 120);
     slider_ = new QSlider(Qt::Vertical, this);
     slider_->setGeometry(Twips::Rect(360, 1020, 360, 2040));
@@ -116,6 +117,7 @@ void UCHLimiter::Refresh()
 void UCHLimiter::Notify()
 {
     Refresh();
+    emit ChangedByUser();
     emit UpdateHardLimiter(state_.Code());
 }
 
@@ -135,6 +137,7 @@ void UCHLimiter::ReleaseItemSelected(int item)
 {
     state_.SetRelease(HfLimiterStrip::ReleaseOfItem(item));
     release_->eStatus(0, state_.ReleaseCaption());
+    emit ChangedByUser();
     emit UpdateHardLimiterRel(state_.Release());
 }
 

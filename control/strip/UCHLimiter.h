@@ -36,6 +36,8 @@ public:
 signals:
     void UpdateHardLimiter(int code);
     void UpdateHardLimiterRel(int release);
+    // The user changed what the strip shows (its fader, field text or release), reported or not.
+    void ChangedByUser();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

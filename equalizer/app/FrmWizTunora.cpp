@@ -89,7 +89,9 @@ constexpr double ListenPanelBottom = 4350 + 285 + 100;     // the "Link" caption
 
 } // namespace
 
-FrmWizTunora::FrmWizTunora(QWidget* parent) : QWidget(parent)
+// A window of its own whatever its parent (the control program's build opens it over the
+// verification window): the wheel's filter below sits on its native window, made here.
+FrmWizTunora::FrmWizTunora(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FrmWizTunora"));
     setAutoFillBackground(true);
@@ -247,9 +249,11 @@ void FrmWizTunora::BuildPlotPage(int page)
     auto* border = Place(p.border, new QFrame(frame));
     border->setStyleSheet(QStringLiteral("QFrame { border: 1px solid %1; border-radius: 4px; }").arg(Css(0x505050)));
     auto* strip = Place(p.strip, new QWidget(frame));
+    // the strips stacked edge to edge, each at the foot of the one before
+    constexpr double stripHeight = 1500;
     for (int i = 0; i < p.panels; ++i) {
         auto* pic = new UCVerticalPic(strip);
-        pic->setGeometry(Twips::Rect(0, i * 1530, 225, 1500));
+        pic->setGeometry(Twips::Rect(0, i * stripHeight, 225, stripHeight));
         strips_[size_t(page)][size_t(i)] = pic;
         connect(pic, &UCVerticalPic::SelectedPic, this, [page, i](bool) { PageSelection::StripClicked(page, i); });
     }
@@ -540,12 +544,16 @@ void FrmWizTunora::ShowStripSelected(int page, int index, bool selected)
         strip->SelectPic(selected);
 }
 
+void FrmWizTunora::ShowStripText(int page, int index, const QString& text)
+{
+    if (UCVerticalPic* strip = strips_[size_t(page)][size_t(index)])
+        strip->InitPic(text, false);
+}
+
 void FrmWizTunora::ShowPanelTitle(int page, int index, const QString& title)
 {
     if (QLabel* label = panelTitles_[size_t(page)][size_t(index)])
         label->setText(title);
-    if (UCVerticalPic* strip = strips_[size_t(page)][size_t(index)])
-        strip->InitPic(title, strip->StripSelected());
 }
 
 void FrmWizTunora::ShowPanelOpen(int page, int index, bool open)

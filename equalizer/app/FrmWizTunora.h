@@ -67,6 +67,7 @@ public:
     void ShowPageButton(int k, int status, const QString& caption) override;
     void ShowPlotViewPicture(int k, bool on) override;
     void ShowStripSelected(int page, int index, bool selected) override;
+    void ShowStripText(int page, int index, const QString& text) override;
     void ShowPanelTitle(int page, int index, const QString& title) override;
     void ShowPanelOpen(int page, int index, bool open) override;
     void ShowPanelScroll(int page, int value, int maximum) override;

@@ -163,7 +163,8 @@ void ImagePlotView_Click(int index)
 {
     if (index == PlotViewMode)
         return;
-    ModAEQProject::SavePlotTraceLists();
+    if (!ModAEQProject::SavePlotTraceLists())
+        ModAEQProject::TellWorkspaceNotWritten();
     LoadnPlot(index);
 }
 

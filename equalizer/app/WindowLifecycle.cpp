@@ -93,7 +93,8 @@ void Form_Resize()
 void Form_QueryUnload()
 {
     ModAEQWheelMouse::UnhookWheel();
-    ModAEQProject::SaveWorkspace();
+    if (!ModAEQProject::SaveWorkspace())
+        ModAEQProject::TellWorkspaceNotWritten();
     if (!WizBuild::Reduced())
         BridgeLink::ReleaseClient();
     if (MouseTimer)

@@ -28,6 +28,8 @@ public:
     virtual void ShowPlotViewPicture(int k, bool on) = 0;
     // page 1 IR, 2 AEQ, 3 LISTEN: highlight vertical title strip index or not.
     virtual void ShowStripSelected(int page, int index, bool selected) = 0;
+    // The text of vertical title strip index of page 1, 2 or 3 (drawn not selected).
+    virtual void ShowStripText(int, int, const QString&) {}
     // The title and the open/closed picture of parameter panel index of page 1, 2 or 3.
     virtual void ShowPanelTitle(int page, int index, const QString& title) = 0;
     virtual void ShowPanelOpen(int page, int index, bool open) = 0;

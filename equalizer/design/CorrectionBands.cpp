@@ -175,17 +175,14 @@ static void EndAutoRange(int kind, CorrectionSettings& s)
 void UCPlot1_SendCorrVal(int kind, int plot, double low, double high)
 {
     CorrectionSettings& s = kind == 0 ? MagnCorrection : PhaseCorrection;
-    const size_t lo = size_t(kind * 2);
-    // lines dragged onto each other leave no range: the one in use stays, and the lines go back
-    // to it on every plot
-    if (!Aeq::RangeProblem(low, high).empty()) {
-        ShowCorrRangeLines(kind);
-        return;
-    }
+    const size_t lo = size_t(kind * 2), hi = lo + 1;
     TextFreqMinMax[lo] = NumberText(low);
-    TextFreqMinMax[lo + 1] = NumberText(high);
+    TextFreqMinMax[hi] = NumberText(high);
+    // the low line dragged past the high one meets it there: the range of that one frequency
+    if (high < low)
+        TextFreqMinMax[lo] = TextFreqMinMax[hi];
     s.SetMinFrequency(TextNumber(TextFreqMinMax[lo]));
-    s.SetMaxFrequency(TextNumber(TextFreqMinMax[lo + 1]));
+    s.SetMaxFrequency(TextNumber(TextFreqMinMax[hi]));
     EndAutoRange(kind, s);
     kind == 0 ? DesignEngine::SetMagnitudeCorrection(s) : DesignEngine::SetPhaseCorrection(s);
     ForPlots([kind](CalcPlotControl& p) { kind == 0 ? p.SetFocusCorrMagn() : p.SetFocusCorrPhase(); }, plot);
@@ -198,27 +195,31 @@ void TextFreqMinMax_Enter(int box, const QString& text)
         return;
     const int kind = box / 2;
     CorrectionSettings& s = kind == 0 ? MagnCorrection : PhaseCorrection;
-    const size_t lo = size_t(kind * 2), hi = lo + 1;
-    // the typed end within its bound (20 Hz below, the build's top above), the other end as shown
-    std::array<QString, 2> range{TextFreqMinMax[lo], TextFreqMinMax[hi]};
-    QString& typed = range[size_t(box % 2)];
     bool ok = false;
     TextNumber(text, &ok);
-    typed = text;
-    const double top = WizBuild::Current.rangeTop;
-    if (box % 2 == 0 && TextNumber(typed) < 20)
-        typed = QStringLiteral("20");
-    else if (box % 2 == 1 && top > 0 && TextNumber(typed) > top)
-        typed = QString::number(top);
-    // no number, or a range left empty (the low end at or above the high end): refused, and the
-    // boxes keep showing the range in use, which the design goes on using
-    if (!ok || !Aeq::RangeProblem(TextNumber(range[0]), TextNumber(range[1])).empty()) {
+    if (!ok) {
         Dialogs::MsgBox(Lang("StrWrongValue"), Dialogs::Exclamation, Lang("StrFrequencylc"));
+        TextFreqMinMax[size_t(box)] = NumberText(box % 2 == 0 ? s.MinFrequency() : s.MaxFrequency());
         Changed();
         return;
     }
-    TextFreqMinMax[lo] = range[0];
-    TextFreqMinMax[hi] = range[1];
+    TextFreqMinMax[size_t(box)] = text;
+    // an end typed past the other takes the other's text (a range of one frequency, which
+    // corrects nothing), then the typed end is held to its bound: 20 Hz below, the build's top
+    // above
+    const size_t lo = size_t(kind * 2), hi = lo + 1;
+    if (box % 2 == 0) {
+        if (TextNumber(TextFreqMinMax[hi]) < TextNumber(TextFreqMinMax[lo]))
+            TextFreqMinMax[lo] = TextFreqMinMax[hi];
+        if (TextNumber(TextFreqMinMax[lo]) < 20)
+            TextFreqMinMax[lo] = QStringLiteral("20");
+    } else {
+        if (TextNumber(TextFreqMinMax[lo]) > TextNumber(TextFreqMinMax[hi]))
+            TextFreqMinMax[hi] = TextFreqMinMax[lo];
+        const double top = WizBuild::Current.rangeTop;
+        if (top > 0 && TextNumber(TextFreqMinMax[hi]) > top)
+            TextFreqMinMax[hi] = QString::number(top);
+    }
     s.SetMinFrequency(TextNumber(TextFreqMinMax[lo]));
     s.SetMaxFrequency(TextNumber(TextFreqMinMax[hi]));
     EndAutoRange(kind, s);
@@ -488,21 +489,6 @@ CorrectionSettings DefaultCorrection()
     return s;
 }
 
-// A stored range whose ends leave it empty is refused, whether the automatic range is on or not
-// (switched off, its ends would be designed): the correction keeps the range it had, switch and
-// ends, and the user is told which range was refused. The rest of the stored correction stays.
-void KeepRangeInUse(CorrectionSettings& s, const CorrectionSettings& inUse)
-{
-    if (Aeq::RangeProblem(s.MinFrequency(), s.MaxFrequency()).empty())
-        return;
-    const QString refused = NumberText(s.MinFrequency()) + QStringLiteral(" - ") + NumberText(s.MaxFrequency());
-    s.SetAutoRange(inUse.AutoRange());
-    s.SetMinFrequency(inUse.MinFrequency());
-    s.SetMaxFrequency(inUse.MaxFrequency());
-    Dialogs::MsgBox(Lang("StrWrongValue") + QStringLiteral(": ") + refused + QStringLiteral(" Hz"), Dialogs::Exclamation,
-                    Lang("StrFrequencylc"));
-}
-
 // A correction and its ten bands bound anew: read from its file, or the defaults.
 void BindBands(CorrectionSettings& s, std::array<CorrectionBandSettings, 10>& bands, TG::GridRowTable& table, bool read)
 {
@@ -514,8 +500,6 @@ void BindBands(CorrectionSettings& s, std::array<CorrectionBandSettings, 10>& ba
             b.SetBandwidth(0.333);
         }
         table.LastUsedRow = -1;
-    } else {
-        KeepRangeInUse(s, DefaultCorrection());
     }
     CorrectionSettings fresh = s.Clone();
     s = CorrectionSettings{};
@@ -566,11 +550,9 @@ void FillRangeControls()
 
 void ApplyStored()
 {
-    const CorrectionSettings magn = MagnCorrection.Clone(), phase = PhaseCorrection.Clone();
+    // the switches and ends as stored, whatever range they leave: the design is the one saved
     P::PutBackMagnCorr();
     P::PutBackPhaseCorr();
-    KeepRangeInUse(MagnCorrection, magn);
-    KeepRangeInUse(PhaseCorrection, phase);
     // automatic bands end off: the stored bands are the ones shown and used
     MagnCorrection.SetAutoBands(false);
     PhaseCorrection.SetAutoBands(false);

@@ -321,8 +321,15 @@ void OnPlotEvent(int p, const PlotEventArgs& a)
     case PlotEvent::SendCorrPhaseVal: CorrectionBands::UCPlot1_SendCorrVal(1, p, a.a, a.b); break;
     case PlotEvent::CursorSegChanged: TargetPanel::UCPlot1_CursorSegChanged(p, a.index, a.start, a.stop, a.slope); break;
     case PlotEvent::SendFocusToGridSeg: TargetPanel::UCPlot1_SendFocusToGridSeg(p, a.index); break;
-    default: break;   // focus hand-backs of the grids: the window's
+    case PlotEvent::SendFocusToGridSmoothMagn: FocusGridRow(Grid::SmoothMagn, a.index); break;
+    case PlotEvent::SendFocusToGridSmoothPhase: FocusGridRow(Grid::SmoothPhase, a.index); break;
+    default: break;   // the band cursors' and the phase range lines' releases: nothing to do
     }
+}
+
+void FocusGridRow(Grid grid, int16_t row)
+{
+    Window.Call(&View::FocusGridRow, grid, row);
 }
 
 void LoadWorkspace()

@@ -74,6 +74,8 @@ public:
     virtual CalcPlotControl* PlotLogic(int) { return nullptr; }
     // Shows the panels' faces, the grids and the places the layout found.
     virtual void ShowFace() {}
+    // Gives the keyboard to the first cell of the grid's row.
+    virtual void FocusGridRow(Grid, int16_t) {}
 };
 inline ViewSlot<View> Window{"FrmDesignPage"};
 
@@ -84,6 +86,8 @@ CalcPlotControl& Plot(int k);
 bool PlotsMade();
 // What a design plot raised (the page's handler of every plot event).
 void OnPlotEvent(int plotIdx, const PlotEventArgs& args);
+// A marker, handle or line let go on a design plot hands the keyboard back to its grid's row.
+void FocusGridRow(Grid grid, int16_t row);
 
 // ---- start-up ------------------------------------------------------------------------------
 // The whole page from the workspace files (or the defaults), one complete set to the engine,

@@ -214,6 +214,12 @@ FrmDesignPage::FrmDesignPage(FrmWizTunora& window) : QObject(&window), window_(w
 
 FrmDesignPage::~FrmDesignPage() = default;
 
+void FrmDesignPage::FocusGridRow(DesignPage::Grid grid, int16_t row)
+{
+    if (GridTab* widget = grids_[size_t(grid)])
+        widget->SettaFocus(row);
+}
+
 GridTabModel* FrmDesignPage::GridModel(DesignPage::Grid grid)
 {
     GridTab* widget = grids_[size_t(grid)];

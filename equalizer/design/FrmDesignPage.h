@@ -33,6 +33,7 @@ public:
     GridTabModel* GridModel(DesignPage::Grid grid) override;
     CalcPlotControl* PlotLogic(int k) override;
     void ShowFace() override { Refresh(); }
+    void FocusGridRow(DesignPage::Grid grid, int16_t row) override;
     void Refresh();
 
     GridTab* Grid(DesignPage::Grid grid) const { return grids_[size_t(grid)]; }

@@ -153,6 +153,7 @@ void SmoothAddRow(bool phase)
     PageGrid(s.grid).setSelection(-1);
     s.table.SelectedRow = -1;
     LostFocusSmooth(phase);
+    Changed();
 }
 
 void SmoothRemoveRow(bool phase)

@@ -140,7 +140,10 @@ void UCPlot1_CursorSegChanged(int plot, int16_t row, const QString& s, const QSt
     Changed();
 }
 
-void UCPlot1_SendFocusToGridSeg(int, int16_t) {}
+void UCPlot1_SendFocusToGridSeg(int, int16_t row)
+{
+    FocusGridRow(Grid::TargetSeg, row);
+}
 
 void GridTargetSeg_SendItemSelect(int16_t row)
 {
@@ -166,6 +169,7 @@ void GridTargetSeg_SendAddRow()
     TG::AddRowTargetSeg(TG::TargetSegTable, &PageGrid(Grid::TargetSeg));
     PageGrid(Grid::TargetSeg).setSelection(-1);
     HideSegCursors();
+    Changed();
 }
 
 void GridTargetSeg_SendRemoveRow()
@@ -373,6 +377,7 @@ void PointAddRow(bool post)
     post ? TG::AddRowEQpostTarget(side.table, &PageGrid(side.grid)) : TG::AddRowEQTarget(side.table, &PageGrid(side.grid));
     PageGrid(side.grid).setSelection(-1);
     LostFocusPoints(post);
+    Changed();
 }
 
 void PointRemoveRow(bool post)
@@ -436,7 +441,10 @@ void PointMarkerPressed(bool post, int plot, int16_t point)
     ForPlots([post](CalcPlotControl& p) { post ? p.setUcShowCursorPost(true) : p.setUcShowCursor(true); }, plot);
 }
 
-void PointMarkerReleased(bool, int16_t) {}
+void PointMarkerReleased(bool post, int16_t point)
+{
+    FocusGridRow(Side(post).grid, point);
+}
 
 // ---- target files ----------------------------------------------------------------------------
 
@@ -534,9 +542,7 @@ void FillFileMenu(bool post)
 {
     const QStringList& names = post ? IT::PostTargetFileList : IT::TargetFileList;
     PopupMenuItems& menu = post ? PopupRouting::FileListMenuPost : PopupRouting::FileListMenu;
-    menu = PopupMenuItems(int(names.size()));
-    for (qsizetype i = 0; i < names.size(); ++i)
-        menu.items[size_t(i)].caption = names[i];
+    menu = PopupMenuItems::OfNames(names);
     menu.checkOnly(post ? IT::PostTargetFileIndex : IT::TargetFileIndex);
 }
 

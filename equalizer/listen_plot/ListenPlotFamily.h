@@ -42,7 +42,8 @@ bool TakeRange(std::pair<double, double> range, double& min, double& max);
 // The listen plots on the plot base: the listen tables and trace lists (PlotTraceLists::Listen,
 // stored in the "Listen" trace files), the listen catalogue, the plot-type menu as owner 2 with
 // no check mark, every selector row shown, the plain wrong-value message, a time axis of 200 dB,
-// and the zoom ranges above.
+// a time zoom-out without upper bound, a zoom after undo appended behind the views undone, and the
+// zoom ranges above.
 namespace ListenPlot {
 PlotFamilyRules Rules();
 bool Adapt(CalcPlotControl& plot, int type, bool toOriginal, double& min, double& max);

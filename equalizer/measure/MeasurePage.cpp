@@ -17,6 +17,8 @@
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/AeqSignal.h"
 
+#include <QDir>
+
 namespace MeasurePage {
 
 namespace {
@@ -60,8 +62,10 @@ bool LoadDefaultIr()
     for (size_t i = 0; i < f.size(); ++i)
         f[i] = 4.0 * double(i);
     PageSelection::ShowPageButtons();
-    if (!ModAEQProject::SaveIrTmp(QStringLiteral("Default"), f, m, p))
+    if (!ModAEQProject::SaveIrTmp(QStringLiteral("Default"), f, m, p)) {
+        ModAEQProject::TellWorkspaceNotWritten();
         return false;
+    }
     return HandToEngine(f, m, p);
 }
 
@@ -116,7 +120,9 @@ bool ImageBtnIr_Click(int index)
         filterIndex = 1;
     Dialogs::FileRequest request;
     request.save = !import;
+    // both dialogs start in the IR folder, made when it is not there yet
     request.initialFolder = AppPaths::ResolveFrom(ModMain::AppRoot, QStringLiteral("\\IR"));
+    QDir().mkpath(request.initialFolder);
     request.filter = import ? QStringLiteral("SMAART IR (*.Txt)|*.txt|RiTA IR (*.Txt)|*.txt|Wiz IR (*.Irw)|*.irw|Aeq IR (*.Air)|*.air")
                             : QStringLiteral("AEQ IR (*.Air)|*.air");
     request.filterIndex = import ? filterIndex : 1;
@@ -163,9 +169,7 @@ bool UCComboAsio_Click(int index)
     if (count < 1 || !A::Combos[size_t(index)].enabled)
         return false;
     PopupMenuItems& menu = PopupRouting::MenuAsio;
-    menu.items.assign(size_t(std::min<qsizetype>(count, names.size())), PopupMenuItem{});
-    for (size_t i = 0; i < menu.items.size(); ++i)
-        menu.items[i].caption = QString(names[qsizetype(i)]).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    menu = PopupMenuItems::OfNames(names.first(std::min<qsizetype>(count, names.size())));
     menu.checkOnly(chosen);
     AsioMenuOwner = int16_t(index);
     return !menu.items.empty();

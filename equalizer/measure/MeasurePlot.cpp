@@ -21,6 +21,7 @@ PlotFamilyRules Rules()
     r.menuChecksShown = false;
     r.frontTraceWidth = 1;
     r.toolbarOffset = 4;
+    r.pushAfterUndo = PushAfterUndo::Append;
     r.adapt = Adapt;
     return r;
 }

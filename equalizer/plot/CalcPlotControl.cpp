@@ -42,6 +42,8 @@ CalcPlotControl::CalcPlotControl(PlotFamilyRules rules, std::unique_ptr<RepeatTi
 {
     state_.SetFreqRange(rules_.variant->DefaultFreqRange().first, rules_.variant->DefaultFreqRange().second);
     state_.TimeEntryInHundredths = rules_.timeEntryInHundredths;
+    state_.TimeZoomMax = rules_.timeZoomMax;
+    state_.SetPushAfterUndo(rules_.pushAfterUndo);
     SetToolbarTips();
 }
 
@@ -316,6 +318,42 @@ uint32_t CalcPlotControl::DimColor(uint32_t c)
     return dim((c >> 16) & 0xFF) << 16 | dim((c >> 8) & 0xFF) << 8 | dim(c & 0xFF);
 }
 
+CalcPlotControl::TracePen CalcPlotControl::PenOf(int type, int slot) const
+{
+    if (type < 0 || type >= CalcPlotTraces::Types)
+        return {};
+    const auto& curves = TraceCurves[size_t(type)];
+    const uint32_t colour = slot >= 0 && size_t(slot) < curves.size() ? curves[size_t(slot)].Color : 0;
+    bool front = rules_.singleTrace;
+    if (!front) {
+        const auto& ranks = TraceModel().TracePos(type);
+        front = slot >= 0 && size_t(slot) < ranks.size() && ranks[size_t(slot)] == 0;
+    }
+    if (front)
+        return {colour, rules_.frontTraceWidth};
+    return {DimColor(colour), 1};
+}
+
+TraceFrame CalcPlotControl::TraceFrameOf(int type) const
+{
+    TraceFrame frame;
+    frame.width = int(W_);
+    frame.yScale = axes_.YScale;
+    frame.yZero = axes_.YZero;
+    frame.yShift = axes_.YShift;
+    if (type == 0) {
+        frame.xScale = axes_.XScale * 1000;
+        frame.xMin = axes_.XOrigin - state_.ShiftTime * 0.001;
+        frame.yShift = 0;
+        return frame;
+    }
+    frame.xScale = axes_.XScale;
+    frame.xMin = axes_.XOrigin;
+    if (type == 3 || type == 4)
+        frame.yScale = std::clamp(frame.yScale, -TraceYScaleLimit, TraceYScaleLimit);
+    return frame;
+}
+
 namespace {
 
 bool AnySelected(const GridRowTable& table)
@@ -398,8 +436,8 @@ void CalcPlotControl::ShowLinLogState()
 void CalcPlotControl::UpdateTraceOrder()
 {
     // a family whose lists live only in its plots (the verify plots) stores nothing
-    if (rules_.sharedTraceLists)
-        ModAEQProject::SavePlotTraceLists();
+    if (rules_.sharedTraceLists && !ModAEQProject::SavePlotTraceLists())
+        ModAEQProject::TellWorkspaceNotWritten();
     RedrawPlot();
 }
 

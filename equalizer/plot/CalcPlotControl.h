@@ -23,6 +23,7 @@
 #include "equalizer/plot/PlotFamily.h"
 #include "equalizer/plot/PlotTraceModel.h"
 #include "platform/PressRepeat.h"
+#include "platform/plot/PlotTrace.h"
 
 #include <QRect>
 #include <QString>
@@ -184,6 +185,20 @@ public:
     int Redraws() const { return redraws_; }
     // A trace colour dimmed to 80 % (the traces behind the front one).
     static uint32_t DimColor(uint32_t colour);
+    // The pen of a drawn trace: the trace of rank 0 in its own colour and the family's front
+    // width, every other one dimmed and 1 pixel wide. With the trace of rank 0 hidden (or without
+    // data) no trace is drawn in front.
+    struct TracePen {
+        uint32_t colour = 0;   // 0x00BBGGRR
+        int width = 1;
+        bool operator==(const TracePen&) const = default;
+    };
+    TracePen PenOf(int plotType, int slot) const;
+    // The mapping every trace of the type shown is drawn with after the last redraw: the axes'
+    // own, except that the unwrapped-phase and group-delay scales are held to 500,000 pixels per
+    // unit either way (their zero row stays where the unheld scale put it).
+    static constexpr double TraceYScaleLimit = 500000;
+    TraceFrame TraceFrameOf(int plotType) const;
 
     // Scale frames of the magnitude plot (ShowScales).
     bool FrameScaleInternalVisible = false;

@@ -1,7 +1,7 @@
 // The points in which a build of a plot family draws differently from the family: the default
 // frequency range, the frequency grid and its labels, the part of a frequency trace drawn, the
-// plot types the type menu offers, which helpers (type picker, scale frames, window lines, scale
-// curve) take part, and whether its texts come from the language file. Every default here is the
+// plot types the type menu offers, which helpers (type picker, trace selector, scale frames,
+// window lines, scale curve) take part, and whether its texts come from the language file. Every default here is the
 // family's own; a build puts its variant into its PlotFamilyRules and overrides what differs. The
 // control program's verification plots are one (Plot48k).
 #pragma once
@@ -31,6 +31,9 @@ public:
     }
     virtual bool MenuOffers(int plotType) const { return plotType >= 0 && plotType <= 4; }
     virtual bool TypePickerEnabled(int /*plotIdx*/) const { return true; }
+    // The trace selector over the picture, shown while drawing is enabled; false keeps it hidden
+    // after every layout and redraw.
+    virtual bool TraceSelectorShown() const { return true; }
     virtual bool ScaleFramesShown() const { return true; }
     virtual bool IrWindowDraggable() const { return true; }
     // The correction (scale) curve over the frequency plots.

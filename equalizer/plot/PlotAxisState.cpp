@@ -293,12 +293,18 @@ bool PlotAxisState::EnterRange(int index, const QString& box0, const QString& bo
     return true;
 }
 
+void PlotAxisState::SetPushAfterUndo(PushAfterUndo rule)
+{
+    for (AxisZoomHistory& h : histories_)
+        h.SetRule(rule);
+}
+
 bool PlotAxisState::ZoomStep(bool zoomIn)
 {
     struct Limits {
         double low, high;
     };
-    static const Limits limits[] = {{0.0001, 10}, {0.1, 1000}, {0, 0}, {180, 20000}, {1, 5000}};
+    const Limits limits[] = {{0.0001, TimeZoomMax}, {0.1, 1000}, {0, 0}, {180, 20000}, {1, 5000}};
     const int type = ucPlotType;
     if (type == 2 || !Record(type))
         return false;
@@ -307,7 +313,8 @@ bool PlotAxisState::ZoomStep(bool zoomIn)
     min *= f;
     max *= f;
     const double span = type == 0 ? max - min : std::fabs(max - min);
-    if (span < limits[type].low || span > limits[type].high)
+    // a span doubled past what a double holds is no range to show
+    if (!(span >= limits[type].low && span <= limits[type].high) || !std::isfinite(span))
         return false;
     SetShownRange(type, min, max);
     PushUndo(type);

@@ -106,8 +106,13 @@ public:
     bool EnterRange(int index, const QString& box0, const QString& box1);
     // Typed time limits are stored as Round(ms x 0.001, 2) s (the plot family's rule).
     bool TimeEntryInHundredths = false;
-    // Both ends scaled about 0: halved (zoomIn) or doubled, when the new span is allowed.
+    // Both ends scaled about 0: halved (zoomIn) or doubled, when the new span is allowed: on the
+    // time axis at least 0.0001 s and at most TimeZoomMax s (the family's rule; infinity: no
+    // upper bound).
     bool ZoomStep(bool zoomIn);
+    double TimeZoomMax = 10;
+    // What a push after undo steps does to the views undone, on every history (the family's rule).
+    void SetPushAfterUndo(PushAfterUndo rule);
     // The range between two picture positions (columns on the time plot, rows otherwise) of a
     // picture width x height; false when the selection is empty.
     bool ApplyAreaZoom(double p0, double p1, double width, double height);

@@ -61,6 +61,11 @@ struct PlotFamilyRules {
     // Typed time limits are stored in whole hundredths of a second, and a pair that then meets
     // or crosses is refused; false: stored as typed.
     bool timeEntryInHundredths = false;
+    // The widest time span a zoom-out step may reach, in seconds (infinity: no upper bound).
+    double timeZoomMax = 10;
+    // A zoom after undo steps drops the views undone (the design plots) or appends behind them
+    // (ZoomHistory.h).
+    PushAfterUndo pushAfterUndo = PushAfterUndo::DropRedo;
     // The time axis: its dB scale and where its grid starts.
     TimeAxisOptions timeAxis;
 };

@@ -1,7 +1,6 @@
 #include "equalizer/plot/PlotTraceModel.h"
 
 #include "equalizer/support/ModAEQProject.h"
-#include "platform/AppPaths.h"
 #include "platform/ModuleState.h"
 
 #include <QDataStream>
@@ -133,12 +132,12 @@ bool PlotTraceModel::ReadValues(const QString& path, std::array<std::vector<int1
 
 bool PlotTraceModel::SavePlotTraces(int index) const
 {
-    return AppPaths::WriteFileAtomically(TracesPath(index), Values(false), false);
+    return ModAEQProject::WriteFile(TracesPath(index), Values(false));
 }
 
 bool PlotTraceModel::SavePlotPosTraces(int index) const
 {
-    return AppPaths::WriteFileAtomically(PosTracesPath(index), Values(true), false);
+    return ModAEQProject::WriteFile(PosTracesPath(index), Values(true));
 }
 
 bool PlotTraceModel::LoaPlotTraces(int index)

@@ -191,7 +191,7 @@ QWidget* UCPlotCalcolate::ToolButton(PlotTool tool) const
 
 void UCPlotCalcolate::PlotRedrawn()
 {
-    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace);
+    ShowTraceSelector();
     BackdropKey key{logic_.Mapping(), logic_.ucPlotType(), logic_.ucPlotEnabled(), size()};
     if (key == painted_) {
         InvalidateTraces();
@@ -203,8 +203,13 @@ void UCPlotCalcolate::PlotRedrawn()
 
 void UCPlotCalcolate::OverlayChanged()
 {
-    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace);
+    ShowTraceSelector();
     UpdateOverlay();
+}
+
+void UCPlotCalcolate::ShowTraceSelector()
+{
+    selector_->setVisible(logic_.ucPlotEnabled() && !logic_.Rules().singleTrace && logic_.Variant().TraceSelectorShown());
 }
 
 void UCPlotCalcolate::ToolbarChanged()
@@ -335,30 +340,24 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
     const int w = pic.width(), h = pic.height();
     p.save();
     p.setClipRect(pic);
+    // back to front; the pen tells the trace of rank 0 from the others
     const std::vector<int> order = logic_.DrawnSlots(type);
     const bool linear = state.LinLog[size_t(type)] == 1;
     std::vector<double> windowDb;
     // the design plots' slot 2: IR-S (no curve of its own) off the time plot, the cut window on it
     const bool design = logic_.Rules().designItems;
-    for (size_t k = 0; k < order.size(); ++k) {
-        const int slot = order[k];
+    for (int slot : order) {
         if (slot >= CalcPlotTraces::MaxSlots || (design && type >= 1 && slot == 2))
             continue;
         if (!logic_.CurveReady(type, slot))
             continue;
         const CalcPlotCurve& curve = logic_.Traces().curves[size_t(type)][size_t(slot)];
         // a mapping of its own for every trace: nothing shared is changed while drawing
-        TraceFrame frame;
+        TraceFrame frame = logic_.TraceFrameOf(type);
         frame.width = w;
-        frame.yScale = axes.YScale;
-        frame.yZero = axes.YZero;
-        frame.yShift = axes.YShift;
         const std::vector<double>* x = curve.x.get();
         const std::vector<double>* y = &curve.y.Values();
         if (type == 0) {
-            frame.xScale = axes.XScale * 1000;
-            frame.xMin = axes.XOrigin - state.ShiftTime * 0.001;
-            frame.yShift = 0;
             if (state.LinLog[0] == 1 && !curve.yAlt.empty())
                 y = &curve.yAlt.Values();
             if (design && state.LinLog[0] != 1 && slot == 2) {
@@ -373,8 +372,6 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
             x = curve.xLinear.get();
         size_t first = 0, n = std::min(x->size(), y->size());
         if (type != 0) {
-            frame.xScale = axes.XScale;
-            frame.xMin = axes.XOrigin;
             size_t last = 0;
             if (!logic_.CurveWindow(type, curve, first, last))
                 continue;
@@ -386,10 +383,8 @@ void UCPlotCalcolate::PaintTraces(QPainter& p)
         }
         const std::vector<PlotPoint> points = PlotTrace::Polyline(std::span<const double>(x->data() + first, n - first),
                                                                   std::span<const double>(y->data() + first, n - first), frame);
-        const uint32_t colour = logic_.TraceCurves[size_t(type)][size_t(slot)].Color;
-        const bool front = k + 1 == order.size();
-        DrawPolyline(p, points, Twips::Bgr(front ? colour : CalcPlotControl::DimColor(colour)),
-                     front ? logic_.Rules().frontTraceWidth : 1, pic.topLeft());
+        const CalcPlotControl::TracePen pen = logic_.PenOf(type, slot);
+        DrawPolyline(p, points, Twips::Bgr(pen.colour), pen.width, pic.topLeft());
     }
     // the correction curve over its plots, on its own scale: 0 at three quarters, 1 at a quarter
     const bool correction = logic_.Rules().designItems && logic_.Variant().ScaleCurveDrawn() &&

@@ -86,6 +86,8 @@ private:
     void Mouse(Stroke step, const Hit& hit, int button, int shift, QPointF local);
     void OpenPlotTypeMenu();
     void PlaceChildren();
+    // Shown while drawing is enabled, in every family with a trace list and build that has one.
+    void ShowTraceSelector();
 
     CalcPlotControl logic_;
     CalcPlotLayout layout_;

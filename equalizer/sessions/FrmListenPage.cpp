@@ -282,9 +282,7 @@ void FrmListenPage::RegisterVerifyTraces()
 int FrmListenPage::SessionMenuAt(QWidget* below)
 {
     PopupMenuItems& menu = PopupRouting::SessionMenu;
-    menu.items.clear();
-    for (const QString& name : ModAEQSession::SessionNames)
-        menu.items.push_back(PopupMenuItem{name, true, false, true});
+    menu = PopupMenuItems::OfNames(ModAEQSession::SessionNames);
     menu.checkOnly(ModAEQSession::CurrentSession);
     const QPoint at = below ? below->mapToGlobal(QPoint(0, below->height())) : QPoint();
     return window_.PopupMenu(FrmWizTunora::Menu::SessionMenu, at);
@@ -305,10 +303,7 @@ int FrmListenPage::PopupSessionMenu()
 
 int FrmListenPage::PopupProjectMenu(const QStringList& projects)
 {
-    PopupMenuItems& menu = PopupRouting::MenuODM;
-    menu.items.clear();
-    for (const QString& name : projects)
-        menu.items.push_back(PopupMenuItem{name, true, false, true});
+    PopupRouting::MenuODM = PopupMenuItems::OfNames(projects);
     QWidget* button = window_.CaptionWidget(CaptionTarget::ImageBtn7);
     const QPoint at = button ? button->mapToGlobal(QPoint(0, button->height())) : QPoint();
     return window_.PopupMenu(FrmWizTunora::Menu::MenuODM, at);

@@ -70,7 +70,8 @@ bool Apply()
     MeasurePage::ShowCurrentIrName();
     if (AeqEngine* engine = ModMeasure::Aeq())
         engine->SetIr(ir.array1, ir.array2, ir.array3);
-    ModAEQProject::SaveIrTmp(ir.name, ir.array1, ir.array2, ir.array3);
+    if (!ModAEQProject::SaveIrTmp(ir.name, ir.array1, ir.array2, ir.array3))
+        ModAEQProject::TellWorkspaceNotWritten();
     DesignPage::ApplyStoredCorrection(record);
     return true;
 }

@@ -91,7 +91,8 @@ void PlotSettings::ApplyTraceColours()
 {
     MP::TraceColors = working_;
     MP::ApplyTraceColors();
-    ModAEQProject::SaveTraceColors(ModAEQProject::TmpPath(QStringLiteral("TraceColor.tmp")));
+    if (!ModAEQProject::SaveTraceColors(ModAEQProject::TmpPath(QStringLiteral("TraceColor.tmp"))))
+        ModAEQProject::TellWorkspaceNotWritten();
 }
 
 bool PlotSettings::UCButtonResetTraces_Click()
@@ -105,6 +106,7 @@ bool PlotSettings::UCButtonResetTraces_Click()
     // the plots take their lists again from the models (selector reloaded, redrawn); the colours
     // in use are unchanged
     MP::ApplyTraceColors();
-    ModAEQProject::SavePlotTraceLists();
+    if (!ModAEQProject::SavePlotTraceLists())
+        ModAEQProject::TellWorkspaceNotWritten();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/PlotPointMapper.h"
 #include "platform/ModuleState.h"
 
+#include <array>
 #include <cmath>
 
 namespace ModAEQCommon {
@@ -166,6 +167,20 @@ void SelectStripInView(int page)
 
 void RegisterStartupPanels()
 {
+    // the title strips carry texts of their own, some shorter than their panels' captions
+    struct Strips {
+        int page;
+        std::array<const char*, 6> keys;
+    };
+    static constexpr Strips strips[] = {
+        {2, {"StrDEVICE", "StrIRWINuc", "StrSMOOTHuc", "StrTARGET", "StrAEQ", "StrIRTitleFrame_6"}},
+        {1, {"StrAsioFrame_0", "StrIRTitleFrame_1", "StrIMPORTIRuc"}},
+        {3, {"StrAsioFrame_0", "StrIRTitleFrame_3"}},
+    };
+    if (WizTunoraView* view = View())
+        for (const Strips& s : strips)
+            for (int i = 0; i < Column(s.page).count; ++i)
+                view->ShowStripText(s.page, i, ModLanguage::LangText(QString::fromLatin1(s.keys[size_t(i)])));
     struct Start {
         int page, index;
         const char* key;

@@ -66,8 +66,8 @@ inline void ArrangeParamPanels() { Arrange(2); }
 inline void ArrangeParamPanelsMis() { Arrange(1); }
 inline void ArrangeParamPanelsListen() { Arrange(3); }
 
-// The registrations of the start-up: every panel of the three pages with its title key and
-// open height; the IR and LISTEN panels open, the AEQ panels closed.
+// The start-up's title strips and panels: every strip of the three pages with its own text, every
+// panel with its title key and open height; the IR and LISTEN panels open, the AEQ panels closed.
 void RegisterStartupPanels();
 
 // log2(x), or -33 when x is zero or negative.

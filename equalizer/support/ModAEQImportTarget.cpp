@@ -3,6 +3,7 @@
 #include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/design/TargetPanel.h"
+#include "equalizer/support/ModAEQProject.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -241,10 +242,10 @@ void ApplyPoints(const std::vector<Point>& points, GridRowTable& table, std::arr
     }
 }
 
-// Writes text to path (temporary file, then renamed into place).
+// Writes text to path (temporary file, then renamed into place); LastError says why it failed.
 bool WriteText(const QString& path, const QByteArray& text)
 {
-    return AppPaths::WriteFileAtomically(path, text, false);
+    return ModAEQProject::WriteFile(path, text);
 }
 
 QByteArray PointLines(const GridRowTable& table, const std::array<PeqPointSettings, 10>& points)
@@ -386,8 +387,11 @@ void SelectTargetFile(const QString& name)
         WrongFile();
         return;
     }
-    if (!SaveTargetFileFromBase(FilePath(TargetFolderName, name)))
+    const QString path = FilePath(TargetFolderName, name);
+    if (!SaveTargetFileFromBase(path)) {
+        ModAEQProject::TellNotWritten(path);
         return;
+    }
     ListTargetFiles();
     TargetMenuCount = int16_t(TargetFileList.size() - 1);
     const qsizetype hit = TargetFileList.indexOf(name);
@@ -403,8 +407,11 @@ void SelectPostTargetFile(const QString& name)
         WrongFile();
         return;
     }
-    if (!SavePostTargetFile(FilePath(PostFolderName, name)))
+    const QString path = FilePath(PostFolderName, name);
+    if (!SavePostTargetFile(path)) {
+        ModAEQProject::TellNotWritten(path);
         return;
+    }
     ListPostTargetFiles();
     PostTargetMenuCount = int16_t(PostTargetFileList.size() - 1);
     const qsizetype hit = PostTargetFileList.indexOf(name);

@@ -1,5 +1,6 @@
 #include "equalizer/support/ModAEQProject.h"
 
+#include "equalizer/app/ModLanguage.h"
 #include "equalizer/app/ModMain.h"
 #include "equalizer/app/PlotView.h"
 #include "equalizer/design/CorrectionBands.h"
@@ -13,9 +14,13 @@
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
+#include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 namespace ModAEQProject {
@@ -23,11 +28,6 @@ namespace ModAEQProject {
 namespace WR = WorkspaceRecords;
 
 namespace {
-
-bool Write(const QString& path, const QByteArray& bytes)
-{
-    return AppPaths::WriteFileAtomically(path, bytes, false);
-}
 
 std::optional<QByteArray> Read(const QString& path)
 {
@@ -124,6 +124,32 @@ QString ListEntry(const QStringList& list, int index)
 
 } // namespace
 
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    // a base folder the control program has not laid out yet gets the folder on the first save
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString why;
+    if (AppPaths::WriteFileAtomically(path, bytes, false, &why))
+        return true;
+    LastError = why;
+    return false;
+}
+
+void TellNotWritten(const QString& path)
+{
+    Dialogs::MsgBox(QDir::toNativeSeparators(path) + QStringLiteral(" could not be written.") + AppPaths::SaveFailureDetail(LastError),
+                    Dialogs::Exclamation, ModLanguage::LangText(QStringLiteral("StrCaptionSave_12")));
+}
+
+void TellWorkspaceNotWritten()
+{
+    Dialogs::MsgBox(QStringLiteral("The workspace in %1 could not be written: what was changed since it was last written "
+                                   "will not be there at the next start.")
+                            .arg(QDir::toNativeSeparators(TmpPath(QString())))
+                        + AppPaths::SaveFailureDetail(LastError),
+                    Dialogs::Exclamation, ModLanguage::LangText(QStringLiteral("StrCaptionSave_12")));
+}
+
 QString TmpPath(const QString& name)
 {
     return AppPaths::ResolveFrom(ModMain::AeqFolder, QStringLiteral("\\Tmp\\") + name);
@@ -143,7 +169,7 @@ void CaptureDevice()
 bool SaveDeviceTmp()
 {
     CaptureDevice();
-    return Write(TmpPath(QStringLiteral("Device.tmp")), WR::Encode(DeviceView));
+    return WriteFile(TmpPath(QStringLiteral("Device.tmp")), WR::Encode(DeviceView));
 }
 
 void CaptureParam()
@@ -155,7 +181,7 @@ void CaptureParam()
 bool SaveParamTmp()
 {
     CaptureParam();
-    return Write(TmpPath(QStringLiteral("Param.tmp")), WR::Encode(Main));
+    return WriteFile(TmpPath(QStringLiteral("Param.tmp")), WR::Encode(Main));
 }
 
 void CaptureIrCutParam()
@@ -173,7 +199,7 @@ void CaptureIrCutParam()
 bool SaveIrCutParamTmp()
 {
     CaptureIrCutParam();
-    return Write(TmpPath(QStringLiteral("IrCutParam.tmp")), WR::Encode(IrWindow));
+    return WriteFile(TmpPath(QStringLiteral("IrCutParam.tmp")), WR::Encode(IrWindow));
 }
 
 void CaptureAeqFir()
@@ -186,7 +212,7 @@ void CaptureAeqFir()
 bool SaveAeqFirTmp()
 {
     CaptureAeqFir();
-    return Write(TmpPath(QStringLiteral("AeqFir.tmp")), WR::Encode(Fir));
+    return WriteFile(TmpPath(QStringLiteral("AeqFir.tmp")), WR::Encode(Fir));
 }
 
 void CaptureAeqIir()
@@ -198,7 +224,7 @@ void CaptureAeqIir()
 bool SaveAeqIirTmp()
 {
     CaptureAeqIir();
-    return Write(TmpPath(QStringLiteral("AeqIir.tmp")), WR::Encode(Iir));
+    return WriteFile(TmpPath(QStringLiteral("AeqIir.tmp")), WR::Encode(Iir));
 }
 
 void CapturePeq()
@@ -220,7 +246,7 @@ bool SavePeqTmp()
 {
     CapturePeq();
     ModAEQImportTarget::SavedTargetSegmentArrays = ModAEQImportTarget::TargetSegmentArrays;
-    return Write(TmpPath(QStringLiteral("Peq.tmp")), WR::Encode(Peq));
+    return WriteFile(TmpPath(QStringLiteral("Peq.tmp")), WR::Encode(Peq));
 }
 
 void CapturePostPeq()
@@ -237,7 +263,7 @@ void CapturePostPeq()
 bool SavePostPeqTmp()
 {
     CapturePostPeq();
-    return Write(TmpPath(QStringLiteral("PostPeq.tmp")), WR::Encode(PostPeq));
+    return WriteFile(TmpPath(QStringLiteral("PostPeq.tmp")), WR::Encode(PostPeq));
 }
 
 void CaptureMagnCorr()
@@ -248,7 +274,7 @@ void CaptureMagnCorr()
 bool SaveMagnCorrTmp()
 {
     CaptureMagnCorr();
-    return Write(TmpPath(QStringLiteral("MagnCorr.tmp")), WR::Encode(MagnCorr, WR::MagnCorrVersion));
+    return WriteFile(TmpPath(QStringLiteral("MagnCorr.tmp")), WR::Encode(MagnCorr, WR::MagnCorrVersion));
 }
 
 void CapturePhaseCorr()
@@ -259,7 +285,7 @@ void CapturePhaseCorr()
 bool SavePhaseCorrTmp()
 {
     CapturePhaseCorr();
-    return Write(TmpPath(QStringLiteral("PhaseCorr.tmp")), WR::Encode(PhaseCorr, WR::PhaseCorrVersion));
+    return WriteFile(TmpPath(QStringLiteral("PhaseCorr.tmp")), WR::Encode(PhaseCorr, WR::PhaseCorrVersion));
 }
 
 void CaptureSmoothMagn()
@@ -271,7 +297,7 @@ void CaptureSmoothMagn()
 bool SaveSmoothMagnTmp()
 {
     CaptureSmoothMagn();
-    return Write(TmpPath(QStringLiteral("SmoothMagn.tmp")), WR::Encode(SmoothMagn, WR::SmoothMagnVersion));
+    return WriteFile(TmpPath(QStringLiteral("SmoothMagn.tmp")), WR::Encode(SmoothMagn, WR::SmoothMagnVersion));
 }
 
 void CaptureSmoothPhase()
@@ -283,7 +309,7 @@ void CaptureSmoothPhase()
 bool SaveSmoothPhaseTmp()
 {
     CaptureSmoothPhase();
-    return Write(TmpPath(QStringLiteral("SmoothPhase.tmp")), WR::Encode(SmoothPhase, WR::SmoothPhaseVersion));
+    return WriteFile(TmpPath(QStringLiteral("SmoothPhase.tmp")), WR::Encode(SmoothPhase, WR::SmoothPhaseVersion));
 }
 
 void CaptureSettings()
@@ -443,13 +469,13 @@ void PutBackSmoothPhase()
 bool SaveIrTmp(const QString& name, const std::vector<double>& array1, const std::vector<double>& array2,
                const std::vector<double>& array3)
 {
-    return Write(TmpPath(QStringLiteral("Ir.tmp")), WR::EncodeIr(array1, array2, array3, name));
+    return WriteFile(TmpPath(QStringLiteral("Ir.tmp")), WR::EncodeIr(array1, array2, array3, name));
 }
 
 bool SaveIrVerifyTmp(const QString& name, const std::vector<double>& array1, const std::vector<double>& array2,
                      const std::vector<double>& array3)
 {
-    return Write(TmpPath(QStringLiteral("IrVerify.tmp")), WR::EncodeIr(array1, array2, array3, name));
+    return WriteFile(TmpPath(QStringLiteral("IrVerify.tmp")), WR::EncodeIr(array1, array2, array3, name));
 }
 
 std::optional<WR::IrImage> LoadIrFile(const QString& path)
@@ -462,7 +488,7 @@ bool SaveSessionTmp()
 {
     const int index = ModAEQSession::CurrentSession;
     const QString name = ListEntry(ModAEQSession::SessionNames, index);
-    return Write(TmpPath(QStringLiteral("extra.tmp")), WR::EncodeSessionName(name));
+    return WriteFile(TmpPath(QStringLiteral("extra.tmp")), WR::EncodeSessionName(name));
 }
 
 bool LoadSessionTmp()
@@ -473,7 +499,7 @@ bool LoadSessionTmp()
 bool SaveAsioTmp()
 {
     const WR::AsioChoice choice{ModAEQAsio::AsioDriverIndex, ModAEQAsio::AsioInputIndex, ModAEQAsio::AsioOutputIndex};
-    return Write(TmpPath(QStringLiteral("Asio.tmp")), WR::Encode(choice));
+    return WriteFile(TmpPath(QStringLiteral("Asio.tmp")), WR::Encode(choice));
 }
 
 bool LoadAsioTmp()
@@ -487,7 +513,7 @@ bool LoadAsioTmp()
 
 bool SaveTraceColors(const QString& path)
 {
-    return Write(path, WR::Encode(ModAEQPlotCalcolate::TraceColors));
+    return WriteFile(path, WR::Encode(ModAEQPlotCalcolate::TraceColors));
 }
 
 bool LoadTraceColors(const QString& path)
@@ -500,37 +526,32 @@ bool LoadTraceColors(const QString& path)
     return true;
 }
 
-void SaveWorkspace()
+bool SaveWorkspace()
 {
-    SaveDeviceTmp();
-    SaveParamTmp();
-    SaveIrCutParamTmp();
-    SaveAeqFirTmp();
-    SaveAeqIirTmp();
-    SavePostPeqTmp();
-    SaveMagnCorrTmp();
-    SavePhaseCorrTmp();
-    SaveSmoothMagnTmp();
-    SaveSmoothPhaseTmp();
-    SavePeqTmp();
-    SavePlotTraceLists();
-    SaveSessionTmp();
-    SaveAsioTmp();
+    bool all = true;
+    for (bool (*save)() : {SaveDeviceTmp, SaveParamTmp, SaveIrCutParamTmp, SaveAeqFirTmp, SaveAeqIirTmp, SavePostPeqTmp,
+                           SaveMagnCorrTmp, SavePhaseCorrTmp, SaveSmoothMagnTmp, SaveSmoothPhaseTmp, SavePeqTmp,
+                           SavePlotTraceLists, SaveSessionTmp, SaveAsioTmp})
+        all = save() && all;
+    return all;
 }
 
-void SavePlotTraceLists()
+bool SavePlotTraceLists()
 {
+    bool all = true;
     for (PlotTraceModel* plots : {PlotTraceLists::Design.data(), PlotTraceLists::Listen.data()}) {
         for (int i = 0; i < 3; ++i)
-            plots[i].SavePlotTraces(i);
+            all = plots[i].SavePlotTraces(i) && all;
         for (int i = 0; i < 3; ++i)
-            plots[i].SavePlotPosTraces(i);
+            all = plots[i].SavePlotPosTraces(i) && all;
     }
+    TraceListsUnwritten = !all;
+    return all;
 }
 
 bool LoadPlotTraceLists()
 {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 && !TraceListsUnwritten; ++i) {
         PlotTraceLists::Design[size_t(i)].LoaPlotTraces(i);
         PlotTraceLists::Listen[size_t(i)].LoaPlotTraces(i);
     }
@@ -552,6 +573,8 @@ void Reset()
     SmoothMagn = {};
     SmoothPhase = {};
     StoredSessionName.clear();
+    LastError.clear();
+    TraceListsUnwritten = false;
 }
 
 } // namespace ModAEQProject

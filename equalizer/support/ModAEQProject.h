@@ -7,7 +7,8 @@
 // and PutBack* hands an image back to the live objects (what the design page restores). A
 // reader returns false for a missing file, another version, or a short or inconsistent file,
 // and leaves its image as it was. Every file is written to a temporary file and renamed into
-// place, so an interrupted write never leaves half a file.
+// place, so an interrupted write never leaves half a file. A save that fails is told
+// (TellNotWritten), with the reason the writer kept.
 #pragma once
 
 #include "equalizer/support/WorkspaceRecords.h"
@@ -32,9 +33,23 @@ inline WorkspaceRecords::CorrectionImage MagnCorr, PhaseCorr;
 inline WorkspaceRecords::SmoothImage SmoothMagn, SmoothPhase;
 
 inline QString StoredSessionName;   // the name LoadSessionTmp read
+inline QString LastError;           // why the last file WriteFile could not write failed
+// True while the plots' trace lists could not be written: their files are older than the lists
+// on screen, which a reload then keeps.
+inline bool TraceListsUnwritten = false;
 
 // EqFolder + "\Tmp\" + name.
 QString TmpPath(const QString& name);
+
+// Writes one of Eqorra's own files (a temporary file renamed into place, its folder made when
+// missing); false, with LastError saying why, when it could not be written.
+bool WriteFile(const QString& path, const QByteArray& bytes);
+// Tells the user that the file at path could not be written, why, and that the file on disk
+// was left as it was.
+void TellNotWritten(const QString& path);
+// The same for the workspace: what was changed since it was last written is not kept for the
+// next start.
+void TellWorkspaceNotWritten();
 
 // The live settings objects, tables and arrays into the eleven images, nothing written (what
 // a stored correction keeps beside its block).
@@ -93,9 +108,11 @@ bool LoadAsioTmp();
 bool SaveTraceColors(const QString& path);
 bool LoadTraceColors(const QString& path);
 
-// Every workspace file, the plots' trace lists, the session name and the sound-card choice.
-void SaveWorkspace();
-void SavePlotTraceLists();
+// Every workspace file, the plots' trace lists, the session name and the sound-card choice;
+// each is written even after one failed. True when all were written.
+bool SaveWorkspace();
+bool SavePlotTraceLists();
+// The trace lists read from their files (or, while TraceListsUnwritten, kept) and shown again.
 bool LoadPlotTraceLists();
 
 void Reset();

@@ -176,6 +176,8 @@ PlotFamilyRules Rules()
     r.selectorShowsEveryRow = true;
     r.plainWrongValue = true;
     r.timeEntryInHundredths = true;
+    r.timeZoomMax = INFINITY;
+    r.pushAfterUndo = PushAfterUndo::Append;
     r.timeAxis = TimeAxisOptions{0.005, 200, true};
     return r;
 }

@@ -38,7 +38,8 @@ bool ValidRange(double min, double max);
 // The verify plots on the plot base: VerifyPlotRanges, the verify trace names and colours, lists
 // of their own (nothing stored), the plot-type menu as owner 3 with no check mark, every
 // selector row shown, the plain wrong-value message, a time axis of 200 dB whose grid starts at
-// the first step inside it, and the zoom ranges above (never one without width).
+// the first step inside it, a time zoom-out without upper bound, a zoom after undo appended
+// behind the views undone, and the zoom ranges above (never one without width).
 namespace VerifyPlot {
 PlotFamilyRules Rules();
 bool Adapt(CalcPlotControl& plot, int type, bool toOriginal, double& min, double& max);

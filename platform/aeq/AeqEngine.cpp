@@ -271,8 +271,6 @@ void AeqEngine::Work()
 int AeqEngine::SetMainSettings(AeqMainSettings& settings, int)
 {
     const Aeq::AeqParams p = settings.Params();
-    if (!Aeq::RangeProblem(p.magnitude).empty() || !Aeq::RangeProblem(p.phase).empty())
-        return -1;
     Submit(Aeq::AllStages, [&](Aeq::AeqParams& to) { to = p; });
     return 0;
 }
@@ -315,8 +313,6 @@ int AeqEngine::SetPostTarget(PostTargetSettings& s)
 int AeqEngine::SetMagnitudeCorrection(CorrectionSettings& s)
 {
     const auto v = s.Params();
-    if (!Aeq::RangeProblem(v).empty())
-        return -1;
     // the range and its automatic choice also set where the target's level is taken
     Submit(Aeq::StageTarget, [&](Aeq::AeqParams& to) { to.magnitude = v; });
     return 0;
@@ -325,8 +321,6 @@ int AeqEngine::SetMagnitudeCorrection(CorrectionSettings& s)
 int AeqEngine::SetPhaseCorrection(CorrectionSettings& s)
 {
     const auto v = s.Params();
-    if (!Aeq::RangeProblem(v).empty())
-        return -1;
     Submit(Aeq::StageCorrection, [&](Aeq::AeqParams& to) { to.phase = v; });
     return 0;
 }

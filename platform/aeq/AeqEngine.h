@@ -38,9 +38,9 @@ public:
     // are in real Hz, s and ms at this rate (48000 here; the calibration engine's 96000).
     int Rate() const { return rate_; }
 
-    // ----- inputs (each returns 0, or -1 for what it refuses) -----
-    // Settings with an empty manual correction range (Aeq::RangeProblem) are refused with -1 by
-    // SetMainSettings, SetMagnitudeCorrection and SetPhaseCorrection, and the ones in use stay.
+    // ----- inputs (each returns 0, SetIr -1 for what it refuses) -----
+    // A manual correction range that holds no frequency is taken as it stands: its kind corrects
+    // nothing (Aeq::RangeHoldsFrequencies).
     int SetMainSettings(AeqMainSettings& settings, int reserved = 0);
     int SetIrWindow(IrWindowSettings& settings);
     int SetMagnitudeSmoothing(SmoothSettings& settings);

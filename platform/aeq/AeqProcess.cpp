@@ -12,7 +12,6 @@
 #include <limits>
 #include <numeric>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -700,22 +699,9 @@ void Processor::SetIr(std::span<const double> frequency, std::span<const double>
     circle_ = AeqSignal::SpectrumToImpulse(frequency, magnitudeDb, phaseDeg, plotFamilies_ ? &circleSpectrum_ : nullptr);
 }
 
-std::string RangeProblem(double low, double high)
+bool RangeHoldsFrequencies(const CorrectionParams& c)
 {
-    if (!std::isfinite(low) || !std::isfinite(high))
-        return "the correction range needs two numbers";
-    if (!(high > low)) {
-        char text[120];
-        std::snprintf(text, sizeof text, "the correction range %.10g .. %.10g Hz is empty: its upper end must lie above its lower end",
-                      low, high);
-        return text;
-    }
-    return {};
-}
-
-std::string RangeProblem(const CorrectionParams& c)
-{
-    return c.autoRange ? std::string() : RangeProblem(c.minFrequency, c.maxFrequency);
+    return c.autoRange || (std::isfinite(c.minFrequency) && std::isfinite(c.maxFrequency) && c.maxFrequency > c.minFrequency);
 }
 
 unsigned Processor::Run(const AeqParams& p, unsigned stages, Results& out, unsigned through)
@@ -723,13 +709,6 @@ unsigned Processor::Run(const AeqParams& p, unsigned stages, Results& out, unsig
     stages &= AllStages;
     if (stages == 0 || circle_.empty())
         return 0;
-    // an empty manual range designs nothing (never the automatic range in its place)
-    const bool refused = !RangeProblem(p.magnitude).empty() || !RangeProblem(p.phase).empty();
-    if (refused)
-        through = std::min(through, unsigned(StageSmooth));
-    else if (rangeRefused_)
-        stages |= StageTarget;
-    rangeRefused_ = refused || (rangeRefused_ && through < StageTarget);
     // a stage recomputes every stage after it (up to 'through')
     unsigned first = stages & (~stages + 1);
     const unsigned run = AllStages & ~(first - 1) & ((through << 1) - 1);
@@ -1077,7 +1056,8 @@ Processor::CorrectionRanges Processor::CorrectionRangesFor(const AeqParams& p, R
     out.magnitudeCorrection.autoMaxFrequency = r.magnHigh;
     out.phaseCorrection.autoMinFrequency = std::nearbyint(r.phaseLow);
     out.phaseCorrection.autoMaxFrequency = std::nearbyint(r.phaseHigh);
-    // (Run takes no empty manual range)
+    // a manual range as it stands, also one that holds no frequency (its kind then corrects
+    // nothing, PlanCorrection)
     if (!p.magnitude.autoRange) {
         r.magnLow = p.magnitude.minFrequency;
         r.magnHigh = p.magnitude.maxFrequency;
@@ -1099,22 +1079,26 @@ Processor::CorrectionPlan Processor::PlanCorrection(const AeqParams& p, const Co
     std::vector<double> wanted(n);
     for (size_t i = 0; i < n; ++i)
         wanted[i] = targetDb_[i] - designDb_[i];
-    out.magnitudeCorrection.bands = ProposeBands(grid_, wanted, r.magnLow, r.magnHigh, plan.maxBoost);
+    // A kind whose range holds no frequency is corrected nowhere, as if it were off: one neutral
+    // proposal (what "no band" is everywhere), no weight.
+    const bool magnitudeRange = RangeHoldsFrequencies(p.magnitude), phaseRange = RangeHoldsFrequencies(p.phase);
+    out.magnitudeCorrection.bands = magnitudeRange ? ProposeBands(grid_, wanted, r.magnLow, r.magnHigh, plan.maxBoost)
+                                                   : std::vector<CorrectionBandParams>{CorrectionBandParams{}};
 
     plan.useIir = p.correctionType == IirOnly || p.correctionType == FirAndIir;
     plan.useFir = p.correctionType == FirOnly || p.correctionType == FirAndIir;
     // Only a mixed-phase FIR takes phase out; the other shapes leave no phase to propose bands for.
-    plan.correctsPhase = plan.useFir && p.phase.enabled && !p.fir.minimumPhase && !p.fir.linearPhase;
+    plan.correctsPhase = plan.useFir && p.phase.enabled && phaseRange && !p.fir.minimumPhase && !p.fir.linearPhase;
     if (plan.correctsPhase)
         plan.residual = ResidualExcessPhase(r.phaseLow, r.phaseHigh);
     out.phaseCorrection.bands = plan.correctsPhase ? ProposePhaseBands(grid_, plan.residual, r.phaseLow, r.phaseHigh)
                                                    : std::vector<CorrectionBandParams>{CorrectionBandParams{}};
     const auto& magnBands = p.magnitude.autoBands ? out.magnitudeCorrection.bands : p.magnitude.bands;
     const auto& phaseBands = p.phase.autoBands ? out.phaseCorrection.bands : p.phase.bands;
-    plan.weight = p.magnitude.enabled ? CorrectionWeight(grid_, r.magnLow, r.magnHigh, magnBands)
-                                      : std::vector<double>(n, 0.0);
-    plan.phaseWeight = p.phase.enabled ? CorrectionWeight(grid_, r.phaseLow, r.phaseHigh, phaseBands)
-                                       : std::vector<double>(n, 0.0);
+    plan.weight = p.magnitude.enabled && magnitudeRange ? CorrectionWeight(grid_, r.magnLow, r.magnHigh, magnBands)
+                                                        : std::vector<double>(n, 0.0);
+    plan.phaseWeight = p.phase.enabled && phaseRange ? CorrectionWeight(grid_, r.phaseLow, r.phaseHigh, phaseBands)
+                                                     : std::vector<double>(n, 0.0);
     out.aeqScaleMagn = plan.weight;
     out.aeqScalePhase = plan.phaseWeight;
     out.aeqScaleMagnValid = out.aeqScalePhaseValid = true;

@@ -12,7 +12,6 @@
 
 #include <complex>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace Aeq {
@@ -36,12 +35,12 @@ struct WindowResult {
     int taper = 25;
 };
 
-// Why a manual correction range low .. high (Hz) cannot be designed for; empty when it can: both
-// ends finite and the upper above the lower. An empty range is refused where it comes in (the
-// design page's boxes, the engine's settings, AeqCli), never taken for the automatic range.
-std::string RangeProblem(double low, double high);
-// The same for a correction's range: an automatic range always can be designed for.
-std::string RangeProblem(const CorrectionParams& c);
+// Whether a correction's range holds any frequency: the automatic range always does, a manual
+// one when both its ends are numbers and its upper end lies above its lower (the design page
+// forms 1000 .. 1000 Hz on purpose when one end is typed past the other). A kind whose range
+// holds none corrects nothing, as if it were switched off: no proposed bands, no weight in the
+// FIR or the IIR bands; never another range in its place.
+bool RangeHoldsFrequencies(const CorrectionParams& c);
 
 struct CorrectionResult {
     double autoMinFrequency = 300, autoMaxFrequency = 8000;  // Hz, the proposed range
@@ -102,9 +101,7 @@ public:
 
     // Recomputes the stages in 'stages' (and those after the first of them) with 'params', writing
     // their families into 'out' and setting their valid flags; the other families are left as
-    // they are; no stage after 'through' runs. Returns the stages computed. Params whose magnitude
-    // or phase range has a RangeProblem run no stage from the target on (the next run computes
-    // them anew).
+    // they are; no stage after 'through' runs. Returns the stages computed.
     unsigned Run(const AeqParams& params, unsigned stages, Results& out, unsigned through = StageCorrection);
 
 private:
@@ -128,7 +125,6 @@ private:
     std::vector<double> ResidualExcessPhase(double low, double high) const;
 
     bool plotFamilies_ = true;
-    bool rangeRefused_ = false;   // the last run stopped before the target for its range
     std::vector<double> circle_;  // the impulse response, time 0 (the peak) at index 0
     // its spectrum as the stored response gave it, until the response's stage has taken it (the
     // stage needs no transform of its own then)

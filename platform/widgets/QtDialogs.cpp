@@ -117,7 +117,11 @@ int QtDialogs::custom(const CustomRequest& request)
 std::optional<FileChoice> QtDialogs::file(const FileRequest& request)
 {
     const QString filters = ConvertFilter(request.filter);
-    QFileDialog dialog(parent_, request.title, request.initialFolder, filters);
+    // a start folder that is not there leaves the dialog where it opens, never its name typed in
+    // as the file's
+    QFileDialog dialog(parent_, request.title, QString(), filters);
+    if (QFileInfo(request.initialFolder).isDir())
+        dialog.setDirectory(request.initialFolder);
     const QStringList entries = filters.split(QStringLiteral(";;"));
     if (request.filterIndex > 1 && request.filterIndex <= entries.size())
         dialog.selectNameFilter(entries[request.filterIndex - 1]);

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr uint32_t ActiveColor = 0x1CA0FA;
+// The caption of a disabled button in the control program (and of any button in a disabled frame).
+constexpr uint32_t DisabledCaption = 0x404040;
 
 } // namespace
 
@@ -77,7 +79,7 @@ void PushButtonBase::eEnabled(bool tEnable)
     overlay_->setEnabled(tEnable);
     ControlLook::SetPointer(overlay_, tEnable ? ControlLook::PointerOwn : ControlLook::PointerDefault);
     if (ButtonLook::ControlProgramBuild) {
-        foreColor_ = tEnable ? 0x000000 : 0x404040;
+        foreColor_ = tEnable ? 0x000000 : DisabledCaption;
         setEnabled(tEnable);
     }
     Invalidate();
@@ -129,12 +131,12 @@ void PushButtonBase::resizeEvent(QResizeEvent* event)
 
 void PushButtonBase::Render(QPainter& p)
 {
-    const bool enabled = isEnabled();
+    // The body always shows the status; a button out of reach (disabled by itself or by the
+    // locked frame it stands in) greys only its caption.
     p.fillRect(rect(), Twips::Bgr(backColor_));
-    ControlLook::PaintRoundedBody(p, QRectF(rect()), enabled ? fill_ : ControlLook::Dimmed(fill_),
-                                  enabled ? border_ : ControlLook::Dimmed(border_));
+    ControlLook::PaintRoundedBody(p, QRectF(rect()), fill_, border_);
     p.setFont(font_);
-    p.setPen(Twips::Bgr(enabled ? foreColor_ : ControlLook::DisabledText));
+    p.setPen(Twips::Bgr(isEnabled() ? foreColor_ : DisabledCaption));
     const QSizeF c = CaptionSize();
     // A caption wider than the button is shortened rather than centred past both edges.
     QRectF box(captionPos_, c);

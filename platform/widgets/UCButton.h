@@ -1,6 +1,7 @@
 // The push button of both programs: a rounded body whose colours show a status (1 active,
 // anything else inactive), a caption centred on it, a tooltip, a hand pointer and one event,
-// Click, raised only while the button is enabled. UCButtonPage is its twin with a black body
+// Click, raised only while the button is enabled. A disabled button keeps the body colours of its
+// status and paints its caption in 0x404040. UCButtonPage is its twin with a black body
 // whose border and caption take the status colours.
 #pragma once
 

@@ -67,9 +67,7 @@ void ComboFieldBase::cCaption(const QString& tCaption)
 double ComboFieldBase::CaptionRoom() const
 {
     // from the width itself: a hidden field gets its resize event only when it shows
-    const double arrowLeft = width() - ArrowWidthPx - Twips::ToPixels(ArrowRightGap);
-    const double right = arrow_ ? arrowLeft - 2 : width() - captionPos_.x();
-    return std::max(0.0, right - captionPos_.x());
+    return std::max(0.0, width() - captionPos_.x());
 }
 
 bool ComboFieldBase::CaptionCut() const
@@ -134,12 +132,9 @@ void ComboFieldBase::Render(QPainter& p)
     }
     p.setFont(font_);
     p.setPen(Twips::Bgr(reachable ? foreColor_ : ControlLook::DisabledText));
-    // A caption too long for the field ends with an ellipsis before the arrow rather than
-    // running over it.
-    const double room = CaptionRoom();
-    const QString shown = QFontMetricsF(font_).elidedText(caption_, Qt::ElideRight, room);
-    p.drawText(QRectF(captionPos_, QSizeF(room, CaptionSize().height())),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    // The caption stands in front of the arrow and is never shortened: a long one runs on past
+    // the arrow's place to the field's edge, where the field cuts it.
+    p.drawText(QRectF(captionPos_, CaptionSize()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption_);
 }
 
 UCCombo::UCCombo(QWidget* parent) : ComboFieldBase(true, parent)

@@ -1,6 +1,8 @@
 // The drop-down fields of both programs: a dark rounded box showing the current choice, with
 // a grey arrow at the right end (UCCombo only). They keep no list: a click raises Click and
-// the window pops up its own menu and writes the chosen text back with cCaption.
+// the window pops up its own menu and writes the chosen text back with cCaption. The caption
+// starts at the left margin and is never shortened: a long one runs on under the arrow's place
+// to the field's edge (and is read whole in the tool tip).
 #pragma once
 
 #include "platform/widgets/ControlLook.h"
@@ -42,7 +44,7 @@ protected:
 
 private:
     QSizeF CaptionSize() const;
-    double CaptionRoom() const;   // pixels the caption may take before the arrow or the edge
+    double CaptionRoom() const;   // pixels the caption may take before the field's edge
     bool CaptionCut() const;
     void ShowToolTip();
 

@@ -135,6 +135,22 @@ QImage Locked(bool hide)
     return shot;
 }
 
+// The GUI locked by the user password (information byte 54), no administrator logged in: the
+// pages greyed under the tool bar, whose lock, login and panel buttons stay usable.
+QImage GuiLocked()
+{
+    const FlagScope hold(ModDevice::DeviceBusy);
+    const int16_t d = ModDevice::EditorDevice;
+    uint8_t& lock = ModVar::InfoImages[size_t(d)][54];
+    const uint8_t was = lock;
+    lock = 1;
+    ModFunc::ShowLockState(d);
+    const QImage shot = ChannelWindowPage(16);
+    lock = was;
+    ModFunc::ShowLockState(d);
+    return shot;
+}
+
 const std::vector<GalleryEntry> Entries = {
     // Model 35, outputs 1 and 2 bridged: the selector and the routing page show the bridge.
     {"FrmQTA8-8ch-35-routing", [](S& s) {
@@ -189,6 +205,7 @@ const std::vector<GalleryEntry> Entries = {
      }},
     {"FrmQTA8-lock-covers", [](S&) { return Locked(false); }},
     {"FrmQTA8-lock-covers-hidden", [](S&) { return Locked(true); }},
+    {"FrmQTA8-gui-locked", [](S&) { return GuiLocked(); }},
     {"FrmQTA8-speaker-drive-menu", [](S& s) {
          return WithMenu(s, 17, [] {
              // A click on output 3's speaker-drive box (5070 twips in, 1275 wide).

@@ -253,7 +253,8 @@ const std::vector<GalleryEntry> Entries = {
          Panel p(QSize(370, 66));
          p.Add<UCCombo>({8, 8})->Initialize("Sound card driver 1", 8, "Driver", 0x202020, 0xC0C0C0, true, 255, 2265);
          auto* session = p.Add<UCCombo>({8, 36});
-         session->Initialize("A session name much longer than the field", 8, "", 0x202020, 0xC0C0C0, true, 255, 2265);
+         // a caption longer than the room before the arrow runs on under it
+         session->Initialize("Session under the arrow", 8, "", 0x202020, 0xC0C0C0, true, 255, 2265);
          session->Center(1);
          p.Add<UCComboLabel>({170, 8})->Initialize("Channel A", 8, "", 0x202020, 0xC0C0C0, false, 270, 2910);
          p.Add<UCComboLabel>({170, 36})->Initialize("IIR max 12", 8, "", 0x202020, 0xC0C0C0, false, 270, 2910);

@@ -183,6 +183,28 @@ const std::vector<GalleryEntry> Entries = {
          AwaitEngine();
          return picture;
      }},
+    {"FrmWizTunora-design-strips", [](S& s) {
+         // every panel open: the column scrolls and the title strips show beside it
+         FrmWizTunora& w = DesignWindow(s, {0, 1, 2, 3, 4, 5});
+         return Picture(w);
+     }},
+    {"FrmWizTunora-design-one-frequency", [](S& s) {
+         // 5000 typed over a high end of 1000: a range of one frequency, which corrects nothing
+         FrmWizTunora& w = DesignWindow(s, {4});
+         const bool automatic = CB::MagnCorrection.AutoRange();
+         CB::TextFreqMinMax_Enter(1, QStringLiteral("1000"));
+         CB::TextFreqMinMax_Enter(0, QStringLiteral("5000"));
+         if (!CB::ShowMagnBands)
+             CB::UCLabelShow_Click(0);
+         const QImage picture = Picture(w);
+         CB::UCLabelShow_Click(0);
+         CB::TextFreqMinMax_Enter(0, QStringLiteral("20"));
+         CB::TextFreqMinMax_Enter(1, QStringLiteral("20000"));
+         if (automatic)
+             CB::UCLabelAutoFreq_Click(0);
+         AwaitEngine();
+         return picture;
+     }},
     {"FrmWizTunora-design-plots", [](S& s) {
          FrmWizTunora& w = DesignWindow(s, {4}, QSize(1700, 1040));
          if (!CB::ShowMagnBands)

@@ -403,6 +403,14 @@ QImage GalleryScene::WithPopup(QWidget& window, const std::function<void()>& ope
     return picture;
 }
 
+namespace {
+
+// Captions a window gives one of its frames only: the meter window names its inputs' over and
+// compressor lamps on the first device frame.
+const QMap<QString, QStringList> OneFramesCaptions = {{QStringLiteral("FrmMonitorMeter"), {"OVER", "COMP"}}};
+
+} // namespace
+
 QImage GalleryScene::Picture(QWidget& widget)
 {
     // Pending layout changes (a window that fits its content after a click) come first.
@@ -428,7 +436,7 @@ QImage GalleryScene::Picture(QWidget& widget)
     const QStringList badly = CoveredControls::CutByTheirFrames(painted, widget) + CoveredControls::CrowdingTheFootRow(widget)
                               + WholeText::CaptionsOffTheirButtons(painted, widget)
                               + WholeText::MixedButtonFonts(painted, widget) + WholeText::TextsRunTogether(painted)
-                              + WholeText::FramesCaptionedApart(painted, widget);
+                              + WholeText::FramesCaptionedApart(painted, widget, OneFramesCaptions);
     if (!badly.isEmpty())
         throw GalleryError(("laid out so a user misreads it: " + badly.join(QStringLiteral("; "))).toStdString());
     if (!HasTitleBar(widget))

@@ -3,6 +3,9 @@
 #include "platform/widgets/WindowTitle.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -77,6 +80,39 @@ TEST(QtDialogs, ABoxLeavesItsTitleRoomBesideTheTitleBarButtons)
         else
             Dialogs::MsgBox(c.text, Dialogs::YesNo | Dialogs::Question, c.title);
         EXPECT_GE(width, needed);
+    }
+    Dialogs::SetProvider(nullptr);
+}
+
+// A file dialog starts in its folder; one that is not there leaves the dialog where it opens and
+// is never typed in as the file's name.
+TEST(QtDialogs, AFileDialogStartsInItsFolderAndNeverTakesAMissingOneForTheFile)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkdir("IR"));
+    Dialogs::QtDialogs dialogs;
+    Dialogs::SetProvider(&dialogs);
+    for (const char* folder : {"IR", "Missing"}) {
+        SCOPED_TRACE(folder);
+        Dialogs::FileRequest request;
+        request.save = true;
+        request.initialFolder = root.filePath(QString::fromLatin1(folder));
+        request.filter = "AEQ IR (*.Air)|*.air";
+        QString directory;
+        QStringList selected;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            directory = QDir(dialog->directory()).absolutePath();
+            selected = dialog->selectedFiles();
+            dialog->reject();
+        });
+        EXPECT_FALSE(Dialogs::FileDialog(request).has_value());
+        if (std::string(folder) == "IR")
+            EXPECT_EQ(directory, QDir(request.initialFolder).absolutePath());
+        else
+            for (const QString& file : selected)
+                EXPECT_FALSE(file.endsWith(QString::fromLatin1(folder))) << file.toStdString();
     }
     Dialogs::SetProvider(nullptr);
 }

@@ -210,8 +210,10 @@ inline QStringList TextsRunTogether(const PaintedParts::Painted& painted)
 // Frames of one kind side by side (one parent, one kind, one size) that caption different things:
 // a caption one of them paints in a column of texts (a scale) where the other's same column has
 // a gap. Values (texts with figures: an address, a scale's marks) may be missing from a frame,
-// and so may a caption where the other frame has no such column.
-inline QStringList FramesCaptionedApart(const PaintedParts::Painted& painted, const QWidget& root)
+// and so may a caption where the other frame has no such column, or one that `alone` names for
+// the window's class (a caption the window gives one of its frames only).
+inline QStringList FramesCaptionedApart(const PaintedParts::Painted& painted, const QWidget& root,
+                                        const QMap<QString, QStringList>& alone = {})
 {
     using namespace Detail;
     QMap<QString, QList<const QWidget*>> kinds;
@@ -233,6 +235,7 @@ inline QStringList FramesCaptionedApart(const PaintedParts::Painted& painted, co
                   .arg(w->height())]
             << w;
     }
+    const QStringList mayStandAlone = alone.value(QString::fromLatin1(root.window()->metaObject()->className()));
     QStringList found;
     for (const QList<const QWidget*>& frames : kinds)
         for (const QWidget* a : frames)
@@ -240,6 +243,8 @@ inline QStringList FramesCaptionedApart(const PaintedParts::Painted& painted, co
                 if (a == b)
                     continue;
                 for (const Text* t : captions[a]) {
+                    if (mayStandAlone.contains(t->text))
+                        continue;
                     const QRectF r = t->box.translated(-QPointF(a->mapTo(&root, QPoint(0, 0))));
                     const bool there = std::any_of(own[b].begin(), own[b].end(), [&r](const QRectF& s) { return s.intersects(r); });
                     const bool column = std::any_of(own[b].begin(), own[b].end(), [&r](const QRectF& s) {

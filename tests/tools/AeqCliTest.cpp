@@ -8,6 +8,8 @@
 #include "support/ResponseFiles.h"
 #include "support/TestPaths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -275,4 +277,50 @@ TEST(AeqCliTest, ResultsThatCannotBeWrittenEndInAFailureAndLeaveNoFile)
         EXPECT_EQ(kept.exitCode, 1) << option.toStdString();
         EXPECT_EQ(disk.Contents("kept.txt"), "earlier bands\n") << option.toStdString();
     }
+}
+
+// Bands and taps of one run are written both or neither: when either output cannot take its
+// part (a full disk, a closed standard output), the other file is left as it was too.
+TEST(AeqCliTest, BandsAndTapsAreWrittenBothOrNeither)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ir = WriteRaw(dir.filePath("room.f32"), RoomSamples());
+    auto earlier = [&](const QString& name) { return WriteBytes(dir.filePath(name), "earlier " + name.toUtf8() + "\n"); };
+    auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    FullDisk disk;
+    disk.Fill();
+    const QString full = disk.filePath("new.txt");
+    const struct {
+        const char* what;
+        QStringList args;   // after the response and --type both
+        bool toFullStdout;
+        QString keptFile;   // the file that exists before and must stay as it was
+    } cases[] = {
+        {"FIR taps on a full disk", {"--iir-out", dir.filePath("bands.txt"), "--fir-out", full}, false, "bands.txt"},
+        {"IIR bands on a full disk", {"--iir-out", full, "--fir-out", dir.filePath("taps.txt")}, false, "taps.txt"},
+        {"FIR taps to a full standard output", {"--iir-out", dir.filePath("bands.txt")}, true, "bands.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString kept = earlier(c.keptFile);
+        QProcess p;
+        if (c.toFullStdout)
+            p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        p.start(TestPaths::Binary("AeqCli"), QStringList{ir, "--type", "both"} + c.args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("cannot write"));
+        EXPECT_EQ(contents(kept), "earlier " + c.keptFile.toUtf8() + "\n");
+        EXPECT_FALSE(QFileInfo::exists(full));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList());
+    }
+    // Both writable: both replaced.
+    const CliRun both = AeqCli({ir, "--type", "both", "--iir-out", dir.filePath("bands.txt"), "--fir-out", dir.filePath("taps.txt")});
+    EXPECT_EQ(both.exitCode, 0) << both.err.toStdString();
+    EXPECT_NE(contents(dir.filePath("bands.txt")).left(8), "earlier ");
+    EXPECT_GT(Taps(QString::fromLatin1(contents(dir.filePath("taps.txt")))).size(), 100u);
 }

@@ -3,6 +3,7 @@
 // as the README writes it announces the amplifiers; amplifiers of separate emulators have
 // different unique IDs.
 #include "amp/BlockLayout.h"
+#include "amp/DeviceCommand.h"
 #include "amp/DeviceFrame.h"
 #include "amp/FirmwareFeatures.h"
 #include "amp/InfoBlockLayout.h"
@@ -136,19 +137,26 @@ TEST(AmpEmulatorTool, AmplifiersOfSeparateEmulatorsHaveDifferentIds)
     }
 }
 
+// One LAN amplifier on a free loopback port with the options given, and a socket connected to it.
+void ServeOneAndConnect(QProcess& tool, QTcpSocket& socket, const QString& options, const QStringList& more = {})
+{
+    const quint16 port = FreePort();
+    tool.start(TestPaths::Binary("AmpEmulator"), QStringList{"--lan", QStringLiteral("127.0.0.1:%1,").arg(port) + options} + more);
+    ASSERT_TRUE(tool.waitForStarted(10000));
+    ASSERT_TRUE(tool.waitForReadyRead(10000)) << tool.readAllStandardError().toStdString();
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(socket.waitForConnected(5000));
+}
+
 // A misbehaving link from the command line: the replies of the command named come twice, the
 // second of them only.
 TEST(AmpEmulatorTool, RepeatedRepliesOfOneCommand)
 {
-    const quint16 port = FreePort();
     QProcess tool;
-    tool.start(TestPaths::Binary("AmpEmulator"),
-               {"--lan", QStringLiteral("127.0.0.1:%1,repeat=30,faultcode=%2,faultat=2").arg(port).arg(int(CmdReadBlock))});
-    ASSERT_TRUE(tool.waitForStarted(10000));
-    ASSERT_TRUE(tool.waitForReadyRead(10000)) << tool.readAllStandardError().toStdString();
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    ASSERT_TRUE(socket.waitForConnected(5000));
+    ServeOneAndConnect(tool, socket, QStringLiteral("repeat=30,faultcode=%1,faultat=2").arg(int(CmdReadBlock)));
+    if (testing::Test::HasFatalFailure())
+        return;
     // How many bytes come back within half a second for one frame.
     auto answered = [&socket](const QByteArray& frame) {
         socket.write(frame);
@@ -165,6 +173,87 @@ TEST(AmpEmulatorTool, RepeatedRepliesOfOneCommand)
     EXPECT_EQ(answered(DeviceFrame::Build(1, CmdStatus, {})), 105);
     EXPECT_EQ(answered(read), 2 * (2 + 5));
     EXPECT_EQ(answered(read), 2 + 5);
+    tool.kill();
+    tool.waitForFinished(10000);
+}
+
+// A link that drops from the command line: the second gain frame closes it unanswered, and the
+// counts on standard input tell every gain frame that came, the unanswered one too.
+TEST(AmpEmulatorTool, DropClosesTheLinkAndCountsTellTheFramesReceived)
+{
+    QProcess tool;
+    QTcpSocket socket;
+    ServeOneAndConnect(tool, socket, QStringLiteral("drop=1,faultcode=%1,faultat=2").arg(int(CmdGain)), {"--counts"});
+    if (testing::Test::HasFatalFailure())
+        return;
+    tool.readAllStandardOutput();   // the line of the amplifier served
+    const QByteArray gain = DeviceFrame::Build(1, CmdGain, {4, 0, 130, 0, 0, 0, 0, 0});
+    auto exchange = [&socket](const QByteArray& frame, int length) {
+        socket.write(frame);
+        QByteArray reply;
+        while (reply.size() < length && socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(2000))
+            reply += socket.readAll();
+        return reply.size();
+    };
+    auto counts = [&tool](int code) {
+        tool.write("frames " + QByteArray::number(code) + '\n');
+        QByteArray line;
+        while (!line.endsWith('\n') && tool.waitForReadyRead(5000))
+            line += tool.readAllStandardOutput();
+        return QString::fromLatin1(line.trimmed());
+    };
+    EXPECT_EQ(counts(CmdGain), QStringLiteral("FRAMES %1 0").arg(int(CmdGain)));
+    EXPECT_EQ(exchange(gain, DeviceReply(CmdGain).length), DeviceReply(CmdGain).length);
+    EXPECT_EQ(exchange(gain, DeviceReply(CmdGain).length), 0);
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        socket.waitForDisconnected(2000);
+    EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(counts(CmdGain), QStringLiteral("FRAMES %1 2").arg(int(CmdGain)));
+    EXPECT_EQ(counts(CmdStatus), QStringLiteral("FRAMES %1 0").arg(int(CmdStatus)));
+    EXPECT_EQ(counts(300), QStringLiteral("ERROR cannot read \"frames 300\""));
+    tool.kill();
+    tool.waitForFinished(10000);
+}
+
+// An amplifier that answers slowly from the command line: every reply, of every command, leaves
+// the given time after its frame came, before and after a late one.
+TEST(AmpEmulatorTool, AnswerDelaysEveryReplyAndOutlastsALateOne)
+{
+    QProcess tool;
+    QTcpSocket socket;
+    ServeOneAndConnect(tool, socket, QStringLiteral("answer=150,late=400,faultcode=%1,faultat=1").arg(int(CmdStatus)));
+    if (testing::Test::HasFatalFailure())
+        return;
+    // How long the whole reply to one frame takes.
+    auto answerMs = [&socket](const QByteArray& frame, int length) {
+        QElapsedTimer clock;
+        clock.start();
+        socket.write(frame);
+        QByteArray reply;
+        while (reply.size() < length && clock.elapsed() < 3000)
+            if (socket.waitForReadyRead(20))
+                reply += socket.readAll();
+        return reply.size() == length ? clock.elapsed() : qint64(-1);
+    };
+    const QByteArray identify = DeviceFrame::Build(0, CmdIdentify, {});
+    const QByteArray status = DeviceFrame::Build(1, CmdStatus, {});
+    const struct {
+        const char* what;
+        QByteArray frame;
+        int length;
+        qint64 fromMs, toMs;
+    } cases[] = {
+        {"an identify", identify, 30, 150, 400},
+        {"the late status poll", status, 105, 400, 700},
+        {"the next status poll", status, 105, 150, 400},
+        {"the next identify", identify, 30, 150, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 took = answerMs(c.frame, c.length);
+        EXPECT_GE(took, c.fromMs);
+        EXPECT_LT(took, c.toMs);
+    }
     tool.kill();
     tool.waitForFinished(10000);
 }

@@ -21,6 +21,7 @@ LinkAction Amplifier::Receive(const Frame& frame, std::optional<QByteArray>& rep
 {
     recorder_.Record(frame);
     std::lock_guard lock(mutex_);
+    ++received_[frame.code()];
     reply.reset();
     // A command frame is answered by the running firmware, never by the loader; a frame of
     // another family by that family's handler, when there is one.
@@ -79,6 +80,12 @@ int Amplifier::SessionsEnded() const
 {
     std::lock_guard lock(mutex_);
     return state_.sessionsEnded;
+}
+
+uint64_t Amplifier::FramesReceived(uint8_t code) const
+{
+    std::lock_guard lock(mutex_);
+    return received_[code];
 }
 
 void Amplifier::SetFaults(const Faults& faults)

@@ -9,6 +9,8 @@
 #include "tools/emulator/Faults.h"
 #include "tools/emulator/FrameRecorder.h"
 
+#include <array>
+#include <cstdint>
 #include <mutex>
 
 namespace Emulator {
@@ -46,6 +48,8 @@ public:
     uint8_t Model() const;
     QString UniqueIdText() const;
     int SessionsEnded() const;
+    // How many frames of this command code it has received (whatever became of them).
+    uint64_t FramesReceived(uint8_t code) const;
 
     void SetFaults(const Faults& faults);
     Faults GetFaults() const;
@@ -59,6 +63,7 @@ private:
     AmpState state_;
     Faults faults_;
     std::map<uint8_t, Handler> own_;
+    std::array<uint64_t, 256> received_{};
     FrameRecorder recorder_;
 };
 

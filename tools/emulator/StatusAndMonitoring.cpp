@@ -170,8 +170,8 @@ QByteArray PageOf(const MonitoringReadings& r, const MonitoringExtremes& kept, i
 
 // An amplifier at rest is warm, not at 0 degrees: its channels' readings (reply bytes 77 on,
 // degrees in bits 0 to 6), four on the smaller models and one per output on an eight-output
-// one, whose fifth reading (reply byte 81) takes the byte the smaller models give the HF
-// limiters' bits.
+// one, whose fifth reading (reply byte 81) is also the byte of the HF limiters' bits: a program
+// reads its degrees both ways.
 void WarmChannels(AmpState& amp)
 {
     const int channels = std::max(4, int(ModelTable::ModelChannelCount(amp.model)));

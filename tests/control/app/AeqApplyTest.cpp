@@ -164,6 +164,33 @@ TEST_F(AeqApplyTest, ABandOfAnEarlierCorrectionThatTheNextLeavesUnusedIsSwitched
     EXPECT_EQ(FramesWithCode(amp, 9).size(), 5u);
 }
 
+// A correction that fails on the way (the link drops) takes back its record of the bands it left
+// live with the images: after the link is back, the correction sent again still switches off what
+// the one before it left live.
+TEST_F(AeqApplyTest, ACorrectionThatFailedAndIsSentAgainSwitchesOffTheEarlierOnesBands)
+{
+    TestBridgeClient client;
+    Connect(client, Dev, OutputChannel);
+    auto& amp = *harness[Dev].amp;
+    const auto send = [&](const QByteArray& bands) {
+        return client.Request(Request(Dev, BridgeCommand::PeqBands, bands), 6, 5000).result;
+    };
+    ASSERT_EQ(send(Correction(8)), 0);
+    amp.SetFaults({.dropLink = true, .onlyCode = 9, .remaining = 1, .after = 2});
+    EXPECT_EQ(send(Correction(3)), BridgeWire::WrongLength);
+    ASSERT_EQ(ModVar::DeviceConn[Dev].OnLine, 0);
+
+    ModDevice::ConnectFromWindow = -1;    // the device window's connect, reading the amplifier
+    ModDevice::ConnectTarget = Dev;
+    ModConnect::ConnectOk(ModConnect::ReadFromDevice);
+    ASSERT_EQ(ModConnect::ConnectResult, ModConnect::NothingRefused) << boxes.texts().join('|').toStdString();
+    ASSERT_EQ(send(Correction(3)), 0);
+    for (int b = 0; b < 3; ++b)
+        EXPECT_EQ(AmpBand(amp, b), Correction(3).mid(5 * b, 5)) << b;
+    for (int b = 3; b < 8; ++b)
+        EXPECT_EQ(uint8_t(AmpBand(amp, b)[4]), 24 | 0x80) << b;
+}
+
 // The same across a restart of the control program: the bands a correction left live wait in a
 // side file of the session, and a correction sent in the next run switches off those it leaves.
 TEST(AeqBandsAcrossARestart, TheNextRunsCorrectionSwitchesOffTheBandsItLeavesUnused)

@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <map>
+
 namespace {
 
 namespace R = DeviceStatusReply;
@@ -126,33 +128,40 @@ TEST_F(Meters, OutputLimiterLampsTakeTheirOwnSources)
     EXPECT_EQ(shapes[MeterShapeIndex(2, 9, ClipShape)], ClipColour);
 }
 
-// Store index 77 is the HF limiters' bits of an amplifier with up to four outputs and the fifth
-// output's temperature of an eight-output one: 36 degrees (bits 2 and 5) light no limiter lamp
-// of its third output, on the level page, the output page or in the meter window.
-TEST_F(Meters, TheHfLimiterBitsAreNoTemperatureOfTheFifthOutput)
+// Store index 77 is read both ways on every model: the fifth temperature reading and the HF
+// limiters' bits. 36 (bits 2 and 5) reads "36" on the level page and lights the limiter lamps of
+// outputs 3 and 6 (where the model has them) on the level page, the output page and in the meter
+// window; output 2, whose bit is clear, stays dark.
+TEST_F(Meters, StatusByte77IsTheFifthTemperatureAndTheHfLimiterBits)
 {
     using ChannelWindow::Ctl;
     using ChannelWindow::Prop;
-    for (const auto& [model, lit] : {std::pair{37, true}, std::pair{35, false}}) {
+    for (const int model : {37, 35}) {
         SCOPED_TRACE(model);
         ModVar::DeviceConn[2].Model = int16_t(model);
+        const int outputs = ModDevice::OutputCount(2);
         ChannelWindow::ClearCalls();
         Set(R::HfLimiterBits, 36);
         PrintMeterLevels(2);
-        int levelPageLimit = -1;
-        for (const ChannelWindow::Call& c : CallsOf(Ctl::UCMeterLevel))
-            if (c.index == 10)
-                levelPageLimit = c.args[4].toInt();
-        EXPECT_EQ(levelPageLimit, lit ? 1 : 0);
         EXPECT_EQ(ChannelWindow::Get(Ctl::LabelTemp, 4, Prop::Caption).toString(), "36");
-        PrintMeterOutput(2, 10);
-        int hfLamp = -1;
-        for (const ChannelWindow::Call& c : ChannelWindow::Calls())
-            if (c.control == Ctl::UCHLim && c.method == ChannelWindow::Method::VuMeter)
-                hfLamp = c.args[0].toInt();
-        EXPECT_EQ(hfLamp, lit ? LampActivePicture : LampIdlePicture);
-        PrintMeterMonitorOut(2, 10);
-        EXPECT_EQ(Shapes()[MeterShapeIndex(2, 10, LimiterShape)], lit ? LimiterColour : MeterWindowLampOff);
+        std::map<int, int> levelPageLimit;
+        for (const ChannelWindow::Call& c : CallsOf(Ctl::UCMeterLevel))
+            if (c.index >= 8)
+                levelPageLimit[c.index - 8] = c.args[4].toInt();
+        for (int o = 0; o < outputs; ++o) {
+            SCOPED_TRACE(o + 1);
+            const bool lit = o == 2 || o == 5;
+            EXPECT_EQ(levelPageLimit[o], lit ? 1 : 0);
+            ChannelWindow::ClearCalls();
+            PrintMeterOutput(2, int16_t(8 + o));
+            int hfLamp = -1;
+            for (const ChannelWindow::Call& c : ChannelWindow::Calls())
+                if (c.control == Ctl::UCHLim && c.method == ChannelWindow::Method::VuMeter)
+                    hfLamp = c.args[0].toInt();
+            EXPECT_EQ(hfLamp, lit ? LampActivePicture : LampIdlePicture);
+            PrintMeterMonitorOut(2, int16_t(8 + o));
+            EXPECT_EQ(Shapes()[MeterShapeIndex(2, 8 + o, LimiterShape)], lit ? LimiterColour : MeterWindowLampOff);
+        }
     }
 }
 

@@ -56,25 +56,34 @@ TEST_F(MonitoringTick, PagesCycleAndFourOfThemMakeOneLogRecord)
         now += 120;
     }
 
+    // Pages back to back, with no status poll between them: the first record's four pages are
+    // shown in step by an identify before the next page is asked for; the second record's wait.
     std::vector<int> pages;
     for (const QByteArray& f : TakeFrames(dev)) {
+        if (uint8_t(f[3]) == CmdIdentify) {
+            pages.push_back(-1);
+            continue;
+        }
         EXPECT_EQ(uint8_t(f[3]), 0x50);
         pages.push_back(f[4]);
         EXPECT_EQ(f.mid(5, 7), QByteArray(7, '\0'));
     }
-    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3, -1, 0, 1, 2, 3}));
     EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, -1);
-    EXPECT_EQ(ModMonitoring::MonitoringRecordIndex[1], 2);
+    EXPECT_EQ(ModMonitoring::MonitoringRecordIndex[1], 1);
+    EXPECT_EQ(ModMonitoringTick::HeldPages[1].size(), 4u);
 
     const QStringList files = LogFiles(*harness);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith("QTA8-6hRN_001A60E00001_")) << files[0].toStdString();
 
-    // Monitoring switched off: the next tick flushes the block, partial records included.
+    // Monitoring switched off: the next tick shows the held pages in step, keeps them and
+    // flushes the block, partial records included.
     ModMonitoring::MonitoringState[1].Enabled = 0;
     TimerMonitoringTimer();
     EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
-    EXPECT_TRUE(dev.amp->Frames().empty());
+    EXPECT_EQ(ModMonitoring::MonitoringRecordIndex[1], 0);
+    EXPECT_EQ(dev.amp->Recorder().Codes(), std::vector<uint8_t>{CmdIdentify});
     QFile file(harness->AppFolder() + "/Log/" + files[0]);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray log = file.readAll();
@@ -99,13 +108,36 @@ TEST_F(MonitoringTick, PagesCycleAndFourOfThemMakeOneLogRecord)
     EXPECT_EQ(log.mid(16 + 512, 256), pending);
 }
 
+// With the status poll between two ticks the pages are shown in step by it: each is kept on the
+// next tick, and the check costs no exchange at all.
+TEST_F(MonitoringTick, TheStatusPollBetweenTicksKeepsEachPageWithoutAnExchangeOfItsOwn)
+{
+    auto& dev = harness->AddLan(1, 35);
+    NumberPages(dev);
+    ModMonitoring::MonitoringState[1].Enabled = -1;
+    for (int tick = 0; tick < 9; ++tick) {
+        TimerMonitoringTimer();
+        EXPECT_EQ(ModMonitoringTick::HeldPages[1].size(), 1u) << tick;   // this tick's page only
+        ModMainTick::TimerVuMeterTimer();
+        now += 120;
+    }
+    const auto codes = dev.amp->Recorder().Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdMonitoringPage), 9);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdStatus), 9);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdIdentify), 0);
+    EXPECT_EQ(ModMonitoring::MonitoringRecordIndex[1], 2);
+}
+
 TEST_F(MonitoringTick, SixtyRecordsAreAppendedAsOneBlock)
 {
     auto& dev = harness->AddLan(1, 35);
     ModMonitoring::MonitoringState[1].Enabled = -1;
-    for (int tick = 0; tick < 240; ++tick)
+    // The 241st tick keeps the 60th record before it asks for the next page.
+    for (int tick = 0; tick < 241; ++tick)
         TimerMonitoringTimer();
-    EXPECT_EQ(dev.amp->Frames().size(), 240u);
+    const auto codes = dev.amp->Recorder().Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdMonitoringPage), 241);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdIdentify), 60);
     const QStringList files = LogFiles(*harness);
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(QFile(harness->AppFolder() + "/Log/" + files[0]).size(), 16 + 15360);
@@ -255,11 +287,14 @@ TEST_F(MonitoringTick, TheEmulatedAmplifierReportsLiveValuesWithTheirExtremes)
     auto& dev = harness->AddLan(1, 35);
     ModVar::InfoByte(1, InfoField::Standby) = 0;   // powered on
     ModMonitoring::MonitoringState[1].Enabled = -1;
+    // Whole records kept: the tick after the last page shows them in step.
     auto records = [&](int count) {
         for (int tick = 0; tick < 4 * count; ++tick) {
             TimerMonitoringTimer();
             now += 120;
         }
+        ModMainTick::TimerVuMeterTimer();
+        TimerMonitoringTimer();
     };
     auto outputs = [&](uint8_t meter) {
         for (int c = 0; c < 4; ++c)

@@ -122,12 +122,12 @@ TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
     // the pages lay out their own way (the noise generator's, the HF limiter's, the load check's). Each is a state the user does not see;
     // bind it and strike it here.
     const std::set<Ctl> notShownYet = {
-        Ctl::ShapePot, Ctl::ProgressBar1, Ctl::Frame1,  Ctl::FrameHLim, Ctl::FrameImpedence,
+        Ctl::ShapePot, Ctl::ProgressBar1, Ctl::FrameHLim, Ctl::FrameImpedence,
         Ctl::FrameNGen, Ctl::Label9,      Ctl::Label11, Ctl::Label13,
     };
     const std::set<std::pair<Ctl, int>> notShownYetItems = {
         {Ctl::FrameParam, 0}, {Ctl::FrameParam, 1}, {Ctl::FrameParam, 2}, {Ctl::FrameParam, 3}, {Ctl::FrameParam, 4},
-        {Ctl::FrameParam, 5}, {Ctl::FrameParam, 6}, {Ctl::FrameParam, 7}, {Ctl::FrameParam, 9}, {Ctl::FrameParam, 10},
+        {Ctl::FrameParam, 5}, {Ctl::FrameParam, 6}, {Ctl::FrameParam, 7}, {Ctl::FrameParam, 9},
         {Ctl::FrameParam, 61}, {Ctl::LblBtn, 9},
     };
     std::set<std::string> unbound;
@@ -406,9 +406,9 @@ TEST_F(ChannelWindowBinding, TheCalibrationsIdleMetersShowNoSignal)
     EXPECT_EQ(meter->LampColour(UCMeterLabel::FirstLevelLamp), MeterLamps::Off);
 }
 
-// A locked block is out of reach and looks it: its buttons, the band switches and gain knobs of
-// the PEQ, the crossover's drop-down fields and the HF limiter strip sink to a dim look with
-// their block, and come back with it.
+// A locked block is out of reach and looks it: its push buttons (the HF limiter strip's too) grey
+// their captions on the body colours of their status, the band switches and gain knobs of the PEQ
+// and the crossover's drop-down fields sink to a dim look with their block; all come back with it.
 TEST_F(ChannelWindowBinding, LockedBlocksLookOutOfReach)
 {
     Open(35, 12);
@@ -418,20 +418,19 @@ TEST_F(ChannelWindowBinding, LockedBlocksLookOutOfReach)
         auto* field = qobject_cast<ComboFieldBase*>(w);
         return field ? field->ArrowRect().center().toPoint() : QPoint();
     };
-    // Widgets and the point of each where its state's colour shows (a body's edge, a knob's mark,
-    // a drop-down's arrow); no point: the brightest pixel (a drop-down's caption).
+    // Widgets and the point of each where its state's colour shows (a knob's mark, a switch's
+    // body, a drop-down's arrow); no point: the brightest pixel (a drop-down's caption).
     const std::vector<std::pair<QWidget*, std::optional<QPoint>>> probes = {
-        {window->Control(Ctl::UCBtnCmpEn, 1), QPoint(4, 8)},
-        {window->Control(Ctl::UCBtnLimEn, 0), QPoint(4, 8)},
-        {window->Control(Ctl::UCBtnLimMode, 0), QPoint(4, 8)},
         {window->Control(Ctl::ShapeEQSByps, 12), QPoint(3, 7)},
         {window->Control(Ctl::ImgEQGain, 12), QPoint(6, -1)},
-        {hf->findChild<UCButton*>(), QPoint(4, 8)},
         {window->Control(Ctl::UCComboXoverMode, 0), arrow(window->Control(Ctl::UCComboXoverMode, 0))},
         {window->Control(Ctl::UCComboXoverMode, 0), std::nullopt},
         {window->Control(Ctl::UCComboHpLpS, 0), arrow(window->Control(Ctl::UCComboHpLpS, 0))},
         {window->Control(Ctl::UCComboHpLpS, 1), std::nullopt},
     };
+    // The push buttons keep the body colours of their status and grey only their captions.
+    const std::vector<QWidget*> buttons = {window->Control(Ctl::UCBtnCmpEn, 1), window->Control(Ctl::UCBtnLimEn, 0),
+                                           window->Control(Ctl::UCBtnLimMode, 0), hf->findChild<UCButton*>()};
     const auto lightness = [&] {
         std::vector<int> out;
         for (const auto& [w, at] : probes) {
@@ -447,20 +446,44 @@ TEST_F(ChannelWindowBinding, LockedBlocksLookOutOfReach)
         }
         return out;
     };
+    // A button's body edge, and its caption's colour: the darkest pixel inside the rim.
+    const auto bodies = [&] {
+        std::vector<std::pair<QRgb, QRgb>> out;
+        for (QWidget* b : buttons) {
+            const QImage picture = b->grab().toImage();
+            QColor darkest = Qt::white;
+            for (int y = 4; y < picture.height() - 4; ++y)
+                for (int x = 6; x < picture.width() - 6; ++x)
+                    if (picture.pixelColor(x, y).lightness() < darkest.lightness())
+                        darkest = picture.pixelColor(x, y);
+            out.push_back({picture.pixel(4, 8), darkest.rgb()});
+        }
+        return out;
+    };
     for (const auto& [w, at] : probes)
         ASSERT_NE(w, nullptr);
+    for (QWidget* b : buttons)
+        ASSERT_NE(b, nullptr);
     const std::vector<int> free = lightness();
+    const auto freeButtons = bodies();
 
     ModVar::InfoImages[Dev][47] |= 0x0F;   // output limiter, compressor, crossover and PEQ locked
     ModFunc::ShowLockState(Dev);
     const std::vector<int> locked = lightness();
     for (size_t k = 0; k < probes.size(); ++k)
         EXPECT_LT(locked[k], free[k] - 25) << k;
+    const auto lockedButtons = bodies();
+    for (size_t k = 0; k < buttons.size(); ++k) {
+        EXPECT_EQ(lockedButtons[k].first, freeButtons[k].first) << "button " << k << ": the body keeps its colours";
+        EXPECT_EQ(freeButtons[k].second, QColor(Qt::black).rgb()) << k;
+        EXPECT_EQ(lockedButtons[k].second, QColor(0x40, 0x40, 0x40).rgb()) << "button " << k << ": the caption greys";
+    }
     EXPECT_FALSE(hf->isEnabled());
 
     ModVar::InfoImages[Dev][47] &= uint8_t(~0x0F);
     ModFunc::ShowLockState(Dev);
     EXPECT_EQ(lightness(), free);
+    EXPECT_EQ(bodies(), freeButtons);
 }
 
 // In a main window narrower than the channel window, the window's left side stays in view

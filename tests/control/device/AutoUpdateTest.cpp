@@ -198,6 +198,31 @@ TEST_F(AutoUpdate, EditorShowingTheDeviceTakesChangesBlockByBlockWithoutEcho)
     EXPECT_EQ(caption, QStringLiteral("AMP 1 - LAN - P1: FACTORY PRESET"));
 }
 
+// A limiter release the amplifier reports past the program's times (index 20, 5000 ms) is taken
+// as index 20 with its off bit, shown on its page, and not sent back: it goes out with the
+// limiter's next send.
+TEST_F(AutoUpdate, ReportedLimiterReleasePastTheTimesIsTakenAsTheLast)
+{
+    auto& dev = Connected(1);
+    Conn(1).EditorOpen = -1;
+    ModDevice::EditorPage[1] = 8;
+    ModDevice::EditorChannel[1] = 8;
+    Window window;
+    const struct {
+        int output;
+        uint8_t reported, taken;
+    } cases[] = {{0, 0x80 | 22, 0x80 | 20}, {1, 21, 20}, {2, 0x80 | 19, 0x80 | 19}};
+    for (const auto& c : cases)
+        ChangeOnPanel(*dev.amp, ParamAddress(ParamField::OutputLimiterC, c.output), Bytes({c.reported}),
+                      Emulator::ChangeReports::Blocks);
+
+    EXPECT_TRUE(Poll(1));
+    for (const auto& c : cases)
+        EXPECT_EQ(ModVar::ParamByte(1, ParamField::OutputLimiterC, c.output), c.taken) << c.output;
+    EXPECT_EQ(ChannelWindow::Value(Ctl::SliderLim, 1), 1);   // the page's release at its top
+    EXPECT_TRUE(Sent(*dev.amp).empty());
+}
+
 TEST_F(AutoUpdate, ProgramChangeRedrawsTheWholeEditor)
 {
     auto& dev = Connected(1);

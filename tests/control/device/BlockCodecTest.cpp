@@ -300,15 +300,20 @@ TEST_F(BlockCodec, NamesAndLabelsFromTheParameterImage)
     EXPECT_EQ(ModVar::CurrentProgramNumber(CodecSlot), 49);
     EXPECT_EQ(ModVar::CurrentProgramNumber(CodecSlot, 1), -1);
 
-    // The FIR-name labels of the channel editor's tool bar: 30 for outputs, 9 for inputs.
+    // The FIR-name labels of the channel editor's tool bar: 30 for outputs, 9 for inputs, each
+    // showing the channel the page holds; another channel's name is kept, not shown.
     using ChannelWindow::Ctl;
     auto label = [](int index) { return ChannelWindow::Get(Ctl::LblBtn, index, ChannelWindow::Prop::Caption).toString(); };
+    ModDevice::EditorShowsPage(CodecSlot, 9);
     ModVar::RefreshFirName(CodecSlot, 9);
     EXPECT_EQ(label(30), "FIR Name = FLAT");
     EXPECT_EQ(label(9), "");
     ModVar::RefreshFirName(CodecSlot, 2);
-    EXPECT_EQ(label(9), "FIR Name = FLAT");
+    EXPECT_EQ(label(9), "");
     EXPECT_EQ(ModVar::DeviceStates[CodecSlot].FirNames[2], "FLAT");
+    ModDevice::EditorShowsPage(CodecSlot, 2);
+    ModVar::RefreshFirName(CodecSlot, 2);
+    EXPECT_EQ(label(9), "FIR Name = FLAT");
 }
 
 } // namespace

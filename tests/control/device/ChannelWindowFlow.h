@@ -10,7 +10,7 @@
 #include "control/channel_window/FrmQTA8.h"
 #include "control/device/FrmDevice.h"
 #include "control/device/ModDevice.h"
-#include "control/strip/UCBtnPage.h"
+#include "support/ChannelPage.h"
 #include "support/ControlProgram.h"
 
 #include <QTest>
@@ -52,17 +52,7 @@ protected:
     void PowerOn() { QTest::mouseClick(main->findChild<QWidget*>("ImagePowerOn"), Qt::LeftButton); }
 
     // A page chosen as a user does, on its button; false when it did not come up.
-    static bool Choose(FrmQTA8* window, int page)
-    {
-        UCBtnPage& selector = *window->PageButtons();
-        QPoint at;
-        for (int y = 0; y < selector.height() && at.isNull(); ++y)
-            for (int x = 0; x < selector.width() && at.isNull(); ++x)
-                if (selector.PageAt(QPointF(x, y)) == page)
-                    at = QPoint(x, y);
-        QTest::mouseClick(&selector, Qt::LeftButton, {}, at);
-        return ModDevice::EditorPage[size_t(ModDevice::EditorDevice)] == page;
-    }
+    static bool Choose(FrmQTA8* window, int page) { return TestSupport::ChooseChannelPage(window, page); }
 
     ControlProgram program{h};
     MDIFrmMain* main = nullptr;

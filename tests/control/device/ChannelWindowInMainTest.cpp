@@ -18,6 +18,7 @@
 #include "control/app/FlagScope.h"
 #include "control/programs/FrmStore.h"
 #include "control/programs/FrmTest.h"
+#include "control/settings/FrmPwd.h"
 #include "platform/widgets/Pictures.h"
 #include "control/fir/FrmFir.h"
 #include "platform/widgets/ClickArea.h"
@@ -72,6 +73,31 @@ protected:
         QByteArray c = Bytes(params).prepend(char(code));
         c.append(QByteArray(9 - c.size(), '\0'));
         return c;
+    }
+
+    // A value typed over what the widget with the keyboard shows: all selected, the text, Enter.
+    static void TypeOver(QWidget* to, const char* text)
+    {
+        QTest::keyClick(to, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(to, QString::fromLatin1(text));
+        QTest::keyClick(to, Qt::Key_Return);
+    }
+
+    // Output page `from`'s preset saved with the tool bar's save button as `name` in the
+    // application folder, then loaded with its load button into output page `into`, once
+    // `beforeLoad` has run there.
+    void SaveThenLoadPreset(FrmQTA8* window, int from, int into, const QString& name, const std::function<void()>& beforeLoad)
+    {
+        const QString path = h.AppFolder() + "/" + name;
+        ASSERT_TRUE(Choose(window, from));
+        dialogs.files = {Dialogs::FileChoice{path, name}};
+        QTest::mouseClick(window->Control(Ctl::ImageBtn, 8), Qt::LeftButton);
+        ASSERT_TRUE(QFileInfo::exists(path));
+        ASSERT_TRUE(Choose(window, into));
+        beforeLoad();
+        dialogs.files = {Dialogs::FileChoice{path, name}};
+        QTest::mouseClick(window->Control(Ctl::ImageBtn, 7), Qt::LeftButton);
+        QTest::qWait(20);
     }
 
     // The amplifier's function locks as a resynchronisation reports them (its lock bytes), shown.
@@ -506,17 +532,8 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
     ASSERT_NE(window, nullptr);
     PowerOn();
     QTest::qWait(20);
-    const QString path = h.AppFolder() + "/Main L.och";
-    ASSERT_TRUE(Choose(window, 8));
-    dialogs.files = {Dialogs::FileChoice{path, "Main L.och"}};
-    QTest::mouseClick(window->Control(Ctl::ImageBtn, 8), Qt::LeftButton);
-    ASSERT_TRUE(QFileInfo::exists(path));
-
-    ASSERT_TRUE(Choose(window, 13));
-    const auto before = ModVar::ParamImages[1];
-    dialogs.files = {Dialogs::FileChoice{path, "Main L.och"}};
-    QTest::mouseClick(window->Control(Ctl::ImageBtn, 7), Qt::LeftButton);
-    QTest::qWait(20);
+    ModVar::ParamImage before{};
+    ASSERT_NO_FATAL_FAILURE(SaveThenLoadPreset(window, 8, 13, "Main L.och", [&] { before = ModVar::ParamImages[1]; }));
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
     const auto& image = ModVar::ParamImages[1];
     EXPECT_EQ(image[PF::OutputGain + 5], 61);
@@ -539,6 +556,204 @@ TEST_F(ChannelWindowInMain, AChannelPresetLoadsIntoAnOutputFiveToEight)
                 EXPECT_EQ(image[size_t(field + o)], before[size_t(field + o)]) << "output " << o + 1;
     // The amplifier holds what the program shows.
     EXPECT_EQ(h[1].amp->ReadMemory(Block, ParamBlock::Size), BlockOf(image));
+}
+
+// A preset saved from output 1 of an amplifier that reports a PEQ Q code beyond the program's
+// table on output 3 (105) loads into output 2: the load takes output 1's fields only, so no byte
+// of another output refuses the file; output 2 and the amplifier take output 1's settings and
+// output 3 keeps what the amplifier holds.
+TEST_F(ChannelWindowInMain, APresetLoadsWhateverTheOtherOutputsOfItsFileHold)
+{
+    ChangeProgram(*ListLan(1, 33).amp, [](ModVar::ParamImage& image) {
+        image[PF::OutputPeqQ + 2] = 105;   // output 3, band 1
+        image[PF::OutputGain] = 61;
+        image[PF::OutputPeqGain + 8 * 3] = 44;
+    });
+    FrmQTA8* window = OpenListed();
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    QTest::qWait(20);
+    ASSERT_NO_FATAL_FAILURE(SaveThenLoadPreset(window, 8, 9, "Front.och", [this] { Taken(); }));
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join('|').toStdString();
+    const auto& image = ModVar::ParamImages[1];
+    EXPECT_EQ(image[PF::OutputGain + 1], 61);
+    EXPECT_EQ(image[PF::OutputPeqGain + 1 + 8 * 3], 44);
+    EXPECT_EQ(image[PF::OutputPeqQ + 2], 105);
+    // The block went out and was applied (command 30), and the amplifier holds what the program
+    // shows.
+    int blockWrites = 0, applied = 0;
+    for (const QByteArray& c : Taken()) {
+        const int code = uint8_t(c[0]);
+        blockWrites += code == 21 ? 1 : 0;
+        applied += code == 30 ? 1 : 0;
+    }
+    EXPECT_GE(blockWrites, ParamBlock::Size / 384);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(h[1].amp->ReadMemory(Block, ParamBlock::Size), BlockOf(image));
+}
+
+// A gain typed into the channel page's own field of output 1 marks no preset changed: the main
+// tick writes no mark. The level page's strip of output 1 does: its typed gain is followed by
+// the mark, bit 1 of the output's preset flag byte written at 1996.
+TEST_F(ChannelWindowInMain, OnlyTheLevelPagesOutputStripsMarkTheirPresetChanged)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({33});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    const auto type = [](QWidget* field, const char* text) {
+        field->setFocus();
+        TypeOver(field, text);
+    };
+    // The commands of the frames received within the wait, the status polls aside.
+    const auto sent = [this](int waitMs, const std::function<bool(const std::vector<int>&)>& until) {
+        std::vector<QByteArray> commands;
+        std::vector<int> codes;
+        QTest::qWaitFor(
+            [&] {
+                for (const QByteArray& c : Taken())
+                    if (uint8_t(c[0]) != 27) {
+                        commands.push_back(c);
+                        codes.push_back(uint8_t(c[0]));
+                    }
+                return until(codes);
+            },
+            waitMs);
+        return commands;
+    };
+    const QByteArray mark = QByteArray::fromHex("15" "0007cc" "0001");   // 21: one byte at 1996
+    ASSERT_TRUE(Choose(window, 8));
+    Taken();
+    type(window->Control(Ctl::GainText, 18), "3");
+    auto commands = sent(400, [](const std::vector<int>&) { return false; });
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], Command(4, {1, 0, 150}));
+
+    ASSERT_TRUE(Choose(window, PageSelector::LevelPage));
+    Taken();
+    type(window->Control(Ctl::GainText, 8), "2");
+    commands = sent(2000, [](const std::vector<int>& codes) { return codes.size() >= 2; });
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0], Command(4, {1, 0, 140}));
+    EXPECT_TRUE(commands[1].startsWith(mark)) << commands[1].toHex().toStdString();
+    EXPECT_EQ(h[1].amp->ReadMemory(1996, 1)[0] & 0x02, 0x02);
+}
+
+// The GUI locked with the user password from the tool bar's GUI button disables the window's
+// main area: a gain typed, a MUTE clicked and a level strip's gain typed send nothing and mark
+// no preset. Store, Settings, the channel preset buttons and the other switched buttons are
+// greyed and open nothing; the GUI button, the administrator login and the panel lock stay
+// usable, so the user can unlock, after which the same typing sends again.
+TEST_F(ChannelWindowInMain, TheGuiLockLeavesNoControlOfThePagesToSend)
+{
+    ListLan(1, 33).amp->WriteMemory(48, QByteArray("open12"));   // the user password
+    FrmQTA8* window = OpenListed();
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    ASSERT_TRUE(Choose(window, 8));
+    const auto toggleLock = [&] {
+        return TestSupport::WithModal<FrmPwd>(
+            [&] { QTest::mouseClick(window->Control(Ctl::ImageBtn, 4), Qt::LeftButton); },
+            [](FrmPwd& prompt) {
+                QTest::keyClicks(prompt.Box(), "open12");
+                QTest::keyClick(prompt.Box(), Qt::Key_Return);
+            });
+    };
+    // As a user types: a click on the field, then the keys to what has the keyboard.
+    const auto type = [window](Ctl field, int index, const char* text) {
+        QTest::mouseClick(window->Control(field, index), Qt::LeftButton);
+        QWidget* to = window->window()->focusWidget();
+        ASSERT_NE(to, nullptr);
+        TypeOver(to, text);
+    };
+    const auto userCommands = [this] {
+        std::vector<int> codes;
+        for (const QByteArray& c : Taken())
+            if (uint8_t(c[0]) != 27)
+                codes.push_back(uint8_t(c[0]));
+        return codes;
+    };
+
+    ASSERT_TRUE(toggleLock());
+    ASSERT_EQ(ModVar::InfoImages[1][54], 1);
+    EXPECT_EQ(h[1].amp->ReadMemory(54, 1), QByteArray(1, '\1'));
+    QWidget* gain = window->Control(Ctl::GainText, 18);
+    EXPECT_FALSE(gain->isEnabled()) << "greyed with its page";
+    for (int button : {0, 1, 2, 3, 7, 8, 12, 13, 14, 16, 17, 18})
+        EXPECT_FALSE(window->Control(Ctl::ImageBtn, button)->isEnabled()) << button;
+    for (int button : {4, 5, 15})
+        EXPECT_TRUE(window->Control(Ctl::ImageBtn, button)->isEnabled()) << button;
+    Taken();
+    // The channel preset's load asks for no file, as Store and Settings open nothing.
+    const size_t asked = dialogs.fileRequests.size();
+    for (int button : {7, 2, 13})
+        QTest::mouseClick(window->Control(Ctl::ImageBtn, button), Qt::LeftButton);
+    EXPECT_EQ(dialogs.fileRequests.size(), asked);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const auto before = ModVar::ParamImages[1];
+    ASSERT_TRUE(Choose(window, 8));
+    type(Ctl::GainText, 18, "3");
+    QTest::mouseClick(window->Control(Ctl::ImgMuteG, 116)->findChild<ClickArea*>(), Qt::LeftButton);
+    ASSERT_TRUE(Choose(window, PageSelector::LevelPage));
+    type(Ctl::GainText, 8, "2");
+    QTest::qWait(400);   // a few ticks: no preset mark follows
+    EXPECT_EQ(userCommands(), std::vector<int>{});
+    EXPECT_TRUE(ModVar::ParamImages[1] == before) << "nothing stored";
+    EXPECT_EQ(ModVar::DeviceStates[1].OutputPresetChanged[0], 0);
+
+    ASSERT_TRUE(toggleLock());
+    ASSERT_EQ(ModVar::InfoImages[1][54], 0);
+    EXPECT_TRUE(gain->isEnabled());
+    Taken();
+    type(Ctl::GainText, 8, "2");
+    QTest::mouseClick(window->Control(Ctl::ImgMuteG, 8)->findChild<ClickArea*>(), Qt::LeftButton);
+    const std::vector<int> codes = userCommands();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes[0], 4);
+    EXPECT_EQ(codes[1], 3);
+}
+
+// The input FIR's lock greys its switch and its menu, and a click on the switch sends nothing;
+// the FIR+PEQ switch beside them stays free. With "NOT SHOW PARAMETER" too, the cover hides both.
+TEST_F(ChannelWindowInMain, TheInputFirFollowsItsLock)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({33});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    ASSERT_TRUE(Choose(window, 0));
+    QWidget* polarity = window->Control(Ctl::FrameIn0)->findChild<QWidget*>("POLARITY");
+    ASSERT_NE(polarity, nullptr);
+    QWidget* firSwitch = window->Control(Ctl::UCBtnFirEn, 0);
+    QWidget* menu = nullptr;
+    for (auto* b : polarity->findChildren<UCButton*>())
+        if (b->CaptionText() == QLatin1String("MENU"))
+            menu = b;
+    QWidget* firPeq = window->Control(Ctl::ShapeFirPeqEnable, 0);
+    ASSERT_TRUE(firSwitch && menu && firPeq);
+    const auto inView = [window](QWidget* w) {
+        const QWidget* at = window->childAt(w->mapTo(window, w->rect().center()));
+        return at == w || w->isAncestorOf(at);
+    };
+    const struct {
+        std::initializer_list<int> locked;
+        bool firUsable, inSight;
+    } cases[] = {{{10}, false, true}, {{10, 11}, false, false}, {{}, true, true}};
+    for (const auto& c : cases) {
+        LockFunctions(c.locked);
+        SCOPED_TRACE(c.locked.size());
+        EXPECT_EQ(firSwitch->isEnabled(), c.firUsable);
+        EXPECT_EQ(menu->isEnabled(), c.firUsable);
+        EXPECT_TRUE(firPeq->isEnabled());
+        EXPECT_EQ(inView(firSwitch), c.inSight);
+        EXPECT_EQ(inView(menu), c.inSight);
+        Taken();
+        QTest::mouseClick(firSwitch->findChild<ClickArea*>(), Qt::LeftButton);
+        bool fir = false;
+        for (const QByteArray& command : Taken())
+            fir = fir || uint8_t(command[0]) == 33;
+        EXPECT_EQ(fir, c.firUsable);
+        if (fir)
+            QTest::mouseClick(firSwitch->findChild<ClickArea*>(), Qt::LeftButton);   // back as it was
+    }
 }
 
 // A band the amplifier holds as a custom filter (a type no menu item gives) shows "Custom" whole
@@ -564,8 +779,9 @@ namespace {
 
 // The level page opened on each model shows the temperatures of the amplifier's last report at
 // once: the tick rests meanwhile, so nothing but the page's opening can draw them. The
-// eight-output amplifier reports one per output, its fifth in the byte that carries the HF
-// limiters' bits on the smaller models: no output's limit lamp is lit by a temperature.
+// eight-output amplifier reports one per output, its fifth in the byte that also carries the HF
+// limiters' bits: its 36 degrees (bits 2 and 5) light the limit lamps of outputs 3 and 6, as the
+// byte is read both ways; the smaller models leave that byte 0 and no lamp lit.
 TEST_F(ChannelWindowInMain, TheLevelPageShowsTheLastReportsTemperaturesAsItOpens)
 {
     // The emulator's amplifiers are warm: 34, 37, 35, 38 degrees on their first four channels,
@@ -586,13 +802,15 @@ TEST_F(ChannelWindowInMain, TheLevelPageShowsTheLastReportsTemperaturesAsItOpens
         const FlagScope rest(ModDevice::DeviceBusy);
         ASSERT_TRUE(Choose(window, 16));
         const int outputs = ModDevice::OutputCount(slot);
+        const int fifth = outputs > 4 ? warm[4].toInt() : 0;
         for (int k = 0; k < outputs; ++k) {
             auto* temperature = qobject_cast<QLabel*>(window->Control(Ctl::LabelTemp, k));
             EXPECT_TRUE(temperature->isVisibleTo(window)) << k;
             EXPECT_EQ(temperature->text(), warm[k]) << "output " << k + 1;
             const auto* meter = dynamic_cast<UCMeterLabel*>(window->Control(Ctl::UCMeterLevel, 8 + k));
             ASSERT_NE(meter, nullptr);
-            EXPECT_EQ(meter->LampColour(UCMeterLabel::LimitLamp), MeterLamps::Off) << "output " << k + 1;
+            EXPECT_EQ(meter->LampColour(UCMeterLabel::LimitLamp), (fifth >> k) & 1 ? MeterLamps::Yellow : MeterLamps::Off)
+                << "output " << k + 1;
         }
     }
 }

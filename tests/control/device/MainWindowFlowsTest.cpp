@@ -13,6 +13,13 @@
 #include "amp/ModelTable.h"
 #include "platform/widgets/ClickLabel.h"
 #include "support/ControlProgram.h"
+#include "control/monitoring/ModMonitoring.h"
+#include "control/monitoring/UCButtonLight.h"
+#include "control/programs/FrmProgramsToolbar.h"
+#include "control/programs/FrmStore.h"
+#include "platform/widgets/ClickArea.h"
+#include "support/ModalWindow.h"
+#include "tools/emulator/StatusAndMonitoring.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -40,6 +47,29 @@ protected:
 
     QStringList captions;
 };
+
+constexpr int16_t Slot = 1;
+constexpr int PagesRead = 14;   // monitoring pages: three records and two pages of a fourth
+
+// Page p carries p in byte 0 and its own word 1000 x (p + 1) at offset 20, which each page
+// decodes into an entry of its own.
+int Marker(int page) { return 1000 * (page + 1); }
+
+void NumberPages(Emulator::Amplifier& amp)
+{
+    amp.With([](auto& s) {
+        for (int p = 0; p < ModMonitoring::Pages; ++p) {
+            QByteArray page(ModMonitoring::PageBytes, '\0');
+            page[0] = char(p);
+            page[20] = char(Marker(p) >> 8);
+            page[21] = char(Marker(p) & 0xFF);
+            Emulator::SetMonitoringPage(s, p, page);
+        }
+    });
+}
+
+int Word(const QByteArray& bytes, int at) { return uint8_t(bytes[at]) * 256 + uint8_t(bytes[at + 1]); }
+
 
 // A connect that fails from a device window tells it once the connect window has closed and the
 // holds on the tick are released: the amplifiers on-line are polled while the user reads it.
@@ -168,6 +198,108 @@ TEST_F(MainWindowFlows, TheUpdateWindowOfAnAmplifierRefusedForItsFirmwareShowsIt
     });
     ModMainTick::TimerVuMeterTimer();
     EXPECT_EQ(shown, "3.0");
+}
+
+// The monitoring of an amplifier while the recall window holds the status poll, through the
+// program's start-up, its monitoring window and its own timers: the pages follow each other
+// back to back. The link delivers one page's reply twice, the copy coming in ahead of the next
+// frame's reply, where it passes for the next page's. Whatever page it hits, the value table and
+// the log on disk keep only pages that are their own, and the link is failed; a clean link
+// costs one identify per record.
+TEST_F(MainWindowFlows, AMonitoringPageReplyTheLinkRepeatsIsNeverKeptForTheNextPage)
+{
+    const struct {
+        const char* what;
+        int repeated;   // the n-th page reply comes twice; 0: none does
+    } cases[] = {
+        {"a clean link", 0},
+        {"page 1 of the first record", 2},
+        {"the last page of the first record", 4},
+        {"page 2 of the second record", 7},
+        {"page 0 of the third record", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAll();
+        auto& dev = ListLan(Slot, 35);
+        NumberPages(*dev.amp);
+        ControlProgram program(h);
+        MDIFrmMain* main = program.Start();
+        ASSERT_NE(main, nullptr);
+        main->show();
+        PressOkWhenShown(ModConnect::ReadFromDevice);
+        ModToolbar::ImageConnectClick();
+        ASSERT_EQ(Conn(Slot).OnLine, -1);
+
+        // The main window's monitoring button, then the monitoring window's "Enable All".
+        QTest::mouseClick(main->findChild<ClickLabel*>("ImageBtnMonitoring"), Qt::LeftButton);
+        UCButtonLight* enableAll = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            enableAll = enableAll ? enableAll : w->findChild<UCButtonLight*>("UCBtnEnAll");
+        ASSERT_NE(enableAll, nullptr);
+        QTest::mouseClick(enableAll->Overlay(), Qt::LeftButton);
+        ASSERT_NE(ModMonitoring::MonitoringState[Slot].Enabled, 0);
+
+        dev.amp->Recorder().Clear();
+        if (c.repeated > 0)
+            dev.amp->SetFaults(Emulator::Faults{.repeatAheadMs = 1, .onlyCode = CmdMonitoringPage, .remaining = 1, .after = c.repeated - 1});
+        auto pagesAsked = [&] {
+            const auto codes = dev.amp->Recorder().Codes();
+            return int(std::count(codes.begin(), codes.end(), CmdMonitoringPage));
+        };
+        // The recall window holds the status poll while the user looks at it.
+        ASSERT_TRUE(TestSupport::WithModal<FrmStore>(
+            [] { FrmProgramsToolbar::Press(Slot, FrmProgramsToolbar::Recall, nullptr); },
+            [&](FrmStore& window) {
+                QTest::qWaitFor([&] { return pagesAsked() >= PagesRead || ModVar::DeviceConn[Slot].OnLine == 0; }, 15000);
+                window.reject();
+            }));
+        const auto codes = dev.amp->Recorder().Codes();
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdStatus), 0) << "the status poll was not held";
+
+        // What the monitoring window shows: each page's entry holds its own page's marker or
+        // nothing yet.
+        const auto& v = ModMonitoring::MonitoringValueTable[Slot];
+        const std::pair<int, double> entries[] = {{21, Marker(1) * 0.01}, {29, Marker(2) * 0.01}, {37, Marker(3) * 0.01}};
+        for (const auto& [entry, value] : entries)
+            EXPECT_TRUE(v[size_t(entry)] == 0 || v[size_t(entry)] == value) << "entry " << entry << ": " << v[size_t(entry)];
+
+        const int pages = int(std::count(codes.begin(), codes.end(), CmdMonitoringPage));
+        if (c.repeated == 0) {
+            EXPECT_NE(ModVar::DeviceConn[Slot].OnLine, 0);
+            // Each whole record shown in step by one identify, before the next page is asked for.
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), CmdIdentify), (pages - 1) / ModMonitoring::Pages);
+            for (const auto& [entry, value] : entries)
+                EXPECT_EQ(v[size_t(entry)], value) << entry;
+            // Switched off: the held pages are shown in step and the log flushed.
+            ModMonitoring::SwitchMonitoring(Slot, false);
+        } else {
+            EXPECT_EQ(ModVar::DeviceConn[Slot].OnLine, 0) << "the link stayed on-line";
+        }
+        QTest::qWaitFor([&] { return ModMonitoring::MonitoringState[Slot].LogOpen == 0; }, 5000);
+        ASSERT_EQ(ModMonitoring::MonitoringState[Slot].LogOpen, 0);
+
+        // The log on disk: every page slot written holds its own page.
+        QFile log(ModMonitoring::LogFilePath[Slot]);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QByteArray bytes = log.readAll();
+        int keptSlots = 0;
+        for (qsizetype r = ModMonitoring::HeaderBytes; r + ModMonitoring::RecordBytes <= bytes.size(); r += ModMonitoring::RecordBytes) {
+            for (int p = 0; p < ModMonitoring::Pages; ++p) {
+                const QByteArray slot = bytes.mid(r + ModMonitoring::SlotOffset(p) + 8, 36);
+                if (Word(slot, 20) == 0)
+                    continue;   // a slot not written
+                ++keptSlots;
+                EXPECT_EQ(int(slot[0]), p) << "record " << (r - ModMonitoring::HeaderBytes) / ModMonitoring::RecordBytes;
+                EXPECT_EQ(Word(slot, 20), Marker(p));
+            }
+        }
+        if (c.repeated == 0)
+            EXPECT_EQ(keptSlots, pages);
+        else
+            EXPECT_LT(keptSlots, c.repeated) << "a page read after the repeat was kept";
+        h.Host().Stop(dev.amp);
+    }
 }
 
 } // namespace

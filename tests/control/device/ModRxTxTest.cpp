@@ -213,7 +213,8 @@ TEST_P(OneDevice, UsbRetriesUntilTheThirdExchangeAnswers)
     const int16_t result = ModRxTx::RxTxCommand(Slot, 27);
     if (GetParam() == Link::Usb) {
         EXPECT_EQ(result, 0);
-        EXPECT_EQ(device->amp->Frames().size(), 3u);
+        // The third attempt answered, then one identify behind the two unheard ones.
+        EXPECT_EQ(device->amp->Recorder().Codes(), (std::vector<uint8_t>{CmdStatus, CmdStatus, CmdStatus, CmdIdentify}));
         EXPECT_EQ(Conn(Slot).OnLine, -1);
         EXPECT_TRUE(LinkOpen());
     } else {
@@ -285,12 +286,39 @@ TEST(ModRxTxUsb, AReplyLaterThanTheTimeOutIsDroppedNotTakenForTheNextAnswer)
     EXPECT_EQ(data(), Counting(48, 101));
     EXPECT_EQ(ModRxTx::RxTxCommand(1, CmdStatus), 0);
     EXPECT_EQ(Conn(1).OnLine, -1);
-    EXPECT_EQ(usb.amp->Frames().size(), 4u);
+    EXPECT_EQ(usb.amp->Recorder().Codes(),
+              (std::vector<uint8_t>{CmdReadBlock, CmdReadBlock, CmdIdentify, CmdReadBlock, CmdStatus}));
 }
 
-// The replies still owed to the attempts before the answer come right behind it when they come
-// at all: an attempt the amplifier never heard costs its own time-out, not a second one spent
-// waiting for its reply after the answer.
+// An amplifier that answers slowly, but within every time-out, after one reply came too late:
+// the retry's own reply comes well after the late one, and is read off before the next request
+// goes. The next read, whose first request is lost on the line, then gets its own range, not
+// the reply left behind, and the link stays healthy.
+TEST(ModRxTxUsb, ASlowAmplifiersRetryReplyIsWaitedForAndNeverTakenForTheNextRead)
+{
+    EmulatorHarness h;
+    h.SetTimeoutScale(0.5);   // an identify waits 150 ms, a read 5 s
+    // The late reply comes just after the retry went; the retry's own reply 70 ms after it.
+    constexpr int AnswerMs = 100, LateMs = 5030;
+    auto& usb = h.AddUsb(1, 5);
+    usb.amp->WriteMemory(0x2000, Counting(48, 1));
+    usb.amp->WriteMemory(0x3000, Counting(48, 101));
+    auto data = [] { return QByteArray(reinterpret_cast<const char*>(ModRxTx::RxReplyBuffer.data()) + 4, 48); };
+    usb.amp->SetFaults(Faults{.lateByMs = LateMs, .answerMs = AnswerMs, .onlyCode = CmdReadBlock, .remaining = 1});
+
+    ASSERT_EQ(ModRxTx::RxTxCommand(1, CmdReadBlock, 0x00, 0x20, 0x00, 0, 48), 0);
+    EXPECT_EQ(data(), Counting(48, 1));
+    usb.amp->SetFaults(Faults{.silent = true, .answerMs = AnswerMs, .onlyCode = CmdReadBlock, .remaining = 1});
+    ASSERT_EQ(ModRxTx::RxTxCommand(1, CmdReadBlock, 0x00, 0x30, 0x00, 0, 48), 0);
+    EXPECT_EQ(data(), Counting(48, 101));
+    EXPECT_TRUE(ModRxTx::InStep(1));
+    EXPECT_EQ(ModRxTx::RxTxCommand(1, CmdStatus), 0);
+    EXPECT_EQ(Conn(1).OnLine, -1);
+}
+
+// The replies still owed to the attempts before the answer come ahead of the reply to an
+// identify sent behind them, when they come at all: an attempt the amplifier never heard costs
+// its own time-out and the identify, not a second time-out spent waiting for its reply.
 TEST(ModRxTxUsb, AnExchangeAnsweredOnItsRetryWaitsNoSecondTimeOut)
 {
     EmulatorHarness h;
@@ -303,7 +331,7 @@ TEST(ModRxTxUsb, AnExchangeAnsweredOnItsRetryWaitsNoSecondTimeOut)
     const qint64 took = clock.elapsed();
     EXPECT_GE(took, 1000);
     EXPECT_LT(took, 1500);
-    EXPECT_EQ(usb.amp->Frames().size(), 2u);
+    EXPECT_EQ(usb.amp->Recorder().Codes(), (std::vector<uint8_t>{CmdStatus, CmdStatus, CmdIdentify}));
     EXPECT_EQ(ModRxTx::RxTxCommand(1, CmdStatus), 0);
     EXPECT_EQ(Conn(1).OnLine, -1);
 }

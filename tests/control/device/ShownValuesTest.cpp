@@ -1,23 +1,30 @@
-// Looking at an amplifier changes nothing: the channel window opened from the device window and
-// every input's and output's page clicked leave the program's copy of the amplifier byte for byte
-// as the amplifier holds it, and send nothing, on every model, with the factory contents and with
-// values the controls cannot all show (below a slider's base, above its top, release codes the
-// strips do not name). A control the user then moves stores what it shows, and only that.
+// Looking at an amplifier's pages: the channel window opened from the device window and every
+// input's and output's page clicked, on every model, with the factory contents and with values
+// the controls and the firmware cannot all take (below a slider's base, above its top, release
+// codes the strips do not name). The pages store their corrections in the program's copy, byte
+// for byte as listed below, and send nothing but the device page's corrected input thresholds;
+// the rest reaches the amplifier when its block is next sent. Each page shows its own channel's
+// values, whatever the page before it showed or the user typed there.
 #include "ChannelWindowFlow.h"
 
 #include "control/app/ModMainTick.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
+#include "control/params/ParamDeps.h"
 #include "control/strip/PageSelector.h"
+#include "control/strip/UCDLF.h"
+#include "control/strip/UCHLimiter.h"
 #include "amp/DeviceCommand.h"
 #include "amp/ModelTable.h"
 #include "amp/ParamFields.h"
 
 #include <QLineEdit>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 
-#include <sstream>
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -26,6 +33,17 @@ using ChannelWindow::Ctl;
 // Where an image holds one value of a two-dimensional field (a PEQ band, a routing cell).
 int At(ParamField field, int entry, int element) { return ParamBlock::Field(field).imagePos(entry, element); }
 
+// A command as the amplifier receives it after its address byte: code, p1..p8.
+using Frame = std::vector<int>;
+Frame Command(int code, std::initializer_list<int> params)
+{
+    Frame f{code};
+    f.insert(f.end(), params.begin(), params.end());
+    f.resize(9, 0);
+    return f;
+}
+
+int Word(const uint8_t* image, int high, int low) { return image[high] * 256 + image[low]; }
 void PutWord(uint8_t* image, int high, int low, int value)
 {
     image[high] = uint8_t(value >> 8);
@@ -52,7 +70,6 @@ void PutOddCompressor(uint8_t* p, const std::array<int, 5>& offsets, int ch)
     for (size_t k = 0; k < offsets.size(); ++k)
         p[offsets[k] + ch] = Above[k];
 }
-
 // An image an amplifier may hold that the window's controls cannot all show: on even channels
 // codes below a control's base, on odd ones above its top, and release codes the HF strip does
 // not name.
@@ -135,6 +152,7 @@ void MakeOddModes(uint8_t* p, uint8_t* info)
         p[PF::XoverMode + o] = o == 1 ? 1 : 2;
 }
 
+
 enum class Contents { Factory, Odd, OddModes };
 
 struct Case {
@@ -157,19 +175,153 @@ std::vector<Case> AllCases()
     return cases;
 }
 
+// What the amplifier's firmware takes, as the program learnt it when it connected.
+struct Firmware {
+    bool longAttack;         // compressor attacks past index 50
+    bool independentBands;   // a dual band's low threshold below its high one
+    bool twoOhm;             // the 2 ohm speaker drive
+};
+
+struct Images {
+    ParamBlock::Image p{};
+    InfoBlock::Image i{};
+};
+
+// The top code of the output compressor's and the limiter's threshold sliders.
+int ThresholdTop(int model) { return model == 33 || (model >= 35 && model <= 37) ? 170 : 165; }
+int HfBase(int model) { return model == 33 || model == 37 ? 8 : model == 36 ? 4 : 20; }
+
+// The program's copy after the window showed the device page and the channel pages of
+// `pages`: every value those pages load held to what its control and the firmware take, the way
+// the pages store it; nothing else. The device page takes every channel's gain, the routing
+// cells, the noise level, the input thresholds, the speaker drives and the MIR corner
+// frequencies; a channel page its own channel's blocks.
+Images Corrected(Images read, uint8_t model, const Firmware& fw, const std::set<int>& pages)
+{
+    uint8_t* p = read.p.data();
+    const int n = ModelTable::ModelChannelCount(model);
+    const auto atMost = [](uint8_t& v, int top) { v = uint8_t(std::min<int>(v, top)); };
+    const auto within = [](uint8_t& v, int low, int top) { v = uint8_t(std::clamp<int>(v, low, top)); };
+    const auto index = [](uint8_t& v, int top) { v = uint8_t((v & 128) | std::min(v & 127, top)); };   // bit 7 kept
+    const auto word = [&](int high, int low, int least, int top, int zero) {
+        const int f = Word(p, high, low);
+        PutWord(p, high, low, f == 0 && zero ? zero : std::clamp(f, least, top));
+    };
+
+    for (int ch = 0; ch < 8; ++ch) {
+        atMost(p[PF::InputGain + ch], 240);
+        atMost(p[PF::OutputGain + ch], 240);
+    }
+    atMost(p[PF::InputMasterGain], 240);
+    atMost(p[PF::OutputMasterGain], 100);
+    const BlockField& routing = ParamBlock::Field(ParamField::Routing);
+    for (int e = 0; e < routing.count; ++e)
+        for (int j = 0; j < routing.width; ++j)
+            index(p[At(ParamField::Routing, e, j)], 30);
+    atMost(read.i[PF::NoiseLevel], 40);
+    if (model != 35)
+        for (int ch = 0; ch < n; ++ch)
+            within(p[PF::InputCmpThreshold + ch], 15, 195);
+    const bool bridgeable = model == 35 || model == 37;
+    for (int o = 0; o < n; ++o) {
+        if (bridgeable && o % 2 == 1 && (p[PF::BridgeBits] >> (o / 2) & 1))
+            continue;   // drawn with the first of its pair
+        uint8_t& drive = p[PF::SpeakerDrive + o / 2];
+        const int shift = o % 2 == 1 ? 4 : 0;
+        if (!fw.twoOhm && (drive >> shift & 15) == 4)
+            drive = uint8_t(drive & ~(15 << shift));
+    }
+    for (int o = 0; o < n; ++o)
+        if (p[PF::XoverMode + o] == 2)
+            for (const auto& [high, low] : {std::pair{PF::HpFreqHigh, PF::HpFreqLow}, std::pair{PF::LpFreqHigh, PF::LpFreqLow}})
+                if (Word(p, high + o, low + o) > 40000)
+                    PutWord(p, high + o, low + o, 20000);
+
+    const auto bands = [&](const std::array<ParamField, 4>& f, int ch, int top) {
+        for (int b = 0; b < ParamBlock::Field(f[0]).width; ++b) {
+            word(At(f[0], ch, b), At(f[1], ch, b), 20, top, 0);
+            atMost(p[At(f[2], ch, b)], 100);
+            index(p[At(f[3], ch, b)], 60);
+        }
+    };
+    const bool gain = (p[PF::AmpGain] & 1) != 0;
+    for (int ch = 0; ch < n; ++ch) {
+        if (!pages.count(ch))
+            continue;
+        int a = std::min(Word(p, PF::InputDelayHigh + ch, PF::InputDelayLow + ch), 300);
+        int s = std::min<int>(p[PF::InputDelaySteps + ch], 95);
+        const int g = Word(read.i.data(), PF::GroupDelayHigh + ch, PF::GroupDelayLow + ch) * 96 + read.i[PF::GroupDelaySteps + ch];
+        if (a * 96 + s + g > 28895) {
+            const double x = (28895 - g) * 0.01041666;
+            a = int(x);
+            s = int(std::nearbyint((x - a) / 0.01041666));
+        }
+        PutWord(p, PF::InputDelayHigh + ch, PF::InputDelayLow + ch, a);
+        p[PF::InputDelaySteps + ch] = uint8_t(s);
+        atMost(p[PF::GateThreshold + ch], 6);
+        atMost(p[PF::GateAttack + ch], 28);
+        index(p[PF::GateRelease + ch], 28);
+        uint8_t& threshold = p[PF::InputCmpThreshold + ch];
+        threshold = uint8_t(std::max<int>(threshold, 15));
+        // Above +14 dBu on the low input range the threshold reads as off: it and the release stay.
+        if (gain || threshold <= 165) {
+            atMost(threshold, 195);
+            index(p[PF::InputCmpRelease + ch], 29);
+        }
+        atMost(p[PF::InputCmpAttack + ch], fw.longAttack ? 66 : 50);
+        atMost(p[PF::InputCmpRatio + ch], 30);
+        atMost(p[PF::InputCmpKnee + ch], 100);
+        atMost(p[PF::InputCmpMakeup + ch], 120);
+        bands({ParamField::InputPeqFreqHigh, ParamField::InputPeqFreqLow, ParamField::InputPeqQ, ParamField::InputPeqGain}, ch, 24000);
+    }
+    const int top = ThresholdTop(model);
+    for (int o = 0; o < n; ++o) {
+        if (!pages.count(8 + o))
+            continue;
+        PutWord(p, PF::OutputDelayHigh + o, PF::OutputDelayLow + o, std::min(Word(p, PF::OutputDelayHigh + o, PF::OutputDelayLow + o), 169));
+        atMost(p[PF::OutputDelaySteps + o], 95);
+        within(p[PF::OutputCmpThreshold + o], 15, top);
+        atMost(p[PF::OutputCmpAttack + o], fw.longAttack ? 66 : 50);
+        atMost(p[PF::OutputCmpRatio + o], 30);
+        atMost(p[PF::OutputCmpKnee + o], 100);
+        atMost(p[PF::OutputCmpMakeup + o], 120);
+        index(p[PF::OutputCmpRelease + o], 29);
+        index(p[PF::LimRelease + o], 20);
+        atMost(p[PF::LimAttack + o], 28);
+        atMost(p[PF::LimThreshold + o], top);
+        if (o < PF::DualBandOutputs) {
+            uint8_t& low = p[PF::LowBandThreshold + o];
+            atMost(low, top);
+            if ((p[PF::DualBandBits] >> o & 1) && !fw.independentBands && low < p[PF::LimThreshold + o])
+                low = p[PF::LimThreshold + o];
+            within(low, 15, top);
+            word(PF::SplitFreqHigh + o, PF::SplitFreqLow + o, 20, 20000, 1000);
+        }
+        within(p[PF::LimThreshold + o], 15, top);
+        if (p[PF::HfThresholdHigh + o] == 0)
+            p[PF::HfThresholdLow + o] = uint8_t(std::max(int(p[PF::HfThresholdLow + o]), HfBase(model)));
+        if (p[PF::HfRelease + o] == 0)
+            p[PF::HfRelease + o] = 15;
+        bands({ParamField::OutputPeqFreqHigh, ParamField::OutputPeqFreqLow, ParamField::OutputPeqQ, ParamField::OutputPeqGain}, o, 20000);
+    }
+    return read;
+}
+
 class ShownPages : public ChannelWindowFlow {
 protected:
-    // The amplifier in slot 1 of the model with the contents (program image order), listed,
-    // connected, out of standby and its channel window opened from its device window.
-    FrmQTA8* Open(uint8_t model, Contents contents)
+    // The amplifier in slot 1 of the model, its memory changed by make (image order), listed,
+    // connected, out of standby and its channel window opened from its device window; what the
+    // program read is kept and what it sends is counted from the window's opening on.
+    FrmQTA8* Open(uint8_t model, const std::function<void(uint8_t*, uint8_t*)>& make = {})
     {
+        model_ = model;
         auto& device = ListLan(1, model);
-        if (contents != Contents::Factory) {
+        if (make) {
             ParamBlock::Image params{};
-            std::array<uint8_t, InfoBlock::Size> info{};
+            InfoBlock::Image info{};
             ParamBlock::Decode(reinterpret_cast<const uint8_t*>(ParamBlockOf(*device.amp).constData()), params.data(), true);
             InfoBlock::Decode(reinterpret_cast<const uint8_t*>(InfoBlockOf(*device.amp).constData()), info.data());
-            (contents == Contents::Odd ? MakeOdd : MakeOddModes)(params.data(), info.data());
+            make(params.data(), info.data());
             QByteArray block(ParamBlock::Size, '\0');
             ParamBlock::Encode(params.data(), reinterpret_cast<uint8_t*>(block.data()));
             device.amp->WriteMemory(PF::ParamBase, block);
@@ -177,121 +329,346 @@ protected:
             InfoBlock::Encode(info.data(), reinterpret_cast<uint8_t*>(infoBlock.data()));
             device.amp->WriteMemory(0, infoBlock);
         }
-        // What the window sends is counted from its opening on.
-        return OpenListed([this] {
+        FrmQTA8* window = OpenListed([this] {
             PowerOn();
+            read_ = {ModVar::ParamImages[1], ModVar::InfoImages[1]};
+            firmware_ = {ParamDeps::LongAttackAvailable(1), ParamDeps::IndependentBandThresholds(1), ParamDeps::FirmwareFeature(1)};
             Received();
         });
+        if (window)
+            shown_.insert(ModDevice::EditorPage[1]);
+        return window;
+    }
+    FrmQTA8* Open(uint8_t model, Contents contents)
+    {
+        if (contents == Contents::Factory)
+            return Open(model);
+        return Open(model, contents == Contents::Odd ? MakeOdd : MakeOddModes);
     }
 
-    // The offsets (block order) where the program's copy differs from the amplifier's memory,
-    // with both values.
-    std::string Differences()
+    // A page chosen on its button, kept among those shown.
+    bool Show(FrmQTA8* window, int page)
     {
+        shown_.insert(page);
+        return Choose(window, page);
+    }
+
+    // Where the program's copy differs from what the pages shown make of what it read, with
+    // both values. A FIR or MIR output's latency and mode bit are its design's, made again each
+    // time it is shown.
+    std::string Unexpected()
+    {
+        Images want = Corrected(read_, model_, firmware_, shown_);
+        const auto& p = ModVar::ParamImages[1];
+        for (int o = 0; o < ModelTable::ModelChannelCount(model_); ++o) {
+            if (p[PF::XoverMode + o] != 1 && p[PF::XoverMode + o] != 2)
+                continue;
+            for (int at : {PF::LatencyHigh + o, PF::LatencyLow + o})
+                want.p[size_t(at)] = p[size_t(at)];
+            want.p[PF::FirFlag] = uint8_t((want.p[PF::FirFlag] & ~(1 << o)) | (p[PF::FirFlag] & (1 << o)));
+        }
         std::string out;
-        const auto compare = [&out](const char* name, const QByteArray& copy, const QByteArray& amp) {
-            for (int i = 0; i < copy.size() && i < amp.size(); ++i)
-                if (copy[i] != amp[i])
-                    out += std::string(name) + " " + std::to_string(i) + ": " + std::to_string(uint8_t(copy[i])) +
-                           " for " + std::to_string(uint8_t(amp[i])) + "\n";
+        const auto compare = [&out](const char* name, const auto& copy, const auto& expected) {
+            for (size_t k = 0; k < copy.size(); ++k)
+                if (copy[k] != expected[k])
+                    out += std::string(name) + " " + std::to_string(k) + ": " + std::to_string(copy[k]) + " for " +
+                           std::to_string(expected[k]) + "\n";
         };
-        compare("parameter", EncodedParams(1), ParamBlockOf(*h[1].amp));
-        compare("information", EncodedInfo(1), InfoBlockOf(*h[1].amp));
+        compare("parameter", p, want.p);
+        compare("information", ModVar::InfoImages[1], want.i);
         return out;
     }
 
-    // Codes of the frames since the last call that could change the amplifier (its polls and
-    // reads left out).
-    std::vector<int> Received()
+    // The input thresholds the device page corrects, as it sends them: each input's compressor
+    // as read with its threshold held to 15..195.
+    std::vector<Frame> ThresholdCorrections() const
     {
-        std::vector<int> codes;
-        for (int code : Codes(*h[1].amp))
-            if (code != CmdStatus && code != CmdReadBlock && code != CmdReadLanParams && code != CmdDownloadData &&
-                code != CmdMonitoringPage)
-                codes.push_back(code);
-        h[1].amp->Recorder().Clear();
-        return codes;
+        std::vector<Frame> frames;
+        const uint8_t* p = read_.p.data();
+        for (int ch = 0; ch < ModelTable::ModelChannelCount(model_) && model_ != 35; ++ch) {
+            const int t = p[PF::InputCmpThreshold + ch];
+            if (t < 15 || t > 195)
+                frames.push_back(Command(10, {0, ch, p[PF::InputCmpAttack + ch], p[PF::InputCmpRelease + ch], std::clamp(t, 15, 195),
+                                          p[PF::InputCmpRatio + ch], p[PF::InputCmpKnee + ch], p[PF::InputCmpMakeup + ch]}));
+        }
+        return frames;
     }
 
+    // The frames since the last call that could change the amplifier (its polls and reads left out).
+    std::vector<Frame> Received()
+    {
+        std::vector<Frame> frames;
+        for (const QByteArray& raw : h[1].amp->Frames()) {
+            Frame f;
+            for (int k = 3; k < raw.size() - 1; ++k)
+                f.push_back(uint8_t(raw[k]));
+            if (!f.empty() && f[0] != CmdStatus && f[0] != CmdReadBlock && f[0] != CmdReadLanParams &&
+                f[0] != CmdDownloadData && f[0] != CmdMonitoringPage)
+                frames.push_back(f);
+        }
+        h[1].amp->Recorder().Clear();
+        return frames;
+    }
+
+    // The amplifier's parameter block in the program's image order.
+    ParamBlock::Image AmpParams()
+    {
+        ParamBlock::Image image{};
+        ParamBlock::Decode(reinterpret_cast<const uint8_t*>(ParamBlockOf(*h[1].amp).constData()), image.data(), true);
+        return image;
+    }
+
+    uint8_t model_ = 0;
+    Images read_;
+    Firmware firmware_{};
+    std::set<int> shown_;
 };
 
 class ShownValues : public ShownPages, public ::testing::WithParamInterface<Case> {};
 
-TEST_P(ShownValues, OpeningEveryPageChangesNothingAndSendsNothing)
+TEST_P(ShownValues, EveryPageStoresItsCorrectionsAndOnlyTheThresholdsAreSent)
 {
     FrmQTA8* window = Open(GetParam().model, GetParam().contents);
     ASSERT_NE(window, nullptr);
-    // Each difference is told once, with the step that made it.
-    std::string told;
-    std::string report;
-    const auto look = [&](const std::string& step) {
-        const std::string now = Differences();
-        std::istringstream lines(now);
-        for (std::string line; std::getline(lines, line);)
-            if (told.find(line + "\n") == std::string::npos)
-                report += step + ": " + line + "\n";
-        told = now;
-    };
-    look("window opened");
+    EXPECT_EQ(Received(), ThresholdCorrections());
     const int channels = ModelTable::ModelChannelCount(GetParam().model);
     for (int side = 0; side < 2; ++side) {
         for (int k = 0; k < channels; ++k) {
             const int page = side * 8 + k;
             if (!ChannelEditor::Selector().ButtonAt(page).visible)
                 continue;   // the second output of a bridged pair
-            ASSERT_TRUE(Choose(window, page)) << page;
-            look("page " + std::to_string(page));
+            ASSERT_TRUE(Show(window, page)) << page;
         }
     }
-    for (int page : {PageSelector::LevelPage, PageSelector::RoutingPage}) {
-        ASSERT_TRUE(Choose(window, page)) << page;
-        look("page " + std::to_string(page));
-    }
-    EXPECT_EQ(report, "");
-    EXPECT_EQ(Received(), std::vector<int>{});
+    for (int page : {PageSelector::LevelPage, PageSelector::RoutingPage})
+        ASSERT_TRUE(Show(window, page)) << page;
+    EXPECT_EQ(Unexpected(), "");
+    EXPECT_EQ(Received(), std::vector<Frame>{});
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
-}
-
-// An output in FIR mode whose crossover fields no design can make (a designed type with a tap
-// count below the design's least, as another program may leave it) is redesigned each time its
-// page is shown, and each time the refused design is told; the page stores and sends nothing.
-TEST_F(ShownPages, AFirPageThatCannotBeDesignedTellsItEachTimeItIsShown)
-{
-    auto& device = ListLan(1, 37);
-    const auto param = [&](ParamField field, int j, uint8_t value) {
-        device.amp->WriteMemory(PF::ParamBase + ParamBlock::Field(field).blockPos(0, j), QByteArray(1, char(value)));
-    };
-    param(ParamField::OutputXoverMode, 0, 1);
-    param(ParamField::OutputFirType, 0, 3);   // Bypass
-    param(ParamField::OutputFirTapsHigh, 0, 0);
-    param(ParamField::OutputFirTapsLow, 0, 1);
-    FrmQTA8* window = OpenListed([this] {
-        PowerOn();
-        Received();
-    });
-    ASSERT_NE(window, nullptr);
-    for (int shown = 1; shown <= 2; ++shown) {
-        ASSERT_TRUE(Choose(window, 8));
-        EXPECT_EQ(dialogs.texts(), QStringList(shown, QStringLiteral("Wrong XOver paramaters")));
-        ASSERT_TRUE(Choose(window, 0));
-    }
-    EXPECT_EQ(Differences(), "");
-    EXPECT_EQ(Received(), std::vector<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ShownValues, ::testing::ValuesIn(AllCases()), CaseName);
 
-} // namespace
+// The one correction the window sends of its own: input thresholds outside 15..195, once each,
+// as the window opens (not on model 35, whose thresholds the device page leaves alone).
+struct ThresholdCase {
+    const char* name;
+    uint8_t model;
+    std::array<uint8_t, 2> codes;   // inputs A and B
+    std::array<uint8_t, 2> held;    // after the window opened, in the copy and the amplifier
+    size_t frames;
+};
 
-namespace {
+class ThresholdCorrection : public ShownPages, public ::testing::WithParamInterface<ThresholdCase> {};
 
-// One thing the user does on a page, and the image bytes (offset, value) it leaves.
+TEST_P(ThresholdCorrection, IsSentOncePerInputAsTheWindowOpens)
+{
+    const ThresholdCase& c = GetParam();
+    FrmQTA8* window = Open(c.model, [&c](uint8_t* p, uint8_t*) {
+        p[PF::InputCmpThreshold] = c.codes[0];
+        p[PF::InputCmpThreshold + 1] = c.codes[1];
+    });
+    ASSERT_NE(window, nullptr);
+    const std::vector<Frame> sent = Received();
+    EXPECT_EQ(sent, ThresholdCorrections());
+    EXPECT_EQ(sent.size(), c.frames);
+    ASSERT_TRUE(Show(window, 1));
+    EXPECT_EQ(Received(), std::vector<Frame>{});
+    for (int ch = 0; ch < 2; ++ch) {
+        EXPECT_EQ(AmpParams()[PF::InputCmpThreshold + ch], c.held[size_t(ch)]) << ch;
+        EXPECT_EQ(ModVar::ParamImages[1][PF::InputCmpThreshold + ch], c.held[size_t(ch)]) << ch;
+    }
+}
+
+const ThresholdCase ThresholdCases[] = {
+    {"Model34BelowAndAbove", 34, {10, 200}, {15, 195}, 2},
+    {"Model34Within", 34, {15, 195}, {15, 195}, 0},
+    {"Model35Above", 35, {100, 200}, {100, 200}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ThresholdCorrection, ::testing::ValuesIn(ThresholdCases),
+                         [](const ::testing::TestParamInfo<ThresholdCase>& info) { return std::string(info.param.name); });
+
+// An output in FIR mode whose crossover fields no design can make (a designed type with a tap
+// count below the design's least, as another program may leave it) is redesigned each time its
+// page is shown, and each time the refused design is told; the page stores only its corrections
+// and sends nothing.
+TEST_F(ShownPages, AFirPageThatCannotBeDesignedTellsItEachTimeItIsShown)
+{
+    FrmQTA8* window = Open(37, [](uint8_t* p, uint8_t*) {
+        p[PF::XoverMode] = 1;
+        p[PF::FirType] = 3;   // Bypass
+        p[PF::FirTapsHigh] = 0;
+        p[PF::FirTapsLow] = 1;
+    });
+    ASSERT_NE(window, nullptr);
+    for (int shown = 1; shown <= 2; ++shown) {
+        ASSERT_TRUE(Show(window, 8));
+        EXPECT_EQ(dialogs.texts(), QStringList(shown, QStringLiteral("Wrong XOver paramaters")));
+        ASSERT_TRUE(Show(window, 0));
+    }
+    EXPECT_EQ(Unexpected(), "");
+    EXPECT_EQ(Received(), std::vector<Frame>{});
+}
+
+// The HF limiter strip keeps what it shows itself: typed on one output's page, the level must
+// not stay on the next output's page, where a step then starts from that output's own level.
+struct HfCase {
+    const char* name;
+    uint8_t model;
+    int first, second;   // outputs 0..7
+};
+
+class HfLevelOfEachOutput : public ShownPages, public ::testing::WithParamInterface<HfCase> {};
+
+TEST_P(HfLevelOfEachOutput, ShowsOnItsOwnPage)
+{
+    const HfCase& c = GetParam();
+    // Both outputs at the strip's top level, code 270.
+    FrmQTA8* window = Open(c.model, [&c](uint8_t* p, uint8_t*) {
+        for (int o : {c.first, c.second}) {
+            PutWord(p, PF::HfThresholdHigh + o, PF::HfThresholdLow + o, 270);
+            p[PF::HfRelease + o] = 15;
+        }
+    });
+    ASSERT_NE(window, nullptr);
+    auto* strip = qobject_cast<UCHLimiter*>(window->Control(Ctl::UCHLim, 0));
+    ASSERT_NE(strip, nullptr);
+    auto* field = strip->findChild<QLineEdit*>();
+    auto* fader = strip->findChild<QSlider*>();
+    ASSERT_TRUE(field && fader);
+    const auto& image = ModVar::ParamImages[1];
+
+    ASSERT_TRUE(Show(window, 8 + c.first));
+    const QString top = field->text();
+    const int topPosition = fader->value();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("40"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_NE(Word(image.data(), PF::HfThresholdHigh + c.first, PF::HfThresholdLow + c.first), 270);
+    EXPECT_NE(field->text(), top);
+
+    ASSERT_TRUE(Show(window, 8 + c.second));
+    EXPECT_EQ(field->text(), top);
+    EXPECT_EQ(fader->value(), topPosition);
+    Received();
+    fader->setFocus();
+    QTest::keyClick(fader, fader->value() < fader->maximum() ? Qt::Key_Down : Qt::Key_Up);
+    EXPECT_EQ(Word(image.data(), PF::HfThresholdHigh + c.second, PF::HfThresholdLow + c.second), 269);
+    const std::vector<Frame> sent = Received();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), Command(55, {c.second, 1, 13, 15})), sent.end());
+}
+
+const HfCase HfCases[] = {
+    {"Model40Outputs3And4", 40, 2, 3},
+    {"Model35Outputs7And8", 35, 6, 7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Outputs, HfLevelOfEachOutput, ::testing::ValuesIn(HfCases),
+                         [](const ::testing::TestParamInfo<HfCase>& info) { return std::string(info.param.name); });
+
+// The loudness strip likewise: a boost stepped on input A's page is not what input B's shows,
+// and a step on B starts from B's own boost.
+TEST_F(ShownPages, TheLoudnessStripShowsEachInputsOwnBoost)
+{
+    FrmQTA8* window = Open(34);
+    ASSERT_NE(window, nullptr);
+    auto* strip = qobject_cast<UCDLF*>(window->Control(Ctl::UCInpDLF, 0));
+    ASSERT_NE(strip, nullptr);
+    QSlider* fader = strip->findChild<QSlider*>();
+    ASSERT_NE(fader, nullptr);
+    const auto& image = ModVar::ParamImages[1];
+    ASSERT_EQ(image[PF::DlfLowBoost], image[PF::DlfLowBoost + 1]);
+    const auto step = [fader] {
+        fader->setFocus();
+        QTest::keyClick(fader, fader->value() < fader->maximum() ? Qt::Key_Down : Qt::Key_Up);
+    };
+
+    ASSERT_TRUE(Show(window, 0));
+    const int shown = fader->value();
+    step();
+    ASSERT_NE(image[PF::DlfLowBoost], image[PF::DlfLowBoost + 1]);
+    ASSERT_TRUE(Show(window, 1));
+    EXPECT_EQ(fader->value(), shown);
+    step();
+    EXPECT_EQ(image[PF::DlfLowBoost + 1], image[PF::DlfLowBoost]);
+}
+
+// A value typed into a field and not entered is not taken, and the next channel's page shows its
+// own value there, not the typed one.
+TEST_F(ShownPages, TextTypedWithoutEnterStaysOnItsOwnPage)
+{
+    FrmQTA8* window = Open(34);
+    ASSERT_NE(window, nullptr);
+    auto* field = qobject_cast<QLineEdit*>(window->Control(Ctl::TxtEqFreq, 12));
+    ASSERT_NE(field, nullptr);
+    const auto& image = ModVar::ParamImages[1];
+    const auto freq = [&image](int o) {
+        return Word(image.data(), At(ParamField::OutputPeqFreqHigh, o, 0), At(ParamField::OutputPeqFreqLow, o, 0));
+    };
+    ASSERT_EQ(freq(0), freq(1));
+    const int stored = freq(0);
+
+    ASSERT_TRUE(Show(window, 8));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QString::number(stored == 5000 ? 6000 : 5000));
+    ASSERT_TRUE(Show(window, 9));
+    EXPECT_EQ(field->text(), QString::number(stored));
+    EXPECT_EQ(freq(0), stored);
+    EXPECT_EQ(Received(), std::vector<Frame>{});
+}
+
+// An input's delay stays within what its group delay leaves of the 28,895 steps an input may
+// have in all, in the spinners, the copy and the amplifier alike: beside 28,000 steps of group
+// delay, 300 ms typed is 9 ms and 31 steps, and a step up of the milliseconds comes back to them.
+TEST_F(ShownPages, AnInputsDelayStaysWithinWhatItsGroupDelayLeaves)
+{
+    FrmQTA8* window = Open(34, [](uint8_t*, uint8_t* info) {
+        PutWord(info, PF::GroupDelayHigh, PF::GroupDelayLow, 291);   // and 64 steps: 28,000 steps
+        info[PF::GroupDelaySteps] = 64;
+    });
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(Show(window, 0));
+    auto* field = qobject_cast<QLineEdit*>(window->Control(Ctl::TextDly, 0));
+    auto* ms = qobject_cast<QSpinBox*>(window->Control(Ctl::UpDownDlyA, 0));
+    auto* steps = qobject_cast<QSpinBox*>(window->Control(Ctl::UpDownDlyF, 0));
+    ASSERT_TRUE(field && ms && steps);
+    const auto& image = ModVar::ParamImages[1];
+    const auto held = [&] {
+        EXPECT_EQ(ms->value(), 9);
+        EXPECT_EQ(steps->value(), 31);
+        EXPECT_EQ(Word(image.data(), PF::InputDelayHigh, PF::InputDelayLow), 9);
+        EXPECT_EQ(image[PF::InputDelaySteps], 31);
+        EXPECT_EQ(Received(), std::vector<Frame>{Command(6, {0, 0, 0, 9, 31})});
+    };
+    Received();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("300"));
+    QTest::keyClick(field, Qt::Key_Return);
+    held();
+    ms->setFocus();
+    QTest::keyClick(ms, Qt::Key_Up);
+    held();
+}
+
+// One thing the user does on a page, and the bytes it leaves in the copy; those marked sent the
+// amplifier holds too (the moved block's, with the corrections its page made), the others wait
+// for their own block's next send.
+struct Byte {
+    int offset;
+    int value;
+    bool sent = true;
+};
+
 struct Move {
     int page;
     Ctl control;
     int index;
     const char* typed;   // typed and entered; nullptr: the slider one key step (down, from its top)
-    std::vector<std::pair<int, int>> bytes;
+    std::vector<Byte> bytes;
 };
 
 struct Moves {
@@ -303,17 +680,15 @@ struct Moves {
 
 class MovedControls : public ShownPages, public ::testing::WithParamInterface<Moves> {};
 
-// A control the user moves stores what it then shows, and only that: the block's other values,
-// shown held to their controls' ranges, go back to the amplifier as they are stored (the
-// factory's limiter threshold of 170 above a slider's top included), and a typed value is stored
-// even where the control already stood. Every step is sent, so the copy stays the amplifier's.
-TEST_P(MovedControls, StoreWhatTheyShowAndNothingElse)
+// A control the user moves or types into stores what it then shows, and its block goes to the
+// amplifier as the page holds it: the values the page corrected travel with it.
+TEST_P(MovedControls, StoreWhatTheyShowAndSendTheirBlock)
 {
     FrmQTA8* window = Open(GetParam().model, GetParam().contents);
     ASSERT_NE(window, nullptr);
     const auto& image = ModVar::ParamImages[1];
     for (const Move& m : GetParam().moves) {
-        ASSERT_TRUE(Choose(window, m.page)) << m.page;
+        ASSERT_TRUE(Show(window, m.page)) << m.page;
         const std::string what = std::string(ChannelWindow::Name(m.control)) + " " + std::to_string(m.index) +
                                  (m.typed ? std::string(" typed ") + m.typed : std::string(" moved"));
         QWidget* control = window->Control(m.control, m.index);
@@ -335,34 +710,39 @@ TEST_P(MovedControls, StoreWhatTheyShowAndNothingElse)
             QTest::keyClick(slider, before < slider->maximum() ? Qt::Key_Down : Qt::Key_Up);
             ASSERT_EQ(std::abs(slider->value() - before), 1) << what;
         }
-        const std::vector<int> sent = Received();
-        EXPECT_FALSE(sent.empty()) << what << ": nothing sent";
-        for (const auto& [offset, value] : m.bytes)
-            EXPECT_EQ(image[size_t(offset)], value) << what << ", byte " << offset;
-        EXPECT_EQ(Differences(), "") << what;
+        EXPECT_FALSE(Received().empty()) << what << ": nothing sent";
+        const ParamBlock::Image amp = AmpParams();
+        for (const Byte& b : m.bytes) {
+            EXPECT_EQ(image[size_t(b.offset)], b.value) << what << ", byte " << b.offset;
+            if (b.sent)
+                EXPECT_EQ(amp[size_t(b.offset)], b.value) << what << ", the amplifier's byte " << b.offset;
+        }
     }
 }
 
 const Moves MoveCases[] = {
-    // Model 32's limiter slider tops out at 165: the factory's 170 stays until the threshold moves.
+    // Model 32's limiter slider tops out at 165: the factory's 170 becomes 165 as output 1's page
+    // shows, and goes out with the limiter; output 2's waits for its limiter.
     {"Model32Limiter", 32, Contents::Factory,
-     {{8, Ctl::SliderLim, 2, nullptr, {{PF::LimThreshold, 170}}},
+     {{8, Ctl::SliderLim, 2, nullptr, {{PF::LimThreshold, 165}}},
       {8, Ctl::SliderLim, 0, nullptr, {{PF::LimThreshold, 164}}},
-      {9, Ctl::SliderCmp, 7, nullptr, {{PF::OutputCmpRatio + 1, 29}, {PF::LimThreshold + 1, 170}}}}},
-    // A fresh HF limiter of output 6 holds 0 / 0 / 0: a level step stores base + 1 and no release.
+      {9, Ctl::SliderCmp, 7, nullptr, {{PF::OutputCmpRatio + 1, 29}, {PF::LimThreshold + 1, 165, false}}}}},
+    // A fresh HF limiter of output 6 holds 0 / 0 / 0: its page makes it the base and release
+    // 15, and a level step sends base + 1 with them.
     {"Model35HfLimiter", 35, Contents::Factory,
-     {{13, Ctl::UCHLim, 0, nullptr, {{PF::HfThresholdHigh + 5, 0}, {PF::HfThresholdLow + 5, 21}, {PF::HfRelease + 5, 0}}},
-      {13, Ctl::SliderLim, 2, nullptr, {{PF::HfRelease + 5, 0}, {PF::HfThresholdLow + 5, 21}}}}},
-    // Codes above the controls' tops on output 2 and input B.
+     {{13, Ctl::UCHLim, 0, nullptr, {{PF::HfThresholdHigh + 5, 0}, {PF::HfThresholdLow + 5, 21}, {PF::HfRelease + 5, 15}}},
+      {13, Ctl::SliderLim, 2, nullptr, {{PF::HfRelease + 5, 15}, {PF::HfThresholdLow + 5, 21}}}}},
+    // Codes above the controls' tops on output 2 and input B: each block goes out held to its
+    // controls' ranges.
     {"Model35AboveTheTop", 35, Contents::Odd,
      {{9, Ctl::GainText, 18, "12", {{PF::OutputGain + 1, 240}}},
       {9, Ctl::SliderCmp, 7, nullptr,
-       {{PF::OutputCmpRatio + 1, 29}, {PF::OutputCmpThreshold + 1, 200}, {PF::OutputCmpKnee + 1, 120},
-        {PF::OutputCmpRelease + 1, 45}, {PF::OutputCmpAttack + 1, 70}, {PF::OutputCmpMakeup + 1, 130}}},
-      {1, Ctl::SliderNG, 1, nullptr, {{PF::GateRelease + 1, 0x80 | 27}, {PF::GateThreshold + 1, 9}, {PF::GateAttack + 1, 40}}},
+       {{PF::OutputCmpRatio + 1, 29}, {PF::OutputCmpThreshold + 1, 170}, {PF::OutputCmpKnee + 1, 100},
+        {PF::OutputCmpRelease + 1, 29}, {PF::OutputCmpAttack + 1, 66}, {PF::OutputCmpMakeup + 1, 120}}},
+      {1, Ctl::SliderNG, 1, nullptr, {{PF::GateRelease + 1, 0x80 | 27}, {PF::GateThreshold + 1, 6}, {PF::GateAttack + 1, 28}}},
       {1, Ctl::TxtEqGain, 0, "15",
        {{At(ParamField::InputPeqGain, 1, 0), 60}, {At(ParamField::InputPeqQ, 1, 0), 100},
-        {At(ParamField::InputPeqFreqHigh, 1, 0), 30000 >> 8}, {At(ParamField::InputPeqFreqLow, 1, 0), 30000 & 255}}},
+        {At(ParamField::InputPeqFreqHigh, 1, 0), 24000 >> 8}, {At(ParamField::InputPeqFreqLow, 1, 0), 24000 & 255}}},
       {PageSelector::LevelPage, Ctl::GainText, 1, "12", {{PF::InputGain + 1, 240}}}}},
     // The device-wide values and the commands the procedures build themselves: the amplifier
     // keeps each where its block holds it.

@@ -140,12 +140,18 @@ TEST_F(FirMirTest, RebuildOfImportedBypassAndRefusedDesigns)
     P(1419) = 1;
     State().Tap(channel, 0) = 0x200000;
     State().Tap(channel, 1) = 0x100000;     // beyond the stored length: cleared
-    State().FirNames[channel] = QStringLiteral("Mine");
+    // The name the output holds is kept, even where the state record's copy of it was never
+    // filled (as after a connect): an empty copy blanked it.
+    const QByteArray mine = QByteArray("Mine").leftJustified(16, ' ');
+    for (int k = 0; k < 16; ++k)
+        P(ParamDeps::FirNameOffset(1, 0, k)) = uint8_t(mine[k]);
+    State().FirNames[channel].clear();
     ModFirMir::DesignOutputXoverFir(Dev, channel);
     EXPECT_EQ(State().Tap(channel, 0), 0x200000);
     EXPECT_EQ(State().Tap(channel, 1), 0);
     EXPECT_EQ(P(1676) * 256 + P(1684), 0);
     EXPECT_EQ(State().FirNames[channel], "Mine");
+    EXPECT_EQ(ModVar::FirNameOfChannel(Dev, channel), "Mine");
     Received();
 
     // Bypass (type 3): a unit impulse in the middle of the stored length, the name kept.

@@ -231,12 +231,12 @@ const EditCase LinkedCases[] = {
          t.Link(1, {0, 1, 2, 3}, 1);
          t.P(1621) = 7;   // carried with the block (1612 + code)
          for (int k = 0; k < 6; ++k)
-             CW::SetValue(Ctl::SliderCmp, 6 + k, CW::Max(Ctl::SliderCmp, 6 + k) - (k == 0 ? 1 : 0));
+             CW::SetValue(Ctl::SliderCmp, 6 + k, CW::Max(Ctl::SliderCmp, 6 + k));
          SendCompressor(1, 9);
          SendCompressorLinked(1, 9);
      },
      {{'P', 1620, 7}, {'P', 1622, 7}, {'P', 1623, 7}},
-     {Cmd(10, {1, 1, 0, 0, 16}), Cmd(10, {1, 0, 0, 0, 16}), Cmd(10, {1, 2, 0, 0, 16}), Cmd(10, {1, 3, 0, 0, 16})},
+     {Cmd(10, {1, 1, 0, 0, 15}), Cmd(10, {1, 0, 0, 0, 15}), Cmd(10, {1, 2, 0, 0, 15}), Cmd(10, {1, 3, 0, 0, 15})},
      {0, 2, 3}},
     {"PEQ band of a pair",
      [](ParamsTest& t) {

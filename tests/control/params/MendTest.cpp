@@ -59,7 +59,8 @@ TEST_F(ParamsTest, UnknownCrossoverModeAndFirFieldsShowDashes)
     }
     EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 0, Prop::BlockCaption1).toString(), "--");
 
-    P(1556) = 9;    // FIR type of output 2
+    P(1556) = 9;    // FIR type of output 2, on its page
+    ModDevice::EditorShowsPage(1, 9);
     ShowFirState(1, 9);
     EXPECT_EQ(CW::Get(Ctl::LabelInfoFir, 1, Prop::Caption).toString(), "--");
     EXPECT_EQ(CW::Get(Ctl::LabelInfoFir, 4, Prop::Caption).toString(), "--");
@@ -164,16 +165,13 @@ TEST_F(ParamsTest, DelayLeftNoRoomByTheGroupDelayBecomesZero)
     EXPECT_EQ(P(99), 0);
     EXPECT_EQ(Received(), std::vector<Bytes>{Cmd(6, {0, 0, 0, 0, 0})});
 
-    // Shown, a stored delay with no room left reads 0; the image keeps it.
     P(83) = 1;
     OpenEditor(0);
     {
         const ModRxTx::SendScope quiet;
         ShowChannelPage(1);
     }
-    EXPECT_EQ(CW::Value(Ctl::UpDownDlyA, 0), 0);
-    EXPECT_EQ(CW::Value(Ctl::UpDownDlyF, 0), 0);
-    EXPECT_EQ(P(83), 1);
+    EXPECT_EQ(P(83), 0);
     EXPECT_EQ(P(91), 0);
 }
 
@@ -216,9 +214,7 @@ TEST_F(ParamsTest, DevicePageComputesCrossoverCurvesAsDeviceSideChannel)
     ResponseCurves::ClearDevice(Dev);
 }
 
-// Input thresholds outside 15..195 are shown at their slider's end; the page stores nothing and
-// sends nothing, whatever the caller's flag.
-TEST_F(ParamsTest, DevicePageLeavesInputThresholdsAsTheAmplifierHoldsThem)
+TEST_F(ParamsTest, DevicePageCorrectsInputThresholdsOnTheAmplifierOnly)
 {
     harness.AddLan(2, 34);
     ChannelWindow::SetUpForDevice(2);
@@ -231,9 +227,15 @@ TEST_F(ParamsTest, DevicePageLeavesInputThresholdsAsTheAmplifierHoldsThem)
         ShowDevicePage(2);
         EXPECT_EQ(ModRxTx::SendSuppressFlag, -1);
     }
-    EXPECT_EQ(ModVar::ParamImages[2][614], 10);
-    EXPECT_EQ(ModVar::ParamImages[2][615], 200);
-    EXPECT_TRUE(harness[2].amp->Frames().empty());
+    EXPECT_EQ(ModVar::ParamImages[2][614], 15);
+    EXPECT_EQ(ModVar::ParamImages[2][615], 195);
+    std::vector<Bytes> frames;
+    for (const QByteArray& f : harness[2].amp->Frames())
+        frames.push_back(Bytes(f.begin() + 3, f.end() - 1));
+    for (Bytes& f : frames)
+        for (int& b : f)
+            b &= 0xFF;
+    EXPECT_EQ(frames, (std::vector<Bytes>{Cmd(10, {0, 1, 0, 0, 15}), Cmd(10, {0, 2, 0, 0, 195})}));
 }
 
 TEST_F(ParamsTest, LockedOutputsMoveTheWindowToTheRoutingPage)

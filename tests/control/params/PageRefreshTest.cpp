@@ -28,10 +28,8 @@ public:
     }
 };
 
-// Values the output page cannot show as stored are shown at the end of their controls; the page
-// stores nothing.
 class Model36 : public ModelTest {};
-TEST_P(Model36, OutputPageShowsWhatItCanAndStoresNothing)
+TEST_P(Model36, OutputPageCorrectsStoredValues)
 {
     P(952 + 1) = 200;          // output delay 200 ms
     P(1354 + 1) = 0xA8;        // limiter on, release index 40
@@ -39,34 +37,31 @@ TEST_P(Model36, OutputPageShowsWhatItCanAndStoresNothing)
     P(1788 + 1) = 2;           // HF threshold below the model's smallest code
     ModDevice::FwCompressorRange[Dev] = 0;
     P(1298 + 1) = 60;          // compressor attack past 50
-    P(1988) = 0x02;            // dual band, the high band's threshold below the low band's
+    P(1988) = 0x02;            // dual band, thresholds kept in order
     ModDevice::FwLimiterHighThreshold[Dev] = 0;
     P(1338 + 1) = 40;
     P(1989 + 1) = 20;
-    CW::SetUpForDevice(Dev);   // the window's ranges for this firmware
-    const auto before = ModVar::ParamImages[Dev];
     RefreshPage(9);
-    EXPECT_TRUE(ModVar::ParamImages[Dev] == before);
+    EXPECT_EQ(P(952 + 1), 169);
     EXPECT_EQ(CW::Value(Ctl::UpDownDlyA, 0), 169);
-    EXPECT_EQ(CW::Value(Ctl::SliderLim, 1), 1);                                // the release at its top
-    EXPECT_EQ(CW::Value(Ctl::SliderCmp, 10), 1);                               // the attack at its top
-    EXPECT_EQ(CW::Get(Ctl::UCHLim, 0, Prop::Upload).toList().value(0).toInt(), 0);   // HF index 0
-    EXPECT_EQ(CW::Get(Ctl::UCHLim, 0, Prop::Upload).toList().value(1).toInt(), 0);   // release "Mid"
+    EXPECT_EQ(P(1354 + 1), 0x94);
+    EXPECT_EQ(P(1788 + 1), 4);
+    EXPECT_EQ(P(1796 + 1), 15);
+    EXPECT_EQ(P(1298 + 1), 50);
+    EXPECT_EQ(P(1989 + 1), 40);
     EXPECT_EQ(CW::Get(Ctl::UCBtnLimMode, 1, Prop::Status).toInt(), 1);
 }
 INSTANTIATE_TEST_SUITE_P(Page, Model36, ::testing::Values(uint8_t(36)));
 
 class InputPage : public ModelTest {};
-TEST_P(InputPage, GroupDelayLimitsTheShownChannelDelay)
+TEST_P(InputPage, GroupDelayLimitsTheChannelDelay)
 {
     I(107 + 1) = 0;
     I(115 + 1) = 200;          // group delay 200 ms
     P(91 + 1) = 150;           // own delay 150 ms
     RefreshPage(1);
-    EXPECT_EQ(CW::Value(Ctl::UpDownDlyA, 0), 100);
-    EXPECT_EQ(CW::Value(Ctl::UpDownDlyF, 0), 95);
-    EXPECT_EQ(P(83 + 1) * 256 + P(91 + 1), 150);
-    EXPECT_EQ(P(99 + 1), 0);
+    EXPECT_EQ(P(83 + 1) * 256 + P(91 + 1), 100);
+    EXPECT_EQ(P(99 + 1), 95);
     EXPECT_EQ(CW::Get(Ctl::LabelDelayGrp, 0, Prop::Caption).toString(), "+200");
 }
 
@@ -92,7 +87,7 @@ TEST_P(SpeakerDisplay, ShowsWhatTheModelAndFirmwareAllow)
     EXPECT_EQ(Received(), std::vector<Bytes>{Cmd(18, {0, 0})});
     EXPECT_EQ(GetSpeakerDrive(Dev, 0), 4);
     ShowSpeakerDrive(Dev, 0);
-    EXPECT_EQ(GetSpeakerDrive(Dev, 0), 4);   // shown as 8 ohm, stored as it is
+    EXPECT_EQ(GetSpeakerDrive(Dev, 0), 0);
     EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 0, Prop::SpeakerDrive).toString(), "8 Ohm");
 
     SetSpeakerDrive(Dev, 1, 1);    // a 100 V line on an output that is not bridged

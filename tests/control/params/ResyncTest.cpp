@@ -63,7 +63,7 @@ const SyncCase Cases[] = {
     {"polarity on the page", 0, [](ParamsTest&) { CP(107) = 0x01; SyncPolarityFromDevice(1, 0); },
      {{107, 1}}, {}, [] { EXPECT_EQ(CW::Get(Ctl::UCBtnPolarity, 16, Prop::Status).toInt(), 1); }},
     {"output delay above the output limit", 9,
-     [](ParamsTest&) { CP(953) = 200; SyncDelayFromDevice(1, 9); }, {{945, 0}, {953, 200}}, {},
+     [](ParamsTest&) { CP(953) = 200; SyncDelayFromDevice(1, 9); }, {{945, 0}, {953, 169}}, {},
      [] { EXPECT_EQ(CW::Value(Ctl::UpDownDlyA, 0), 169); }},
     {"noise gate of another input", 0,
      [](ParamsTest&) { CP(110) = 3; CP(126) = 147; SyncNoiseGateFromDevice(1, 2); }, {{110, 3}, {126, 147}}, {},

@@ -1,5 +1,5 @@
 // Program files and channel presets whose parameter block holds a value outside its field's
-// range: refused as damaged before anything reaches the amplifier. A driver loads a few hundred
+// range, where the file loads it: refused as damaged before anything reaches the amplifier. A driver loads a few hundred
 // damaged copies of one program (a ranged value set in or out of its range, or a byte no range
 // covers set to anything): each is refused with nothing sent, or taken with the program's image
 // exactly what the amplifier holds once the window has shown the channel.
@@ -94,6 +94,9 @@ uint8_t& At(ParamBlock::Image& image, ParamField field, int entry, int element =
     return image[size_t(ParamBlock::Field(field).imagePos(entry, element))];
 }
 
+// A program file loads every channel: a value outside its range anywhere refuses it. A channel
+// preset loads one output's fields: only a value of the preset output (here output 1) refuses
+// it; one of another channel is not loaded and leaves the load as it was saved.
 TEST_F(DamagedValues, AValueOutsideItsFieldsRangeIsADamagedFileAndNothingIsSent)
 {
     struct Case {
@@ -101,18 +104,23 @@ TEST_F(DamagedValues, AValueOutsideItsFieldsRangeIsADamagedFileAndNothingIsSent)
         ParamField field;
         int entry, element;
         uint8_t value;
+        bool presetRefused;   // a value of the preset output's
     };
     const Case cases[] = {
-        {"input gain 255", ParamField::InputGain, 2, 0, 255},
-        {"output PEQ gain 255", ParamField::OutputPeqGain, 1, 3, 255},
-        {"input PEQ gain 61", ParamField::InputPeqGain, 0, 0, 61},
-        {"Q code 172", ParamField::InputPeqQ, 0, 5, 172},
-        {"routing cell 255", ParamField::Routing, 3, 4, 255},
-        {"crossover slope 200", ParamField::XoverHpSlope, 0, 0, 200},
-        {"FIR window 11", ParamField::OutputFirWindow, 7, 0, 11},
-        {"output compressor threshold 171", ParamField::OutputCompA, 0, 0, 171},
-        {"PEQ frequency 19 Hz", ParamField::OutputPeqFreqLow, 0, 0, 19},   // with a high byte 0
+        {"input gain 255", ParamField::InputGain, 2, 0, 255, false},
+        {"output 2's PEQ gain 255", ParamField::OutputPeqGain, 1, 3, 255, false},
+        {"output 1's PEQ gain 255", ParamField::OutputPeqGain, 0, 3, 255, true},
+        {"input PEQ gain 61", ParamField::InputPeqGain, 0, 0, 61, false},
+        {"Q code 172", ParamField::InputPeqQ, 0, 5, 172, false},
+        {"output 3's Q code 105", ParamField::OutputPeqQ, 2, 0, 105, false},
+        {"output 1's Q code 105", ParamField::OutputPeqQ, 0, 0, 105, true},
+        {"routing cell 255", ParamField::Routing, 3, 4, 255, false},
+        {"crossover slope 200", ParamField::XoverHpSlope, 0, 0, 200, true},
+        {"FIR window 11", ParamField::OutputFirWindow, 7, 0, 11, false},
+        {"output compressor threshold 171", ParamField::OutputCompA, 0, 0, 171, true},
+        {"PEQ frequency 19 Hz", ParamField::OutputPeqFreqLow, 0, 0, 19, true},   // with a high byte 0
     };
+    ASSERT_EQ(At(base, ParamField::OutputXoverMode, 0), 0) << "output 1 copies its IIR crossover";
     for (const Case& c : cases) {
         for (const bool preset : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.what << (preset ? " (preset)" : " (program)"));
@@ -121,9 +129,19 @@ TEST_F(DamagedValues, AValueOutsideItsFieldsRangeIsADamagedFileAndNothingIsSent)
             if (c.field == ParamField::OutputPeqFreqLow)
                 At(image, ParamField::OutputPeqFreqHigh, c.entry, c.element) = 0;
             const QString path = Write(image, preset);
-            EXPECT_EQ(Load(path, preset, 8), QStringList{preset ? DamagedPreset : DamagedProgram});
-            EXPECT_TRUE(amp->Frames().empty());
-            EXPECT_EQ(ModVar::ParamImages[Dev], base);
+            const QStringList boxes = Load(path, preset, 8);
+            if (!preset || c.presetRefused) {
+                EXPECT_EQ(boxes, QStringList{preset ? DamagedPreset : DamagedProgram});
+                EXPECT_TRUE(amp->Frames().empty());
+                EXPECT_EQ(ModVar::ParamImages[Dev], base);
+                continue;
+            }
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
+            EXPECT_FALSE(amp->Frames().empty());
+            EXPECT_EQ(At(ModVar::ParamImages[Dev], c.field, c.entry, c.element), At(base, c.field, c.entry, c.element));
+            EXPECT_EQ(ModVar::ParamImages[Dev], Held());
+            ModVar::ParamImages[Dev] = base;
+            amp->Recorder().Clear();
         }
     }
     // A channel the preset names must be one there is.
@@ -211,13 +229,20 @@ TEST_F(DamagedValues, FuzzedFilesAreRefusedOrLeaveTheImageAsTheAmplifierHoldsIt)
             continue;   // a preset carries outputs 1 to 4
         const auto before = ModVar::ParamImages[Dev];
         const QStringList boxes = Load(Write(image, preset, page), preset, page);
-        if (!d.fits) {
+        // A program is refused for any damage; a preset loads one output's fields and may be
+        // taken when the damage lies in a field it does not load, which then never reaches the
+        // image.
+        const bool refused = !boxes.isEmpty();
+        if (!preset || d.fits)
+            EXPECT_EQ(refused, !d.fits);
+        if (refused) {
             EXPECT_EQ(boxes, QStringList{preset ? DamagedPreset : DamagedProgram});
             EXPECT_TRUE(amp->Frames().empty());
             EXPECT_EQ(ModVar::ParamImages[Dev], before);
         } else {
-            EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
             EXPECT_EQ(ModVar::ParamImages[Dev], Held());
+            if (!d.fits)
+                EXPECT_TRUE(ParamBlock::FitsRange(ModVar::ParamImages[Dev].data(), {d.field, d.entry, d.element}, Model()));
         }
         amp->Recorder().Clear();
     }

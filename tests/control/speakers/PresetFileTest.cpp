@@ -109,6 +109,9 @@ TEST_F(PresetFiles, SavedFileMatchesTheFormatByteForByteAndTheNameRecordFollowsI
     EXPECT_NE(plain.mid(32768 + 2 * 1536, 1440), QByteArray(1440, '\0')) << "output 3 carries its speaker";
 }
 
+// The check of a chosen file refuses a wrong extension, a missing file and a marker other than
+// 0x60, reading no further than the header; the load reads the whole file and refuses what is
+// damaged or names an output that has no presets. Nothing of a refused file is applied or sent.
 TEST_F(PresetFiles, DamagedOrForeignFilesAreRefusedWithTheirMessage)
 {
     Dialogs::Scripted saving;
@@ -126,22 +129,25 @@ TEST_F(PresetFiles, DamagedOrForeignFilesAreRefusedWithTheirMessage)
     QByteArray badMarker = bytes;
     badMarker[0] = 0x61;
 
+    const QString format = QStringLiteral("Wrong file Format");
     const struct {
         const char* name;
         QByteArray contents;
-        QString message;
+        QString checked;   // the check's message (empty: the file is taken)
+        QString loaded;    // the load's, for a file the check took
     } cases[] = {
-        {"marker.och", badMarker, "Wrong file Format"},
-        {"short.och", bytes.left(bytes.size() - 7), "Wrong file Format"},
-        {"padded.och", bytes + QByteArray(5, '\0'), "Wrong file Format"},
-        {"header.och", bytes.left(12), "Wrong file Format"},
-        {"plain.och", plainLength, "Wrong file Format"},
-        {"encoded.och", encodedLength, "Wrong file Format"},
-        {"image.och", wrongImage, "Wrong file Format"},
-        {"channel.och", otherChannel, "Wrong file Format"},
-        {"preset.txt", bytes, "Wrong file extension"},
-        {"preset.ich", bytes, "Wrong file extension"},
-        {"missing.och", QByteArray(), " File not found. Try again."},
+        {"marker.och", badMarker, format, {}},
+        {"tiny.och", bytes.left(HeaderReadSize - 1), format, {}},
+        {"preset.txt", bytes, "Wrong file extension", {}},
+        {"preset.ich", bytes, "Wrong file extension", {}},
+        {"missing.och", QByteArray(), " File not found. Try again.", {}},
+        {"short.och", bytes.left(bytes.size() - 7), {}, format},
+        {"padded.och", bytes + QByteArray(5, '\0'), {}, format},
+        {"header.och", bytes.left(HeaderReadSize), {}, format},
+        {"plain.och", plainLength, {}, format},
+        {"encoded.och", encodedLength, {}, format},
+        {"image.och", wrongImage, {}, format},
+        {"channel.och", otherChannel, {}, format},
     };
     amp->Recorder().Clear();
     const auto before = ModVar::ParamImages[Dev];
@@ -151,11 +157,15 @@ TEST_F(PresetFiles, DamagedOrForeignFilesAreRefusedWithTheirMessage)
             Write(path, c.contents);
         Dialogs::Scripted boxes;
         boxes.files.push_back(Choice(path));
-        EXPECT_EQ(CheckChannelPresetFile(Dev, 8), QString()) << c.name;
-        EXPECT_EQ(boxes.texts(), QStringList{c.message}) << c.name;
-        // The load itself checks again: a file damaged after its choice applies nothing.
-        if (c.message == QLatin1String("Wrong file Format"))
+        const QString taken = CheckChannelPresetFile(Dev, 8);
+        EXPECT_EQ(taken, c.checked.isEmpty() ? path : QString()) << c.name;
+        EXPECT_EQ(boxes.texts(), c.checked.isEmpty() ? QStringList() : QStringList{c.checked}) << c.name;
+        // The load reads the whole file itself: also one damaged after its check applies nothing.
+        if (c.checked == format || !c.loaded.isEmpty()) {
+            Dialogs::Scripted loading;
             LoadChannelPreset(Dev, 8, path);
+            EXPECT_EQ(loading.texts(), QStringList{format}) << c.name;
+        }
     }
     EXPECT_EQ(ModVar::ParamImages[Dev], before);
     EXPECT_TRUE(amp->Frames().empty());
@@ -236,9 +246,9 @@ TEST_F(PresetFiles, AModelCodeNoAmplifierHasIsAWrongFile)
         Write(path, file);
         Dialogs::Scripted boxes;
         boxes.files.push_back(Choice(path));
-        EXPECT_EQ(CheckChannelPresetFile(Dev, 10), QString()) << model;
+        EXPECT_EQ(CheckChannelPresetFile(Dev, 10), path) << model;   // the check reads the marker only
         LoadChannelPreset(Dev, 10, path);
-        EXPECT_EQ(boxes.texts(), QStringList({"Wrong file Format", "Wrong file Format"})) << model;
+        EXPECT_EQ(boxes.texts(), QStringList({"Wrong file Format"})) << model;
     }
     EXPECT_EQ(dialog.shown, 0);
     EXPECT_EQ(ModVar::ParamImages[Dev], before);

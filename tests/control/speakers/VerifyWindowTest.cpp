@@ -18,7 +18,6 @@
 #include "equalizer/plot/CalcPlotControl.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/app/WizGeometry.h"
-#include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCSelTrace.h"
 #include "platform/AppPaths.h"
 #include "platform/Dialogs.h"
@@ -34,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
@@ -208,9 +208,9 @@ TEST_F(VerifyWindow, LoadsTheRecordingAndShowsItsTraces)
     EXPECT_GT(row->XMax, 39000.0);
 }
 
-// Every plot of the window names its traces in its trace list, as the equalizer's plots do: each
-// trace it draws has a row of its name and colour, ticked.
-TEST_F(VerifyWindow, EveryPlotNamesTheTracesItDraws)
+// The window's plots draw several traces but show no trace list: not when the window opens, nor
+// after a new layout or any redraw the user's tools make.
+TEST_F(VerifyWindow, NoPlotShowsATraceListAfterLayoutOrRedraw)
 {
     WriteVerification(true);
     Verifying(1);
@@ -222,29 +222,34 @@ TEST_F(VerifyWindow, EveryPlotNamesTheTracesItDraws)
     for (int k = 0; k < 3; ++k) {
         auto* plot = dynamic_cast<UCPlotCalcolate*>(window->Item(FirstPlot(PlotFamily::Design) + k));
         ASSERT_TRUE(plot) << k;
-        const UCSelTrace* selector = plot->TraceSelector();
-        ASSERT_TRUE(selector->isVisible()) << k;
         const CalcPlotControl& logic = plot->Logic();
+        ASSERT_TRUE(logic.ucPlotEnabled()) << k;
         const int type = logic.ucPlotType();
-        const auto& rows = selector->Selection().face().rows;
         int drawn = 0;
-        const std::vector<TraceListItem>& traces = logic.TraceModel().TraceList(type);
-        for (int slot = 0; slot < int(traces.size()); ++slot) {
-            const TraceListItem& trace = traces[size_t(slot)];
-            if (!logic.CurveReady(type, slot) || trace.Visible == 0)
-                continue;
-            ++drawn;
-            const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.visible && r.name == trace.Name; });
-            ASSERT_NE(row, rows.end()) << k << ": " << trace.Name.toStdString();
-            EXPECT_TRUE(row->checked) << trace.Name.toStdString();
-            EXPECT_EQ(row->color, uint32_t(trace.Color) & 0xFFFFFFu) << trace.Name.toStdString();
-        }
+        for (int slot : logic.DrawnSlots(type))
+            drawn += logic.CurveReady(type, slot) ? 1 : 0;
         EXPECT_GE(drawn, 2) << k << ": the plot draws more than one trace";
-        // and every row carries its trace's long name for the pointer resting on it
-        for (int i = 0; i < int(rows.size()); ++i)
-            if (rows[size_t(i)].visible)
-                EXPECT_FALSE(selector->NameArea(i)->toolTip().isEmpty()) << rows[size_t(i)].name.toStdString();
+        const auto hidden = [&](const char* after) {
+            EXPECT_FALSE(plot->TraceSelector()->isVisible()) << k << " after " << after;
+        };
+        hidden("opening");
+        const struct {
+            const char* name;
+            PlotTool tool;
+        } clicks[] = {{"zoom in", PlotTool::ZoomIn}, {"lin", PlotTool::Lin}, {"log", PlotTool::Log},
+                      {"undo", PlotTool::Undo},      {"zoom all", PlotTool::Adapt}, {"to original", PlotTool::ToOriginal}};
+        const int redraws = logic.Redraws();
+        for (const auto& c : clicks) {
+            QTest::mouseClick(plot->ToolButton(c.tool), Qt::LeftButton);
+            hidden(c.name);
+        }
+        EXPECT_GE(logic.Redraws(), redraws + (type == 2 ? 2 : 3)) << k;
     }
+    window->resize(1100, 800);
+    QCoreApplication::processEvents();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(dynamic_cast<UCPlotCalcolate*>(window->Item(FirstPlot(PlotFamily::Design) + k))->TraceSelector()->isVisible())
+            << k << " after a new layout";
 }
 
 TEST_F(VerifyWindow, AnOutputTakesNoCorrectionTypeAndItsFullTaps)

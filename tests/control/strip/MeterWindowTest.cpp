@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 
 namespace {
@@ -103,11 +104,11 @@ TEST_F(MeterTest, OutputRowsAtTheTopMarksAreOrangeAndScalesFollowTheModel)
     SetLabelScaleInp(Dev);
     EXPECT_EQ(Frames[Dev].inputScale[12], "+18");
     EXPECT_EQ(Frames[Dev].inputScale[6], "  0");
-    // Every frame names its inputs' over and compressor lamps, as its outputs' scale names its own.
-    for (int16_t d : {Dev, int16_t(2)}) {
+    // Only the first frame names its inputs' over and compressor lamps.
+    for (const auto& [d, over, comp] : {std::tuple{Dev, "OVER", "COMP"}, std::tuple{int16_t(2), "", ""}}) {
         SetLabelScaleInp(d);
-        EXPECT_EQ(Frames[size_t(d)].inputScale[13], "OVER") << d;
-        EXPECT_EQ(Frames[size_t(d)].inputScale[14], "COMP") << d;
+        EXPECT_EQ(Frames[size_t(d)].inputScale[13], over) << d;
+        EXPECT_EQ(Frames[size_t(d)].inputScale[14], comp) << d;
     }
 
     const auto marks = ModCommon::MeterScale(Dev);   // depends on MAX INPUT, set above
@@ -326,6 +327,27 @@ TEST(MeterWindowInProgram, OpensToShowTheAmplifiersAndScrollsToThoseBeyond)
 
     FrmMonitorMeter* window = open();
     ASSERT_NE(window, nullptr);
+    // The inputs' OVER and COMP captions stand on the first frame only; every frame names its
+    // outputs' over and limit lamps, and every lamp of either side has its place.
+    auto captioned = [](MeterFrameWidget& frame, int side, int lamp) {
+        const QImage picture = frame.grab().toImage();
+        const QRect r = frame.ScaleRect(side, lamp);
+        const QColor back = picture.pixelColor(r.left(), r.top());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (picture.pixelColor(x, y) != back)
+                    return true;
+        return false;
+    };
+    for (int16_t d : {1, 2, 7}) {
+        SCOPED_TRACE(d);
+        MeterFrameWidget& frame = *window->Frame(d);
+        for (int lamp : {13, 14}) {
+            EXPECT_EQ(captioned(frame, 0, lamp), d == 1) << lamp;
+            EXPECT_TRUE(captioned(frame, 1, lamp)) << lamp;
+        }
+        EXPECT_TRUE(captioned(frame, 0, 12));
+    }
     // Ten frames down the first column and three in the second.
     const QSize room = window->screen()->availableGeometry().size();
     const QSize shows(FrmMonitorMeter::Px(100 + 4155 + 100 + 4035 + 300), FrmMonitorMeter::Px(500 + 9 * 2225 + 60 + 2025 + 300));

@@ -14,10 +14,14 @@
 #include "equalizer/app/WindowLifecycle.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Twips.h"
+#include "platform/widgets/UCVerticalPic.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -79,6 +83,38 @@ TEST_F(WindowTest, PagesAndPlotsAreLaidOutAtTwoSizes)
     EXPECT_TRUE(window->Item(WizItem::UCPlotListen1_0)->isVisible());
     EXPECT_FALSE(window->Item(WizItem::UCPlot1_0)->isVisible());
     EXPECT_EQ(window->Item(WizItem::UCPlotListen1_0)->geometry(), Expected(WizItem::UCPlotListen1_0));
+}
+
+// The pages' title strips carry texts of their own (some shorter than their panels' captions),
+// not selected, stacked edge to edge; the panels keep their captions.
+TEST_F(WindowTest, TitleStripsCarryTheirOwnTextsAndStandEdgeToEdge)
+{
+    const struct {
+        int page;
+        QStringList texts;
+    } pages[] = {
+        {2, {"DEVICE", "IR WINDOW", "SMOOTH", "TARGET", "AEQ", "POST EQ"}},
+        {1, {"ASIO CARD", "MEASURE", "IMPORT IR"}},
+        {3, {"ASIO CARD", "LISTEN"}},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        for (int i = 0; i < p.texts.size(); ++i) {
+            const UCVerticalPic* strip = window->Strip(p.page, i);
+            ASSERT_NE(strip, nullptr);
+            EXPECT_EQ(strip->StripText(), p.texts[i]);
+            EXPECT_FALSE(strip->StripSelected());
+            const int top = i == 0 ? 0 : window->Strip(p.page, i - 1)->geometry().bottom() + 1;
+            EXPECT_EQ(strip->y(), top) << i;
+        }
+    }
+    const auto captions = window->PanelImage(2, 2)->parentWidget()->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(captions.begin(), captions.end(), [](const QLabel* l) { return l->text() == "SMOOTHING"; }));
+    // a strip clicked is drawn selected with its own text still
+    emit PageButton(2)->Click();
+    QTest::mouseClick(window->Strip(2, 2), Qt::LeftButton);
+    EXPECT_TRUE(window->Strip(2, 2)->StripSelected());
+    EXPECT_EQ(window->Strip(2, 2)->StripText(), "SMOOTH");
 }
 
 TEST_F(WindowTest, WarningDialogAnswersAndRemembersItsChoice)

@@ -175,8 +175,9 @@ TEST_F(DesignPageTest, EveryControlHandsItsSettingsObjectOverAtOnce)
          [] { return CB::MagnCorrection.AutoRange(); }},
         {"range lines", [] { CB::UCPlot1_SendCorrVal(1, 1, 1000, 5000); }, {Call::SetPhaseCorrection},
          [] { return CB::PhaseCorrection.MinFrequency() == 1000 && CB::PhaseCorrection.MaxFrequency() == 5000; }},
-        {"range lines onto each other", [] { CB::UCPlot1_SendCorrVal(1, 1, 3000, 3000); }, {},
-         [] { return CB::PhaseCorrection.MaxFrequency() == 5000 && CB::TextFreqMinMax[2] == "1000"; }},
+        {"range lines crossed", [] { CB::UCPlot1_SendCorrVal(1, 1, 5000, 1000); }, {Call::SetPhaseCorrection},
+         [] { return CB::PhaseCorrection.MinFrequency() == 1000 && CB::PhaseCorrection.MaxFrequency() == 1000
+                     && CB::TextFreqMinMax[2] == "1000" && CB::TextFreqMinMax[3] == "1000"; }},
         {"IIR count", [] { CO::TextnFilterIIR_Enter("13"); }, {Call::SetIir},
          [] { return CO::Iir.FilterCount() == 12 && CO::PanelFace.iirSpinner == 12; }},
         {"IIR spinner while synced", [] { DP::SpinnerSyncFlag = true; CO::UCUpDownnFilterIIR_UpDownClick(5);
@@ -367,26 +368,37 @@ TEST_F(DesignPageTest, DamagedWorkspaceFilesCountAsMissing)
     }
 }
 
-// A workspace whose magnitude range was left empty (what the range boxes once let through) starts
-// with the page's own range, automatic, and says which range it did not take.
-TEST_F(DesignPageTest, AWorkspaceRangeLeftEmptyStartsWithThePagesOwnRange)
+// A workspace whose magnitude range holds no frequency (as the range boxes form one) starts with
+// its switch and ends as saved, without a word: the design is the one that was saved.
+TEST_F(DesignPageTest, AWorkspaceRangeThatHoldsNoFrequencyStartsAsSaved)
 {
+    const struct {
+        int16_t autoRange;
+        double low, high;
+        const char* shown[2];
+    } cases[] = {{0, 20000, 20000, {"20000", "20000"}}, {-1, 5000, 1000, {"5000", "1000"}}};
     Start();
-    ModAEQProject::SaveWorkspace();
-    WorkspaceRecords::CorrectionImage image = ModAEQProject::MagnCorr;
-    image.AutoRange = 0;
-    image.RangeMin = image.RangeMax = 20000;
-    QFile file(ModAEQProject::TmpPath("MagnCorr.tmp"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(WorkspaceRecords::Encode(image, WorkspaceRecords::MagnCorrVersion));
-    file.close();
-    ASSERT_NO_FATAL_FAILURE(Restart());
-    EXPECT_EQ(boxes.texts(), QStringList{ModLanguage::LangText("StrWrongValue") + ": 20000 - 20000 Hz"});
-    EXPECT_TRUE(CB::MagnCorrection.AutoRange());
-    EXPECT_TRUE(CB::PanelFace.autoRangePressed[0]);
-    EXPECT_EQ(CB::MagnCorrection.MinFrequency(), 300);
-    EXPECT_EQ(CB::MagnCorrection.MaxFrequency(), 8000);
-    EXPECT_EQ(Take(), std::vector<Call>{Call::SetMainSettings});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.autoRange);
+        ModAEQProject::SaveWorkspace();
+        WorkspaceRecords::CorrectionImage image = ModAEQProject::MagnCorr;
+        image.AutoRange = c.autoRange;
+        image.RangeMin = c.low;
+        image.RangeMax = c.high;
+        QFile file(ModAEQProject::TmpPath("MagnCorr.tmp"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(WorkspaceRecords::Encode(image, WorkspaceRecords::MagnCorrVersion));
+        file.close();
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
+        EXPECT_EQ(CB::MagnCorrection.AutoRange(), c.autoRange != 0);
+        EXPECT_EQ(CB::PanelFace.autoRangePressed[0], c.autoRange != 0);
+        EXPECT_EQ(CB::MagnCorrection.MinFrequency(), c.low);
+        EXPECT_EQ(CB::MagnCorrection.MaxFrequency(), c.high);
+        EXPECT_EQ(CB::TextFreqMinMax[0], c.shown[0]);
+        EXPECT_EQ(CB::TextFreqMinMax[1], c.shown[1]);
+        EXPECT_EQ(Take(), std::vector<Call>{Call::SetMainSettings});
+    }
 }
 
 TEST_F(DesignPageTest, IirStartWithPhaseOnTellsTheEngineWhatTheSwitchesShow)

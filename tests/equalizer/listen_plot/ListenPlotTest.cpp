@@ -1,7 +1,7 @@
 // The listen plot on the plot base: its catalogue's first-start lists, the position file taken
 // only when it is whole and a permutation, the page's registration with drawing off (one
 // hand-over, one redraw), cleared arrays drawing nothing, zoom all over the listen arrays, undo
-// and redo after a zoom that followed an undo (the range undone dropped), the typed time limits,
+// and redo after a zoom that followed an undo (every range kept), the typed time limits,
 // and a selector click storing the lists of all six plots.
 #include "equalizer/listen_plot/ListenPlotFamily.h"
 #include "equalizer/listen_plot/UCPlotListen.h"
@@ -140,7 +140,10 @@ TEST_F(ListenPlotTest, EverySlotIsATraceOfItsOwn)
         for (size_t i = 0; i < list.size(); ++i)
             list[i].Visible = i == 2 ? -1 : 0;
         Register();
-        const uint32_t colour = ModAEQPlotCalcolate::TracesOf(ModAEQPlotCalcolate::Family::Listen).Colors(type)[2];
+        // in its colour, dimmed unless it is the trace of rank 0
+        uint32_t colour = ModAEQPlotCalcolate::TracesOf(ModAEQPlotCalcolate::Family::Listen).Colors(type)[2];
+        if (plot->TraceModel().TracePos(type)[2] != 0)
+            colour = CalcPlotControl::DimColor(colour);
         const QImage image = plot->Snapshot();
         const QRect pic = plot->Layout().pic;
         int hits = 0;
@@ -172,10 +175,9 @@ TEST_F(ListenPlotTest, ZoomAllAndToOriginalOnTheListenTables)
     EXPECT_NE(PlotRanges::RangeGroupDly[2].YMin, -10 + 1e-9);
 }
 
-TEST_F(ListenPlotTest, AZoomAfterAnUndoDropsTheRangeUndone)
+TEST_F(ListenPlotTest, AZoomAfterAnUndoKeepsEveryRange)
 {
-    // zoom in twice from -15..15 dB, undo once, zoom out: undo returns to the range the zoom was
-    // made from, redo to the zoom and no further
+    // zoom in twice from -15..15 dB, undo once, zoom out: undo and redo still reach every range
     Make(0, 1);
     Register();
     plot->ReInitUndo();
@@ -187,10 +189,10 @@ TEST_F(ListenPlotTest, AZoomAfterAnUndoDropsTheRangeUndone)
     ASSERT_EQ(shown(), std::make_pair(-7.5, 7.5));
     logic.ImageZoomX_MouseDown(0);   // -15..15 as the newest range
     ASSERT_EQ(shown(), std::make_pair(-15.0, 15.0));
-    logic.ImageUndoRedo_MouseDown(1);
-    EXPECT_EQ(shown(), std::make_pair(-15.0, 15.0));   // nothing to redo
     logic.ImageUndoRedo_MouseDown(0);
     EXPECT_EQ(shown(), std::make_pair(-7.5, 7.5));
+    logic.ImageUndoRedo_MouseDown(1);
+    EXPECT_EQ(shown(), std::make_pair(-3.75, 3.75));   // the range undone before the zoom
     logic.ImageUndoRedo_MouseDown(1);
     EXPECT_EQ(shown(), std::make_pair(-15.0, 15.0));
     logic.ImageUndoRedo_MouseUp();

@@ -13,6 +13,7 @@
 #include "support/FullDisk.h"
 #include "support/ResponseFiles.h"
 
+#include <QFileInfo>
 #include <QThread>
 #include <QtEndian>
 
@@ -255,6 +256,7 @@ TEST_F(IrFilesTest, AnImportTheWorkspaceCannotKeepLeavesTheEngineOnTheKeptRespon
 
 TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)
 {
+    ASSERT_FALSE(QFileInfo::exists(root.path() + "/IR"));
     ASSERT_TRUE(MeasurePage::LoadDefaultIr());
     ModMeasure::CurrentIrName = "before";
     // a damaged file, or a silent response: the message, and the old name stays
@@ -272,6 +274,15 @@ TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)
     const QString out = root.path() + "/room A.air";
     boxes.files.push_back(Dialogs::FileChoice{out, "room A.air"});
     EXPECT_TRUE(MeasurePage::ImageBtnIr_Click(1));
+    // both dialogs start in the IR folder, which the first made, with no file name proposed
+    ASSERT_EQ(boxes.fileRequests.size(), 3u);
+    for (const Dialogs::FileRequest& request : boxes.fileRequests) {
+        EXPECT_EQ(request.initialFolder, root.path() + "/IR");
+        EXPECT_TRUE(request.fileName.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(root.path() + "/IR").isDir());
+    EXPECT_FALSE(boxes.fileRequests[0].save);
+    EXPECT_TRUE(boxes.fileRequests[2].save);
     EXPECT_EQ(ModMeasure::CurrentIrName, "room A");
     QFile written(out);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QStringList>
 
 namespace {
@@ -221,6 +223,18 @@ TEST(PlotAxisState, ZoomStepsScaleAboutZeroWithinTheirLimits)
     s.SetShownRange(1, -400, 400);
     EXPECT_FALSE(s.ZoomStep(false));     // 1600 dB is past the limit
     s.ucPlotType = 2;
+    EXPECT_FALSE(s.ZoomStep(true));
+    // the time axis: at most 10 s by default, without upper bound where the family says so, and
+    // never below 0.0001 s
+    s.ucPlotType = 0;
+    s.SetShownRange(0, 0, 8);
+    EXPECT_FALSE(s.ZoomStep(false));
+    s.TimeZoomMax = INFINITY;
+    ASSERT_TRUE(s.ZoomStep(false));
+    EXPECT_EQ(s.ShownRange(0), std::make_pair(0.0, 16.0));
+    s.SetShownRange(0, 1e300, 1.5e308);
+    EXPECT_FALSE(s.ZoomStep(false)) << "a span past a double's reach";
+    s.SetShownRange(0, 0, 0.00015);
     EXPECT_FALSE(s.ZoomStep(true));
     // an area selection on the magnitude plot: rows 0 and 300 of 600 with a 2 dB shift
     s.ucPlotType = 1;

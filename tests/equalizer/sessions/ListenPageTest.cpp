@@ -401,23 +401,20 @@ TEST_F(LoadEditTest, RecordsThatDoNotFitTheEditorAreRefusedWithNothingChanged)
     EXPECT_FALSE(LoadEdit::Validate(wide, StoredAeq::StoredIr).isEmpty());
 }
 
-// A stored range whose ends leave it empty (what the range boxes once let through) is not taken,
-// whether its automatic switch is on or off (switched off later, its ends would be designed):
-// the correction keeps the range in use, switch and ends, the user is told which range was
-// refused, and the rest of the stored correction comes back.
-TEST_F(LoadEditTest, AStoredRangeLeftEmptyIsRefusedAndTheRangeInUseStays)
+// A stored correction comes back as it was saved, also where its ranges hold no frequency: a manual
+// range of one frequency stays manual with its ends, and an automatic range keeps its switch and
+// its manual ends however they lie, so the design is the one saved; nothing is said.
+TEST_F(LoadEditTest, AStoredRangeComesBackAsSavedWhereverItsEndsLie)
 {
     namespace CB = DesignPage::CorrectionBands;
     CB::TextFreqMinMax_Enter(1, "2000");
     CB::TextFreqMinMax_Enter(0, "200");
     ASSERT_FALSE(CB::MagnCorrection.AutoRange());
-    const bool phaseAuto = CB::PhaseCorrection.AutoRange();
-    const double phaseMin = CB::PhaseCorrection.MinFrequency(), phaseMax = CB::PhaseCorrection.MaxFrequency();
     WriteEntry("S", "E", Block(1, 0, 3), [](AeqFile::Settings& s) {
         s.main.MaxBoost = 6;
         s.magn.AutoRange = 0;
         s.magn.RangeMin = s.magn.RangeMax = 20000;
-        s.phase.AutoRange = int16_t(CB::PhaseCorrection.AutoRange() ? 0 : -1);
+        s.phase.AutoRange = -1;
         s.phase.RangeMin = 900;
         s.phase.RangeMax = 500;
     });
@@ -425,17 +422,17 @@ TEST_F(LoadEditTest, AStoredRangeLeftEmptyIsRefusedAndTheRangeInUseStays)
     ModMeasure::CurrentIrName = "Room";
     boxes.shown.clear();
     ASSERT_TRUE(LoadEdit::Apply());
-    const QString wrong = Lang("StrWrongValue");
-    EXPECT_EQ(boxes.texts(), (QStringList{wrong + ": 20000 - 20000 Hz", wrong + ": 900 - 500 Hz"}));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
     EXPECT_FALSE(CB::MagnCorrection.AutoRange());
-    EXPECT_EQ(CB::MagnCorrection.MinFrequency(), 200);
-    EXPECT_EQ(CB::MagnCorrection.MaxFrequency(), 2000);
-    EXPECT_EQ(CB::TextFreqMinMax[0], "200");
-    EXPECT_EQ(CB::TextFreqMinMax[1], "2000");
-    EXPECT_EQ(CB::PanelFace.autoRangePressed[0], false);
-    EXPECT_EQ(CB::PhaseCorrection.AutoRange(), phaseAuto);
-    EXPECT_EQ(CB::PhaseCorrection.MinFrequency(), phaseMin);
-    EXPECT_EQ(CB::PhaseCorrection.MaxFrequency(), phaseMax);
+    EXPECT_EQ(CB::MagnCorrection.MinFrequency(), 20000);
+    EXPECT_EQ(CB::MagnCorrection.MaxFrequency(), 20000);
+    EXPECT_EQ(CB::TextFreqMinMax[0], "20000");
+    EXPECT_EQ(CB::TextFreqMinMax[1], "20000");
+    EXPECT_FALSE(CB::PanelFace.autoRangePressed[0]);
+    EXPECT_TRUE(CB::PhaseCorrection.AutoRange());
+    EXPECT_TRUE(CB::PanelFace.autoRangePressed[1]);
+    EXPECT_EQ(CB::PhaseCorrection.MinFrequency(), 900);
+    EXPECT_EQ(CB::PhaseCorrection.MaxFrequency(), 500);
     EXPECT_EQ(DesignPage::MainSettings.MaxBoost(), 6);
 }
 

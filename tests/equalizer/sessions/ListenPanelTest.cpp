@@ -1,8 +1,8 @@
 // The LISTEN panel in the program's window at its first size: a correction stored to the
 // amplifier with the panel's STORE button (through the bridge to the emulated amplifier) opens
 // the panel's verification section, and its VERIFY and SHOW buttons stand inside the panel as
-// the window shows it. A correction sent after another leaves none of the earlier one's bands
-// live in the amplifier, and the send buttons wait, disabled, while the engine works.
+// the window shows it. A correction sent after another, IIR or FIR, leaves none of the earlier
+// one's bands live in the amplifier, and the send buttons wait, disabled, while the engine works.
 #include "equalizer/app/ControlOnThread.h"
 
 #include "equalizer/app/ControlSetup.h"
@@ -92,6 +92,20 @@ protected:
         ASSERT_TRUE(ModAEQSession::BuildAeqRecord(ModAEQSession::EntryPath(QStringLiteral("Session1"), entry)));
     }
 
+    // A FIR-only correction (a short filter, no IIR band) stored in Session1 as entry.
+    void StoreFirEntry(const QString& entry)
+    {
+        namespace CO = DesignPage::CorrectionOptions;
+        DesignPage::MainSettings.SetCorrectionType(0);
+        CO::AeqFirTaps.assign(512, 0);
+        CO::AeqFirTaps[0] = 0.5;
+        CO::AeqFirTaps[1] = 0.25;
+        CO::AeqIirFrequencies.clear();
+        CO::AeqIirGains.clear();
+        CO::AeqIirQs.clear();
+        ASSERT_TRUE(ModAEQSession::BuildAeqRecord(ModAEQSession::EntryPath(QStringLiteral("Session1"), entry)));
+    }
+
     // A room's response, taken into the design page as an import would; the engine's design.
     void DesignForARoom()
     {
@@ -158,6 +172,30 @@ TEST_F(ListenPanelTest, ACorrectionSentAfterAnotherLeavesNoneOfItsBandsLive)
     }
     // the eighth band of the earlier correction is off
     EXPECT_EQ(uint8_t(AmplifierBand(7)[4]), 22 | 0x80);
+}
+
+// A FIR correction holds no IIR band: the bands of the IIR correction before it go off, as the
+// page's "IIR Nr. Filters" of 0 says.
+TEST_F(ListenPanelTest, AFirCorrectionSentAfterAnIirOneLeavesNoneOfItsBandsLive)
+{
+    Start();
+    DesignForARoom();
+    ASSERT_TRUE(QDir().mkpath(ModAEQSession::SessionsFolder() + QStringLiteral("/Session1")));
+    StoreIirEntry(QStringLiteral("Eight"), 8);
+    StoreFirEntry(QStringLiteral("Fir"));
+    WarningDialog::WarningDontAsk = 1;   // the FIR send's warning: "don't ask again" was chosen before
+    Click(C::UCBtnSelPage3);
+    for (const char* entry : {"Eight", "Fir"}) {
+        ChooseEntry(QString::fromLatin1(entry));
+        Press(window->SetupWidget(C::UCBtnSession4));
+        ASSERT_TRUE(LP::ListenSelection.inAmplifier) << entry << ": " << boxes.texts().join(" | ").toStdString();
+    }
+    EXPECT_EQ(LP::PageFace.infos[0], "FIR");
+    EXPECT_EQ(LP::PageFace.infos[3], "0");
+    for (int b = 0; b < 8; ++b) {
+        const int hz = 200 * (b + 1);
+        EXPECT_EQ(AmplifierBand(b), QByteArray(1, char(0)) + char(hz >> 8) + char(hz & 0xFF) + char(30) + char(22 | 0x80)) << b;
+    }
 }
 
 TEST_F(ListenPanelTest, TheSendButtonsWaitWhileTheEngineWorks)

@@ -1,6 +1,7 @@
 // The verify plots inside the main window: placed on the LISTEN page, emptied with the listen
 // traces, given "Before", "After" and "Equalized" by a verify computation and shown in the
-// listen plots' stead by the verify-plot button; a failed computation leaves them drawing.
+// listen plots' stead by the verify-plot button; a failed computation leaves them drawing. Their
+// tool bar's undo, redo and time zoom and the pen of the front trace, as the user drives them.
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/PageSelection.h"
 #include "equalizer/app/WizGeometry.h"
@@ -17,11 +18,14 @@
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/verify_plot/UCPlotVerify.h"
 #include "platform/widgets/ClickArea.h"
+#include "platform/widgets/Twips.h"
 #include "platform/widgets/UCSelTrace.h"
 
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -65,6 +69,23 @@ protected:
         return dynamic_cast<UCPlotVerify*>(window->Item(FirstPlot(PlotFamily::Verify) + k));
     }
     QWidget* Listen(int k) const { return window->Item(FirstPlot(PlotFamily::Listen) + k); }
+    // A capture verified and its plots shown in the listen plots' places, as the entry shown is
+    // the one in the amplifier.
+    void ShowVerifyPlots()
+    {
+        QDir().mkpath(ModAEQProject::TmpPath(QString()));
+        ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", {100, 200, 300}, {-3, -4, -5}, {10, 20, 30}));
+        DesignResponses();
+        PageSelection::SelectPage(3);
+        ModAEQPlotCalcolate::SetLoadedAeq(ListenPage::ListenSelection.session, ListenPage::ListenSelection.entry);
+        ListenPage::UpdateListenControls();
+        ModMeasure::VerifyRawIr.assign(9600, 0.0);
+        ModMeasure::VerifyRawIr[1000] = 1.0;
+        ASSERT_TRUE(VerifyTraces::ComputeVerifyTraces());
+        ModAEQAsio::VerifyDataReady = true;
+        MeasurePage::UCBtnAsio_Click(3);
+        ASSERT_EQ(ModMeasure::VerifyPlotShown, 1);
+    }
     // Slots of plot type `type` that hold a curve (two points or more).
     std::vector<int> Drawn(int k, int type) const
     {
@@ -153,19 +174,7 @@ QString HoverTip(QWidget* window, QWidget* target)
 
 TEST_F(VerifyWindowTest, EverySelectorRowNamesItsTraceInFullOnHover)
 {
-    QDir().mkpath(ModAEQProject::TmpPath(QString()));
-    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Room", {100, 200, 300}, {-3, -4, -5}, {10, 20, 30}));
-    DesignResponses();
-    PageSelection::SelectPage(3);
-    // the entry shown is the one in the amplifier, so that the verify plots stay shown
-    ModAEQPlotCalcolate::SetLoadedAeq(ListenPage::ListenSelection.session, ListenPage::ListenSelection.entry);
-    ListenPage::UpdateListenControls();
-    ModMeasure::VerifyRawIr.assign(9600, 0.0);
-    ModMeasure::VerifyRawIr[1000] = 1.0;
-    ASSERT_TRUE(VerifyTraces::ComputeVerifyTraces());
-    ModAEQAsio::VerifyDataReady = true;
-    MeasurePage::UCBtnAsio_Click(3);
-    ASSERT_EQ(ModMeasure::VerifyPlotShown, 1);
+    ShowVerifyPlots();
     const std::map<QString, QString> longNames = {
         {"IR-C Before", "IR Cut Before"},   {"IR-C After", "IR Cut After"},
         {"IR-CS Before", "IR Cut Smooth Before"}, {"IR-CS After", "IR Cut Smooth After"},
@@ -187,6 +196,115 @@ TEST_F(VerifyWindowTest, EverySelectorRowNamesItsTraceInFullOnHover)
         }
         EXPECT_EQ(hovered, k == 0 ? 3 : 6);
     }
+}
+
+// The verify plots' tool bar as the user drives it: limits typed into the magnitude plot's maximum
+// box and its undo and redo buttons, where a zoom after an undo is appended behind the views
+// undone; the time plot's zoom-out button past 10 s, and its zoom-in button down to 0.1 ms.
+TEST_F(VerifyWindowTest, ToolBarUndoRedoAndTimeZoomAsTheUserDrivesThem)
+{
+    ShowVerifyPlots();
+    UCPlotVerify* magnitude = Verify(1);
+    ASSERT_EQ(magnitude->ucPlotType(), 1);
+    QLineEdit* box = magnitude->RangeBox(1);
+    ASSERT_TRUE(box->isVisible());
+    // zoom to A, to B, undo (A), zoom to C: undo shows A, redo B, redo C, and no further
+    const struct {
+        const char* step;   // a maximum typed, "u" the undo button, "r" the redo button
+        const char* shown;
+    } script[] = {{"9", "9"}, {"8", "8"}, {"u", "9"}, {"6", "6"}, {"u", "9"}, {"r", "8"}, {"r", "6"}, {"r", "6"}};
+    for (const auto& s : script) {
+        const QString step = QString::fromLatin1(s.step);
+        if (step == "u" || step == "r") {
+            QWidget* button = magnitude->ToolButton(step == "u" ? PlotTool::Undo : PlotTool::Redo);
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, step);
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        EXPECT_EQ(box->text(), QString::fromLatin1(s.shown)) << "after " << s.step;
+    }
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
+
+    UCPlotVerify* time = Verify(0);
+    ASSERT_EQ(time->ucPlotType(), 0);
+    const auto span = [&] {
+        const auto [min, max] = time->Logic().Axes().ShownRange(0);
+        return max - min;
+    };
+    QWidget* zoomOut = time->ToolButton(PlotTool::ZoomOut);
+    for (int i = 0; i < 8 && span() <= 10; ++i)
+        QTest::mouseClick(zoomOut, Qt::LeftButton);
+    const double wide = span();
+    EXPECT_GT(wide, 10) << "no upper bound on the time axis";
+    QTest::mouseClick(zoomOut, Qt::LeftButton);
+    EXPECT_EQ(span(), 2 * wide);
+    EXPECT_NEAR(time->RangeBox(1)->text().toDouble(), time->Logic().Axes().ShownRange(0).second * 1000, 0.01)
+        << "the box reads the new limit";
+    QWidget* zoomIn = time->ToolButton(PlotTool::ZoomIn);
+    for (int i = 0; i < 40; ++i)
+        QTest::mouseClick(zoomIn, Qt::LeftButton);
+    EXPECT_GE(span(), 0.0001);
+    EXPECT_LT(span(), 0.0002) << "zoom in stops once the next span would be below 0.1 ms";
+}
+
+// The trace of rank 0 is drawn last in its own colour and 2 pixels wide, every other one dimmed
+// and 1 pixel wide; with the trace of rank 0 hidden in the selector no trace is drawn in front, and
+// a name clicked brings its trace to the front again.
+TEST_F(VerifyWindowTest, WithTheFrontTraceHiddenEveryTraceIsDimmed)
+{
+    ShowVerifyPlots();
+    UCPlotVerify* plot = Verify(1);
+    const CalcPlotControl& logic = plot->Logic();
+    UCSelTrace* selector = plot->TraceSelector();
+    ASSERT_TRUE(selector->isVisible());
+    const auto rowOf = [&](const char* name) {
+        const auto& rows = selector->Selection().face().rows;
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (rows[size_t(i)].visible && rows[size_t(i)].name == QLatin1String(name))
+                return i;
+        return -1;
+    };
+    // the traces drawn and the colours the picture holds
+    const auto drawn = [&] {
+        std::vector<int> ready;
+        for (int slot : logic.DrawnSlots(1))
+            if (logic.CurveReady(1, slot))
+                ready.push_back(slot);
+        return ready;
+    };
+    const auto painted = [&](uint32_t bgr) {
+        const QImage picture = plot->Snapshot();
+        const QRect pic = plot->Layout().pic;
+        for (int y = pic.top(); y <= pic.bottom(); ++y)
+            for (int x = pic.left(); x <= pic.right(); ++x)
+                if ((picture.pixel(x, y) & 0xFFFFFF) == (Twips::Bgr(bgr).rgb() & 0xFFFFFF))
+                    return true;
+        return false;
+    };
+    const auto colour = [&](int slot) { return logic.TraceCurves[1][size_t(slot)].Color; };
+    ASSERT_GE(drawn().size(), 3u);
+    EXPECT_EQ(logic.PenOf(1, 0), (CalcPlotControl::TracePen{colour(0), 2})) << "IR-C Before in front";
+    EXPECT_TRUE(painted(colour(0)));
+
+    const int before = rowOf("IR-C Before");
+    ASSERT_GE(before, 0);
+    QTest::mouseClick(selector->CheckArea(before), Qt::LeftButton);
+    const std::vector<int> behind = drawn();
+    ASSERT_FALSE(behind.empty());
+    EXPECT_EQ(std::count(behind.begin(), behind.end(), 0), 0) << "hidden";
+    for (int slot : behind) {
+        EXPECT_EQ(logic.PenOf(1, slot), (CalcPlotControl::TracePen{CalcPlotControl::DimColor(colour(slot)), 1})) << slot;
+        EXPECT_FALSE(painted(colour(slot))) << slot << " is drawn only dimmed";
+    }
+
+    const int after = rowOf("IR-C After");
+    ASSERT_GE(after, 0);
+    QTest::mouseClick(selector->NameArea(after), Qt::LeftButton);
+    EXPECT_EQ(logic.PenOf(1, 1), (CalcPlotControl::TracePen{colour(1), 2}));
+    EXPECT_TRUE(painted(colour(1)));
 }
 
 TEST_F(VerifyWindowTest, VerifyRangesStartAsTheListenPlots)

@@ -1,7 +1,7 @@
 // The verify plot on the plot base: histories seeded at creation, every shift zero, all traces
 // shown in slot order and nothing stored, typed time limits in hundredths of a second, ranges of
 // no width refused or drawn without a grid, and the time grid from the first step at or above
-// the axis start.
+// the axis start; tiny phase and group-delay spans draw their traces at the held scale.
 #include "equalizer/measure/PlotRangeChecks.h"
 #include "equalizer/verify_plot/UCPlotVerify.h"
 #include "equalizer/app/ModMain.h"
@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +103,41 @@ TEST_F(VerifyPlotTest, RangesWithoutWidthAreRefusedOrLeftUndrawn)
         EXPECT_FALSE(logic.Mapping().complete);
         EXPECT_TRUE(logic.Mapping().columns.empty());
         plot->Snapshot();
+    }
+}
+
+// Area zooms of one pixel row each, dragged with the zoom tool, bring a Y range down to a tiny
+// span: the grid keeps the range's own scale, while the traces of the unwrapped-phase and
+// group-delay plots are mapped with at most 500,000 pixels per unit (their zero row unchanged);
+// the magnitude plot's are not held.
+TEST_F(VerifyPlotTest, TinyPhaseAndGroupDelaySpansDrawTheirTracesAtTheHeldScale)
+{
+    const struct {
+        int type;
+        bool held;
+    } cases[] = {{3, true}, {4, true}, {1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        plot->InitPlot(0, c.type, true);
+        plot->show();
+        CalcPlotControl& logic = plot->Logic();
+        if (!logic.Axes().ZoomMode)
+            QTest::mouseClick(plot->ToolButton(PlotTool::Zoom), Qt::LeftButton);
+        ASSERT_TRUE(logic.Axes().ZoomMode);
+        const QPoint top = plot->Layout().pic.topLeft() + QPoint(plot->Layout().pic.width() / 2, plot->Layout().pic.height() / 2);
+        for (int i = 0; i < 4; ++i) {
+            QTest::mousePress(plot.get(), Qt::LeftButton, {}, top);
+            QTest::mouseMove(plot.get(), top + QPoint(0, 1));
+            clock.Advance(CalcPlotControl::DragDelayMs);
+            QTest::mouseRelease(plot.get(), Qt::LeftButton, {}, top + QPoint(0, 1));
+        }
+        const CalcPlotAxes& axes = logic.Mapping();
+        ASSERT_GT(axes.YScale, CalcPlotControl::TraceYScaleLimit) << "the span is tiny";
+        const TraceFrame frame = logic.TraceFrameOf(c.type);
+        EXPECT_EQ(frame.yScale, c.held ? CalcPlotControl::TraceYScaleLimit : axes.YScale);
+        EXPECT_EQ(frame.yZero, axes.YZero);
+        QTest::mouseClick(plot->ToolButton(PlotTool::ToOriginal), Qt::LeftButton);
+        EXPECT_LT(logic.TraceFrameOf(c.type).yScale, CalcPlotControl::TraceYScaleLimit) << "back to a range of its own";
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <cmath>
@@ -292,63 +293,93 @@ TEST(AeqEngineTest, RefusesResponsesThatCannotBeDesignedFor)
     EXPECT_EQ(engine.IrMagn(), magnitude);
 }
 
-// A manual correction range left empty (the upper end at or below the lower, or an end that is no
-// number) is refused, never designed as the automatic range in its place: the engine's setters
-// give -1 and the design in use stays; the processing run directly designs nothing from the
-// target on, and designs again once the range has width.
-TEST(AeqEngineTest, RefusesAnEmptyManualRange)
+// A manual correction range that holds no frequency (its ends equal or reversed, or an end that is
+// no number) is taken as it stands and corrects nothing of its kind: one neutral proposal, no
+// weight, nothing of it in the taps or the bands; never the automatic range in its place. With
+// both kinds so the correction is flat, by taps and by bands alike, and ranges with width design
+// again.
+TEST(AeqEngineTest, AManualRangeThatHoldsNoFrequencyCorrectsNothingOfItsKind)
 {
     AeqEngine engine;
     QSignalSpy end(&engine, &AeqEngine::EndProcessing);
     std::vector<double> f(1), m(1), p(1);
     RoomIr(f, m, p, engine);
-    CorrectionSettings magnitude, phase;
-    magnitude.SetAutoRange(false);
-    magnitude.SetMinFrequency(200);
-    magnitude.SetMaxFrequency(2000);
-    ASSERT_EQ(engine.SetMagnitudeCorrection(magnitude), 0);
     ASSERT_EQ(engine.SetIr(f, m, p), 0);
     ASSERT_TRUE(WaitIdle(engine, end));
-    const std::vector<double> taps = engine.FirTaps();
-    const CorrectionSettings proposed = engine.MagnCorrectionResult();
-    ASSERT_GE(proposed.BandLast(), 0);
-    for (int i = 0; i <= proposed.BandLast(); ++i) {
-        EXPECT_GE(proposed.Band(i).Frequency(), 200);
-        EXPECT_LE(proposed.Band(i).Frequency(), 2000);
-    }
-
-    const double nan = std::nan("");
-    for (const auto& [low, high] : {std::pair{20000.0, 20000.0}, std::pair{2000.0, 200.0}, std::pair{nan, 2000.0}}) {
-        SCOPED_TRACE(std::to_string(low) + " .. " + std::to_string(high));
-        CorrectionSettings empty;
-        empty.SetAutoRange(false);
-        empty.SetMinFrequency(low);
-        empty.SetMaxFrequency(high);
-        EXPECT_FALSE(Aeq::RangeProblem(empty.Params()).empty());
-        EXPECT_EQ(engine.SetMagnitudeCorrection(empty), -1);
-        EXPECT_EQ(engine.SetPhaseCorrection(empty), -1);
-        AeqMainSettings main;
-        main.AttachMagnitudeCorrection(empty);
-        EXPECT_EQ(engine.SetMainSettings(main), -1);
-        EXPECT_FALSE(engine.Busy()) << "nothing to compute";
-        // switched to the automatic range, the same ends are not in the way
-        empty.SetAutoRange(true);
-        EXPECT_TRUE(Aeq::RangeProblem(empty.Params()).empty());
-    }
-    QCoreApplication::processEvents();
-    EXPECT_EQ(engine.FirTaps(), taps);
+    const auto zero = [](const std::vector<double>& w) {
+        return !w.empty() && std::all_of(w.begin(), w.end(), [](double v) { return v == 0; });
+    };
+    const auto neutral = [](const CorrectionSettings& proposed) {
+        return proposed.BandLast() == 0 && proposed.Band(0).Amount() == 1;
+    };
+    // the engine object takes such a range like any other and designs for it
+    CorrectionSettings magnitude;
+    magnitude.SetAutoRange(false);
+    magnitude.SetMinFrequency(1000);
+    magnitude.SetMaxFrequency(1000);
+    EXPECT_EQ(engine.SetMagnitudeCorrection(magnitude), 0);
+    ASSERT_TRUE(WaitIdle(engine, end));
+    EXPECT_TRUE(engine.AeqValid());
+    EXPECT_TRUE(zero(engine.AeqScaleMagn()));
+    EXPECT_TRUE(neutral(engine.MagnCorrectionResult()));
+    EXPECT_FALSE(zero(engine.AeqScalePhase()));
 
     Aeq::Processor processor;
     processor.SetIr(f, m, p);
-    Aeq::AeqParams params;
-    params.magnitude.autoRange = false;
-    params.magnitude.minFrequency = params.magnitude.maxFrequency = 20000;
-    Aeq::Results results;
-    EXPECT_EQ(processor.Run(params, Aeq::AllStages, results), unsigned(Aeq::StageIr | Aeq::StageWindow | Aeq::StageSmooth));
-    EXPECT_FALSE(results.targetValid || results.aeqValid);
-    params.magnitude.minFrequency = 200;
-    EXPECT_EQ(processor.Run(params, Aeq::StageCorrection, results), unsigned(Aeq::StageTarget | Aeq::StageCorrection));
-    EXPECT_TRUE(results.targetValid && results.aeqValid);
+    Aeq::AeqParams wide;
+    wide.magnitude.autoRange = wide.phase.autoRange = false;
+    wide.magnitude.minFrequency = wide.phase.minFrequency = 200;
+    wide.magnitude.maxFrequency = 2000;
+    wide.phase.maxFrequency = 1000;
+    const auto run = [&](const Aeq::AeqParams& params) {
+        Aeq::Results r;
+        EXPECT_EQ(processor.Run(params, Aeq::AllStages, r), unsigned(Aeq::AllStages));
+        EXPECT_TRUE(r.targetValid && r.aeqValid);
+        return r;
+    };
+    const Aeq::Results designed = run(wide);
+    ASSERT_FALSE(zero(designed.aeqScaleMagn));
+    ASSERT_FALSE(zero(designed.aeqScalePhase));
+
+    const double nan = std::nan("");
+    const std::pair<double, double> empty[] = {{20000, 20000}, {1000, 1000}, {2000, 200}, {nan, 2000}, {200, nan}};
+    for (const auto& [low, high] : empty)
+        for (bool phase : {false, true}) {
+            SCOPED_TRACE(std::to_string(low) + " .. " + std::to_string(high) + (phase ? " phase" : " magnitude"));
+            Aeq::AeqParams params = wide;
+            Aeq::CorrectionParams& kind = phase ? params.phase : params.magnitude;
+            kind.minFrequency = low;
+            kind.maxFrequency = high;
+            EXPECT_FALSE(Aeq::RangeHoldsFrequencies(kind));
+            const Aeq::Results r = run(params);
+            const auto& proposed = phase ? r.phaseCorrection.bands : r.magnitudeCorrection.bands;
+            ASSERT_EQ(proposed.size(), 1u);
+            EXPECT_EQ(proposed[0].amount, 1);
+            EXPECT_TRUE(zero(phase ? r.aeqScalePhase : r.aeqScaleMagn));
+            // the other kind is designed as before
+            EXPECT_EQ(phase ? r.aeqScaleMagn : r.aeqScalePhase, phase ? designed.aeqScaleMagn : designed.aeqScalePhase);
+            // switched to the automatic range, the same ends hold frequencies
+            kind.autoRange = true;
+            EXPECT_TRUE(Aeq::RangeHoldsFrequencies(kind));
+        }
+
+    // both kinds empty: nothing corrected, by the taps or the bands
+    for (int type : {Aeq::FirOnly, Aeq::IirOnly, Aeq::FirAndIir}) {
+        SCOPED_TRACE(type);
+        Aeq::AeqParams params = wide;
+        params.correctionType = type;
+        params.magnitude.minFrequency = params.magnitude.maxFrequency = 1000;
+        params.phase.minFrequency = params.phase.maxFrequency = 1000;
+        const Aeq::Results r = run(params);
+        EXPECT_EQ(r.iirGain, std::vector<int>{30});
+        ASSERT_FALSE(r.aeqFreq.magnitude.empty());
+        for (double db : r.aeqFreq.magnitude)
+            ASSERT_NEAR(db, 0, 0.05);
+    }
+    // a range with width designs again
+    const Aeq::Results again = run(wide);
+    EXPECT_EQ(again.aeqScaleMagn, designed.aeqScaleMagn);
+    EXPECT_EQ(again.firTaps, designed.firTaps);
 }
 
 TEST(AeqEngineTest, SynchronousHelpers)

@@ -14,6 +14,7 @@
 #include "platform/widgets/UCVerticalPic.h"
 #include "platform/widgets/UCvScroll.h"
 #include "platform/widgets/UCverticalLine.h"
+#include "support/PaintedParts.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -61,16 +62,65 @@ TEST(SharedControls, ButtonClicksWhileEnabled)
     EXPECT_LT(button.CaptionPos().x(), left);
 }
 
-TEST(SharedControls, ControlProgramButtonGreysWhenDisabled)
+// A widget's picture: how many pixels show a 0xBBGGRR colour, and the darkest pixel inside a box
+// (a caption darker than its body: its colour where a glyph covers a whole pixel).
+int PixelsOf(QWidget& w, uint32_t bgr)
 {
-    ButtonLook::ControlProgramBuild = true;
-    UCButton button;
-    button.Initialize("STORE", 8, "", 0, 0x202020, 0x000000, true, 360, 1005);
-    button.eEnabled(false);
-    EXPECT_FALSE(button.isEnabled());
-    EXPECT_EQ(button.CaptionColor(), 0x404040u);
-    button.eEnabled(true);
-    EXPECT_EQ(button.CaptionColor(), 0x000000u);
+    const QImage picture = w.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += (picture.pixel(x, y) & 0xFFFFFF) == (Twips::Bgr(bgr).rgb() & 0xFFFFFF) ? 1 : 0;
+    return n;
+}
+
+QRgb DarkestIn(QWidget& w, const QRect& box)
+{
+    const QImage picture = w.grab().toImage();
+    QColor darkest = Qt::white;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (picture.pixelColor(x, y).lightness() < darkest.lightness())
+                darkest = picture.pixelColor(x, y);
+    return darkest.rgb();
+}
+
+// A disabled push button of the control program keeps the body colours of its status and paints
+// its caption in 0x404040, whether the button itself is disabled or the frame it stands in; the
+// equalizer's keeps its caption colour, as it keeps taking no clicks.
+TEST(SharedControls, DisabledButtonKeepsItsStatusBodyAndGreysItsCaption)
+{
+    const struct {
+        bool controlProgram;
+        int16_t status;
+        bool frameDisabled;   // else the button's own eEnabled(false)
+        uint32_t caption;
+    } cases[] = {
+        {true, 0, false, 0x404040}, {true, 1, false, 0x404040}, {true, 1, true, 0x404040},
+        {true, 0, true, 0x404040},  {false, 1, false, 0x000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "control " << c.controlProgram << " status " << c.status << " frame "
+                                        << c.frameDisabled);
+        ButtonLook::ControlProgramBuild = c.controlProgram;
+        QWidget frame;
+        frame.resize(200, 60);
+        UCButton button(&frame);
+        button.Initialize("STORE", 8, "", c.status, 0x202020, 0x000000, true, 360, 1005);
+        frame.show();
+        const uint32_t body = c.status == 1 ? 0x1CA0FA : 0x646464;
+        // inside the body's rim: the body's colour and the caption's
+        const QRect inside = button.rect().adjusted(6, 4, -6, -4);
+        const int bodyBefore = PixelsOf(button, body);
+        EXPECT_EQ(DarkestIn(button, inside), Twips::Bgr(0x000000).rgb()) << "an enabled button's caption is black";
+        if (c.frameDisabled)
+            frame.setEnabled(false);
+        else
+            button.eEnabled(false);
+        EXPECT_EQ(button.BodyFill(), body);
+        EXPECT_EQ(PixelsOf(button, body), bodyBefore) << "the body keeps its status colour";
+        EXPECT_EQ(DarkestIn(button, inside), Twips::Bgr(c.caption).rgb());
+    }
     ButtonLook::ControlProgramBuild = false;
 
     UCButtonPage page;
@@ -105,9 +155,9 @@ TEST(SharedControls, ComboReportsClicksOnly)
     EXPECT_TRUE(label.ArrowRect().isEmpty());
 }
 
-// A caption longer than the field ends in an ellipsis on the field and is read whole in the tool
-// tip (first line, the field's own tip after it), enabled or not; a caption that fits leaves the
-// field's own tip alone.
+// A caption longer than the field is cut at its edge and read whole in the tool tip (first line,
+// the field's own tip after it), enabled or not; a caption that fits leaves the field's own tip
+// alone.
 TEST(SharedControls, ComboCaptionItCutsIsWholeInTheToolTip)
 {
     const QString message = "No sound card: no JACK server runs and no ALSA device was found";
@@ -124,6 +174,31 @@ TEST(SharedControls, ComboCaptionItCutsIsWholeInTheToolTip)
     UCComboLabel label;
     label.Initialize(message, 8, "", 0x202020, 0xC0C0C0, false, 270, 2910);
     EXPECT_EQ(label.Overlay()->toolTip(), message);
+}
+
+// A caption longer than the space before the arrow is painted whole, from the left margin on past
+// the arrow's place, in front of the arrow: nothing is shortened.
+TEST(SharedControls, ComboLongCaptionRunsUnderTheArrow)
+{
+    UCCombo combo;
+    combo.Initialize("Session of the second room", 8, "", 0x202020, 0xC0C0C0, true, 255, 2265);
+    combo.show();
+    const PaintedParts::Painted painted = PaintedParts::Of(combo);
+    ASSERT_EQ(painted.texts.size(), 1u);
+    const PaintedParts::Text& caption = painted.texts[0];
+    EXPECT_EQ(caption.text, QStringLiteral("Session of the second room"));
+    EXPECT_EQ(caption.box.left(), combo.CaptionPos().x());
+    EXPECT_GT(caption.box.right(), combo.ArrowRect().right()) << "the caption runs on under the arrow's place";
+    // the caption's pixels lie over the arrow's: the arrow's place differs from the arrow alone
+    const QImage withCaption = combo.grab().toImage();
+    combo.cCaption(QString());
+    const QImage arrowAlone = combo.grab().toImage();
+    const QRect arrow = combo.ArrowRect().toRect();
+    int covered = 0;
+    for (int y = arrow.top(); y <= arrow.bottom(); ++y)
+        for (int x = arrow.left(); x <= arrow.right(); ++x)
+            covered += withCaption.pixel(x, y) != arrowAlone.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(covered, 10);
 }
 
 TEST(SharedControls, ScrollBarArrowsAndThumb)

@@ -122,8 +122,10 @@ public:
         if (killed_) {
             killed_ = false;
             ReclaimEndedServers();
-            RemoveSemaphoresOf(server_);
         }
+        // a client its server dropped (one that hung) leaves its semaphore behind
+        if (!server_.isEmpty())
+            RemoveSemaphoresOf(server_);
         if (placeLock_ >= 0)
             ::close(placeLock_);
         placeLock_ = -1;
@@ -131,8 +133,7 @@ public:
     }
 
     // Kills the server alone, by its process id, as a crash would end it: every client on it
-    // loses it at once. Stop then gives its registry place back and removes the semaphores its
-    // clients left in JACK's folder.
+    // loses it at once. Stop then gives its registry place back.
     void KillServer()
     {
         if (jackd_.state() == QProcess::NotRunning)
@@ -186,7 +187,7 @@ private:
         return false;
     }
 
-    // The clients' semaphores of a server that was killed ("jack_sem.<user>_<server>_<client>").
+    // The clients' semaphores of a server that has ended ("jack_sem.<user>_<server>_<client>").
     static void RemoveSemaphoresOf(const QString& server)
     {
         const QString infix = QStringLiteral("_%1_").arg(server);

@@ -112,6 +112,13 @@ protected:
         std::exit(failures.size() == 0 ? 0 : 1);
     }
 
+    // Runs scenario in a process of its own, which passes when the scenario met no failure.
+    void InAProcessOfItsOwn(const std::function<void()>& scenario)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(ExitWithFailuresOf(scenario), ::testing::ExitedWithCode(0), "");
+    }
+
     // The frames of one preparation or putting back: the dynamics of a 4 x 4 amplifier, the EQ
     // bypass and the FIR switch.
     static constexpr size_t OneWay = 4 * 3 + 4 * 2 + 2;
@@ -454,8 +461,7 @@ TEST_F(MeasureJackTest, AMeasurementThatBringsNothingBackSaysWhy)
 // process of its own.
 TEST_F(MeasureJackTest, AServerKilledMidSweepEndsTheMeasurementAndPutsTheChannelBack)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ExitWithFailuresOf([this] { KillTheServerMidSweep(); }), ::testing::ExitedWithCode(0), "");
+    InAProcessOfItsOwn([this] { KillTheServerMidSweep(); });
 }
 
 // A server that went away while nothing played, even one started again since, cannot be reached
@@ -463,8 +469,7 @@ TEST_F(MeasureJackTest, AServerKilledMidSweepEndsTheMeasurementAndPutsTheChannel
 // and what to do, and the window's going ends nothing (PortAudio's end fails on a dead client).
 TEST_F(MeasureJackTest, AServerKilledAndStartedAgainWhileIdleIsToldAtTheStart)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ExitWithFailuresOf([this] { KillTheServerWhileIdle(); }), ::testing::ExitedWithCode(0), "");
+    InAProcessOfItsOwn([this] { KillTheServerWhileIdle(); });
 }
 
 // A server that hangs during the sweep: the stream neither ends nor plays, and the window's
@@ -472,16 +477,14 @@ TEST_F(MeasureJackTest, AServerKilledAndStartedAgainWhileIdleIsToldAtTheStart)
 // channel back and tells what to do.
 TEST_F(MeasureJackTest, TheTimeOutEndsAMeasurementWhoseServerHangs)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ExitWithFailuresOf([this] { FreezeTheServerMidSweep(); }), ::testing::ExitedWithCode(0), "");
+    InAProcessOfItsOwn([this] { FreezeTheServerMidSweep(); });
 }
 
 // The microphone test's window alike: a server killed while it plays ends the test, tells it and
 // puts the channel back, and the window stays for another try.
 TEST_F(MeasureJackTest, AServerKilledDuringTheMicrophoneTestEndsItAndPutsTheChannelBack)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ExitWithFailuresOf([this] { KillTheServerDuringTheMicrophoneTest(); }), ::testing::ExitedWithCode(0), "");
+    InAProcessOfItsOwn([this] { KillTheServerDuringTheMicrophoneTest(); });
 }
 
 TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)

@@ -107,10 +107,11 @@ QStringList Prepare(const Options& options, int channel, int mode, bool restore,
     if (channel < 0 || channel > 15)
         return failed;
     const bool output = channel >= 8;
+    const uint8_t off = mode == 0 ? 1 : 0;   // the one switch byte of the EQ bypass and the FIR switch
     if (options.on[Iir])
-        send(Cmd::EqBypass, channel, uint8_t(mode == 0 ? 1 : 0), "EQ bypass of the channel");
+        send(Cmd::EqBypass, channel, off, "EQ bypass of the channel");
     if (options.on[Fir] && (!output || ChannelCaps::OutputModeByte(image, channel) == FirMode))
-        send(Cmd::FirSwitch, channel, uint8_t(mode == 0 ? 0 : 1), "FIR switch of the channel");
+        send(Cmd::FirSwitch, channel, off, "FIR switch of the channel");
     return failed;
 }
 

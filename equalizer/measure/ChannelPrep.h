@@ -2,10 +2,11 @@
 // switch the dynamics of every input and output to measuring values, bypass the measured
 // channel's EQ and set its FIR switch, each as a device command relayed over the bridge.
 //
-// The FIR switch byte means "FIR enabled" on the amplifier: an IR measurement switches the FIR
-// off (0), so the room is measured without it, and a verify capture switches it on (1), so the
-// correction is heard as sent. The EQ bypass byte is 1 (bypassed) for an IR measurement and 0
-// (correction active) for a verify capture. Putting back sends what the parameter image holds.
+// Both switch bytes say "off" with 1, as the channel window's own buttons send them: the EQ
+// bypass byte bypasses the EQ, the FIR switch byte switches the FIR off (its bit in parameter
+// bytes 677 and 1410 is the FIR's off bit). An IR measurement sends 1 with both, so the room is
+// measured without the earlier correction; a verify capture sends 0, so the correction is heard
+// as sent. Putting back sends what the parameter image holds.
 #pragma once
 
 #include <QString>

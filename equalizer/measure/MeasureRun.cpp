@@ -82,6 +82,12 @@ void PreparedRun::EndRun(const QString& title)
         Warn(ChannelPrep::FailureText(failed, true), title);
 }
 
+QString PreparedRun::WithEngineReason(const QString& text)
+{
+    const QString why = ModMeasure::Measure().LastError();
+    return why.isEmpty() ? text : text + QLatin1Char('\n') + why;
+}
+
 void PreparedRun::Unload(bool& running, const QString& title)
 {
     if (running || prepared_) {
@@ -173,8 +179,7 @@ void MeasureRun::MeasureTimer_Timer()
         Finish();
     } else if (!engine.Running()) {
         // the engine gave up on the way (sound card gone, stream stopped)
-        const QString why = engine.LastError();
-        Fail(QStringLiteral("timeout, error:0") + (why.isEmpty() ? QString() : "\n" + why), S::StrIRTitleFrame[1]);
+        Fail(QStringLiteral("timeout, error:0"), S::StrIRTitleFrame[1]);
     }
 }
 
@@ -222,7 +227,7 @@ void MeasureRun::Fail(const QString& text, const QString& title)
     view_.ShowStartButton(0, true);
     EndRun(title);
     ModMeasure::EndMeasurement(false);
-    Warn(text, title);
+    Warn(WithEngineReason(text), title);
     view_.CloseWindow();
 }
 
@@ -319,10 +324,10 @@ void MicTestRun::MeasureTimer_Timer()
     if (engine.Running() != 0)
         return;
     // an engine that gave up (sound card gone) is a failed test, not a finished one
-    const QString why = engine.LastError();
-    Stop(why.isEmpty());
-    if (!why.isEmpty())
-        Warn(QStringLiteral("timeout\n") + why, S::StrIRBtn[1]);
+    const bool ok = engine.LastError().isEmpty();
+    Stop(ok);
+    if (!ok)
+        Warn(WithEngineReason(QStringLiteral("timeout")), S::StrIRBtn[1]);
 }
 
 void MicTestRun::Stop(bool ok)
@@ -342,7 +347,7 @@ void MicTestRun::TimerTimeOut_Timer()
     if (!running_)
         return;
     Stop(false);
-    Warn(QStringLiteral("timeout"), S::StrIRBtn[1]);
+    Warn(WithEngineReason(QStringLiteral("timeout")), S::StrIRBtn[1]);
     view_.CloseWindow();
 }
 

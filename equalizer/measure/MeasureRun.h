@@ -50,6 +50,9 @@ protected:
     void EndRun(const QString& title);
     // The window closes: a run still going counts as failed and ends as above.
     void Unload(bool& running, const QString& title);
+    // text, and on a line of its own why the engine's run ended, read once the run is over
+    // (an engine that had to leave a run that did not stop says so only then).
+    static QString WithEngineReason(const QString& text);
 
     ChannelPrep::Options options_;
     ChannelPrep::Relay relay_;

@@ -4,7 +4,14 @@
 
 #include <portaudio.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +21,59 @@ std::mutex& Lock()
     return m;
 }
 int users = 0;
+bool startedForGood = false;   // PortAudio's end would assert: it stays started
+
+// The JACK server PortAudio's client was opened on, known by its request socket (which libjack
+// names after the server, the user and the number 0 in /dev/shm): a server that ends removes
+// it, one that was killed leaves it refusing connections, and one started again under the name
+// makes a new one.
+struct JackServer {
+    QByteArray socket;
+    ino_t inode = 0;
+    timespec changed{};
+};
+std::optional<JackServer> jackServer;
+
+QByteArray JackSocketPath()
+{
+    QByteArray name = qgetenv("JACK_DEFAULT_SERVER");
+    if (name.isEmpty())
+        name = "default";
+    return "/dev/shm/jack_" + name + '_' + QByteArray::number(::getuid()) + "_0";
+}
+
+std::optional<JackServer> JackServerNow(const QByteArray& socket)
+{
+    struct stat st{};
+    if (::stat(socket.constData(), &st) != 0)
+        return std::nullopt;
+    return JackServer{socket, st.st_ino, st.st_ctim};
+}
+
+// A server listens on the socket (one too busy to take the connection at once counts as there).
+bool Listening(const QByteArray& socket)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return true;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket.constData(), sizeof address.sun_path - 1);
+    const bool refused = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+                         && (errno == ECONNREFUSED || errno == ENOENT);
+    ::close(fd);
+    return !refused;
+}
+
+// PortAudio's JACK client has lost its server (the lock is held).
+bool JackClientDead()
+{
+    if (!jackServer)
+        return false;
+    const auto now = JackServerNow(jackServer->socket);
+    return !now || now->inode != jackServer->inode || now->changed.tv_sec != jackServer->changed.tv_sec
+           || now->changed.tv_nsec != jackServer->changed.tv_nsec || !Listening(jackServer->socket);
+}
 
 // Calls visit(device, channels) for each device of the driver that has channels in the
 // direction asked, in the driver's order, until visit returns true. The flat channel index the
@@ -72,13 +132,17 @@ bool Resolve(int driver, int index, bool input, AsioDeviceList::ChannelRef& ref)
 bool AsioDeviceList::Acquire(QString* why)
 {
     std::lock_guard<std::mutex> guard(Lock());
-    if (users == 0) {
+    if (users == 0 && !startedForGood) {
         const PaError e = Pa_Initialize();
         if (e != paNoError) {
             if (why)
                 *why = QString("The sound system cannot be started: ") + Pa_GetErrorText(e);
             return false;
         }
+        // the server PortAudio's JACK client is on, when it has one
+        jackServer.reset();
+        if (Pa_HostApiTypeIdToHostApiIndex(paJACK) >= 0)
+            jackServer = JackServerNow(JackSocketPath());
     }
     ++users;
     return true;
@@ -87,8 +151,24 @@ bool AsioDeviceList::Acquire(QString* why)
 void AsioDeviceList::Release()
 {
     std::lock_guard<std::mutex> guard(Lock());
-    if (users > 0 && --users == 0)
-        Pa_Terminate();
+    if (users > 0 && --users == 0 && !startedForGood) {
+        if (JackClientDead())
+            startedForGood = true;
+        else
+            Pa_Terminate();
+    }
+}
+
+void AsioDeviceList::KeepStarted()
+{
+    std::lock_guard<std::mutex> guard(Lock());
+    startedForGood = startedForGood || users > 0;
+}
+
+bool AsioDeviceList::JackServerGone(int driver)
+{
+    std::lock_guard<std::mutex> guard(Lock());
+    return users > 0 && driver >= 0 && driver == Pa_HostApiTypeIdToHostApiIndex(paJACK) && JackClientDead();
 }
 
 AsioDeviceList::AsioDeviceList() : ok_(Acquire()) {}

@@ -39,6 +39,15 @@ public:
     // PortAudio is started once per process while any user holds it.
     static bool Acquire(QString* why = nullptr);
     static void Release();
+    // True when driver is PortAudio's JACK host API and the JACK server it was started on has
+    // gone since (ended, or ended and started again): PortAudio's client on it is dead for good,
+    // so no stream of this process reaches a JACK server again, and PortAudio cannot be ended
+    // either (its end asserts on the dead client), so from then on it stays started.
+    static bool JackServerGone(int driver);
+    // PortAudio stays started for the rest of the program: a stream that could not be stopped
+    // may have left its JACK client dead (a server that hung drops it), and ending PortAudio
+    // then would fail on it.
+    static void KeepStarted();
 
 private:
     bool ok_ = false;

@@ -9,42 +9,100 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 constexpr int kRate = 48000;
 constexpr unsigned long kBlock = paFramesPerBufferUnspecified;  // the sound server's own period
 constexpr double kTailSeconds = 1.0;  // recorded after the sweep, for the decay and the latency
+
+const QString kStoppedText = QStringLiteral(
+    "The sound card stopped during the measurement: its sound server ended or the card went away.");
+const QString kLostText = QStringLiteral(
+    "The sound card could not be released. Start its sound server again, then restart the program to measure.");
+const QString kServerGoneText = QStringLiteral(
+    "The JACK server has ended since the program started. Start it again, then restart the program to measure.");
+
+// Set once a run's sound did not stop when asked: PortAudio still holds that stream, and no
+// later stream of this process reaches a sound server.
+std::atomic<bool> soundLost{false};
 }
 
-MeasureEngine::MeasureEngine() = default;
+struct MeasureEngine::Run {
+    std::atomic<int> state{0};
+    std::atomic<float> peak{0};
+    std::atomic<int> progress{0};
+    std::atomic<int> latency{0};
+    std::atomic<bool> running{false};
+    std::atomic<bool> abort{false};
+    std::atomic<bool> processing{false};   // deconvolving, done with PortAudio's streams
+    mutable std::mutex mutex;
+    std::condition_variable ended;
+    bool over = false;   // the thread is done with PortAudio and about to end
+    std::vector<double> result;
+    QString error;
+    std::vector<double> sweep, inverse;
+    bool measure = false;
+    int irLengthMs = 1000;
+
+    // The run ends without a result; why is "" when the engine stopped it.
+    void Fail(const QString& why)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        error = why;
+        state = 0;
+        running = false;
+    }
+    void Play(int inDevice, int inChannel, int inChannels, int outDevice, int outChannel, int outChannels);
+};
+
+MeasureEngine::MeasureEngine() : run_(std::make_shared<Run>()) {}
 
 MeasureEngine::~MeasureEngine()
 {
     Abort();
 }
 
+int MeasureEngine::State() const { return run_->state; }
+float MeasureEngine::Peak() const { return run_->peak; }
+int MeasureEngine::Progress() const { return run_->progress; }
+int MeasureEngine::Running() const { return run_->running ? 1 : 0; }
+int MeasureEngine::LatencySamples() const { return run_->latency; }
+
 void MeasureEngine::Abort()
 {
-    abort_ = true;
-    if (thread_.joinable())
+    if (!thread_.joinable())
+        return;
+    Run& run = *run_;
+    run.abort = true;
+    std::unique_lock<std::mutex> lock(run.mutex);
+    if (run.ended.wait_for(lock, std::chrono::milliseconds(kStopWaitMs), [&] { return run.over; })) {
+        lock.unlock();
         thread_.join();
-    running_ = false;
-    if (paHeld_) {
-        AsioDeviceList::Release();
-        paHeld_ = false;
+        return;
     }
+    // The sound did not stop: the thread goes on alone with its share of the run.
+    thread_.detach();
+    if (!run.processing) {
+        soundLost = true;
+        AsioDeviceList::KeepStarted();
+        run.error = run.error.isEmpty() ? kLostText : run.error + QLatin1Char('\n') + kLostText;
+    }
+    run.state = 0;
+    run.running = false;
 }
 
 std::vector<double> MeasureEngine::ResultIr() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return result_.empty() ? std::vector<double>{0.0} : result_;
+    std::lock_guard<std::mutex> lock(run_->mutex);
+    return run_->result.empty() ? std::vector<double>{0.0} : run_->result;
 }
 
 QString MeasureEngine::LastError() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return error_;
+    std::lock_guard<std::mutex> lock(run_->mutex);
+    return run_->error;
 }
 
 QString MeasureEngine::StartMeasure(int driver, int input, int output, int& rate, int irLengthMs, const QString& sweepPath,
@@ -64,16 +122,9 @@ QString MeasureEngine::Start(int driver, int input, int output, const QString& s
                              int irLengthMs)
 {
     Abort();
-    abort_ = false;
-    state_ = 0;
-    peak_ = 0;
-    progress_ = 0;
-    latency_ = 0;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        result_.clear();
-        error_.clear();
-    }
+    run_ = std::make_shared<Run>();
+    if (soundLost)
+        return kLostText;
     WavFile::Audio sweep, inverse;
     std::string why;
     if (!WavFile::Read(sweepPath.toStdString(), sweep, &why) || sweep.samples.empty())
@@ -93,34 +144,43 @@ QString MeasureEngine::Start(int driver, int input, int output, const QString& s
     QString paWhy;
     if (!AsioDeviceList::Acquire(&paWhy))
         return paWhy;
-    paHeld_ = true;
+    // from here PortAudio is held: by this start until the thread runs, then by the thread
+    const auto refuse = [](const QString& text) {
+        AsioDeviceList::Release();
+        return text;
+    };
+    if (AsioDeviceList::JackServerGone(driver))
+        return refuse(kServerGoneText);
     AsioDeviceList::ChannelRef in, out;
-    if (!AsioDeviceList::InputChannel(driver, input, in) || !AsioDeviceList::OutputChannel(driver, output, out)) {
-        Abort();
-        return "The chosen sound card or channel is not available.";
-    }
+    if (!AsioDeviceList::InputChannel(driver, input, in) || !AsioDeviceList::OutputChannel(driver, output, out))
+        return refuse("The chosen sound card or channel is not available.");
     const PaDeviceInfo* inInfo = Pa_GetDeviceInfo(in.device);
     const PaDeviceInfo* outInfo = Pa_GetDeviceInfo(out.device);
-    if (!inInfo || !outInfo) {
-        Abort();
-        return "The chosen sound card is not available.";
-    }
+    if (!inInfo || !outInfo)
+        return refuse("The chosen sound card is not available.");
     // the format must open before the run is started, so a refusal reaches the user at once
     PaStreamParameters ip{in.device, in.deviceChannels, paFloat32, inInfo->defaultLowInputLatency, nullptr};
     PaStreamParameters op{out.device, out.deviceChannels, paFloat32, outInfo->defaultLowOutputLatency, nullptr};
     PaError e = Pa_IsFormatSupported(&ip, nullptr, kRate);
     if (e == paNoError)
         e = Pa_IsFormatSupported(nullptr, &op, kRate);
-    if (e != paNoError) {
-        Abort();
-        return QString("The sound card does not take 48000 Hz: ") + Pa_GetErrorText(e);
-    }
-    sweep_ = std::move(sweep.samples);
-    inverse_ = std::move(inverse.samples);
-    measure_ = inversePath != nullptr;
-    irLengthMs_ = std::clamp(irLengthMs, 10, 10000);
-    running_ = true;
-    thread_ = std::thread([this, in, out] { Run(in.device, in.channel, in.deviceChannels, out.device, out.channel, out.deviceChannels); });
+    if (e != paNoError)
+        return refuse(QString("The sound card does not take 48000 Hz: ") + Pa_GetErrorText(e));
+    Run& run = *run_;
+    run.sweep = std::move(sweep.samples);
+    run.inverse = std::move(inverse.samples);
+    run.measure = inversePath != nullptr;
+    run.irLengthMs = std::clamp(irLengthMs, 10, 10000);
+    run.running = true;
+    thread_ = std::thread([run = run_, in, out] {
+        run->Play(in.device, in.channel, in.deviceChannels, out.device, out.channel, out.deviceChannels);
+        AsioDeviceList::Release();
+        {
+            std::lock_guard<std::mutex> lock(run->mutex);
+            run->over = true;
+        }
+        run->ended.notify_all();
+    });
     return QString();
 }
 
@@ -175,28 +235,22 @@ int InputOnly(const void* in, void*, unsigned long frames, const PaStreamCallbac
 
 } // namespace
 
-void MeasureEngine::Run(int inDevice, int inChannel, int inChannels, int outDevice, int outChannel, int outChannels)
+void MeasureEngine::Run::Play(int inDevice, int inChannel, int inChannels, int outDevice, int outChannel, int outChannels)
 {
-    auto fail = [&](const QString& why) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        error_ = why;
-        state_ = 0;
-        running_ = false;
-    };
     const bool duplex = inDevice == outDevice;
     const PaDeviceInfo* inInfo = Pa_GetDeviceInfo(inDevice);
     const PaDeviceInfo* outInfo = Pa_GetDeviceInfo(outDevice);
     PaStreamParameters ip{inDevice, inChannels, paFloat32, inInfo->defaultLowInputLatency, nullptr};
     PaStreamParameters op{outDevice, outChannels, paFloat32, outInfo->defaultLowOutputLatency, nullptr};
-    const size_t total = sweep_.size() + size_t(measure_ ? kTailSeconds * kRate : 0);
+    const size_t total = sweep.size() + size_t(measure ? kTailSeconds * kRate : 0);
     Audio audio;
-    audio.sweep = &sweep_;
+    audio.sweep = &sweep;
     audio.recording.assign(total, 0.0f);
     audio.inChannel = inChannel;
     audio.inChannels = inChannels;
     audio.outChannel = outChannel;
     audio.outChannels = outChannels;
-    audio.peak = &peak_;
+    audio.peak = &peak;
     PaStream* inStream = nullptr;
     PaStream* outStream = nullptr;
     PaError e = duplex ? Pa_OpenStream(&inStream, &ip, &op, kRate, kBlock, paClipOff, Duplex, &audio)
@@ -207,58 +261,69 @@ void MeasureEngine::Run(int inDevice, int inChannel, int inChannels, int outDevi
         e = Pa_StartStream(inStream);
     if (e == paNoError && outStream)
         e = Pa_StartStream(outStream);
+    // A stream whose stop fails (its server has gone) cannot be closed either: PortAudio's close
+    // of it ends the program. It is left open, and PortAudio is kept for the rest of the
+    // program, since ending it would close that stream.
     auto close = [&] {
+        bool leftOpen = false;
         for (PaStream* s : {inStream, outStream})
             if (s) {
-                Pa_AbortStream(s);
-                Pa_CloseStream(s);
+                if (Pa_IsStreamStopped(s) == 1 || Pa_AbortStream(s) == paNoError)
+                    Pa_CloseStream(s);
+                else
+                    leftOpen = true;
             }
+        if (leftOpen) {
+            soundLost = true;
+            AsioDeviceList::KeepStarted();
+        }
     };
     if (e != paNoError) {
+        Fail(QString("The sound card cannot be opened: ") + Pa_GetErrorText(e));
         close();
-        fail(QString("The sound card cannot be opened: ") + Pa_GetErrorText(e));
         return;
     }
-    state_ = 1;
+    state = 1;
     // what the deconvolution needs besides the recording, made while the sweep plays
     std::unique_ptr<Sweep::Deconvolver> deconvolver;
-    if (measure_)
-        deconvolver = std::make_unique<Sweep::Deconvolver>(inverse_, long(total));
-    bool stopped = false;
-    while (!abort_) {
+    if (measure)
+        deconvolver = std::make_unique<Sweep::Deconvolver>(inverse, long(total));
+    while (!abort) {
         const size_t done = audio.recorded.load(std::memory_order_acquire);
-        progress_ = int(100 * done / std::max<size_t>(total, 1));
+        progress = int(100 * done / std::max<size_t>(total, 1));
         if (done >= total)
             break;
         if (Pa_IsStreamActive(inStream) != 1 || (outStream && Pa_IsStreamActive(outStream) != 1)) {
-            stopped = true;
-            break;
+            // told before the streams are stopped, which may take long on a server that is gone
+            Fail(kStoppedText);
+            close();
+            return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    if (abort) {
+        Fail(QString());
+        close();
+        return;
+    }
     close();
-    if (abort_) {
-        fail("The measurement was stopped.");
-        return;
-    }
-    if (stopped) {
-        fail("The sound card stopped.");
-        return;
-    }
-    if (measure_) {
-        state_ = 2;
+    if (measure) {
+        processing = true;
+        state = 2;
         const std::vector<double> recording(audio.recording.begin(), audio.recording.end());
-        int latency = 0;
-        auto ir = ImpulseFromRecording(recording, *deconvolver, int(sweep_.size()), irLengthMs_, &latency);
-        latency_ = latency;
+        int found = 0;
+        auto ir = ImpulseFromRecording(recording, *deconvolver, int(sweep.size()), irLengthMs, &found);
+        if (abort)
+            return;   // the engine has given the run up
+        latency = found;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            result_ = std::move(ir);
+            std::lock_guard<std::mutex> lock(mutex);
+            result = std::move(ir);
         }
-        state_ = 3;
+        state = 3;
     }
-    progress_ = 100;
-    running_ = false;
+    progress = 100;
+    running = false;
 }
 
 std::vector<double> MeasureEngine::ImpulseFromRecording(std::span<const double> recording, std::span<const double> inverse,

@@ -9,6 +9,16 @@
 // The sound runs in PortAudio's callbacks: with input and output on one device a single duplex
 // stream plays and records in the same periods, so the way's latency comes out the same in
 // every run (LatencySamples); on two devices two streams run side by side.
+//
+// A sound server that goes away under a running stream leaves PortAudio unable to stop it: the
+// stop waits minutes for a server that is gone and then fails, and closing the stream after
+// that ends the program. So Abort waits for the sound to stop only for kStopWaitMs; a run that
+// has not stopped by then is left to end on its own (it keeps its own share of the state and
+// touches nothing of the engine), the run counts as failed with why, and every later start is
+// refused with the same words, since PortAudio cannot reach a sound server again until the
+// program starts anew. A stream whose stop failed is never closed, and PortAudio is never ended
+// after a run was left (AsioDeviceList::KeepStarted). A start on a JACK server that has ended since PortAudio started (even one started
+// again since) is refused the same way (AsioDeviceList::JackServerGone).
 #pragma once
 
 #include "platform/aeq/Sweep.h"
@@ -17,7 +27,7 @@
 
 #include <atomic>
 #include <cstddef>
-#include <mutex>
+#include <memory>
 #include <span>
 #include <string>
 #include <thread>
@@ -36,6 +46,8 @@ public:
     // limit, instead of being played until the window's time-out cuts it off.
     static constexpr int kWindowWaitSeconds = 50;
     static constexpr int kMaxSweepSeconds = 45;
+    // How long Abort waits for a run's sound to stop (a stop takes a period or two).
+    static constexpr int kStopWaitMs = 2000;
 
     // irLengthMs: length of the impulse response after its peak (the measurement window passes
     // 1000). rate is set to the rate used (48000).
@@ -43,13 +55,13 @@ public:
                          const QString& inverseSweepPath);
     QString StartMicTest(int driver, int input, int output, int& rate, const QString& sweepPath);
 
-    int State() const { return state_; }
-    float Peak() const { return peak_; }
-    int Progress() const { return progress_; }
-    int Running() const { return running_ ? 1 : 0; }
+    int State() const;
+    float Peak() const;
+    int Progress() const;
+    int Running() const;
     std::vector<double> ResultIr() const;
     // Samples between the sweep leaving and its response's peak arriving, of the last measurement.
-    int LatencySamples() const { return latency_; }
+    int LatencySamples() const;
     QString LastError() const;
     void Abort();
 
@@ -73,21 +85,11 @@ public:
     };
 
 private:
-    QString Start(int driver, int input, int output, const QString& sweepPath, const QString* inversePath, int irLengthMs);
-    void Run(int inDevice, int inChannel, int inChannels, int outDevice, int outChannel, int outChannels);
+    // What one run's thread shares with the engine (MeasureEngine.cpp).
+    struct Run;
 
+    QString Start(int driver, int input, int output, const QString& sweepPath, const QString* inversePath, int irLengthMs);
+
+    std::shared_ptr<Run> run_;
     std::thread thread_;
-    std::atomic<int> state_{0};
-    std::atomic<float> peak_{0};
-    std::atomic<int> progress_{0};
-    std::atomic<int> latency_{0};
-    std::atomic<bool> running_{false};
-    std::atomic<bool> abort_{false};
-    mutable std::mutex mutex_;
-    std::vector<double> result_;
-    QString error_;
-    std::vector<double> sweep_, inverse_;
-    bool measure_ = false;
-    int irLengthMs_ = 1000;
-    bool paHeld_ = false;
 };

@@ -10,9 +10,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-FullDisk::FullDisk()
+FullDisk::FullDisk(Way way)
 {
-    if (::geteuid() == 0)
+    if (way == Way::AsTheUserMay && ::geteuid() == 0)
         mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                            "size=64k,mode=0700") == 0;
 }
@@ -49,11 +49,7 @@ void FullDisk::FillLeaving(qint64 room, const QString& growing)
         QFile::resize(filler, std::max<qint64>(0, QFileInfo(filler).size() - room));
         return;
     }
-    ::getrlimit(RLIMIT_FSIZE, &previousLimit_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit some = previousLimit_;
-    some.rlim_cur = rlim_t(QFileInfo(growing).size() + room);
-    limited_ = ::setrlimit(RLIMIT_FSIZE, &some) == 0;
+    LimitFileSize(rlim_t(QFileInfo(growing).size() + room));
 }
 
 void FullDisk::Fill()
@@ -69,9 +65,20 @@ void FullDisk::Fill()
         return;
     }
     // No mount: no file of this process may grow past zero bytes while the object lives.
-    ::getrlimit(RLIMIT_FSIZE, &previousLimit_);
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = previousLimit_;
-    none.rlim_cur = 0;
-    limited_ = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+    LimitFileSize(0);
+}
+
+void FullDisk::LimitFileSize(rlim_t bytes)
+{
+    // The limit and the signal's handler the process had before the first fill are the ones put
+    // back, however often the disk is filled: saving them again would save the lowered limit,
+    // and every later test of the process would then find its files unwritable.
+    if (!limited_) {
+        ::getrlimit(RLIMIT_FSIZE, &previousLimit_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        limited_ = true;
+    }
+    rlimit lowered = previousLimit_;
+    lowered.rlim_cur = std::min(bytes, previousLimit_.rlim_cur);
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
 }

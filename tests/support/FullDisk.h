@@ -13,7 +13,10 @@
 
 class FullDisk {
 public:
-    FullDisk();
+    // How the disk is made full: as the user running the test may, or by the file-size limit
+    // whoever runs it (the way an ordinary user's tests take).
+    enum class Way { AsTheUserMay, FileSizeLimit };
+    explicit FullDisk(Way way = Way::AsTheUserMay);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
@@ -31,6 +34,8 @@ public:
     bool Mounted() const { return mounted_; }
 
 private:
+    void LimitFileSize(rlim_t bytes);
+
     QTemporaryDir dir_;
     bool mounted_ = false;
     bool limited_ = false;

@@ -1,4 +1,5 @@
-// A temporary application folder for the length of a test; the previous one comes back after.
+// A temporary application folder for the length of a test; the previous one comes back after,
+// and so does the working folder (the equalizer's start-up makes its base folder the current one).
 #pragma once
 
 #include "platform/AppPaths.h"
@@ -8,8 +9,12 @@
 
 class TempAppFolder {
 public:
-    TempAppFolder() : previous_(AppPaths::AppFolder()) { AppPaths::SetAppFolder(dir_.path()); }
-    ~TempAppFolder() { AppPaths::SetAppFolder(previous_); }
+    TempAppFolder() : previous_(AppPaths::AppFolder()), current_(QDir::currentPath()) { AppPaths::SetAppFolder(dir_.path()); }
+    ~TempAppFolder()
+    {
+        AppPaths::SetAppFolder(previous_);
+        QDir::setCurrent(current_);
+    }
     TempAppFolder(const TempAppFolder&) = delete;
     TempAppFolder& operator=(const TempAppFolder&) = delete;
 
@@ -19,4 +24,5 @@ public:
 private:
     QTemporaryDir dir_;
     QString previous_;
+    QString current_;
 };

@@ -291,9 +291,15 @@ TEST(AeqCliTest, BandsAndTapsAreWrittenBothOrNeither)
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
     };
+    // An ordinary user's full disk is a file-size limit on the whole process, which the other
+    // output would meet too: there a folder the run may not write stands in for the full one.
     FullDisk disk;
-    disk.Fill();
-    const QString full = disk.filePath("new.txt");
+    QTemporaryDir locked;
+    if (disk.Mounted())
+        disk.Fill();
+    else
+        ASSERT_TRUE(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner));
+    const QString full = disk.Mounted() ? disk.filePath("new.txt") : locked.filePath("new.txt");
     const struct {
         const char* what;
         QStringList args;   // after the response and --type both

@@ -5,6 +5,7 @@
 #include "platform/AnnounceListener.h"
 #include "platform/BridgeServer.h"
 #include "platform/Dialogs.h"
+#include "support/TempAppFolder.h"
 #include "support/TestBridgeClient.h"
 #include "tools/emulator/AnnounceSender.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 TEST(EqualizerBridgeSetupTest, StartUpStepsStartTheBridgeAndDiscoveryAndShutdownStopsIt)
 {
+    TempAppFolder folder;   // where the shutdown writes the session files
     AnnounceListener listener;   // on a free loopback port
     listener.SetBindAddress(QHostAddress::LocalHost);
     listener.SetPort(0);

@@ -37,6 +37,11 @@ TEST(LevelMeters, LampsLightDownFromEachThreshold)
 
 TEST(LevelMeters, BarsFollowTheReductionAndStayInRange)
 {
+    // the captions as a "." locale writes them; the process's own locale comes back after
+    const struct LocaleBack {
+        QLocale was;
+        ~LocaleBack() { QLocale::setDefault(was); }
+    } back;
     QLocale::setDefault(QLocale::c());
     struct Case { uint8_t state; bool visible; int height; const char* caption; };
     const Case cases[] = {

@@ -1,6 +1,5 @@
 // The main window headless: it opens with its tool bar, device windows land on their grid
-// places, and the add window lists a device; a picture of the window is left for a look.
-#include "support/TestPaths.h"
+// places, and the add window lists a device.
 #include "support/EmulatorHarness.h"
 #include "support/ControlProgram.h"
 
@@ -125,8 +124,6 @@ TEST_F(MainWindowTest, OpensWithItsToolbarAndDeviceWindowsOnTheGrid)
     EXPECT_EQ(second->parentWidget()->pos(), QPoint(200 / 15, (160 + 1220) / 15));
     EXPECT_EQ(window.ClientArea()->subWindowList().size(), 2);
 
-    // The window's picture, for whoever wants to look at it.
-    window.grab().save(QDir(TestPaths::Binary("")).filePath("MainWindow.png"));
 
     boxes.answers = {Dialogs::Yes};
     ModDevice::CurrentDevice = 1;

@@ -69,7 +69,7 @@ TEST(Splash, WorkingFoldersAreMadeUnderTheCurrentFolderOnce)
 TEST(Splash, FactoryTestNeedsBothKeysInAnyOrder)
 {
     Dialogs::Scripted boxes;
-    QTemporaryDir dir;
+    TempAppFolder dir;
     ModSplash::SplashLoad(dir.path(), 96, QSize(1024, 768), QLatin1Char('.'));
     ModSplash::KeyPress(QLatin1Char('t'));
     ModSplash::KeyPress(QLatin1Char('x'));

@@ -6,6 +6,7 @@
 #include "platform/BridgeServer.h"
 #include "platform/Dialogs.h"
 #include "support/EmulatorHarness.h"
+#include "support/EnvironmentScope.h"
 #include "support/TestBridgeClient.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ protected:
         QFile(program).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ASSERT_TRUE(QFile::copy(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini"),
                                 app + QStringLiteral("/TavoLanguagesAeq.ini")));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        environment.Set("QT_QPA_PLATFORM", "offscreen");   // for the launched program
     }
 
     void TearDown() override
@@ -63,6 +64,7 @@ protected:
     EmulatorHarness harness;
     BridgeServer server;
     Dialogs::Scripted boxes;
+    EnvironmentScope environment;
     QString program;
 };
 

@@ -21,11 +21,13 @@
 #pragma once
 
 #include "platform/aeq/WavFile.h"
+#include "tests/support/EnvironmentScope.h"
 
 #include <pa_jack.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -38,6 +40,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -65,9 +68,9 @@ public:
                 *why = QStringLiteral("%1 is not installed (scripts/install-deps.sh installs it)").arg(tool);
                 return false;
             }
-        qputenv("JACK_DEFAULT_SERVER", server_.toUtf8());
-        qputenv("JACK_NO_START_SERVER", "1");
-        qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+        environment_.Set("JACK_DEFAULT_SERVER", server_.toUtf8());
+        environment_.Set("JACK_NO_START_SERVER", "1");
+        environment_.Set("JACK_NO_AUDIO_RESERVATION", "1");
         if (Listed(QStringLiteral("system:playback_1"))) {
             *why = QStringLiteral("a server named %1 is running already").arg(server_);
             return false;
@@ -104,9 +107,11 @@ public:
     }
 
     // Ends the room (which closes its client on SIGINT), then the server, each by its process
-    // id, and gives the place back.
+    // id, gives the place back and puts the environment back as it was before the start.
     void Stop()
     {
+        environment_.Restore();
+        FreezeServer(false);
         EndProcess(room_, SIGINT);
         const bool running = jackd_.state() != QProcess::NotRunning;
         EndProcess(jackd_, SIGTERM);
@@ -114,9 +119,40 @@ public:
             serverLog_ = QString::fromLocal8Bit(jackd_.readAll());
             serverEndedItself_ = jackd_.exitStatus() == QProcess::NormalExit && jackd_.exitCode() == 0;
         }
+        if (killed_) {
+            killed_ = false;
+            ReclaimEndedServers();
+        }
+        // a client its server dropped (one that hung) leaves its semaphore behind
+        if (!server_.isEmpty())
+            RemoveSemaphoresOf(server_);
         if (placeLock_ >= 0)
             ::close(placeLock_);
         placeLock_ = -1;
+        dir_.reset();
+    }
+
+    // Kills the server alone, by its process id, as a crash would end it: every client on it
+    // loses it at once. Stop then gives its registry place back.
+    void KillServer()
+    {
+        if (jackd_.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(jackd_.processId()), SIGKILL);
+        jackd_.waitForFinished(5000);
+        killed_ = true;
+    }
+    // Holds the server still (SIGSTOP), as a server that hangs, or lets it go on (SIGCONT).
+    void FreezeServer(bool frozen)
+    {
+        if (jackd_.state() != QProcess::NotRunning)
+            ::kill(pid_t(jackd_.processId()), frozen ? SIGSTOP : SIGCONT);
+    }
+    // Starts the server again under its name (the room stays gone); false when it does not come up.
+    bool RestartServer()
+    {
+        QString said;
+        return StartServer(&said);
     }
 
     static constexpr int Places = 6;
@@ -151,6 +187,20 @@ private:
         return false;
     }
 
+    // The clients' semaphores of a server that has ended ("jack_sem.<user>_<server>_<client>").
+    static void RemoveSemaphoresOf(const QString& server)
+    {
+        const QString infix = QStringLiteral("_%1_").arg(server);
+        QDir shm(QStringLiteral("/dev/shm"));
+        for (const QString& name : shm.entryList({QStringLiteral("jack_sem.*")}, QDir::Files | QDir::System))
+            if (name.contains(infix))
+                shm.remove(name);
+    }
+
+    // A lock file every user's rooms share: opened for reading, which a lock needs no more than
+    // and which a file another user made (with that user's file mask) still allows.
+    static int OpenLock(const char* path) { return ::open(path, O_RDONLY | O_CREAT | O_CLOEXEC, 0666); }
+
 public:
     // Gives back the registry places that servers of this user which were killed still hold,
     // the way JACK takes one back: a server of the same name starts and ends. The number of
@@ -165,7 +215,7 @@ public:
     // name another has just given back, would take a fresh place.
     class ReclaimTurn {
     public:
-        ReclaimTurn() : fd_(::open("/dev/shm/qta-jack-reclaim.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+        ReclaimTurn() : fd_(OpenLock("/dev/shm/qta-jack-reclaim.lock"))
         {
             if (fd_ >= 0)
                 ::flock(fd_, LOCK_EX);
@@ -236,7 +286,7 @@ private:
         for (;;) {
             for (int k = 0; k < Places; ++k) {
                 const QByteArray path = QStringLiteral("/dev/shm/qta-jack-room-%1.lock").arg(k).toLocal8Bit();
-                const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+                const int fd = OpenLock(path.constData());
                 if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
                     placeLock_ = fd;
                     place_ = k;
@@ -255,21 +305,23 @@ private:
 
     bool StartRoom(const std::vector<double>& ir, QString* why)
     {
+        if (!dir_)
+            dir_ = std::make_unique<QTemporaryDir>();
         WavFile::Audio audio;
         audio.samples = ir;
         std::string wavWhy;
-        if (!WavFile::WriteFloat(dir_.filePath("room.wav").toStdString(), audio, &wavWhy)) {
+        if (!WavFile::WriteFloat(dir_->filePath("room.wav").toStdString(), audio, &wavWhy)) {
             *why = QString::fromStdString(wavWhy);
             return false;
         }
-        QFile config(dir_.filePath("room.conf"));
+        QFile config(dir_->filePath("room.conf"));
         if (!config.open(QIODevice::WriteOnly)) {
             *why = config.errorString();
             return false;
         }
         config.write(QStringLiteral("/cd %1\n/convolver/new 1 1 %2 %3\n/input/name 1 in\n/output/name 1 out\n"
                                     "/impulse/read 1 1 1.0 0 0 0 1 room.wav\n")
-                         .arg(dir_.path())
+                         .arg(dir_->path())
                          .arg(Period)
                          .arg(std::max<size_t>(1024, ir.size()))
                          .toUtf8());
@@ -327,10 +379,12 @@ private:
         return false;
     }
 
-    QTemporaryDir dir_;
+    std::unique_ptr<QTemporaryDir> dir_;   // the room's response and settings, while it runs
+    EnvironmentScope environment_;   // reaches this server
     QString server_;
     QProcess jackd_, room_;
     int placeLock_ = -1, place_ = 0;
+    bool killed_ = false;
     QString serverLog_;
     bool serverEndedItself_ = false;
 };

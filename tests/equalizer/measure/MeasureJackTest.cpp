@@ -21,7 +21,10 @@
 #include "platform/widgets/UCButton.h"
 #include "support/TestPaths.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,6 +32,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <complex>
 #include <numbers>
 #include <span>
@@ -84,6 +89,164 @@ protected:
     }
 
     UCButton* AsioButton(SetupControl control) const { return qobject_cast<UCButton*>(window->SetupWidget(control)); }
+
+    // Runs a test's body in the process of a test that expects an exit, whose failures go
+    // nowhere else: they are written to the error stream, which the test shows, and the exit
+    // code says whether there were any. What the body made goes before the exit.
+    template <class Body>
+    [[noreturn]] void ExitWithFailuresOf(Body body)
+    {
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter intercept(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+            body();
+        }
+        for (int i = 0; i < failures.size(); ++i) {
+            const ::testing::TestPartResult& r = failures.GetTestPartResult(i);
+            std::fprintf(stderr, "%s:%d: %s\n", r.file_name() ? r.file_name() : "", r.line_number(), r.message());
+        }
+        window.reset();
+        room.Stop();
+        root.remove();
+        std::exit(failures.size() == 0 ? 0 : 1);
+    }
+
+    // Runs scenario in a process of its own, which passes when the scenario met no failure.
+    void InAProcessOfItsOwn(const std::function<void()>& scenario)
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(ExitWithFailuresOf(scenario), ::testing::ExitedWithCode(0), "");
+    }
+
+    // The frames of one preparation or putting back: the dynamics of a 4 x 4 amplifier, the EQ
+    // bypass and the FIR switch.
+    static constexpr size_t OneWay = 4 * 3 + 4 * 2 + 2;
+    // What the engine says when the server is gone, and what the user is to do.
+    static constexpr const char* Stopped = "The sound card stopped during the measurement";
+    static constexpr const char* Restart = "restart the program";
+
+    // The window on a room that gives the sweep back at half its level, with the sweep in place;
+    // false (and the failure told) when either is missing.
+    bool OpenWindowOnPlainRoom()
+    {
+        QString why;
+        EXPECT_TRUE(room.Start({0.5}, &why)) << why.toStdString();
+        EXPECT_TRUE(QFile::copy(TestPaths::Binary("TS/SW.wav"), root.path() + "/TS/SW.wav"));
+        OpenWindowOnRoom();
+        return window && ModAEQAsio::AsioInputIndex >= 0 && ModAEQAsio::AsioOutputIndex >= 0 && why.isEmpty();
+    }
+
+    // A run that ended without a result: the channel prepared and put back `runs` times in all,
+    // and one box that starts with `start` and says what to do.
+    void ExpectFailedAndTold(const QString& start, size_t runs = 1)
+    {
+        EXPECT_FALSE(ModMeasure::MeasureOk);
+        EXPECT_EQ(sent.size(), 2 * runs * OneWay);
+        ASSERT_EQ(boxes.texts().size(), 1);
+        const QString told = boxes.texts().front();
+        EXPECT_TRUE(told.startsWith(start)) << told.toStdString();
+        EXPECT_TRUE(told.contains(Restart)) << told.toStdString();
+    }
+
+    // A measurement whose server is killed once the sweep comes back through the room, then a
+    // second press of MEASURE and START.
+    void KillTheServerMidSweep()
+    {
+        ASSERT_TRUE(OpenWindowOnPlainRoom());
+        const QString kept = ModMeasure::CurrentIrName;
+        bool killed = false, refreshedAfter = false;
+        PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [&](FrmMeasure& w) {
+            emit w.StartButton()->Click();
+            auto* watch = new QTimer(&w);
+            QObject::connect(watch, &QTimer::timeout, [&] {
+                if (!killed && w.PeakLabel()->text().endsWith(" dB")) {
+                    killed = true;
+                    room.KillServer();
+                }
+            });
+            watch->start(50);
+        });
+        ASSERT_TRUE(killed);
+        EXPECT_EQ(ModMeasure::CurrentIrName, kept);
+        // told by the engine at its next poll, not by the time-out's bare "timeout"
+        ExpectFailedAndTold(QStringLiteral("timeout, error:0\n") + Stopped);
+
+        // the page answers: MEASURE opens the window again, and START says the same at once
+        boxes.shown.clear();
+        PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [&](FrmMeasure& w) {
+            emit w.StartButton()->Click();
+            refreshedAfter = true;
+        });
+        EXPECT_TRUE(refreshedAfter);
+        ExpectFailedAndTold(QStringLiteral("The sound card could not be released"), 2);
+    }
+
+    // A measurement whose server hangs once the sweep comes back; the time-out comes while it
+    // hangs.
+    void FreezeTheServerMidSweep()
+    {
+        ASSERT_TRUE(OpenWindowOnPlainRoom());
+        bool frozen = false, timedOut = false;
+        PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [&](FrmMeasure& w) {
+            emit w.StartButton()->Click();
+            auto* watch = new QTimer(&w);
+            QElapsedTimer since;
+            QObject::connect(watch, &QTimer::timeout, [&, since]() mutable {
+                if (!frozen && w.PeakLabel()->text().endsWith(" dB")) {
+                    frozen = true;
+                    room.FreezeServer(true);
+                    since.start();
+                } else if (frozen && !timedOut && since.elapsed() > 1000) {
+                    // still running: nothing came from the frozen stream
+                    EXPECT_TRUE(w.Logic().Running());
+                    timedOut = true;
+                    w.Logic().TimerTimeOut_Timer();
+                }
+            });
+            watch->start(50);
+        });
+        room.FreezeServer(false);
+        ASSERT_TRUE(timedOut);
+        ExpectFailedAndTold(QStringLiteral("timeout\nThe sound card could not be released"));
+    }
+
+    // A measurement started after the server was killed and started again while the page stood
+    // idle.
+    void KillTheServerWhileIdle()
+    {
+        ASSERT_TRUE(OpenWindowOnPlainRoom());
+        room.KillServer();
+        ASSERT_TRUE(room.RestartServer());
+        PressAndAct<FrmMeasure>(SetupControl::UCBtnAsio0, [](FrmMeasure& w) { emit w.StartButton()->Click(); });
+        ExpectFailedAndTold(QStringLiteral("The JACK server has ended since the program started"));
+    }
+
+    // A microphone test whose server is killed once its level shows; the window is closed once
+    // the test has ended.
+    void KillTheServerDuringTheMicrophoneTest()
+    {
+        ASSERT_TRUE(OpenWindowOnPlainRoom());
+        bool killed = false, stayed = false;
+        PressAndAct<FrmTestMic>(SetupControl::UCBtnAsio1, [&](FrmTestMic& w) {
+            emit w.Button(1)->Click();
+            auto* watch = new QTimer(&w);
+            QObject::connect(watch, &QTimer::timeout, [&] {
+                if (!killed && w.LevelLabel()->isVisible() && w.LevelLabel()->text().endsWith(" dBfs")
+                    && !w.LevelLabel()->text().startsWith("<")) {
+                    killed = true;
+                    room.KillServer();
+                } else if (killed && !w.Logic().Running() && !boxes.shown.empty()) {
+                    stayed = w.isVisible();
+                    emit w.Button(0)->Click();
+                }
+            });
+            watch->start(50);
+        });
+        ASSERT_TRUE(killed);
+        EXPECT_TRUE(stayed);
+        ExpectFailedAndTold(QStringLiteral("timeout\n") + Stopped);
+    }
 
     // Presses a page button whose window opens modally; act runs on that window once it shows.
     template <class Window>
@@ -213,7 +376,7 @@ TEST_F(MeasureJackTest, MeasuringFromTheIrPageReturnsTheRoomsResponse)
     EXPECT_EQ(sent[half - 2].command, 8);
     EXPECT_EQ(sent[half - 2].p[2], 1);
     EXPECT_EQ(sent[half - 1].command, 33);
-    EXPECT_EQ(sent[half - 1].p[2], 0);
+    EXPECT_EQ(sent[half - 1].p[2], 1);
     for (size_t i = 0; i < half; ++i)
         EXPECT_EQ(sent[i].command, sent[half + i].command);
 
@@ -289,6 +452,39 @@ TEST_F(MeasureJackTest, AMeasurementThatBringsNothingBackSaysWhy)
     const QString text = boxes.texts().front();
     EXPECT_TRUE(text.startsWith("Error\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("silent")) << text.toStdString();
+}
+
+// A sound server killed during the sweep ends the measurement at once, not at the window's
+// time-out: the user is told why and what to do, the channel is put back, and the IR page takes
+// the next click, whose start says the same. PortAudio cannot stop the stream its server took
+// with it, so no stream of the process reaches a sound server again: the run is made in a
+// process of its own.
+TEST_F(MeasureJackTest, AServerKilledMidSweepEndsTheMeasurementAndPutsTheChannelBack)
+{
+    InAProcessOfItsOwn([this] { KillTheServerMidSweep(); });
+}
+
+// A server that went away while nothing played, even one started again since, cannot be reached
+// by the process (PortAudio keeps its client on the server it started with): the start says so
+// and what to do, and the window's going ends nothing (PortAudio's end fails on a dead client).
+TEST_F(MeasureJackTest, AServerKilledAndStartedAgainWhileIdleIsToldAtTheStart)
+{
+    InAProcessOfItsOwn([this] { KillTheServerWhileIdle(); });
+}
+
+// A server that hangs during the sweep: the stream neither ends nor plays, and the window's
+// time-out (its handler called as its 50 s timer would) ends the run all the same, puts the
+// channel back and tells what to do.
+TEST_F(MeasureJackTest, TheTimeOutEndsAMeasurementWhoseServerHangs)
+{
+    InAProcessOfItsOwn([this] { FreezeTheServerMidSweep(); });
+}
+
+// The microphone test's window alike: a server killed while it plays ends the test, tells it and
+// puts the channel back, and the window stays for another try.
+TEST_F(MeasureJackTest, AServerKilledDuringTheMicrophoneTestEndsItAndPutsTheChannelBack)
+{
+    InAProcessOfItsOwn([this] { KillTheServerDuringTheMicrophoneTest(); });
 }
 
 TEST_F(MeasureJackTest, MicrophoneTestReadsTheLevelOfAKnownSine)

@@ -57,7 +57,7 @@ protected:
         ModMain::AeqParamImage.fill(0);
         ModMain::AeqParamImage[1637] = 1;        // output 2 has a FIR
         ModMain::AeqParamImage[969] = 0x02;      // its EQ was bypassed
-        ModMain::AeqParamImage[1410] = 0x00;     // its FIR was off
+        ModMain::AeqParamImage[1410] = 0x00;     // its FIR was on (off bit clear)
         ModMain::AeqParamImage[1354 + 1] = 77;   // its limiter byte
         ModAEQAsio::AsioDriverIndex = ModAEQAsio::AsioInputIndex = ModAEQAsio::AsioOutputIndex = 0;
         ModMeasure::UseMeasure(&engine);
@@ -121,17 +121,17 @@ TEST_F(MeasureRunTest, EveryWayOutOfAMeasurementStopsTheEngineAndPutsTheChannelB
         EXPECT_EQ(ModMeasure::MeasureOk, way.ok);
         EXPECT_EQ(boxes.texts(), way.box.isEmpty() ? QStringList() : QStringList{way.box});
         ASSERT_EQ(sent.size(), 2 * OneWay());
-        // the same blocks back, with the image's values: limiter byte, EQ bypass bit, FIR bit
+        // the same blocks back, with the image's values: limiter byte, EQ bypass bit, FIR off bit
         for (size_t i = 0; i < OneWay(); ++i)
             EXPECT_EQ(sent[i].command, sent[OneWay() + i].command);
         const Sent prepLimiter = sent[6 + 2], backLimiter = sent[OneWay() + 6 + 2];
         EXPECT_EQ(prepLimiter.command, 11);
         EXPECT_EQ(prepLimiter.p[2], 133);
         EXPECT_EQ(backLimiter.p[2], 77);
-        EXPECT_EQ(sent[OneWay() - 2], (Sent{8, {1, 1, 1}}));
-        EXPECT_EQ(sent[OneWay() - 1], (Sent{33, {1, 1, 0}}));
+        EXPECT_EQ(sent[OneWay() - 2], (Sent{8, {1, 1, 1}}));       // EQ bypassed
+        EXPECT_EQ(sent[OneWay() - 1], (Sent{33, {1, 1, 1}}));      // FIR off
         EXPECT_EQ(sent[2 * OneWay() - 2], (Sent{8, {1, 1, 1}}));
-        EXPECT_EQ(sent[2 * OneWay() - 1], (Sent{33, {1, 1, 0}}));
+        EXPECT_EQ(sent[2 * OneWay() - 1], (Sent{33, {1, 1, 0}}));  // FIR on again
         // once back, nothing more is sent when the window goes
         run.Form_QueryUnload();
         EXPECT_EQ(sent.size(), 2 * OneWay());

@@ -6,6 +6,8 @@
 // during the putting back is told in one warning. The bytes are named by the parameter
 // layout's fields; the command table's golden test pins where those fields lie.
 #include "amp/DeviceMemoryMap.h"
+#include "control/channel_window/FirEditors.h"
+#include "control/channel_window/PeqEditor.h"
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
 #include "equalizer/app/EqorraOnBridge.h"
@@ -54,7 +56,8 @@ protected:
         EqorraOnBridge::SetUp();
         current_ = QDir::currentPath();
         auto& P = ModVar::ParamImages[Dev];
-        // output 2 runs a FIR; its EQ was bypassed and its FIR off; every dynamics byte told apart
+        // output 2 runs a FIR; its EQ was bypassed and its FIR on (off bit clear); every dynamics
+        // byte told apart
         P[At(F::OutputXoverMode, 1)] = 1;
         P[At(F::OutputEqBypassBits)] = 0x02;
         P[At(F::OutputFirEnableBits)] = 0x00;
@@ -130,7 +133,7 @@ protected:
                               P(F::OutputCompD, o), P(F::OutputCompE, o), P(F::OutputCompF, o)}});
         }
         w.push_back({8, {1, 1, restore ? 1 : 1, 0, 0, 0, 0, 0}});    // bypassed while measuring; bit 1 of 0x02 back
-        w.push_back({33, {1, 1, restore ? 0 : 0, 0, 0, 0, 0, 0}});   // FIR off while measuring; its bit (off) back
+        w.push_back({33, {1, 1, restore ? 0 : 1, 0, 0, 0, 0, 0}});   // FIR off while measuring; its off bit (clear) back
         return w;
     }
 
@@ -187,6 +190,56 @@ TEST_F(MeasureWireTest, EveryWayOutPutsTheChannelBackFrameByFrame)
         EXPECT_GE(aborts, 1);
         EXPECT_EQ(Relayed(), both);
         EXPECT_EQ(boxes.texts(), way.box.isEmpty() ? QStringList() : QStringList{way.box});
+    }
+}
+
+// The EQ bypass and the FIR switch of a measurement mean what the channel window's own buttons
+// mean: an IR measurement sends the frames with which the output's EQ and FIR buttons switch
+// them off, a verify capture the frame with which the EQ button switches the EQ on (its FIR row
+// is not offered), and the putting back the frames of the state the output had.
+TEST_F(MeasureWireTest, TheMeasurementSwitchesTheEqAndTheFirAsTheChannelWindowsButtonsDo)
+{
+    // output 2 in the channel window, its EQ bypassed and its FIR on: each button pressed twice
+    ModDevice::EditorDevice = Dev;
+    ModDevice::EditorChannel[Dev] = OutputChannel;
+    harness[Dev].amp->Recorder().Clear();
+    FirEditors::FirEnableClicked(1);
+    FirEditors::FirEnableClicked(1);
+    PeqEditor::EqBypassClicked(1);
+    PeqEditor::EqBypassClicked(1);
+    const std::vector<Wire> pressed = Relayed();
+    ASSERT_EQ(pressed.size(), 4u);
+    const Wire firOff = pressed[0], firOn = pressed[1], eqOn = pressed[2], eqBypassed = pressed[3];
+    ASSERT_EQ(ModVar::ParamImages[Dev], image_);   // back as the equalizer's snapshot has it
+
+    const struct {
+        const char* run;
+        int mode;
+        bool tickIir;
+        std::vector<Wire> switches;   // prepared, then put back
+    } runs[] = {
+        {"IR measurement", 0, false, {eqBypassed, firOff, eqBypassed, firOn}},
+        {"verify capture with IIR ticked", 1, true, {eqOn, eqBypassed}},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.run);
+        harness[Dev].amp->Recorder().Clear();
+        QuietMeasureView quiet;
+        eq.Run([&] {
+            engine = ScriptedEngine{};
+            ModMeasure::MeasureMode = int16_t(r.mode);
+            MeasureRun run(quiet);
+            run.Form_Load();
+            if (r.tickIir)
+                run.Option_Click(ChannelPrep::Iir);
+            run.UCBtnStart_Click();
+            run.Form_QueryUnload();
+        });
+        std::vector<Wire> switches;
+        for (const Wire& w : Relayed())
+            if (w.code == 8 || w.code == 33)
+                switches.push_back(w);
+        EXPECT_EQ(switches, r.switches);
     }
 }
 

@@ -2,6 +2,7 @@
 // raises on a fake clock, the read-out, area zoom and shift, the tool bar, the range entry, and
 // the markers, lines and cursors the design page places and the user drags.
 #include "equalizer/app/ModLanguage.h"
+#include "equalizer/app/ModMain.h"
 #include "equalizer/design/CorrectionBands.h"
 #include "equalizer/design/DesignPage.h"
 #include "equalizer/design/TargetPanel.h"
@@ -12,6 +13,7 @@
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/Dialogs.h"
 #include "support/FakeRepeatClock.h"
+#include "support/TempAppFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +38,14 @@ struct Events : PlotEventSink {
 
 class CalcPlotFixture : public ::testing::Test {
 protected:
+    TempAppFolder folder;   // whose workspace holds the plot's trace files
     FakeRepeatClock clock;
     Events events;
     std::unique_ptr<CalcPlotControl> plot;
 
     void SetUp() override
     {
+        ModMain::SetAppRoot(folder.path());
         ModAEQPlotCalcolate::InitTraceTables();
         ModAEQTabGrid::DimensionTables();
         plot = std::make_unique<CalcPlotControl>(DesignPlot::Rules(), clock.MakeTimer());

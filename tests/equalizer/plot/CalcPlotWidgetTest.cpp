@@ -1,11 +1,13 @@
 // The calculation plot as a widget: shown traces drawn in their colours with the front trace
 // last and the others dimmed, hidden ones not at all, new data repainting the traces but not
 // the grid, a marker dragged with the mouse repainting nothing cached, and the range boxes.
+#include "equalizer/app/ModMain.h"
 #include "equalizer/design/TargetPanel.h"
 #include "equalizer/plot/UCPlotCalcolate.h"
 #include "equalizer/support/ModAEQTabGrid.h"
 #include "platform/widgets/Twips.h"
 #include "support/FakeRepeatClock.h"
+#include "support/TempAppFolder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,10 +35,12 @@ struct WidgetEvents : PlotEventSink {
 
 class CalcPlotWidget : public ::testing::Test {
 protected:
+    TempAppFolder folder;   // whose workspace holds the plot's trace files
     FakeRepeatClock clock;
     std::unique_ptr<UCPlotCalcolate> plot;
     void SetUp() override
     {
+        ModMain::SetAppRoot(folder.path());
         ModAEQPlotCalcolate::InitTraceTables();
         ModAEQTabGrid::DimensionTables();
         plot = std::make_unique<UCPlotCalcolate>(nullptr, DesignPlot::Rules(), clock.MakeTimer());

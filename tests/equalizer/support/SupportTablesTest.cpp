@@ -7,6 +7,7 @@
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
 #include "equalizer/support/ModAEQTabGrid.h"
+#include "support/TempAppFolder.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ TEST(SoundCardLists, RememberedChoiceIsCheckedAgainstTheLists)
 
 TEST(TraceFiles, DefaultsFilesAndDrawingOrder)
 {
-    QTemporaryDir root;
+    TempAppFolder root;
     QDir(root.path()).mkpath("AEQ/Tmp");
     ModMain::SetAppRoot(root.path());
     MP::InitTraceTables();

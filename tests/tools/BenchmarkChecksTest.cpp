@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <cctype>
 #include <map>
+#include <ostream>
 #include <string>
 #include <gtest/gtest.h>
 
@@ -23,6 +24,11 @@ struct Bench {
     const char* filter;   // the benchmarks of the program checked
     const char* faults;   // the emulator's switches that stop the timed work part way
 };
+
+void PrintTo(const Bench& bench, std::ostream* os)
+{
+    *os << bench.program << " " << bench.filter << " with " << bench.faults;
+}
 
 // name -> error message ("" for none) of every benchmark the run reported.
 struct Outcome {

@@ -2,7 +2,10 @@
 // base.101, base.102, ... (at the device port: 1001, or QTA_DEVICE_PORT, which the emulator
 // inherits) and on pseudo-terminals, so that a benchmark counts only the control program's side;
 // it answers how many frames of a command each amplifier received (its --counts).
-// QTA_AMP_EMULATOR names the program; by default it lies beside the benchmark.
+// QTA_AMP_EMULATOR names the program; by default it lies beside the benchmark. QTA_BENCH_FAULTS
+// adds its options to every LAN amplifier's (the emulator's fault switches, as
+// "drop=1,faultcode=27,faultat=5"): a benchmark whose amplifiers misbehave so must fail, since a
+// link that went down does no work and so looks fast.
 #pragma once
 
 #include "tools/emulator/EmulatorHost.h"
@@ -34,8 +37,10 @@ public:
                 base_ = Emulator::EmulatorHost::RandomLoopbackNetwork();
             }
             QStringList args;
+            const QString faults = qEnvironmentVariable("QTA_BENCH_FAULTS");
+            const QString options = lanOptions + (faults.isEmpty() ? QString() : QStringLiteral(",") + faults);
             for (int d = 1; d <= count; ++d)
-                args << QStringLiteral("--lan") << QStringLiteral("%1,model=%2%3").arg(Address(d)).arg(model).arg(lanOptions);
+                args << QStringLiteral("--lan") << QStringLiteral("%1,model=%2%3").arg(Address(d)).arg(model).arg(options);
             args << QStringLiteral("--counts");
             if (StartWith(args + more, count + int(more.count(QStringLiteral("--usb"))), error))
                 return true;

@@ -5,14 +5,19 @@
 // the level page, and a PEQ band's gain, whose step also recomputes the band's curve and the
 // channel's total and draws the plot again.
 // Goals: under 300 ms to open, under 50 ms per page switch, under 5 ms per knob step.
-// Reported per iteration: wall time ("Time") and the process's CPU time ("CPU").
+// Reported per iteration: wall time ("Time") and the process's CPU time ("CPU"). A run fails
+// unless the amplifier's blocks were read and it stayed on-line, and a knob step's run unless
+// the amplifier received one frame of the knob's command per step (the emulator counts them): a
+// step whose frame never left would look fast.
 #include "ProgramLinkWait.h"
 #include "AmpEmulatorProcess.h"
+#include "LinkWorkCheck.h"
 
 #include "control/channel_window/BlockEditors.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/channel_window/FrmQTA8.h"
 #include "control/channel_window/PeqEditor.h"
+#include "amp/DeviceCommand.h"
 #include "amp/DeviceLink.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
@@ -48,10 +53,13 @@ public:
             error = "cannot connect to " + conn.IpAddress.toStdString();
             return false;
         }
-        ModVar::ReadInfoBlock(Dev, 0);
-        ModVar::ReadParamBlock(Dev, 0);
+        if (ModVar::ReadInfoBlock(Dev, 0) != 0 || ModVar::ReadParamBlock(Dev, 0) != 0) {
+            error = "the amplifier's blocks were not read";
+            return false;
+        }
         return true;
     }
+    AmpEmulatorProcess& Emulator() { return emulator_; }
     ~Rig()
     {
         ModRxTx::SetLinks(nullptr, nullptr);
@@ -63,6 +71,20 @@ private:
     TcpTransport tcp_;
     SerialTransport serial_;
 };
+
+// The run fails when the amplifier went off-line meanwhile.
+void StillOnLine(benchmark::State& state)
+{
+    if (ModVar::DeviceConn[Dev].OnLine == 0)
+        state.SkipWithError("the amplifier went off-line");
+}
+
+// The run fails unless the amplifier received one frame of the knob's command per step.
+void EveryStepSent(benchmark::State& state, const LinkWorkCheck& sent)
+{
+    if (const std::string missing = sent.Missing(uint64_t(state.iterations())); !missing.empty())
+        state.SkipWithError(("the steps did not reach the amplifier: " + missing).c_str());
+}
 
 FrmQTA8* Open()
 {
@@ -85,6 +107,7 @@ void BM_OpenChannelWindow(benchmark::State& state)
         delete window;
         state.ResumeTiming();
     }
+    StillOnLine(state);
 }
 BENCHMARK(BM_OpenChannelWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -102,6 +125,7 @@ void BM_PageSwitch(benchmark::State& state)
         window->repaint();
     }
     delete window;
+    StillOnLine(state);
 }
 BENCHMARK(BM_PageSwitch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -115,11 +139,13 @@ void BM_GainKnobStep(benchmark::State& state)
     FrmQTA8* window = Open();
     BlockEditors::GainKnobDown(9, 0);
     double y = 15;
+    const LinkWorkCheck sent(rig.Emulator(), 1, CmdGain, "gain");
     for (auto _ : state) {
         y = -y;   // one step down, one step up: every step changes the value
         BlockEditors::GainKnobMove(9, y);
         window->repaint();
     }
+    EveryStepSent(state, sent);
     BlockEditors::KnobUp();
     delete window;
 }
@@ -138,11 +164,13 @@ void BM_PeqKnobStep(benchmark::State& state)
     ModVar::ParamImages[Dev][size_t(133 + 8 * Band)] = 0;   // a Bell band of input A: it has a gain
     PeqEditor::KnobDown(Band, 0);
     double y = 30;   // more than one position of the knob's travel
+    const LinkWorkCheck sent(rig.Emulator(), 1, CmdPeqBand, "PEQ band");
     for (auto _ : state) {
         y = -y;
         PeqEditor::KnobMove(Band, y);
         window->repaint();
     }
+    EveryStepSent(state, sent);
     BlockEditors::KnobUp();
     delete window;
 }

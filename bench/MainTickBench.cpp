@@ -10,11 +10,15 @@
 // loop deliver what the tick asked for (repaints included) before the tick's time is taken.
 //
 // Reported per tick: CPU time of this process and wall time, median, 95th percentile, mean and
-// largest. Goal: the 95th percentile under 5 ms of CPU.
+// largest. Goal: the 95th percentile under 5 ms of CPU. The run fails unless the ticks did their
+// work: every amplifier on-line at the end, each asked for its status once a tick (the emulator
+// counts the frames) and a gain change of the panels read back.
 #include "BenchStats.h"
+#include "LinkWorkCheck.h"
 #include "OffscreenBenchMain.h"
 #include "RealProgram.h"
 
+#include "amp/DeviceCommand.h"
 #include "control/app/ModMainTick.h"
 #include "control/app/ModToolbar.h"
 #include "control/device/ModVar.h"
@@ -72,6 +76,7 @@ void BM_MainTick32AmplifiersRealWindows(benchmark::State& state)
     };
     int resynchronised = 0;
     std::vector<uint8_t> seen = gains();
+    const LinkWorkCheck polls(program.Emulator(), Amplifiers, CmdStatus, "status");
     for (auto _ : state) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(TickSeconds());
         auto next = std::chrono::steady_clock::now();
@@ -88,6 +93,13 @@ void BM_MainTick32AmplifiersRealWindows(benchmark::State& state)
             seen = now;
             next += std::chrono::milliseconds(interval);
             std::this_thread::sleep_until(next);
+        }
+        std::string missing = polls.Missing(cpu.size());
+        if (missing.empty() && resynchronised == 0)
+            missing = "no gain change of the panels read back";
+        if (!missing.empty()) {
+            state.SkipWithError(("the ticks did not do their work: " + missing).c_str());
+            return;
         }
     }
     // QTA_TICK_PICTURES=<folder>: the windows as the last tick left them, to look at.

@@ -4,12 +4,16 @@
 //   BM_ViewerFullRedraw   the log plot's full redraw, painting included (goal under 50 ms);
 //   BM_ViewerZoomStep     one time zoom step, in and out in turn, painting included (16 ms);
 //   BM_MonitoringTick32   the monitoring tick with 32 amplifiers logging, played by the
-//                         AmpEmulator program in a process of its own (2 ms CPU a tick).
+//                         AmpEmulator program in a process of its own (2 ms CPU a tick); it
+//                         fails unless every amplifier stayed on-line and was asked for a
+//                         page on every tick (the emulator counts the frames).
 // Each reports CPU and wall time.
 #include "ProgramLinkWait.h"
 #include "AmpEmulatorProcess.h"
+#include "LinkWorkCheck.h"
 
 #include "control/app/ModMonitoringTick.h"
+#include "amp/DeviceCommand.h"
 #include "amp/DeviceLink.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModRxTx.h"
@@ -140,11 +144,13 @@ void Measure(benchmark::State& state, F&& run)
 void BM_LoadDayOfLogs(benchmark::State& state)
 {
     Logs();
-    Measure(state, [] {
-        if (!ModFileLog::LoadDeviceLogs(Model, UniqueId))
-            std::abort();
+    bool loaded = true;
+    Measure(state, [&loaded] {
+        loaded = ModFileLog::LoadDeviceLogs(Model, UniqueId) && loaded;
         ModFileLog::BuildSessionRanges();
     });
+    if (!loaded)
+        state.SkipWithError("the day of logs did not load");
     state.counters["samples"] = double(ModMonitoring::LogTimes.size());
     state.counters["sessions"] = double(ModFileLog::SessionStartTimes.size());
 }
@@ -226,6 +232,7 @@ void BM_MonitoringTick32(benchmark::State& state)
             return;
         }
     }
+    const LinkWorkCheck pages(emulator, Amplifiers, CmdMonitoringPage, "monitoring page");
     for (auto _ : state) {
         // 300 ticks: 1.25 blocks of every amplifier, so appends are included.
         int ticks = 0;
@@ -242,6 +249,10 @@ void BM_MonitoringTick32(benchmark::State& state)
         state.counters["cpu_ms_per_tick"] = cpuTotal / ticks;
         state.counters["wall_ms_per_tick"] = wallTotal / ticks;
         state.counters["max_cpu_ms"] = cpuMax;
+        if (const std::string missing = pages.Missing(uint64_t(ticks)); !missing.empty()) {
+            state.SkipWithError(("the ticks did not do their work: " + missing).c_str());
+            break;
+        }
     }
     int online = 0;
     for (int d = 1; d <= Amplifiers; ++d)

@@ -99,6 +99,8 @@ public:
     MDIFrmMain* Main() const { return main_; }
     // The process of the emulator serving its amplifiers.
     qint64 EmulatorProcessId() const { return emulator_.ProcessId(); }
+    // The emulator serving its amplifiers (to count the frames they received).
+    AmpEmulatorProcess& Emulator() { return emulator_; }
 
 private:
     AmpEmulatorProcess emulator_;

@@ -17,7 +17,10 @@ ours when ours' 75th percentile is. A row whose two sides spend most of their ti
 library calls (the benchmark times those calls alone on both sides) is called level instead,
 when both spend at least LEVEL_SHARE of their time there and the ratio stays within what the
 rest of their time could change: no lead is claimed for work neither side does itself. Figures
-are as measured, not rounded toward a goal (four significant digits, rounded to nearest).
+are as measured, not rounded toward a goal (four significant digits, rounded to nearest). A row
+whose benchmark failed its check in a run (the work it times was not done), or whose program
+ended a run without results, reads FAILED with each such run and why, whatever the other runs
+give; a program that skipped its benchmarks for want of its reference (numpy) gives no figure.
 """
 import argparse
 import glob
@@ -49,17 +52,65 @@ def per_run(ratios):
     return ", ".join(fig(x) for x in ratios) if ratios else "-"
 
 
+# What a program prints when it times nothing for want of its reference (a python without numpy):
+# its rows have no figure, which is no failure of the program measured.
+SKIPPED = "skipped: every benchmark of this program"
+
+
+def load_runs(folder, name):
+    """The runs of a program as bench-all.sh leaves them (<name>.run<N>.json and .txt): (the runs'
+    numbers, their results) and {number: why} for every run that ended without readable results,
+    a crash or a check that stopped the program, but for a run that skipped every benchmark."""
+    found = {}
+    for path in glob.glob(os.path.join(folder, f"{name}.run*.*")):
+        m = re.search(r"\.run(\d+)\.(json|txt)$", path)
+        if m:
+            found.setdefault(int(m.group(1)), {})[m.group(2)] = path
+    numbers, results, broken = [], [], {}
+    for n in sorted(found):
+        try:
+            with open(found[n]["json"]) as fh:
+                results.append(json.load(fh))
+            numbers.append(n)
+            continue
+        except (KeyError, OSError, ValueError):
+            pass
+        try:
+            with open(found[n]["txt"], errors="replace") as fh:
+                text = fh.read()
+        except (KeyError, OSError):
+            text = ""
+        if SKIPPED not in text:
+            last = [line for line in text.splitlines() if line.strip()]
+            broken[n] = "ended without results" + (f" ({last[-1].strip()})" if last else "")
+    return numbers, results, broken
+
+
+def failures_cell(failures):
+    """The verdict of a row with failed runs: every run's failure, as the run told it."""
+    return "FAILED " + "; ".join(f"in run {n}: {why}".replace("|", "/") for n, why in sorted(set(failures)))
+
+
 class Runs:
-    """The runs of one program: a list of benchmark lists."""
+    """The runs of one program: a list of benchmark lists, their run numbers, and the runs that
+    ended without results."""
 
     def __init__(self, folder, program):
-        self.runs = []
-        for path in sorted(glob.glob(os.path.join(folder, f"{program}.run*.json"))):
-            try:
-                with open(path) as fh:
-                    self.runs.append(json.load(fh))
-            except (OSError, ValueError):
-                pass   # a run that did not end leaves no table of its own
+        self.numbers, self.runs, self.broken = load_runs(folder, program)
+
+    def failures(self, name, label=None):
+        """(run, why) of every run in which the benchmark failed its check, or that ended without
+        results. A failure without a label (the benchmark stopped before it set one) fails every
+        label."""
+        out = list(self.broken.items())
+        for n, run in zip(self.numbers, self.runs):
+            benches = run["benchmarks"] if isinstance(run, dict) else []
+            for b in benches:
+                if (b.get("error_occurred") and (b["name"] == name or b["name"].startswith(name + "/"))
+                        and (label is None or b.get("label") in (None, "", label))):
+                    out.append((n, " ".join(str(b.get("error_message") or "the check failed").split())))
+                    break
+        return out
 
     def entries(self, run, name, label=None):
         """The benchmark's repetitions in a run, or its median where it reports aggregates only."""
@@ -95,6 +146,9 @@ class Side:
                  (p75(values) * self.scale if len(values) > 1 else m))
             out.append((m, q))
         return out
+
+    def failures(self, runs):
+        return runs.failures(self.bench, self.label)
 
 
 def sides(prefix_ours, prefix_ref, bench, unit, scale=1.0, label=None):
@@ -316,14 +370,9 @@ def first_design_rows(add):
 
 def aeq_rows(folder):
     """The correction benchmark's timing on the measured room: ours and the AutoEq-method reference,
-    both as processes of their own and as each times its design."""
-    runs = []
-    for path in sorted(glob.glob(os.path.join(folder, "aeq_timing.run*.json"))):
-        try:
-            with open(path) as fh:
-                runs.append(json.load(fh))
-        except (OSError, ValueError):
-            pass
+    both as processes of their own and as each times its design; and the runs that ended without
+    results."""
+    _, runs, broken = load_runs(folder, "aeq_timing")
     out = []
     # The whole process as measured, the tool's start-up alone beside it (python's start and imports
     # are most of the reference's whole run), and the whole process with the start-up taken out;
@@ -349,7 +398,7 @@ def aeq_rows(folder):
                     ref.append(med(t) * 1e3)
                     ratio.append(ours[-1] / ref[-1])
             out.append((f"measured room, IIR 8 bands, {what}", clock, ours, ref, ratio))
-    return out
+    return out, list(broken.items())
 
 
 def main():
@@ -362,16 +411,18 @@ def main():
              "", "Each cell: median over the runs (75th percentile over the runs); ratio = ours / reference, in each "
              "run from the medians, and each run's; the verdict judges the 75th percentile, except that a row whose "
              "sides spend most of their time in the same library calls (timed alone on both sides) is called level "
-             "when its ratio stays within what the rest of their time could change. 'runs': runs that gave the "
-             "figure.", "",
+             "when its ratio stays within what the rest of their time could change; FAILED names the runs whose check "
+             "failed or that ended without results. 'runs': runs that gave the figure.", "",
              "| measure | clock | ours | reference | ratio | ratio per run | goal | verdict | runs | reference is |",
              "|---|---|---|---|---|---|---|---|---|---|"]
     for row in rows():
         if row == "aeq":
-            for measure, clock, ours, ref, ratio in aeq_rows(args.folder):
+            measures, failed = aeq_rows(args.folder)
+            for measure, clock, ours, ref, ratio in measures:
                 lines.append(f"| correction benchmark: {measure} | {clock} | {fig(med(ours))} ms ({fig(p75(ours))}) | "
                              f"{fig(med(ref))} ms ({fig(p75(ref))}) | {fig(med(ratio))} ({fig(p75(ratio))}) | "
-                             f"{per_run(ratio)} | - | - | {len(ours)} | AutoEq-method reference, the same way |")
+                             f"{per_run(ratio)} | - | {failures_cell(failed) if failed else '-'} | {len(ours)} | "
+                             f"AutoEq-method reference, the same way |")
             continue
         runs = programs.setdefault(row.program, Runs(args.folder, row.program))
         for clock in row.clocks:
@@ -392,6 +443,11 @@ def main():
                     judged = p75([o[1] for o in ours]) if ours else float("nan")
                 verdict = "no figure" if judged != judged else ("met" if judged < limit else "NOT met")
             verdict = level(row, shares(row, runs), ratio) or verdict
+            # a run whose check failed gives no figure, and the row says so: the other runs' figures
+            # alone would read as met
+            failed = row.ours.failures(runs) + (row.ref.failures(runs) if row.ref else [])
+            if failed:
+                verdict = failures_cell(failed)
             lines.append(f"| {row.measure} | {'memory' if row.unit == 'MB' else clock} | {ours_cell} | {ref_cell} | "
                          f"{ratio_cell} | {per_run(ratio)} | {goal} | {verdict} | "
                          f"{len(ours)} | {row.ref_name if row.ref else '-'} |")

@@ -11,11 +11,13 @@
 #include "platform/aeq/WavFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +26,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <tuple>
 #include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,7 +80,9 @@ const char* const Help =
     "response), .irw (samples at 48 kHz) and .txt (tab-separated frequency, magnitude and phase, or\n"
     "comma-separated time and sample). A silent or damaged response is refused (exit code 2).\n"
     "Results that cannot be written whole (a full disk, a closed output) end with exit code 1 and the\n"
-    "reason; the output files are then left as they were, both of them.\n";
+    "reason; the output files are then left as they were, both of them. The standard output is\n"
+    "written once the files are in place. --iir-out and --fir-out on one file, or on the file the\n"
+    "standard output goes to, are refused (exit code 2).\n";
 
 int Usage(const std::string& why)
 {
@@ -107,31 +114,60 @@ public:
     // puts back what the earlier ones replaced, so that no file is left of this run alone.
     bool Commit()
     {
-        std::vector<std::pair<QString, std::optional<QByteArray>>> earlier;
         for (auto& file : files_) {
             const QString target = file->Target();
             QFile old(target);
-            earlier.emplace_back(target, old.open(QIODevice::ReadOnly) ? std::optional(old.readAll()) : std::nullopt);
-            if (file->Commit())
-                continue;
-            error_ = target.toStdString() + ": " + file->Error().toStdString();
-            earlier.pop_back();
-            for (const auto& [path, bytes] : earlier) {
-                if (bytes)
-                    AppPaths::WriteFileAtomically(path, *bytes, false);
-                else
-                    QFile::remove(path);
+            const auto bytes = old.open(QIODevice::ReadOnly) ? std::optional(old.readAll()) : std::nullopt;
+            if (!file->Commit()) {
+                error_ = target.toStdString() + ": " + file->Error().toStdString();
+                PutBack();
+                return false;
             }
-            return false;
+            earlier_.emplace_back(target, bytes);
         }
         return true;
+    }
+    // Every file this run put in place back as it was before (a file that was not there removed),
+    // when what goes with them could not be given after all.
+    void PutBack()
+    {
+        for (const auto& [path, bytes] : earlier_) {
+            if (bytes)
+                AppPaths::WriteFileAtomically(path, *bytes, false);
+            else
+                QFile::remove(path);
+        }
+        earlier_.clear();
     }
     const std::string& Error() const { return error_; }
 
 private:
     std::vector<std::unique_ptr<AppPaths::AtomicFile>> files_;
+    std::vector<std::pair<QString, std::optional<QByteArray>>> earlier_;   // what each committed file replaced
     std::string error_;
 };
+
+// True when both names are one place in one folder (the folder's path spelled either way): a file
+// put there replaces the other. (A file is replaced by its name, links included, so two links to
+// one file are two places.)
+bool SamePlace(const std::string& a, const std::string& b)
+{
+    const auto place = [](const std::string& path) {
+        const QFileInfo info(QString::fromLocal8Bit(path.c_str()));
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+    };
+    return place(a) == place(b);
+}
+
+// True when the standard output is the file named path already: the file put in its place would
+// leave what goes to the standard output in a file no longer there.
+bool IsStandardOutput(const std::string& path)
+{
+    struct stat out{}, file{};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && ::lstat(path.c_str(), &file) == 0
+           && out.st_dev == file.st_dev && out.st_ino == file.st_ino;
+}
 
 std::string Lower(std::string s)
 {
@@ -223,6 +259,9 @@ bool ReadInput(const std::string& input, int& rate, std::vector<double>& samples
 
 int main(int argc, char** argv)
 {
+    // A closed standard output is a write that fails (and the result files put back), not an end
+    // of the program after the files were put in place.
+    std::signal(SIGPIPE, SIG_IGN);
     Aeq::AeqParams p;
     bool pageDefaults = false;
     for (int i = 1; i < argc; ++i) {
@@ -341,6 +380,15 @@ int main(int argc, char** argv)
     }
     if (input.empty())
         return Usage("no impulse response given");
+    // Two results on one file would leave only the one written last, and one on the file the
+    // standard output goes to would be lost with it: refused before anything is designed.
+    const bool iir = p.correctionType != Aeq::FirOnly, fir = p.correctionType != Aeq::IirOnly;
+    if (iir && fir && !iirOut.empty() && !firOut.empty() && SamePlace(iirOut, firOut))
+        return Usage("--iir-out " + iirOut + " and --fir-out " + firOut + " are one file: the bands and the taps need two");
+    const bool toStandardOutput = (iir && iirOut.empty()) || (fir && firOut.empty());
+    for (const auto& [option, path, used] : {std::tuple{"--iir-out", iirOut, iir}, std::tuple{"--fir-out", firOut, fir}})
+        if (used && !path.empty() && toStandardOutput && IsStandardOutput(path))
+            return Usage(std::string(option) + " " + path + " is the file the standard output goes to");
 
     std::vector<double> samples;
     std::optional<AeqSignal::Spectrum> fromFile;
@@ -373,7 +421,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "design %.2f ms, design CPU %.2f ms\n",
                      std::chrono::duration<double, std::milli>(end - start).count(), designCpu);
 
-    const bool iir = p.correctionType != Aeq::FirOnly, fir = p.correctionType != Aeq::IirOnly;
     std::string bands, taps;
     char line[64];
     for (size_t b = 0; b < results.iirFreq.size(); ++b) {
@@ -384,8 +431,9 @@ int main(int argc, char** argv)
         std::snprintf(line, sizeof line, "%.10g\n", t);
         taps += line;
     }
-    // Bands and taps go out together or not at all: the files are written before the standard
-    // output, and replace their targets only once it took its part.
+    // Bands and taps go out together or not at all: the files are put in place first, and the
+    // standard output is written only then; when it does not take its part, the files are put
+    // back as they were.
     std::string toStdout;
     ResultFiles files;
     if (iir) {
@@ -400,12 +448,15 @@ int main(int argc, char** argv)
         else if (!files.Add(firOut, taps))
             return WriteFailed(files.Error());
     }
+    if (!files.Commit())
+        return WriteFailed(files.Error());
     // A full disk or a closed pipe shows only here: the results are not reported written unless
     // the stream took them all.
     if (std::fwrite(toStdout.data(), 1, toStdout.size(), stdout) != toStdout.size() || std::fflush(stdout) != 0 ||
-        std::ferror(stdout))
-        return WriteFailed(std::string("standard output: ") + std::strerror(errno));
-    if (!files.Commit())
-        return WriteFailed(files.Error());
+        std::ferror(stdout)) {
+        const std::string why = std::strerror(errno);
+        files.PutBack();
+        return WriteFailed("standard output: " + why);
+    }
     return 0;
 }

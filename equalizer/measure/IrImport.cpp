@@ -3,7 +3,6 @@
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/WorkspaceRecords.h"
 #include "equalizer/measure/ModMeasure.h"
-#include "platform/AppPaths.h"
 #include "platform/Calcirra.h"
 #include "platform/FilterMath.h"
 #include "platform/TextLines.h"
@@ -34,11 +33,11 @@ std::optional<double> Number(QByteArray field)
     return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
-bool HandOver(const QString& name, const Spectrum& s)
+Outcome HandOver(const QString& name, const Spectrum& s)
 {
     AeqEngine* engine = ModMeasure::Aeq();
     if (s.frequency.empty() || s.magnitude.size() != s.frequency.size() || s.phase.size() != s.frequency.size())
-        return false;
+        return Outcome::NotRead;
     // the engine designs for the response while it is written to the workspace (a long one's
     // write waits some tens of ms for the disk) where the workspace keeps a response to go back
     // to if the write fails; without one, the engine waits for the write
@@ -50,11 +49,11 @@ bool HandOver(const QString& name, const Spectrum& s)
         if (early)
             if (const auto kept = ModAEQProject::LoadIrFile(keptPath))
                 engine->SetIr(kept->array1, kept->array2, kept->array3);
-        return false;
+        return Outcome::NotWritten;
     }
     if (engine && !early)
         engine->SetIr(s.frequency, s.magnitude, s.phase);
-    return true;
+    return Outcome::Done;
 }
 
 } // namespace
@@ -221,13 +220,13 @@ std::optional<Spectrum> ReadResponse(const QByteArray& bytes, const QString& suf
     return spectrum;
 }
 
-bool ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex, QString* why)
+Outcome ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex, QString* why)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (why)
             *why = file.errorString();
-        return false;
+        return Outcome::NotRead;
     }
     int kind = 0;
     std::string refused;
@@ -235,21 +234,21 @@ bool ImportFile(const QString& path, const QString& name, FilterMath& math, int&
     if (!spectrum) {
         if (why)
             *why = QString::fromStdString(refused);
-        return false;
+        return Outcome::NotRead;
     }
-    if (!HandOver(name, *spectrum))
-        return false;
-    filterIndex = kind;
-    return true;
+    const Outcome handed = HandOver(name, *spectrum);
+    if (handed == Outcome::Done)
+        filterIndex = kind;
+    return handed;
 }
 
-bool ExportFile(const QString& path, const QString& name)
+Outcome ExportFile(const QString& path, const QString& name)
 {
     auto ir = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp")));
     if (!ir)
-        return false;
+        return Outcome::NotRead;
     ir->name = name;
-    return AppPaths::WriteFileAtomically(path, WorkspaceRecords::Encode(*ir), false);
+    return ModAEQProject::WriteFile(path, WorkspaceRecords::Encode(*ir)) ? Outcome::Done : Outcome::NotWritten;
 }
 
 } // namespace IrImport

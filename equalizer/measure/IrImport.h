@@ -53,11 +53,17 @@ std::optional<Spectrum> SampleTextSpectrum(const Samples& text, FilterMath& math
 std::optional<Spectrum> ReadResponse(const QByteArray& bytes, const QString& suffix, FilterMath& math, int& kind,
                                      std::string* why = nullptr);
 
+// What became of a file brought in or saved: Done, NotRead (the file, or the response it is to
+// hold, cannot be read), or NotWritten (the file Eqorra's writer was to put in place could not be
+// written: ModAEQProject::LastError says why, and the file on disk was left as it was).
+enum class Outcome { Done, NotRead, NotWritten };
+
 // Imports the whole file at path (ReadResponse), written as the workspace response under name and
-// handed to the engine; filterIndex gets the kind. False (nothing changed) when the file is refused,
-// with why it was refused in *why where the file says it (cannot be opened, damaged, silent).
-bool ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex, QString* why = nullptr);
-// The workspace response written to path under name; false when it cannot be read or written.
-bool ExportFile(const QString& path, const QString& name);
+// handed to the engine; filterIndex gets the kind. NotRead (nothing changed) when the file is
+// refused, with why it was refused in *why where the file says it (cannot be opened, damaged,
+// silent); NotWritten (nothing changed) when the workspace response cannot be written.
+Outcome ImportFile(const QString& path, const QString& name, FilterMath& math, int& filterIndex, QString* why = nullptr);
+// The workspace response written to path under name; NotRead when there is none to read.
+Outcome ExportFile(const QString& path, const QString& name);
 
 } // namespace IrImport

@@ -131,19 +131,28 @@ bool ImageBtnIr_Click(int index)
         return false;
     // the file's title names the response, but only once it is in use
     const QString name = choice->fileName.size() > 4 ? choice->fileName.chopped(4) : choice->fileName;
-    bool done = false;
     QString why;
+    IrImport::Outcome outcome = IrImport::Outcome::NotRead;
     if (import) {
         FilterMath math;
         math.SetSampleRate(48000);
         int kind = filterIndex;
-        done = IrImport::ImportFile(choice->fullPath, name, math, kind, &why);
-        if (done)
+        outcome = IrImport::ImportFile(choice->fullPath, name, math, kind, &why);
+        if (outcome == IrImport::Outcome::Done)
             filterIndex = int16_t(kind);
     } else {
-        done = IrImport::ExportFile(choice->fullPath, name);
+        outcome = IrImport::ExportFile(choice->fullPath, name);
+        if (outcome == IrImport::Outcome::NotRead)
+            why = QStringLiteral("the workspace response %1 cannot be read")
+                      .arg(QDir::toNativeSeparators(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp"))));
     }
-    if (!done) {
+    // a file that cannot be written (the export, or the workspace response an import is kept in)
+    // is told as such, with the reason, not as a file that cannot be read
+    if (outcome == IrImport::Outcome::NotWritten) {
+        ModAEQProject::TellNotWritten(import ? ModAEQProject::TmpPath(QStringLiteral("Ir.tmp")) : choice->fullPath);
+        return false;
+    }
+    if (outcome != IrImport::Outcome::Done) {
         // a silent or broken recording is said as such, not only as a file that cannot be read
         Dialogs::MsgBox(WithReason(ModLanguage::LangText(QStringLiteral("StrWrongFile")), why), Dialogs::Exclamation,
                         ModLanguage::LangText(QStringLiteral("StrERROR")));

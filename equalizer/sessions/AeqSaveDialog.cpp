@@ -43,6 +43,12 @@ void ShowFailure(const QString& title, const QString& what, const QString& error
     Dialogs::MsgBox(what + QLatin1Char('\n') + AppPaths::SaveFailureDetail(error), Dialogs::Exclamation, title);
 }
 
+// A file the writer could not put in place: said so, with the reason it kept.
+void ShowNotWritten(const QString& title, const QString& path, const QString& error)
+{
+    ShowFailure(title, QDir::toNativeSeparators(path) + QStringLiteral(" could not be written."), error);
+}
+
 bool SaveCurve(bool post, const QString& name)
 {
     const QString title = Lang(post ? "StrCaptionSave_1" : "StrCaptionSave_0");
@@ -61,7 +67,7 @@ bool SaveCurve(bool post, const QString& name)
     const bool written = post ? IT::SavePostTargetFile(path)
                               : (IT::TargetFileIndex <= 1 ? IT::SaveTargetFile(path) : IT::SaveTargetFileFromBase(path));
     if (!written) {
-        ShowFailure(title, QDir::toNativeSeparators(path), QStringLiteral("the file could not be written"));
+        ShowNotWritten(title, path, ModAEQProject::LastError);
         return false;
     }
     DesignPage::TargetPanel::CurveSaved(post, name);
@@ -102,7 +108,7 @@ bool Store(const QString& name)
         && !AskOverwrite(Lang("StrSAVE"), name))
         return false;
     if (!S::BuildAeqRecord(path)) {
-        ShowFailure(Lang("StrSAVE"), QDir::toNativeSeparators(path + QStringLiteral(".aeq")), S::LastError);
+        ShowNotWritten(Lang("StrSAVE"), path + QStringLiteral(".aeq"), S::LastError);
         return false;
     }
     if (ListenPage::ListedSession == session)
@@ -175,12 +181,11 @@ bool SaveProjectFiles(const QString& name)
     }
     const QString base = folder + QLatin1Char('/') + name;
     if (!S::BuildAeqRecord(base)) {
-        ShowFailure(Lang("StrSAVE"), QDir::toNativeSeparators(base + QStringLiteral(".aeq")), S::LastError);
+        ShowNotWritten(Lang("StrSAVE"), base + QStringLiteral(".aeq"), S::LastError);
         return false;
     }
     if (!ModAEQProject::SaveTraceColors(base + QStringLiteral(".clr"))) {
-        ShowFailure(Lang("StrSAVE"), QDir::toNativeSeparators(base + QStringLiteral(".clr")),
-                    QStringLiteral("the file could not be written"));
+        ShowNotWritten(Lang("StrSAVE"), base + QStringLiteral(".clr"), ModAEQProject::LastError);
         return false;
     }
     return true;

@@ -13,7 +13,6 @@
 #include "equalizer/support/ModAEQImportTarget.h"
 #include "equalizer/support/ModAEQProject.h"
 #include "equalizer/support/ModAEQTabGrid.h"
-#include "platform/AtomicFile.h"
 #include "platform/BlockCodec.h"
 #include "platform/Dialogs.h"
 #include "platform/ModuleState.h"
@@ -269,9 +268,8 @@ bool BuildAeqRecord(const QString& pathWithoutExtension)
     AeqFile::Image image;
     if (!CurrentImage(image))
         return false;
-    AppPaths::AtomicFile file(pathWithoutExtension + QStringLiteral(".aeq"), false);
-    if (!file.Write(AeqFile::Encode(image)) || !file.Commit()) {
-        LastError = file.Error();
+    if (!ModAEQProject::WriteFile(pathWithoutExtension + QStringLiteral(".aeq"), AeqFile::Encode(image))) {
+        LastError = ModAEQProject::LastError;
         return false;
     }
     return true;

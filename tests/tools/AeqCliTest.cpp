@@ -21,6 +21,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -300,28 +301,51 @@ TEST(AeqCliTest, BandsAndTapsAreWrittenBothOrNeither)
     else
         ASSERT_TRUE(QFile::setPermissions(locked.path(), QFile::ReadOwner | QFile::ExeOwner));
     const QString full = disk.Mounted() ? disk.filePath("new.txt") : locked.filePath("new.txt");
+    // A folder in a result file's place: the file is written beside it and only its rename fails.
+    const QString folder = dir.filePath("folder.txt");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    enum Stdout { Read, Full, Closed };
     const struct {
         const char* what;
         QStringList args;   // after the response and --type both
-        bool toFullStdout;
-        QString keptFile;   // the file that exists before and must stay as it was
+        Stdout out;
+        QString keptFile;   // the file that exists before and must stay as it was (empty: none)
     } cases[] = {
-        {"FIR taps on a full disk", {"--iir-out", dir.filePath("bands.txt"), "--fir-out", full}, false, "bands.txt"},
-        {"IIR bands on a full disk", {"--iir-out", full, "--fir-out", dir.filePath("taps.txt")}, false, "taps.txt"},
-        {"FIR taps to a full standard output", {"--iir-out", dir.filePath("bands.txt")}, true, "bands.txt"},
+        {"FIR taps on a full disk", {"--iir-out", dir.filePath("bands.txt"), "--fir-out", full}, Read, "bands.txt"},
+        {"IIR bands on a full disk", {"--iir-out", full, "--fir-out", dir.filePath("taps.txt")}, Read, "taps.txt"},
+        {"FIR taps to a full standard output", {"--iir-out", dir.filePath("bands.txt")}, Full, "bands.txt"},
+        {"FIR taps to a closed standard output", {"--iir-out", dir.filePath("bands.txt")}, Closed, "bands.txt"},
+        {"IIR bands onto a folder, the taps to the standard output", {"--iir-out", folder}, Read, ""},
+        {"FIR taps onto a folder after the bands", {"--iir-out", dir.filePath("bands.txt"), "--fir-out", folder}, Read, "bands.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString kept = earlier(c.keptFile);
+        const QString kept = c.keptFile.isEmpty() ? QString() : earlier(c.keptFile);
         QProcess p;
-        if (c.toFullStdout)
+        if (c.out == Full)
             p.setStandardOutputFile(QStringLiteral("/dev/full"));
+        // a pipe whose reading end is closed before the run starts, as when a reader has ended
+        int pipe[2] = {-1, -1};
+        if (c.out == Closed) {
+            ASSERT_EQ(::pipe(pipe), 0);
+            ::close(pipe[0]);
+            p.setChildProcessModifier([end = pipe[1]] { ::dup2(end, STDOUT_FILENO); });
+        }
         p.start(TestPaths::Binary("AeqCli"), QStringList{ir, "--type", "both"} + c.args);
+        if (c.out == Closed)
+            ::close(pipe[1]);
         ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 1);
         EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains("cannot write"));
-        EXPECT_EQ(contents(kept), "earlier " + c.keptFile.toUtf8() + "\n");
+        if (c.out == Read) {
+            EXPECT_EQ(p.readAllStandardOutput(), QByteArray());   // nothing printed of a run that failed
+        }
+        if (!kept.isEmpty()) {
+            EXPECT_EQ(contents(kept), "earlier " + c.keptFile.toUtf8() + "\n");
+        }
         EXPECT_FALSE(QFileInfo::exists(full));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList());
     }
     // Both writable: both replaced.
@@ -329,4 +353,78 @@ TEST(AeqCliTest, BandsAndTapsAreWrittenBothOrNeither)
     EXPECT_EQ(both.exitCode, 0) << both.err.toStdString();
     EXPECT_NE(contents(dir.filePath("bands.txt")).left(8), "earlier ");
     EXPECT_GT(Taps(QString::fromLatin1(contents(dir.filePath("taps.txt")))).size(), 100u);
+}
+
+// Bands and taps on one file would keep only what was written last: two outputs on one place in
+// one folder, however its path is spelled, are refused before anything is written, and so is an
+// output on the file the standard output already goes to. Two links to one file are two places.
+TEST(AeqCliTest, RefusesTwoResultsOnOneFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ir = WriteRaw(dir.filePath("room.f32"), RoomSamples());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    ASSERT_TRUE(QFile::link(dir.filePath("sub"), dir.filePath("alias")));
+    const QString same = dir.filePath("sub/same.txt");
+    auto run = [&](const QStringList& args, const QString& stdoutFile = QString()) {
+        QProcess p;
+        p.setWorkingDirectory(dir.filePath("sub"));
+        if (!stdoutFile.isEmpty())
+            p.setStandardOutputFile(stdoutFile);
+        p.start(TestPaths::Binary("AeqCli"), QStringList{ir, "--type", "both"} + args);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return CliRun{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    const struct {
+        const char* what;
+        QString iir, fir;
+    } sameFile[] = {
+        {"one name twice", same, same},
+        {"a relative and an absolute name", "same.txt", same},
+        {"a folder reached through a link", dir.filePath("alias/same.txt"), "./same.txt"},
+        {"a folder's name spelled with ..", dir.filePath("sub/../sub/same.txt"), same},
+    };
+    for (const bool existed : {false, true}) {
+        for (const auto& c : sameFile) {
+            SCOPED_TRACE(std::string(c.what) + (existed ? ", the file there before" : ""));
+            QFile::remove(same);
+            if (existed)
+                WriteBytes(same, "earlier\n");
+            const CliRun r = run({"--iir-out", c.iir, "--fir-out", c.fir});
+            EXPECT_EQ(r.exitCode, 2);
+            EXPECT_TRUE(r.err.contains("are one file")) << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty());
+            EXPECT_EQ(QFileInfo::exists(same), existed);
+            if (existed) {
+                QFile f(same);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                EXPECT_EQ(f.readAll(), "earlier\n");
+            }
+        }
+    }
+    // the taps to the standard output, which a shell's "> same.txt" opened on the bands' file
+    QFile::remove(same);
+    const CliRun ontoStdout = run({"--iir-out", same}, same);
+    EXPECT_EQ(ontoStdout.exitCode, 2);
+    EXPECT_TRUE(ontoStdout.err.contains("is the file the standard output goes to")) << ontoStdout.err.toStdString();
+    EXPECT_TRUE(QFileInfo(same).exists() && QFileInfo(same).size() == 0);
+    // taken: the standard output in another file; --type fir, which writes no bands; two links to
+    // one file, the link replaced by the bands
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    };
+    const CliRun elsewhere = run({"--iir-out", same}, dir.filePath("sub/taps.txt"));
+    EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err.toStdString();
+    EXPECT_EQ(Taps(read(dir.filePath("sub/taps.txt"))).size(), 512u);
+    EXPECT_FALSE(read(same).isEmpty());
+    const CliRun firOnly = run({"--type", "fir", "--iir-out", same, "--fir-out", same});
+    EXPECT_EQ(firOnly.exitCode, 0) << firOnly.err.toStdString();
+    EXPECT_EQ(Taps(read(same)).size(), 512u);
+    ASSERT_TRUE(QFile::link(same, dir.filePath("sub/link.txt")));
+    const CliRun links = run({"--iir-out", "link.txt", "--fir-out", same});
+    EXPECT_EQ(links.exitCode, 0) << links.err.toStdString();
+    EXPECT_FALSE(QFileInfo(dir.filePath("sub/link.txt")).isSymLink());
+    EXPECT_EQ(read(dir.filePath("sub/link.txt")).count('\n'), 10);   // the ten bands
+    EXPECT_EQ(Taps(read(same)).size(), 512u);
 }

@@ -151,7 +151,7 @@ TEST_F(BrokenResponseFuzzTest, EveryResponseIsRefusedOrDesignedForFinitely)
         FilterMath math;
         math.SetSampleRate(48000);
         int kind = 0;
-        const bool ok = IrImport::ImportFile(path, "imported", math, kind);
+        const bool ok = IrImport::ImportFile(path, "imported", math, kind) == IrImport::Outcome::Done;
         const auto now = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath("Ir.tmp"));
         ASSERT_TRUE(now);
         if (!ok) {

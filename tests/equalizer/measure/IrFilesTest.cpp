@@ -12,6 +12,7 @@
 #include "platform/aeq/AeqEngine.h"
 #include "support/FullDisk.h"
 #include "support/ResponseFiles.h"
+#include "support/TestPaths.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -46,7 +47,7 @@ protected:
     {
         FilterMath math;
         math.SetSampleRate(48000);
-        const bool ok = IrImport::ImportFile(path, "imported", math, kind);
+        const bool ok = IrImport::ImportFile(path, "imported", math, kind) == IrImport::Outcome::Done;
         EXPECT_EQ(math.SampleRate(), 48000);
         return ok;
     }
@@ -256,6 +257,9 @@ TEST_F(IrFilesTest, AnImportTheWorkspaceCannotKeepLeavesTheEngineOnTheKeptRespon
 
 TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)
 {
+    // the messages' own texts, so that what a box starts with is known
+    ASSERT_TRUE(ModLanguage::LoadLanguageFile(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini")));
+    ASSERT_EQ(ModLanguage::LangText("StrWrongFile"), "The file cannot be read.");
     ASSERT_FALSE(QFileInfo::exists(root.path() + "/IR"));
     ASSERT_TRUE(MeasurePage::LoadDefaultIr());
     ModMeasure::CurrentIrName = "before";
@@ -267,7 +271,7 @@ TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)
     boxes.files.push_back(Dialogs::FileChoice{Write("silent.irw", IrwBytes(std::vector<double>(100, 0.0))), "silent.irw"});
     EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(0));
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_TRUE(boxes.texts().back().startsWith(ModLanguage::LangText("StrWrongFile")));
+    EXPECT_TRUE(boxes.texts().back().startsWith("The file cannot be read.\n")) << boxes.texts().back().toStdString();
     EXPECT_EQ(ModMeasure::CurrentIrName, "before");
     EXPECT_EQ(boxes.fileRequests[0].filterIndex, 1);
     // export under a new title: the workspace arrays under that name
@@ -301,6 +305,68 @@ TEST_F(IrFilesTest, PageButtonsNameTheResponseOnlyWhenTheFileWasTaken)
     // cancelled: nothing
     EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(0));
     EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+// An export the file cannot be put in place for (a folder in its place, a full disk) is told as a
+// file that could not be written, with the reason, and leaves what was there and the name in use;
+// so is an import whose workspace response cannot be written. Only a workspace response that
+// cannot be read is told as a file that cannot be read.
+TEST_F(IrFilesTest, AFileThatCannotBeWrittenIsToldWithItsReason)
+{
+    ASSERT_TRUE(ModLanguage::LoadLanguageFile(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini")));
+    ASSERT_TRUE(MeasurePage::LoadDefaultIr());
+    ModMeasure::CurrentIrName = "before";
+    const QString folder = root.path() + "/IR/taken.air";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString imported = Write("hall.irw", IrwBytes(SmallRoomSamples()));
+    FullDisk disk;
+    ASSERT_TRUE(disk.Put("kept.air", "earlier"));
+    ASSERT_TRUE(QDir(disk.filePath(".")).mkpath("AEQ/Tmp"));
+    auto click = [&](int button, const QString& path) {
+        boxes.shown.clear();
+        boxes.files.push_back(Dialogs::FileChoice{path, QFileInfo(path).fileName()});
+        EXPECT_FALSE(MeasurePage::ImageBtnIr_Click(button));
+        EXPECT_EQ(ModMeasure::CurrentIrName, "before");
+        EXPECT_EQ(boxes.shown.size(), 1u);
+        return boxes.shown.empty() ? QString() : boxes.shown[0].text;
+    };
+    // no workspace response to export: the file that cannot be read, and which one
+    QFile kept(ModAEQProject::TmpPath("Ir.tmp"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray workspace = kept.readAll();
+    kept.close();
+    ASSERT_TRUE(QFile::remove(ModAEQProject::TmpPath("Ir.tmp")));
+    const QString unread = click(1, root.path() + "/IR/new.air");
+    EXPECT_TRUE(unread.startsWith("The file cannot be read.\nThe workspace response ")) << unread.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/IR/new.air"));
+    Write("AEQ/Tmp/Ir.tmp", workspace);
+
+    const struct {
+        const char* what;
+        int button;
+        QString path, toldPath;   // the file chosen, the file told not written
+        const char* reason;
+    } cases[] = {
+        {"an export onto a folder", 1, folder, folder, "Cannot replace"},
+        {"an export onto a full disk", 1, disk.filePath("kept.air"), disk.filePath("kept.air"), "Cannot write"},
+        {"an import the full disk's workspace cannot keep", 0, imported, disk.filePath("AEQ/Tmp/Ir.tmp"), "Cannot write"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.path != folder) {
+            disk.Fill();
+            if (c.button == 0)
+                ModMain::SetAppRoot(disk.filePath("."));
+        }
+        const QString text = click(c.button, c.path);
+        EXPECT_TRUE(text.startsWith(QDir::toNativeSeparators(c.toldPath) + " could not be written.")) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.reason)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("The file on disk was not changed.")) << text.toStdString();
+        EXPECT_FALSE(text.contains("cannot be read")) << text.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(disk.Contents("kept.air"), "earlier");
+    EXPECT_FALSE(QFileInfo::exists(disk.filePath("AEQ/Tmp/Ir.tmp")));
 }
 
 } // namespace

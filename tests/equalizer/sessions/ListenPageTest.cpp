@@ -249,6 +249,44 @@ TEST_F(ListenPageTest, NameDialogModes)
     EXPECT_EQ(S::ListDirectories(S::ProjectFolder()), QStringList{"Hall"});
 }
 
+// A store, a project or a target curve the file cannot be put in place for (a folder in its
+// place) is told as a file that could not be written, with the writer's reason, and what was
+// there stays.
+TEST_F(ListenPageTest, NameDialogSavesThatCannotBeWrittenAreToldWithTheReason)
+{
+    namespace D = AeqSaveDialog;
+    QString session = "Kept";
+    ASSERT_TRUE(D::Perform(D::NewSession, session));
+    const QString project = S::ProjectFolder() + "/Hall";
+    const QString curve = ModAEQImportTarget::TargetFolder() + "/Warm.txt";
+    const struct {
+        const char* what;
+        int mode;
+        QString blocked;   // the file's place, a folder
+    } cases[] = {
+        {"a stored correction", D::StoreCorrection, S::EntryPath("Kept", "Entry") + ".aeq"},
+        {"a project's correction", D::SaveProject, project + "/Hall.aeq"},
+        {"a project's trace colours", D::SaveProject, project + "/Hall.clr"},
+        {"a target curve", D::TargetCurve, curve},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(project).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(c.blocked));
+        boxes.shown.clear();
+        boxes.answers = {Dialogs::Yes, Dialogs::Yes};   // the project folder is there: replaced on Yes
+        QString name = c.mode == D::StoreCorrection ? "Entry" : c.mode == D::SaveProject ? "Hall" : "Warm";
+        EXPECT_FALSE(D::Perform(c.mode, name));
+        ASSERT_FALSE(boxes.shown.empty());
+        const QString text = boxes.shown.back().text;
+        EXPECT_TRUE(text.startsWith(QDir::toNativeSeparators(c.blocked) + " could not be written.")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Cannot replace")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("The file on disk was not changed.")) << text.toStdString();
+        EXPECT_TRUE(QFileInfo(c.blocked).isDir());
+        QDir(c.blocked).removeRecursively();
+    }
+}
+
 // The captions come from their own keys (a new session "StrCaptionSave_3", the store
 // "StrCaptionSave_2"), and the shipped language file holds the right text under each, in both
 // languages.

@@ -69,8 +69,8 @@ void ApplyHfLimiter(QWidget* w, const Key&, Prop property, const QVariant& value
 {
     auto* hf = static_cast<UCHLimiter*>(w);
     const QVariantList v = value.toList();
-    if (property == Prop::Upload && v.size() >= 3)
-        hf->Upload(v[0].toInt(), v[1].toInt(), int16_t(v[2].toInt()));
+    if (property == Prop::Upload && v.size() >= 4)
+        hf->Upload(v[0].toInt(), v[1].toInt(), int16_t(v[2].toInt()), int16_t(v[3].toInt()));
     else if (property == Prop::Locked && v.size() >= 2)
         hf->Locked(v[0].toBool(), v[1].toBool());
 }

@@ -170,6 +170,14 @@ int16_t GainDbToCode(double db);                             // 0..100
 double LevelCodeToDb(int16_t code);                          // group gain level code -> dB
 QString LevelCodeText(uint8_t code);                         // "-00" for 0
 
+// The one threshold scale of a model's outputs (compressor, limiter): step k is base + k / 5 dBu,
+// k = 0..lastStep. Typing, showing and sending all read it; false for no amplifier model.
+struct OutputLevelScale {
+    int baseDbu;
+    int lastStep;
+};
+bool OutputLevelScaleOf(int model, OutputLevelScale& scale);
+
 // Output units of the level displays (ModDevice::OutputUnit).
 enum OutputUnitCode : int16_t { UnitVolt = 2, UnitWatt4 = 3, UnitWatt8 = 4, UnitDbu = 5, UnitWatt2 = 6 };
 

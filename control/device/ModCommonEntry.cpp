@@ -47,32 +47,6 @@ int NearestInTable(double x, const std::array<double, N>& table, int n)
     return NearestStep(x, n, [&](int i) { return table[size_t(i)]; });
 }
 
-// Output level lists by model: first level (dBu) and last step, 0.2 dB per step.
-struct LevelList {
-    double firstDbu;
-    int lastStep;
-};
-
-bool LevelListOf(int model, LevelList& list)
-{
-    switch (model) {
-    case 34:
-        list = {14, 150};
-        return true;
-    case 32: case 38: case 39: case 40: case 41:
-        list = {16, 150};
-        return true;
-    case 35: case 36:
-        list = {11, 155};
-        return true;
-    case 33: case 37:
-        list = {9, 155};
-        return true;
-    default:
-        return false;
-    }
-}
-
 double WattRounded(double watts)
 {
     if (watts < 10)
@@ -124,13 +98,33 @@ int CmpThresholdIndex(double x)
     return CmpThresholdIndexCore(x);
 }
 
+bool OutputLevelScaleOf(int model, OutputLevelScale& scale)
+{
+    switch (model) {
+    case 32: case 38: case 39: case 40: case 41:
+        scale = {16, 150};
+        return true;
+    case 34:
+        scale = {14, 150};
+        return true;
+    case 35: case 36: case 37:
+        scale = {11, 155};
+        return true;
+    case 33:
+        scale = {9, 155};
+        return true;
+    default:
+        return false;
+    }
+}
+
 int OutputLevelIndex(double x, int unit)
 {
     const int16_t device = ModDevice::EditorDevice;
-    LevelList list{};
-    if (!ModDevice::ValidSlot(device) || !LevelListOf(ModVar::DeviceConn[size_t(device)].Model, list))
+    OutputLevelScale scale{};
+    if (!ModDevice::ValidSlot(device) || !OutputLevelScaleOf(ModVar::DeviceConn[size_t(device)].Model, scale))
         return 0;
-    return NearestStep(x, list.lastStep, [&](int i) { return DbuToUnit(i / 5.0 + list.firstDbu, unit); });
+    return NearestStep(x, scale.lastStep, [&](int i) { return DbuToUnit(i / 5.0 + scale.baseDbu, unit); });
 }
 
 int CmpStepIndex(double x)

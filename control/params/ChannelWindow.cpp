@@ -190,11 +190,12 @@ void ClearCalls() { state().calls.clear(); }
 
 void SetUpForDevice(int16_t device)
 {
-    const int model = ParamDeps::Model(device);
-    const bool wide = model == 33 || model == 35 || model == 36 || model == 37;
-    SetMax(Ctl::SliderCmp, 6, wide ? 156 : 151);
-    SetMax(Ctl::SliderLim, 0, wide ? 156 : 151);
-    SetMax(Ctl::SliderLim, 3, wide ? 156 : 151);
+    // The output thresholds' sliders span the model's threshold scale.
+    ModCommon::OutputLevelScale scale{};
+    const int thresholds = ModCommon::OutputLevelScaleOf(ParamDeps::Model(device), scale) ? scale.lastStep + 1 : 151;
+    SetMax(Ctl::SliderCmp, 6, thresholds);
+    SetMax(Ctl::SliderLim, 0, thresholds);
+    SetMax(Ctl::SliderLim, 3, thresholds);
     const int attack = ParamDeps::LongAttackAvailable(device) ? 67 : 51;
     SetMax(Ctl::SliderCmp, 4, attack);
     SetMax(Ctl::SliderCmp, 10, attack);

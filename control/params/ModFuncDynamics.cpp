@@ -73,13 +73,8 @@ bool HasLoudness(int c) { return c >= 0 && c < PF::DlfChannels; }
 
 int OutputThresholdBase(int model)
 {
-    switch (model) {
-    case 32: case 38: case 39: case 40: case 41: return 16;
-    case 34: return 14;
-    case 35: case 36: case 37: return 11;
-    case 33: return 9;
-    default: return 0;
-    }
+    ModCommon::OutputLevelScale scale{};
+    return ModCommon::OutputLevelScaleOf(model, scale) ? scale.baseDbu : 0;
 }
 
 double LevelInUnit(int16_t device, int16_t code, double level)
@@ -447,7 +442,12 @@ void ShowHfLimiter(int16_t device, int16_t code)
     const int i = std::max(0, r - HfLimiterBase(ParamDeps::Model(device)));
     const int release = P(device, PF::HfRelease + o);
     const int mode = release == 24 ? 1 : release == 7 ? 2 : 0;
-    CW::Set(Ctl::UCHLim, 0, Prop::Upload, QVariantList{i, mode, device});
+    // The strip shows its level in the output's unit, so what it draws depends on the output, its
+    // drive, the chosen unit and the model as much as on the code: all of them are in the stored
+    // value, and a change of any one redraws it.
+    CW::Set(Ctl::UCHLim, 0, Prop::Upload,
+            QVariantList{i, mode, device, code, GetSpeakerDrive(device, int16_t(o)), ParamDeps::OutputUnitCode(),
+                         ParamDeps::Model(device)});
 }
 
 void SendHfLimiter(int16_t device, int16_t code)
@@ -488,10 +488,12 @@ void ShowLoudnessFilter(int16_t device, int16_t c)
 {
     if (!HasLoudness(c) || !ParamDeps::ValidSlot(device))
         return;
+    // The strip's threshold range reads the device's amp gain: it and the device are in the
+    // stored value too, so that a change of the gain redraws the strip.
     CW::Set(Ctl::UCInpDLF, 0, Prop::Upload,
             QVariantList{P(device, PF::DlfLowBoost + c), P(device, PF::DlfHighBoost + c), P(device, PF::DlfTime + c),
                          P(device, PF::DlfThreshold + c), P(device, PF::DlfLowFreq + c),
-                         P(device, PF::DlfHighFreq + c)});
+                         P(device, PF::DlfHighFreq + c), device, Bit(P(device, PF::AmpGain), 0)});
 }
 
 void SendLoudnessFilter(int16_t device, int16_t c)

@@ -92,9 +92,10 @@ void UCHLimiter::ChangeLanguage(int)
     caption_->setText(QStringLiteral("Level"));
 }
 
-void UCHLimiter::Upload(int code, int release, int16_t device)
+void UCHLimiter::Upload(int code, int release, int16_t device, int16_t channel)
 {
     device_ = device;
+    channel_ = channel;
     const int model = ModDevice::ValidSlot(device) ? ModVar::DeviceConn[size_t(device)].Model : 0;
     state_.Upload(code, release, model);
     Refresh();
@@ -109,9 +110,8 @@ void UCHLimiter::Refresh()
     slider_->setRange(1, state_.Max());
     slider_->setValue(state_.Position());
     updating_ = false;
-    const int16_t channel = ModDevice::ValidSlot(device_) ? ModDevice::EditorChannel[size_t(device_)] : 8;
-    value_->setText(NumberText::Format(ModFunc::LevelInUnit(device_, channel, state_.Level()), 2));
-    unit_->setText(ModFunc::OutputUnitCaption(device_, channel));
+    value_->setText(NumberText::Format(ModFunc::LevelInUnit(device_, channel_, state_.Level()), 2));
+    unit_->setText(ModFunc::OutputUnitCaption(device_, channel_));
 }
 
 void UCHLimiter::Notify()

@@ -18,7 +18,8 @@ public:
     explicit UCHLimiter(QWidget* parent = nullptr);
 
     void Inizialize(int decimalComma, int language);
-    void Upload(int code, int release, int16_t device);
+    // The level code and release of output `channel` (8..15) of `device`, shown in its unit.
+    void Upload(int code, int release, int16_t device, int16_t channel);
     void ChangeLanguage(int language);
     // Lamp picture 4 (active) or 0.
     void VuMeter(int lamp);
@@ -48,6 +49,7 @@ private:
 
     HfLimiterStrip state_;
     int16_t device_ = 1;
+    int16_t channel_ = 8;
     bool lampLit_ = false;
     bool updating_ = false;
     QRect lamp_;

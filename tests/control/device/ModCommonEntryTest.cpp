@@ -182,6 +182,10 @@ TEST_F(EntryTest, OutputLevelsFollowTheEditorDeviceModel)
     EXPECT_EQ(ModCommon::OutputLevelIndex(7.5, ModCommon::UnitWatt8), 30);
     ModVar::DeviceConn[2].Model = 35;   // 11..42 dBu
     EXPECT_EQ(ModCommon::OutputLevelIndex(60, ModCommon::UnitDbu), 155);
+    ModVar::DeviceConn[2].Model = 37;   // the scale its thresholds are shown on: 11..42 dBu
+    EXPECT_EQ(ModCommon::OutputLevelIndex(30, ModCommon::UnitDbu), 95);
+    ModVar::DeviceConn[2].Model = 33;   // 9..40 dBu
+    EXPECT_EQ(ModCommon::OutputLevelIndex(30, ModCommon::UnitDbu), 105);
     ModVar::DeviceConn[2].Model = 255;
     EXPECT_EQ(ModCommon::OutputLevelIndex(20, ModCommon::UnitDbu), 0);
 }

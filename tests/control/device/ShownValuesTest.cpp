@@ -11,17 +11,29 @@
 #include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
+#include "control/settings/FrmSettings.h"
+#include "control/settings/ModSettings.h"
+#include "control/settings/SettingsEditor.h"
+#include "control/settings/UCOptionItem.h"
 #include "control/strip/PageSelector.h"
+#include "control/strip/UCBlockOutput.h"
 #include "control/strip/UCDLF.h"
 #include "control/strip/UCHLimiter.h"
 #include "amp/DeviceCommand.h"
 #include "amp/ModelTable.h"
 #include "amp/ParamFields.h"
+#include "platform/widgets/ClickArea.h"
+#include "platform/widgets/UCButton.h"
+#include "support/ModalWindow.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <set>
@@ -568,6 +580,163 @@ const HfCase HfCases[] = {
 INSTANTIATE_TEST_SUITE_P(Outputs, HfLevelOfEachOutput, ::testing::ValuesIn(HfCases),
                          [](const ::testing::TestParamInfo<HfCase>& info) { return std::string(info.param.name); });
 
+// Clicks `opener` and, in the pop-up menu it brings up, the shown item `caption`; false when no
+// such menu or item came (the menu is then closed).
+bool ChooseFromMenu(QWidget* opener, const QPoint& at, const QString& caption)
+{
+    bool chosen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        poll.stop();
+        for (QAction* action : menu->actions())
+            if (action->isVisible() && action->text() == caption) {
+                chosen = true;
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        menu->close();
+    });
+    poll.start(10);
+    QTest::mouseClick(opener, Qt::LeftButton, {}, at);
+    poll.stop();
+    return chosen;
+}
+
+// The HF strip shows its level in its own output's unit, which follows the output's load and
+// the unit chosen in the main window. Its code alone does not say what it shows: after an output
+// with the same code and release but another load, after the unit is chosen anew while the
+// window is open, and after the load of the output shown is changed, the strip is drawn anew.
+// Nothing of it is sent.
+TEST_F(ShownPages, TheHfStripShowsTheLevelInItsOwnOutputsUnit)
+{
+    // Model 40: output 3 drives 8 ohm, output 4 a 100 V line; both at code 270 (21 dBu).
+    FrmQTA8* window = Open(40, [](uint8_t* p, uint8_t*) {
+        for (int o : {2, 3}) {
+            PutWord(p, PF::HfThresholdHigh + o, PF::HfThresholdLow + o, 270);
+            p[PF::HfRelease + o] = 15;
+        }
+        p[PF::SpeakerDrive + 1] = 0x10;
+    });
+    ASSERT_NE(window, nullptr);
+    auto* strip = qobject_cast<UCHLimiter*>(window->Control(Ctl::UCHLim, 0));
+    ASSERT_NE(strip, nullptr);
+    auto* field = strip->findChild<QLineEdit*>();
+    QLabel* unit = nullptr;   // the lowest caption, under the level's
+    for (QLabel* label : strip->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (!unit || label->y() > unit->y())
+            unit = label;
+    QWidget* unitButton = main->findChild<QWidget*>("ImageBtnUnit");
+    ASSERT_TRUE(field && unit && unitButton);
+    const auto shown = [&] { return (unit->text() + " " + field->text()).toStdString(); };
+    const auto chooseUnit = [&](const char* caption) {
+        return ChooseFromMenu(unitButton, unitButton->rect().center(), QString::fromLatin1(caption));
+    };
+    const auto& image = ModVar::ParamImages[1];
+    const auto drive = [&image](int o) { return image[PF::SpeakerDrive + o / 2] >> (o % 2 * 4) & 15; };
+
+    ASSERT_TRUE(chooseUnit("Output units: dBu"));
+    ASSERT_TRUE(Show(window, 11));
+    EXPECT_EQ(shown(), "[Vrms] 8.69");
+    const QImage line = strip->grab().toImage();
+    ASSERT_TRUE(Show(window, 10));
+    EXPECT_EQ(shown(), "[dBu] 21");
+    EXPECT_NE(strip->grab().toImage(), line);
+    ASSERT_TRUE(Show(window, 11));
+    EXPECT_EQ(shown(), "[Vrms] 8.69");
+    EXPECT_EQ(strip->grab().toImage(), line);
+
+    ASSERT_TRUE(chooseUnit("Output units: Watt"));
+    EXPECT_EQ(shown(), "[Vrms] 8.69");
+    ASSERT_TRUE(Show(window, 10));
+    EXPECT_EQ(shown(), "[W@8] 9.44");
+    ASSERT_TRUE(chooseUnit("Output units: Volt rms"));
+    EXPECT_EQ(shown(), "[Vrms] 8.69");
+    ASSERT_TRUE(chooseUnit("Output units: Watt"));
+    EXPECT_EQ(shown(), "[W@8] 9.44");
+    ASSERT_TRUE(Show(window, 11));
+    EXPECT_EQ(shown(), "[Vrms] 8.69");
+    EXPECT_EQ(strip->grab().toImage(), line);
+
+    // Output 3 put on a 4 ohm load on the routing page's strip, then its page shown again.
+    ASSERT_TRUE(Show(window, 10));
+    const QImage eightOhm = strip->grab().toImage();
+    ASSERT_TRUE(Show(window, PageSelector::RoutingPage));
+    auto* block = qobject_cast<UCBlockOutput*>(window->Control(Ctl::UCBlockOut, 2));
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(ChooseFromMenu(block, block->BoxRect(UCBlockOutput::DriveBox).center(), QStringLiteral("4 Ohm")));
+    ASSERT_EQ(drive(2), 3);
+    ASSERT_TRUE(Show(window, 10));
+    EXPECT_EQ(shown(), "[W@4] 18.9");
+    EXPECT_NE(strip->grab().toImage(), eightOhm);
+
+    const std::vector<Frame> sent = Received();
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Frame& f) { return f[0] == 55; }), 0);
+}
+
+// An output threshold typed into the compressor's or the limiter's field goes onto the model's
+// one scale (0.2 dB steps from its base) and comes back as typed: in the field as Enter is
+// pressed, in the frame the amplifier receives and in its memory, and on the page shown again.
+struct TypedThresholdCase {
+    uint8_t model;
+    int base;   // dBu of code 0
+};
+
+class TypedThreshold : public ShownPages, public ::testing::WithParamInterface<TypedThresholdCase> {};
+
+TEST_P(TypedThreshold, ComesBackAsTyped)
+{
+    const TypedThresholdCase& c = GetParam();
+    FrmQTA8* window = Open(c.model, [](uint8_t* p, uint8_t*) { p[PF::SpeakerDrive] &= 0xF0; });   // output 1: 8 ohm
+    ASSERT_NE(window, nullptr);
+    QWidget* unitButton = main->findChild<QWidget*>("ImageBtnUnit");
+    auto* cmp = qobject_cast<QLineEdit*>(window->Control(Ctl::CmpText, 6));
+    auto* lim = qobject_cast<QLineEdit*>(window->Control(Ctl::LimText, 0));
+    ASSERT_TRUE(unitButton && cmp && lim);
+    const struct {
+        const char* unit;
+        const char* typed;
+        double dbu;
+    } values[] = {
+        {"Output units: dBu", "30", 30}, {"Output units: dBu", "20", 20}, {"Output units: Volt rms", "8.69", 21},
+    };
+    for (const auto& v : values) {
+        ASSERT_TRUE(ChooseFromMenu(unitButton, unitButton->rect().center(), QString::fromLatin1(v.unit)));
+        ASSERT_TRUE(Show(window, 8));
+        const int code = int(std::lround((v.dbu - c.base) * 5)) + 15;
+        const std::string name = std::string(v.typed) + " " + v.unit;
+        for (auto [field, command, at, offset] : {std::tuple{cmp, int(CmdCompressor), 5, int(PF::OutputCmpThreshold)},
+                                                  std::tuple{lim, int(CmdLimiter), 4, int(PF::LimThreshold)}}) {
+            Received();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromLatin1(v.typed));
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->text().toStdString(), v.typed) << name;
+            const std::vector<Frame> sent = Received();
+            const auto frame = std::find_if(sent.begin(), sent.end(), [&](const Frame& f) { return f[0] == command; });
+            ASSERT_NE(frame, sent.end()) << name;
+            EXPECT_EQ((*frame)[size_t(at)], code) << name;
+            EXPECT_EQ(AmpParams()[size_t(offset)], code) << name;
+        }
+        ASSERT_TRUE(Show(window, 9));
+        ASSERT_TRUE(Show(window, 8));
+        EXPECT_EQ(cmp->text().toStdString(), v.typed) << name;
+        EXPECT_EQ(lim->text().toStdString(), v.typed) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, TypedThreshold,
+                         ::testing::Values(TypedThresholdCase{32, 16}, TypedThresholdCase{33, 9}, TypedThresholdCase{34, 14},
+                                           TypedThresholdCase{35, 11}, TypedThresholdCase{36, 11}, TypedThresholdCase{37, 11},
+                                           TypedThresholdCase{38, 16}, TypedThresholdCase{39, 16}, TypedThresholdCase{40, 16},
+                                           TypedThresholdCase{41, 16}),
+                         [](const ::testing::TestParamInfo<TypedThresholdCase>& info) {
+                             return "Model" + std::to_string(info.param.model);
+                         });
+
 // The loudness strip likewise: a boost stepped on input A's page is not what input B's shows,
 // and a step on B starts from B's own boost.
 TEST_F(ShownPages, TheLoudnessStripShowsEachInputsOwnBoost)
@@ -593,6 +762,44 @@ TEST_F(ShownPages, TheLoudnessStripShowsEachInputsOwnBoost)
     EXPECT_EQ(fader->value(), shown);
     step();
     EXPECT_EQ(image[PF::DlfLowBoost + 1], image[PF::DlfLowBoost]);
+}
+
+// The loudness strip's threshold range follows the amplifier's gain: raised in the settings
+// window while input A's page is open, the range is drawn anew for the same threshold code.
+TEST_F(ShownPages, TheLoudnessRangeFollowsTheAmpGainChosenWhileThePageIsOpen)
+{
+    FrmQTA8* window = Open(34, [](uint8_t* p, uint8_t*) {
+        p[PF::DlfThreshold] = 16;
+        p[PF::AmpGain] &= 0xFE;
+    });
+    ASSERT_NE(window, nullptr);
+    auto* strip = qobject_cast<UCDLF*>(window->Control(Ctl::UCInpDLF, 0));
+    ASSERT_NE(strip, nullptr);
+    const auto range = [strip] {
+        std::string out;
+        for (QLabel* label : strip->findChildren<QLabel*>())
+            if (label->text().endsWith(QLatin1String(" dBu")))
+                out += label->text().toStdString() + ";";
+        return out;
+    };
+    ASSERT_TRUE(Show(window, 0));
+    EXPECT_EQ(range(), "14 dBu;-2 dBu;");
+
+    const bool opened = TestSupport::WithModal<FrmSettings>(
+        [&] { QTest::mouseClick(window->Control(Ctl::ImageBtn, 13), Qt::LeftButton); },
+        [](FrmSettings& settings) {
+            QTest::mouseClick(settings.PageButton(SettingsPage::AmpGain)->Overlay(), Qt::LeftButton);
+            for (UCOptionItem* item : settings.findChildren<UCOptionItem*>())
+                if (item->isVisible() && item->text() == QLatin1String("21dBu"))
+                    QTest::mouseClick(item, Qt::LeftButton);
+            // APPLY takes the page once the window's timer has seen it changed.
+            EXPECT_TRUE(QTest::qWaitFor([] { return ModSettings::Editor.S().pageChanged[SettingsPage::AmpGain] != 0; }, 3000));
+            QTest::mouseClick(settings.findChild<UCButton*>("UCBtnApply")->Overlay(), Qt::LeftButton);
+            settings.close();
+        });
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(AmpParams()[PF::AmpGain] & 1, 1);
+    EXPECT_EQ(range(), "18 dBu;2 dBu;");
 }
 
 // A value typed into a field and not entered is not taken, and the next channel's page shows its

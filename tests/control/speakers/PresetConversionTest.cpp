@@ -22,6 +22,7 @@ TEST(PresetConversion, LevelCodesAndHfValuesMoveToTheTargetScale)
         {15, 33, 32, 15},     // 9 dB below model 32's bottom (16): its bottom
         {65, 35, 32, 40},     // 21 dB
         {40, 32, 33, 75},     // 21 dB on model 33's scale (base 9)
+        {40, 32, 37, 65},     // 21 dB on model 37's scale (base 11, as its pages show it)
         {100, 40, 40, 100},
     };
     for (const auto& t : thresholds) {

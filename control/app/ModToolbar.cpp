@@ -89,7 +89,7 @@ void ImageButtonClick(int index)
         const bool freeGroup = std::any_of(ModGroup::Groups.begin(), ModGroup::Groups.end(),
                                            [](const GroupRecord& g) { return g.Used == 0; });
         if (!freeGroup) {
-            Dialogs::MsgBox(QStringLiteral("Can't add new Group, max Group number reached"), Dialogs::OkOnly,
+            Dialogs::MsgBox(QStringLiteral("Can't add new Group, max Group number reached"), Dialogs::Exclamation,
                             QStringLiteral("Add Group"));
             return;
         }

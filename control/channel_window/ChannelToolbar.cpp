@@ -112,7 +112,7 @@ void SavePreset(int16_t d)
 void FactoryRecall(int16_t d)
 {
     const QString title = QStringLiteral("Recall factory program");
-    if (ProgramToolbar::Locked(d, FactoryFunction))
+    if (ProgramToolbar::DeviceLocked(d, FactoryFunction))
         return Refuse(QStringLiteral("Function locked"), title);
     if (Dialogs::MsgBox(QStringLiteral("The system will overwrite the current settings. Do you want to continue?"),
                         Dialogs::YesNo, title) != Dialogs::Yes)

@@ -49,13 +49,13 @@ FrmGroupParts::FrmGroupParts(const GroupPartsChoice& choice, QWidget* parent) : 
     question->setStyleSheet(QStringLiteral("color: #C0C0C0;"));
     question->setFont(ControlLook::SansFont(9, true));
     question->setGeometry(Twips::Rect(930, choice_.QuestionTop(), 3600, 255));
-    const int buttonsTop = choice_.QuestionTop() + 570;
+    const int buttonsTop = choice_.ButtonsTop();
     // Wide enough for the whole title, which names the channel to reset.
     const int width = std::max(Twips::ToPixels(DialogWidth), WindowTitle::WidthFor(choice_.Title()));
     auto* yes = new UCButton(this);
     yes->Initialize(QStringLiteral("Yes"), 10, QString(), 0, 0x141414, 0, true, ButtonHeight, ButtonWidth);
-    yes->setGeometry(Twips::Rect(0, buttonsTop, ButtonWidth, ButtonHeight)
-                         .translated(width - Twips::ToPixels(ButtonWidth + 90), 0));
+    const QRect yesPlace = Twips::Rect(std::max(choice_.YesLeft(), 0), buttonsTop, ButtonWidth, ButtonHeight);
+    yes->setGeometry(choice_.YesLeft() >= 0 ? yesPlace : yesPlace.translated(width - Twips::ToPixels(ButtonWidth + 90), 0));
     auto* no = new UCButton(this);
     no->Initialize(QStringLiteral("No"), 10, QString(), 0, 0x141414, 0, true, ButtonHeight, ButtonWidth);
     no->setGeometry(Twips::Rect(90, buttonsTop, ButtonWidth, ButtonHeight));

@@ -14,6 +14,7 @@ GroupPartsChoice GroupPartsChoice::ForRemoval(int16_t group)
 GroupPartsChoice GroupPartsChoice::ForInput(int16_t device, int16_t input)
 {
     GroupPartsChoice c;
+    c.stacked_ = true;
     c.shown_ = {false, false, false};
     if (device >= 1 && device < ModVar::DeviceSlots && input >= 0 && input < 8) {
         auto info = [&](InfoField field, int j = 0) { return ModVar::InfoByte(device, field, input, j); };
@@ -36,13 +37,19 @@ QString GroupPartsChoice::Caption(int part)
 
 int GroupPartsChoice::RowTop(int part) const
 {
+    if (!stacked_)
+        return 180 + 360 * part;
     int top = 240;
     for (int i = 0; i < part; ++i)
         top += shown_[size_t(i)] ? 360 : 0;
     return top;
 }
 
-int GroupPartsChoice::QuestionTop() const { return RowTop(Parts) + 180; }
+int GroupPartsChoice::QuestionTop() const { return stacked_ ? RowTop(Parts) + 180 : 1440; }
+
+int GroupPartsChoice::ButtonsTop() const { return stacked_ ? QuestionTop() + 570 : 2010; }
+
+int GroupPartsChoice::YesLeft() const { return stacked_ ? -1 : 3990; }
 
 void GroupPartsChoice::Set(int part, bool chosen)
 {

@@ -24,9 +24,14 @@ public:
     bool Shown(int part) const { return shown_[size_t(part)]; }
     bool Chosen(int part) const { return chosen_[size_t(part)] != 0; }
     uint32_t CaptionColour(int part) const { return Chosen(part) ? ChosenColour : LeftColour; }
-    // Top of a shown part's row (twips): the shown ones stacked from 240, 360 apart.
+    // Where the dialog's parts stand (twips). The removal's rows keep their places, 180, 540
+    // and 900, the question at 1440 and the buttons at 2010, Yes at Left 3990. A reset stacks
+    // the shown rows from 240, 360 apart, the question 180 below the next free row and the
+    // buttons 570 below it, Yes at the right edge (YesLeft -1).
     int RowTop(int part) const;
     int QuestionTop() const;
+    int ButtonsTop() const;
+    int YesLeft() const;
 
     // The check box set or cleared, the caption clicked (toggles).
     void Set(int part, bool chosen);
@@ -37,6 +42,7 @@ public:
 
 private:
     QString title_;
+    bool stacked_ = false;
     std::array<bool, Parts> shown_{true, true, true};
     std::array<int16_t, Parts> chosen_{1, 1, 1};
 };

@@ -21,6 +21,7 @@ bool Online(int16_t d) { return ModVar::DeviceConn[size_t(d)].OnLine != 0; }
 } // namespace
 
 bool Locked(int16_t d, int function) { return !Admin(d) && ModCommon::FunctionLocked(d, function) == 1; }
+bool DeviceLocked(int16_t d, int function) { return !Admin(d) && ModCommon::DeviceLockBit(d, function) == 1; }
 
 bool ExportEditorNeeded(int16_t device) { return ParamDeps::ValidSlot(device) && Admin(device); }
 
@@ -40,7 +41,7 @@ bool StoreAllowed(int16_t device)
 {
     if (!ParamDeps::ValidSlot(device))
         return false;
-    if (Locked(device, StoreFunction)) {
+    if (DeviceLocked(device, StoreFunction)) {
         Dialogs::MsgBox(QStringLiteral("Function locked"), Dialogs::Exclamation, QStringLiteral("Store Program"));
         return false;
     }
@@ -77,7 +78,7 @@ bool BackupAllowed(int16_t device)
         Dialogs::MsgBox(QStringLiteral("Can't backup, Device off-line"), Dialogs::Exclamation, QStringLiteral("Backup"));
         return false;
     }
-    if (Locked(device, ExportFunction)) {
+    if (DeviceLocked(device, ExportFunction)) {
         Dialogs::MsgBox(QStringLiteral("Can't Backup, locked function"), Dialogs::Exclamation, QStringLiteral("Backup"));
         return false;
     }

@@ -7,9 +7,12 @@
 
 namespace ProgramToolbar {
 
-// The one rule of the tool bar: a function locked by the device or the program (function 0..15
-// of the lock words) is refused unless the administrator is logged in.
+// The rules of the tool bar: a function locked by the device or the program (function 0..15
+// of the lock words) is refused unless the administrator is logged in. Store, backup and the
+// factory recall answer to the device's lock alone: they act on the whole amplifier, and a
+// program locked against export still goes into a backup as the factory program.
 bool Locked(int16_t device, int function);
+bool DeviceLocked(int16_t device, int function);
 
 // Save program file: true when the save may run; for an administrator the program-lock
 // editor is shown first (ExportEditorNeeded).

@@ -125,10 +125,16 @@ const Variant& Verification()
     return variant;
 }
 
+QString Variant::MenuName(int plotType) const
+{
+    return plotType == 3 ? QStringLiteral("PHASE UNWRAP") : QStringLiteral("PHASE");
+}
+
 PlotFamilyRules Rules()
 {
     PlotFamilyRules rules = DesignPlot::Rules();
     rules.variant = &Verification();
+    rules.menuChecksShown = false;
     rules.adapt = [](CalcPlotControl& plot, int type, bool toOriginal, double& min, double& max) {
         if (type == 1 && toOriginal) {
             min = -20;

@@ -3,7 +3,8 @@
 // verified, frequency traces drawn only inside the verified band (from 20 Hz, or 1 kHz for a
 // tweeter or mid-range, to 40 kHz) from the picture's left edge with the magnitude axis
 // following them, no scale curve, no trace selector, no scale frames, window lines that do not
-// move, a type menu of the two phase plots on the middle plot only, "to original" at +-20 dB, and
+// move, a type menu of the two phase plots on the middle plot only (named in English, with no
+// check mark), "to original" at +-20 dB, and
 // its tips and refusal in English whatever language the equalizer's file holds. The build's
 // frequency range is the one the window sets before the plots start.
 #pragma once
@@ -38,6 +39,7 @@ public:
     bool FrequencyTicks(CalcPlotAxes& a, const PlotAxisState& s, bool linear) const override;
     bool TraceWindow(std::span<const double> x, bool hertz, size_t& first, size_t& last) const override;
     bool MenuOffers(int plotType) const override { return plotType == 2 || plotType == 3; }
+    QString MenuName(int plotType) const override;
     bool TypePickerEnabled(int plotIdx) const override { return plotIdx == 1; }
     bool TraceSelectorShown() const override { return false; }
     bool ScaleFramesShown() const override { return false; }

@@ -6,6 +6,8 @@
 // control program's verification plots are one (Plot48k).
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <span>
 #include <utility>
@@ -30,6 +32,8 @@ public:
         return false;
     }
     virtual bool MenuOffers(int plotType) const { return plotType >= 0 && plotType <= 4; }
+    // The type menu's name of an offered plot type; empty takes the loaded language's name.
+    virtual QString MenuName(int /*plotType*/) const { return {}; }
     virtual bool TypePickerEnabled(int /*plotIdx*/) const { return true; }
     // The trace selector over the picture, shown while drawing is enabled; false keeps it hidden
     // after every layout and redraw.

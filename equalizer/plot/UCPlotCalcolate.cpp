@@ -707,7 +707,8 @@ void UCPlotCalcolate::OpenPlotTypeMenu()
     for (int t = 0; t < 5; ++t) {
         if (!logic_.Variant().MenuOffers(t))
             continue;
-        QAction* item = menu.addAction(ModLanguageStrings::StrUcMenu[size_t(t)]);
+        const QString name = logic_.Variant().MenuName(t);
+        QAction* item = menu.addAction(name.isEmpty() ? ModLanguageStrings::StrUcMenu[size_t(t)] : name);
         item->setCheckable(logic_.Rules().menuChecksShown);
         item->setChecked(logic_.Rules().menuChecksShown && t == shown);
         item->setData(t);

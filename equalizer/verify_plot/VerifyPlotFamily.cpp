@@ -171,7 +171,6 @@ PlotFamilyRules Rules()
     r.traces = ModAEQPlotCalcolate::Family::Verify;
     r.counts = VerifyPlotFamily::Counts;
     r.popupOwner = 3;
-    r.menuChecksShown = false;
     r.adapt = Adapt;
     r.selectorShowsEveryRow = true;
     r.plainWrongValue = true;

@@ -169,7 +169,7 @@ const std::vector<GalleryEntry> Entries = {
          const FlagScope hold(ModDevice::DeviceBusy);
          // Output 3: the dual band is for outputs 1 to 4.
          ChannelWindowPage(10);
-         ModDevice::FwDualBandLimiter[size_t(ModDevice::EditorDevice)] = -1;
+         const Kept dualBand(ModDevice::FwDualBandLimiter[size_t(ModDevice::EditorDevice)], int16_t(-1));
          BlockEditors::LimiterModeClicked(1);
          const QImage shot = ChannelWindowPage(10);
          BlockEditors::LimiterModeClicked(0);

@@ -628,14 +628,14 @@ const std::vector<GalleryEntry> Entries = {
 
     // The About window, as the channel window opens it for its device.
     {"FrmVersion-online", [](S& s) {
-         ModDevice::EditorDevice = S::SlotAt(s.LanA().address);
+         const Kept editor(ModDevice::EditorDevice, S::SlotAt(s.LanA().address));
          FrmVersion window(&s.Main());
          window.show();
          S::Settle();
          return Shot(window);
      }},
     {"FrmVersion-offline", [](S& s) {
-         ModDevice::EditorDevice = S::SlotAt(s.OfflineAddress());
+         const Kept editor(ModDevice::EditorDevice, S::SlotAt(s.OfflineAddress()));
          FrmVersion window(&s.Main());
          window.show();
          S::Settle();
@@ -757,8 +757,8 @@ const std::vector<GalleryEntry> Entries = {
          return s.InModal([&] { ModSettings::ShowFirmwareUpdate(slot); }, Shot);
      }},
     {"FrmBootloader", [](S& s) {
-         ModAnnounce::LoaderDeviceIp = QStringLiteral("192.168.1.77");
-         ModAnnounce::LoaderDeviceUid = QStringLiteral("001A60112233");
+         const Kept ip(ModAnnounce::LoaderDeviceIp, QStringLiteral("192.168.1.77"));
+         const Kept uid(ModAnnounce::LoaderDeviceUid, QStringLiteral("001A60112233"));
          return s.InModal([&] { ModSettings::ShowBootloader(); }, Shot);
      }},
 

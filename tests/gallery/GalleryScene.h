@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 class MDIFrmMain;
 class FrmDevice;
@@ -25,6 +26,21 @@ class QWidget;
 // entry and goes on with the next one.
 struct GalleryError : std::runtime_error {
     using std::runtime_error::runtime_error;
+};
+
+// A program value an entry sets for its own picture, put back when the entry ends, so that each
+// entry leaves the program as it found it for the entries after it.
+template <typename T>
+class Kept {
+public:
+    Kept(T& value, T now) : value_(value), before_(value) { value_ = std::move(now); }
+    ~Kept() { value_ = std::move(before_); }
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+
+private:
+    T& value_;
+    T before_;
 };
 
 class GalleryScene {

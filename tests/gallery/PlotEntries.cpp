@@ -35,15 +35,12 @@ constexpr int16_t Demo = 30;   // a slot no gallery device uses
 class DemoDevice {
 public:
     explicit DemoDevice(int16_t channel = 0)
+        : inputs_(ModDevice::InputCounts[Demo], 4), outputs_(ModDevice::OutputCounts[Demo], 4),
+          channel_(ModDevice::EditorChannel[Demo], channel), page_(ModDevice::EditorPage[Demo], channel),
+          editor_(ModDevice::EditorDevice, Demo)
     {
         info_ = ModVar::InfoImages[Demo];
         param_ = ModVar::ParamImages[Demo];
-        inputs_ = ModDevice::InputCounts[Demo];
-        ModDevice::InputCounts[Demo] = 4;
-        ModDevice::OutputCounts[Demo] = 4;
-        ModDevice::EditorChannel[Demo] = channel;
-        ModDevice::EditorPage[Demo] = channel;
-        ModDevice::EditorDevice = Demo;
         ModVar::DeviceStates[Demo].PeqCursorShown.fill(1);
         Band(0, 0, 0, 120, 6);
         Band(0, 1, 0, 1000, -4.5);
@@ -64,8 +61,6 @@ public:
         ResponseCurves::ClearDevice(Demo);
         ModVar::InfoImages[Demo] = info_;
         ModVar::ParamImages[Demo] = param_;
-        ModDevice::InputCounts[Demo] = inputs_;
-        ModDevice::OutputCounts[Demo] = inputs_;
         ModVar::DeviceStates[Demo].PeqCursorShown.fill(0);
         ModVar::ViewSelections[Demo].fill(0);
     }
@@ -87,7 +82,7 @@ private:
 
     decltype(ModVar::InfoImages)::value_type info_;
     decltype(ModVar::ParamImages)::value_type param_;
-    int16_t inputs_ = 0;
+    Kept<int16_t> inputs_, outputs_, channel_, page_, editor_;
 };
 
 QImage Alone(QWidget& control)

@@ -59,8 +59,6 @@ const std::vector<GalleryEntry> Entries = {
          // Output 2 carries a preset that was changed since: the name under the preset buttons.
          ChannelWindowPage(9);
          const int16_t d = ModDevice::EditorDevice;
-         // The scene's earlier device switches leave the editor's open flag clear for this device.
-         ModVar::DeviceConn[size_t(d)].EditorOpen = -1;
          const QByteArray name("STAGE LEFT MAIN ");
          ModVar::ParamByte(d, ParamField::OutputPresetInfo, 1, 0) = 0x03;
          for (int k = 0; k < 16; ++k)

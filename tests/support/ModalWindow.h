@@ -1,14 +1,18 @@
-// Acting inside a modal window a test opens through the program's own path.
+// Acting inside a modal window or a pop-up menu a test opens through the program's own path.
 #pragma once
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <vector>
 
 namespace TestSupport {
 
@@ -47,6 +51,39 @@ bool WithModal(const std::function<void()>& open, const std::function<void(T&)>&
     open();
     EXPECT_FALSE(late) << "a modal window was still open after " << deadlineMs << " ms and was closed";
     return seen && !late;
+}
+
+// One item of a pop-up menu as it is shown.
+struct MenuItem {
+    QString text;
+    bool checked = false;
+    bool operator==(const MenuItem&) const = default;
+};
+
+// The shown items of the pop-up menu that a left click at `at` on `w` brings up; the menu is
+// closed again without a choice.
+inline std::vector<MenuItem> PoppedUpItems(QWidget& w, QPoint at)
+{
+    std::vector<MenuItem> items;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        watch.stop();
+        for (const QAction* action : menu->actions())
+            if (action->isVisible())
+                items.push_back({action->text(), action->isChecked()});
+        menu->close();
+    });
+    watch.start(10);
+    QTest::mouseClick(&w, Qt::LeftButton, {}, at);
+    return items;
+}
+
+inline void PrintTo(const MenuItem& item, std::ostream* os)
+{
+    *os << '"' << item.text.toStdString() << '"' << (item.checked ? " checked" : "");
 }
 
 } // namespace TestSupport

@@ -79,23 +79,27 @@ TEST_F(ToolbarChecks, MeterWindowButtonRefusesWithOneBoxOrOpensOneWindow)
 TEST_F(ToolbarChecks, AddGroupTellsTheGroupLimitFirstThenACalibratingDevice)
 {
     SeenGroupWindows windows;
+    main->show();
+    auto* button = main->findChild<ClickLabel*>(QStringLiteral("ImageButton0"));
+    ASSERT_NE(button, nullptr);
     h.AddLan(1, 37, false);
     ModVar::InfoImages[1][size_t(ModDevice::CalibrationModeByte)] = 1;
     for (GroupRecord& g : ModGroup::Groups)
         g.Used = -1;
-    ModToolbar::ImageButtonClick(ModToolbar::AddGroup);
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Can't add new Group, max Group number reached"));
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Add Group"));
+    EXPECT_EQ(boxes.shown[0].style, Dialogs::Exclamation);
 
     ModGroup::Groups[7].Used = 0;
-    ModToolbar::ImageButtonClick(ModToolbar::AddGroup);
+    QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[1].text, QStringLiteral("One device in calibration mode"));
     EXPECT_TRUE(windows.addDialogs.empty());
 
     ModVar::InfoImages[1][size_t(ModDevice::CalibrationModeByte)] = 0;
-    ModToolbar::ImageButtonClick(ModToolbar::AddGroup);
+    QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(windows.addDialogs, std::vector<int16_t>{-1});
 }

@@ -264,8 +264,9 @@ TEST_P(ChannelWindowTest, ToolBarButtonsReachTheirWindowsWithTheTickHeld)
     EXPECT_EQ(CW::Get(Ctl::LblBtn, 5, Prop::Caption).toString(), "Login");
 }
 
-// Save preset and factory recall follow the tool bar's one lock rule (device or program lock,
-// lifted by the administrator login).
+// Save preset and factory recall follow the tool bar's lock rules (the preset's export barred by
+// the device or the program lock, the factory recall by the device lock alone; both lifted by
+// the administrator login).
 TEST_P(ChannelWindowTest, PresetSaveAndFactoryRecallKeepTheLockRule)
 {
     Open();
@@ -277,6 +278,21 @@ TEST_P(ChannelWindowTest, PresetSaveAndFactoryRecallKeepTheLockRule)
         EXPECT_EQ(boxes.texts(), QStringList({"The current channel preset can't be exported", "Function locked"}));
     }
     EXPECT_TRUE(amp->Frames().empty());
+
+    // The program's own locks of the same functions bar the preset's export, not the factory
+    // recall, which replaces that program.
+    I(46) = 0;
+    P(1725) = 0x12;
+    {
+        Dialogs::Scripted no;
+        no.answers = {Dialogs::No};
+        ChannelToolbar::ImageBtnClick(8);
+        ChannelToolbar::ImageBtnClick(14);
+        EXPECT_EQ(no.texts(), QStringList({"The current channel preset can't be exported",
+                                           "The system will overwrite the current settings. Do you want to continue?"}));
+    }
+    EXPECT_TRUE(amp->Frames().empty());
+    P(1725) = 0;
 
     ModVar::DeviceStates[Dev].AdminLoggedIn = 1;
     ModDevice::EditorChannel[Dev] = 9;

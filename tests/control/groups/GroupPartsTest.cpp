@@ -38,6 +38,11 @@ TEST(GroupParts, AResetOffersWhatTheInputCarriesStackedFromTheTop)
                 EXPECT_TRUE(choice.Chosen(i));
             }
         EXPECT_EQ(tops, c.tops);
+        // the question 180 below the next free row, the buttons 570 below it, Yes at the right
+        const int next = 240 + 360 * int(c.tops.size());
+        EXPECT_EQ(choice.QuestionTop(), next + 180);
+        EXPECT_EQ(choice.ButtonsTop(), next + 750);
+        EXPECT_EQ(choice.YesLeft(), -1);
     }
 }
 

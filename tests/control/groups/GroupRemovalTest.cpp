@@ -1,18 +1,30 @@
 // Removing a group takes the chosen parts off its members and clears their band masks and group
 // bits on the amplifiers; a held member keeps its marks; an off-line amplifier gets the same when
-// it connects again (its memory, read back on connect, still holds the group).
+// it connects again (its memory, read back on connect, still holds the group); the question is
+// asked in the removal dialog when the group's window is closed.
 #include "GroupsFixture.h"
 
 #include "control/device/ModConnect.h"
 #include "control/device/ModDevice.h"
+#include "control/groups/FrmGroup.h"
+#include "control/groups/FrmRemoveGroup.h"
 #include "control/groups/GroupWindowModel.h"
 #include "control/groups/PendingClearsFile.h"
 #include "platform/ModuleState.h"
+#include "platform/widgets/ClickLabel.h"
+#include "platform/widgets/Twips.h"
+#include "platform/widgets/UCButton.h"
 #include "support/ListedAmplifier.h"
+#include "support/ModalWindow.h"
 #include "support/SentCommands.h"
 #include "support/WindowDoubles.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTest>
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -187,6 +199,45 @@ TEST(PendingClearsFile, LinesReachOnlyTheAmplifierTheyWereWrittenFor)
     }
     ModGroup::PendingClears.fill(0);
     EXPECT_TRUE(PendingClearsFile::File.text().isEmpty());
+}
+
+// Closing the group's window asks in the removal dialog, its parts at their places: the three
+// rows at 180, 540 and 900, the question at 1440, No at the left and Yes at 3990 on 2010. A
+// click on the gain's caption leaves the gain, and Yes removes the group with that choice.
+TEST_F(GroupRemoval, ClosingTheWindowAsksWithThePartsInPlaceAndYesRemovesWithTheChoice)
+{
+    GroupWindowModel::ShowWindow(RemovedGroup);
+    QApplication::processEvents();
+    FrmGroup* window = program.Main()->findChild<FrmGroup*>();
+    ASSERT_NE(window, nullptr);
+    ModGroup::GroupResetOptions = {0, 0, 0};
+    bool asked = false;
+    TestSupport::WithModal<FrmGroupParts>(
+        [&] { QTest::mouseClick(window, Qt::LeftButton, {}, window->PartRect(FrmGroup::Part::Close).center()); },
+        [&](FrmGroupParts& dialog) {
+            asked = dialog.objectName() == QStringLiteral("FrmRemoveGroup");
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(dialog.Choice(i)->geometry(), Twips::Rect(690, 180 + 360 * i, 270, 255)) << i;
+                EXPECT_EQ(dialog.CaptionLabel(i)->geometry().topLeft(), Twips::Rect(1050, 180 + 360 * i, 0, 0).topLeft()) << i;
+            }
+            QLabel* question = nullptr;
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->text() == QStringLiteral("Do you want to continue ?"))
+                    question = label;
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(question->geometry().topLeft(), Twips::Rect(930, 1440, 0, 0).topLeft());
+            std::map<QString, UCButton*> buttons;
+            for (UCButton* b : dialog.findChildren<UCButton*>())
+                buttons[b->CaptionText()] = b;
+            ASSERT_TRUE(buttons.count("Yes") && buttons.count("No"));
+            EXPECT_EQ(buttons["Yes"]->geometry(), Twips::Rect(3990, 2010, 945, 375));
+            EXPECT_EQ(buttons["No"]->geometry(), Twips::Rect(90, 2010, 945, 375));
+            QTest::mouseClick(dialog.CaptionLabel(1), Qt::LeftButton);
+            QTest::mouseClick(buttons["Yes"]->Overlay(), Qt::LeftButton);
+        });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(ModGroup::GroupResetOptions, (std::array<int16_t, 3>{1, 0, 1}));
+    EXPECT_EQ(ModGroup::Groups[RemovedGroup].Used, 0);
 }
 
 TEST_F(GroupRemoval, NoToTheRemovalQuestionKeepsTheGroup)

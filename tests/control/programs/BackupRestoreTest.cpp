@@ -1,11 +1,12 @@
 // Backups and restores against emulated amplifiers: a backup cloned into a second amplifier
 // gives the same memory; a damaged, truncated or wrong-model file is refused with nothing
 // written; a link lost mid-restore is reported and the tables keep what was not written;
-// programs whose export is locked never reach the file.
+// programs whose export is locked never reach the file, and do not bar the tool bar's backup.
 #include "ProgramsFixture.h"
 
 #include "control/programs/DeviceBackup.h"
 #include "control/programs/DeviceRestore.h"
+#include "control/programs/FrmProgramsToolbar.h"
 #include "support/FullDisk.h"
 
 #include <QFile>
@@ -208,6 +209,27 @@ TEST_F(BackupRestore, ExportLockedProgramsAreStoredAsZerosAndRestoredAsFactoryPr
     Restore(Dev, {DeviceRestore::Programs}, boxes);
     EXPECT_EQ(ModVar::DeviceStates[Dev].StoredProgramNames[3], QStringLiteral("FACTORY PRESET"));
     EXPECT_EQ(amp->ReadMemory(Map::ProgramBase(3) + Map::FirBase, 3), QByteArray("\x20\x00\x00", 3));
+}
+
+// The current program locked against export, by its own password only: the tool bar's backup
+// still runs, asks, and writes the file with factory settings in that program's place.
+TEST_F(BackupRestore, ABackupOfAnExportLockedCurrentProgramRunsFromTheToolBar)
+{
+    amp->WriteMemory(Map::ParamAddress + 1719, QByteArray("SECRET\x10\x00", 8));
+    Connect(Dev, *amp);
+    ASSERT_EQ(P(1725), 0x10);
+    Dialogs::Scripted boxes;
+    boxes.files.push_back(Choice(backupPath));
+    boxes.answers = {Dialogs::Yes};
+    FrmProgramsToolbar::Press(Dev, FrmProgramsToolbar::Backup, nullptr);
+    EXPECT_EQ(boxes.texts(), (QStringList{"The following:\r\nCurrent Program\r\n\r\nCan't be exported.\r\nOn the backup "
+                                          "file these will be replaced with factory settings.\r\nDo you want to proceed?",
+                                          "Done"}));
+    BackupFile::Contents file;
+    ASSERT_EQ(BackupFile::Read(backupPath, 37, file), BackupFile::ReadStatus::Ok);
+    EXPECT_EQ(file.flags[0], 1);
+    EXPECT_EQ(file.image.mid(Map::ParamAddress, ModVar::ParamBlockSize), QByteArray(ModVar::ParamBlockSize, '\0'));
+    EXPECT_EQ(file.image.mid(Map::ProgramBase(3) + 192, 16), QByteArray("STORED 3        "));
 }
 
 TEST_F(BackupRestore, RightsAndLocks)

@@ -1,5 +1,6 @@
-// The tool-bar checks before the programs windows open: one rule for every locked function
-// (device or program lock, lifted by the administrator login), the off-line refusals, and the
+// The tool-bar checks before the programs windows open: the locked functions (save by the device
+// or the program lock, store and backup by the device lock alone; lifted by the administrator
+// login), the off-line refusals, and the
 // factory test window only in a run started with the factory-test keys.
 #include "ProgramsFixture.h"
 
@@ -29,6 +30,8 @@ TEST_F(ProgramToolbarChecks, RefusalsByLockLoginAndLink)
          [] { return ProgramToolbar::SaveAllowed(1); }, true, ""},
         {"store, locked by the device", [](ProgramsTest& t) { t.I(46) = 0x01; },
          [] { return ProgramToolbar::StoreAllowed(1); }, false, "Function locked"},
+        {"store, locked by the program only", [](ProgramsTest& t) { t.P(1725) = 0x01; },
+         [] { return ProgramToolbar::StoreAllowed(1); }, true, ""},
         {"store, free", [](ProgramsTest&) {}, [] { return ProgramToolbar::StoreAllowed(1); }, true, ""},
         {"restore, off-line", [](ProgramsTest&) { ModVar::DeviceConn[1].OnLine = 0; },
          [] { return ProgramToolbar::RestoreAllowed(1); }, false, "Can't restore, Device off-line"},

@@ -24,6 +24,7 @@
 #include "platform/aeq/AeqEngine.h"
 #include "platform/aeq/Sweep.h"
 #include "platform/widgets/UCCombo.h"
+#include "tests/support/ModalWindow.h"
 #include "tests/support/VerificationFiles.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,19 @@ protected:
         CalibrationRun::AeqFirState = 0;
         CalibrationRun::AeqIirState = 8;
     }
+    // The window on the recording of a woofer, shown and with the engine's results in its plots.
+    std::unique_ptr<FrmWizTunora> ShownWithRecording()
+    {
+        WriteVerification(true);
+        Verifying(1);
+        auto window = CalibrationView::LoadVerificationWindow(QStringLiteral("SUB L"));
+        if (window) {
+            window->resize(1280, 900);
+            window->show();
+            AwaitEngine();
+        }
+        return window;
+    }
     static void AwaitEngine()
     {
         QDeadlineTimer deadline(20000);
@@ -212,13 +226,8 @@ TEST_F(VerifyWindow, LoadsTheRecordingAndShowsItsTraces)
 // after a new layout or any redraw the user's tools make.
 TEST_F(VerifyWindow, NoPlotShowsATraceListAfterLayoutOrRedraw)
 {
-    WriteVerification(true);
-    Verifying(1);
-    auto window = CalibrationView::LoadVerificationWindow(QStringLiteral("SUB L"));
+    auto window = ShownWithRecording();
     ASSERT_TRUE(window);
-    window->resize(1280, 900);
-    window->show();
-    AwaitEngine();
     for (int k = 0; k < 3; ++k) {
         auto* plot = dynamic_cast<UCPlotCalcolate*>(window->Item(FirstPlot(PlotFamily::Design) + k));
         ASSERT_TRUE(plot) << k;
@@ -250,6 +259,23 @@ TEST_F(VerifyWindow, NoPlotShowsATraceListAfterLayoutOrRedraw)
     for (int k = 0; k < 3; ++k)
         EXPECT_FALSE(dynamic_cast<UCPlotCalcolate*>(window->Item(FirstPlot(PlotFamily::Design) + k))->TraceSelector()->isVisible())
             << k << " after a new layout";
+}
+
+// The middle plot's type menu, clicked on its caption: the two phase plots by their English
+// names whatever the language file calls them, neither checked whichever is shown.
+TEST_F(VerifyWindow, TheTypeMenuNamesTheTwoPhasePlotsAndChecksNone)
+{
+    auto window = ShownWithRecording();
+    ASSERT_TRUE(window);
+    auto* plot = dynamic_cast<UCPlotCalcolate*>(window->Item(FirstPlot(PlotFamily::Design) + 1));
+    ASSERT_TRUE(plot);
+    using TestSupport::MenuItem;
+    const std::vector<MenuItem> expected{{"PHASE", false}, {"PHASE UNWRAP", false}};
+    for (int type : {2, 3}) {
+        plot->MenuPlotType(type);
+        ASSERT_EQ(plot->Logic().ucPlotType(), type);
+        EXPECT_EQ(TestSupport::PoppedUpItems(*plot, plot->Layout().typePicker.center()), expected) << type;
+    }
 }
 
 TEST_F(VerifyWindow, AnOutputTakesNoCorrectionTypeAndItsFullTaps)

@@ -9,6 +9,7 @@
 #include "equalizer/support/ModAEQProject.h"
 #include "platform/Dialogs.h"
 #include "support/FakeRepeatClock.h"
+#include "support/ModalWindow.h"
 #include "support/TempAppFolder.h"
 
 #include <QDir>
@@ -50,6 +51,21 @@ TEST_F(VerifyPlotTest, CreatedSeededAndUnshifted)
     logic.ImageUndoRedo_MouseDown(0);
     logic.ImageUndoRedo_MouseUp();
     EXPECT_EQ(logic.Axes().ShownRange(0), before);
+}
+
+// The type menu, clicked on the plot's caption, offers the five plot types and checks the one
+// shown.
+TEST_F(VerifyPlotTest, TheTypeMenuChecksTheShownType)
+{
+    plot->show();
+    for (int type : {0, 3}) {
+        plot->MenuPlotType(type);
+        ASSERT_EQ(plot->Logic().ucPlotType(), type);
+        const auto items = TestSupport::PoppedUpItems(*plot, plot->Layout().typePicker.center());
+        ASSERT_EQ(items.size(), 5u) << type;
+        for (int t = 0; t < 5; ++t)
+            EXPECT_EQ(items[size_t(t)].checked, t == type) << "shown " << type << ", item " << t;
+    }
 }
 
 TEST_F(VerifyPlotTest, AllTracesShownInSlotOrderAndNothingStored)

@@ -1,7 +1,8 @@
 #include "platform/AnnounceListener.h"
 
+#include "platform/NetworkAdapters.h"
+
 #include <QNetworkDatagram>
-#include <QNetworkInterface>
 #include <QUdpSocket>
 
 namespace {
@@ -54,15 +55,9 @@ int AnnounceListener::ReachabilityFlag(const QHostAddress& sender)
         return 0;
     if (v4.isLoopback())
         return 1;
-    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
-        if (!(interface.flags() & QNetworkInterface::IsUp))
-            continue;
-        for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
-            if (entry.ip().protocol() == QAbstractSocket::IPv4Protocol
-                && v4.isInSubnet(entry.ip(), entry.prefixLength()))
-                return 1;
-        }
-    }
+    for (const NetworkAdapters::Address& own : NetworkAdapters::UpAddresses())
+        if (own.ip.protocol() == QAbstractSocket::IPv4Protocol && v4.isInSubnet(own.ip, own.prefixLength))
+            return 1;
     return 0;
 }
 

@@ -2,10 +2,10 @@
 
 #include "platform/BlockingRead.h"
 #include "platform/LinkWait.h"
+#include "platform/NetworkAdapters.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QNetworkInterface>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -316,9 +316,9 @@ void TcpTransport::Disconnect(int slot)
 QStringList TcpTransport::LocalAddresses() const
 {
     QStringList own;
-    for (const QHostAddress& address : QNetworkInterface::allAddresses())
-        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-            own << address.toString();
+    for (const NetworkAdapters::Address& address : NetworkAdapters::UpAddresses())
+        if (address.ip.protocol() == QAbstractSocket::IPv4Protocol && !address.ip.isLoopback())
+            own << address.ip.toString();
     if (own.isEmpty())
         own << QStringLiteral("127.0.0.1");
     return own;

@@ -1,12 +1,14 @@
 // The running control program the gallery photographs: a temporary application folder with the
 // build's system data, emulated amplifiers (two on the LAN of different models, one on USB
 // through a pseudo-terminal, and an address where nothing answers for a device that stays
-// off-line), and the program's own start-up. After the start-up the entries drive the program
+// off-line), a machine with one LAN adapter whatever the machine it runs on has, and the
+// program's own start-up. After the start-up the entries drive the program
 // with clicks, as a user would; the helpers below find controls, wait for the modal windows and
 // pop-up menus that clicks open, and take the pictures.
 #pragma once
 
 #include "platform/Dialogs.h"
+#include "tests/support/OneLanAdapter.h"
 #include "tools/emulator/EmulatorHost.h"
 
 #include <QImage>
@@ -115,6 +117,7 @@ private:
     Amp ServeLan(uint8_t model, const QByteArray& name, int index, const QString& address);
     void WriteSerialPorts() const;
 
+    OneLanAdapter lan_;   // what the connect and the search over the LAN need
     std::unique_ptr<Dialogs::Scripted> boxes_;
     QTemporaryDir folder_;
     QString previousFolder_;

@@ -1,4 +1,5 @@
 #include "platform/AnnounceListener.h"
+#include "platform/NetworkAdapters.h"
 #include "support/TestBridgeClient.h"
 #include "tools/emulator/AnnounceSender.h"
 
@@ -69,6 +70,12 @@ TEST(AnnounceListenerTest, ReachabilityFollowsOwnSubnets)
     EXPECT_EQ(AnnounceListener::ReachabilityFlag(QHostAddress("127.3.4.5")), 1);
     // TEST-NET-3 is assigned to no machine's interface
     EXPECT_EQ(AnnounceListener::ReachabilityFlag(QHostAddress("203.0.113.9")), 0);
+
+    // The subnets are those of the adapters the machine has.
+    const NetworkAdapters::Given machine({{QHostAddress(QHostAddress::LocalHost), 8}, {QHostAddress("203.0.113.1"), 24}});
+    EXPECT_EQ(AnnounceListener::ReachabilityFlag(QHostAddress("203.0.113.9")), 1);
+    EXPECT_EQ(AnnounceListener::ReachabilityFlag(QHostAddress("203.0.114.9")), 0);
+    EXPECT_EQ(AnnounceListener::ReachabilityFlag(QHostAddress("127.3.4.5")), 1);
 }
 
 } // namespace

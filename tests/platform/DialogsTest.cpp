@@ -40,7 +40,7 @@ TEST(Dialogs, ScriptedAnswersInOrderRecordsAndRestores)
         EXPECT_FALSE(Dialogs::FileDialog(request).has_value());
         EXPECT_FALSE(Dialogs::FileDialog(request).has_value());
 
-        EXPECT_EQ(boxes.texts(), QStringList({"Overwrite?", "Again?", "Done"}));
+        ASSERT_EQ(boxes.texts(), QStringList({"Overwrite?", "Again?", "Done"}));
         EXPECT_EQ(boxes.shown[0].title, "Save");
         EXPECT_EQ(boxes.shown[0].style, Dialogs::YesNo);
         EXPECT_EQ(boxes.fileRequests.size(), 3u);

@@ -105,7 +105,9 @@ TEST_F(FirmwareLoaderTest, LanLoadIntoARunningAmplifierLeavesItHoldingTheImageWi
     }
     EXPECT_EQ(steps, QStringList({" Connecting...", " Sending firmware...", " Erasing FLASH...", " Writing FLASH...",
                                   " Firmware loaded"}));
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().percent, 100);
+    ASSERT_FALSE(ticksAtEvent.empty());
     EXPECT_GT(ticksAtEvent.back(), ticksAtEvent.front());
 }
 
@@ -123,6 +125,7 @@ TEST_F(FirmwareLoaderTest, SerialLoadIntoAnAmplifierInItsLoader)
     ASSERT_EQ(loader.LoadOverSerial(Container(image), QStringLiteral("COM4"), 115200), 0);
     EXPECT_EQ(Flash(*amp), image);
     EXPECT_EQ(uint8_t(AnnounceSender::PacketFor(*amp)[2]), 37);    // runs its firmware again
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().percent, 100);
 
     // A port that maps to nothing cannot be opened.
@@ -220,6 +223,7 @@ TEST_F(FirmwareLoaderTest, NoAmplifierAtTheAddress)
     // Only an address is dialled, never a name to look up.
     events.clear();
     EXPECT_EQ(loader.LoadOverLan(Container(RandomImage(100)), "localhost"), 5);
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().text, "Can't connect host localhost");
 }
 

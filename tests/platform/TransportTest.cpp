@@ -3,6 +3,7 @@
 #include "support/TempAppFolder.h"
 
 #include "amp/DeviceLink.h"
+#include "platform/NetworkAdapters.h"
 #include "platform/SerialTransport.h"
 #include "platform/TcpTransport.h"
 
@@ -246,6 +247,31 @@ TEST(TcpTransport, LocalAddressesAreNeverEmpty)
     const QStringList own = tcp.LocalAddresses();
     ASSERT_FALSE(own.isEmpty());
     EXPECT_TRUE(own.size() == 1 || !own.contains("127.0.0.1"));
+}
+
+// The own addresses are the IPv4 ones of the adapters that are up, loopback aside, in their
+// order; a machine with loopback alone (or nothing) has "127.0.0.1".
+TEST(TcpTransport, LocalAddressesAreTheAdaptersOwnIpv4Ones)
+{
+    using NetworkAdapters::Address;
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    struct Case {
+        const char* name;
+        std::vector<Address> adapters;
+        QStringList own;
+    } cases[] = {
+        {"loopback only", {{loopback, 8}}, {"127.0.0.1"}},
+        {"no adapter", {}, {"127.0.0.1"}},
+        {"LAN and WLAN",
+         {{loopback, 8}, {QHostAddress("192.168.1.20"), 24}, {QHostAddress("fe80::1"), 64}, {QHostAddress("10.0.0.5"), 8}},
+         {"192.168.1.20", "10.0.0.5"}},
+        {"IPv6 only", {{loopback, 8}, {QHostAddress("2001:db8::5"), 64}}, {"127.0.0.1"}},
+    };
+    TcpTransport tcp;
+    for (const Case& c : cases) {
+        const NetworkAdapters::Given machine(c.adapters);
+        EXPECT_EQ(tcp.LocalAddresses(), c.own) << c.name;
+    }
 }
 
 QStringList RunScan(TcpTransport& tcp, const QStringList& addresses)

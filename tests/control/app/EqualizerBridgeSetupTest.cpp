@@ -35,7 +35,7 @@ TEST(EqualizerBridgeSetupTest, StartUpStepsStartTheBridgeAndDiscoveryAndShutdown
     ASSERT_TRUE(sender.SetTarget(QHostAddress::LocalHost, listener.Port()));
     sender.SetPacket(AnnounceSender::BuildPacket(33, {1, 2, 3, 4, 5, 6}, "A"));
     sender.SendOnce();
-    EXPECT_TRUE(PumpUntil([&] { return !boxes.shown.empty(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.shown.empty(); }, 2000));
     EXPECT_TRUE(boxes.shown[0].text.contains("@127.0.0.1")) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(ModInterproc::EqualizerConnectedFlag, 0);
 

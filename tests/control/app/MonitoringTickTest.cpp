@@ -161,7 +161,7 @@ TEST_F(MonitoringTick, FailedLogCreationStopsTheTickAndDisablesTheDevice)
     Dialogs::Scripted boxes;
 
     EXPECT_EQ(TimerMonitoringTimer(), ModMonitoringTick::KeepInterval);
-    EXPECT_EQ(boxes.texts(), QStringList{"Error, can't create a log file"});
+    ASSERT_EQ(boxes.texts(), QStringList{"Error, can't create a log file"});
     EXPECT_EQ(boxes.shown[0].title, "Log File");
     EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
     EXPECT_TRUE(a.amp->Frames().empty());

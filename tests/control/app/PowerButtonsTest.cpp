@@ -41,8 +41,11 @@ TEST_F(PowerButtons, PowerOnSendsStandbyZeroToEveryListedDeviceInStandby)
     EXPECT_EQ(ModVar::InfoByte(6, InfoField::Standby), 0);
 
     ModPowerButtons::ImageStandByClick();
-    EXPECT_EQ(TakeFrames(a).front().toHex(), ShortFrame(1, {1}).toHex());
-    EXPECT_EQ(TakeFrames(b).front().toHex(), ShortFrame(1, {1}).toHex());
+    const auto standbyA = TakeFrames(a), standbyB = TakeFrames(b);
+    ASSERT_FALSE(standbyA.empty());
+    ASSERT_FALSE(standbyB.empty());
+    EXPECT_EQ(standbyA.front().toHex(), ShortFrame(1, {1}).toHex());
+    EXPECT_EQ(standbyB.front().toHex(), ShortFrame(1, {1}).toHex());
     EXPECT_EQ(a.amp->ReadMemory(98, 1), QByteArray(1, '\1'));
     EXPECT_EQ(ModVar::InfoByte(1, InfoField::Standby), 1);
     EXPECT_EQ(ModDevice::DeviceBusy, 0);

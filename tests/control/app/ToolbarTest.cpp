@@ -122,7 +122,7 @@ TEST_F(ToolbarTest, SearchListsOnlyWhatIsNotListedYet)
     EXPECT_FALSE(AnyHoldFlag());
 
     ModToolbar::ImgSearchDevClick();   // the same answers again: nothing new
-    EXPECT_EQ(boxes.texts(), QStringList({"No new Device(s) found"}));
+    ASSERT_EQ(boxes.texts(), QStringList({"No new Device(s) found"}));
     EXPECT_EQ(boxes.shown[0].title, "Search Device");
 }
 
@@ -160,6 +160,7 @@ TEST_F(ToolbarTest, ShutdownNoKeepsEverything)
 {
     boxes.answers = {Dialogs::No};
     EXPECT_FALSE(ModShutdown::QueryUnload());
+    ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, "               Are you sure ? ");
     EXPECT_EQ(boxes.shown[0].title, "Exit");
     EXPECT_FALSE(QFileInfo::exists(h.AppFolder() + "/tmpPrj.prj"));   // no session saved

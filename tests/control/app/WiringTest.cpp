@@ -135,6 +135,7 @@ TEST_F(Wiring, AnnounceAnsweredYesConnectsTheAmplifier)
     ASSERT_EQ(sender.SendOnce(), 0);
 
     ASSERT_TRUE(PumpUntil([&] { return ModVar::DeviceConn[1].OnLine == -1; }, 5000));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.texts().first(), "Found Announced@" + address + " (UDID:001A60112233).\r\nDo you want to connect?");
     EXPECT_EQ(connectCaption, QStringLiteral("TCP/IP - Connect Device ") + address);
     EXPECT_EQ(ModVar::DeviceConn[1].IpAddress, address);

@@ -61,7 +61,7 @@ TEST_F(BlockEditorsTest, AWrongGateValueIsRefusedAndShownAgain)
     P(108) = 3;
     Dialogs::Scripted boxes;
     BlockEditors::GateTextEntered(0, QStringLiteral("abc"));
-    EXPECT_EQ(boxes.texts(), QStringList{"Wrong value"});
+    ASSERT_EQ(boxes.texts(), QStringList{"Wrong value"});
     EXPECT_EQ(boxes.shown[0].title, "Noise Gate");
     EXPECT_EQ(CW::Text(Ctl::NGText, 0), "-65");
     EXPECT_TRUE(Received().empty());

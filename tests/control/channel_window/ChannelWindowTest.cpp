@@ -370,7 +370,10 @@ TEST_P(ChannelWindowTest, MixCellsSwitchTypeAndDrag)
     const int k = 13;   // input F to output 2
     const auto lastCell = [&] {
         const auto frames = amp->Frames();
-        EXPECT_FALSE(frames.empty());
+        if (frames.empty()) {
+            ADD_FAILURE() << "nothing was sent";
+            return uint8_t(0);
+        }
         const QByteArray& f = frames.back();
         EXPECT_EQ(uint8_t(f[3]), 7);
         EXPECT_EQ(QByteArray(f.constData() + 4, 2), QByteArray("\x05\x01", 2));
@@ -414,6 +417,7 @@ TEST_P(ChannelWindowTest, MixCellsSwitchTypeAndDrag)
     I(98) = 0;
     StandbyClicked();
     EXPECT_EQ(I(98), 1);
+    ASSERT_FALSE(amp->Frames().empty());
     EXPECT_EQ(uint8_t(amp->Frames().back()[3]), 1);
     EXPECT_EQ(uint8_t(amp->Frames().back()[4]), 1);
 }
@@ -568,7 +572,10 @@ TEST_P(ChannelWindowTest, NoiseGeneratorSwitchTypeAndLevel)
     using namespace RoutingEditors;
     const auto last14 = [&] {
         const auto frames = amp->Frames();
-        EXPECT_FALSE(frames.empty());
+        if (frames.empty()) {
+            ADD_FAILURE() << "nothing was sent";
+            return QByteArray();
+        }
         EXPECT_EQ(uint8_t(frames.back()[3]), 14);
         return frames.back().mid(4, 3);
     };
@@ -650,6 +657,7 @@ TEST_P(ChannelWindowTest, FirSwitches)
     const uint8_t before = P(1410);
     FirEditors::FirEnableClicked(1);
     EXPECT_EQ(P(1410) ^ before, 0x02);
+    ASSERT_FALSE(amp->Frames().empty());
     EXPECT_EQ(uint8_t(amp->Frames().back()[3]), 33);
     EXPECT_NE(ModVar::DeviceStates[Dev].OutputPresetChanged[1], 0);
 }

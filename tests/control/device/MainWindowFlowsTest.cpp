@@ -19,6 +19,7 @@
 #include "control/programs/FrmStore.h"
 #include "platform/widgets/ClickArea.h"
 #include "support/ModalWindow.h"
+#include "support/OneLanAdapter.h"
 #include "tools/emulator/StatusAndMonitoring.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ protected:
     }
 
     QStringList captions;
+    OneLanAdapter lan;   // the LAN connects from the windows need
 };
 
 constexpr int16_t Slot = 1;
@@ -149,6 +151,31 @@ TEST_F(MainWindowFlows, ConnectButtonsProjectButtonsAndShutdown)
     EXPECT_EQ(ModDevice::RestoreSession(), -1);
     EXPECT_EQ(Conn(2).Listed, -1);
     EXPECT_EQ(ModVar::ParamByte(2, ParamField::InputGain, 0), 17);
+}
+
+// On a machine whose only address is loopback, a LAN amplifier's status caption clicked in its
+// device window tells the user so and opens no connect window; with a LAN adapter the same
+// click connects it.
+TEST_F(MainWindowFlows, ALanConnectFromTheDeviceWindowNeedsALanAdapter)
+{
+    ListLan(1);
+    ControlProgram program(h);
+    ASSERT_NE(program.Start(), nullptr);
+    const auto clickStatus = [] { QTest::mouseClick(FrmDevice::WindowOf(1)->findChild<ClickLabel*>("LabelStatus"), Qt::LeftButton); };
+    {
+        const NetworkAdapters::Given loopbackOnly({{QHostAddress(QHostAddress::LocalHost), 8}});
+        EXPECT_FALSE(TestSupport::WithModal<FrmConnect>(clickStatus, [](FrmConnect& w) { w.close(); }));
+        ASSERT_EQ(dialogs.texts(), QStringList{QStringLiteral("LAN or WLAN not found")});
+        EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Connect"));
+        EXPECT_EQ(Conn(1).OnLine, 0);
+    }
+    dialogs.shown.clear();
+    EXPECT_TRUE(TestSupport::WithModal<FrmConnect>(clickStatus, [](FrmConnect& w) {
+        w.OptionModeConnect_Click(1);
+        w.LabelButton_Click(0);
+    }));
+    EXPECT_EQ(Conn(1).OnLine, -1);
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
 }
 
 // An emulated amplifier of every model, as the emulator plays it unless told otherwise, connects

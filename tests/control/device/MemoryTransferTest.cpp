@@ -171,7 +171,7 @@ TEST_F(MemoryTransfer, WritesInPiecesOf384OverLanAnd48OverUsb)
 
     EXPECT_EQ(ModVar::WriteBlockChunked(2, 0x120000, 100, data), -1);
     const auto frames = BlockFrames(*usb.amp, 21);
-    EXPECT_EQ(Pieces(frames), (std::vector<std::pair<int, int>>{{0x120000, 48}, {0x120030, 48}, {0x120060, 4}}));
+    ASSERT_EQ(Pieces(frames), (std::vector<std::pair<int, int>>{{0x120000, 48}, {0x120030, 48}, {0x120060, 4}}));
     EXPECT_EQ(frames[2].data, data.mid(96, 4));
     EXPECT_EQ(usb.amp->ReadMemory(0x120000, 100), data.left(100));
 

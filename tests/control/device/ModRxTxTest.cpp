@@ -135,6 +135,7 @@ TEST_P(OneDevice, IdentifyLearnsTheAddressByteAndWriteBlockReachesMemory)
     FillTxData(data);
     ASSERT_EQ(ModRxTx::RxTxCommand(Slot, 21, 0x00, 0x20, 0x00, 0, 48), 0);
     EXPECT_EQ(device->amp->ReadMemory(0x2000, 48), data);
+    ASSERT_FALSE(device->amp->Frames().empty());
     EXPECT_EQ(device->amp->Frames().back()[2], char(23));
 
     ASSERT_EQ(ModRxTx::RxTxCommand(Slot, 20, 0x00, 0x20, 0x00, 0, 48), 0);

@@ -215,6 +215,7 @@ TEST_F(ProjectFiles, SavedProjectOpensWithTheSameImagesByteForByte)
     const auto params4 = ModVar::ParamImages[4];
     Choose(ProjectPath());
     ASSERT_EQ(ModDevice::SaveProject(), -1);
+    ASSERT_FALSE(dialogs.fileRequests.empty());
     EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("file project (*.prj)|*.prj"));
     EXPECT_TRUE(QFileInfo::exists(AppFile(QStringLiteral("show_Mon.prm"))));
     EXPECT_EQ(QFileInfo(ProjectPath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
@@ -359,6 +360,7 @@ TEST_F(ProjectFiles, BackupDialogsCheckTheModel)
     Choose(AppFile(QStringLiteral("amp.bck")));
     EXPECT_EQ(ModDevice::AskBackupFileToSave(), -1);
     EXPECT_EQ(ModDevice::BackupFilePath, AppFile(QStringLiteral("amp.bck")));
+    ASSERT_FALSE(dialogs.fileRequests.empty());
     EXPECT_EQ(dialogs.fileRequests.back().filter, QStringLiteral("file Bck (*.Bck)|*.bck"));
     EXPECT_TRUE(dialogs.fileRequests.back().save);
     EXPECT_EQ(ModDevice::AskBackupFileToSave(), 0);        // cancelled

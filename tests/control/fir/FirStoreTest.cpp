@@ -253,6 +253,7 @@ TEST_F(FirStoreTest, StoresAnOutputWithItsCrossoverSettingsAndCopiesThemToTheLin
     // The linked output's image and amplifier agree: its settings are sent too.
     EXPECT_TRUE(contains(settingsOf0));
     EXPECT_EQ(AmpTaps(8), AmpTaps(9));
+    ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back(), Cmd(16, {0, 1}));
     EXPECT_EQ(State().OutputPresetChanged[0], 1);
     EXPECT_EQ(State().OutputPresetChanged[1], 1);

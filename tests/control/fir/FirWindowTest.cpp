@@ -83,7 +83,7 @@ TEST_F(FirWindowTest, ImportsAFileAndNamesItOrKeepsEverythingOnARefusal)
     ChooseFile(WriteFile(QString::fromUtf8("Fil\u00e9.txt"), "0.5\r\n"));   // a name the amplifier cannot hold
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(ImportFile(s));
-    EXPECT_EQ(boxes.texts(), (QStringList{"Wrong File\r\n\r\ncoef.dat", "Wrong File, coefficients out of range (<=-4 or >=+4)\r\n\r\nbig.txt",
+    ASSERT_EQ(boxes.texts(), (QStringList{"Wrong File\r\n\r\ncoef.dat", "Wrong File, coefficients out of range (<=-4 or >=+4)\r\n\r\nbig.txt",
                                           QString::fromUtf8("Didn\u2019t support the character of the file name.\r\nPlease change the file name.")}));
     EXPECT_EQ(boxes.shown[0].title, "Load");
     EXPECT_EQ(boxes.shown[2].title, "Can't load the file.");
@@ -128,6 +128,7 @@ TEST_F(FirWindowTest, StoreButtonBlinksWhilePendingAndCloseAsks)
     boxes.answers = {Dialogs::No, Dialogs::Yes};
     EXPECT_FALSE(QueryClose(s));
     EXPECT_TRUE(QueryClose(s));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown[0].text, "               Are you sure ? ");
     EXPECT_EQ(boxes.shown[0].title, "Exit - FIR not imported");
     EXPECT_EQ(boxes.shown[0].style, Dialogs::YesNo);
@@ -236,7 +237,7 @@ TEST_F(FirDesignTest, FrequencyFieldsClampAndKeepTheBandEdgesApart)
     s.design.FreqText[1] = "-";
     boxes.shown.clear();
     FrequencyEnter(s, 1);
-    EXPECT_EQ(boxes.texts(), QStringList{"Wrong value"});
+    ASSERT_EQ(boxes.texts(), QStringList{"Wrong value"});
     EXPECT_EQ(boxes.shown[0].title, "Freq");
     EXPECT_EQ(s.design.FreqText[1], "5001");
     EXPECT_EQ(Held(), held);

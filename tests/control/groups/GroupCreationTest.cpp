@@ -99,6 +99,7 @@ TEST_F(GroupCreation, AnEmptyListOrATakenChannelMakesNoGroup)
     EXPECT_EQ(dialog.State(2), AddGroupModel::Taken);
     boxes.answers = {Dialogs::Yes};
     EXPECT_FALSE(dialog.Confirm());
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.texts().last(), QStringLiteral("Can't add new Group, please insert a channel in the Gruop List View"));
     EXPECT_EQ(ModGroup::Groups[0].Used, 0);
 }
@@ -141,6 +142,7 @@ TEST_F(GroupCreation, SettingsLowerTheFilterCountSilentlyOnOpeningAndAskLater)
     dialog.Tick(2);
     EXPECT_TRUE(dialog.Closed());
     EXPECT_EQ(r.PeqCount, 3);
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().title, QStringLiteral("New Settings"));
 
     AddGroupModel again;

@@ -118,6 +118,7 @@ TEST_F(GroupEditorRules, TypedDelaysTakeTheirStepsInBothUnits)
         EXPECT_EQ(Editors[EditorGroup].delayText, c.metres);
     }
     EXPECT_FALSE(GroupEditor::TypeDelay(EditorGroup, QStringLiteral("12.5 ms")));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Delay"));
 }
 
@@ -135,6 +136,7 @@ TEST_F(GroupEditorRules, TypedGainsTakeTheNearestCode)
         EXPECT_EQ(Editors[EditorGroup].gainText, c.shown);
     }
     EXPECT_FALSE(GroupEditor::TypeGain(EditorGroup, QStringLiteral("loud")));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().title, QStringLiteral("Gain"));
     EXPECT_EQ(Editors[EditorGroup].gainText, QStringLiteral("0"));
 }
@@ -203,6 +205,7 @@ TEST_F(GroupEditorRules, TypedFilterGainsAndQsTakeTheirCodes)
         EXPECT_EQ(r.FilterQ[1], c.code);
     }
     EXPECT_FALSE(GroupEditor::TypeFilterFreq(EditorGroup, 1, QStringLiteral("high")));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().title, QStringLiteral("PEQ Freq"));
 }
 

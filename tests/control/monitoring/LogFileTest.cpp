@@ -161,7 +161,7 @@ TEST_F(LogFiles, ABlockTheDiskTakesInPartIsCutOffAndTheLoggingStopsWithAMessage)
                   uint32_t(480 * 59 + 360));
         EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
         EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
-        EXPECT_EQ(boxes.texts(), QStringList{"Error, can't write the log file " + name +
+        ASSERT_EQ(boxes.texts(), QStringList{"Error, can't write the log file " + name +
                                              "\r\nThe monitoring of STAGE LEFT has stopped."});
         EXPECT_EQ(boxes.shown[0].title, "Log File");
     }

@@ -260,8 +260,10 @@ TEST(PlotBands, StandbyStepsAtTheLastSampleBeforeEachChangeAndProtectionLevels)
     const auto has = [&](PixelPoint p) { return std::find(s.begin(), s.end(), p) != s.end(); };
     EXPECT_TRUE(has({x99, 350}) && has({x99, 0}));
     EXPECT_TRUE(has({x199, 0}) && has({x199, 350}));
+    ASSERT_FALSE(s.empty());
     EXPECT_EQ(s.back().y, 350);
     const PointList& prot = bands[1].shapes.at(0);
+    ASSERT_FALSE(prot.empty());
     EXPECT_EQ(prot.front().y, 312);                 // 0.89 x 350 while off
     EXPECT_EQ(int32_t(std::nearbyint(0.11 * 350)), 38);
 }
@@ -454,6 +456,7 @@ TEST(PlotFiles, DeleteRefusesForeignFilesAndLogsInUse)
     boxes.files = {Dialogs::FileChoice{log, "a.log"}};
     MonitoringLogCommands::DeleteLogFile();
     EXPECT_TRUE(QFile::exists(log));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_TRUE(boxes.shown.back().text.endsWith("The selected file is in use"));
     ModMonitoring::MonitoringState[3].LogOpen = 0;
     boxes.files = {Dialogs::FileChoice{log, "a.log"}, Dialogs::FileChoice{log, "a.log"}};
@@ -462,6 +465,7 @@ TEST(PlotFiles, DeleteRefusesForeignFilesAndLogsInUse)
     EXPECT_TRUE(QFile::exists(log));
     MonitoringLogCommands::DeleteLogFile();
     EXPECT_FALSE(QFile::exists(log));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().text, "Delete file: a.log\r\nAre you sure?");
 }
 

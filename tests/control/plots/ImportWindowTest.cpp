@@ -6,6 +6,7 @@
 // closes the window.
 #include "support/ControlProgram.h"
 #include "support/EmulatorHarness.h"
+#include "support/OneLanAdapter.h"
 
 #include "control/app/MDIFrmMain.h"
 #include "control/channel_window/FrmQTA8.h"
@@ -115,6 +116,7 @@ TEST(ImportWindow, LoadSmoothAndConfirmStoreTheCurveOnTheChannelOnView)
     constexpr int16_t d = 1;
     EmulatorHarness h;
     Dialogs::Scripted dialogs;
+    const OneLanAdapter lan;
     auto& device = h.AddLan(d, 37, false);
     ModVar::DeviceConn[d].OnLine = 0;
     ModVar::InitDeviceDefaults(d);

@@ -166,6 +166,7 @@ TEST_F(PlotWidgetTest, ViewWindowCascadesOutputsAndStoresItsChoice)
     window.ResetClicked();
     EXPECT_EQ(ResponseCurves::ViewAllChannelFlag[8], 1);
     window.ResetClicked();
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().text, "Are yuo sure?");
     EXPECT_EQ(boxes.shown.back().title, "RESET ALL");
     EXPECT_EQ(ResponseCurves::ViewAllChannelFlag[8], 0);

@@ -69,7 +69,7 @@ TEST_F(LatencyAlignment, OutputsBeyondTheLimitAreReportedAndClamped)
     P(1684) = 973 & 255;
     Dialogs::Scripted boxes;
     ModFunc::AlignLinkedChannels(Dev);
-    EXPECT_EQ(boxes.texts(), QStringList{"It is not possible to align all linked channels, Maximum alignment delay 19 ms"});
+    ASSERT_EQ(boxes.texts(), QStringList{"It is not possible to align all linked channels, Maximum alignment delay 19 ms"});
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Lantency Link"));
     EXPECT_EQ(Received(), std::vector<Bytes>{Cmd(6, {4, 1, 19, 0})});
 }

@@ -56,6 +56,7 @@ TEST_F(StoreRecall, AStoreTheAmplifierDidNotTakeChangesNothing)
     Dialogs::Scripted boxes;
     boxes.answers = {Dialogs::Yes};
     EXPECT_EQ(admin.Execute(), StoreDialog::Outcome::Close);
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.texts().back(), "Program P8 \"NEW\" was not stored: the amplifier did not confirm it.");
     EXPECT_EQ(boxes.shown.back().title, "Store Program");
     EXPECT_EQ(State().StoredProgramNames, names);

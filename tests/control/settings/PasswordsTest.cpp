@@ -56,7 +56,8 @@ TEST_F(PasswordsTest, LockPromptComparesAllSixCharactersAndTogglesItsLock)
         EXPECT_EQ(Received(), c.frames) << c.mode << " " << c.typed;
         wrong += c.check == Check::Wrong;
     }
-    EXPECT_EQ(boxes.shown.size(), size_t(wrong));
+    ASSERT_EQ(boxes.shown.size(), size_t(wrong));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown[0].text, "Wrong Password");
     EXPECT_EQ(boxes.shown[0].title, "Insert Password");
     EXPECT_EQ(ModVar::DeviceStates[Dev].AdminLoggedIn, 1);

@@ -75,7 +75,8 @@ int StoreWithCut(const Cut& cut)
         amp.SetFaults({.silent = cut.silent, .dropLink = !cut.silent, .after = cut.frame});
     const bool stored = CalibrationRun::StoreCalibration(StoreSlot, 8 + StoredOutput, NewEntry, Correction(), StoredName);
     EXPECT_EQ(stored, cut.frame < 0);
-    EXPECT_EQ(boxes.texts().back(), stored ? QStringLiteral("Calibrated successfully done") : NotStored);
+    const QStringList told = boxes.texts();
+    EXPECT_EQ(told.isEmpty() ? QString() : told.back(), stored ? QStringLiteral("Calibrated successfully done") : NotStored);
     amp.SetFaults({});
 
     const QByteArray block = CalibrationRun::CalibrationBlock(Correction());

@@ -308,6 +308,7 @@ TEST_F(Calibration, AClippedRecordingIsRetriedAtLowerLevelsUntilItFitsOrLevelOne
     Configure({40.0, 4800, false});  // clips at every level
     EXPECT_FALSE(MeasureSweep(Kind::Calibration, CalibratedSlot, Output, 0, CalibrationWindow));
     EXPECT_EQ(PlayedLevels(), (std::vector<int>{16, 8, 4, 2, 1}));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.texts().back(), "The recording is clipped\r\nPlease check the hardware");
     EXPECT_EQ(boxes.shown.back().title, "Can't Calibrate");
     EXPECT_FALSE(QFileInfo::exists(SweepPath(CalibrationSweeps::RecordingName)));
@@ -344,6 +345,7 @@ TEST_F(Calibration, RefusedFilesAndAnOfflineAmplifierSendNothing)
         ModVar::DeviceConn[CalibratedSlot].OnLine = c.online ? -1 : 0;
         amp().Recorder().Clear();
         EXPECT_FALSE(MeasureSweep(Kind::Calibration, CalibratedSlot, Output, 0, CalibrationWindow));
+        ASSERT_FALSE(boxes.shown.empty());
         EXPECT_EQ(boxes.texts().back(), c.text);
         EXPECT_EQ(boxes.shown.back().title, "Can't Calibrate Amp");
         EXPECT_TRUE(amp().Frames().empty());
@@ -355,7 +357,7 @@ TEST_F(Calibration, AStatusThatStaysZeroTimesOutWithoutFreezing)
     Configure({1.0, 4800, true});
     TickClock::Manual clock(1000);
     EXPECT_FALSE(MeasureSweep(Kind::Verification, CalibratedSlot, Output, 2, VerifyWindow));
-    EXPECT_EQ(boxes.texts(), QStringList{"Timeout"});
+    ASSERT_EQ(boxes.texts(), QStringList{"Timeout"});
     EXPECT_EQ(boxes.shown[0].title, "Recording");
     // polled every 50 ms for 10 s after the play wait
     const auto polls = FramesOf(amp(), CmdSweepPlayback).size() - 1;
@@ -369,6 +371,7 @@ TEST_F(Calibration, StoringRefusesAnEmptyNameFirstAndReportsALostLink)
     lib.Calibrations[Output].fill(7);
     const std::vector<double> taps(480, 0.01);
     EXPECT_FALSE(StoreCalibration(CalibratedSlot, int16_t(8 + Output), 3, taps, QString()));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.texts().back(), "Caliobration error, Please try again");
     EXPECT_EQ(lib.Calibrations[Output][0], 7);
     EXPECT_TRUE(amp().Frames().empty());
@@ -376,6 +379,7 @@ TEST_F(Calibration, StoringRefusesAnEmptyNameFirstAndReportsALostLink)
     amp().SetFaults({.silent = true, .onlyCode = CmdWriteBlock});
     EXPECT_FALSE(StoreCalibration(CalibratedSlot, int16_t(8 + Output), 3, taps, QStringLiteral("X")));
     EXPECT_FALSE(boxes.texts().contains("Calibrated successfully done"));
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().style, Dialogs::Exclamation);
 }
 

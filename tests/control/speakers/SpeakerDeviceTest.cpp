@@ -310,7 +310,9 @@ TEST_F(SpeakerDevice, AssignDeleteAndTheOutputCaption)
     EXPECT_EQ(CW::Get(CW::Ctl::UCBlockOut, 3, CW::Prop::SpeakerCaption).toList(), (QVariantList{"SUB", "1 ms"}));
 
     ModCalibrate::DeleteSpeaker(Slot, 5);
-    EXPECT_EQ(Take(amp()).back().code, 52);
+    const auto deleting = Take(amp());
+    ASSERT_FALSE(deleting.empty());
+    EXPECT_EQ(deleting.back().code, 52);
     EXPECT_EQ(Libraries[Slot].Names[5], "EMPTY");
     EXPECT_EQ(Libraries[Slot].Delays[5], 0);
     ModCalibrate::ShowChannelSpeaker(Slot, 3);

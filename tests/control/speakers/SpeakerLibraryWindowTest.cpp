@@ -35,6 +35,7 @@ TEST_F(LibraryWindow, LinesButtonsAndAssign)
 {
     SpeakerLibraryWindow w(Dev);
     EXPECT_EQ(w.outputCount(), 4);
+    ASSERT_GE(w.lines().size(), 3);
     EXPECT_EQ(w.lines()[0], QStringLiteral("01: GENERIC - 0 ms"));
     EXPECT_TRUE(w.lines()[1].startsWith(QStringLiteral("02: WOOFER 15 - "))) << w.lines()[1].toStdString();
     EXPECT_EQ(w.lines()[2], QStringLiteral("03: EMPTY"));
@@ -75,6 +76,7 @@ TEST_F(LibraryWindow, DeletingASpeakerNoProgramUsesAsksPlainly)
     boxes.answers = {Dialogs::No, Dialogs::Yes};
     EXPECT_FALSE(SpeakerLibraryWindow::ConfirmSpeakerDelete(Dev, 1));
     EXPECT_TRUE(SpeakerLibraryWindow::ConfirmSpeakerDelete(Dev, 1));
+    ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("DELETE SPEAKER"));
     EXPECT_TRUE(boxes.customShown.empty());
 }
@@ -97,6 +99,7 @@ TEST_F(LibraryWindow, DeleteGivesTheUsersGenericAndRewritesTheirPrograms)
     EXPECT_EQ(ModVar::StoredProgramRecords[Dev][11][3], 0);
     EXPECT_EQ(amp->ReadMemory(0x8000 * 3 + 192 + PF::Speaker + 1, 1), QByteArray(1, '\0')) << "program 3 rewritten";
     EXPECT_EQ(Libraries[Dev].Names[1], QStringLiteral("EMPTY"));
+    ASSERT_GE(w.lines().size(), 2);
     EXPECT_EQ(w.lines()[1], QStringLiteral("02: EMPTY"));
     const auto codes = Codes(*amp);
     EXPECT_NE(std::find(codes.begin(), codes.end(), std::make_pair(0x33, 2)), codes.end()) << "output 3 assigned GENERIC";
@@ -146,6 +149,7 @@ TEST_F(LibraryWindow, RenameAndNewSpeakerNamesAreChecked)
         dialog.text = refused;
         EXPECT_FALSE(dialog.Ok()) << refused.toStdString();
     }
+    ASSERT_GE(boxes.texts().size(), 2);
     EXPECT_EQ(boxes.texts()[0], QStringLiteral("Found a speaker with the same name. \r\nPlease change it"));
     EXPECT_EQ(boxes.texts()[1], QStringLiteral("Please enter a valid Name"));
     dialog.text = QStringLiteral(" GENERIC ");

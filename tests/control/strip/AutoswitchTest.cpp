@@ -80,6 +80,7 @@ TEST_F(AutoswitchTest, GainsAreSentAndGivenToLinkedInputs)
     Received();
     for (const char* bad : {"-", ",", ""}) {
         EXPECT_FALSE(TypedGain(Dev, 0, QString::fromLatin1(bad)));
+        ASSERT_FALSE(boxes.shown.empty());
         EXPECT_EQ(boxes.shown.back().text, "Wrong value");
         EXPECT_EQ(boxes.shown.back().title, "GAIN");
     }

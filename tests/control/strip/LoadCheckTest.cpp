@@ -30,6 +30,7 @@ TEST(LoadCheck, MeasuresTheChosenOutputsAndReadsOnlyAnsweredReplies)
     EXPECT_EQ(check.Result(0), "8");
     EXPECT_EQ(check.Result(1), "4");
     EXPECT_EQ(check.Result(2), QString());
+    ASSERT_FALSE(amp->Frames().empty());
     EXPECT_EQ(amp->Frames().front().mid(3, 3), QByteArray("\x2b\x00\x03", 3));
 
     // A silent amplifier: the poll fails, the check stops, no stale reply is read as results.

@@ -263,7 +263,7 @@ TEST_F(DeferredUpdateTest, TheBusyPictureRunsFromStartToEndOfTheEnginesWork)
     MeasureResults::gAeq_StartProcessing();
     MeasureResults::gAeq_StartProcessing();   // a second start changes nothing
     clock.Advance(150 * 9);
-    EXPECT_EQ(page.frames, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 1}));
+    ASSERT_EQ(page.frames, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 1}));
     MeasureResults::gAeq_EndProcessing();
     clock.Advance(600);
     EXPECT_EQ(page.frames.back(), 0);

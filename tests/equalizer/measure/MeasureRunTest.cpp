@@ -203,6 +203,7 @@ TEST_F(MeasureRunTest, VerifyCaptureKeepsItsSamplesAndSwitchesTheCorrectionOn)
     EXPECT_FALSE(view.options.shown[ChannelPrep::Fir]);
     run.Option_Click(ChannelPrep::Iir);     // ticked by the user: the EQ is switched on (0 = not bypassed)
     run.UCBtnStart_Click();
+    ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), (Sent{8, {1, 1, 0}}));
     engine.state = 3;
     engine.result = {0.1, 1, 0.2};

@@ -33,7 +33,16 @@ struct Events : PlotEventSink {
             n.push_back(int(a.event));
         return n;
     }
-    const PlotEventArgs& Last() const { return seen.back(); }
+    // The latest event; without one the test fails here instead of reading past the end.
+    const PlotEventArgs& Last() const
+    {
+        static const PlotEventArgs none{};
+        if (seen.empty()) {
+            ADD_FAILURE() << "no plot event was raised";
+            return none;
+        }
+        return seen.back();
+    }
 };
 
 class CalcPlotFixture : public ::testing::Test {
@@ -491,6 +500,7 @@ TEST_F(SmoothLines, PressShowsTheBandDragReportsItReleaseHandsTheRowBack)
     EXPECT_EQ(events.seen[0].b, 24000);
     events.seen.clear();
     DragStopTo(-100);   // across the start line: it stops there
+    ASSERT_FALSE(events.seen.empty());
     EXPECT_EQ(events.seen[0].a, events.seen[0].b);
     EXPECT_EQ(Line(1).Left, Line(0).Left);
 }

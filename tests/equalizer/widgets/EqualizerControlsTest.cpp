@@ -85,7 +85,7 @@ TEST(EqualizerControls, RoutingCellTogglesDragsAndTakesTypedLevels)
     text->selectAll();
     QTest::keyClicks(text, "-");
     QTest::keyClick(text, Qt::Key_Return);
-    EXPECT_EQ(dialogs.shown.size(), 1u);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].title, "GAIN");
     EXPECT_EQ(dialogs.shown[0].style, Dialogs::Exclamation);
     EXPECT_EQ(cell.ucValue, 22);
@@ -108,6 +108,7 @@ TEST(EqualizerControls, ShapeTextRestoresOnAWrongKey)
     EXPECT_EQ(field.Field()->text(), "12.5");
     field.Field()->setText("  3.5 ");
     QTest::keyClick(field.Field(), Qt::Key_Return);
+    ASSERT_EQ(keys.count(), 2);
     EXPECT_EQ(keys.at(1).at(0).toString(), "3.5");
     QTest::keyClicks(field.Field(), "1+-");
     EXPECT_EQ(keys.count(), 2);   // digits and signs raise nothing

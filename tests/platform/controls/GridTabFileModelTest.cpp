@@ -101,6 +101,7 @@ TEST_F(GridTabFileModelTest, ChoosingARowChecksOnlyIt)
     list.CheckClick(1);   // already checked: nothing
     EXPECT_TRUE(events.empty());
     list.CheckClick(2);
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "select 2");
     EXPECT_FALSE(list.face().rows[1].checked);
 
@@ -152,6 +153,7 @@ TEST_F(GridTabFileModelTest, LongListsAreListedWhole)
     list.ScrollValueChanged(145);
     EXPECT_EQ(list.face().slidingTop, -145 * 330);
     list.NameClick(149);
+    ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "select 149");
 
     // Indexes may jump: the rows between stay unused.

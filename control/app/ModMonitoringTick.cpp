@@ -120,6 +120,19 @@ bool RequestPage(int16_t d)
 
 } // namespace
 
+void CloseLog(int16_t d)
+{
+    if (!ModVar::ValidSlot(d) || ModMonitoring::MonitoringState[size_t(d)].LogOpen == 0)
+        return;
+    ModMonitoring::MonitoringStateRecord& state = ModMonitoring::MonitoringState[size_t(d)];
+    SettleHeldPages(d, true);
+    // A record the held pages completed may have ended the log already (rolled over, or a disk
+    // without room, told once): its block is on disk and nothing is pending.
+    if (state.LogOpen != 0)
+        ModMonitoring::FlushLogFile(d);
+    state.LogOpen = 0;
+}
+
 int TimerMonitoringTimer()
 {
     // A pass that fires while a transaction waits would share its buffers, and one that fires
@@ -134,9 +147,7 @@ int TimerMonitoringTimer()
             continue;
         ModMonitoring::MonitoringStateRecord& state = ModMonitoring::MonitoringState[size_t(d)];
         if (state.LogOpen != 0 && (!Online(d) || state.Enabled == 0)) {
-            SettleHeldPages(d, true);
-            ModMonitoring::FlushLogFile(d);
-            state.LogOpen = 0;
+            CloseLog(d);
         } else if (Online(d) && state.Enabled != 0) {
             if (!RequestPage(d))
                 return KeepInterval;

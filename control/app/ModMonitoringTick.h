@@ -45,6 +45,13 @@ struct HeldPage {
 };
 inline std::array<std::vector<HeldPage>, ModMonitoring::Slots> HeldPages{};
 
+// The device's open log closed, the one way every path closes it (this tick, a new or loaded
+// project, a device removed, a session ended by the user, the exit): its held pages kept when
+// the link is shown in step after them (with an identify if need be) and dropped when it is
+// not, then the pending block written, the partial record included, and the log marked closed.
+// A session the user ends closes the log before its end of session, while the pages can still
+// be shown in step; the monitoring stays enabled, and the next connect starts a new log.
+void CloseLog(int16_t d);
 // One pass; the interval to re-arm with, or KeepInterval.
 int TimerMonitoringTimer();
 void ImageBtnMonitoringClick();

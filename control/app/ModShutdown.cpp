@@ -3,6 +3,7 @@
 #include "control/app/EqualizerBridgeSetup.h"
 #include "control/app/FlagScope.h"
 #include "control/app/MainWindowView.h"
+#include "control/app/ModMonitoringTick.h"
 #include "amp/DeviceCommand.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModGroupMarks.h"
@@ -46,8 +47,7 @@ bool QueryUnload()
         const auto& rec = ModVar::DeviceConn[d];
         if (rec.Listed != 0 && rec.OnLine == -1 && monitoring[size_t(d)].Enabled == -1 && monitoring[size_t(d)].LogOpen != 0) {
             monitoring[size_t(d)].Enabled = 0;
-            ModMonitoring::FlushLogFile(d);
-            monitoring[size_t(d)].LogOpen = 0;
+            ModMonitoringTick::CloseLog(d);
         }
     }
     for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d)

@@ -3,6 +3,7 @@
 #include "control/app/FlagScope.h"
 #include "control/app/MainWindowView.h"
 #include "control/app/ModGriglia.h"
+#include "control/app/ModMonitoringTick.h"
 #include "control/app/OptionLists.h"
 #include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
@@ -222,6 +223,7 @@ void ImageDisconnectClick()
             continue;
         ModGroupMarks::ReleaseDeviceGroups(d);
         if (rec.LinkKind != 0) {
+            ModMonitoringTick::CloseLog(d);
             ModRxTx::RxTxCommand(d, CmdEndSession);
             if (ModRxTx::Tcp().IsConnected(d))
                 ModRxTx::Tcp().Disconnect(d);
@@ -231,6 +233,7 @@ void ImageDisconnectClick()
             ModRxTx::AddListPair(ModRxTx::ReportedDevices, rec.UniqueId, QStringLiteral("LAN"));
         } else {
             if (ModRxTx::Serial().IsOpen()) {
+                ModMonitoringTick::CloseLog(d);
                 ModRxTx::RxTxCommand(d, CmdEndSession);
                 ModRxTx::Serial().Close();
             }

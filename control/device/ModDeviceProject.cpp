@@ -1,6 +1,7 @@
 
 #include "control/app/ModOutputUnit.h"
 #include "control/app/MainWindowView.h"
+#include "control/app/ModMonitoringTick.h"
 #include "amp/DeviceCommand.h"
 #include "control/device/DeviceListFile.h"
 #include "control/device/FileRecords.h"
@@ -250,8 +251,7 @@ QStringList TearDown()
         if (conn.Listed == 0 || conn.OnLine == 0 || m.Enabled == 0 || m.LogOpen == 0)
             continue;
         m.Enabled = 0;
-        ModMonitoring::FlushLogFile(d);
-        m.LogOpen = 0;
+        ModMonitoringTick::CloseLog(d);
     }
     for (int d = FirstListedSlot; d <= LastListedSlot; ++d)
         monitoring[size_t(d)].Enabled = 0;

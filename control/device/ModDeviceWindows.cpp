@@ -2,6 +2,7 @@
 #include "control/app/FlagScope.h"
 #include "platform/Cp1252.h"
 #include "control/app/MainWindowView.h"
+#include "control/app/ModMonitoringTick.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/groups/ModGroup.h"
 #include "control/params/ChannelWindow.h"
@@ -54,9 +55,11 @@ bool AnyChannelInGroup(int16_t d, int channels)
     return false;
 }
 
-// Ends the session with an on-line device and closes its link.
+// Ends the session with an on-line device and closes its link; its open log closed first, while
+// the pages it holds can still be shown in step.
 void EndSessionAndClose(int16_t d)
 {
+    ModMonitoringTick::CloseLog(d);
     ModRxTx::RxTxCommand(d, CmdEndSession);
     if (Conn(d).LinkKind != 0) {
         if (ModRxTx::Tcp().IsConnected(d))
@@ -246,8 +249,7 @@ bool RemoveDevice(int16_t d)
     auto& monitoring = ModMonitoring::MonitoringState[size_t(d)];
     if (Conn(d).OnLine != 0 && monitoring.Enabled == -1 && monitoring.LogOpen != 0) {
         monitoring.Enabled = 0;
-        ModMonitoring::FlushLogFile(d);
-        monitoring.LogOpen = 0;
+        ModMonitoringTick::CloseLog(d);
     }
     if (ModMonitoring::MonitoringWindowOpen != 0)
         ModMonitoring::RemoveMonitorDevice(d);

@@ -116,7 +116,8 @@ void AppendLogRecords(int16_t device);
 // The device's monitoring switched off with its log closed (also on the monitoring window), and
 // the user told that its log could not be written.
 void StopLogging(int16_t device);
-// Writes the pending block, the partial record included.
+// Writes the pending block, the partial record included. Logs are closed through
+// ModMonitoringTick::CloseLog, which hands over the pages the tick still holds first.
 void FlushLogFile(int16_t device);
 // Puts page 0..3 in CurrentMonitoringPage into the device's current record; after page 3 the
 // record is complete and every 60th record the block is appended.

@@ -1,6 +1,7 @@
 #include "control/settings/FirmwareUpdate.h"
 
 #include "control/app/ModAnnounce.h"
+#include "control/app/ModMonitoringTick.h"
 #include "control/app/OptionLists.h"
 #include "control/app/ModSplash.h"
 #include "amp/DeviceCommand.h"
@@ -92,6 +93,7 @@ int FirmwareUpdate::LoadListedDevice()
     DeviceConnRecord& conn = ModVar::DeviceConn[size_t(d)];
     // The loader opens its own connection: the program's session ends and its link goes.
     auto release = [&] {
+        ModMonitoringTick::CloseLog(d);
         ModRxTx::RxTxCommand(d, CmdEndSession);
         conn.OnLine = 0;
         ModDevice::ShowOnlineState(d);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 
 namespace {
@@ -185,6 +186,31 @@ TEST_F(MonitoringTick, ADiskWithoutRoomForTheHeaderIsToldAndLeavesNoLog)
     EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
     EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
     EXPECT_TRUE(QDir(disk.filePath("Log")).entryList({"*.log"}, QDir::Files).isEmpty());
+    AppPaths::SetAppFolder(harness->AppFolder());
+}
+
+// A log closed while it holds the 60th record's last page: the held page completes the block,
+// which the full disk refuses; the user is told once, and no further block is tried.
+TEST_F(MonitoringTick, ABlockTheDiskRefusesAsTheLogClosesIsToldOnce)
+{
+    harness->AddLan(1, 35);
+    FullDisk disk;
+    AppPaths::SetAppFolder(disk.filePath(QString()));
+    ModMonitoring::MonitoringState[1].Enabled = -1;
+    for (int tick = 0; tick < 240; ++tick)   // the last one asks for the 60th record's page 3
+        TimerMonitoringTimer();
+    ASSERT_EQ(ModMonitoringTick::HeldPages[1].size(), 4u);
+    ASSERT_EQ(ModMonitoring::MonitoringRecordIndex[1], 59);
+    const QString log = ModMonitoring::LogFilePath[1];
+    disk.Fill();
+    Dialogs::Scripted boxes;
+
+    ModMonitoring::SwitchMonitoring(1, false);
+    TimerMonitoringTimer();
+    EXPECT_EQ(boxes.texts(), QStringList{"Error, can't write the log file " + QFileInfo(log).fileName()
+                                         + "\r\nThe monitoring of " + ModVar::DeviceConn[1].DeviceName + " has stopped."});
+    EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);
+    EXPECT_EQ(QFile(log).size(), ModMonitoring::HeaderBytes);
     AppPaths::SetAppFolder(harness->AppFolder());
 }
 

@@ -4,6 +4,7 @@
 #include "SettingsFixture.h"
 
 #include "control/app/ModAnnounce.h"
+#include "control/app/ModMonitoringTick.h"
 #include "control/app/ModSplash.h"
 #include "control/device/ModCommon.h"
 #include "control/settings/FirmwareUpdate.h"
@@ -11,6 +12,7 @@
 #include "platform/FirmwareWire.h"
 #include "platform/TcpTransport.h"
 #include "tools/emulator/FirmwareLoaderMode.h"
+#include "tools/emulator/StatusAndMonitoring.h"
 
 #include <QFile>
 
@@ -156,6 +158,34 @@ TEST_F(FirmwareUpdateTest, EveryLoaderFailureIsToldAndTheWindowStaysForAnotherTr
     boxes.shown.clear();
     EXPECT_FALSE(nobody.Update());
     EXPECT_EQ(boxes.texts(), QStringList{"Can't connect host " + ModAnnounce::LoaderDeviceIp});
+}
+
+// The monitoring pages read while the firmware window is open are written to the log before
+// the session ends for the load, not dropped with a link that is gone.
+TEST_F(FirmwareUpdateTest, TheMonitoringLogKeepsThePagesReadBeforeTheUpdate)
+{
+    amp->With([](auto& s) {
+        for (int p = 0; p < ModMonitoring::Pages; ++p)
+            Emulator::SetMonitoringPage(s, p, QByteArray(1, char(0xA0 + p)).leftJustified(ModMonitoring::PageBytes, '\0'));
+    });
+    ModMonitoring::MonitoringState[Dev].Enabled = -1;
+    constexpr int Read = 3;   // back to back, no status poll between: none shown in step yet
+    for (int tick = 0; tick < Read; ++tick)
+        ModMonitoringTick::TimerMonitoringTimer();
+    ASSERT_EQ(ModMonitoringTick::HeldPages[Dev].size(), size_t(Read));
+
+    ModSettings::FirmwareUpdateDevice = Dev;
+    FirmwareUpdate update(FirmwareUpdate::Target::ListedDevice);
+    Choose(update, Container(Image(5000)));
+    EXPECT_TRUE(update.Update());
+    ModMonitoringTick::TimerMonitoringTimer();   // the amplifier is off-line: its log is closed by now
+    EXPECT_EQ(ModMonitoring::MonitoringState[Dev].LogOpen, 0);
+    QFile log(ModMonitoring::LogFilePath[Dev]);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    ASSERT_EQ(log.size(), ModMonitoring::HeaderBytes + ModMonitoring::BlockBytes);
+    const QByteArray record = log.readAll().mid(ModMonitoring::HeaderBytes, ModMonitoring::RecordBytes);
+    for (int p = 0; p < ModMonitoring::Pages; ++p)
+        EXPECT_EQ(uint8_t(record[ModMonitoring::SlotOffset(p) + 8]), p < Read ? 0xA0 + p : 0) << p;
 }
 
 TEST_F(FirmwareUpdateTest, AFileForAnotherModelIsRefusedBeforeTheAmplifierIsReleased)

@@ -830,6 +830,15 @@ protected:
     {
         return (uint8_t(h[1].amp->ReadMemory(ModVar::ParamFieldAddress(field), 1)[0]) >> channel) & 1;
     }
+    // The mute commands amplifier 1 received since the last call.
+    std::vector<QByteArray> Mutes()
+    {
+        std::vector<QByteArray> mutes;
+        for (const QByteArray& c : Taken())
+            if (uint8_t(c[0]) == 3)
+                mutes.push_back(c);
+        return mutes;
+    }
 };
 
 TEST_P(ChannelPageMute, TheButtonShowsTheChannelsMuteFromEveryPlaceThatSetsIt)
@@ -843,12 +852,15 @@ TEST_P(ChannelPageMute, TheButtonShowsTheChannelsMuteFromEveryPlaceThatSetsIt)
     ASSERT_TRUE(mute->isVisible());
     ASSERT_EQ(MuteBit(ParamField::OutputMuteBits, 0), 0);
     const QColor unmuted = Body(mute);
+    Mutes();
 
     Click(mute);
+    EXPECT_EQ(Mutes(), std::vector<QByteArray>{Command(3, {1, 0, 1})});
     EXPECT_EQ(MuteBit(ParamField::OutputMuteBits, 0), 1);
     const QColor muted = Body(mute);
     EXPECT_NE(muted, unmuted) << "the click's mute is shown";
     Click(mute);
+    EXPECT_EQ(Mutes(), std::vector<QByteArray>{Command(3, {1, 0, 0})});
     EXPECT_EQ(MuteBit(ParamField::OutputMuteBits, 0), 0);
     EXPECT_EQ(Body(mute), unmuted);
 

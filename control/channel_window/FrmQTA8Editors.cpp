@@ -178,9 +178,11 @@ constexpr double LimiterShiftY = 285;
 // (twips), click and its argument.
 constexpr SwitchRow Switches[] = {
     // Mute beside the gain's value field, clear of the column's caption; the outputs' polarity
-    // under it, the inputs' in their own frame. As wide as "MUTE" needs with its margin.
+    // under it, the inputs' in their own frame. As wide as "MUTE" needs with its margin. Either
+    // side's switch shows the shown channel's mute, which the logic writes to index 16, as both
+    // polarity switches show index 16.
     {Side::In, "GAIN", Ctl::ImgMuteG, 16, "MUTE", "Mute", {1020, 750, 615, 255}, ToggleChannelMute, 16},
-    {Side::Out, "GAIN", Ctl::ImgMuteG, 116, "MUTE", "Mute", {1020, 750, 615, 255}, ToggleChannelMute, 16},
+    {Side::Out, "GAIN", Ctl::ImgMuteG, 16, "MUTE", "Mute", {1020, 750, 615, 255}, ToggleChannelMute, 16},
     {Side::In, "POLARITY", Ctl::UCBtnPolarity, 16, "INV", "Polarity", {240, 420, 705, 255}, Ignoring<PolarityClicked>, 0},
     {Side::Out, "GAIN", Ctl::UCBtnPolarity, 16, "INV", "Polarity", {1020, 1125, 615, 255}, Ignoring<PolarityClicked>, 0},
     // FIR of either side (the menus beside them are built by hand), its editor on the outputs.

@@ -55,6 +55,15 @@ uint8_t& Field(int16_t device, const BandRef& r, PeqField f)
     return P(device, ParamDeps::PeqOffset(f, r.side, r.index, r.b));
 }
 
+// The band's five bytes as the image holds them.
+PeqBandBytes BandBytes(int16_t device, const BandRef& r)
+{
+    PeqBandBytes bytes{};
+    for (size_t k = 0; k < bytes.size(); ++k)
+        bytes[k] = Field(device, r, PeqField(k));
+    return bytes;
+}
+
 int StoredFreq(int16_t device, const BandRef& r)
 {
     return Field(device, r, PeqField::FreqHigh) * 256 + Field(device, r, PeqField::FreqLow);
@@ -225,9 +234,7 @@ void SendPeqBandLinked(int16_t device, int16_t band, int16_t channel)
     const BandRef r = Band(band, channel);
     if (!r.ok || !ParamDeps::ValidSlot(device))
         return;
-    PeqBandBytes bytes{};
-    for (size_t k = 0; k < bytes.size(); ++k)
-        bytes[k] = Field(device, r, PeqField(k));
+    const PeqBandBytes bytes = BandBytes(device, r);
     ForEachLinked(device, r.side, r.index, [&](int t) {
         const int16_t target = int16_t(r.side * 8 + t);
         WritePeqBand(device, band, target, bytes, false);
@@ -259,6 +266,16 @@ void SyncPeqFromDevice(int16_t device, int16_t band, int16_t channel)
     LoadBandControls(device, band, r);
     ShowPeqBandBypass(device, band);
     SendPeqBand(device, band, channel);
+}
+
+void RedrawInputBands(int16_t device, int16_t input)
+{
+    if (input < 0 || input > 7 || !ParamDeps::EditorOpen(device) || !ModDevice::ChannelPageShows(device, input))
+        return;
+    // The amplifier holds these bands already: the write only redraws them.
+    const ModRxTx::SendScope quiet;
+    for (int b = 0; b < 12; ++b)
+        WritePeqBand(device, int16_t(b), input, BandBytes(device, Band(b, input)), false);
 }
 
 void ShowPeqBandBypass(int16_t device, int16_t band)
@@ -383,23 +400,26 @@ bool BandMaskBit(int16_t device, int c, int b)
 }
 
 // Bypasses the group-owned active bands of input c and sends each; `redraw` also redraws the
-// bands on the channel page shown for the input.
+// bands where the channel page holds the input. The bypassed band goes through the one band
+// write, so the page's controls take it from the image and never the image from the controls.
 void ResetBands(int16_t device, int c, bool redraw)
 {
-    const bool shown = redraw && Page(device) == c && ParamDeps::EditorOpen(device);
+    const bool shown = redraw && ParamDeps::EditorOpen(device) && ModDevice::ChannelPageShows(device, c);
     for (int b = 0; b < 12; ++b) {
         const BandRef r = Band(b, c);
         uint8_t& gain = Field(device, r, PeqField::Gain);
         if (!BandMaskBit(device, c, b) || Bit(gain, 7))
             continue;
-        SetBit(gain, 7, 1);
+        if (shown) {
+            PeqBandBytes bytes = BandBytes(device, r);
+            SetBit(bytes[size_t(PeqField::Gain)], 7, 1);
+            WritePeqBand(device, int16_t(b), int16_t(c), bytes, false);
+        } else {
+            SetBit(gain, 7, 1);
+            SendBand(device, r);
+        }
         if (redraw)
             ComputeBandCurve(device, b, c);
-        SendBand(device, r);
-        if (shown) {
-            const ModRxTx::SendScope quiet;
-            SendPeqBand(device, int16_t(b), int16_t(c));
-        }
     }
     if (shown)
         ModGraph::RefreshChannelPlot(device, int16_t(c));

@@ -21,6 +21,9 @@ using PeqBandBytes = std::array<uint8_t, 5>;
 int16_t WritePeqBand(int16_t device, int16_t band, int16_t channel, const PeqBandBytes& bytes, bool entered);
 // The band copied to every channel linked with the channel, each through WritePeqBand.
 void SendPeqBandLinked(int16_t device, int16_t band, int16_t channel);
+// The input's bands redrawn from the image where an open channel page holds the input, each
+// through WritePeqBand with nothing sent (a group that let go of them no longer greys them).
+void RedrawInputBands(int16_t device, int16_t input);
 void SyncPeqFromDevice(int16_t device, int16_t band, int16_t channel);
 void ShowPeqBandBypass(int16_t device, int16_t band);
 void ShowPeqBandEnable(int16_t device, int16_t channel, int16_t band);

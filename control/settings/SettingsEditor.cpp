@@ -11,7 +11,6 @@
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
-#include "control/device/SendScope.h"
 #include "control/device/ModVar.h"
 #include "control/groups/ModGroup.h"
 #include "control/params/BlockFrame.h"
@@ -557,12 +556,7 @@ void SettingsEditor::LabelReset_Click(int16_t input)
     ModVar::InfoByte(d, InfoField::GroupMembership, input, 1) = 0;
     s_.lastResult = WriteBytes(d, ModVar::InfoFieldAddress(InfoField::GroupMembership, input), {0, 0});
 
-    if (ModVar::DeviceConn[size_t(d)].EditorOpen != 0 && ModDevice::EditorPage[size_t(d)] == input) {
-        for (int16_t band = 0; band < 12; ++band) {
-            const ModRxTx::SendScope quiet;
-            ModFunc::SendPeqBand(d, band, input);
-        }
-    }
+    ModFunc::RedrawInputBands(d, input);
 
     uint8_t& grouped = Info(PF::GroupInputMask);
     grouped = uint8_t(grouped & ~(1u << input));

@@ -11,7 +11,10 @@
 #include "control/params/ChannelWindow.h"
 #include "control/channel_window/ChannelEditor.h"
 #include "control/device/ModDevice.h"
+#include "control/device/ModVar.h"
 #include "control/strip/MeterLamps.h"
+#include "control/strip/FrmMonitorMeter.h"
+#include "control/strip/ModMonitor.h"
 #include "control/strip/ModSysCheck.h"
 #include "control/strip/PageSelector.h"
 #include "control/strip/UCMeterLabel.h"
@@ -26,6 +29,7 @@
 #include "control/app/OptionLists.h"
 #include "control/fir/FrmFir.h"
 #include "platform/widgets/ClickArea.h"
+#include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/UCButton.h"
 #include "support/ControlProgram.h"
 #include "support/ModalWindow.h"
@@ -62,6 +66,17 @@ protected:
         QWidget* frame = window->Control(Ctl::FrameOut)->findChild<QWidget*>("DELAY");
         const auto fields = frame ? frame->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly) : QList<QLineEdit*>();
         return fields.size() == 1 ? fields[0] : nullptr;
+    }
+
+    // The output side's switch captioned so in one of its frames (the input side's answers
+    // first to the control both are bound to).
+    static UCButton* OutputSwitch(FrmQTA8* window, const char* frame, const char* caption)
+    {
+        QWidget* block = window->Control(Ctl::FrameOut)->findChild<QWidget*>(frame);
+        for (auto* b : block ? block->findChildren<UCButton*>() : QList<UCButton*>())
+            if (b->CaptionText() == QLatin1String(caption))
+                return b;
+        return nullptr;
     }
 
     // What amplifier 1 received since the last call: each frame's command and the bytes after
@@ -783,7 +798,7 @@ TEST_F(ChannelWindowInMain, TheGuiLockLeavesNoControlOfThePagesToSend)
     const auto before = ModVar::ParamImages[1];
     ASSERT_TRUE(Choose(window, 8));
     type(Ctl::GainText, 18, "3");
-    QTest::mouseClick(window->Control(Ctl::ImgMuteG, 116)->findChild<ClickArea*>(), Qt::LeftButton);
+    QTest::mouseClick(OutputSwitch(window, "GAIN", "MUTE")->findChild<ClickArea*>(), Qt::LeftButton);
     ASSERT_TRUE(Choose(window, PageSelector::LevelPage));
     type(Ctl::GainText, 8, "2");
     QTest::qWait(400);   // a few ticks: no preset mark follows
@@ -802,6 +817,93 @@ TEST_F(ChannelWindowInMain, TheGuiLockLeavesNoControlOfThePagesToSend)
     EXPECT_EQ(codes[0], 4);
     EXPECT_EQ(codes[1], 3);
 }
+
+// The channel page's MUTE shows the shown channel's mute wherever it was set: on the output page
+// of amplifiers of either output count, muted and unmuted with its own clicks, from the level
+// page's column and from the meter window's M while the page is up; on the input page likewise.
+class ChannelPageMute : public ChannelWindowInMain, public testing::WithParamInterface<uint8_t> {
+protected:
+    // The button's body left of its caption, as drawn.
+    static QColor Body(UCButton* b) { return b->grab().toImage().pixelColor(6, b->height() / 2); }
+    static void Click(QWidget* w) { QTest::mouseClick(w->findChild<ClickArea*>(), Qt::LeftButton); }
+    int MuteBit(ParamField field, int channel)
+    {
+        return (uint8_t(h[1].amp->ReadMemory(ModVar::ParamFieldAddress(field), 1)[0]) >> channel) & 1;
+    }
+    // The mute commands amplifier 1 received since the last call.
+    std::vector<QByteArray> Mutes()
+    {
+        std::vector<QByteArray> mutes;
+        for (const QByteArray& c : Taken())
+            if (uint8_t(c[0]) == 3)
+                mutes.push_back(c);
+        return mutes;
+    }
+};
+
+TEST_P(ChannelPageMute, TheButtonShowsTheChannelsMuteFromEveryPlaceThatSetsIt)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({GetParam()});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    ASSERT_TRUE(Choose(window, 8));
+    UCButton* mute = OutputSwitch(window, "GAIN", "MUTE");
+    ASSERT_NE(mute, nullptr);
+    ASSERT_TRUE(mute->isVisible());
+    ASSERT_EQ(MuteBit(ParamField::OutputMuteBits, 0), 0);
+    const QColor unmuted = Body(mute);
+    Mutes();
+
+    Click(mute);
+    EXPECT_EQ(Mutes(), std::vector<QByteArray>{Command(3, {1, 0, 1})});
+    EXPECT_EQ(MuteBit(ParamField::OutputMuteBits, 0), 1);
+    const QColor muted = Body(mute);
+    EXPECT_NE(muted, unmuted) << "the click's mute is shown";
+    Click(mute);
+    EXPECT_EQ(Mutes(), std::vector<QByteArray>{Command(3, {1, 0, 0})});
+    EXPECT_EQ(MuteBit(ParamField::OutputMuteBits, 0), 0);
+    EXPECT_EQ(Body(mute), unmuted);
+
+    // The level page's column, then back to the output's page.
+    ASSERT_TRUE(Choose(window, PageSelector::LevelPage));
+    Click(window->Control(Ctl::ImgMuteG, 8));
+    EXPECT_EQ(MuteBit(ParamField::OutputMuteBits, 0), 1);
+    ASSERT_TRUE(Choose(window, 8));
+    EXPECT_EQ(Body(mute), muted);
+
+    // The meter window's M of output 1 while the output's page is up.
+    QTest::mouseClick(main->findChild<ClickLabel*>("ImageButton6"), Qt::LeftButton);
+    auto* meters = dynamic_cast<FrmMonitorMeter*>(ModMonitor::MeterWindow.get());
+    ASSERT_NE(meters, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(meters));
+    MeterFrameWidget* frame = meters->Frame(1);
+    ASSERT_TRUE(frame && frame->isVisible());
+    QTest::mouseClick(frame, Qt::LeftButton, {}, frame->MuteRect(8).center());
+    EXPECT_EQ(MuteBit(ParamField::OutputMuteBits, 0), 0);
+    EXPECT_EQ(Body(mute), unmuted);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, frame->MuteRect(8).center());
+    EXPECT_EQ(MuteBit(ParamField::OutputMuteBits, 0), 1);
+    EXPECT_EQ(Body(mute), muted);
+    meters->close();
+
+    // The input page's button, bound to the same control, shows its own channel's.
+    ASSERT_TRUE(Choose(window, 0));
+    QWidget* in = window->Control(Ctl::FrameIn0)->findChild<QWidget*>("GAIN");
+    UCButton* inputMute = nullptr;
+    for (auto* b : in->findChildren<UCButton*>())
+        if (b->CaptionText() == QLatin1String("MUTE"))
+            inputMute = b;
+    ASSERT_NE(inputMute, nullptr);
+    EXPECT_EQ(Body(inputMute), unmuted);
+    Click(inputMute);
+    EXPECT_EQ(MuteBit(ParamField::InputMuteBits, 0), 1);
+    EXPECT_EQ(Body(inputMute), muted);
+    ASSERT_TRUE(Choose(window, 8));
+    EXPECT_EQ(Body(mute), muted) << "output 1 is still muted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ChannelPageMute, testing::Values(uint8_t(40), uint8_t(34)),
+                         [](const testing::TestParamInfo<uint8_t>& info) { return "Model" + std::to_string(info.param); });
 
 // The input FIR's lock greys its switch and its menu, and a click on the switch sends nothing;
 // the FIR+PEQ switch beside them stays free. With "NOT SHOW PARAMETER" too, the cover hides both.

@@ -12,6 +12,7 @@
 #include "equalizer/app/ControlSetup.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/measure/FrmMeasure.h"
+#include "equalizer/measure/FrmTestMic.h"
 #include "equalizer/measure/ModMeasure.h"
 #include "equalizer/measure/ScriptedEngine.h"
 #include "equalizer/support/ModAEQAsio.h"
@@ -38,7 +39,7 @@ std::string Changed(const QByteArray& before, const QByteArray& now)
     return changed;
 }
 
-class TerminationTest : public LaunchedEqorra {
+class TerminationTest : public LaunchedEqorra, public ::testing::WithParamInterface<bool> {
 protected:
     void TearDown() override
     {
@@ -48,10 +49,11 @@ protected:
 
     QByteArray AmplifierParams() { return control.AmplifierMemory(DeviceMemoryMap::ParamAddress, ParamBlock::Size); }
 
-    // MEASURE on the IR page and START in the measurement window; inside the running sweep,
-    // once the amplifier holds the measuring settings, `end` ends the program. The window must
-    // then close by itself.
-    void EndMidSweep(const std::function<void()>& end)
+    // A button of the IR page (MEASURE, MIC TEST) and START in the window it opens; inside the
+    // running sweep, once the amplifier holds the measuring settings, `end` ends the program.
+    // The window must then close by itself.
+    template <class Window>
+    void EndMidSweep(C open, UCButton* (*start)(Window&), const std::function<void()>& end)
     {
         // the control program holds what the amplifier holds, as after its connect
         control.Run([] {
@@ -62,14 +64,14 @@ protected:
         ModMeasure::UseMeasure(&engine);
         // the sound card chosen on the IR page
         ModAEQAsio::AsioDriverIndex = ModAEQAsio::AsioInputIndex = ModAEQAsio::AsioOutputIndex = 0;
-        before = AmplifierParams();
+        const QByteArray before = AmplifierParams();
         QSignalSpy ended(window.get(), &FrmWizTunora::Ended);
         emit qobject_cast<UCButton*>(window->SetupWidget(C::UCBtnSelPage1))->Click();
         bool measuring = false;
-        const bool opened = TestSupport::WithModal<FrmMeasure>(
-            [&] { emit qobject_cast<UCButton*>(window->SetupWidget(C::UCBtnAsio0))->Click(); },
-            [&](FrmMeasure& w) {
-                emit w.StartButton()->Click();
+        const bool opened = TestSupport::WithModal<Window>(
+            [&] { emit qobject_cast<UCButton*>(window->SetupWidget(open))->Click(); },
+            [&](Window& w) {
+                emit start(w)->Click();
                 engine.state = 1;   // the sweep plays
                 measuring = engine.running && AmplifierParams() != before;
                 end();
@@ -81,20 +83,32 @@ protected:
         EXPECT_EQ(Changed(before, AmplifierParams()), "") << "the amplifier was left in the measurement's state";
     }
 
+    // The window the case sweeps in, ended by `end`.
+    void EndTheWindowMidSweep(bool microphone, const std::function<void()>& end)
+    {
+        if (microphone)
+            EndMidSweep<FrmTestMic>(C::UCBtnAsio1, [](FrmTestMic& w) { return w.Button(1); }, end);
+        else
+            EndMidSweep<FrmMeasure>(C::UCBtnAsio0, [](FrmMeasure& w) { return w.StartButton(); }, end);
+    }
+
     ScriptedEngine engine;
-    QByteArray before;
 };
 
-TEST_F(TerminationTest, SigtermMidSweepPutsTheChannelBackAndEnds)
+// The sweep of the measurement window (false) and of the microphone test (true).
+INSTANTIATE_TEST_SUITE_P(Windows, TerminationTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "MicrophoneTest" : "Measurement"; });
+
+TEST_P(TerminationTest, SigtermMidSweepPutsTheChannelBackAndEnds)
 {
-    EndMidSweep([] { ASSERT_EQ(::kill(::getpid(), SIGTERM), 0); });
+    EndTheWindowMidSweep(GetParam(), [] { ASSERT_EQ(::kill(::getpid(), SIGTERM), 0); });
 }
 
 // The control program closed by its user while Eqorra measures: it asks Eqorra to end and serves
 // the putting back before its shutdown closes the links.
-TEST_F(TerminationTest, ControlProgramClosedMidSweepWaitsForTheChannelToBePutBack)
+TEST_P(TerminationTest, ControlProgramClosedMidSweepWaitsForTheChannelToBePutBack)
 {
-    EndMidSweep([this] {
+    EndTheWindowMidSweep(GetParam(), [this] {
         boxes.answers = {Dialogs::Yes};   // "Are you sure ?"
         bool closed = false;
         control.Run([&] { closed = ModShutdown::QueryUnload(); }, 60000);

@@ -19,6 +19,9 @@ enum class BridgeCommand : uint8_t {
     FirTaps = 34,
     DeviceChanged = 35,
     LockState = 36,
+    // The control program ends: the equalizer answers at once, ends its work (a channel it
+    // measures is put back) and closes, while the control program waits and serves it.
+    ProgramEnds = 37,
 };
 
 namespace BridgeFrame {

@@ -6,6 +6,7 @@
 #include "equalizer/app/WindowLifecycle.h"
 #include "platform/Dialogs.h"
 #include "platform/widgets/ControlLook.h"
+#include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/QtDialogs.h"
 #include "platform/widgets/QtLinkWait.h"
 
@@ -15,6 +16,12 @@
 
 namespace EqorraStartup {
 
+Started::Started() = default;
+Started::Started(std::unique_ptr<FrmWizTunora> w, QString reason) : window(std::move(w)), why(std::move(reason)) {}
+Started::Started(Started&&) noexcept = default;
+Started& Started::operator=(Started&&) noexcept = default;
+Started::~Started() = default;
+
 namespace {
 
 const QString Title = QStringLiteral("AEQ");
@@ -23,7 +30,7 @@ Started End(const QString& why, bool tell)
 {
     if (tell)
         Dialogs::MsgBox(why, Dialogs::Exclamation, Title);
-    return Started{nullptr, why};
+    return Started(nullptr, why);
 }
 
 } // namespace
@@ -69,7 +76,9 @@ Started Start(const QStringList& words, const QString& programFolder)
                        .arg(ModMain::BridgePort),
                    true);
     }
-    return Started{std::move(window), QString()};
+    Started started(std::move(window), QString());
+    started.termination = std::make_unique<ProgramEnd::TerminationWatch>([] { BridgeLink::CloseWhenIdle(); });
+    return started;
 }
 
 int Run(int argc, char** argv)

@@ -9,12 +9,24 @@
 #include <memory>
 
 class FrmWizTunora;
+namespace ProgramEnd {
+class TerminationWatch;
+}
 
 namespace EqorraStartup {
 
 struct Started {
+    Started();
+    Started(std::unique_ptr<FrmWizTunora> window, QString why);
+    Started(Started&&) noexcept;
+    Started& operator=(Started&&) noexcept;
+    ~Started();
+
     std::unique_ptr<FrmWizTunora> window;    // empty when the start-up ended
     QString why;                             // why it ended
+    // With the window: SIGTERM and the desktop session's end close it as the control program's
+    // end does (a measurement ends and its channel is put back first).
+    std::unique_ptr<ProgramEnd::TerminationWatch> termination;
 };
 
 // The start-up of the program lying in programFolder with its command-line words. A refused

@@ -1,10 +1,19 @@
 #include "platform/Dialogs.h"
 
+#include "platform/ModuleState.h"
+
 namespace Dialogs {
 
 namespace {
 
 Provider* installed = nullptr;
+bool unattended = false;
+
+// The provider that answers now: none while nobody is there to answer.
+Provider* Answering()
+{
+    return unattended ? nullptr : installed;
+}
 
 // The answer a box gets when nobody can be asked: the safe choice of its button set.
 int DefaultAnswer(int style)
@@ -24,18 +33,35 @@ Provider* CurrentProvider()
     return installed;
 }
 
+void SetUnattended(bool on)
+{
+    unattended = on;
+}
+
+bool Unattended()
+{
+    return unattended;
+}
+
+void Reset()
+{
+    unattended = false;
+}
+
 int MsgBox(const QString& text, int style, const QString& title)
 {
-    if (!installed)
+    Provider* provider = Answering();
+    if (!provider)
         return DefaultAnswer(style);
-    return installed->message(MessageRequest{text, style, title});
+    return provider->message(MessageRequest{text, style, title});
 }
 
 std::optional<FileChoice> FileDialog(const FileRequest& request)
 {
-    if (!installed)
+    Provider* provider = Answering();
+    if (!provider)
         return std::nullopt;
-    return installed->file(request);
+    return provider->file(request);
 }
 
 int CustomMsgBox(const QString& text, const QString& title, const QString& caption1, const QString& caption2,
@@ -46,17 +72,19 @@ int CustomMsgBox(const QString& text, const QString& title, const QString& capti
         request.captions << caption2 << caption3;
     else if (!caption2.isEmpty())
         request.captions << caption2;
-    if (!installed)
+    Provider* provider = Answering();
+    if (!provider)
         return closeAnswer;
-    const int answer = installed->custom(request);
+    const int answer = provider->custom(request);
     return answer >= 1 && answer <= request.captions.size() ? answer : closeAnswer;
 }
 
 std::optional<uint32_t> ColourDialog(const QString& title, uint32_t current)
 {
-    if (!installed)
+    Provider* provider = Answering();
+    if (!provider)
         return std::nullopt;
-    return installed->colour(title, current);
+    return provider->colour(title, current);
 }
 
 Scripted::Scripted() : previous_(installed)
@@ -121,3 +149,5 @@ QStringList Scripted::texts() const
 }
 
 } // namespace Dialogs
+
+QTA_MODULE_RESET(Dialogs);

@@ -71,6 +71,13 @@ public:
 void SetProvider(Provider* provider);
 Provider* CurrentProvider();
 
+// From the system's request to end the program on (a logout, a shutdown, `kill`) nobody is there
+// to answer: every box and dialog is answered as closed at once, without being shown.
+void SetUnattended(bool unattended);
+bool Unattended();
+// Attended again (the provider stays: it is swapped, not reset).
+void Reset();
+
 int MsgBox(const QString& text, int style = OkOnly, const QString& title = QString());
 std::optional<FileChoice> FileDialog(const FileRequest& request);
 // The custom-caption box: caption 3 given makes three buttons, else caption 2 two, else one.

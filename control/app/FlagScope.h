@@ -35,7 +35,9 @@ private:
     };
     static Hold& HoldOf(const int16_t& flag)
     {
-        static std::vector<Hold> holds;
+        // Never destroyed: a scope kept to the end of the program (the shutdown's link hold) ends
+        // among the exit's destructors, after a table destroyed there would be gone.
+        static std::vector<Hold>& holds = *new std::vector<Hold>;
         for (Hold& hold : holds)
             if (hold.flag == &flag)
                 return hold;

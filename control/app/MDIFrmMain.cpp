@@ -31,6 +31,7 @@
 #include "control/strip/FrmMonitorMeter.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/Pictures.h"
+#include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/Twips.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -109,6 +110,9 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     connect(&timerVuMeter_, &QTimer::timeout, this, &MDIFrmMain::TimerVuMeter_Timer);
     timerMonitoring_.setSingleShot(true);
     connect(&timerMonitoring_, &QTimer::timeout, this, &MDIFrmMain::TimerMonitoring_Timer);
+    // never in the middle of an amplifier's exchange
+    termination_ = new ProgramEnd::TerminationWatch(
+        [this] { ModRxTx::WhenIdle(this, [this] { ProgramEnd::CloseWindows(*this); }); }, this);
 }
 
 MDIFrmMain::~MDIFrmMain()

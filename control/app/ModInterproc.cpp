@@ -28,6 +28,9 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -219,6 +222,30 @@ void ResetBridgeState()
 bool EqualizerConnectedFor(int16_t device)
 {
     return ValidClient(device) && BridgeClientConnected[size_t(device)] == 1;
+}
+
+void EndEqualizers(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    std::array<bool, BridgeClientCount> told{};
+    for (;;) {
+        bool waiting = false;
+        for (int16_t c = 1; c < BridgeClientCount; ++c) {
+            if (!EqualizerConnectedFor(c))
+                continue;
+            waiting = true;
+            // one that is itself waiting for an answer is told once it has had it
+            if (!told[size_t(c)])
+                told[size_t(c)] = SendAeqRequest(c, BridgeFrame::IdByte, int16_t(BridgeCommand::ProgramEnds), 0, 0)
+                                  || !EqualizerConnectedFor(c);
+        }
+        if (!waiting || deadline.hasExpired())
+            return;
+        // its requests are served meanwhile
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 QString SnapshotPath()
@@ -431,7 +458,7 @@ bool SendAeqRequest(int16_t device, int16_t id, int16_t command, int16_t value, 
         return false;
     return BridgeReplyBuffer.size() >= 3 && uint8_t(BridgeReplyBuffer[0]) == uint8_t(device)
            && uint8_t(BridgeReplyBuffer[1]) == BridgeFrame::IdByte
-           && uint8_t(BridgeReplyBuffer[2]) == uint8_t(BridgeCommand::DeviceChanged);
+           && uint8_t(BridgeReplyBuffer[2]) == uint8_t(command);
 }
 
 std::unique_ptr<AeqSnapshot> CaptureAeqSnapshot(int16_t device, int16_t channel, int32_t bridgePort, int32_t mainWindowHandle)

@@ -82,6 +82,11 @@ int16_t LaunchEqualizer(int16_t device, int16_t channel);
 // True while an equalizer is connected for the device.
 bool EqualizerConnectedFor(int16_t device);
 
+// The control program ends: every connected equalizer is asked to end (bridge command 37) and
+// served until it has gone, for at most timeoutMs in all; one that does not answer is dropped.
+constexpr int EqualizersEndMs = 30000;
+void EndEqualizers(int timeoutMs = EqualizersEndMs);
+
 QString SnapshotPath();
 QString EqualizerProgramPath();
 QString TokenPath(int16_t device);

@@ -3,6 +3,7 @@
 #include "control/app/EqualizerBridgeSetup.h"
 #include "control/app/FlagScope.h"
 #include "control/app/MainWindowView.h"
+#include "control/app/ModInterproc.h"
 #include "control/app/ModMonitoringTick.h"
 #include "amp/DeviceCommand.h"
 #include "control/device/ModDevice.h"
@@ -19,15 +20,14 @@ namespace ModShutdown {
 
 namespace {
 
-// The exit question, with the link held busy while it is open; after a Yes the link stays busy
-// to the end of the program.
+// The exit question, with the link held busy while it is open. When the system ends the program
+// nobody is there to answer: the exit stands confirmed.
 bool ExitConfirmed()
 {
+    if (Dialogs::Unattended())
+        return true;
     const FlagScope question(ModRxTx::LinkBusyFlag);
-    if (Dialogs::MsgBox(QStringLiteral("               Are you sure ? "), Dialogs::YesNo, QStringLiteral("Exit")) != Dialogs::Yes)
-        return false;
-    ModRxTx::HoldLink(ModRxTx::LinkHold::Closing);
-    return true;
+    return Dialogs::MsgBox(QStringLiteral("               Are you sure ? "), Dialogs::YesNo, QStringLiteral("Exit")) == Dialogs::Yes;
 }
 
 } // namespace
@@ -38,6 +38,10 @@ bool QueryUnload()
         return false;
     MainWindow::Window.Call(&MainWindow::View::StopTicks);
     EqualizerBridgeSetup::StopAnnounceListener();
+    // An equalizer reaches its amplifier through this program's links: it ends first (a channel
+    // it measures is put back), while they still stand. Then the link stays busy to the end.
+    ModInterproc::EndEqualizers();
+    ModRxTx::HoldLink(ModRxTx::LinkHold::Closing);
     // Open logs are written out, and the monitoring tick leaves every device alone from here on;
     // the session keeps each device's choice.
     auto& monitoring = ModMonitoring::MonitoringState;

@@ -115,10 +115,6 @@ int32_t WriteDataToServer(const QByteArray& buffer, int, int replyLength)
     return result > 0 ? result : 0;
 }
 
-namespace {
-
-// After the client's event has returned and no request is waiting any more (the window keeps
-// running during a wait): the close releases the client.
 void CloseWhenIdle()
 {
     QTimer::singleShot(RequestWaiting ? 50 : 0, [] {
@@ -130,8 +126,6 @@ void CloseWhenIdle()
             view->CloseWindow();
     });
 }
-
-} // namespace
 
 void Client_ServerDisconnected()
 {
@@ -152,6 +146,13 @@ void RequestReplay(const QByteArray& data)
     using BridgeFrame::Byte;
     if (data.size() < 3 || Byte(data, 0) != uint8_t(ModMain::AeqDeviceIndex) || Byte(data, 1) != ModMain::DeviceIdByte)
         return;
+    if (Byte(data, 2) == uint8_t(BridgeCommand::ProgramEnds)) {
+        // answered at once; the control program serves the end's requests while it waits
+        if (TheClient)
+            TheClient->Reply(data.left(BridgeFrame::HeaderSize));
+        CloseWhenIdle();
+        return;
+    }
     if (Byte(data, 2) != uint8_t(BridgeCommand::DeviceChanged))
         return;
     QByteArray reply;

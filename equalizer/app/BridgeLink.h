@@ -1,7 +1,7 @@
 // The auto-equalizer's end of the local bridge: the one bridge client of the run, the
 // connection (made once at start-up, checked again before each bridge command), the exchange
 // of one request and its reply, the end of the program when the control program drops the
-// bridge, and the change notice 35 that the control program sends when the amplifier changed
+// bridge or ends, and the change notice 35 that the control program sends when the amplifier changed
 // and the snapshot file was rewritten.
 //
 // A notice re-reads the snapshot at once. Its bits are ORed into ChangeBit0 / ChangeBit1
@@ -47,6 +47,11 @@ bool ConnectToServer(int32_t port);
 // connected, otherwise the bridge's failure code (BridgeWire::WrongLength: the control
 // program answered "not done").
 int32_t WriteDataToServer(const QByteArray& buffer, int length, int replyLength);
+
+// Closes the window (and so ends the program) once the client's event has returned and no
+// request waits any more (the window keeps running during a wait): when the control program
+// drops the bridge or asks the equalizer to end (37), and when the system ends the program.
+void CloseWhenIdle();
 
 // Handlers of the client's two events.
 void Client_ServerDisconnected();

@@ -25,6 +25,7 @@
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/GridTabFile.h"
 #include "platform/widgets/PopupMenuBuilder.h"
+#include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/UCButton.h"
 #include "platform/widgets/UCCombo.h"
 #include "platform/widgets/UCVerticalPic.h"
@@ -470,7 +471,8 @@ bool FrmWizTunora::ConnectToServer(int32_t port)
 
 void FrmWizTunora::CloseWindow()
 {
-    close();
+    // a measurement window's own close ends its run and puts the channel back
+    ProgramEnd::CloseWindows(*this);
 }
 
 void FrmWizTunora::SetTitle(const QString& title)

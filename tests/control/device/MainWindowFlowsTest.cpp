@@ -2,6 +2,7 @@
 // through its real start-up wiring: the connect window opened by the connect buttons, the
 // project buttons, the tick's change reports and the shutdown's session save.
 #include "DeviceFlowFixture.h"
+#include "MonitoringButtons.h"
 
 #include "control/app/MDIFrmMain.h"
 #include "control/app/ModMainTick.h"
@@ -258,13 +259,7 @@ TEST_F(MainWindowFlows, AMonitoringPageReplyTheLinkRepeatsIsNeverKeptForTheNextP
         ModToolbar::ImageConnectClick();
         ASSERT_EQ(Conn(Slot).OnLine, -1);
 
-        // The main window's monitoring button, then the monitoring window's "Enable All".
-        QTest::mouseClick(main->findChild<ClickLabel*>("ImageBtnMonitoring"), Qt::LeftButton);
-        UCButtonLight* enableAll = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            enableAll = enableAll ? enableAll : w->findChild<UCButtonLight*>("UCBtnEnAll");
-        ASSERT_NE(enableAll, nullptr);
-        QTest::mouseClick(enableAll->Overlay(), Qt::LeftButton);
+        ASSERT_TRUE(EnableAllMonitoring(*main));
         ASSERT_NE(ModMonitoring::MonitoringState[Slot].Enabled, 0);
 
         dev.amp->Recorder().Clear();

@@ -15,6 +15,7 @@
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/measure/MeasureResults.h"
 #include "platform/BridgeServer.h"
+#include "platform/widgets/ProgramEnd.h"
 #include "support/EmulatorHarness.h"
 #include "support/TestPaths.h"
 
@@ -112,6 +113,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        termination.reset();
         BridgeLink::ReleaseClient();
         WindowLifecycle::Reset();
         MeasureResults::Reset();
@@ -126,10 +128,12 @@ protected:
         EqorraStartup::Started started = EqorraStartup::Start(words, control.ProgramFolder());
         ASSERT_TRUE(started.window) << started.why.toStdString();
         window = std::move(started.window);
+        termination = std::move(started.termination);
         ASSERT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
     }
 
     Dialogs::Scripted boxes;
     ControlOnThread control;
     std::unique_ptr<FrmWizTunora> window;
+    std::unique_ptr<ProgramEnd::TerminationWatch> termination;   // the program's, as it starts
 };

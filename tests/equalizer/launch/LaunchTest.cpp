@@ -91,4 +91,19 @@ TEST_F(LaunchTest, ControlProgramLaunchesEqorraAndTheyTalkOverTheBridge)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A logout, a shutdown or `kill` ends the program with SIGTERM: it closes as its window's close
+// does, leaving the bridge, and ends by itself.
+TEST_F(LaunchTest, SigtermEndsEqorraThroughItsClose)
+{
+    ASSERT_EQ(ModInterproc::LaunchEqualizer(Dev, Channel), 0);
+    ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFor(Dev); }, 30000)) << "Eqorra did not connect";
+    const QList<qint64> running = ProcessesOf(program);
+    ASSERT_EQ(running.size(), 1);
+    ASSERT_EQ(::kill(pid_t(running[0]), SIGTERM), 0);
+    EXPECT_TRUE(PumpUntil([] { return !ModInterproc::EqualizerConnectedFor(Dev); }, 15000)) << "Eqorra kept the bridge";
+    EXPECT_TRUE(PumpUntil([this] { return ProcessesOf(program).isEmpty(); }, 15000)) << "Eqorra did not end";
+    // its close saved the workspace
+    EXPECT_TRUE(QFileInfo::exists(harness.AppFolder() + QStringLiteral("/AEQ/Tmp/Asio.tmp")));
+}
+
 } // namespace

@@ -400,7 +400,7 @@ bool ApplyAeqFir(int32_t device, int16_t channel, const std::array<double, FirTa
     // correction of fewer bands switches off the rest.
     if (IirStageAvailable(d, channel))
         SwitchOffEarlierBands(d, channel, 0);
-    if (ModDevice::EditorPage[size_t(d)] == channel)
+    if (ModDevice::ChannelPageShows(d, channel))
         ModGraph::RefreshChannelPlot(d, channel);
     return true;
 }

@@ -113,8 +113,7 @@ void WritePresetMarks(int16_t d)
                 DeviceMemoryMap::ParamAddress + ParamBlock::Field(ParamField::OutputPresetInfo).blockPos(k);
             ModRxTx::RxTxCommand(d, CmdWriteBlock, uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address), 0, 1);
         }
-        if (EditorOpenFor(d) && ModDevice::EditorPage[size_t(d)] == 8 + k)
-            ModPresetChannel::ShowChannelPresetName(d, int16_t(8 + k));
+        ModPresetChannel::ShowChannelPresetName(d, int16_t(8 + k));
         changed = 0;
     }
 }

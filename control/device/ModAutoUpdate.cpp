@@ -458,7 +458,7 @@ void RefreshLockState(int16_t& device)
         if (std::any_of(std::begin(delay), std::end(delay), [d](int at) { return Info(d, at) != CInfo(at); })) {
             for (int at : delay)
                 Info(d, at) = CInfo(at);
-            if (shows && EditorPage(d) == ch)
+            if (ModDevice::ChannelPageShows(d, ch))
                 ModFunc::ShowDelay(d, ch);
         }
         const int gain = InfoAt(IF::GroupGain, ch);
@@ -483,7 +483,7 @@ void RefreshLockState(int16_t& device)
                 const ModRxTx::SendScope send(ModRxTx::SendScope::Allow);
                 written = RestoreBandMask(d, ch, group, true);
             }
-            if (written && EditorPage(d) == ch)
+            if (written && ModDevice::ChannelPageShows(d, ch))
                 for (int16_t band = 0; band < GroupRecord::Filters; ++band)
                     ModFunc::ShowPeqPage(d, ch, band);
         }
@@ -591,7 +591,7 @@ void RefreshEditorChannels(int16_t& device)
     for (int16_t ch = 0; ch < inputs; ++ch) {
         for (int16_t band = 0; band < 12; ++band)
             ModFunc::SyncPeqFromDevice(d, band, ch);
-        if (EditorPage(d) == ch)
+        if (ModDevice::ChannelPageShows(d, ch))
             for (int16_t band = 0; band < 12; ++band)
                 ModFunc::ShowPeqPage(d, ch, band);
     }

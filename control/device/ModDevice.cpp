@@ -213,7 +213,8 @@ void EditorShowsPage(int16_t slot, int16_t page)
 
 bool ChannelPageShows(int16_t slot, int channel)
 {
-    return ValidSlot(slot) && channel >= 0 && channel <= 15 && EditorChannel[size_t(slot)] == channel;
+    return ValidSlot(slot) && ModVar::DeviceConn[size_t(slot)].EditorOpen != 0 && channel >= 0 && channel <= 15 &&
+           EditorChannel[size_t(slot)] == channel;
 }
 
 void NoteAeqChange(bool modeChanged)

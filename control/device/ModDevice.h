@@ -114,9 +114,11 @@ void EditorOpensOn(int16_t slot);
 void EditorLeaves(int16_t slot, bool switching);
 // The editor shows a page of the slot; a channel page (0..15) also becomes its editor channel.
 void EditorShowsPage(int16_t slot, int16_t page);
-// The channel page's controls hold this channel (0..15) of the slot, its editor channel: they
-// show its values (or will, when the editor opens on the slot), and what is typed there is that
-// channel's. A change to another channel leaves them alone.
+// The channel page's controls hold this channel (0..15) of the slot: the editor is open on the
+// slot and the channel is its editor channel, kept while the level or routing page is up over
+// it. They show its values and what is typed there is that channel's. A change to another
+// channel, or to a slot the editor does not show, leaves them alone: the editor redraws a slot's
+// page whole when it opens on it.
 bool ChannelPageShows(int16_t slot, int channel);
 
 // ---- Slot table -------------------------------------------------------------------------

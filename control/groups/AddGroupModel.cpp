@@ -425,7 +425,7 @@ void AddGroupModel::SyncGroup(int16_t g)
         ModVar::WriteInfoField(d, InfoField::GroupedChannels);
         r.SyncFlag[size_t(slot)] = 0;
 
-        if (ModVar::DeviceConn[size_t(d)].EditorOpen != 0 && ModDevice::EditorChannel[size_t(d)] == ch) {
+        if (ModDevice::ChannelPageShows(d, ch)) {
             const ModRxTx::SendScope quiet;
             ModFunc::ShowChannelPage(d);
             ModGraph::RefreshChannelPlot(d, int16_t(ch));

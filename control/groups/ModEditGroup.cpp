@@ -41,7 +41,6 @@ GroupRecord& Record(int16_t g) { return ModGroup::Groups[size_t(g)]; }
 
 bool Online(int16_t d) { return ModVar::DeviceConn[size_t(d)].OnLine != 0; }
 bool WindowOpen(int16_t d) { return ModVar::DeviceConn[size_t(d)].EditorOpen != 0; }
-bool PageShows(int16_t d, int ch) { return WindowOpen(d) && ModDevice::EditorChannel[size_t(d)] == ch; }
 
 // Channel edits of an amplifier in calibration mode, or whose GUI is locked while the
 // administrator is not logged in, are refused by its channel window: group edits keep out too.
@@ -160,7 +159,7 @@ void RefreshChannelMuteViews(int16_t d, int16_t ch)
         return;
     if (WindowOpen(d)) {
         const int bit = BlockFrame::Bit(MuteBits(d), ch);
-        ModFunc::ShowChannelMute(d, PageShows(d, ch) ? int16_t(16) : ch, bit);
+        ModFunc::ShowChannelMute(d, ModDevice::ChannelPageShows(d, ch) ? int16_t(16) : ch, bit);
     }
     if (ModMonitor::MeterWindowOpen != 0)
         ModMonitor::RefreshMeterMute(d, ch);
@@ -295,7 +294,7 @@ int16_t SendGroupDelay(int16_t g, int slot)
     high = r.DelayMsHigh;
     low = r.DelayMsLow;
     frac = r.DelaySamples;
-    if (PageShows(d, ch))
+    if (ModDevice::ChannelPageShows(d, ch))
         ModFunc::ShowDelay(d, int16_t(ch));
     return BlockFrame::Send(d, CmdDelay, 2, uint8_t(ch), high, low, frac);
 }
@@ -386,7 +385,7 @@ int16_t SendGroupEqBypass(int16_t g, int slot)
     const int bypass = Record(g).EqBypass != 0 ? 1 : 0;
     BlockFrame::SetBit(EqBypassBits(d), ch, bypass);
     const int16_t result = BlockFrame::Send(d, CmdEqBypass, 0, uint8_t(ch), uint8_t(bypass));
-    if (PageShows(d, ch)) {
+    if (ModDevice::ChannelPageShows(d, ch)) {
         CW::SetStatus(Ctl::UCBtnEqByp, 0, bypass ? 0 : 1, bypass ? QStringLiteral("OFF") : QStringLiteral("ON"));
         ModFunc::ShowFirPeqEnable(d, int16_t(ch));
         ModGraph::RefreshChannelPlot(d, int16_t(ch));
@@ -476,7 +475,7 @@ int16_t SendGroupPeq(int16_t g, int slot, int k)
     const int16_t result = ModFunc::WritePeqBand(d, int16_t(b), int16_t(ch),
                                                  {filter.type, filter.freqHigh, filter.freqLow, filter.q, filter.gain}, true);
     ModGraph::ComputePeqBandCurve(d, int16_t(b), int16_t(ch));
-    if (PageShows(d, ch))
+    if (ModDevice::ChannelPageShows(d, ch))
         ModGraph::RefreshChannelPlot(d, int16_t(ch));
     return result;
 }

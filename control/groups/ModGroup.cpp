@@ -54,12 +54,6 @@ namespace {
 
 bool ValidGroup(int group) { return group >= 0 && group < GroupCount; }
 
-// The channel page of the device's window shows this input.
-bool PageShows(int16_t device, int channel)
-{
-    return ModVar::DeviceConn[size_t(device)].EditorOpen != 0 && ModDevice::EditorChannel[size_t(device)] == channel;
-}
-
 void RedrawChannelPage(int16_t device)
 {
     const ModRxTx::SendScope quiet;
@@ -73,7 +67,7 @@ void ClearMemberMarks(int16_t device, int channel)
     ModVar::InfoByte(device, InfoField::GroupMembership, channel, 1) = 0;
     ModVar::WriteInfoField(device, InfoField::GroupMembership, channel);
     ModGroupMarks::ClearGroupBit(device, channel);
-    if (PageShows(device, channel))
+    if (ModDevice::ChannelPageShows(device, channel))
         RedrawChannelPage(device);
 }
 

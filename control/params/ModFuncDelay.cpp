@@ -144,7 +144,7 @@ void SyncDelayFromDevice(int16_t device, int16_t code)
         return;
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, index);
-    if (Page(device) != code)
+    if (!ModDevice::ChannelPageShows(device, code))
         return;
     int a = OwnMilliseconds(device, side, index);
     int s = DelayByte(device, side, ExtraSamples, index);

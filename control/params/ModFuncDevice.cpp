@@ -384,7 +384,7 @@ void SyncFirEnableFromDevice(int16_t device, int16_t channel)
     const int reported = Bit(P(device, offset), channel & 7);
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, channel - 8);
-    if (Page(device) != channel)
+    if (!ModDevice::ChannelPageShows(device, channel))
         return;
     FirButton(side, reported);
     if (side == 0)

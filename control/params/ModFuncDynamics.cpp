@@ -224,7 +224,7 @@ void SyncCompressorFromDevice(int16_t device, int16_t code)
         return;
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, x);
-    if (Page(device) != code)
+    if (!ModDevice::ChannelPageShows(device, code))
         return;
     const int base = 6 * side;
     for (int field = 0; field < 6; ++field) {
@@ -411,7 +411,7 @@ void SyncLimiterFromDevice(int16_t device, int16_t code)
     if (HasDualBand(o))
         SetBit(P(device, PF::DualBandBits), o, Bit(ParamDeps::CP(PF::DualBandBits), o));
     ParamDeps::MarkPresetChanged(device, o);
-    if (Page(device) != code)
+    if (!ModDevice::ChannelPageShows(device, code))
         return;
     CW::SetValue(Ctl::SliderLim, 0, CW::Max(Ctl::SliderLim, 0) - (P(device, PF::LimThreshold + o) - 15));
     CW::SetValue(Ctl::SliderLim, 1, CW::Max(Ctl::SliderLim, 1) - (P(device, PF::LimRelease + o) & 127));
@@ -478,7 +478,7 @@ void SyncHfLimiterFromDevice(int16_t device, int16_t code)
     if (!TakeChanged(device, {PF::HfThresholdLow + o, PF::HfThresholdHigh + o, PF::HfRelease + o}))
         return;
     ParamDeps::MarkPresetChanged(device, o);
-    if (Page(device) == code)
+    if (ModDevice::ChannelPageShows(device, code))
         ShowHfLimiter(device, code);
 }
 
@@ -530,7 +530,7 @@ void SyncLoudnessFilterFromDevice(int16_t device, int16_t c)
         return;
     for (int k = 0; k < fields; ++k)
         P(device, DlfFields[k] + c) = ParamDeps::CP(DlfFields[k] + c);
-    if (Page(device) == c)
+    if (ModDevice::ChannelPageShows(device, c))
         ShowLoudnessFilter(device, c);
 }
 

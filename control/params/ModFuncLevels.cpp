@@ -61,7 +61,7 @@ void SendGain(int16_t device, int16_t code)
         return;
     if (code >= 0 && code <= 15) {
         SendChannelGain(device, code);
-        if (code < 8 && Page(device) == code)
+        if (code < 8 && ModDevice::ChannelPageShows(device, code))
             ModGraph::RefreshChannelPlot(device, int16_t(code));
     } else if (code == 16) {
         const int p = CW::Value(Slider, 16);
@@ -129,7 +129,7 @@ void SyncGainFromDevice(int16_t device, int16_t code)
         SendGain(device, code);
         if (code >= 8)
             ParamDeps::MarkPresetChanged(device, code - 8);
-        if (Page(device) == code) {
+        if (ModDevice::ChannelPageShows(device, code)) {
             CW::SetValue(Slider, 18, CW::Value(Slider, Edited(device)));
             SendGain(device, 18);
         }
@@ -156,7 +156,7 @@ void ShowGroupGain(int16_t device, int16_t code)
     const QString caption = (byte >= 132 ? QStringLiteral("+") : QString()) + ParamDeps::LevelCodeText(byte) +
                             QStringLiteral("dB");
     const bool shown = byte != 131;
-    if (Page(device) == code) {
+    if (ModDevice::ChannelPageShows(device, code)) {
         CW::SetVisible(Ctl::LabelGainGroup, 18, shown);
         CW::SetCaption(Ctl::LabelGainGroup, 18, caption);
     }
@@ -231,7 +231,7 @@ void SyncChannelMuteFromDevice(int16_t device, int16_t code)
     SendChannelMute(device, code);
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, index);
-    if (Page(device) == code)
+    if (ModDevice::ChannelPageShows(device, code))
         SendChannelMute(device, 16);
 }
 
@@ -258,7 +258,7 @@ void SyncMasterMuteFromDevice(int16_t device)
 
 void ShowPolarity(int16_t device, int16_t channel, int state)
 {
-    if (Page(device) == channel)
+    if (ModDevice::ChannelPageShows(device, channel))
         CW::SetStatus(Ctl::UCBtnPolarity, 16, state, QStringLiteral("INV"));
 }
 
@@ -298,7 +298,7 @@ void SyncPolarityFromDevice(int16_t device, int16_t code)
     SendPolarity(device, code);
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, index);
-    if (Page(device) == code)
+    if (ModDevice::ChannelPageShows(device, code))
         SendPolarity(device, 16);
 }
 

@@ -118,7 +118,7 @@ void SyncNoiseGateFromDevice(int16_t device, int16_t c)
 {
     if (!ParamDeps::SyncAllowed(device) || c < 0 || c >= InputCount(device))
         return;
-    if (!TakeChanged(device, {PF::GateAttack + c, PF::GateRelease + c, PF::GateThreshold + c}) || Page(device) != c)
+    if (!TakeChanged(device, {PF::GateAttack + c, PF::GateRelease + c, PF::GateThreshold + c}) || !ModDevice::ChannelPageShows(device, c))
         return;
     CW::SetValue(Ctl::SliderNG, 0, CW::Max(Ctl::SliderNG, 0) - P(device, PF::GateThreshold + c));
     CW::SetValue(Ctl::SliderNG, 1, CW::Max(Ctl::SliderNG, 1) - (P(device, PF::GateRelease + c) & 127));

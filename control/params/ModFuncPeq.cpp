@@ -261,7 +261,7 @@ void SyncPeqFromDevice(int16_t device, int16_t band, int16_t channel)
     if (r.side == 1)
         ParamDeps::MarkPresetChanged(device, r.index);
     ComputeBandCurve(device, band, channel);
-    if (Page(device) != channel)
+    if (!ModDevice::ChannelPageShows(device, channel))
         return;
     LoadBandControls(device, band, r);
     ShowPeqBandBypass(device, band);
@@ -270,7 +270,7 @@ void SyncPeqFromDevice(int16_t device, int16_t band, int16_t channel)
 
 void RedrawInputBands(int16_t device, int16_t input)
 {
-    if (input < 0 || input > 7 || !ParamDeps::EditorOpen(device) || !ModDevice::ChannelPageShows(device, input))
+    if (input < 0 || input > 7 || !ModDevice::ChannelPageShows(device, input))
         return;
     // The amplifier holds these bands already: the write only redraws them.
     const ModRxTx::SendScope quiet;
@@ -308,7 +308,7 @@ void ShowPeqBandEnable(int16_t device, int16_t channel, int16_t band)
 void ShowPeqPage(int16_t device, int16_t channel, int16_t band)
 {
     const BandRef r = Band(band, channel);
-    if (!r.ok || !ParamDeps::ValidSlot(device) || Page(device) != channel)
+    if (!r.ok || !ParamDeps::ValidSlot(device) || !ModDevice::ChannelPageShows(device, channel))
         return;
     LoadBandControls(device, band, r);
     const int type = Field(device, r, PeqField::Type);
@@ -384,8 +384,8 @@ void SyncEqBypassFromDevice(int16_t device, int16_t channel)
         return;
     if (side == 1)
         ParamDeps::MarkPresetChanged(device, channel - 8);
-    if (Page(device) == channel)
-        ShowEqBypass(device, int16_t(side), channel);
+    // The group editors of the input and the page holding the channel, each where it shows it.
+    ShowEqBypass(device, int16_t(side), channel);
 }
 
 // ---------------------------------------------------------------- group reset
@@ -404,7 +404,7 @@ bool BandMaskBit(int16_t device, int c, int b)
 // write, so the page's controls take it from the image and never the image from the controls.
 void ResetBands(int16_t device, int c, bool redraw)
 {
-    const bool shown = redraw && ParamDeps::EditorOpen(device) && ModDevice::ChannelPageShows(device, c);
+    const bool shown = redraw && ModDevice::ChannelPageShows(device, c);
     for (int b = 0; b < 12; ++b) {
         const BandRef r = Band(b, c);
         uint8_t& gain = Field(device, r, PeqField::Gain);
@@ -455,7 +455,7 @@ void ResetInputGroupPart(int16_t device, int16_t input)
     }
     if (ResetOption(2) == 1) {
         ResetDelay(device, input);
-        if (ParamDeps::EditorOpen(device) && Page(device) == input)
+        if (ModDevice::ChannelPageShows(device, input))
             ShowDelay(device, input);
     }
 }

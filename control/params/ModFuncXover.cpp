@@ -58,14 +58,16 @@ QString LatencyMs(int16_t device, int o)
 
 void ShowLatencyCaption(int16_t device, int channel)
 {
-    if (Page(device) == channel)
+    if (ModDevice::ChannelPageShows(device, channel))
         CW::SetCaption(Ctl::LabelLatency, 0, QStringLiteral("Latency = ") + LatencyMs(device, channel - 8) +
                                               QStringLiteral(" ms"));
 }
 
-void ShowModeCaptions(int o, int mode)
+// The output's block in the scheme, and the page's mode box where the page holds the output.
+void ShowModeCaptions(int16_t device, int o, int mode)
 {
-    CW::SetCaption(Ctl::UCComboXoverMode, 0, ParamLists::XoverModeCaption(mode));
+    if (ModDevice::ChannelPageShows(device, 8 + o))
+        CW::SetCaption(Ctl::UCComboXoverMode, 0, ParamLists::XoverModeCaption(mode));
     CW::Set(Ctl::UCBlockOut, o, Prop::BlockCaption1, ParamLists::XoverBlockCaption(mode));
 }
 
@@ -109,7 +111,7 @@ void SwitchMode(int16_t device, int16_t channel, int16_t mode, bool repeatOnLink
     if (!IsOutput(channel) || mode < 0 || mode > 2 || !ParamDeps::ValidSlot(device))
         return;
     const int o = channel - 8;
-    ShowModeCaptions(o, mode);
+    ShowModeCaptions(device, o, mode);
     if (mode == 2) {
         P(device, PF::XoverMode + o) = 2;
         ShowLowLatency(device, channel);
@@ -194,7 +196,7 @@ void SyncXoverFromDevice(int16_t device, int16_t filter, int16_t code)
         return;
     ParamDeps::MarkPresetChanged(device, o);
     ComputeCurve(device, side, code);
-    if (Page(device) == code)
+    if (ModDevice::ChannelPageShows(device, code))
         SendXover(device, int16_t(side), code);
 }
 
@@ -223,8 +225,8 @@ void SyncXoverModeFromDevice(int16_t device, int16_t channel, int16_t mode)
     if (!ParamDeps::SyncAllowed(device) || !IsOutput(channel) || mode < 0 || mode > 2)
         return;
     const int o = channel - 8;
-    const bool shown = Page(device) == channel;
-    ShowModeCaptions(o, mode);
+    const bool shown = ModDevice::ChannelPageShows(device, channel);
+    ShowModeCaptions(device, o, mode);
     P(device, PF::XoverMode + o) = uint8_t(mode);
     if (mode == 0) {
         for (int offset : {PF::HpFreqHigh, PF::HpFreqLow, PF::HpSlope, PF::LpFreqHigh, PF::LpFreqLow, PF::LpSlope})

@@ -814,7 +814,7 @@ void SettingsEditor::ApplyBridgeMode()
     // A bridged pair is edited through its first output.
     for (int p = 0; p < pairs; ++p) {
         if (ModCommon::TestByteBit(p, Param(PF::BridgeBits)) == 1 && ModDevice::EditorPage[size_t(d)] == 9 + 2 * p) {
-            ModDevice::EditorPage[size_t(d)] = int16_t(8 + 2 * p);
+            ModDevice::EditorShowsPage(d, int16_t(8 + 2 * p));
             if (ChannelEditor::WindowLoaded && ModDevice::EditorDevice == d)
                 ChannelEditor::SetPageTab(d, int16_t(8 + 2 * p));
         }

@@ -348,7 +348,7 @@ void LoadChannelPreset(int16_t device, int16_t channel, const QString& path)
     {
         const FlagScope suppress(ModRxTx::SendSuppressFlag);
         ModFunc::ShowDevicePage(device);
-        if (ModDevice::EditorPage[size_t(device)] == channel) {
+        if (ModDevice::ChannelPageShows(device, channel)) {
             ModFunc::ShowChannelPage(device);
             ModGraph::RefreshChannelPlot(device, ModDevice::EditorChannel[size_t(device)]);
         }
@@ -448,10 +448,9 @@ QString PresetNameOfOutput(int16_t device, int16_t channel)
 void ShowChannelPresetName(int16_t device, int16_t channel)
 {
     const int o = channel - 8;
-    if (!ModVar::ValidSlot(device) || o < 0 || o > 7 || ModDevice::EditorPage[size_t(device)] != channel)
+    if (!ModVar::ValidSlot(device) || o < 0 || o > 7 || !ModDevice::ChannelPageShows(device, channel))
         return;
-    const DeviceConnRecord& conn = ModVar::DeviceConn[size_t(device)];
-    if (conn.Listed == 0 || conn.EditorOpen == 0)
+    if (ModVar::DeviceConn[size_t(device)].Listed == 0)
         return;
     const uint8_t flags = o < PresetOutputs ? Image(device, RecordAt(o, 0)) : 0;
     QString text;

@@ -498,7 +498,7 @@ void RefreshMuteViews(int16_t d, int c, int state)
             CW::Set(Ctl::UCBlockInp, c, CW::Prop::Mute, state);
         else
             CW::Set(Ctl::UCBlockOut, c - 8, CW::Prop::Mute, state);
-        if (ModDevice::EditorPage[size_t(d)] == c)
+        if (ModDevice::ChannelPageShows(d, c))
             CW::Set(Ctl::ImgMuteG, 16, CW::Prop::Picture, state);
     }
     if (c < 8 && ModEditGroup::GroupMuteRefreshing == 0)

@@ -27,7 +27,7 @@ void ShowNoLoadNotice(int16_t device, int o, bool show)
     using ChannelWindow::Ctl;
     using ChannelWindow::Method;
     ChannelWindow::Invoke(Ctl::UCMeterLevel, 8 + o, Method::NoLoadInfoMeter, {show});
-    if (ModDevice::EditorPage[size_t(device)] == 8 + o)
+    if (ModDevice::ChannelPageShows(device, 8 + o))
         ChannelWindow::Invoke(Ctl::UCMeterChannel, 0, Method::NoLoadInfoMeter, {show});
 }
 

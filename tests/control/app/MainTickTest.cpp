@@ -50,7 +50,7 @@ TEST_F(MainTick, PollsWithTheStatusCommandAndDrawsWhatTheReplyReports)
 {
     auto& dev = harness->AddLan(1, 37);
     ModVar::DeviceConn[1].EditorOpen = -1;
-    ModDevice::EditorPage[1] = 16;
+    ModDevice::EditorShowsPage(1, 16);
     ModVar::InfoByte(1, InfoField::NoiseGenType) = 1;
     const std::vector<std::pair<int, uint8_t>> status = {
         {R::InputBeforeGain(0), 63 | 64},        // +15 dB, clip
@@ -100,7 +100,7 @@ TEST_F(MainTick, FailedPollShowsTheDeviceOfflineWithNeutralValuesInTheSamePass)
 {
     auto& dev = harness->AddLan(1, 37);
     ModVar::DeviceConn[1].EditorOpen = -1;
-    ModDevice::EditorPage[1] = 8;
+    ModDevice::EditorShowsPage(1, 8);
     ModVar::ParamByte(1, ParamField::InputSource, 1) = 2;
     dev.amp->SetStatus(R::FirstKeptByte + R::OutputLimiterState(0), 0x80 | 20);
     dev.amp->SetFaults({.silent = true});
@@ -235,7 +235,7 @@ TEST_F(MainTick, PresetMarkIsWrittenOnceAndTheWordClearedEitherWay)
 {
     auto& dev = harness->AddLan(1, 37);
     ModVar::DeviceConn[1].EditorOpen = -1;
-    ModDevice::EditorPage[1] = 9;
+    ModDevice::EditorShowsPage(1, 9);
     auto presetLabel = [] { return ChannelWindow::Get(ChannelWindow::Ctl::LabelChPreset, 0, ChannelWindow::Prop::ToolTip).toString(); };
     for (int k = 0; k < 3; ++k)
         ModVar::ParamByte(1, ParamField::OutputPresetInfo, 1, 1 + k) = uint8_t("PA2"[k]);
@@ -467,7 +467,7 @@ TEST_F(NoLoad, AmplifierWithoutDetectionHasItsMarksCleared)
 {
     ModSysCheck::NoLoadDetection[1] = 0;
     ModSysCheck::NoLoadMark[1] = {1, 1, 0, 1};
-    ModDevice::EditorPage[1] = 11;
+    ModDevice::EditorShowsPage(1, 11);
     Report({0, 1, 2, 3});
     Passes(1);
     EXPECT_EQ(ModSysCheck::NoLoadMark[1], (std::array<int16_t, 4>{0, 0, 0, 0}));

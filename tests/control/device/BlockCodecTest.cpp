@@ -301,10 +301,14 @@ TEST_F(BlockCodec, NamesAndLabelsFromTheParameterImage)
     EXPECT_EQ(ModVar::CurrentProgramNumber(CodecSlot, 1), -1);
 
     // The FIR-name labels of the channel editor's tool bar: 30 for outputs, 9 for inputs, each
-    // showing the channel the page holds; another channel's name is kept, not shown.
+    // showing the channel the page holds; another channel's name, or one of a slot the editor
+    // does not show, is kept, not shown.
     using ChannelWindow::Ctl;
     auto label = [](int index) { return ChannelWindow::Get(Ctl::LblBtn, index, ChannelWindow::Prop::Caption).toString(); };
     ModDevice::EditorShowsPage(CodecSlot, 9);
+    ModVar::RefreshFirName(CodecSlot, 9);
+    EXPECT_EQ(label(30), "");
+    ModDevice::EditorOpensOn(CodecSlot);
     ModVar::RefreshFirName(CodecSlot, 9);
     EXPECT_EQ(label(30), "FIR Name = FLAT");
     EXPECT_EQ(label(9), "");

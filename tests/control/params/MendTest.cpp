@@ -60,7 +60,7 @@ TEST_F(ParamsTest, UnknownCrossoverModeAndFirFieldsShowDashes)
     EXPECT_EQ(CW::Get(Ctl::UCBlockOut, 0, Prop::BlockCaption1).toString(), "--");
 
     P(1556) = 9;    // FIR type of output 2, on its page
-    ModDevice::EditorShowsPage(1, 9);
+    OpenEditor(9);
     ShowFirState(1, 9);
     EXPECT_EQ(CW::Get(Ctl::LabelInfoFir, 1, Prop::Caption).toString(), "--");
     EXPECT_EQ(CW::Get(Ctl::LabelInfoFir, 4, Prop::Caption).toString(), "--");

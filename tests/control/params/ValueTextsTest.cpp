@@ -50,7 +50,8 @@ protected:
     {
         ASSERT_NE(program.Start(), nullptr);
         h.AddLan(Dev, 37, false);   // listed, off-line: edits reach the images only
-        ModDevice::EditorPage[Dev] = 0;
+        ModDevice::EditorOpensOn(Dev);   // the channel window on input A's page
+        ModDevice::EditorShowsPage(Dev, 0);
         CW::SetUpForDevice(Dev);
     }
 

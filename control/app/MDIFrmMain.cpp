@@ -110,8 +110,9 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     connect(&timerVuMeter_, &QTimer::timeout, this, &MDIFrmMain::TimerVuMeter_Timer);
     timerMonitoring_.setSingleShot(true);
     connect(&timerMonitoring_, &QTimer::timeout, this, &MDIFrmMain::TimerMonitoring_Timer);
-    // never in the middle of an amplifier's exchange
-    termination_ = new ProgramEnd::TerminationWatch(
+    // SIGTERM and the desktop session's end close the window, the shutdown run as confirmed;
+    // never in the middle of an amplifier's exchange. The window owns the watch.
+    new ProgramEnd::TerminationWatch(
         [this] { ModRxTx::WhenIdle(this, [this] { ProgramEnd::CloseWindows(*this); }); }, this);
 }
 

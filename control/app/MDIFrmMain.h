@@ -13,9 +13,6 @@
 #include <array>
 #include <memory>
 
-namespace ProgramEnd {
-class TerminationWatch;
-}
 class ClickLabel;
 class QLabel;
 class QMdiArea;
@@ -95,8 +92,6 @@ private:
     QTimer timerVuMeter_;
     QTimer timerMonitoring_;
     bool closing_ = false;
-    // SIGTERM and the desktop session's end close the window, the shutdown run as confirmed.
-    ProgramEnd::TerminationWatch* termination_ = nullptr;
     std::unique_ptr<DeviceWindows> deviceWindows_;
     std::unique_ptr<SettingsWindows> settingsWindows_;     // the settings and firmware windows
     std::unique_ptr<CalibrationWindows> calibrationWindows_;   // amplifier calibration and verification

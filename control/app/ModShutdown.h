@@ -1,6 +1,6 @@
 // The orderly end of the control program when the user closes the main window: after a Yes
-// (taken as given when the system ends the program), the connected equalizers end, the
-// announce listener stops, open monitoring logs are flushed, the group marks are cleared in
+// (taken as given when the system ends the program), the announce listener stops, the
+// connected equalizers end, open monitoring logs are flushed, the group marks are cleared in
 // the amplifiers, calibrations read, every on-line amplifier gets the end-of-session command,
 // the links close and the session is saved.
 #pragma once

@@ -448,7 +448,7 @@ QString PresetNameOfOutput(int16_t device, int16_t channel)
 void ShowChannelPresetName(int16_t device, int16_t channel)
 {
     const int o = channel - 8;
-    if (!ModVar::ValidSlot(device) || o < 0 || o > 7 || !ModDevice::ChannelPageShows(device, channel))
+    if (o < 0 || o > 7 || !ModDevice::ChannelPageShows(device, channel))
         return;
     if (ModVar::DeviceConn[size_t(device)].Listed == 0)
         return;

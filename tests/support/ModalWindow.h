@@ -60,24 +60,37 @@ struct MenuItem {
     bool operator==(const MenuItem&) const = default;
 };
 
-// The shown items of the pop-up menu that a left click at `at` on `w` brings up; the menu is
-// closed again without a choice.
-inline std::vector<MenuItem> PoppedUpItems(QWidget& w, QPoint at)
+// Left-clicks `at` on `w` and, once the pop-up menu that brings up is shown, runs `inside` on it
+// (`inside` chooses an item or closes the menu); true when such a menu came up.
+inline bool WithPopupMenu(QWidget& w, QPoint at, const std::function<void(QMenu&)>& inside)
 {
-    std::vector<MenuItem> items;
+    bool seen = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
         watch.stop();
-        for (const QAction* action : menu->actions())
-            if (action->isVisible())
-                items.push_back({action->text(), action->isChecked()});
-        menu->close();
+        seen = true;
+        inside(*menu);
     });
     watch.start(10);
     QTest::mouseClick(&w, Qt::LeftButton, {}, at);
+    watch.stop();
+    return seen;
+}
+
+// The shown items of the pop-up menu that a left click at `at` on `w` brings up; the menu is
+// closed again without a choice.
+inline std::vector<MenuItem> PoppedUpItems(QWidget& w, QPoint at)
+{
+    std::vector<MenuItem> items;
+    WithPopupMenu(w, at, [&](QMenu& menu) {
+        for (const QAction* action : menu.actions())
+            if (action->isVisible())
+                items.push_back({action->text(), action->isChecked()});
+        menu.close();
+    });
     return items;
 }
 

@@ -4,12 +4,12 @@
 // poll shows the pages read in step as they come or is held (the recall window open), every page
 // read is in the log on disk once it is closed.
 #include "DeviceFlowFixture.h"
+#include "MonitoringButtons.h"
 
 #include "control/app/MDIFrmMain.h"
 #include "control/app/ModShutdown.h"
 #include "control/app/ModToolbar.h"
 #include "control/device/FrmDevice.h"
-#include "control/monitoring/UCButtonLight.h"
 #include "control/programs/FrmProgramsToolbar.h"
 #include "control/programs/FrmStore.h"
 #include "platform/AppPaths.h"
@@ -18,7 +18,6 @@
 #include "support/ModalWindow.h"
 #include "tools/emulator/StatusAndMonitoring.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTest>
 
@@ -105,13 +104,7 @@ TEST_F(MonitoringLogClose, EveryPageReadIsInTheLogWhateverClosesIt)
             ASSERT_EQ(ConnectOne(Slot), ModConnect::NothingRefused);
             MarkPages(*dev.amp);
 
-            // The main window's monitoring button, then the monitoring window's "Enable All".
-            Click(main, QStringLiteral("ImageBtnMonitoring"));
-            UCButtonLight* enableAll = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                enableAll = enableAll ? enableAll : w->findChild<UCButtonLight*>("UCBtnEnAll");
-            ASSERT_NE(enableAll, nullptr);
-            QTest::mouseClick(enableAll->Overlay(), Qt::LeftButton);
+            ASSERT_TRUE(EnableAllMonitoring(*main));
 
             dev.amp->Recorder().Clear();
             auto enoughRead = [&] { return PagesAsked(*dev.amp) >= PagesRead || Conn(Slot).OnLine == 0; };

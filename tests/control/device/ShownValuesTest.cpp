@@ -26,14 +26,12 @@
 #include "platform/widgets/UCButton.h"
 #include "support/ModalWindow.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <set>
@@ -585,23 +583,15 @@ INSTANTIATE_TEST_SUITE_P(Outputs, HfLevelOfEachOutput, ::testing::ValuesIn(HfCas
 bool ChooseFromMenu(QWidget* opener, const QPoint& at, const QString& caption)
 {
     bool chosen = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        poll.stop();
-        for (QAction* action : menu->actions())
+    TestSupport::WithPopupMenu(*opener, at, [&](QMenu& menu) {
+        for (QAction* action : menu.actions())
             if (action->isVisible() && action->text() == caption) {
                 chosen = true;
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
                 return;
             }
-        menu->close();
+        menu.close();
     });
-    poll.start(10);
-    QTest::mouseClick(opener, Qt::LeftButton, {}, at);
-    poll.stop();
     return chosen;
 }
 

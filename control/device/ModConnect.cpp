@@ -24,6 +24,7 @@
 #include "control/device/ModVar.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/params/ModFuncLevels.h"
+#include "control/programs/ProgramToolbar.h"
 #include "control/strip/ModSysCheck.h"
 #include "platform/Cp1252.h"
 #include "platform/Dialogs.h"
@@ -290,14 +291,9 @@ bool ApplyRecallMode(int16_t slot, const ModVar::ParamImage& device, ModVar::Inf
     return bit(KeptFields::RecallSpeakersBit) || ModCalibrate::WriteSpeakerDataToDevice(slot) < 1;
 }
 
-bool LockedForLoad(int16_t slot, int function)
-{
-    return ModCommon::DeviceLockBit(slot, function) == 1 && ModVar::DeviceStates[size_t(slot)].AdminLoggedIn != 1;
-}
-
 void LoadFirs(int16_t slot)
 {
-    const bool inputsLocked = LockedForLoad(slot, FirFunction);
+    const bool inputsLocked = ProgramToolbar::DeviceLocked(slot, FirFunction);
     for (int16_t c = 0; c < ModDevice::InputCount(slot); ++c) {
         if (inputsLocked)
             ModVar::ReadFir(slot, c);
@@ -305,7 +301,7 @@ void LoadFirs(int16_t slot)
             ModVar::WriteFir(slot, c);
     }
 
-    const bool outputsLocked = LockedForLoad(slot, OutputFilterFunction);
+    const bool outputsLocked = ProgramToolbar::DeviceLocked(slot, OutputFilterFunction);
     for (int16_t o = 0; o < ModDevice::OutputCount(slot); ++o) {
         const auto channel = int16_t(8 + o);
         switch (ModVar::ParamByte(slot, ParamField::OutputXoverMode, o)) {

@@ -1,5 +1,6 @@
 // The amplifier emulator on its own: frame cutting, replies, faults, handlers and its links.
 #include "tools/emulator/EmulatorHost.h"
+#include "tools/emulator/FirApply.h"
 #include "tools/emulator/FrameParser.h"
 #include "platform/FirmwareWire.h"
 
@@ -7,6 +8,7 @@
 #include "support/EmulatorHarness.h"
 
 #include "amp/DeviceLink.h"
+#include "amp/DeviceMemoryMap.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -237,6 +239,45 @@ TEST(Amplifier, DeviceWideAndBuiltCommandsLandWhereTheBlocksHoldThem)
         const QByteArray now = amp.ReadMemory(0, Blocks);
         for (int k = 0; k < Blocks; ++k)
             EXPECT_EQ(uint8_t(now[k]), uint8_t(expected[k])) << "address " << k;
+    }
+}
+
+// Command 16 [side, index] starts the FIR the memory holds for that channel, side 0 an input and
+// 1 an output: input B is [0, 1], output 1 [1, 0]. Taps written later run only at the next
+// command 16 naming the channel; an output's speaker data (side 2) and an index past 7 start none.
+TEST(Amplifier, TakeOverRunsTheFirOfTheChannelItNames)
+{
+    const struct {
+        const char* name;
+        std::array<uint8_t, 8> p;
+        int channel;   // the one that runs the written taps, -1 none
+    } cases[] = {
+        {"input B", {0, 1}, 1},
+        {"output 1", {1, 0}, 8},
+        {"output 8", {1, 7}, 15},
+        {"output 1's speaker data", {2, 0}, -1},
+        {"an index past 7", {0, 8}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Amplifier amp;
+        const QByteArray taps(DeviceMemoryMap::FirChannelBytes, '\x21');
+        for (int ch = 0; ch < 16; ++ch)
+            amp.WriteMemory(DeviceMemoryMap::FirAddress(ch), taps);
+        const auto reply = Send(amp, Short(CmdTakeOver, c.p));
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->size(), DeviceReply(CmdTakeOver).length);
+        amp.With([&](AmpState& s) {
+            for (int ch = 0; ch < 16; ++ch)
+                EXPECT_EQ(FirApply::Running(s, ch), ch == c.channel ? taps : QByteArray()) << ch;
+        });
+        if (c.channel < 0)
+            continue;
+        const QByteArray next(DeviceMemoryMap::FirChannelBytes, '\x42');
+        amp.WriteMemory(DeviceMemoryMap::FirAddress(c.channel), next);
+        amp.With([&](AmpState& s) { EXPECT_EQ(FirApply::Running(s, c.channel), taps); });
+        Send(amp, Short(CmdTakeOver, c.p));
+        amp.With([&](AmpState& s) { EXPECT_EQ(FirApply::Running(s, c.channel), next); });
     }
 }
 

@@ -11,6 +11,7 @@
 #include "control/device/ModVar.h"
 #include "control/params/BlockFrame.h"
 #include "control/plots/ModImportFdt.h"
+#include "control/response/ModFilter.h"
 #include "control/response/ModGraph.h"
 #include "control/response/ResponseCurves.h"
 #include "control/response/ResponseGrid.h"
@@ -81,6 +82,16 @@ void MirResponse(int16_t device, int16_t channel, std::span<const double> taps, 
     float* outPhase = ResponseCurves::FirPhase[device][channel].Write();
     for (int k = 0; k < points; ++k)
         outPhase[k] = float(unwrapped[size_t(k)] + Pi * ResponseGrid::GridFrequency[size_t(k)] * delay / 48000.0);
+}
+
+// One crossover section of the MIR on the response grid, designed and evaluated at the MIR's
+// 48 kHz: the pass and all-pass designs follow the rate flag, which holds for this call alone.
+// Designed at the main rate and read at 48 kHz, each corner would stand an octave low.
+void XoverCurve48k(int16_t device, int16_t channel, int16_t side)
+{
+    ModFilter::Use48k = -1;
+    ModGraph::ComputeXoverCurve48k(device, channel, side);
+    ModFilter::Use48k = 0;
 }
 
 // One MIR section's slope code, frequency (clamped and written back above 40 kHz) and factor.
@@ -238,9 +249,9 @@ void ComputeChannelMirResponse(int16_t device, int16_t channel)
         return;
     const int o = channel - 8;
     const MirSection hp = ReadMirSection(device, o, MirHpSlope, XoverHpFreqHigh, XoverHpFreqLow);
-    ModGraph::ComputeXoverCurve48k(device, channel, 0);
+    XoverCurve48k(device, channel, 0);
     const MirSection lp = ReadMirSection(device, o, MirLpSlope, XoverLpFreqHigh, XoverLpFreqLow);
-    ModGraph::ComputeXoverCurve48k(device, channel, 1);
+    XoverCurve48k(device, channel, 1);
     const int lowLatency = (P(device, LowLatencyBits) >> o) & 1;
 
     FilterMath& math = MirMath();

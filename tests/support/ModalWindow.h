@@ -80,6 +80,23 @@ inline bool WithPopupMenu(QWidget& w, QPoint at, const std::function<void(QMenu&
     return seen;
 }
 
+// Clicks `opener` and, in the pop-up menu it brings up, the shown item `caption`; false when no
+// such menu or item came (the menu is then closed).
+inline bool ChooseFromMenu(QWidget* opener, const QPoint& at, const QString& caption)
+{
+    bool chosen = false;
+    WithPopupMenu(*opener, at, [&](QMenu& menu) {
+        for (QAction* action : menu.actions())
+            if (action->isVisible() && action->text() == caption) {
+                chosen = true;
+                QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
+                return;
+            }
+        menu.close();
+    });
+    return chosen;
+}
+
 // The shown items of the pop-up menu that a left click at `at` on `w` brings up; the menu is
 // closed again without a choice.
 inline std::vector<MenuItem> PoppedUpItems(QWidget& w, QPoint at)

@@ -578,22 +578,7 @@ const HfCase HfCases[] = {
 INSTANTIATE_TEST_SUITE_P(Outputs, HfLevelOfEachOutput, ::testing::ValuesIn(HfCases),
                          [](const ::testing::TestParamInfo<HfCase>& info) { return std::string(info.param.name); });
 
-// Clicks `opener` and, in the pop-up menu it brings up, the shown item `caption`; false when no
-// such menu or item came (the menu is then closed).
-bool ChooseFromMenu(QWidget* opener, const QPoint& at, const QString& caption)
-{
-    bool chosen = false;
-    TestSupport::WithPopupMenu(*opener, at, [&](QMenu& menu) {
-        for (QAction* action : menu.actions())
-            if (action->isVisible() && action->text() == caption) {
-                chosen = true;
-                QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(action).center());
-                return;
-            }
-        menu.close();
-    });
-    return chosen;
-}
+using TestSupport::ChooseFromMenu;
 
 // The HF strip shows its level in its own output's unit, which follows the output's load and
 // the unit chosen in the main window. Its code alone does not say what it shows: after an output

@@ -84,9 +84,11 @@ bool SendXoverFirFields(int16_t device, int o)
     return ok;
 }
 
+// Command 16 names the side first (0 an input, 1 an output), then the index within it, as every
+// other sender of it does.
 bool Apply(int16_t device, int channel)
 {
-    return BlockFrame::Send(device, CmdTakeOver, uint8_t(channel % 8), uint8_t(channel / 8)) == 0;
+    return BlockFrame::Send(device, CmdTakeOver, uint8_t(channel / 8), uint8_t(channel % 8)) == 0;
 }
 
 void Progress(const FirWindowState& s, bool visible, int value, int maximum)

@@ -1,10 +1,14 @@
-// The output crossover's MIR as a user makes it in the channel window, against the emulator: the
-// response the plot reads out for a MIR crossover stands at its corners.
+// The output crossover's MIR and FIR as a user makes them in the channel window, against the
+// emulator: the response the plot reads out for a MIR crossover stands at its corners, and a FIR
+// stored from the output FIR window is the one the amplifier then runs on that output.
 #include "ChannelWindowFlow.h"
 
+#include "amp/DeviceCommand.h"
+#include "amp/DeviceMemoryMap.h"
 #include "amp/ParamBlockLayout.h"
 #include "control/channel_window/FrmQTA8.h"
 #include "control/device/ModVar.h"
+#include "control/fir/FrmFir.h"
 #include "control/params/ChannelWindow.h"
 #include "control/plots/FrmViewGraph.h"
 #include "control/plots/UCPlot.h"
@@ -13,6 +17,7 @@
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCButton.h"
 #include "support/ModalWindow.h"
+#include "tools/emulator/FirApply.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -150,5 +155,41 @@ const XoverCase XoverCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Modes, CrossoverPlot, ::testing::ValuesIn(XoverCases),
                          [](const ::testing::TestParamInfo<XoverCase>& info) { return std::string(info.param.name); });
+
+// Output 1's FIR window opened with the page's EDIT, a low-pass designed there and stored: the
+// command that closes the store names output 1 ([1, 0]), and the amplifier runs the stored taps
+// on output 1 while input B runs nothing new.
+TEST_F(FirMirWindow, AFirStoredOnOutputOneRunsOnOutputOne)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    PowerOn();
+    ASSERT_TRUE(Choose(window, Output1));
+    QWidget* edit = window->Control(Ctl::UCBtnEdit);
+    ASSERT_TRUE(edit && edit->findChild<ClickArea*>());
+    Emulator::Amplifier& amp = *h[1].amp;
+    amp.Recorder().Clear();
+    const bool opened = TestSupport::WithModal<FrmFir>(
+        [&] { QTest::mouseClick(edit->findChild<ClickArea*>(), Qt::LeftButton); }, [&](FrmFir& fir) {
+            QTest::mouseClick(fir.findChild<QWidget*>("ImgFirType0")->findChild<ClickArea*>(), Qt::LeftButton);
+            QTest::mouseClick(fir.findChild<QWidget*>("ImageBtnStore")->findChild<ClickArea*>(), Qt::LeftButton);
+            if (fir.isVisible())
+                fir.CloseWindow();
+        });
+    ASSERT_TRUE(opened);
+
+    std::vector<QByteArray> applies;
+    for (const QByteArray& f : amp.Frames())
+        if (uint8_t(f[3]) == CmdTakeOver)
+            applies.push_back(f.mid(4, 8));
+    EXPECT_EQ(applies, std::vector<QByteArray>{QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00", 8)});
+
+    const QByteArray stored = amp.ReadMemory(DeviceMemoryMap::FirAddress(Output1), DeviceMemoryMap::FirChannelBytes);
+    EXPECT_NE(stored, QByteArray(DeviceMemoryMap::FirChannelBytes, '\0'));
+    amp.With([&](Emulator::AmpState& s) {
+        EXPECT_EQ(Emulator::FirApply::Running(s, Output1), stored);
+        EXPECT_TRUE(Emulator::FirApply::Running(s, 1).isEmpty());
+    });
+}
 
 } // namespace FirMirWindowTest

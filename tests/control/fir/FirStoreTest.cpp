@@ -139,7 +139,7 @@ TEST_F(FirStoreTest, StoresALoneInputChannel)
         Write(192 + 1692, {modeByte}),
     };
     Append(expected, TapFrames(3, s.TapBytes));
-    expected.push_back(Cmd(16, {3, 0}));
+    expected.push_back(Cmd(16, {0, 3}));
     EXPECT_EQ(Received(), expected);
 
     EXPECT_EQ(State().FirNames[3], "MyFir");
@@ -159,11 +159,12 @@ TEST_F(FirStoreTest, CopiesToLinkedInputsAndReportsAFailingCopy)
         ASSERT_EQ(Store(s), StoreResult::Stored);
         EXPECT_EQ(window.closed, 1);
         std::vector<Bytes> frames = Received();
-        // The store of input 3, then one copy each to 0 and 4 (not to the paired input 2).
+        // The store of input 3, then one copy each to 0 and 4 (not to the paired input 2); command
+        // 16 names the side, then the index.
         std::vector<int> applied;
         for (const Bytes& f : frames)
             if (f[0] == 16)
-                applied.push_back(f[1]);
+                applied.push_back(8 * f[1] + f[2]);
         EXPECT_EQ(applied, (std::vector<int>{3, 0, 4}));
         for (int c : {0, 4}) {
             EXPECT_EQ(AmpTaps(c), AmpTaps(3)) << c;
@@ -254,7 +255,7 @@ TEST_F(FirStoreTest, StoresAnOutputWithItsCrossoverSettingsAndCopiesThemToTheLin
     EXPECT_TRUE(contains(settingsOf0));
     EXPECT_EQ(AmpTaps(8), AmpTaps(9));
     ASSERT_FALSE(frames.empty());
-    EXPECT_EQ(frames.back(), Cmd(16, {0, 1}));
+    EXPECT_EQ(frames.back(), Cmd(16, {1, 0}));
     EXPECT_EQ(State().OutputPresetChanged[0], 1);
     EXPECT_EQ(State().OutputPresetChanged[1], 1);
 }

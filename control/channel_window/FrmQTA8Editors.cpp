@@ -34,20 +34,23 @@ using namespace BlockEditors;
 
 namespace {
 
-// Editor frames of the channel page: caption and place, inputs and outputs.
+// Editor frames of the channel page, inputs and outputs: name, place and caption. A frame is
+// found by its name and shows its caption, or its name where it has none; the HF limiter's and
+// the loudness filter's frames show none, their strips carry their own titles.
 struct EditorFrame {
-    const char* caption;
+    const char* name;
     Box box;
+    const char* caption = nullptr;
 };
 constexpr EditorFrame InputFrames[] = {
     {"GAIN", {120, 120, 1680, 3900}},        {"GATE", {1920, 120, 2700, 3900}},
-    {"COMPRESSOR", {4740, 120, 5880, 3900}}, {"DELAY", {10740, 120, 2880, 1860}},
-    {"POLARITY", {10740, 2100, 2880, 1920}}, {"LOUDNESS", {13740, 120, 4560, 3900}},
+    {"COMPRESSOR", {4740, 120, 5880, 3900}, "RMS COMPRESSOR"}, {"DELAY", {10740, 120, 2880, 1860}},
+    {"POLARITY", {10740, 2100, 2880, 1920}}, {"LOUDNESS", {13740, 120, 4560, 3900}, ""},
     {"PEQ", {120, 4140, 18180, 4860}},
 };
 constexpr EditorFrame OutputFrames[] = {
-    {"GAIN", {120, 120, 1680, 3900}},       {"COMPRESSOR", {1920, 120, 5880, 3900}},
-    {"PEAK LIMITER", {7920, 120, 4380, 3900}},   {"HF LIMITER", {12420, 120, 2400, 3900}},
+    {"GAIN", {120, 120, 1680, 3900}},       {"COMPRESSOR", {1920, 120, 5880, 3900}, "RMS COMPRESSOR"},
+    {"PEAK LIMITER", {7920, 120, 4380, 3900}},   {"HF LIMITER", {12420, 120, 2400, 3900}, ""},
     {"DELAY", {14940, 120, 3360, 1860}},    {"CROSSOVER", {14940, 2100, 3360, 1920}},
     {"PEQ", {120, 4140, 18180, 4860}},
 };
@@ -351,16 +354,16 @@ void BuildChannelPage(Parts& parts, QWidget* page)
     QWidget* in = parts.Bind(Ctl::FrameIn0, 0, Frame(page, whole, 0x000000));
     QWidget* out = parts.Bind(Ctl::FrameOut, 0, Frame(page, whole, 0x000000));
     for (const EditorFrame& f : InputFrames)
-        new BlockFrame(in, QString::fromLatin1(f.caption), f.box);
+        new BlockFrame(in, QString::fromLatin1(f.name), QString::fromLatin1(f.caption ? f.caption : f.name), f.box);
     for (const EditorFrame& f : OutputFrames)
-        new BlockFrame(out, QString::fromLatin1(f.caption), f.box);
+        new BlockFrame(out, QString::fromLatin1(f.name), QString::fromLatin1(f.caption ? f.caption : f.name), f.box);
     const QWidget* outDelay = out->findChild<QWidget*>(QStringLiteral("DELAY"));
     auto* outFir = new QWidget(out);   // unfilled: the delay frame's face shows through
     outFir->setGeometry(
         Twips::Rect(OutputFirRow.left, OutputFirRow.top, OutputFirRow.width, OutputFirRow.height).translated(outDelay->pos()));
     outFir->setObjectName(QLatin1String(OutputFir));
     auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
-    hf->move(Twips::ToPixels(660), Twips::ToPixels(240));
+    hf->move(Twips::ToPixels(660), Twips::ToPixels(150));
     parts.Bind(Ctl::UCHLim, 0, hf, HfLimiterKind);
     // The strips keep what they show themselves: the store is told when the user changes it.
     QObject::connect(hf, &UCHLimiter::ChangedByUser, window, [] { CW::MarkStale(Ctl::UCHLim, 0, Prop::Upload); });

@@ -82,9 +82,12 @@ QSlider* VerticalSlider(QWidget* parent, QRect rect, std::function<void()> moved
     return s;
 }
 
-BlockFrame::BlockFrame(QWidget* parent, const QString& caption, const Box& b) : QWidget(parent), caption_(caption)
+BlockFrame::BlockFrame(QWidget* parent, const QString& caption, const Box& b) : BlockFrame(parent, caption, caption, b) {}
+
+BlockFrame::BlockFrame(QWidget* parent, const QString& name, const QString& caption, const Box& b)
+    : QWidget(parent), caption_(caption)
 {
-    setObjectName(caption);
+    setObjectName(name);
     setGeometry(Twips::Rect(b.left, b.top, b.width, b.height));
 }
 
@@ -96,6 +99,8 @@ void BlockFrame::paintEvent(QPaintEvent*)
     p.setPen(Twips::Bgr(FrameBorder));
     p.setBrush(Twips::Bgr(0x1E1E1E));
     p.drawRoundedRect(r, 6, 6);
+    if (caption_.isEmpty())
+        return;
     p.setFont(ControlLook::SansFont(8, true));
     QRectF title(10, 0, p.fontMetrics().horizontalAdvance(caption_) + 10, 17);
     if (title.right() > width() - 4) {

@@ -76,10 +76,14 @@ UCButton* Switch(QWidget* parent, const QString& caption, const QString& tip, QR
 QSlider* VerticalSlider(QWidget* parent, QRect rect, std::function<void()> moved);
 
 // A captioned frame with a rounded border, as the window's block frames are drawn. It takes its
-// caption for its name, by which the builders find it.
+// caption for its name, by which the builders find it, unless it is given a name of its own
+// (a frame whose caption differs from its name, or an empty caption where the block it holds
+// shows its own title).
 class BlockFrame : public QWidget {
 public:
     BlockFrame(QWidget* parent, const QString& caption, const Box& b);
+    BlockFrame(QWidget* parent, const QString& name, const QString& caption, const Box& b);
+    const QString& Caption() const { return caption_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -340,6 +340,8 @@ UCPlot* BuildPeq(Parts& parts, QWidget* in, QWidget* out, QWidget* page)
                        frame.width() - Twips::ToPixels(PlotLeft + PlotRight),
                        frame.height() - Twips::ToPixels(PlotTop + PlotBottom));
     parts.Bind(Ctl::UCPlot1, 0, plot, ChannelPlotKind);
+    // The CURSOR lamp changes by itself on a click: the next page writes its own channel's state.
+    QObject::connect(plot, &UCPlot::CursorSwitchToggled, window, [] { CW::MarkStale(Ctl::UCPlot1, 0, Prop::LabelCursor); });
     QObject::connect(plot, &UCPlot::ReceivePEQFromPlot, window,
             [](int16_t index, int16_t freq, int16_t gainCode) { PeqCursorEdit::ReceivePeqFromPlot(index, freq, gainCode); });
     QObject::connect(plot, &UCPlot::ClickView, window, [window] {

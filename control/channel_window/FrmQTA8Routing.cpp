@@ -322,7 +322,7 @@ void BuildNoiseGenerator(Parts& parts, QWidget* page)
 {
     QWidget* window = parts.Window();
     // The panel (the layout sets its width); its controls stand in it as designed here.
-    QWidget* frame = parts.Bind(Ctl::FrameParam, 14, new BlockFrame(page, QStringLiteral("NOISE GENERATOR"), NoiseFrame));
+    QWidget* frame = parts.Bind(Ctl::FrameParam, 14, new BlockFrame(page, QStringLiteral("Noise Generator"), NoiseFrame));
     parts.AddLamps(frame, NoiseLamps);
     Label(frame, QStringLiteral("Level [dBu]"), {1260, 300, 1200, 210}, Silver, 7);
     auto* level = new UCValueField(frame, [](const QString& t) { RoutingEditors::NoiseTextEntered(t); },

@@ -24,6 +24,11 @@ const QColor kStoredColour(0, 255, 255);
 
 QColor Bgr(uint32_t c) { return Twips::Bgr(c); }
 
+// The graph's frequency labels: their lefts and their top, twips inside the graph's frame.
+constexpr std::array<std::pair<double, const char*>, 5> kFreqLabels = {
+    {{280, "20Hz"}, {3220, "100Hz"}, {7460, "1 kHz"}, {11600, "10 kHz"}, {12800, "20 kHz"}}};
+constexpr double kFreqLabelTop = 5310;
+
 } // namespace
 
 // ----- graph -----
@@ -61,17 +66,15 @@ void ImportGraph::PaintBackdrop(QPainter& p)
 
     p.setFont(ControlLook::SansFont(7.5));
     p.setPen(Bgr(kLabel));
-    std::vector<AxisLabel> levels, frequencies;
+    std::vector<AxisLabel> levels;
     for (size_t k = 0; k < axis.labels.size(); ++k)
         levels.push_back({int(k), QString::fromLatin1(axis.labels[k]), double(int(k) * pic.height() / 6)});
     DrawAxisLabels(p, pic, levels, {.side = LabelSide::Left, .gap = 4, .length = 14, .before = 7, .align = Qt::AlignRight | Qt::AlignVCenter});
     DrawAxisLabels(p, pic, levels,
                    {.side = LabelSide::Right, .gap = 4, .depth = 40, .length = 14, .before = 7, .align = Qt::AlignLeft | Qt::AlignVCenter});
-    static const std::array<std::pair<double, const char*>, 5> kFreqLabels = {
-        {{20, "20Hz"}, {100, "100Hz"}, {1000, "1 kHz"}, {10000, "10 kHz"}, {20000, "20 kHz"}}};
-    for (const auto& [f, text] : kFreqLabels)
-        frequencies.push_back({int(frequencies.size()), QString::fromLatin1(text), double(x.Pixel(f))});
-    DrawAxisLabels(p, pic, frequencies, {.side = LabelSide::Below, .gap = 3, .depth = 14, .length = 60, .before = 30});
+    // The frequency labels start at fixed places under the graph, each about centred on its line.
+    for (const auto& [left, text] : kFreqLabels)
+        p.drawText(Twips::Rect(left, kFreqLabelTop, 900, 210), Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
 }
 
 void ImportGraph::PaintTraces(QPainter& p)

@@ -562,6 +562,7 @@ void UCPlot::mousePressEvent(QMouseEvent* event)
     case Item::CursorSwitch:
         cursors_.ToggleSwitch(plot_);
         UpdateOverlay();
+        emit CursorSwitchToggled();
         return;
     case Item::ExtIrSwitch: {
         const int16_t ch = ChannelOf(plotDevice_);

@@ -55,6 +55,8 @@ public:
 
 signals:
     void ClickView();
+    // The CURSOR switch clicked: the lamp shows the switch's new state by itself.
+    void CursorSwitchToggled();
     // A band cursor dragged: every step, and once more at the release of a cursor that moved.
     // index 0..11 input bands, 12..19 output bands; freq in whole hertz; gain code 0..60.
     void ReceivePEQFromPlot(int16_t index, int16_t freq, int16_t gainCode);

@@ -20,6 +20,7 @@ namespace {
 
 constexpr uint32_t Back = 0x1E1E1E;   // the editor frames' face
 constexpr uint32_t Grey = 0xC0C0C0;
+constexpr uint32_t Title = 0x1CA0FA;   // as the window's block captions
 constexpr double FaderLeft[2] = {840, 1950};
 constexpr double LineX[2] = {1590, 2700};
 constexpr double FaderTop = 630;
@@ -50,6 +51,12 @@ UCButton* Switch(QWidget* parent, const QString& caption, double left, double to
 UCDLF::UCDLF(QWidget* parent) : QWidget(parent)
 {
     setFixedSize(Twips::ToPixels(4440), Twips::ToPixels(3675));
+    QLabel* title = Caption(this, QStringLiteral("DYNAMIC LOUDNESS FILTER"), Twips::Rect(90, 30, 2745, 240),
+                            Qt::AlignLeft | Qt::AlignVCenter);
+    title->setFont(ControlLook::SansFont(8, true));
+    QPalette orange = title->palette();
+    orange.setColor(QPalette::WindowText, Twips::Bgr(Title));
+    title->setPalette(orange);
     Caption(this, QStringLiteral("Max Boost "), Twips::Rect(60, 360, 780, 210), Qt::AlignLeft | Qt::AlignVCenter);
     for (int k = 0; k < 2; ++k) {
         Caption(this, k == 0 ? QStringLiteral("LOW") : QStringLiteral("HIGH"), Twips::Rect(FaderLeft[k], 360, 705, 210));

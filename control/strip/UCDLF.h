@@ -1,7 +1,7 @@
-// The loudness filter strip of the input page: on/off, the low and high band faders with their
-// boost fields and present-boost lines, release buttons, band frequency lists, the threshold
-// spinners and the SHOW switch. The values and their rules are LoudnessStrip's; every change
-// the user makes is reported with all six bytes (UpdateDLF), Upload shows without a report.
+// The loudness filter strip of the input page: its title, on/off, the low and high band faders
+// with their boost fields and present-boost lines, release buttons, band frequency lists, the
+// threshold spinners and the SHOW switch. The values and their rules are LoudnessStrip's; every
+// change the user makes is reported with all six bytes (UpdateDLF), Upload shows without a report.
 #pragma once
 
 #include "control/strip/LoudnessStrip.h"

@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint32_t Back = 0x1E1E1E;   // the editor frames' face
 constexpr uint32_t Grey = 0xC0C0C0;
+constexpr uint32_t Title = 0x1CA0FA;   // as the window's block captions
 constexpr uint32_t LampOn = 0x0080FF;
 constexpr uint32_t LampOff = 0x404040;
 
@@ -39,12 +40,17 @@ QLabel* Caption(QWidget* parent, const QRect& rect)
 
 UCHLimiter::UCHLimiter(QWidget* parent) : QWidget(parent)
 {
-    // Laid out to the output page's frame: release button, fader with its field and lamp, the
-    // level and unit captions under it.
-    setFixedSize(Twips::ToPixels(1080), Twips::ToPixels(3540));
+    // Laid out to the output page's frame: the title, release button, fader with its field and
+    // lamp, the level and unit captions under it.
+    setFixedSize(Twips::ToPixels(1080), Twips::ToPixels(3630));
+    title_ = Caption(this, Twips::Rect(0, 60, 1065, 240));
+    title_->setFont(ControlLook::SansFont(8, true));
+    QPalette orange = title_->palette();
+    orange.setColor(QPalette::WindowText, Twips::Bgr(Title));
+    title_->setPalette(orange);
     release_ = new UCButton(this);
     release_->Initialize(QStringLiteral("Rel: Slow"), 8, QString(), 0, Back, 0, true, 285, 945);
-    release_->move(Twips::ToPixels(60), Twips::ToPixels(30));
+    release_->move(Twips::ToPixels(60), Twips::ToPixels(390));
     connect(release_, &UCButton::Click, this, [this] {
         PopupMenuItems menu(3);
         static const char* Names[3] = {"Slow", "Mid", "Fast"};
@@ -56,12 +62,12 @@ UCHLimiter::UCHLimiter(QWidget* parent) : QWidget(parent)
             ReleaseItemSelected(item);
     });
     value_ = new UCValueField(this, [this](const QString& t) { LevelEntered(t); });
-    value_->setGeometry(Twips::Rect(150, 450, 780, 285));
+    value_->setGeometry(Twips::Rect(150, 810, 780, 285));
     value_->setText(QStringLiteral("0.0"));
     connect(value_, &QLineEdit::textEdited, this, &UCHLimiter::ChangedByUser);
-    lamp_ = Twips::Rect(480, 840, 120, 120);
+    lamp_ = Twips::Rect(480, 1200, 120, 120);
     slider_ = new QSlider(Qt::Vertical, this);
-    slider_->setGeometry(Twips::Rect(360, 1020, 360, 2040));
+    slider_->setGeometry(Twips::Rect(360, 1380, 360, 1770));
     slider_->setInvertedAppearance(true);
     slider_->setInvertedControls(true);
     slider_->setRange(1, state_.Max());
@@ -73,8 +79,8 @@ UCHLimiter::UCHLimiter(QWidget* parent) : QWidget(parent)
         if (state_.SetPosition(p))
             Notify();
     });
-    caption_ = Caption(this, Twips::Rect(0, 3060, 1080, 240));
-    unit_ = Caption(this, Twips::Rect(0, 3300, 1080, 240));
+    caption_ = Caption(this, Twips::Rect(0, 3150, 1080, 240));
+    unit_ = Caption(this, Twips::Rect(0, 3390, 1080, 240));
     Inizialize(NumberText::DecimalCommaFlag, 0);
 }
 
@@ -89,6 +95,7 @@ void UCHLimiter::Inizialize(int, int language)
 void UCHLimiter::ChangeLanguage(int)
 {
     // The level table follows the device's model (Upload), never a fixed top level.
+    title_->setText(QStringLiteral("HARD LIM"));
     caption_->setText(QStringLiteral("Level"));
 }
 
@@ -152,7 +159,7 @@ void UCHLimiter::VuMeter(int lamp)
 
 void UCHLimiter::Locked(bool show, bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{release_, slider_, value_, caption_, unit_})
+    for (QWidget* w : std::initializer_list<QWidget*>{title_, release_, slider_, value_, caption_, unit_})
         w->setVisible(show);
     setEnabled(enabled);
     update();

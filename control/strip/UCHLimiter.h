@@ -1,6 +1,7 @@
-// The HF limiter strip of the output page: a level fader with its value field, the release
-// button with its menu (Slow, Mid, Fast) and the activity lamp. It keeps the model's level
-// table (HfLimiterStrip) and reports the user's changes as codes; Upload shows without a report.
+// The HF limiter strip of the output page: its title, a level fader with its value field, the
+// release button with its menu (Slow, Mid, Fast) and the activity lamp. It keeps the model's
+// level table (HfLimiterStrip) and reports the user's changes as codes; Upload shows without a
+// report.
 #pragma once
 
 #include "control/strip/HfLimiterStrip.h"
@@ -53,6 +54,7 @@ private:
     bool lampLit_ = false;
     bool updating_ = false;
     QRect lamp_;
+    QLabel* title_ = nullptr;
     UCButton* release_ = nullptr;
     QSlider* slider_ = nullptr;
     UCValueField* value_ = nullptr;

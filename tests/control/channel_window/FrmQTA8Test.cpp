@@ -2,6 +2,7 @@
 // view, shows what the store holds, hands its events to the logic and tears down on close.
 #include "control/channel_window/ChannelEditor.h"
 #include "control/channel_window/FrmQTA8.h"
+#include "control/channel_window/FrmQTA8Parts.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
@@ -9,8 +10,10 @@
 #include "control/strip/UCBtnPage.h"
 #include "control/strip/UCHLimiter.h"
 #include "control/strip/UCMeterLabel.h"
+#include "support/ChannelPage.h"
 #include "support/EmulatorHarness.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSlider>
@@ -77,4 +80,67 @@ TEST(FrmQTA8Test, TheWindowShowsItsPagesAndForwardsItsEvents)
     EXPECT_FALSE(CW::Window);
     EXPECT_EQ(ModVar::DeviceConn[Dev].EditorOpen, 0);
     EXPECT_FALSE(ChannelEditor::WindowLoaded);
+}
+
+// Each block of the pages reads the title its editor gives it: the frames their captions, the
+// HF limiter's and the loudness filter's frames none, their strips their own titles over them.
+TEST(FrmQTA8Test, EachBlockReadsItsOwnTitle)
+{
+    EmulatorHarness harness;
+    constexpr int16_t Dev = 1;
+    harness.AddLan(Dev, 33);
+    ModVar::ReadInfoBlock(Dev, 0);
+    ModVar::ReadParamBlock(Dev, 0);
+    ModDevice::EditorPage[Dev] = 0;
+    ModDevice::EditorDeviceToOpen = Dev;
+    ModCommon::FwHfLimiter[Dev] = -1;
+    auto* window = new FrmQTA8;
+    window->show();
+
+    const struct {
+        Ctl side;   // FrameIn0, FrameOut, or FrameParam for the routing page's frame 14
+        const char* name;
+        const char* caption;
+    } frames[] = {
+        {Ctl::FrameIn0, "GATE", "GATE"},           {Ctl::FrameIn0, "COMPRESSOR", "RMS COMPRESSOR"},
+        {Ctl::FrameIn0, "LOUDNESS", ""},           {Ctl::FrameOut, "COMPRESSOR", "RMS COMPRESSOR"},
+        {Ctl::FrameOut, "PEAK LIMITER", "PEAK LIMITER"}, {Ctl::FrameOut, "HF LIMITER", ""},
+        {Ctl::FrameParam, nullptr, "Noise Generator"},
+    };
+    for (const auto& f : frames) {
+        QWidget* frame = f.name ? window->Control(f.side)->findChild<QWidget*>(QLatin1String(f.name))
+                                : window->Control(f.side, 14);
+        auto* block = dynamic_cast<ChannelPages::BlockFrame*>(frame);
+        ASSERT_NE(block, nullptr) << (f.name ? f.name : f.caption);
+        EXPECT_EQ(block->Caption().toStdString(), f.caption) << (f.name ? f.name : f.caption);
+    }
+
+    // The strips' titles where their editors place them (twips in the strip, 15 to a pixel), shown
+    // on input A's and on output 1's page.
+    const auto title = [](QWidget* strip, const char* text) {
+        for (QLabel* label : strip->findChildren<QLabel*>())
+            if (label->text() == QLatin1String(text))
+                return label;
+        return static_cast<QLabel*>(nullptr);
+    };
+    QWidget* loudness = window->Control(Ctl::UCInpDLF);
+    QLabel* dlf = title(loudness, "DYNAMIC LOUDNESS FILTER");
+    ASSERT_NE(dlf, nullptr);
+    EXPECT_TRUE(dlf->isVisible());
+    EXPECT_EQ(dlf->geometry(), QRect(6, 2, 183, 16));
+    EXPECT_GE(dlf->width(), dlf->fontMetrics().horizontalAdvance(dlf->text()));
+
+    ASSERT_TRUE(TestSupport::ChooseChannelPage(window, 8));
+    QWidget* hf = window->Control(Ctl::UCHLim);
+    QLabel* hard = title(hf, "HARD LIM");
+    ASSERT_NE(hard, nullptr);
+    EXPECT_TRUE(hard->isVisible());
+    EXPECT_EQ(hard->geometry(), QRect(0, 4, 71, 16));
+    // Its block's other parts stand under it.
+    for (QWidget* part : hf->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (part != hard)
+            EXPECT_GE(part->y(), hard->geometry().bottom()) << part->metaObject()->className();
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

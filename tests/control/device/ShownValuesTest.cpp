@@ -11,6 +11,7 @@
 #include "control/channel_window/ChannelEditor.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ParamDeps.h"
+#include "control/plots/UCPlot.h"
 #include "control/settings/FrmSettings.h"
 #include "control/settings/ModSettings.h"
 #include "control/settings/SettingsEditor.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -800,6 +802,50 @@ TEST_F(ShownPages, TextTypedWithoutEnterStaysOnItsOwnPage)
     EXPECT_EQ(field->text(), QString::number(stored));
     EXPECT_EQ(freq(0), stored);
     EXPECT_EQ(Received(), std::vector<Frame>{});
+}
+
+// The channel plot's CURSOR lamp, as painted, says whether the channel shown has its PEQ cursors
+// on: switched on for output 3, the pages of outputs 4 and 1 (never switched) show it unlit and
+// one click lights it there; output 3's page shows it lit again. The same on two inputs.
+TEST_F(ShownPages, TheCursorLampShowsItsOwnChannelsSwitch)
+{
+    FrmQTA8* window = Open(35);
+    ASSERT_NE(window, nullptr);
+    UCPlot* plot = window->Plot();
+    ASSERT_NE(plot, nullptr);
+    const QRect item = plot->ItemRect(UCPlot::Item::CursorSwitch);
+    ASSERT_FALSE(item.isEmpty());
+    // The lamp's middle, where it is filled lit or unlit.
+    const QPoint lamp(item.left() + 7, item.center().y());
+    const auto lit = [&] {
+        const QColor c = plot->grab().toImage().pixelColor(lamp);
+        EXPECT_TRUE(c == QColor(0xFA, 0xA0, 0x1C) || c == QColor(0x64, 0x64, 0x64)) << c.name().toStdString();
+        return c == QColor(0xFA, 0xA0, 0x1C);
+    };
+    const auto click = [&] { QTest::mouseClick(plot, Qt::LeftButton, {}, item.center()); };
+    const auto& shown = ModVar::DeviceStates[1].PeqCursorShown;
+
+    for (const auto& [first, second, third] : {std::tuple{10, 11, 8}, std::tuple{2, 3, 0}}) {
+        SCOPED_TRACE(first);
+        ASSERT_TRUE(Show(window, first));
+        EXPECT_FALSE(lit());
+        click();
+        EXPECT_TRUE(lit());
+        EXPECT_EQ(shown[size_t(first)], 1);
+        ASSERT_TRUE(Show(window, second));
+        EXPECT_FALSE(lit());
+        ASSERT_TRUE(Show(window, third));
+        EXPECT_FALSE(lit());
+        ASSERT_TRUE(Show(window, first));
+        EXPECT_TRUE(lit());
+        ASSERT_TRUE(Show(window, second));
+        click();
+        EXPECT_TRUE(lit());
+        EXPECT_EQ(shown[size_t(second)], 1);
+        EXPECT_EQ(shown[size_t(third)], 0);
+        ASSERT_TRUE(Show(window, third));
+        EXPECT_FALSE(lit());
+    }
 }
 
 // An input's delay stays within what its group delay leaves of the 28,895 steps an input may

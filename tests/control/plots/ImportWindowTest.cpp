@@ -32,6 +32,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -99,6 +100,37 @@ int RowOfDb(const ImportGraph& graph, double db)
     const QRect pic = graph.PictureRect();
     return pic.top() + int(std::lround((40 - db) * pic.height() / 120.0));
 }
+// Where the light grey text of a label is painted inside area: the bounding box of its pixels.
+QRect TextInk(const QImage& image, const QRect& area)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qRed(c) > 140 && qGreen(c) > 140 && qBlue(c) > 140)
+                ink |= QRect(x, y, 1, 1);
+        }
+    return ink;
+}
+
+// The graph's five frequency labels, where they are painted: each starts at its left (280, 3220,
+// 7460, 11600, 12800 twips inside the graph's frame, 15 twips to a pixel) and lies in its box
+// from 5310 twips down. Looked for from 5 pixels under the picture, below the value labels.
+std::string FrequencyLabelsOutOfPlace(ImportGraph& graph)
+{
+    const QImage image = graph.grab().toImage();
+    const int top = 5310 / 15;
+    const int under = graph.PictureRect().bottom() + 5;
+    std::string out;
+    for (double twips : {280, 3220, 7460, 11600, 12800}) {
+        const int left = int(std::lround(twips / 15));
+        const QRect ink = TextInk(image, QRect(left - 8, under, 48, top + 20 - under));
+        if (ink.isNull() || ink.left() < left || ink.left() > left + 3 || ink.top() <= top)
+            out += std::to_string(left) + ": ink at " + std::to_string(ink.left()) + "," + std::to_string(ink.top()) + "; ";
+    }
+    return out;
+}
+
 int LowestCurveRow(ImportGraph& graph, double hz, bool (*colour)(QRgb))
 {
     const QImage image = graph.grab().toImage();
@@ -214,14 +246,17 @@ TEST(ImportWindow, LoadSmoothAndConfirmStoreTheCurveOnTheChannelOnView)
     // smoothing kept; its close box stores nothing.
     QString title, caption;
     int storedRow = -1, storedExpected = 0;
+    std::string labelsOutOfPlace;
     ASSERT_TRUE(WhileOpen(pressImport, ModalWindow<FrmImportFdt>, [&](QWidget& w) {
         auto& window = static_cast<FrmImportFdt&>(w);
+        labelsOutOfPlace = FrequencyLabelsOutOfPlace(*window.Graph(0)) + FrequencyLabelsOutOfPlace(*window.Graph(1));
         title = window.windowTitle();
         caption = window.SmoothingCaption();
         storedRow = LowestCurveRow(*window.Graph(0), 999, Cyan);
         storedExpected = RowOfDb(*window.Graph(0), stored[341]);
         window.close();
     }));
+    EXPECT_EQ(labelsOutOfPlace, "");
     EXPECT_EQ(title, "External IR: dip.txt");
     EXPECT_EQ(caption, "1/3");
     EXPECT_NEAR(storedRow, storedExpected, 2);

@@ -19,6 +19,10 @@
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
 #include "control/settings/FrmBootloader.h"
+#include "control/settings/FrmPwd.h"
+#include "control/settings/PasswordPrompts.h"
+#include "control/speakers/FrmSpeakerPreset.h"
+#include "control/speakers/ModCalibrate.h"
 #include "control/settings/ModSettings.h"
 #include "platform/BridgeServer.h"
 #include "platform/BridgeWire.h"
@@ -176,33 +180,42 @@ TEST_F(BridgeGuards, ChangesGoThroughWhileAQuestionWaitsForTheUser)
     }
 }
 
-// The firmware windows keep announces off and let the main tick poll the other amplifiers: the
-// equalizer's changes go through while one is open for another amplifier, or for one announcing
-// from its loader.
-TEST_F(BridgeGuards, ChangesGoThroughWhileAFirmwareWindowIsOpen)
+// `inside` run in the modal window of type Window that `open` brings up, which is then closed.
+template <class Window>
+bool InsideModal(const std::function<void()>& open, const std::function<void()>& inside)
+{
+    return TestSupport::WithModal<Window>(open, [&](Window& w) {
+        inside();
+        w.reject();
+    });
+}
+
+// The windows that keep announces off and let the main tick poll meanwhile: the equalizer's
+// changes go through while one is open for another amplifier (its firmware update, a password
+// prompt, its speaker library), or for one announcing from its loader.
+TEST_F(BridgeGuards, ChangesGoThroughWhileAWindowKeepsAnnouncesOff)
 {
     TestBridgeClient client;
     Connect(client);
-    h.AddLan(Dev + 1, 37);
+    constexpr int16_t Other = Dev + 1;
+    h.AddLan(Other, 37);
     const struct {
         const char* window;
         std::function<bool(const std::function<void()>&)> open;
     } windows[] = {
-        {"firmware update", [](const std::function<void()>& inside) {
-             return TestSupport::WithModal<FwUpdateDemo>([] { ModSettings::ShowFirmwareUpdate(Dev + 1); },
-                                                          [&](FwUpdateDemo& w) {
-                                                              inside();
-                                                              w.reject();
-                                                          });
-         }},
-        {"bootloader", [](const std::function<void()>& inside) {
+        {"firmware update",
+         [](const auto& inside) { return InsideModal<FwUpdateDemo>([] { ModSettings::ShowFirmwareUpdate(Other); }, inside); }},
+        {"bootloader",
+         [](const auto& inside) {
              ModAnnounce::LoaderDeviceIp = QStringLiteral("127.0.0.2");
-             return TestSupport::WithModal<FrmBootloader>([] { ModSettings::ShowBootloader(); },
-                                                          [&](FrmBootloader& w) {
-                                                              inside();
-                                                              w.reject();
-                                                          });
+             return InsideModal<FrmBootloader>([] { ModSettings::ShowBootloader(); }, inside);
          }},
+        {"password prompt",
+         [](const auto& inside) {
+             return InsideModal<FrmPwd>([] { ModSettings::ShowPasswordPrompt(Other, PasswordPrompts::PanelLock, 300, 400); }, inside);
+         }},
+        {"speaker library",
+         [](const auto& inside) { return InsideModal<FrmSpeakerPreset>([] { ModCalibrate::ShowSpeakerLibrary(Other, 0); }, inside); }},
     };
     for (const auto& window : windows) {
         EXPECT_TRUE(window.open([&] { EXPECT_TRUE(ChangesGoThrough(client)) << window.window; })) << window.window;

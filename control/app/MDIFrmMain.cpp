@@ -42,6 +42,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -285,6 +286,31 @@ void MDIFrmMain::TimerMonitoring_Timer()
 }
 
 void MDIFrmMain::ShowGuiUpdating(bool shown) { labelGuiUpdating_->setVisible(shown); }
+
+void MDIFrmMain::ShowWaitNotice(const QString& text)
+{
+    if (text.isEmpty()) {
+        if (waitNotice_)
+            waitNotice_->hide();
+        return;
+    }
+    if (!waitNotice_) {
+        waitNotice_ = new QLabel(centralWidget());
+        waitNotice_->setObjectName(QStringLiteral("LabelWaitNotice"));
+        waitNotice_->setStyleSheet(QStringLiteral("background: #FFFFE0; color: #000000; border: 1px solid #404040; padding: 8px;"));
+        waitNotice_->setWordWrap(true);
+    }
+    waitNotice_->setText(text);
+    // Across the top of the client area, over the windows there, as wide as the text needs
+    // within the area.
+    const QRect area = area_->geometry();
+    waitNotice_->setFixedWidth(std::min(area.width() - 16, waitNotice_->fontMetrics().horizontalAdvance(text) + 24));
+    waitNotice_->adjustSize();
+    waitNotice_->move(area.left() + (area.width() - waitNotice_->width()) / 2, area.top() + 8);
+    waitNotice_->raise();
+    waitNotice_->show();
+    waitNotice_->repaint();
+}
 
 void MDIFrmMain::SetToolbarEnabled(bool enabled) { toolbar_->setEnabled(enabled); }
 

@@ -47,6 +47,7 @@ public:
     // MainWindow::View
     void ShowOutputUnit(int16_t code) override;
     void ShowGuiUpdating(bool shown) override;
+    void ShowWaitNotice(const QString& text) override;
     void SetToolbarEnabled(bool enabled) override;
     void ShowMonitoringButton(int picture) override;
     void SetBusyPointer(bool busy) override;
@@ -86,6 +87,7 @@ private:
     QWidget* frame6_ = nullptr;
     QWidget* frameBellorAeq_ = nullptr;
     QLabel* labelGuiUpdating_ = nullptr;
+    QLabel* waitNotice_ = nullptr;
     ClickLabel* imageBtnUnit_ = nullptr;
     std::array<ClickLabel*, 3> labelOutUnit_{};
     ClickLabel* monitoringButton_ = nullptr;

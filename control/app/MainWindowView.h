@@ -5,6 +5,7 @@
 
 #include "platform/ViewSlot.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace MainWindow {
@@ -16,6 +17,9 @@ public:
     virtual void ShowOutputUnit(int16_t code) {}
     // "GUI updating..........." while a resynchronisation pass redraws.
     virtual void ShowGuiUpdating(bool shown) {}
+    // A notice over the client area saying what the program waits for, painted at once (the
+    // wait may block); an empty text takes it away.
+    virtual void ShowWaitNotice(const QString& text) {}
     virtual void SetToolbarEnabled(bool enabled) {}
     // The monitoring button's picture (ModMonitoringTick::ButtonIdlePicture / ButtonActivePicture).
     virtual void ShowMonitoringButton(int picture) {}

@@ -5,6 +5,7 @@
 #include "amp/AeqSnapshot.h"
 #include "amp/BlockCommands.h"
 #include "amp/BridgeFrame.h"
+#include "control/app/MainWindowView.h"
 #include "control/app/ModAEQtoQTA.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncDevice.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -98,12 +100,15 @@ QByteArray RelayReply(const QByteArray& frame, int32_t device, int length)
 }
 
 // A request that changes the amplifier is not carried out while something else holds the
-// link or the device tables: a failure box, a connect, a modal device action, or a refresh that
-// suppresses sending (its commands would "succeed" without reaching the amplifier).
+// link or the device tables: an exchange or its failure box, a connect, a modal device action,
+// a refresh that suppresses sending (its commands would "succeed" without reaching the
+// amplifier), or the shutdown once it closes the links. The announce flag is none of these: it
+// is up while the exit question and other boxes wait for the user, through which the main tick
+// polls and an equalizer must still be able to put its channel back.
 bool HoldActive()
 {
-    return ModRxTx::TransactionActive() || ModRxTx::LinkBusyFlag == -1 || ModRxTx::SendSuppressFlag == -1
-           || ModCommon::ModalBusy != 0 || ModCommon::ConnectBusy != 0 || ModDevice::DeviceBusy != 0;
+    return ModRxTx::TransactionActive() || ModRxTx::SendSuppressFlag == -1 || ModCommon::ModalBusy != 0
+           || ModCommon::ConnectBusy != 0 || ModDevice::DeviceBusy != 0 || ModRxTx::LinkHeld(ModRxTx::LinkHold::Closing);
 }
 
 // The curves of a device and the equalizer's channel page drawn again from its images (which
@@ -228,12 +233,22 @@ void EndEqualizers(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     std::array<bool, BridgeClientCount> told{};
+    // Shown before the first request: an equalizer that is slow to answer holds it already.
+    bool noticeShown = false;
+    const auto noticeGoes = qScopeGuard([&] {
+        if (noticeShown)
+            MainWindow::Window.Call(&MainWindow::View::ShowWaitNotice, QString());
+    });
     for (;;) {
         bool waiting = false;
         for (int16_t c = 1; c < BridgeClientCount; ++c) {
             if (!EqualizerConnectedFor(c))
                 continue;
             waiting = true;
+            if (!noticeShown) {
+                noticeShown = true;
+                MainWindow::Window.Call(&MainWindow::View::ShowWaitNotice, QString::fromLatin1(EqualizersEndNotice));
+            }
             // one that is itself waiting for an answer is told once it has had it
             if (!told[size_t(c)])
                 told[size_t(c)] = SendAeqRequest(c, BridgeFrame::IdByte, int16_t(BridgeCommand::ProgramEnds), 0, 0)

@@ -84,7 +84,10 @@ bool EqualizerConnectedFor(int16_t device);
 
 // The control program ends: every connected equalizer is asked to end (bridge command 37) and
 // served until it has gone, for at most timeoutMs in all; one that does not answer is dropped.
+// The main window says what it waits for meanwhile (EqualizersEndNotice), until the wait ends.
 constexpr int EqualizersEndMs = 30000;
+inline constexpr char EqualizersEndNotice[] =
+    "Waiting for the auto-equalizer to end and put back the channel it measures (at most 30 s)...";
 void EndEqualizers(int timeoutMs = EqualizersEndMs);
 
 QString SnapshotPath();

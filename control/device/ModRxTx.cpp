@@ -490,6 +490,8 @@ void HoldLink(LinkHold hold)
 
 void EndLinkHold(LinkHold hold) { linkHolds[size_t(hold)].reset(); }
 
+bool LinkHeld(LinkHold hold) { return linkHolds[size_t(hold)].has_value(); }
+
 void Reset()
 {
     for (auto& hold : linkHolds)

@@ -110,8 +110,10 @@ void KeepStatusReply(int16_t device);
 inline std::array<bool, DeviceLink::Slots> StatusReported{};
 
 inline int16_t SendSuppressFlag = 0;
-// -1 while the link is busy with something the announce handler and the bridge must not cut
-// into: held for a stretch of work with a FlagScope, or by a hold below.
+// -1 while the LAN announce handler must leave announces alone: held for a stretch of work or
+// while a box is open with a FlagScope, or by a hold below. That is its one effect: the bridge
+// keeps to holds of its own (ModInterproc), so that an equalizer can still put its channel back
+// while a question waits for the user.
 inline int16_t LinkBusyFlag = 0;
 
 // Holds of LinkBusyFlag that outlive the call raising them, until ended: a firmware update a
@@ -121,6 +123,7 @@ inline int16_t LinkBusyFlag = 0;
 enum class LinkHold { FirmwareUpdate, Closing };
 void HoldLink(LinkHold hold);
 void EndLinkHold(LinkHold hold);
+bool LinkHeld(LinkHold hold);
 inline int16_t ErrorBoxSuppressFlag = 0;
 inline TextPairList ReportedDevices(1);
 inline TextPairList RemovedDevices(1);

@@ -1,26 +1,42 @@
 // The equalizer bridge in the program as it starts: a request that cannot be carried out whole
-// is refused and changes nothing, the relay keeps to the loudness inputs that exist, and no
-// local process can keep the launched equalizer out by holding connections open.
+// is refused and changes nothing, one that can is carried out while a question or a window waits
+// for the user, the relay keeps to the loudness inputs that exist, the shutdown says what it
+// waits for, and no local process can keep the launched equalizer out by holding connections open.
 #include "BridgeFixture.h"
 #include "support/ControlProgram.h"
+#include "support/ModalWindow.h"
 #include "control/app/MDIFrmMain.h"
+#include "support/BoxesWhileShown.h"
 #include "support/EmulatorHarness.h"
 #include "support/TestBridgeClient.h"
 
+#include "control/app/ModAnnounce.h"
 #include "control/app/ModInterproc.h"
+#include "control/app/ModShutdown.h"
 #include "amp/DeviceCommand.h"
 #include "control/device/ModCommon.h"
+#include "control/device/ModDevice.h"
 #include "control/device/ModRxTx.h"
 #include "control/device/ModVar.h"
+#include "control/settings/FrmBootloader.h"
+#include "control/settings/FrmPwd.h"
+#include "control/settings/PasswordPrompts.h"
+#include "control/speakers/FrmSpeakerPreset.h"
+#include "control/speakers/ModCalibrate.h"
+#include "control/settings/ModSettings.h"
 #include "platform/BridgeServer.h"
 #include "platform/BridgeWire.h"
 #include "platform/Dialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,8 +66,25 @@ protected:
         ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFor(Dev); }, 2000));
     }
 
+    // The equalizer's EQ switch and a relayed EQ bypass, carried out on-line and reaching the
+    // amplifier (the link busy for announces meanwhile, as the caller holds it).
+    ::testing::AssertionResult ChangesGoThrough(TestBridgeClient& client)
+    {
+        if (ModRxTx::LinkBusyFlag != -1)
+            return ::testing::AssertionFailure() << "announces are taken";
+        amp->Recorder().Clear();
+        const QByteArray eqReply = client.Request(Frame({Dev, 0x60, 30, 0, 0, 1}), 6, 2000).reply;
+        if (eqReply != Frame({Dev, 0x60, 30, 0, 0, 1}))
+            return ::testing::AssertionFailure() << "the EQ change was refused";
+        if (client.Request(RelayRequest(CmdEqBypass, {1, 1, 0}), 13, 2000).result != 0)
+            return ::testing::AssertionFailure() << "the relay was refused";
+        if (FramesWithCode(*amp, CmdEqBypass).empty())
+            return ::testing::AssertionFailure() << "nothing reached the amplifier";
+        return ::testing::AssertionSuccess();
+    }
+
     EmulatorHarness h;
-    Dialogs::Scripted boxes;
+    BoxesWhileShown boxes;
     ControlProgram program{h};
     std::shared_ptr<Emulator::Amplifier> amp;
 };
@@ -69,14 +102,21 @@ TEST_F(BridgeGuards, AChangeThatCannotGoThroughWholeIsRefusedAndLeavesTheImages)
     const auto param = ModVar::ParamImages[Dev];
     const auto info = ModVar::InfoImages[Dev];
 
-    // While a hold flag is up (a modal device action, a connect, a failure box), nothing is done.
-    for (int16_t* hold : {&ModCommon::ModalBusy, &ModCommon::ConnectBusy, &ModRxTx::LinkBusyFlag}) {
+    // While a hold is up (a modal device action, a connect, a device action that holds the main
+    // tick off, the shutdown closing the links), nothing is done.
+    const std::vector<std::pair<std::function<void()>, std::function<void()>>> holds = {
+        {[] { ModCommon::ModalBusy = -1; }, [] { ModCommon::ModalBusy = 0; }},
+        {[] { ModCommon::ConnectBusy = -1; }, [] { ModCommon::ConnectBusy = 0; }},
+        {[] { ModDevice::DeviceBusy = -1; }, [] { ModDevice::DeviceBusy = 0; }},
+        {[] { ModRxTx::HoldLink(ModRxTx::LinkHold::Closing); }, [] { ModRxTx::EndLinkHold(ModRxTx::LinkHold::Closing); }},
+    };
+    for (const auto& [raise, release] : holds) {
         amp->Recorder().Clear();
-        *hold = -1;
+        raise();
         EXPECT_EQ(client.Request(eqOn, 6, 2000).result, BridgeWire::WrongLength);
         EXPECT_EQ(client.Request(bands, 6, 2000).result, BridgeWire::WrongLength);
         EXPECT_EQ(client.Request(RelayRequest(CmdEqBypass, {1, 1, 1}), 13, 2000).result, BridgeWire::WrongLength);
-        *hold = 0;
+        release();
         EXPECT_TRUE(amp->Frames().empty());
         EXPECT_EQ(ModVar::ParamImages[Dev], param);
     }
@@ -106,6 +146,118 @@ TEST_F(BridgeGuards, ChangesThatGoThroughAreAnsweredOnLine)
     const auto relay = client.Request(RelayRequest(CmdEqBypass, {1, 1, 0}), 13, 2000);
     ASSERT_EQ(relay.result, 0);
     EXPECT_EQ(relay.reply.left(8), Frame({Dev, 0x60, 13, 0, 13, 1, 0, 13}));
+}
+
+// A question that waits for the user keeps announces off and nothing else: the equalizer's
+// changes and relays go through while it is open, whatever it asks (the exit question, the
+// device window's disconnect question, its refusal to remove a device being edited).
+TEST_F(BridgeGuards, ChangesGoThroughWhileAQuestionWaitsForTheUser)
+{
+    TestBridgeClient client;
+    Connect(client);
+    const struct {
+        const char* asked;
+        std::function<void()> ask;
+    } questions[] = {
+        {"               Are you sure ? ", [] { EXPECT_FALSE(ModShutdown::QueryUnload()); }},
+        {"Disconnect Device: ", [] { ModDevice::ConnectOrDisconnect(Dev); }},
+        {"Can't remove device, Edit window is open", [] { EXPECT_FALSE(ModDevice::RemoveDevice(Dev)); }},
+    };
+    for (const auto& q : questions) {
+        bool asked = false;
+        boxes.whileShown = [&](const Dialogs::MessageRequest& box) {
+            if (!box.text.startsWith(QString::fromLatin1(q.asked)))
+                return;
+            asked = true;
+            EXPECT_TRUE(ChangesGoThrough(client)) << q.asked;
+        };
+        boxes.answers = {Dialogs::No};
+        q.ask();
+        boxes.whileShown = nullptr;
+        EXPECT_TRUE(asked) << q.asked;
+        EXPECT_EQ(ModVar::DeviceConn[Dev].OnLine, -1) << q.asked;
+        EXPECT_EQ(ModRxTx::LinkBusyFlag, 0) << q.asked;
+    }
+}
+
+// `inside` run in the modal window of type Window that `open` brings up, which is then closed.
+template <class Window>
+bool InsideModal(const std::function<void()>& open, const std::function<void()>& inside)
+{
+    return TestSupport::WithModal<Window>(open, [&](Window& w) {
+        inside();
+        w.reject();
+    });
+}
+
+// The windows that keep announces off and let the main tick poll meanwhile: the equalizer's
+// changes go through while one is open for another amplifier (its firmware update, a password
+// prompt, its speaker library), or for one announcing from its loader.
+TEST_F(BridgeGuards, ChangesGoThroughWhileAWindowKeepsAnnouncesOff)
+{
+    TestBridgeClient client;
+    Connect(client);
+    constexpr int16_t Other = Dev + 1;
+    h.AddLan(Other, 37);
+    const struct {
+        const char* window;
+        std::function<bool(const std::function<void()>&)> open;
+    } windows[] = {
+        {"firmware update",
+         [](const auto& inside) { return InsideModal<FwUpdateDemo>([] { ModSettings::ShowFirmwareUpdate(Other); }, inside); }},
+        {"bootloader",
+         [](const auto& inside) {
+             ModAnnounce::LoaderDeviceIp = QStringLiteral("127.0.0.2");
+             return InsideModal<FrmBootloader>([] { ModSettings::ShowBootloader(); }, inside);
+         }},
+        {"password prompt",
+         [](const auto& inside) {
+             return InsideModal<FrmPwd>([] { ModSettings::ShowPasswordPrompt(Other, PasswordPrompts::PanelLock, 300, 400); }, inside);
+         }},
+        {"speaker library",
+         [](const auto& inside) { return InsideModal<FrmSpeakerPreset>([] { ModCalibrate::ShowSpeakerLibrary(Other, 0); }, inside); }},
+    };
+    for (const auto& window : windows) {
+        EXPECT_TRUE(window.open([&] { EXPECT_TRUE(ChangesGoThrough(client)) << window.window; })) << window.window;
+        EXPECT_EQ(ModRxTx::LinkBusyFlag, 0) << window.window;
+    }
+}
+
+// The shutdown waits for a connected equalizer to end and put its channel back: the main window
+// says what it waits for as long as it waits, and the notice goes with the wait.
+TEST_F(BridgeGuards, TheMainWindowSaysWhatTheShutdownWaitsFor)
+{
+    TestBridgeClient client;
+    Connect(client);
+    MDIFrmMain* main = program.Main();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    const auto notice = [main] { return main->findChild<QLabel*>(QStringLiteral("LabelWaitNotice")); };
+    QString shown;
+    QRect where;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QLabel* label = notice();
+        if (!shown.isEmpty() || !label || !label->isVisible())
+            return;
+        shown = label->text();
+        where = QRect(label->mapTo(main, QPoint(0, 0)), label->size());
+        client.Disconnect();   // the equalizer has put its channel back and ends
+    });
+    watch.start(20);
+    boxes.answers = {Dialogs::Yes};   // "Are you sure ?"
+    QElapsedTimer clock;
+    clock.start();
+    main->close();
+    watch.stop();
+    EXPECT_TRUE(main->Closing());
+    EXPECT_LT(clock.elapsed(), ModInterproc::EqualizersEndMs / 2) << "the wait did not end with the equalizer";
+    EXPECT_EQ(shown, QString::fromLatin1(ModInterproc::EqualizersEndNotice));
+    EXPECT_TRUE(main->rect().contains(where)) << "the notice is not inside the window";
+    ASSERT_NE(notice(), nullptr);
+    EXPECT_TRUE(notice()->isHidden()) << "the notice stayed after the wait";
+    ASSERT_FALSE(client.Commands().isEmpty());
+    EXPECT_EQ(client.Commands().first(), Frame({Dev, 0x60, 37, 0, 0, 0}));
 }
 
 TEST_F(BridgeGuards, TheLoudnessRelayNamesInputsAToDOnly)

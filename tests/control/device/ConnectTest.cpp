@@ -260,7 +260,7 @@ TEST_F(Connect, TheTickPollsTheOthersWhileTheFailureBoxIsUp)
     Conn(2).Model = 33;   // listed as another model than the amplifier is
     BoxesWhileShown reader;
     bool polled = false;
-    reader.whileShown = [&] {
+    reader.whileShown = [&](const Dialogs::MessageRequest&) {
         online.amp->Recorder().Clear();
         ModMainTick::TimerVuMeterTimer();
         for (int code : Codes(*online.amp))

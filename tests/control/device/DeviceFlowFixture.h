@@ -3,6 +3,7 @@
 // files and the resynchronisation. Message boxes and file dialogs are answered by a script.
 #pragma once
 
+#include "support/BoxesWhileShown.h"
 #include "support/ByteList.h"
 #include "support/EmulatorHarness.h"
 #include "support/WindowDoubles.h"
@@ -34,18 +35,6 @@
 #include <QDataStream>
 #include <QMap>
 #include <functional>
-
-// Answers boxes as Dialogs::Scripted does, after running whileShown: what the event loop does
-// while a real box waits for the user (the main tick's timer fires).
-struct BoxesWhileShown : Dialogs::Scripted {
-    std::function<void()> whileShown;
-    int message(const Dialogs::MessageRequest& request) override
-    {
-        if (whileShown)
-            whileShown();
-        return Scripted::message(request);
-    }
-};
 
 class DeviceFlow : public ::testing::Test {
 protected:

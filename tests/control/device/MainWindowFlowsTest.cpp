@@ -86,7 +86,7 @@ TEST_F(MainWindowFlows, TheTickPollsWhileAConnectFailureIsRead)
     Conn(2).Model = 33;   // listed as another model than the amplifier is
     BoxesWhileShown reader;
     bool polled = false;
-    reader.whileShown = [&] {
+    reader.whileShown = [&](const Dialogs::MessageRequest&) {
         online.amp->Recorder().Clear();
         ModMainTick::TimerVuMeterTimer();
         for (int code : Codes(*online.amp))

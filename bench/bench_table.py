@@ -81,9 +81,21 @@ def load_runs(folder, name):
         except (KeyError, OSError):
             text = ""
         if SKIPPED not in text:
-            last = [line for line in text.splitlines() if line.strip()]
-            broken[n] = "ended without results" + (f" ({last[-1].strip()})" if last else "")
+            broken[n] = "ended without results" + (f" ({why})" if (why := run_failure(text)) else "")
     return numbers, results, broken
+
+
+# What a program says of its own failure (bench/PythonReference.h, FailAll), after its tables.
+FAILED = "failed: "
+
+
+def run_failure(text):
+    """Why a run ended without results: the program's own failure where it said one (its last
+    "failed: " line: the tables on its standard output may come after it), else the last line
+    of its output (a crash as the shell told it)."""
+    lines = [line.strip() for line in text.splitlines() if line.strip()]
+    own = [line[len(FAILED):] for line in lines if line.startswith(FAILED)]
+    return own[-1] if own else (lines[-1] if lines else "")
 
 
 def failures_cell(failures):

@@ -3,9 +3,10 @@
 // inherits) and on pseudo-terminals, so that a benchmark counts only the control program's side;
 // it answers how many frames of a command each amplifier received (its --counts).
 // QTA_AMP_EMULATOR names the program; by default it lies beside the benchmark. QTA_BENCH_FAULTS
-// adds its options to every LAN amplifier's (the emulator's fault switches, as
+// adds its options to every amplifier's, LAN and USB alike (the emulator's fault switches, as
 // "drop=1,faultcode=27,faultat=5"): a benchmark whose amplifiers misbehave so must fail, since a
-// link that went down does no work and so looks fast.
+// link that went down does no work and so looks fast. Every amplifier a benchmark's timed work
+// talks to is served here, so that the switches reach them all.
 #pragma once
 
 #include "tools/emulator/EmulatorHost.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,21 +30,27 @@ public:
 
     // Serves count amplifiers of the model; false (and why) when they are not all served. Another
     // program may hold an address of the network picked: then another network is tried.
-    // lanOptions go after each LAN amplifier's model (",speakers=8").
+    // lanOptions go after each LAN amplifier's model (",speakers=8"); more holds the emulator's
+    // other arguments, "--usb" and its amplifier's options among them.
     bool Start(int count, int model, std::string& error, const QStringList& more = {}, const QString& lanOptions = {})
     {
+        const QString faults = qEnvironmentVariable("QTA_BENCH_FAULTS");
+        const QString withFaults = faults.isEmpty() ? QString() : QStringLiteral(",") + faults;
+        QStringList others = more;
+        for (qsizetype i = 0; i + 1 < others.size(); ++i)
+            if (others[i] == QLatin1String("--usb"))
+                others[i + 1] += withFaults;
         for (int attempt = 0; attempt < 5; ++attempt) {
             if (attempt > 0) {
                 Stop();
                 base_ = Emulator::EmulatorHost::RandomLoopbackNetwork();
             }
             QStringList args;
-            const QString faults = qEnvironmentVariable("QTA_BENCH_FAULTS");
-            const QString options = lanOptions + (faults.isEmpty() ? QString() : QStringLiteral(",") + faults);
             for (int d = 1; d <= count; ++d)
-                args << QStringLiteral("--lan") << QStringLiteral("%1,model=%2%3").arg(Address(d)).arg(model).arg(options);
+                args << QStringLiteral("--lan")
+                     << QStringLiteral("%1,model=%2%3%4").arg(Address(d)).arg(model).arg(lanOptions, withFaults);
             args << QStringLiteral("--counts");
-            if (StartWith(args + more, count + int(more.count(QStringLiteral("--usb"))), error))
+            if (StartWith(args + others, count + int(others.count(QStringLiteral("--usb"))), error))
                 return true;
         }
         return false;
@@ -57,6 +65,20 @@ public:
             if (line.startsWith(QLatin1String("USB ")) && n-- == 0)
                 return line.section(QLatin1Char(' '), 1, 1);
         return {};
+    }
+    // The unique ID of the n-th amplifier served (0, 1, ...; the LAN ones first, then those on
+    // pseudo-terminals), as the identify reply carries it; zeros if none.
+    std::array<uint8_t, 6> UniqueId(int n) const
+    {
+        std::array<uint8_t, 6> id{};
+        if (n < 0 || n >= served_.size())
+            return id;
+        const QStringList words = served_[n].split(QLatin1Char(' '));
+        const qsizetype at = words.indexOf(QStringLiteral("id"));
+        const QByteArray bytes = at >= 0 && at + 1 < words.size() ? QByteArray::fromHex(words[at + 1].toLatin1()) : QByteArray();
+        for (size_t i = 0; i < id.size() && qsizetype(i) < bytes.size(); ++i)
+            id[i] = uint8_t(bytes[qsizetype(i)]);
+        return id;
     }
     // The emulator's process id (to read its CPU time).
     qint64 ProcessId() const { return process_.processId(); }

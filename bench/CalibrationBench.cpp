@@ -62,10 +62,8 @@ int main(int argc, char** argv)
     }
     std::printf("recording %zu samples, inverse %zu, correction %zu taps ours, %zu numpy, largest difference %.3g "
                 "(of a largest tap %.3g)\n", recording.size(), inverse.size(), taps.size(), theirs.size(), worst, largest);
-    if (taps.size() != theirs.size() || !(worst < 1e-6 * largest)) {
-        std::fprintf(stderr, "the two sides give different corrections: no comparison\n");
-        return 1;
-    }
+    if (taps.size() != theirs.size() || !(worst < 1e-6 * largest))
+        return FailAll("the two sides give different corrections: no comparison");
 
     benchmark::RegisterBenchmark("BM_CalibrationFrom1sSweep", CompareWithReference, &reference, std::string("calibrate"), 3,
                                  std::function<void()>([&] {

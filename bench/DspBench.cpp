@@ -226,10 +226,8 @@ int main(int argc, char** argv)
     const auto taps = KaiserLowPass512();
     const bool outputsSame = SameOutputs(reference, taps, path, smoothing);
     const bool designsSame = SameDesigns(reference);   // both tables printed, whatever the first found
-    if (!outputsSame || !designsSame) {
-        std::fprintf(stderr, "the two sides give different outputs: no comparison\n");
-        return 1;
-    }
+    if (!outputsSame || !designsSame)
+        return FailAll("the two sides give different outputs: no comparison");
 
     FilterMath analysis;
     auto add = [&](const std::string& name, int callsPerBatch, std::function<void()> ours) {

@@ -8,7 +8,8 @@
 //   loop over the same terminal shows what the line itself costs.
 // Both loaders connect, load and close per iteration, and so do the bare loops; the program's
 // loader itself is made once, as the firmware window keeps its own. The frames are
-// the ones the loader sent to an amplifier of this process before the runs. Wall and CPU time
+// the ones the loader sent to an amplifier of this process before the runs (set-up: it takes no
+// QTA_BENCH_FAULTS, which the emulator's LAN and serial amplifiers get). Wall and CPU time
 // (of this whole process, the loader's thread included) are reported; every load is a run of its
 // own, the two sides of a comparison taking turns load by load, and the ratios are of the medians.
 // check_and_frames_cpu_ms: the part of a LAN load's CPU that the bare loop has no part in (the

@@ -24,7 +24,10 @@ public:
 
     // Empty when every amplifier is on-line and received `each` frames of the command since the
     // counting began; else what was not done.
-    std::string Missing(uint64_t each) const
+    std::string Missing(uint64_t each) const { return Missing(std::vector<uint64_t>(size_t(amplifiers_), each)); }
+
+    // The same with each amplifier's own count: amplifier a + 1 received expected[a].
+    std::string Missing(const std::vector<uint64_t>& expected) const
     {
         int online = 0;
         for (int d = 1; d <= amplifiers_; ++d)
@@ -33,12 +36,12 @@ public:
         std::string missing;
         if (online != amplifiers_)
             missing = std::to_string(online) + " of " + std::to_string(amplifiers_) + " amplifiers on-line";
-        if (before_.size() < size_t(amplifiers_) || now.size() < size_t(amplifiers_))
+        if (before_.size() < size_t(amplifiers_) || now.size() < size_t(amplifiers_) || expected.size() < size_t(amplifiers_))
             return missing + (missing.empty() ? "" : "; ") + "the emulator does not tell the frames it received";
         for (size_t a = 0; a < size_t(amplifiers_); ++a)
-            if (now[a] - before_[a] != each)
+            if (now[a] - before_[a] != expected[a])
                 return missing + (missing.empty() ? "" : "; ") + "amplifier " + std::to_string(a + 1) + " received " +
-                       std::to_string(now[a] - before_[a]) + " " + what_ + " frames of " + std::to_string(each);
+                       std::to_string(now[a] - before_[a]) + " " + what_ + " frames of " + std::to_string(expected[a]);
         return missing;
     }
 

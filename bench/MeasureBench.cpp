@@ -230,10 +230,8 @@ int main(int argc, char** argv)
         worst = std::max(worst, std::fabs(ours[i] - theirs[i]));
     std::printf("impulse response: %zu samples ours, %zu numpy, largest difference %.3g; latency %d samples; "
                 "transform of %ld points\n", ours.size(), theirs.size(), worst, latency, transform);
-    if (ours.size() != theirs.size() || !(worst < 1e-9)) {
-        std::fprintf(stderr, "the two sides cut different responses: no comparison\n");
-        return 1;
-    }
+    if (ours.size() != theirs.size() || !(worst < 1e-9))
+        return FailAll("the two sides cut different responses: no comparison");
 
     benchmark::RegisterBenchmark("BM_Deconvolve10sSweep", CompareWithReference, &reference, std::string("deconvolve"), 3,
                                  std::function<void()>([&] {

@@ -140,6 +140,16 @@ inline int SkipAll(const std::string& why)
     return 0;
 }
 
+// The program's own failure (its two sides disagree): said after everything it printed (its
+// tables go to stdout, held back until the exit otherwise), on stderr, as "failed: why", the line
+// the benchmark table quotes for the run; the run ends with 1.
+inline int FailAll(const std::string& why)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "failed: %s\n", why.c_str());
+    return 1;
+}
+
 // One case against the reference: 15 batches of each side in turn, for every benchmark iteration.
 inline void CompareWithReference(benchmark::State& state, PythonReference* reference, const std::string& name,
                                  int callsPerBatch, const std::function<void()>& ours)

@@ -44,7 +44,11 @@ design time from the response in memory to the bands (ours: resampling, spectrum
 the reference: its analysis of the response and its fit). On the measured room each tool's start
 alone is timed too, from outside as the whole run (AeqCli --help; python with this script's
 imports, --imports-only), since python's start and imports are most of the reference's whole
-run: bench/bench_table.py reports the whole run beside it and with it taken out.
+run: there every tool's whole run and its start-up are run in turns, TIMING_RUNS rounds, and the
+medians over the rounds are reported (the design, the whole run, the start-up), which
+bench/bench_table.py shows side by side. No figure takes the start-up out of the whole run: a
+start timed alone is not the start inside a whole run (python's, alone, costs some tens of ms
+more than the whole run less its design), so the difference is no measure of the rest.
 """
 import argparse
 import concurrent.futures
@@ -57,6 +61,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 
 import numpy as np
 import scipy.signal as ss
@@ -790,34 +795,66 @@ class Timed:
         self.cpu = (time.process_time() - self.cpu) + (child.ru_utime - self.child.ru_utime) + (child.ru_stime - self.child.ru_stime)
 
 
-START_UPS = 3   # starts timed for a tool's start-up figure, their median taken
+TIMING_RUNS = 11  # rounds of the measured room's timing, their medians taken
 
 
-def time_start_up(t, command, timed):
-    """A tool's process start alone (for ours the program and its libraries loaded, for the
-    reference python started and its imports made), timed from outside as its whole run is, so
-    that the whole run can be reported beside it and with it taken out: the median of START_UPS
-    starts, wall and CPU each, right after the whole run; 0 unless timed."""
-    t.startup = t.startup_cpu = 0.0
-    if timed:
-        walls, cpus = [], []
-        for _ in range(START_UPS):
-            with Timed() as s:
-                subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            walls.append(s.wall)
-            cpus.append(s.cpu)
-        t.startup, t.startup_cpu = float(np.median(walls)), float(np.median(cpus))
+def ours_command(cli, path, out_iir, out_fir, args):
+    return [cli, path, "--time", "--iir-out", out_iir, "--fir-out", out_fir] + args
 
 
-def run_ours(cli, ir, work, args, start_up=False):
+def reference_command(path, max_boost, n_bands, hold=False):
+    """The reference as a process of its own, as ours runs (this script with --reference-bands)."""
+    return ([sys.executable, os.path.abspath(__file__), "--reference-bands", path, "--bands", str(n_bands),
+             "--max-boost", str(max_boost), "--time"] + (["--hold"] if hold else []))
+
+
+# A tool's start alone (for ours the program and its libraries loaded, for the reference python
+# started and its imports made), timed from outside as its whole run is.
+def ours_start_up(cli):
+    return [cli, "--help"]
+
+
+def reference_start_up():
+    return [sys.executable, os.path.abspath(__file__), "--imports-only"]
+
+
+def time_in_turns(tools):
+    """The measured room's timing: every tool's whole run and its start-up alone, timed from outside,
+    in TIMING_RUNS rounds; in each round every tool takes its turn, whole run and start-up one
+    after the other, the tools' order and that of each pair reversed every other round, so that
+    a slow spell of the machine falls on every side alike. tools: {name: (whole-run command, start-up
+    command)}. Returns {name: Timed-like} with the medians over the rounds of the design (as the
+    tool times it), the whole run and the start-up, wall and CPU each."""
+    runs = {name: {k: [] for k in ("design", "design_cpu", "wall", "cpu", "startup", "startup_cpu")}
+            for name in tools}
+    names = list(tools)
+    for r in range(TIMING_RUNS):
+        for name in (names if r % 2 == 0 else names[::-1]):
+            whole, start = tools[name]
+            for step in (("whole", "start") if r % 2 == 0 else ("start", "whole")):
+                if step == "whole":
+                    with Timed() as t:
+                        done = subprocess.run(whole, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                              text=True)
+                    design, design_cpu = design_times(done.stderr)
+                    for k, v in (("design", design), ("design_cpu", design_cpu), ("wall", t.wall), ("cpu", t.cpu)):
+                        runs[name][k].append(v)
+                else:
+                    with Timed() as t:
+                        subprocess.run(start, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    runs[name]["startup"].append(t.wall)
+                    runs[name]["startup_cpu"].append(t.cpu)
+    return {name: types.SimpleNamespace(**{k: float(np.median(v)) for k, v in x.items()}) for name, x in runs.items()}
+
+
+def run_ours(cli, ir, work, args):
     path = os.path.join(work, "ir.f32")
     ir.astype("<f4").tofile(path)
     out_iir, out_fir = os.path.join(work, "bands.txt"), os.path.join(work, "taps.txt")
     with Timed() as t:
-        done = subprocess.run([cli, path, "--time", "--iir-out", out_iir, "--fir-out", out_fir] + args, check=True,
+        done = subprocess.run(ours_command(cli, path, out_iir, out_fir, args), check=True,
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     t.design, t.design_cpu = design_times(done.stderr)
-    time_start_up(t, [cli, "--help"], start_up)
     bands, taps = [], None
     if "iir" in args or "both" in args:
         bands = [tuple(int(v) for v in line.split()) for line in open(out_iir) if line.strip()]
@@ -870,16 +907,14 @@ def reference_bands(ir, max_boost, n_bands, hold=False):
     return bands, wall, cpu
 
 
-def run_reference(ir, work, max_boost, n_bands, hold=False, start_up=False):
+def run_reference(ir, work, max_boost, n_bands, hold=False):
     """The reference as a process of its own, as ours runs (this script with --reference-bands)."""
     path = os.path.join(work, "ir-reference.f32")
     ir.astype("<f4").tofile(path)
     with Timed() as t:
-        done = subprocess.run([sys.executable, os.path.abspath(__file__), "--reference-bands", path, "--bands",
-                               str(n_bands), "--max-boost", str(max_boost), "--time"] + (["--hold"] if hold else []), check=True,
+        done = subprocess.run(reference_command(path, max_boost, n_bands, hold), check=True,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     t.design, t.design_cpu = design_times(done.stderr)
-    time_start_up(t, [sys.executable, os.path.abspath(__file__), "--imports-only"], start_up)
     bands = [tuple(int(v) for v in line.split()) for line in done.stdout.splitlines() if line.strip()]
     return bands, t
 
@@ -953,7 +988,7 @@ def run_case(job):
                          "viol": viol, "gain": gain, "design": t.design if t else 0.0,
                          "design_cpu": t.design_cpu if t else 0.0,
                          "wall": t.wall if t else 0.0, "cpu": t.cpu if t else 0.0,
-                         "startup": getattr(t, "startup", 0.0), "startup_cpu": getattr(t, "startup_cpu", 0.0)})
+                         "startup": 0.0, "startup_cpu": 0.0})
 
         add("uncorrected", lambda x: x, 0, 0.0, None)
         if len(irs) > 1:
@@ -966,15 +1001,27 @@ def run_case(job):
         common = ["--max-boost", str(boost), "--mode", mode] + smooth
         ranges = [("", ["--range", "20:20000"])] + ([] if case == "S1" else [(" default range", [])])
         for nb in band_counts:
+            timing = {}   # the measured room's: tool -> (whole-run command, start-up command)
             for label, rng in ranges:
-                # the measured room's timing is reported with each tool's start-up taken out
-                bands, _, t = run_ours(cli, ir, work, ["--type", "iir", "--bands", str(nb)] + common + rng,
-                                       start_up=case == "M1")
+                ours_args = ["--type", "iir", "--bands", str(nb)] + common + rng
+                bands, _, t = run_ours(cli, ir, work, ours_args)
                 add(f"ours IIR {nb}" + label, lambda x, b=bands: apply_bands(x, b), violations(bands, boost),
                     max_gain_of_bands(bands), t, nb)
-            ref_bands, t = run_reference(ir, work, boost, nb, start_up=case == "M1")
+                timing[rows[-1]["tool"]] = (ours_command(cli, os.path.join(work, "ir-timing.f32"),
+                                                         os.path.join(work, f"bands-timing{len(timing)}.txt"),
+                                                         os.path.join(work, f"taps-timing{len(timing)}.txt"), ours_args),
+                                            ours_start_up(cli))
+            ref_bands, t = run_reference(ir, work, boost, nb)
             add(f"{IIR_REF} {nb}", lambda x, b=ref_bands: apply_bands(x, b), violations(ref_bands, boost),
                 max_gain_of_bands(ref_bands), t, nb)
+            timing[rows[-1]["tool"]] = (reference_command(os.path.join(work, "ir-timing.f32"), boost, nb),
+                                        reference_start_up())
+            if case == "M1":
+                # the measured room's timing: the whole runs and the start-ups in turns, their medians
+                ir.astype("<f4").tofile(os.path.join(work, "ir-timing.f32"))
+                for tool, timed in time_in_turns(timing).items():
+                    row = next(r for r in rows if r["tool"] == tool)
+                    row.update(vars(timed))
             if case != "S1":
                 held_bands, t = run_reference(ir, work, boost, nb, hold=True)
                 add(f"{IIR_REF} {nb} held", lambda x, b=held_bands: apply_bands(x, b), violations(held_bands, boost),
@@ -1135,9 +1182,10 @@ def report(rows, played, band_counts):
              "AutoEq-method reference: its analysis and fit; DRC: its whole run); wall and CPU s: the whole run "
              "of the tool's own process, timed from outside (ours: AeqCli; the reference: this script with "
              "--reference-bands, python's start and imports included; DRC: drc); start-up s and start-up CPU s "
-             f"(the measured room only): the tool's start alone, the median of {START_UPS} starts timed from outside "
-             "as the whole run is (ours: AeqCli --help, the program and its libraries loaded; the reference: python "
-             "started and this script's imports made).", "",
+             "(the measured room only): the tool's start alone, timed from outside as the whole run is (ours: "
+             "AeqCli --help, the program and its libraries loaded; the reference: python started and this script's "
+             f"imports made); on the measured room the design, whole run and start-up are medians of {TIMING_RUNS} "
+             "rounds, each tool's whole run and start-up run in turns.", "",
              "Played bands (Hz): " + "; ".join(f"{c}: {', '.join(f'{lo:.0f}-{hi:.0f}' for lo, hi in bands[c])}"
                                                 for c in dict.fromkeys(c for c, _ in keys)), "",
              "| case | tool | runs | played | >200 | <200 | max | 20-18k | >200 | <200 | max | NBD | "

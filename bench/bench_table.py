@@ -81,9 +81,21 @@ def load_runs(folder, name):
         except (KeyError, OSError):
             text = ""
         if SKIPPED not in text:
-            last = [line for line in text.splitlines() if line.strip()]
-            broken[n] = "ended without results" + (f" ({last[-1].strip()})" if last else "")
+            broken[n] = "ended without results" + (f" ({why})" if (why := run_failure(text)) else "")
     return numbers, results, broken
+
+
+# What a program says of its own failure (bench/PythonReference.h, FailAll), after its tables.
+FAILED = "failed: "
+
+
+def run_failure(text):
+    """Why a run ended without results: the program's own failure where it said one (its last
+    "failed: " line: the tables on its standard output may come after it), else the last line
+    of its output (a crash as the shell told it)."""
+    lines = [line.strip() for line in text.splitlines() if line.strip()]
+    own = [line[len(FAILED):] for line in lines if line.startswith(FAILED)]
+    return own[-1] if own else (lines[-1] if lines else "")
 
 
 def failures_cell(failures):
@@ -374,24 +386,19 @@ def aeq_rows(folder):
     results."""
     _, runs, broken = load_runs(folder, "aeq_timing")
     out = []
-    # The whole process as measured, the tool's start-up alone beside it (python's start and imports
-    # are most of the reference's whole run), and the whole process with the start-up taken out;
-    # a run that timed no start-up gives no figure for the last two.
-    def figure(x, keys):
-        if len(keys) == 1:
-            return x.get(keys[0])
-        whole, start = x.get(keys[0]), x.get(keys[1])
-        return None if whole is None or not start else whole - start
-
-    for what, keys in (("design from the response in memory", (("design",), ("design_cpu",))),
-                       ("whole process, start-up and imports included", (("wall",), ("cpu",))),
-                       ("tool start-up and imports alone", (("startup",), ("startup_cpu",))),
-                       ("whole process, start-up and imports taken out", (("wall", "startup"), ("cpu", "startup_cpu")))):
+    # The whole process as measured and the tool's start-up alone beside it (python's start and
+    # imports are most of the reference's whole run), each the median over rounds that ran every
+    # tool's whole run and its start-up in turns. No row takes one from the other: a start timed
+    # alone is not the start inside a whole run, so the difference measures nothing (it came out
+    # below the reference's design alone).
+    for what, keys in (("design from the response in memory", ("design", "design_cpu")),
+                       ("whole process, start-up and imports included", ("wall", "cpu")),
+                       ("tool start-up and imports alone", ("startup", "startup_cpu"))):
         for clock, key in zip(("wall", "cpu"), keys):
             ours, ref, ratio = [], [], []
             for run in runs:
-                o = [figure(x, key) for x in run if x["case"] == "M1" and x["tool"] == "ours IIR 8"]
-                t = [figure(x, key) for x in run if x["case"] == "M1" and x["tool"] == "AutoEq-method reference 8"]
+                o = [x.get(key) for x in run if x["case"] == "M1" and x["tool"] == "ours IIR 8"]
+                t = [x.get(key) for x in run if x["case"] == "M1" and x["tool"] == "AutoEq-method reference 8"]
                 o, t = [v for v in o if v and v == v], [v for v in t if v and v == v]
                 if o and t:
                     ours.append(med(o) * 1e3)

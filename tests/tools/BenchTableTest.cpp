@@ -1,7 +1,8 @@
 // The benchmark table (bench/bench_table.py) over the runs bench-all.sh leaves: a row whose
 // benchmark failed its check in one run of three, or whose program ended a run without results,
-// reads FAILED with that run and why, not the other runs' verdict; a program that skipped its
-// benchmarks for want of numpy gives no figure, and a row that passed every run keeps its verdict.
+// reads FAILED with that run and why (the program's own failure where it said one, wherever in
+// its output), not the other runs' verdict; a program that skipped its benchmarks for want of
+// numpy gives no figure, and a row that passed every run keeps its verdict.
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -59,8 +60,16 @@ TEST(BenchTableTest, ARunWhoseCheckFailedShowsInTheRowAndAMissingReferenceGivesN
               ResultsJson((run == 2 ? FailedEntry("BM_GainKnobStep", Why) : TimedEntry("BM_GainKnobStep", 0.6)) + ", " +
                       TimedEntry("BM_PageSwitch", 3)));
         // no numpy: the program skipped every benchmark and left no results
-        WriteRunFile(out.filePath("DspBench.run" + n + ".txt"),
+        WriteRunFile(out.filePath("CalibrationBench.run" + n + ".txt"),
               "skipped: every benchmark of this program: the numpy/scipy reference did not start\n");
+        // run 1's two sides differed: its failure on stderr, then the tables it held on stdout
+        WriteRunFile(out.filePath("DspBench.run" + n + ".txt"),
+              run == 1 ? "failed: the two sides give different outputs: no comparison\n"
+                         "Outputs, ours against the reference's (the same work; vector unit: AVX2):\n"
+                         "  AnalyzeFir32768 magnitude (dB)         largest difference 0.25  DIFFERENT\n"
+                         "\nDesigns, ours against the reference's lean numpy design:\n"
+                         "  LowPass512Kaiser80                  0            0      -80.000000            0   7.857000          0\n"
+                       : "skipped: every benchmark of this program: the numpy/scipy reference did not start\n");
         // run 1 stopped before it wrote its results
         WriteRunFile(out.filePath("MonitoringBench.run" + n + ".txt"), run == 1 ? "BM_LoadDayOfLogs\nSegmentation fault\n" : "");
         if (run != 1)
@@ -85,9 +94,13 @@ TEST(BenchTableTest, ARunWhoseCheckFailedShowsInTheRowAndAMissingReferenceGivesN
     EXPECT_TRUE(tick.contains("| FAILED in run 1: ended without results (Segmentation fault) |")) << tick.toStdString();
     const QString page = TableLine(text, "channel window: page switch", "wall");
     EXPECT_TRUE(page.contains("| 3 ms (3) |") && page.contains("| met | 3 |")) << page.toStdString();
+    const QString calibration = TableLine(text, "calibration from a 1 s sweep (ComputeCorrection)", "wall");
+    EXPECT_TRUE(calibration.contains("| no figure |")) << calibration.toStdString();
+    EXPECT_FALSE(calibration.contains("FAILED")) << calibration.toStdString();
     const QString design = TableLine(text, "DSP DesignFirLowPass512Kaiser80", "wall");
-    EXPECT_TRUE(design.contains("| no figure |")) << design.toStdString();
-    EXPECT_FALSE(design.contains("FAILED")) << design.toStdString();
+    EXPECT_TRUE(design.contains(
+        "| FAILED in run 1: ended without results (the two sides give different outputs: no comparison) |"))
+        << design.toStdString();
 }
 
 } // namespace

@@ -23,6 +23,9 @@ struct Bench {
     const char* program;
     const char* filter;   // the benchmarks of the program checked
     const char* faults;   // the emulator's switches that stop the timed work part way
+    // Whether the well-behaved run is made too: not over a paced serial line, where a whole
+    // restore or firmware load takes minutes (bench-all.sh's table shows a false failure there).
+    bool wellBehavedRun = true;
 };
 
 void PrintTo(const Bench& bench, std::ostream* os)
@@ -87,6 +90,8 @@ TEST_P(BenchmarkChecksTest, FailsWhenTheAmplifiersCloseTheirLinksAndPassesWhenTh
     for (const auto& [name, error] : faulty.errors)
         EXPECT_FALSE(error.empty()) << name << " did not fail with " << bench.faults << "\n" << faulty.output.toStdString();
 
+    if (!bench.wellBehavedRun)
+        return;
     const Outcome good = RunBenchmark(bench, {});
     EXPECT_EQ(good.exitCode, 0) << good.output.toStdString();
     ASSERT_FALSE(good.errors.empty()) << good.output.toStdString();
@@ -95,7 +100,9 @@ TEST_P(BenchmarkChecksTest, FailsWhenTheAmplifiersCloseTheirLinksAndPassesWhenTh
 }
 
 // Each fault hits a frame of the command the timed work sends, after the set-up's own frames of
-// it: the link is up when the timing starts and goes down part way.
+// it: the link is up when the timing starts and goes down part way. The firmware loads connect
+// afresh for every load, so there every data frame (3) closes the link, after the load's hello
+// and header; the USB amplifiers' serial links take the switches as the LAN ones do.
 INSTANTIATE_TEST_SUITE_P(
     LinkBenchmarks, BenchmarkChecksTest,
     ::testing::Values(Bench{"MainTickBench", "BM_MainTick32AmplifiersRealWindows", "drop=1,faultcode=27,faultat=8"},
@@ -103,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Bench{"ChannelWindowBench", "BM_GainKnobStep", "drop=1,faultcode=4,faultat=2"},
                       Bench{"ChannelWindowBench", "BM_PeqKnobStep", "drop=1,faultcode=9,faultat=2"},
                       Bench{"ChannelWindowBench", "BM_OpenChannelWindow|BM_PageSwitch", "drop=1,faultcode=20,faultat=1"},
-                      Bench{"GroupBench", "BM_GroupGainStep64Members", "drop=1,faultcode=4,faultat=40"}),
+                      Bench{"GroupBench", "BM_GroupGainStep64Members", "drop=1,faultcode=4,faultat=40"},
+                      Bench{"ProgramsBackupBench", "WholeMemoryRead|Backup", "drop=1,faultcode=20,faultat=9000"},
+                      Bench{"ProgramsBackupBench", "RestoreProgramsOverSerial", "drop=1,faultcode=21,faultat=3", false},
+                      Bench{"FirmwareLoadBench", "Lan", "drop=1,faultcode=3"},
+                      Bench{"FirmwareLoadBench", "Serial", "drop=1,faultcode=3", false}),
     [](const ::testing::TestParamInfo<Bench>& info) {
         std::string name = std::string(info.param.program) + "_" + info.param.filter;
         for (char& c : name)

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <new>
 #include <cstring>
 #include <fcntl.h>
 #include <pthread.h>
@@ -92,6 +93,36 @@ int WriteAll(int fd, const QByteArray& data)
         left -= n;
     }
     return 0;
+}
+
+// What the regular file at path holds, no more than its size (0, or why not).
+int ReadRegular(const QByteArray& path, QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st{};
+    int code = ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+    if (code == 0) {
+        try {
+            bytes.resize(qsizetype(st.st_size));
+        } catch (const std::bad_alloc&) {
+            code = ENOMEM;   // refused like any other reason, before the file is replaced
+        }
+    }
+    qsizetype got = 0;
+    while (code == 0 && got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno != EINTR)
+            code = errno;
+        else if (n == 0)
+            break;   // it shrank meanwhile
+        else if (n > 0)
+            got += n;
+    }
+    bytes.truncate(got);
+    ::close(fd);
+    return code;
 }
 
 // The replaced file's owner and bits on its successor (0, or why not). An ordinary user cannot
@@ -290,29 +321,8 @@ bool AtomicFile::Commit()
         return CommitInto();
     sealed_ = false;
     if (keep_ && previous_) {
-        // no more than the regular file holds: read before it is replaced
-        const int fd = ::open(place_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat st{};
-        int code = fd < 0 ? errno : ::fstat(fd, &st) != 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
         QByteArray bytes;
-        if (code == 0) {
-            bytes.resize(qsizetype(st.st_size));
-            qsizetype got = 0;
-            while (got < bytes.size()) {
-                const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    code = n < 0 ? errno : 0;
-                    break;
-                }
-                got += n;
-            }
-            bytes.truncate(got);
-        }
-        if (fd >= 0)
-            ::close(fd);
-        if (code != 0) {
+        if (const int code = ReadRegular(place_, bytes)) {
             ::unlink(temp_.constData());
             error_ = QStringLiteral("Cannot keep %1 to put it back: %2").arg(target_, Reason(code));
             return false;

@@ -138,8 +138,9 @@ TEST_F(AppPathsTest, AtomicWriteFollowsLinksAndKeepsTheReplacedFilesBits)
             f.close();
             ASSERT_EQ(::chmod(file.constData(), mode_t(c.before)), 0);
         }
-        if (!c.link.isEmpty())
+        if (!c.link.isEmpty()) {
             ASSERT_EQ(::symlink(QFile::encodeName(c.linkTo).constData(), QFile::encodeName(c.link).constData()), 0);
+        }
         const QString named = c.link.isEmpty() ? c.file : c.link;
         QString error;
         EXPECT_EQ(AppPaths::WriteFileAtomically(named, "after", c.ownerOnly, &error), c.after >= 0) << error.toStdString();
@@ -199,9 +200,9 @@ TEST_F(AppPathsTest, AtomicWriteFollowsNoOtherUsersLinkInASharedFolder)
     EXPECT_EQ(f.readAll(), "bands");
 }
 
-// What is not a regular file is written into and stays what it was: a pipe a program reads, a
-// device (where the test may make one). A pipe no program reads, one whose reader has gone and a
-// socket fail with the reason, at once and without ending the program; none is renamed over.
+// What is not a regular file is written into and stays what it was: a pipe a program reads. A
+// pipe no program reads, one whose reader has gone and a socket fail with the reason, at once and
+// without ending the program; none is renamed over.
 TEST_F(AppPathsTest, AtomicWriteWritesIntoWhatIsNotAFile)
 {
     const QByteArray big(200000, 'b');   // more than a pipe holds
@@ -239,10 +240,17 @@ TEST_F(AppPathsTest, AtomicWriteWritesIntoWhatIsNotAFile)
         EXPECT_TRUE(file.Error().contains("Broken pipe")) << file.Error().toStdString();
     }
     EXPECT_TRUE(S_ISFIFO(NodeMode(Under("unread"))));
-    if (!MakeDevice(Under("null"), 1, 3) || !MakeDevice(Under("full"), 1, 7)) {
-        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp").isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp").isEmpty());
+}
+
+// A device node in the test's own folder (the null and the full device) is written into and stays
+// a device with its bits; the full one fails with the reason.
+TEST_F(AppPathsTest, AtomicWriteWritesIntoADevice)
+{
+    if (!MakeDevice(Under("null"), 1, 3) || !MakeDevice(Under("full"), 1, 7))
         GTEST_SKIP() << "no device node can be made in a test's folder here";
-    }
+    const QByteArray big(200000, 'b');
+    QString error;
     EXPECT_TRUE(AppPaths::WriteFileAtomically(Under("null"), big, true, &error)) << error.toStdString();
     EXPECT_FALSE(AppPaths::WriteFileAtomically(Under("full"), big, false, &error));
     EXPECT_TRUE(error.contains("No space left")) << error.toStdString();

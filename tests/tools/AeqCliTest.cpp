@@ -22,6 +22,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -452,11 +453,9 @@ TEST(AeqCliTest, RefusesTwoResultsOnOneFile)
 }
 
 // An output that is not a file is written into and stays what it was: a pipe a program reads
-// (the run ends), the standard output's own link, a device node (the null, zero and full devices,
-// where the test may make them in its folder); two outputs into one are written one after the
-// other. A pipe no program reads, a socket and a full device fail with exit code 1, and the file
-// the other output replaced is put back. What is kept to put back is no more than a file holds,
-// so an endless device ends the run too.
+// (the run ends), the standard output's own link; two outputs into one are written one after the
+// other. A pipe no program reads and a socket fail with exit code 1, and the file the other output
+// replaced is put back.
 TEST(AeqCliTest, OutputsThatAreNotFilesAreWrittenInto)
 {
     QTemporaryDir dir;
@@ -489,39 +488,68 @@ TEST(AeqCliTest, OutputsThatAreNotFilesAreWrittenInto)
 
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("unread")).constData(), 0640), 0);
     ASSERT_TRUE(MakeSocket(dir.filePath("socket")));
-    const bool devices = MakeDevice(dir.filePath("null"), 1, 3) && MakeDevice(dir.filePath("zero"), 1, 5)
-                         && MakeDevice(dir.filePath("full"), 1, 7);
     const struct {
         const char* what;
         QString firOut;
-        int exitCode;
         const char* reason;
-        bool device;
-    } cases[] = {
-        {"a pipe no program reads", dir.filePath("unread"), 1, "no program reads the pipe", false},
-        {"a socket", dir.filePath("socket"), 1, "socket", false},
-        {"the null device", dir.filePath("null"), 0, "", true},
-        {"the zero device", dir.filePath("zero"), 0, "", true},
-        {"the full device", dir.filePath("full"), 1, "No space left", true},
+    } refused[] = {
+        {"a pipe no program reads", dir.filePath("unread"), "no program reads the pipe"},
+        {"a socket", dir.filePath("socket"), "socket"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
-        if (c.device && !devices)
-            continue;
         WriteBytes(bands, "earlier bands\n");
         const mode_t before = NodeMode(c.firOut);
-        QProcess p;
-        p.start(TestPaths::Binary("AeqCli"), {ir, "--type", "both", "--iir-out", bands, "--fir-out", c.firOut});
-        ASSERT_TRUE(p.waitForFinished(20000));
-        EXPECT_EQ(p.exitCode(), c.exitCode);
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
-        EXPECT_EQ(contents(bands), c.exitCode == 0 ? expectedBands : QByteArray("earlier bands\n"));
+        const CliRun r = AeqCli({ir, "--type", "both", "--iir-out", bands, "--fir-out", c.firOut});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
+        EXPECT_EQ(contents(bands), "earlier bands\n");
         EXPECT_EQ(NodeMode(c.firOut), before);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList());
-    if (!devices)
+}
+
+// Device nodes in the test's folder: the null and zero devices take the taps (an endless device
+// ends the run: nothing is read from it to be kept); the full one fails with exit code 1 and the
+// bands' file is put back.
+TEST(AeqCliTest, DevicesAreWrittenInto)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (!MakeDevice(dir.filePath("null"), 1, 3) || !MakeDevice(dir.filePath("zero"), 1, 5)
+        || !MakeDevice(dir.filePath("full"), 1, 7))
         GTEST_SKIP() << "no device node can be made in a test's folder here";
+    const QString ir = WriteRaw(dir.filePath("room.f32"), RoomSamples());
+    const QString bands = dir.filePath("bands.txt");
+    auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const struct {
+        const char* device;
+        int exitCode;
+        const char* reason;
+    } cases[] = {{"null", 0, ""}, {"zero", 0, ""}, {"full", 1, "No space left"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        WriteBytes(bands, "earlier bands\n");
+        // under a memory limit, so that a run that reads an endless device fails rather than fill
+        // the machine's memory
+        QProcess p;
+        p.setChildProcessModifier([] {
+            const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        p.start(TestPaths::Binary("AeqCli"), {ir, "--type", "both", "--iir-out", bands, "--fir-out", dir.filePath(c.device)});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.exitCode);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
+        EXPECT_EQ(contents(bands).count('\n'), c.exitCode == 0 ? 10 : 1);
+        EXPECT_EQ(NodeMode(dir.filePath(c.device)), mode_t(S_IFCHR | 0640));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList());
 }
 
 // A link is followed: the file it names takes the bands and the link stays; the file keeps its

@@ -11,7 +11,6 @@
 #include "platform/aeq/WavFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cctype>
 #include <cerrno>
@@ -80,9 +79,12 @@ const char* const Help =
     "response), .irw (samples at 48 kHz) and .txt (tab-separated frequency, magnitude and phase, or\n"
     "comma-separated time and sample). A silent or damaged response is refused (exit code 2).\n"
     "Results that cannot be written whole (a full disk, a closed output) end with exit code 1 and the\n"
-    "reason; the output files are then left as they were, both of them. The standard output is\n"
-    "written once the files are in place. --iir-out and --fir-out on one file, or on the file the\n"
-    "standard output goes to, are refused (exit code 2).\n";
+    "reason; the output files are then left as they were, both of them. An output named by a link\n"
+    "replaces the file the link names and the link stays; a replaced file keeps its permissions,\n"
+    "and a read-only one is refused. An output that is not a file (a device such as the null\n"
+    "device, a pipe) is written into once the files are in place, and the standard output last;\n"
+    "what went into them cannot be taken back. --iir-out and --fir-out on one file, or on the file\n"
+    "the standard output goes to, are refused (exit code 2).\n";
 
 int Usage(const std::string& why)
 {
@@ -98,74 +100,84 @@ int WriteFailed(const std::string& why)
 }
 
 // The result files, each whole or left as it was (a new one not made), and all of them or none:
-// each is written and on the disk under a temporary name before any replaces its target.
+// each is written and on the disk under a temporary name before any replaces its target. An
+// output that is not a file (a device, a pipe) is written into once the files are in place: what
+// went into it cannot be taken back, so it comes after everything that can.
 class ResultFiles {
 public:
     // The text for the file at path; false (Error() says why) when it cannot be written.
     bool Add(const std::string& path, const std::string& text)
     {
         auto& file = files_.emplace_back(std::make_unique<AppPaths::AtomicFile>(QString::fromLocal8Bit(path.c_str()), false));
+        file->KeepPrevious();
         if (file->Write(QByteArray::fromStdString(text)) && file->Seal())
             return true;
         error_ = path + ": " + file->Error().toStdString();
         return false;
     }
-    // Every file in place. A rename that fails (the disk is not full then: the files are on it)
-    // puts back what the earlier ones replaced, so that no file is left of this run alone.
+    // Every file in place, then every output written into. A rename that fails (the disk is not
+    // full then: the files are on it) or an output that does not take its part puts back what the
+    // earlier files replaced, so that no file is left of this run alone.
     bool Commit()
     {
-        for (auto& file : files_) {
-            const QString target = file->Target();
-            QFile old(target);
-            const auto bytes = old.open(QIODevice::ReadOnly) ? std::optional(old.readAll()) : std::nullopt;
-            if (!file->Commit()) {
-                error_ = target.toStdString() + ": " + file->Error().toStdString();
-                PutBack();
-                return false;
+        for (const bool into : {false, true})
+            for (auto& file : files_) {
+                if (file->WritesInto() != into)
+                    continue;
+                if (!file->Commit()) {
+                    error_ = file->Target().toStdString() + ": " + file->Error().toStdString();
+                    PutBack();
+                    return false;
+                }
+                committed_.push_back(file.get());
             }
-            earlier_.emplace_back(target, bytes);
-        }
         return true;
     }
     // Every file this run put in place back as it was before (a file that was not there removed),
     // when what goes with them could not be given after all.
     void PutBack()
     {
-        for (const auto& [path, bytes] : earlier_) {
-            if (bytes)
-                AppPaths::WriteFileAtomically(path, *bytes, false);
-            else
-                QFile::remove(path);
-        }
-        earlier_.clear();
+        for (auto file = committed_.rbegin(); file != committed_.rend(); ++file)
+            (*file)->PutBack();
+        committed_.clear();
     }
     const std::string& Error() const { return error_; }
 
 private:
     std::vector<std::unique_ptr<AppPaths::AtomicFile>> files_;
-    std::vector<std::pair<QString, std::optional<QByteArray>>> earlier_;   // what each committed file replaced
+    std::vector<AppPaths::AtomicFile*> committed_;
     std::string error_;
 };
 
-// True when both names are one place in one folder (the folder's path spelled either way): a file
-// put there replaces the other. (A file is replaced by its name, links included, so two links to
-// one file are two places.)
-bool SamePlace(const std::string& a, const std::string& b)
+// Where a result for path is renamed into place: the file at the end of its links, in its folder
+// as the disk names it, so that one file under any spelling, links included, is one place. None
+// for a device or a pipe: what goes there is written into it, each result after the other.
+std::optional<std::string> Place(const std::string& path)
 {
-    const auto place = [](const std::string& path) {
-        const QFileInfo info(QString::fromLocal8Bit(path.c_str()));
-        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
-    };
-    return place(a) == place(b);
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    const std::string end = QFile::encodeName(AppPaths::AtomicFile::Place(QString::fromLocal8Bit(path.c_str()))).toStdString();
+    const size_t slash = end.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : end.substr(0, slash);
+    char* real = ::realpath(folder.c_str(), nullptr);
+    const std::string place = (real ? std::string(real) : folder) + "/" + end.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::free(real);
+    return place;
 }
 
-// True when the standard output is the file named path already: the file put in its place would
-// leave what goes to the standard output in a file no longer there.
+bool SamePlace(const std::string& a, const std::string& b)
+{
+    const auto place = Place(a);
+    return place && place == Place(b);
+}
+
+// True when the standard output is the file path names already (through its links too): the file
+// put in its place would leave what goes to the standard output in a file no longer there.
 bool IsStandardOutput(const std::string& path)
 {
     struct stat out{}, file{};
-    return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && ::lstat(path.c_str(), &file) == 0
+    return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && ::stat(path.c_str(), &file) == 0
            && out.st_dev == file.st_dev && out.st_ino == file.st_ino;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/aeq/WavFile.h"
 #include "support/FullDisk.h"
 #include "support/ResponseFiles.h"
+#include "support/SpecialFiles.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -355,9 +357,10 @@ TEST(AeqCliTest, BandsAndTapsAreWrittenBothOrNeither)
     EXPECT_GT(Taps(QString::fromLatin1(contents(dir.filePath("taps.txt")))).size(), 100u);
 }
 
-// Bands and taps on one file would keep only what was written last: two outputs on one place in
-// one folder, however its path is spelled, are refused before anything is written, and so is an
-// output on the file the standard output already goes to. Two links to one file are two places.
+// Bands and taps on one file would keep only what was written last: two outputs on one file,
+// however its path is spelled and whatever links lead to it, are refused before anything is
+// written, and so is an output on the file the standard output already goes to (named as it is or
+// by a link, the standard output's own included).
 TEST(AeqCliTest, RefusesTwoResultsOnOneFile)
 {
     QTemporaryDir dir;
@@ -408,8 +411,29 @@ TEST(AeqCliTest, RefusesTwoResultsOnOneFile)
     EXPECT_EQ(ontoStdout.exitCode, 2);
     EXPECT_TRUE(ontoStdout.err.contains("is the file the standard output goes to")) << ontoStdout.err.toStdString();
     EXPECT_TRUE(QFileInfo(same).exists() && QFileInfo(same).size() == 0);
-    // taken: the standard output in another file; --type fir, which writes no bands; two links to
-    // one file, the link replaced by the bands
+    // ... named through a link, or through the standard output's own link
+    ASSERT_TRUE(QFile::link(same, dir.filePath("sub/link.txt")));
+    ASSERT_TRUE(QFile::link("/proc/self/fd/1", dir.filePath("sub/stdout")));
+    for (const char* link : {"link.txt", "stdout"}) {
+        SCOPED_TRACE(link);
+        const CliRun throughLink = run({"--iir-out", link}, same);
+        EXPECT_EQ(throughLink.exitCode, 2);
+        EXPECT_TRUE(throughLink.err.contains("is the file the standard output goes to")) << throughLink.err.toStdString();
+        EXPECT_EQ(QFileInfo(same).size(), 0);
+        EXPECT_TRUE(QFileInfo(dir.filePath("sub") + "/" + link).isSymLink());
+    }
+    // two links to one file, a link and the file it names, the standard output's link and the file
+    // it goes to
+    ASSERT_TRUE(QFile::link("link.txt", dir.filePath("sub/second.txt")));
+    for (const auto& [iirOut, firOut] : {std::pair{"link.txt", "second.txt"}, {"link.txt", "same.txt"}, {"stdout", "same.txt"}}) {
+        SCOPED_TRACE(std::string(iirOut) + " and " + firOut);
+        const CliRun r = run({"--iir-out", iirOut, "--fir-out", firOut}, same);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains("are one file")) << r.err.toStdString();
+        EXPECT_EQ(QFileInfo(same).size(), 0);
+    }
+    // taken: the standard output in another file; --type fir, which writes no bands; a link and
+    // another file, the link kept and the file it names taking the bands
     auto read = [](const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
@@ -421,10 +445,169 @@ TEST(AeqCliTest, RefusesTwoResultsOnOneFile)
     const CliRun firOnly = run({"--type", "fir", "--iir-out", same, "--fir-out", same});
     EXPECT_EQ(firOnly.exitCode, 0) << firOnly.err.toStdString();
     EXPECT_EQ(Taps(read(same)).size(), 512u);
-    ASSERT_TRUE(QFile::link(same, dir.filePath("sub/link.txt")));
-    const CliRun links = run({"--iir-out", "link.txt", "--fir-out", same});
+    const CliRun links = run({"--iir-out", "link.txt", "--fir-out", "taps.txt"});
     EXPECT_EQ(links.exitCode, 0) << links.err.toStdString();
-    EXPECT_FALSE(QFileInfo(dir.filePath("sub/link.txt")).isSymLink());
-    EXPECT_EQ(read(dir.filePath("sub/link.txt")).count('\n'), 10);   // the ten bands
-    EXPECT_EQ(Taps(read(same)).size(), 512u);
+    EXPECT_TRUE(QFileInfo(dir.filePath("sub/link.txt")).isSymLink());
+    EXPECT_EQ(read(same).count('\n'), 10);   // the ten bands
+    EXPECT_EQ(Taps(read(dir.filePath("sub/taps.txt"))).size(), 512u);
+}
+
+// An output that is not a file is written into and stays what it was: a pipe a program reads
+// (the run ends), the standard output's own link; two outputs into one are written one after the
+// other. A pipe no program reads and a socket fail with exit code 1, and the file the other output
+// replaced is put back.
+TEST(AeqCliTest, OutputsThatAreNotFilesAreWrittenInto)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ir = WriteRaw(dir.filePath("room.f32"), RoomSamples());
+    const QString bands = dir.filePath("bands.txt");
+    auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const CliRun alone = AeqCli({ir, "--type", "both"});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err.toStdString();
+    const QByteArray expectedBands = alone.out.section("FIR\n", 0, 0).mid(4).toLatin1();
+    ASSERT_EQ(expectedBands.count('\n'), 10);
+    {
+        NamedPipe pipe(dir.filePath("pipe"));
+        ASSERT_TRUE(pipe.Ready());
+        const CliRun r = AeqCli({ir, "--type", "both", "--iir-out", dir.filePath("pipe"), "--fir-out", dir.filePath("pipe")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QByteArray got = pipe.Received();
+        EXPECT_TRUE(got.startsWith(expectedBands));
+        EXPECT_EQ(Taps(QString::fromLatin1(got.mid(expectedBands.size()))).size(), 512u);
+        EXPECT_EQ(NodeMode(dir.filePath("pipe")), mode_t(S_IFIFO | 0640));
+    }
+    ASSERT_TRUE(QFile::link("/proc/self/fd/1", dir.filePath("stdout")));
+    const CliRun toStdout = AeqCli({ir, "--type", "both", "--iir-out", dir.filePath("stdout"), "--fir-out", dir.filePath("taps.txt")});
+    EXPECT_EQ(toStdout.exitCode, 0) << toStdout.err.toStdString();
+    EXPECT_EQ(toStdout.out.toLatin1(), expectedBands);
+    EXPECT_TRUE(QFileInfo(dir.filePath("stdout")).isSymLink());
+
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("unread")).constData(), 0640), 0);
+    ASSERT_TRUE(MakeSocket(dir.filePath("socket")));
+    const struct {
+        const char* what;
+        QString firOut;
+        const char* reason;
+    } refused[] = {
+        {"a pipe no program reads", dir.filePath("unread"), "no program reads the pipe"},
+        {"a socket", dir.filePath("socket"), "socket"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(bands, "earlier bands\n");
+        const mode_t before = NodeMode(c.firOut);
+        const CliRun r = AeqCli({ir, "--type", "both", "--iir-out", bands, "--fir-out", c.firOut});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(c.reason)) << r.err.toStdString();
+        EXPECT_EQ(contents(bands), "earlier bands\n");
+        EXPECT_EQ(NodeMode(c.firOut), before);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList());
+}
+
+// Device nodes in the test's folder: the null and zero devices take the taps (an endless device
+// ends the run: nothing is read from it to be kept); the full one fails with exit code 1 and the
+// bands' file is put back.
+TEST(AeqCliTest, DevicesAreWrittenInto)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    if (!MakeDevice(dir.filePath("null"), 1, 3) || !MakeDevice(dir.filePath("zero"), 1, 5)
+        || !MakeDevice(dir.filePath("full"), 1, 7))
+        GTEST_SKIP() << "no device node can be made in a test's folder here";
+    const QString ir = WriteRaw(dir.filePath("room.f32"), RoomSamples());
+    const QString bands = dir.filePath("bands.txt");
+    auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const struct {
+        const char* device;
+        int exitCode;
+        const char* reason;
+    } cases[] = {{"null", 0, ""}, {"zero", 0, ""}, {"full", 1, "No space left"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        WriteBytes(bands, "earlier bands\n");
+        // under a memory limit, so that a run that reads an endless device fails rather than fill
+        // the machine's memory
+        QProcess p;
+        p.setChildProcessModifier([] {
+            const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+        p.start(TestPaths::Binary("AeqCli"), {ir, "--type", "both", "--iir-out", bands, "--fir-out", dir.filePath(c.device)});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.exitCode);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
+        EXPECT_EQ(contents(bands).count('\n'), c.exitCode == 0 ? 10 : 1);
+        EXPECT_EQ(NodeMode(dir.filePath(c.device)), mode_t(S_IFCHR | 0640));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList());
+}
+
+// A link is followed: the file it names takes the bands and the link stays; the file keeps its
+// bits, and so does the one a failed standard output puts back; a read-only file is refused (but
+// by the system's administrator, who may write it, and then it stays read-only).
+TEST(AeqCliTest, LinkedAndProtectedOutputsStayWhatTheyWere)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ir = WriteRaw(dir.filePath("room.f32"), RoomSamples());
+    const QString file = dir.filePath("kept/bands.txt"), link = dir.filePath("bands.txt");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("kept"));
+    ASSERT_TRUE(QFile::link("kept/bands.txt", link));
+    auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    auto run = [&](const QStringList& args, bool closedStdout) {
+        QProcess p;
+        int pipe[2] = {-1, -1};
+        if (closedStdout) {
+            EXPECT_EQ(::pipe(pipe), 0);
+            ::close(pipe[0]);
+            p.setChildProcessModifier([end = pipe[1]] { ::dup2(end, STDOUT_FILENO); });
+        }
+        p.start(TestPaths::Binary("AeqCli"), QStringList{ir} + args);
+        if (closedStdout)
+            ::close(pipe[1]);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return CliRun{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    for (const int bits : {0600, 0640}) {
+        SCOPED_TRACE(bits);
+        WriteBytes(file, "earlier\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(bits)), 0);
+        // the taps to a standard output no program reads: the file put back, with its link and bits
+        const CliRun failed = run({"--type", "both", "--iir-out", link}, true);
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_TRUE(failed.err.contains("standard output")) << failed.err.toStdString();
+        EXPECT_EQ(contents(file), "earlier\n");
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(NodeMode(file), mode_t(S_IFREG | bits));
+        const CliRun written = run({"--type", "both", "--iir-out", link}, false);
+        EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+        EXPECT_EQ(contents(file).count('\n'), 10);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(NodeMode(file), mode_t(S_IFREG | bits));
+    }
+    const bool administrator = ::geteuid() == 0;
+    WriteBytes(file, "earlier\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    const CliRun readOnly = run({"--type", "iir", "--iir-out", link}, false);
+    EXPECT_EQ(readOnly.exitCode, administrator ? 0 : 1) << readOnly.err.toStdString();
+    EXPECT_EQ(contents(file).count('\n'), administrator ? 10 : 1);
+    EXPECT_EQ(NodeMode(file), mode_t(S_IFREG | 0444));
+    if (!administrator) {
+        EXPECT_TRUE(readOnly.err.contains("Permission denied")) << readOnly.err.toStdString();
+    }
+    for (const char* folder : {"", "kept"})
+        EXPECT_EQ(QDir(dir.filePath(folder)).entryList(QDir::Hidden | QDir::Files).filter(".tmp"), QStringList()) << folder;
 }

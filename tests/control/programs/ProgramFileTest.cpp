@@ -10,7 +10,9 @@
 #include "control/speakers/ModCalibrate.h"
 #include "platform/BlockCodec.h"
 #include "support/FullDisk.h"
+#include "support/SpecialFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -163,6 +165,41 @@ TEST_F(ProgramFiles, ASaveOnAFullDiskSaysSoAndKeepsThePreviousFile)
     EXPECT_TRUE(boxes.texts()[0].startsWith(QStringLiteral("Can't save file\r\n\r\nCannot write "))) << boxes.texts()[0].toStdString();
     EXPECT_TRUE(boxes.texts()[0].endsWith(QStringLiteral("The file on disk was not changed.")));
     EXPECT_EQ(disk.Contents(QStringLiteral("live.hrn")), previous);
+}
+
+// A save named by a link lands in the file the link names and the link stays; the program holds
+// amplifier blocks, so the file keeps only its owner's bits. A save into a pipe a program reads
+// is written into it, the same bytes as a file's, and the pipe stays a pipe. (One title for all:
+// the file's title is the program's name.)
+TEST_F(ProgramFiles, ASaveFollowsALinkAndWritesIntoAPipe)
+{
+    MakeDistinctProgram();
+    for (const char* folder : {"plain", "kept", "pipe"})
+        ASSERT_TRUE(QDir(harness.AppFolder()).mkdir(QLatin1String(folder)));
+    const QString saved = Save(QStringLiteral("plain/live.hrn"));
+    QFile plain(saved);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QByteArray expected = plain.readAll();
+    ASSERT_FALSE(expected.isEmpty());
+    const QString file = PathOf(QStringLiteral("kept/live.hrn"));
+    {
+        QFile earlier(file);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the program saved yesterday");
+    }
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(QFile::link(QStringLiteral("kept/live.hrn"), PathOf(QStringLiteral("live.hrn"))));
+    Save(QStringLiteral("live.hrn"));
+    EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("live.hrn"))).isSymLink());
+    QFile through(file);
+    ASSERT_TRUE(through.open(QIODevice::ReadOnly));
+    EXPECT_EQ(through.readAll(), expected);
+    EXPECT_EQ(NodeMode(file), mode_t(S_IFREG | 0600));
+    NamedPipe pipe(PathOf(QStringLiteral("pipe/live.hrn")));
+    ASSERT_TRUE(pipe.Ready());
+    Save(QStringLiteral("pipe/live.hrn"));
+    EXPECT_EQ(pipe.Received(), expected);
+    EXPECT_EQ(NodeMode(PathOf(QStringLiteral("pipe/live.hrn"))), mode_t(S_IFIFO | 0640));
 }
 
 TEST_F(ProgramFiles, RefusedFilesLeaveAmplifierAndImagesUntouched)

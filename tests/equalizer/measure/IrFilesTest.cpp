@@ -12,6 +12,7 @@
 #include "platform/aeq/AeqEngine.h"
 #include "support/FullDisk.h"
 #include "support/ResponseFiles.h"
+#include "support/SpecialFiles.h"
 #include "support/TestPaths.h"
 
 #include <QFileInfo>
@@ -367,6 +368,57 @@ TEST_F(IrFilesTest, AFileThatCannotBeWrittenIsToldWithItsReason)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(disk.Contents("kept.air"), "earlier");
     EXPECT_FALSE(QFileInfo::exists(disk.filePath("AEQ/Tmp/Ir.tmp")));
+}
+
+// An export named by a link lands in the file the link names and the link stays; that file keeps
+// its bits. An export into a pipe a program reads is written into it and the pipe stays; one onto
+// a read-only file is told with its reason (the system's administrator may write it).
+TEST_F(IrFilesTest, AnExportFollowsALinkAndWritesIntoAPipe)
+{
+    ASSERT_TRUE(ModLanguage::LoadLanguageFile(TestPaths::Source("equalizer/app/TavoLanguagesAeq.ini")));
+    ASSERT_TRUE(MeasurePage::LoadDefaultIr());
+    QFile workspace(ModAEQProject::TmpPath("Ir.tmp"));
+    ASSERT_TRUE(workspace.open(QIODevice::ReadOnly));
+    const auto expected = WorkspaceRecords::DecodeIr(workspace.readAll());
+    ASSERT_TRUE(expected);
+    auto exportTo = [&](const QString& path) {
+        boxes.shown.clear();
+        boxes.files.push_back(Dialogs::FileChoice{path, QFileInfo(path).fileName()});
+        return MeasurePage::ImageBtnIr_Click(1);
+    };
+    auto exported = [](const QByteArray& bytes) {
+        const auto ir = WorkspaceRecords::DecodeIr(bytes);
+        return ir ? ir->array1 : std::vector<double>();
+    };
+    ASSERT_TRUE(QDir(root.path()).mkpath("kept"));
+    const QString file = Write("kept/hall.air", QByteArray());
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(file, root.path() + "/hall.air"));
+    EXPECT_TRUE(exportTo(root.path() + "/hall.air")) << boxes.texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(root.path() + "/hall.air").isSymLink());
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported(kept.readAll()), expected->array1);
+    EXPECT_EQ(NodeMode(file), mode_t(S_IFREG | 0640));
+    {
+        NamedPipe pipe(root.path() + "/pipe.air");
+        ASSERT_TRUE(pipe.Ready());
+        EXPECT_TRUE(exportTo(root.path() + "/pipe.air")) << boxes.texts().join('|').toStdString();
+        EXPECT_EQ(exported(pipe.Received()), expected->array1);
+        EXPECT_TRUE(S_ISFIFO(NodeMode(root.path() + "/pipe.air")));
+    }
+    const QString readOnly = Write("read-only.air", "earlier");
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const bool administrator = ::geteuid() == 0;
+    EXPECT_EQ(exportTo(readOnly), administrator);
+    if (!administrator) {
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].text.contains("Permission denied")) << boxes.shown[0].text.toStdString();
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "earlier");
+    }
+    EXPECT_EQ(NodeMode(readOnly), mode_t(S_IFREG | 0444));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/ModuleState.h"
 
+#include <QFileInfo>
+
 namespace Dialogs {
 
 namespace {
@@ -56,12 +58,37 @@ int MsgBox(const QString& text, int style, const QString& title)
     return provider->message(MessageRequest{text, style, title});
 }
 
+QString SaveExtension(const FileRequest& request)
+{
+    if (!request.save)
+        return QString();
+    const QStringList parts = request.filter.split(QLatin1Char('|'));
+    if (parts.size() != 2)
+        return QString();
+    const QString pattern = parts[1].trimmed();
+    if (!pattern.startsWith(QLatin1String("*.")) || pattern.contains(QLatin1Char(';')))
+        return QString();
+    const QString extension = pattern.mid(2);
+    if (extension.isEmpty() || extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?'))
+        || extension.contains(QLatin1Char('.')))
+        return QString();
+    return extension;
+}
+
 std::optional<FileChoice> FileDialog(const FileRequest& request)
 {
     Provider* provider = Answering();
     if (!provider)
         return std::nullopt;
-    return provider->file(request);
+    std::optional<FileChoice> choice = provider->file(request);
+    const QString extension = SaveExtension(request);
+    // as the widget dialog adds it: to "roomA", not to "room.v2", which has an extension of its own
+    if (choice && !extension.isEmpty() && !choice->fileName.isEmpty() && QFileInfo(choice->fileName).suffix().isEmpty()) {
+        const QString added = QLatin1Char('.') + extension;
+        choice->fullPath += added;
+        choice->fileName += added;
+    }
+    return choice;
 }
 
 int CustomMsgBox(const QString& text, const QString& title, const QString& caption1, const QString& caption2,

@@ -79,7 +79,13 @@ bool Unattended();
 void Reset();
 
 int MsgBox(const QString& text, int style = OkOnly, const QString& title = QString());
+// A save dialog's answer ends in its filter's extension when the filter offers one kind of file
+// ("AEQ IR (*.Air)|*.air"): a name typed with no extension of its own gets it, so the file is one
+// the open dialog of that kind lists.
 std::optional<FileChoice> FileDialog(const FileRequest& request);
+// The extension (no dot) a save request adds to a name typed without one; empty when it adds none
+// (an open request, a filter of several entries or patterns, a wildcard extension).
+QString SaveExtension(const FileRequest& request);
 // The custom-caption box: caption 3 given makes three buttons, else caption 2 two, else one.
 int CustomMsgBox(const QString& text, const QString& title, const QString& caption1, const QString& caption2,
                  const QString& caption3, int style = OkOnly, int closeAnswer = 1);

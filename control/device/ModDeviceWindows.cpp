@@ -205,7 +205,10 @@ void DeviceWindowLoaded(int16_t slot, int32_t windowHandle)
     Conn(slot).DeviceWindowHandle = windowHandle;
     RefreshDeviceWindow(slot);
     if (ModMonitoring::MonitoringWindowOpen != 0 && ModCommon::FwMonitoring[size_t(slot)] == -1) {
-        ModMonitoring::MonitoringState[size_t(slot)].LogOpen = 0;
+        // The log-open flag is cleared through the one close: a log the slot still held open
+        // writes out the pages it holds first (a window loads off-line, and the tick closes an
+        // off-line slot's log, so there is seldom one).
+        ModMonitoringTick::CloseLog(slot);
         ModMonitoring::AddnewDevice(slot);
     }
     ShowDeviceLed(slot);

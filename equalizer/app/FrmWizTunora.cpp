@@ -109,7 +109,7 @@ FrmWizTunora::FrmWizTunora(QWidget* parent) : QWidget(parent, Qt::Window)
         BuildPlotPage(page);
     BuildPanelContents();
     if (!WizBuild::Reduced())
-        new FrmIrPage(*this);   // the IR page's buttons and windows; owned by this window
+        irPage_ = new FrmIrPage(*this);   // the IR page's buttons and windows; owned by this window
     timerProcessing_.setInterval(150);
     ListenPage::ListenPanelContentHeight = ListenPanelBottom;
     // The wheel is seen once per step on the window itself, before a control gets it.
@@ -119,6 +119,12 @@ FrmWizTunora::FrmWizTunora(QWidget* parent) : QWidget(parent, Qt::Window)
 
 FrmWizTunora::~FrmWizTunora()
 {
+    // The pages go while this is still the whole window: the controls' destruction below moves
+    // the focus, and a box's focus-out (or a logic call through a page's view) must not reach a
+    // page that calls into a window already taken down to a plain widget.
+    delete irPage_;
+    delete listenPage_;
+    delete designPage_;
     if (soundCards_ && ModAEQAsio::DeviceList() == soundCards_.get())
         ModAEQAsio::UseDeviceList(nullptr);
 }
@@ -385,7 +391,7 @@ void FrmWizTunora::BuildPanelContents()
     CaptionLabel(CaptionTarget::LabelInfosFix5, listen, 1965, 4350, 435)->setAlignment(Qt::AlignHCenter);
     ShowLinkPicture(ChannelStages::StageLinkFlag);
     designPage_ = new FrmDesignPage(*this);
-    new FrmListenPage(*this);   // the LISTEN page's controls and the name dialog; owned by this window
+    listenPage_ = new FrmListenPage(*this);   // the LISTEN page's controls and the name dialog; owned by this window
 }
 
 void FrmWizTunora::BuildPlots()

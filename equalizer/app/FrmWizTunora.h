@@ -119,6 +119,8 @@ private:
     GridTabFile* gridTabSession_ = nullptr;
     QTimer timerProcessing_;
     FrmDesignPage* designPage_ = nullptr;        // the AEQ page's controls (a child)
+    QObject* irPage_ = nullptr;                  // the IR page's (a child; none in the reduced build)
+    QObject* listenPage_ = nullptr;              // the LISTEN page's (a child)
     std::unique_ptr<FilterMath> filterMath_;    // the import of impulse-response text files
     std::unique_ptr<ModAEQAsio::SoundCardList> soundCards_;
     QString shownSession_;                      // the session whose entries the file list shows

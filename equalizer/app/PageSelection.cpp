@@ -174,9 +174,6 @@ void AutoSaveCurrentAeq()
     const int current = ModAEQSession::CurrentSession;
     if (current < 0 || current >= names.size())
         return;
-    // before the first impulse response there is no correction to keep
-    if (!ModAEQSession::HasCurrentCorrection())
-        return;
     const QString path = AutoEntryPath(names[current]);
     if (!ModAEQSession::BuildAeqRecord(path))
         Warn(QStringLiteral("The automatic entry %1.aeq cannot be written.\n%2")

@@ -269,24 +269,26 @@ bool PlotAxisState::EnterRange(int index, const QString& box0, const QString& bo
     PlotAxisRanges* r = Record(ucPlotType);
     if (!r)
         return false;
+    const bool hundredths = ucPlotType == 0 && TimeEntryInHundredths;
     double stored = ucPlotType == 0 ? value * 0.001 : value;
-    if (ucPlotType == 0 && TimeEntryInHundredths) {
-        // limits typed within one 10 ms step of each other would close the range or turn it
+    if (hundredths)
         stored = PlotScale::RoundDecimals(stored, 2);
-        if (index == 0 ? stored >= r->XMax : stored <= r->XMin)
-            return false;
-    }
     double& field = ucPlotType == 0 ? (index == 0 ? r->XMin : r->XMax) : (index == 0 ? r->YMin : r->YMax);
     field = stored;
-    // the other limit may have been shifted away from its box: the range never closes or turns
+    // The range never closes or turns: the other limit may have been shifted away from its box,
+    // and two time limits typed within 10 ms of each other store the same hundredth. The limit
+    // typed moves off the other by one step (in hundredths: one stored step, 10 ms).
     double& lo = ucPlotType == 0 ? r->XMin : r->YMin;
     double& hi = ucPlotType == 0 ? r->XMax : r->YMax;
-    const double step = ucPlotType == 0 ? rule->step * 0.001 : rule->step;
+    const double step = hundredths ? 0.01 : ucPlotType == 0 ? rule->step * 0.001 : rule->step;
     if (hi <= lo) {
         if (index == 1)
             hi = lo + step;
         else
             lo = hi - step;
+        // a whole hundredth still at least 5 ms off the other limit
+        if (hundredths)
+            field = PlotScale::RoundDecimals(field, 2);
     }
     Shift(ucPlotType) = 0;
     PushUndo(ucPlotType);

@@ -100,9 +100,9 @@ public:
     // Enter in range box index (0 minimum, 1 maximum) with the texts of both boxes: the value
     // is put in order with the other box, clamped, rounded and stored; the type's shift goes
     // to 0 and the new range into its history. False when the entry is refused (nothing
-    // changes): a text that is no number, or a time limit in hundredths that would meet or
-    // cross the other. A time limit is stored as typed (ms / 1000) unless TimeEntryInHundredths;
-    // the maximum always stays above the minimum.
+    // changes): a text that is no number. A time limit is stored as typed (ms / 1000) unless
+    // TimeEntryInHundredths; the maximum always stays above the minimum (a limit that would
+    // meet or cross the other is moved off it by one step).
     bool EnterRange(int index, const QString& box0, const QString& box1);
     // Typed time limits are stored as Round(ms x 0.001, 2) s (the plot family's rule).
     bool TimeEntryInHundredths = false;

@@ -58,8 +58,8 @@ struct PlotFamilyRules {
     // A refused range-box entry says " Wrong value" under "PLOT" with no icon, in every language,
     // rather than the language file's texts with the exclamation icon.
     bool plainWrongValue = false;
-    // Typed time limits are stored in whole hundredths of a second, and a pair that then meets
-    // or crosses is refused; false: stored as typed.
+    // Typed time limits are stored in whole hundredths of a second (a pair that then meets or
+    // crosses is moved apart by one hundredth); false: stored as typed.
     bool timeEntryInHundredths = false;
     // The widest time span a zoom-out step may reach, in seconds (infinity: no upper bound).
     double timeZoomMax = 10;

@@ -235,11 +235,6 @@ QStringList ListDirectories(const QString& folder)
     return names;
 }
 
-bool HasCurrentCorrection()
-{
-    return ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp"))).has_value();
-}
-
 bool CurrentImage(AeqFile::Image& image)
 {
     const auto ir = ModAEQProject::LoadIrFile(ModAEQProject::TmpPath(QStringLiteral("Ir.tmp")));

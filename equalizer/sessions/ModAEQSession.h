@@ -56,8 +56,6 @@ bool FileOrDirExists(const QString& name);
 // The sub-folder names, or the single "NO DIR".
 QStringList ListDirectories(const QString& folder);
 
-// True when there is a workspace impulse response, so a correction to store.
-bool HasCurrentCorrection();
 // The current correction as an image (block from the engine's results, the impulse response of
 // "/Tmp/Ir.tmp", the results and the settings); false with LastError when there is none.
 bool CurrentImage(AeqFile::Image& image);

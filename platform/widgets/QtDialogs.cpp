@@ -127,6 +127,9 @@ std::optional<FileChoice> QtDialogs::file(const FileRequest& request)
         dialog.selectNameFilter(entries[request.filterIndex - 1]);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // the extension a name typed without one gets, added before the dialog asks whether to
+    // replace a file of that name
+    dialog.setDefaultSuffix(SaveExtension(request));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAbstractButton>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTimer>
@@ -113,6 +116,86 @@ TEST(QtDialogs, AFileDialogStartsInItsFolderAndNeverTakesAMissingOneForTheFile)
         else
             for (const QString& file : selected)
                 EXPECT_FALSE(file.endsWith(QString::fromLatin1(folder))) << file.toStdString();
+    }
+    Dialogs::SetProvider(nullptr);
+}
+
+// A save dialog whose filter offers one kind of file adds its extension to a name typed without
+// one, as both programs' save dialogs are asked (IR export, FIR, program, project, backup, log
+// text); a name with its own extension, an open dialog and a filter of several kinds add nothing.
+TEST(Dialogs, ASaveDialogOfOneKindAddsItsExtensionToANameWithoutOne)
+{
+    const struct {
+        bool save;
+        const char* filter;
+        const char* typed;
+        const char* answered;
+    } cases[] = {
+        {true, "AEQ IR (*.Air)|*.air", "roomA", "roomA.air"},
+        {true, "AEQ IR (*.Air)|*.air", "room A.air", "room A.air"},
+        {true, "AEQ IR (*.Air)|*.air", "room.AIR", "room.AIR"},
+        {true, "AEQ IR (*.Air)|*.air", "room.v2", "room.v2"},
+        {true, "FIR (*.Fcz)|*.fcz", "flat", "flat.fcz"},
+        {true, "file program (*.hRN)|*.hrn", "Show 1", "Show 1.hrn"},
+        {true, "file project (*.prj)|*.prj", "Rig", "Rig.prj"},
+        {true, "file Bck (*.Bck)|*.bck", "amp", "amp.bck"},
+        {true, "file log (*.Txt)|*.txt", "day", "day.txt"},
+        {false, "AEQ IR (*.Air)|*.air", "roomA", "roomA"},
+        {true, "Text|*.txt;*.csv", "notes", "notes"},
+        {true, "Text|*.txt|All|*.*", "notes", "notes"},
+        {true, "All (*.*)|*.*", "notes", "notes"},
+    };
+    Dialogs::Scripted boxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.filter) + " " + c.typed);
+        boxes.files.push_back(Dialogs::FileChoice{QStringLiteral("/data/") + c.typed, c.typed});
+        Dialogs::FileRequest request;
+        request.save = c.save;
+        request.filter = c.filter;
+        const auto choice = Dialogs::FileDialog(request);
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->fileName.toStdString(), c.answered);
+        EXPECT_EQ(choice->fullPath.toStdString(), std::string("/data/") + c.answered);
+    }
+}
+
+// The widget dialog adds the extension itself, before it asks whether to replace the file: a
+// typed "roomA" over an existing "roomA.air" is asked about, and answered with that name.
+TEST(QtDialogs, ATypedNameGetsTheExtensionBeforeTheReplaceQuestion)
+{
+    QTemporaryDir root;
+    Dialogs::QtDialogs dialogs;
+    Dialogs::SetProvider(&dialogs);
+    Dialogs::FileRequest request;
+    request.save = true;
+    request.initialFolder = root.path();
+    request.filter = "AEQ IR (*.Air)|*.air";
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        if (existing) {
+            QFile file(root.filePath("roomA.air"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->setText("roomA");
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    asked = box->text();
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            static_cast<QDialog*>(dialog)->accept();   // the dialog's Save button
+        });
+        const auto choice = Dialogs::FileDialog(request);
+        ASSERT_TRUE(choice);
+        EXPECT_EQ(choice->fullPath, root.filePath("roomA.air"));
+        EXPECT_EQ(choice->fileName, "roomA.air");
+        EXPECT_EQ(asked.contains("roomA.air"), existing) << asked.toStdString();
     }
     Dialogs::SetProvider(nullptr);
 }

@@ -243,13 +243,15 @@ TEST_F(ProjectFiles, CompanionNameAndMissingCompanion)
     EXPECT_EQ(ModDevice::CompanionPath(QStringLiteral("/a/show.prj")), QStringLiteral("/a/show_Mon.prm"));
     EXPECT_EQ(ModDevice::CompanionPath(QStringLiteral("/a/showfile")), QStringLiteral("/a/show_Mon.prm"));
 
+    // a name typed without its extension is saved as a project file, its companion beside it
     ListLan(1);
     Choose(ProjectPath(QStringLiteral("plain")));
     ASSERT_EQ(ModDevice::SaveProject(), -1);
-    EXPECT_TRUE(QFileInfo::exists(AppFile(QStringLiteral("p_Mon.prm"))));
-    QFile::remove(AppFile(QStringLiteral("p_Mon.prm")));
+    EXPECT_TRUE(QFileInfo::exists(AppFile(QStringLiteral("plain.prj"))));
+    EXPECT_TRUE(QFileInfo::exists(AppFile(QStringLiteral("plain_Mon.prm"))));
+    QFile::remove(AppFile(QStringLiteral("plain_Mon.prm")));
     ModMonitoring::MonitoringState[1] = {-1, -1};
-    Choose(ProjectPath(QStringLiteral("plain")));
+    Choose(ProjectPath(QStringLiteral("plain.prj")));
     EXPECT_EQ(ModDevice::OpenProject(), -1);
     EXPECT_EQ(ModMonitoring::MonitoringState[1].Enabled, 0);
     EXPECT_EQ(ModMonitoring::MonitoringState[1].LogOpen, 0);

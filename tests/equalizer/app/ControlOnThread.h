@@ -10,17 +10,20 @@
 #include "control/device/ModVar.h"
 #include "equalizer/EqorraStartup.h"
 #include "equalizer/app/BridgeLink.h"
+#include "equalizer/app/ControlSetup.h"
 #include "equalizer/app/EqorraFixture.h"
 #include "equalizer/app/WindowLifecycle.h"
 #include "equalizer/design/DesignEngine.h"
 #include "equalizer/measure/MeasureResults.h"
 #include "platform/BridgeServer.h"
 #include "platform/widgets/ProgramEnd.h"
+#include "platform/widgets/UCButton.h"
 #include "support/EmulatorHarness.h"
 #include "support/TestPaths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -130,6 +133,16 @@ protected:
         window = std::move(started.window);
         termination = std::move(started.termination);
         ASSERT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
+    }
+
+    // Started, shown and active, on the AEQ page (its page button).
+    void StartOnTheAeqPage()
+    {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        emit qobject_cast<UCButton*>(window->SetupWidget(SetupControl::UCBtnSelPage2))->Click();
     }
 
     Dialogs::Scripted boxes;

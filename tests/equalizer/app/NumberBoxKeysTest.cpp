@@ -7,6 +7,9 @@
 #include "equalizer/app/ControlSetup.h"
 #include "equalizer/app/FrmWizTunora.h"
 #include "equalizer/design/CorrectionOptions.h"
+#include "equalizer/design/DesignPage.h"
+#include "equalizer/measure/MeasurePage.h"
+#include "equalizer/sessions/ListenPage.h"
 #include "platform/widgets/ClickLabel.h"
 #include "platform/widgets/UCButton.h"
 
@@ -20,12 +23,7 @@ class NumberBoxKeysTest : public LaunchedEqorra {};
 
 TEST_F(NumberBoxKeysTest, EveryKeyGoesThroughTheBoxFilter)
 {
-    Start();
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    // the boxes all stand on the AEQ page
-    emit qobject_cast<UCButton*>(window->SetupWidget(SetupControl::UCBtnSelPage2))->Click();
+    ASSERT_NO_FATAL_FAILURE(StartOnTheAeqPage());   // the boxes all stand on the AEQ page
     // the panel the box stands in, the keys typed over its whole text, what the box then reads,
     // and (when given) what it reads once Enter has taken it
     const struct {
@@ -70,6 +68,32 @@ TEST_F(NumberBoxKeysTest, EveryKeyGoesThroughTheBoxFilter)
         EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
     }
     EXPECT_EQ(DesignPage::CorrectionOptions::PanelFace.textBoost.toStdString(), "6");
+}
+
+// The window closed while a box of a page holds the focus (the IR window's taper box on the AEQ
+// page, typed into, not entered): taking the controls down moves the focus, and its focus-out
+// must reach no page, since a page calls into the window, by then no longer whole. So when the
+// box goes, no page is there.
+TEST_F(NumberBoxKeysTest, ClosingWithAPageBoxFocusedReachesNoPage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheAeqPage());
+    auto* taper = window->findChild<QLineEdit*>(QStringLiteral("TextTaper"));
+    ASSERT_TRUE(taper);
+    if (!taper->isVisible())
+        QTest::mouseClick(window->PanelImage(2, 1), Qt::LeftButton);
+    ASSERT_TRUE(taper->isVisible());
+    QTest::mouseClick(taper, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), taper);
+    QTest::keyClicks(taper, QStringLiteral("7"));
+    ASSERT_TRUE(MeasurePageSlot && ListenPage::Window && DesignPage::Window);
+    bool pagesGone = false, boxGone = false;
+    QObject::connect(taper, &QObject::destroyed, [&] {
+        boxGone = true;
+        pagesGone = !MeasurePageSlot && !ListenPage::Window && !DesignPage::Window;
+    });
+    window.reset();
+    ASSERT_TRUE(boxGone);
+    EXPECT_TRUE(pagesGone);
 }
 
 } // namespace

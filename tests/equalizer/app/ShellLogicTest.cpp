@@ -18,6 +18,9 @@
 #include "equalizer/sessions/ModAEQSession.h"
 #include "equalizer/support/ModAEQCommon.h"
 #include "equalizer/support/ModAEQPlotCalcolate.h"
+#include "equalizer/support/ModAEQProject.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -193,12 +196,32 @@ TEST_F(ShellLogicTest, PageSelectionShowsTheToolsOfThePage)
     EXPECT_TRUE(view.pageButtons.empty());
 }
 
+// After a LISTEN entry the whole session tree holds exactly one automatic entry, in the current
+// session; with no workspace response to store with it the entry cannot be written, and says so.
 TEST_F(ShellLogicTest, ListenEntryKeepsOneAutomaticEntryAndMakesASession)
 {
-    PageSelection::SelectPage(3);    // no session yet
+    const auto automaticEntries = [] {
+        QStringList found;
+        for (const QString& session : QDir(ModMain::AeqFolder + "/Sessions").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (QFile::exists(ModMain::AeqFolder + "/Sessions/" + session + "/0_AutoSavedAeq.aeq"))
+                found << session;
+        return found;
+    };
+    PageSelection::SelectPage(3);    // no session yet, and no workspace response
     EXPECT_TRUE(QDir(ModMain::AeqFolder + "/Sessions/Session1").exists());
     EXPECT_EQ(ModAEQSession::SessionNames, QStringList{"Session1"});
     EXPECT_EQ(view.sessionName, "Session1");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("The automatic entry ")) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.endsWith("There is no impulse response to store with the correction."))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(automaticEntries().isEmpty());
+    boxes.shown.clear();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ModAEQProject::TmpPath("Ir.tmp")).path()));
+    ASSERT_TRUE(ModAEQProject::SaveIrTmp("Default", {10, 20, 30}, {0, 0, 0}, {0, 0, 0}));
+    PageSelection::SelectPage(3);
+    EXPECT_EQ(automaticEntries(), QStringList{"Session1"});
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
 
     for (const char* name : {"A", "B"}) {
         QDir().mkpath(ModMain::AeqFolder + "/Sessions/" + name);
@@ -210,8 +233,8 @@ TEST_F(ShellLogicTest, ListenEntryKeepsOneAutomaticEntryAndMakesASession)
     EXPECT_FALSE(ModAEQSession::SelectSessionNamed("Missing"));   // nothing changes
     ModMain::AeqChannel = 3;
     PageSelection::SelectPage(3);
-    EXPECT_FALSE(QFile::exists(ModMain::AeqFolder + "/Sessions/A/0_AutoSavedAeq.aeq"));
-    EXPECT_FALSE(QFile::exists(ModMain::AeqFolder + "/Sessions/B/0_AutoSavedAeq.aeq"));
+    EXPECT_EQ(automaticEntries(), QStringList{"B"});
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
     EXPECT_EQ(ModAEQSession::CurrentSession, 1);
     EXPECT_EQ(ModAEQSession::CurrentSessionName(), "B");
     EXPECT_EQ(ChannelStages::ChannelTapLimit, 512);
@@ -373,8 +396,8 @@ TEST_F(ShellLogicTest, NoticeIsHandledByTheTimerOnTheAeqAndListenPagesOnly)
         size_t boxes;
     };
     for (const Case& c : std::vector<Case>{{0, 3, 0}, {2, 1, 0}, {2, 3, 1}, {3, 2, 1}}) {
-        boxes.shown.clear();
         PageSelection::SelectPage(c.page);
+        boxes.shown.clear();   // the notice's boxes only (here LISTEN has no response to store)
         WriteSnapshot(snapshot);
         QByteArray notice = QByteArray::fromHex("036023000000");
         notice[5] = char(c.bits);

@@ -28,11 +28,7 @@ protected:
     // The AEQ page with its TARGET and AEQ panels open, as the user opens them.
     void OpenPanels()
     {
-        Start();
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        emit qobject_cast<UCButton*>(window->SetupWidget(SetupControl::UCBtnSelPage2))->Click();
+        ASSERT_NO_FATAL_FAILURE(StartOnTheAeqPage());
         for (int panel : {3, 4})
             QTest::mouseClick(window->PanelImage(2, panel), Qt::LeftButton);
         page = window->findChild<FrmDesignPage*>();

@@ -217,19 +217,24 @@ TEST_F(ListenPlotTest, TypedTimeLimitsAreStoredInHundredthsOfASecond)
     EXPECT_EQ(r.XMax, 0.01);
     EXPECT_TRUE(boxes.shown.empty());
     // 150 ms as minimum, then 100 ms typed as maximum: the gap makes it 152, and both limits
-    // would be 0.15 s: refused with the plot's message, nothing stored, nothing pushed
+    // would be 0.15 s: the maximum is taken one hundredth above the minimum, 0.16 s, no box
     logic.Text1_KeyPress(1, 13, QStringLiteral("0"), QStringLiteral("200"));
     logic.Text1_KeyPress(0, 13, QStringLiteral("150"), QStringLiteral("200"));
     ASSERT_EQ(r.XMin, 0.15);
-    boxes.shown.clear();
     logic.Text1_KeyPress(1, 13, QStringLiteral("150"), QStringLiteral("100"));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral(" Wrong value"));
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("PLOT"));
-    EXPECT_EQ(r.XMax, 0.2);
-    EXPECT_EQ(logic.Axes().RangeTexts(), std::make_pair(QStringLiteral("150"), QStringLiteral("200")));
-    ASSERT_TRUE(logic.Axes().UndoStep());   // the last entry is still the 200 ms maximum
-    EXPECT_EQ(r.XMin, 0.0);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
+    EXPECT_EQ(r.XMin, 0.15);
+    EXPECT_EQ(r.XMax, 0.16);
+    EXPECT_EQ(logic.Axes().RangeTexts(), std::make_pair(QStringLiteral("150"), QStringLiteral("160")));
+    // and the minimum typed 8 ms under it is taken one hundredth below: 0.15 s again
+    logic.Text1_KeyPress(0, 13, QStringLiteral("152"), QStringLiteral("160"));
+    EXPECT_EQ(r.XMin, 0.15);
+    logic.Text1_KeyPress(0, 13, QStringLiteral("158"), QStringLiteral("160"));
+    EXPECT_EQ(r.XMin, 0.15);
+    EXPECT_EQ(r.XMax, 0.16);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
+    ASSERT_TRUE(logic.Axes().UndoStep());   // each entry was pushed: back to the 0.15 .. 0.16 entry
+    EXPECT_FLOAT_EQ(float(r.XMax), 0.16f);   // (the history holds singles)
     logic.RedrawPlot();
     EXPECT_TRUE(logic.Mapping().complete);
 }

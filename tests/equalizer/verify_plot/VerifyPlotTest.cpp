@@ -97,16 +97,16 @@ TEST_F(VerifyPlotTest, RangesWithoutWidthAreRefusedOrLeftUndrawn)
 {
     CalcPlotControl& logic = plot->Logic();
     // typed: in hundredths of a second (5.5 ms over 0 is 0.01 s, shown as 10), and a limit that
-    // would then meet the other is refused with the plot's message
+    // would then meet the other is taken one hundredth off it
     Dialogs::Scripted boxes;
     logic.Text1_KeyPress(0, 13, QStringLiteral("0"), QStringLiteral("100"));
     logic.Text1_KeyPress(1, 13, QStringLiteral("0"), QStringLiteral("5.5"));
     EXPECT_EQ(VerifyPlotRanges::RangeTime[0].XMax, 0.01);
     EXPECT_EQ(logic.Axes().RangeTexts().second, QStringLiteral("10"));
-    EXPECT_TRUE(boxes.shown.empty());
     logic.Text1_KeyPress(0, 13, QStringLiteral("8"), QStringLiteral("10"));   // 0.01 s as well
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(" Wrong value")});
     EXPECT_EQ(VerifyPlotRanges::RangeTime[0].XMin, 0.0);
+    EXPECT_EQ(VerifyPlotRanges::RangeTime[0].XMax, 0.01);
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.texts().join(" | ").toStdString();
     // zoom all without data: the start span, never an empty one
     logic.ImageAdapt_MouseDown();
     EXPECT_EQ(VerifyPlotRanges::RangeTime[0].XMin, -0.1);

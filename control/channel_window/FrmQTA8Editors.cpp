@@ -153,11 +153,25 @@ void ApplyReductionLamp(QWidget* w, const Key& key, Prop property, const QVarian
 
 void ApplyLimiterColumn(QWidget* w, const Key& key, Prop property, const QVariant& value);
 
+// The output FIR panel: while it stands in front, the crossover's controls behind it (all but
+// the mode box) take no keys either, so the keyboard cannot reach an HP/LP field it hides.
+void ApplyOutputFirPanel(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    ApplyPlain(w, key, property, value);
+    if (property != Prop::Visible)
+        return;
+    for (QWidget* behind : w->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (behind != w && behind->focusPolicy() != Qt::NoFocus &&
+            behind->objectName() != QLatin1String(CW::Name(Ctl::UCComboXoverMode)) + QLatin1String("_0"))
+            behind->setEnabled(!value.toBool());
+}
+
 constexpr Kind HfLimiterKind{ApplyHfLimiter, InvokeHfLimiter};
 constexpr Kind LoudnessKind{ApplyLoudness, InvokeLoudness};
 constexpr Kind ChannelMeterKind{ApplyPlain, InvokeChannelMeter};
 constexpr Kind ReductionLampKind{ApplyReductionLamp};
 constexpr Kind OtherBandColumnKind{ApplyLimiterColumn};
+constexpr Kind OutputFirPanelKind{ApplyOutputFirPanel};
 
 // A limiter value column: its field on top, the slider under it down to the column's foot.
 // The mode's layout moves and resizes the column; the contents follow. The other band's column
@@ -382,7 +396,7 @@ void BuildChannelPage(Parts& parts, QWidget* page)
                                       XoverModeBox.width + 60, XoverModeBox.height + 60);
     outFir->setMask(QRegion(outFir->rect()).subtracted(QRegion(modeBox)));
     outFir->hide();   // until an output in FIR mode is shown
-    parts.Bind(Ctl::FrameParam, 61, outFir, false);
+    parts.Bind(Ctl::FrameParam, 61, outFir, OutputFirPanelKind, false);
     auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
     hf->move(Twips::ToPixels(660), Twips::ToPixels(240));
     parts.Bind(Ctl::UCHLim, 0, hf, HfLimiterKind);

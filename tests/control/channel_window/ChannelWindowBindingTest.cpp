@@ -745,6 +745,8 @@ TEST_F(ChannelWindowBinding, TheCrossoverShowsTheOutputFirPanelInFirModeOnly)
     EXPECT_EQ(Commands(38).front().left(2), QByteArray("\x00\x01", 2));
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(Within(SeenAt(window, hp), panel)) << "the HP/LP rows stand behind the panel";
+    EXPECT_FALSE(hp->isEnabled()) << "no key reaches a field the panel hides";
+    EXPECT_FALSE(window->Control(Ctl::UCTextHpLpF, 1)->isEnabled());
     EXPECT_TRUE(Within(SeenAt(window, window->Control(Ctl::UCBtnLatency)), panel));
     EXPECT_TRUE(Within(SeenAt(window, mode), mode)) << "the mode box stays in reach";
     EXPECT_EQ(text(Ctl::LabelInfoFir, 0), ModVar::FirNameOfChannel(Dev, 8));
@@ -768,6 +770,7 @@ TEST_F(ChannelWindowBinding, TheCrossoverShowsTheOutputFirPanelInFirModeOnly)
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(firSwitch()->isVisibleTo(window));
     EXPECT_EQ(SeenAt(window, hp), hp);
+    EXPECT_TRUE(hp->isEnabled());
     ChannelEditor::SetPageTab(Dev, 8);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(firSwitch()->myStatus, 1 - firOff(0));

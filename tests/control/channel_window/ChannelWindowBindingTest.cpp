@@ -722,7 +722,7 @@ bool Within(const QWidget* w, const QWidget* ancestor)
 // The crossover block shows its mode's controls: the HP/LP rows in IIR, with the low-latency
 // switch and the latency in MIR, and in FIR the output FIR panel in front of them, with the
 // output's FIR switch, menu, editor and its values, each output's own. Chosen from the mode
-// box as a user does, across two outputs and a reopened window.
+// box as a user does and on the amplifier itself, across two outputs and a reopened window.
 TEST_F(ChannelWindowBinding, TheCrossoverShowsTheOutputFirPanelInFirModeOnly)
 {
     Open(35, 8);
@@ -771,6 +771,16 @@ TEST_F(ChannelWindowBinding, TheCrossoverShowsTheOutputFirPanelInFirModeOnly)
     EXPECT_FALSE(firSwitch()->isVisibleTo(window));
     EXPECT_EQ(SeenAt(window, hp), hp);
     EXPECT_TRUE(hp->isEnabled());
+    // Output 2 switched to FIR on the amplifier itself while its page is shown: its own panel.
+    Emulator::ChangeReports::ReportOnce(*amp);
+    Emulator::ChangeReports::ChangeOnPanel(*amp, ModVar::ParamFieldAddress(ParamField::OutputXoverMode, 1),
+                                           QByteArray(1, '\x01'), Emulator::ChangeReports::Blocks);
+    for (int k = 0; k < 3 && ModVar::ParamImages[Dev][PF::XoverMode + 1] != 1; ++k)
+        ModMainTick::TimerVuMeterTimer();
+    ASSERT_EQ(ModVar::ParamImages[Dev][PF::XoverMode + 1], 1);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(text(Ctl::LabelInfoFir, 0), ModVar::FirNameOfChannel(Dev, 9));
+    EXPECT_EQ(firSwitch()->myStatus, 1 - firOff(1));
     ChannelEditor::SetPageTab(Dev, 8);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(firSwitch()->myStatus, 1 - firOff(0));

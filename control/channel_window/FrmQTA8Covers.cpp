@@ -96,20 +96,13 @@ void BuildCovers(Parts& parts, QWidget* const (&pages)[3])
         const char* caption;
     } outputs[] = {{0, Ctl::FrameLim, 0, "PEAK LIMITER"}, {1, Ctl::FrameCmp, 1, "COMPRESSOR"}, {2, Ctl::FrameHpLp, 2, "CROSSOVER"},
                    {3, Ctl::FrameEq, 1, "PEQ"},           {4, Ctl::FrameDly, 0, "DELAY"},       {5, Ctl::FrameGain, 18, "GAIN"}};
-    // The output FIR's panel stands over the delay frame's bottom row but is the crossover's:
-    // the crossover's lock disables it and its cover hides it; the delay's cover stops above it.
-    QWidget* outFir = Block(out, "OUTPUT FIR");
+    // The output FIR panel stands in the crossover frame: the crossover's lock reaches it.
     for (const auto& b : outputs) {
         QWidget* block = Block(out, b.caption);
         parts.Bind(b.frame, b.frameIndex, block, false);
-        if (b.function == 4)
-            cover(b.function, block, QRect(block->pos(), QSize(block->width(), outFir->y() - block->y())));
-        else
-            cover(b.function, block);
+        cover(b.function, block);
         lock(Ctl::ImageLock, b.function, block);
     }
-    parts.Bind(Ctl::FrameHpLp, 2, outFir, false);
-    cover(2, outFir);
     // Delay and gain are shared by the sides: the input side's frames answer to the same names.
     for (const auto& b : {outputs[4], outputs[5]}) {
         QWidget* block = Block(in, b.caption);
@@ -126,8 +119,8 @@ void BuildCovers(Parts& parts, QWidget* const (&pages)[3])
     QWidget* polarity = Block(in, "POLARITY");
     cover(55, polarity, Inside(polarity, Twips::Rect(120, 330, polarity->width() * Twips::PerPixel - 240, 435)));
     lock(Ctl::ImageLock, 55, polarity);
-    // Input FIR and FIR+PEQ rows of the polarity frame.
-    cover(10, polarity, Inside(polarity, Twips::Rect(120, 840, polarity->width() * Twips::PerPixel - 240, 870)));
+    // Input FIR and FIR+PEQ rows of the polarity frame, and the FIR's name under them.
+    cover(10, polarity, Inside(polarity, Twips::Rect(120, 840, polarity->width() * Twips::PerPixel - 240, 1050)));
     lock(Ctl::ImageLock, 10, Block(in, "LOUDNESS"));
     // Routing matrix.
     QWidget* matrix = parts.Control(Ctl::FrameParam, 15);

@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegion>
 #include <QSlider>
 #include <QSpinBox>
 #include <algorithm>
@@ -55,11 +56,30 @@ constexpr EditorFrame OutputFrames[] = {
     {"PEQ", {120, 4140, 18180, 4860}},
 };
 constexpr Box MeterChannelBox{18420, 120, 1500, 8880};
-// The output FIR's row, in the output delay frame's twips. It belongs to the crossover block
-// (the crossover's lock disables it), so it is a panel of its own laid over the delay frame's
-// bottom row rather than a child of the delay frame, whose lock would reach it.
-constexpr Box OutputFirRow{120, 1470, 3120, 375};
+// The output FIR panel, in the crossover frame's twips: it stands in front of the HP/LP rows and
+// the low-latency switch while the output runs its FIR, leaving the mode box beside its top row
+// free (its mask cuts the box out), so the mode can be changed back. Found by this name.
+constexpr Box OutputFirPanel{60, 300, 3240, 1560};
+constexpr Box XoverModeBox{150, 330, 1155, 285};
 constexpr const char* OutputFir = "OUTPUT FIR";
+// Its value rows (LabelInfoFir), in the panel's twips: index, caption, row, the caption's width,
+// and whether it stands in the right half; a value of the left half without a partner (the name,
+// the window) takes the rest of the row.
+struct FirInfoRow {
+    int index;
+    const char* caption;
+    int row;
+    double captionWidth;
+    bool right;
+};
+constexpr FirInfoRow FirInfoRows[] = {
+    {0, "Name", 0, 600, false},         {1, "Type", 1, 600, false},         {4, "Taps", 1, 960, true},
+    {2, "Freq L [Hz]", 2, 870, false},  {3, "Freq H [Hz]", 2, 960, true},   {5, "Win", 3, 600, false},
+    {6, "Att [dB]", 4, 870, false},     {7, "Latency [ms]", 4, 960, true},
+};
+constexpr double FirInfoRight = 1680;   // the right half's left
+constexpr double FirInfoTop = 390;
+constexpr double FirInfoPitch = 225;
 
 // Shown in place of the loudness strip where it has no settings; found by this name.
 constexpr const char* LoudnessNote = "LoudnessNote";
@@ -136,11 +156,25 @@ void ApplyReductionLamp(QWidget* w, const Key& key, Prop property, const QVarian
 
 void ApplyLimiterColumn(QWidget* w, const Key& key, Prop property, const QVariant& value);
 
+// The output FIR panel: while it stands in front, the crossover's controls behind it (all but
+// the mode box) take no keys either, so the keyboard cannot reach an HP/LP field it hides.
+void ApplyOutputFirPanel(QWidget* w, const Key& key, Prop property, const QVariant& value)
+{
+    ApplyPlain(w, key, property, value);
+    if (property != Prop::Visible)
+        return;
+    for (QWidget* behind : w->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (behind != w && behind->focusPolicy() != Qt::NoFocus &&
+            behind->objectName() != QLatin1String(CW::Name(Ctl::UCComboXoverMode)) + QLatin1String("_0"))
+            behind->setEnabled(!value.toBool());
+}
+
 constexpr Kind HfLimiterKind{ApplyHfLimiter, InvokeHfLimiter};
 constexpr Kind LoudnessKind{ApplyLoudness, InvokeLoudness};
 constexpr Kind ChannelMeterKind{ApplyPlain, InvokeChannelMeter};
 constexpr Kind ReductionLampKind{ApplyReductionLamp};
 constexpr Kind OtherBandColumnKind{ApplyLimiterColumn};
+constexpr Kind OutputFirPanelKind{ApplyOutputFirPanel};
 
 // A limiter value column: its field on top, the slider under it down to the column's foot.
 // The mode's layout moves and resizes the column; the contents follow. The other band's column
@@ -190,8 +224,8 @@ constexpr SwitchRow Switches[] = {
     {Side::Out, "GAIN", Ctl::UCBtnPolarity, 16, "INV", "Polarity", {1020, 1125, 615, 255}, Ignoring<PolarityClicked>, 0},
     // FIR of either side (the menus beside them are built by hand), its editor on the outputs.
     {Side::In, "POLARITY", Ctl::UCBtnFirEn, 0, "OFF", "FIR on / off", {690, 900, 705, 255}, FirEditors::FirEnableClicked, 0},
-    {Side::Out, OutputFir, Ctl::UCBtnFirEn, 1, "OFF", "FIR on / off", {570, 60, 705, 255}, FirEditors::FirEnableClicked, 1},
-    {Side::Out, OutputFir, Ctl::UCBtnEdit, 0, "EDIT", "EDIT/VIEW FIR", {2190, 60, 705, 255},
+    {Side::Out, OutputFir, Ctl::UCBtnFirEn, 1, "OFF", "FIR on / off", {1320, 30, 540, 255}, FirEditors::FirEnableClicked, 1},
+    {Side::Out, OutputFir, Ctl::UCBtnEdit, 0, "EDIT", "EDIT/VIEW FIR", {2625, 30, 615, 255},
      Ignoring<FirEditors::EditClicked>, 0},
     {Side::In, "GATE", Ctl::BtnGateEn, 0, "OFF", "Gate", {1000, 300, 705, 255}, Ignoring<GateEnableClicked>, 0},
     {Side::In, "COMPRESSOR", Ctl::UCBtnCmpEn, 0, "OFF", "Compressor", {4920, 300, 705, 255}, CompressorEnableClicked, 0},
@@ -254,8 +288,9 @@ constexpr CaptionRow Captions[] = {
     {Side::Out, "GAIN", "", {60, 3630, 1560, 195}, Centre, Ctl::LabelGainGroup, 18},
     {Side::In, "DELAY", "", {240, 1530, 2400, 210}, Centre, Ctl::LabelDelayGrp, 0},
     {Side::In, "POLARITY", "FIR", {240, 900, 420, 255}, Left},
-    {Side::Out, OutputFir, "FIR", {120, 60, 420, 255}, Left},
     {Side::In, "POLARITY", "FIR+PEQ", {240, 1380, 660, 255}, Left},
+    // The name of the FIR the shown input holds.
+    {Side::In, "POLARITY", "", {240, 1680, 2520, 195}, Left, Ctl::LblBtn, 9},
     // The output compressor's threshold unit under its column.
     {Side::Out, "COMPRESSOR", "[dBu]", {60, 3645, 915, 195}, Centre, Ctl::LabelCmpPar, 16},
     {Side::Out, "CROSSOVER", "HP", {150, 750, 300, 285}, Centre},
@@ -357,11 +392,14 @@ void BuildChannelPage(Parts& parts, QWidget* page)
         new BlockFrame(in, QString::fromLatin1(f.name), QString::fromLatin1(f.caption ? f.caption : f.name), f.box);
     for (const EditorFrame& f : OutputFrames)
         new BlockFrame(out, QString::fromLatin1(f.name), QString::fromLatin1(f.caption ? f.caption : f.name), f.box);
-    const QWidget* outDelay = out->findChild<QWidget*>(QStringLiteral("DELAY"));
-    auto* outFir = new QWidget(out);   // unfilled: the delay frame's face shows through
-    outFir->setGeometry(
-        Twips::Rect(OutputFirRow.left, OutputFirRow.top, OutputFirRow.width, OutputFirRow.height).translated(outDelay->pos()));
+    // In the frame's face colour, so that it hides what stands behind it.
+    QWidget* outFir = Frame(out->findChild<QWidget*>(QStringLiteral("CROSSOVER")), OutputFirPanel, 0x1E1E1E);
     outFir->setObjectName(QLatin1String(OutputFir));
+    const QRect modeBox = Twips::Rect(XoverModeBox.left - OutputFirPanel.left - 30, XoverModeBox.top - OutputFirPanel.top - 30,
+                                      XoverModeBox.width + 60, XoverModeBox.height + 60);
+    outFir->setMask(QRegion(outFir->rect()).subtracted(QRegion(modeBox)));
+    outFir->hide();   // until an output in FIR mode is shown
+    parts.Bind(Ctl::FrameParam, 61, outFir, OutputFirPanelKind, false);
     auto* hf = new UCHLimiter(out->findChild<QWidget*>(QStringLiteral("HF LIMITER")));
     hf->move(Twips::ToPixels(660), Twips::ToPixels(150));
     parts.Bind(Ctl::UCHLim, 0, hf, HfLimiterKind);
@@ -398,7 +436,7 @@ void BuildEditors(Parts& parts, QWidget* in, QWidget* out)
     QWidget* polarity = in->findChild<QWidget*>(QStringLiteral("POLARITY"));
     for (int side = 0; side < 2; ++side) {
         QWidget* frame = side == 0 ? polarity : out->findChild<QWidget*>(QLatin1String(OutputFir));
-        const QRect place = side == 0 ? Twips::Rect(1500, 900, 705, 255) : Twips::Rect(1380, 60, 705, 255);
+        const QRect place = side == 0 ? Twips::Rect(1500, 900, 705, 255) : Twips::Rect(1890, 30, 705, 255);
         UCButton* menu = Switch(frame, QStringLiteral("MENU"), QStringLiteral("Menu FIR"), place);
         // The input FIR's lock disables its switch and its menu; the FIR+PEQ switch stays free.
         if (side == 0)
@@ -448,6 +486,24 @@ void BuildEditors(Parts& parts, QWidget* in, QWidget* out)
         freq->setGeometry(Twips::Rect(2490, 750 + 420.0 * k, 720, 285));
         parts.Bind(Ctl::UCTextHpLpF, k, freq);
     }
+
+    // The output FIR panel's rows, and the panel in front of the HP/LP rows it covers.
+    QWidget* fir = out->findChild<QWidget*>(QLatin1String(OutputFir));
+    for (const FirInfoRow& r : FirInfoRows) {
+        const double left = r.right ? FirInfoRight : 90;
+        const double top = FirInfoTop + FirInfoPitch * r.row;
+        const bool whole = !r.right && std::none_of(std::begin(FirInfoRows), std::end(FirInfoRows),
+                                                    [&r](const FirInfoRow& o) { return o.right && o.row == r.row; });
+        const double valueLeft = left + r.captionWidth;
+        const double valueRight = r.right || whole ? OutputFirPanel.width - 60 : FirInfoRight - 30;
+        Caption(fir, QString::fromLatin1(r.caption), Twips::Rect(left, top, r.captionWidth, FirInfoPitch), Left);
+        QLabel* value = Caption(fir, QString(), Twips::Rect(valueLeft, top, valueRight - valueLeft, FirInfoPitch), Left);
+        QPalette pal = value->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        value->setPalette(pal);
+        parts.Bind(Ctl::LabelInfoFir, r.index, value);
+    }
+    fir->raise();
 
     // Delay of either side: the field and the two spinners (the unit switches are in Switches).
     for (QWidget* side : {in, out}) {

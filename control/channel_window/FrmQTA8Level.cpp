@@ -35,8 +35,15 @@ constexpr double LevelColumnHeight = 5700;
 constexpr Box MeterArea{0, 240, 0, 2475};   // top and height of the lamp meters
 constexpr double ChannelCaptionTop = 0;
 constexpr double MeterGroupCaptionTop = 2685;
+constexpr double MeterGroupCaptionHeight = 195;
+// Where the layout puts the lines beside the meter groups' captions (their design top).
+constexpr double MeterCaptionLineTop = 2595;
 constexpr Box SpeakerGrid{120, 1800, 3360, 1800};   // inside the right panel
 constexpr double TemperatureTop = 120;
+// The meters' scale lines: through the middle of the first row of lamps, then a row apart.
+constexpr double ScaleLineTop = 105;
+constexpr uint32_t ScaleLine = 0x262626;
+constexpr uint32_t CaptionLine = 0x808080;
 
 void ApplyInputMeter(QWidget* w, const Key& key, Prop property, const QVariant& value)
 {
@@ -70,7 +77,8 @@ constexpr Kind InputMeterKind{ApplyInputMeter, InvokeInputMeter};
 
 // The meter groups' captions, centred on the places the layout gives.
 constexpr LabelRun MeterGroupCaptions[] = {
-    {Ctl::Label10, 0, 2, {0, MeterGroupCaptionTop, 2400, 195}, {}, Text::Fixed, "", Silver, 8, false, Qt::AlignCenter},
+    {Ctl::Label10, 0, 2, {0, MeterGroupCaptionTop, 2400, MeterGroupCaptionHeight}, {}, Text::Fixed, "", Silver, 8, false,
+     Qt::AlignCenter},
 };
 // The outputs' panel: temperatures over the thermal lamps over the output numbers.
 constexpr LabelRun ThermalCaptions[] = {
@@ -98,6 +106,16 @@ constexpr LabelRun SpeakerGridNumbers[] = {
 void BuildLevelPage(Parts& parts, QWidget* page)
 {
     QWidget* window = parts.Window();
+    // Behind the meters: each group's scale lines, one through each row of lamps (0..14 the
+    // inputs', 15..29 the outputs'), and the line over each group's caption (Line3 0 and 2); the
+    // layout spans them across the group's meters.
+    for (int j = 0; j < 30; ++j)
+        parts.Bind(Ctl::Line2, j, Frame(page, {0, MeterArea.top + ScaleLineTop + 150.0 * (j % 15), 15, 15}, ScaleLine));
+    for (int k : {0, 2}) {
+        // Through the caption's middle, which stands on it with the page's black around its text.
+        QWidget* line = parts.Bind(Ctl::Line3, k, Frame(page, {0, 0, 15, 15}, CaptionLine));
+        line->setProperty(ShiftY, MeterGroupCaptionTop + MeterGroupCaptionHeight / 2 - MeterCaptionLineTop);
+    }
     for (int ch = 0; ch < 16; ++ch) {
         const double left = ChannelLayout::GainColumnLeft(ch);
         const QString caption = ch < 8 ? QStringLiteral("IN ") + QChar('A' + ch) : QStringLiteral("OUT %1").arg(ch - 7);
@@ -116,8 +134,10 @@ void BuildLevelPage(Parts& parts, QWidget* page)
         parts.Bind(Ctl::FrameEmpty, k, Frame(page, {0, ChannelLayout::GainColumnTop, 100, LevelColumnHeight}, 0x0A0A0A));
     parts.AddLabels(page, MeterGroupCaptions);
     // Each stands centred on the place the layout gives it (a column of no width).
-    for (int k = 0; k < MeterGroupCaptions[0].count; ++k)
+    for (int k = 0; k < MeterGroupCaptions[0].count; ++k) {
         parts.Control(Ctl::Label10, k)->setProperty(CentredOn, 0.0);
+        ControlLook::SetBackground(parts.Control(Ctl::Label10, k), 0x000000);
+    }
     QWidget* panel = parts.Bind(Ctl::FrameGain, 16,
                                 new BlockFrame(page, QStringLiteral("OUTPUTS"),
                                                {ChannelLayout::GainColumnLeft(16), 120, 3585, PageArea.height - 240}));

@@ -110,8 +110,14 @@ void BlockFrame::paintEvent(QPaintEvent*)
         title = QRectF((width() - w) / 2, 0, w, 17);
     }
     p.fillRect(title, Twips::Bgr(WindowBack));
-    p.setPen(Twips::Bgr(0x1CA0FA));
+    p.setPen(Twips::Bgr(captionColour_));
     p.drawText(title, Qt::AlignCenter, caption_);
+}
+
+void BlockFrame::SetCaptionColour(uint32_t bgr)
+{
+    if (captionColour_ != bgr)
+        captionColour_ = bgr, update();
 }
 
 Shape::Shape(QWidget* parent, const Box& b, uint32_t fill, uint32_t border, bool round)
@@ -299,9 +305,10 @@ QWidget* Parts::Bind(Ctl control, int index, QWidget* widget, bool named)
     return widget;
 }
 
-QWidget* Parts::Bind(Ctl control, int index, QWidget* widget, const Kind& kind)
+QWidget* Parts::Bind(Ctl control, int index, QWidget* widget, const Kind& kind, bool named)
 {
-    Name(widget, control, index);
+    if (named)
+        Name(widget, control, index);
     bound_.emplace(Key{control, index}, Bound{widget, kind});
     return widget;
 }

@@ -84,12 +84,15 @@ public:
     BlockFrame(QWidget* parent, const QString& caption, const Box& b);
     BlockFrame(QWidget* parent, const QString& name, const QString& caption, const Box& b);
     const QString& Caption() const { return caption_; }
+    // The caption's colour (BGR); the frames' own until set.
+    void SetCaptionColour(uint32_t bgr);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QString caption_;
+    uint32_t captionColour_ = 0x1CA0FA;
 };
 
 // A lamp or box drawn in its fill and border colours (speaker-drive lamps, thermal lamps, mix
@@ -125,7 +128,7 @@ public:
     // and output sides of the channel page). The widget takes the control's name unless it
     // keeps its own (a frame found by caption).
     QWidget* Bind(Ctl control, int index, QWidget* widget, bool named = true);
-    QWidget* Bind(Ctl control, int index, QWidget* widget, const Kind& kind);
+    QWidget* Bind(Ctl control, int index, QWidget* widget, const Kind& kind, bool named = true);
     // The widget bound first to a control (null when there is none), and all of them.
     QWidget* Control(Ctl control, int index = 0) const;
     std::vector<QWidget*> Controls(Ctl control, int index) const;

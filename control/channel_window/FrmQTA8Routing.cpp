@@ -257,7 +257,15 @@ void ApplyRoutingLines(QWidget* w, const Key& key, Prop property, const QVariant
         ApplyPlain(w, key, property, value);
 }
 
+// The source panel's title: dimmed with the panel while the noise generator drives the inputs.
+void ApplySourceTitle(QWidget* w, const Key&, Prop property, const QVariant& value)
+{
+    if (property == Prop::ForeColor)
+        static_cast<BlockFrame*>(w)->SetCaptionColour(value.toInt() == 0x404040 ? 0x404040 : 0x1CA0FA);
+}
+
 constexpr Kind BlockStripKind{ApplyBlockStrip};
+constexpr Kind SourceTitleKind{ApplySourceTitle};
 constexpr Kind LatencyKind{ApplyLatency, InvokeLatency};
 constexpr Kind LinkKind{ApplyLink};
 constexpr Kind RoutingCheckKind{ApplyRoutingCheck};
@@ -369,6 +377,14 @@ void BuildRoutingPage(Parts& parts, QWidget* page)
         QObject::connect(out, &UCBlockOutput::SpeakerDriveClick, window, speakerDrive);
     }
     parts.AddLabels(page, StripCaptions);
+    // The heading of the output strips' speaker-drive column (UCBlockOutput's box, 5070 twips in),
+    // and each output strip's connector to its number, in the output's colour.
+    parts.Bind(Ctl::Label9, 0, Label(page, QStringLiteral("Speaker Drive"), {12930, 330, 1275, 210}, Silver, 7));
+    for (int o = 0; o < 8; ++o) {
+        const uint32_t colour = OptionLists::ChannelColors[size_t(8 + o)];
+        parts.Bind(Ctl::LineChnOut, 8 + o,
+                   new Shape(page, {16740, 570 + StripPitch * o + 150 - 15, 60, 30}, colour, colour, false));
+    }
     // A bridged pair's mark: a bracket beside its two output numbers, in the bridge lamps' green,
     // joining the middles of the two rows. Hidden until the bridge display shows it.
     for (int k = 0; k < 4; ++k) {
@@ -386,6 +402,16 @@ void BuildRoutingPage(Parts& parts, QWidget* page)
 
     QWidget* matrix = parts.Bind(Ctl::FrameParam, 15, new BlockFrame(page, QStringLiteral("ROUTING"), MatrixFrame));
     parts.AddLabels(matrix, MatrixHeads);
+    // Behind the cells: each input's row line and each output's column line, in its colour.
+    for (int k = 0; k < 8; ++k) {
+        const double rowMiddle = MixCellFirst.top + MixCellPitchY * k + MixCellFirst.height / 2;
+        const double columnMiddle = MixCellFirst.left + MixCellPitchX * k + MixCellFirst.width / 2;
+        const uint32_t in = OptionLists::ChannelColors[size_t(k)], out = OptionLists::ChannelColors[size_t(8 + k)];
+        parts.Bind(Ctl::LineRt, k,
+                   new Shape(matrix, {MixCellFirst.left - 60, rowMiddle - 8, MixCellPitchX * 8, 15}, in, in, false));
+        parts.Bind(Ctl::LineRt, 8 + k,
+                   new Shape(matrix, {columnMiddle - 8, MixCellFirst.top - 30, 15, MixCellPitchY * 8}, out, out, false));
+    }
     for (int o = 0; o < 8; ++o) {
         for (int i = 0; i < 8; ++i) {
             const int k = 8 * o + i;
@@ -404,7 +430,8 @@ void BuildRoutingPage(Parts& parts, QWidget* page)
         }
     }
 
-    QWidget* sources = new BlockFrame(page, QStringLiteral("SOURCE"), SourceFrame);
+    QWidget* sources = parts.Bind(Ctl::FrameParam, 9, new BlockFrame(page, QStringLiteral("SOURCE"), SourceFrame), false);
+    parts.Bind(Ctl::Label11, 0, sources, SourceTitleKind, false);
     static const char* Columns[] = {"FIRST", "SECOND", "THIRD"};
     // The priority heads are Label7(1), (2); Label7(0) is the auto-switch caption.
     for (int k = 0; k < 3; ++k) {

@@ -21,6 +21,7 @@ using Key = std::tuple<Ctl, int, Prop>;
 struct State {
     std::map<Key, QVariant> props;
     std::set<Key> stale;   // properties a control changed by itself (MarkStale)
+    std::set<Key> reads;   // every property read (Reads)
     std::vector<Call> calls;
 };
 
@@ -88,8 +89,10 @@ void Set(Ctl control, int index, Prop property, const QVariant& value)
 
 QVariant Get(Ctl control, int index, Prop property)
 {
+    const Key key{control, index, property};
+    state().reads.insert(key);
     const auto& props = state().props;
-    auto it = props.find(Key{control, index, property});
+    auto it = props.find(key);
     return it == props.end() ? QVariant() : it->second;
 }
 
@@ -100,6 +103,8 @@ std::vector<std::tuple<Ctl, int, Prop>> Keys()
         keys.push_back(entry.first);
     return keys;
 }
+
+std::vector<std::tuple<Ctl, int, Prop>> Reads() { return {state().reads.begin(), state().reads.end()}; }
 
 void MarkStale(Ctl control, int index, Prop property) { state().stale.insert(Key{control, index, property}); }
 
@@ -231,6 +236,7 @@ void Reset()
     State& s = state();
     s.props.clear();
     s.stale.clear();
+    s.reads.clear();
     s.calls.clear();
     InitialRanges(s);
     EventSuppressFlag = 0;

@@ -101,8 +101,10 @@ QVariant Get(Ctl control, int index, Prop property);
 void MarkStale(Ctl control, int index, Prop property);
 bool Has(Ctl control, int index, Prop property);
 
-// Every (control, index, property) the store holds a value for.
+// Every (control, index, property) the store holds a value for, and every one read since the
+// last Reset (held or not): the window's binding check compares them with what it binds.
 std::vector<std::tuple<Ctl, int, Prop>> Keys();
+std::vector<std::tuple<Ctl, int, Prop>> Reads();
 
 // Sliders and up-downs: the value stays within the control's range.
 void SetRange(Ctl control, int index, int min, int max);

@@ -651,7 +651,7 @@ void SettingsEditor::ApplyAmpGain()
     if (page >= 0 && page < 8) {
         ModFunc::ShowCompressorForAmpGain(d, page);
         using ChannelWindow::Ctl;
-        const int position = ChannelWindow::Max(Ctl::NGSl, 0) - ChannelWindow::Value(Ctl::NGSl, 0);
+        const int position = ChannelWindow::Max(Ctl::SliderNG, 0) - ChannelWindow::Value(Ctl::SliderNG, 0);
         if (position >= 0 && position < int(OptionLists::NoiseGateLevels.size())) {
             const int level = OptionLists::NoiseGateLevels[size_t(position)] + (ModCommon::TestByteBit(0, s_.ampGainByte) == 1 ? 5 : 0);
             ChannelWindow::SetText(Ctl::NGText, 0, QString::number(level));

@@ -188,6 +188,27 @@ const std::vector<GalleryEntry> Entries = {
          BlockEditors::OutXoverModeMenuItemSelected(0);
          return shot;
      }},
+    {"FrmQTA8-output-fir", [](S&) {
+         // Output 6's crossover as a FIR: the FIR panel over the HP/LP rows ("Don't ask me again"
+         // ticked in the warning, so no question stands over the pictures).
+         const FlagScope hold(ModDevice::DeviceBusy);
+         const Kept dontAsk(BlockEditors::XoverModeDontAsk, int16_t(1));
+         ChannelWindowPage(13);
+         BlockEditors::OutXoverModeMenuItemSelected(1);
+         const QImage shot = ChannelWindowPage(13);
+         BlockEditors::OutXoverModeMenuItemSelected(0);
+         return shot;
+     }},
+    {"FrmQTA8-noise-generator-on", [](S&) {
+         // The noise generator on: the inputs' source panel rests, its title dimmed.
+         ChannelWindowPage(17);
+         S::Click(Bound(Ctl::LabelNoiseGenEnable));
+         S::Settle(100);
+         const QImage shot = ChannelWindowPage(17);
+         S::Click(Bound(Ctl::LabelNoiseGenEnable));
+         S::Settle(100);
+         return shot;
+     }},
     {"FrmQTA8-gain-reduction", [](S&) {
          // Output 6 as the tick reports it: the compressor reducing by 6 dB, the limiter by 2.5.
          const FlagScope hold(ModDevice::DeviceBusy);
@@ -218,7 +239,14 @@ const std::vector<GalleryEntry> Entries = {
          return WithMenu(s, 12, [] { S::Click(Bound(Ctl::LblEQType, PeqCursors::FirstOutput + 2)); });
      }},
     {"FrmQTA8-fir-menu", [](S& s) {
-         return WithMenu(s, 12, [] { emit ButtonCaptioned(Window(), QStringLiteral("MENU")).Click(); });
+         // The output's FIR menu, in its FIR panel.
+         const FlagScope hold(ModDevice::DeviceBusy);
+         const Kept dontAsk(BlockEditors::XoverModeDontAsk, int16_t(1));
+         ChannelWindowPage(12);
+         BlockEditors::OutXoverModeMenuItemSelected(1);
+         const QImage shot = WithMenu(s, 12, [] { emit ButtonCaptioned(Window(), QStringLiteral("MENU")).Click(); });
+         BlockEditors::OutXoverModeMenuItemSelected(0);
+         return shot;
      }},
     {"FrmQTA8-hplp-menu", [](S& s) {
          return WithMenu(s, 12, [] { emit dynamic_cast<UCCombo&>(Bound(Ctl::UCComboHpLpS, 0)).Click(); });

@@ -5,12 +5,18 @@
 #include "control/app/ModMainTick.h"
 #include "control/channel_window/BlockEditors.h"
 #include "control/channel_window/ChannelEditor.h"
+#include "control/channel_window/FirEditors.h"
 #include "control/channel_window/FrmQTA8.h"
+#include "control/channel_window/RoutingEditors.h"
 #include "control/device/ModCommon.h"
 #include "control/device/ModDevice.h"
 #include "control/device/ModVar.h"
 #include "control/params/ChannelWindow.h"
 #include "control/params/ModFuncPages.h"
+#include "amp/ParamFields.h"
+#include "amp/ModCountry.h"
+#include "control/params/ParamLists.h"
+#include "control/params/ParamDeps.h"
 #include "control/params/ModFuncSpeaker.h"
 #include "control/speakers/ModCalibrateSweep.h"
 #include "control/strip/MeterLamps.h"
@@ -20,9 +26,20 @@
 #include "platform/widgets/UCButton.h"
 #include "platform/widgets/UCCombo.h"
 #include "platform/Dialogs.h"
+#include "control/app/MDIFrmMain.h"
+#include "control/settings/FrmSettings.h"
+#include "control/settings/ModSettings.h"
+#include "control/settings/SettingsEditor.h"
+#include "control/settings/UCOptionItem.h"
+#include "support/ControlProgram.h"
 #include "support/EmulatorHarness.h"
+#include "support/ModalWindow.h"
+#include "tools/emulator/ChangeReports.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -79,6 +96,20 @@ public:
                 out.push_back(f.mid(4, 8));
         return out;
     }
+    // Clicks a page's button on the page selector; false when the selector shows none for it.
+    bool ClickPage(int16_t page)
+    {
+        UCBtnPage& selector = *window->PageButtons();
+        if (!selector.isVisible())
+            return false;
+        for (int y = 0; y < selector.height(); ++y)
+            for (int x = 0; x < selector.width(); ++x)
+                if (selector.PageAt(QPointF(x, y)) == page) {
+                    QTest::mouseClick(&selector, Qt::LeftButton, {}, QPoint(x, y));
+                    return ModDevice::EditorPage[Dev] == page;
+                }
+        return false;
+    }
     // The bound widget's left edge in window pixels.
     int LeftOf(Ctl c, int i) { return window->Control(c, i)->mapTo(window, QPoint(0, 0)).x(); }
 
@@ -89,58 +120,180 @@ public:
 
 } // namespace
 
+// What the logic writes into the store and no widget shows, each with the reason it needs none.
+// Everything else it writes, and everything it reads, must be a control of the window or a value
+// something keeps.
+struct Unshown {
+    Ctl control;
+    int first, last;   // indexes
+    const char* reason;
+};
+constexpr Unshown UnshownKeys[] = {
+    {Ctl::FramePage, 0, 0, "the page in front: the window shows it by its page frames"},
+    {Ctl::TextFocus, 0, 17, "where a page puts the keyboard focus: no control of its own"},
+    {Ctl::LimSl, 0, 3, "the limiter's knob pictures: its sliders show the positions"},
+    {Ctl::CmpSl, 0, 11, "the compressors' knob pictures: their sliders"},
+    {Ctl::GainSl, 0, 18, "the gain knob pictures: the gain sliders"},
+    {Ctl::NGSl, 0, 2, "the gate's knob pictures: its sliders"},
+    {Ctl::SlNoiseLev, 0, 0, "the noise level's knob picture: its slider"},
+    {Ctl::SliderMix, 0, 63, "a mix cell's level: its text field (TextMix)"},
+    {Ctl::Slider2, 0, 19, "a PEQ band's gain: its knob (ImgEQGain)"},
+    {Ctl::FrameParam, 150, 165, "the level page's column panels: the columns (FrameGain) they stand in"},
+    {Ctl::FrameParam, 0, 7, "the external pots' panels: always hidden"},
+    {Ctl::ShapePot, 0, 7, "the external pots' lamps: in their panels, always hidden"},
+    {Ctl::FrameHLim, 0, 0, "the HF limiter's service frame: always hidden"},
+    {Ctl::FrameImpedence, 0, 0, "the impedance frame: always hidden"},
+    {Ctl::ProgressBar1, 0, 0, "the progress bar: always hidden"},
+    {Ctl::FrameNGen, 0, 0, "the noise generator's inner panel: its controls stand in its frame (FrameParam 14) as laid out"},
+    {Ctl::Label13, 39, 39, "the limiter mode's caption: the FULL BAND / DUAL BAND switches name it and come and go with it"},
+    {Ctl::Label11, 13, 13, "the auto switch's caption: \"AUTO SWITCH\" (Label7 0) beside its lamps, shown and hidden with it"},
+    {Ctl::LblBtn, 30, 30, "an output's FIR name: the FIR panel's Name row (LabelInfoFir 0), in the one mode that runs it"},
+};
+
+bool Exempt(Ctl control, int index)
+{
+    return std::any_of(std::begin(UnshownKeys), std::end(UnshownKeys),
+                       [&](const Unshown& u) { return u.control == control && index >= u.first && index <= u.last; });
+}
+
+std::string KeyName(Ctl control, int index, const char* property)
+{
+    return std::string(CW::Name(control)) + "(" + std::to_string(index) + ")." + property;
+}
+
+// The keys the logic wrote (properties and method calls) that no control of the window shows,
+// outside the list above, and the properties it read that nothing keeps: no control of the
+// window, and no value written by the logic or by a control's own event (listed or not).
+std::set<std::string> UnboundKeys(const FrmQTA8& window)
+{
+    std::set<std::string> out;
+    for (const auto& [control, index, property] : CW::Keys())
+        if (!window.Control(control, index) && !Exempt(control, index))
+            out.insert("written, shown by no control: " + KeyName(control, index, CW::Name(property)));
+    for (const CW::Call& call : CW::Calls())
+        if (!window.Control(call.control, call.index) && !Exempt(call.control, call.index))
+            out.insert("called, shown by no control: " + KeyName(call.control, call.index, CW::Name(call.method)));
+    for (const auto& [control, index, property] : CW::Reads())
+        if (!CW::Has(control, index, property) && !window.Control(control, index))
+            out.insert("read, kept by nothing: " + KeyName(control, index, CW::Name(property)));
+    return out;
+}
+
 // Every key the block procedures, the page refreshes, the lock and standby procedures and the
-// main tick write must reach a control of the window: a name written and shown nowhere is a
-// state the user never sees. A new name the logic writes fails here until the window binds it
-// (or it is listed below with the reason it needs no control).
+// main tick write must reach a control of the window, by control and index: a key written and
+// shown nowhere is a state the user never sees. Walked on every model family as a user walks
+// it: every page, the three crossover modes, the dual band, a bridged pair, the noise
+// generator, the locks, standby and off-line.
 TEST_F(ChannelWindowBinding, EveryNameTheLogicWritesHasAControl)
 {
-    Open(35, 0);
-    for (int16_t page : {0, 8, 9, 16, 17, 3, 12})
-        ChannelEditor::SetPageTab(Dev, page);
-    ModMainTick::TimerVuMeterTimer();
-    ModVar::DeviceConn[Dev].OnLine = 0;
-    ModMainTick::TimerVuMeterTimer();
-    ModVar::DeviceConn[Dev].OnLine = -1;
-    ModFunc::ShowLockState(Dev);
-    ModFunc::ShowParamPageLocks(Dev);
-    ModFunc::ShowGainPageLocks(Dev);
-
-    // Names the logic keeps for itself (read back by the procedures, never drawn).
-    const std::set<Ctl> ownUse = {
-        Ctl::FramePage,   // the page in front: the window shows it through its page frames
-        Ctl::TextFocus,   // where the keyboard focus goes: no control of its own
-        Ctl::LimSl,       // knob positions of the sliders the window draws itself
-        Ctl::CmpSl, Ctl::GainSl, Ctl::NGSl, Ctl::SlNoiseLev,
-        // Drawn by another control of the window.
-        Ctl::SliderMix,   // a mix cell's level: its text field (TextMix)
-        Ctl::Slider2,     // a PEQ band's gain: its knob (ImgEQGain)
-        Ctl::Line2, Ctl::Line3, Ctl::LineRt, Ctl::LineChnOut,   // the routing lines (PicRout)
-    };
-    // Known gaps: written by the logic, drawn by no control of the window yet: the external pots'
-    // lamps, the progress bar, and frames and captions whose contents
-    // the pages lay out their own way (the noise generator's, the HF limiter's, the load check's). Each is a state the user does not see;
-    // bind it and strike it here.
-    const std::set<Ctl> notShownYet = {
-        Ctl::ShapePot, Ctl::ProgressBar1, Ctl::FrameHLim, Ctl::FrameImpedence,
-        Ctl::FrameNGen, Ctl::Label9,      Ctl::Label11, Ctl::Label13,
-    };
-    const std::set<std::pair<Ctl, int>> notShownYetItems = {
-        {Ctl::FrameParam, 0}, {Ctl::FrameParam, 1}, {Ctl::FrameParam, 2}, {Ctl::FrameParam, 3}, {Ctl::FrameParam, 4},
-        {Ctl::FrameParam, 5}, {Ctl::FrameParam, 6}, {Ctl::FrameParam, 7}, {Ctl::FrameParam, 9},
-        {Ctl::FrameParam, 61}, {Ctl::LblBtn, 9},
-    };
     std::set<std::string> unbound;
-    for (const auto& [control, index, property] : CW::Keys()) {
-        if (ownUse.count(control) || notShownYet.count(control) || notShownYetItems.count({control, index}) ||
-            (control == Ctl::FrameParam && index >= 150 && index <= 165) || window->Control(control, index))
-            continue;
-        unbound.insert(std::string(CW::Name(control)) + "(" + std::to_string(index) + ")." + CW::Name(property));
+    for (uint8_t model : {35, 33, 32, 40, 37}) {
+        SCOPED_TRACE(int(model));
+        const bool bridgeable = model == 35 || model == 37;
+        Open(model, 0, [bridgeable](Emulator::Amplifier& a) {
+            if (bridgeable)
+                a.WriteMemory(192 + 1766, QByteArray(1, '\x01'));   // outputs 1 and 2 bridged
+        });
+        CW::ClearCalls();
+        Emulator::ChangeReports::ReportOnce(*amp);
+        // Out of standby from the tool bar's switch, where the amplifier starts in it.
+        auto* standby = window->Control(Ctl::ImageStandBy);
+        if (window->Control(Ctl::FrameStandByON)->isVisible())
+            QTest::mouseClick(standby, Qt::LeftButton);
+        const int16_t inputs = ModDevice::InputCount(Dev), outputs = ModDevice::OutputCount(Dev);
+        // Every page from its button on the selector (the program's own page change where the
+        // selector shows no button for it: a lock, standby).
+        auto walk = [&] {
+            std::vector<int16_t> pages;
+            for (int16_t page = 0; page < inputs; ++page)
+                pages.push_back(page);
+            for (int16_t page = 8; page < 8 + outputs; ++page)
+                pages.push_back(page);
+            pages.insert(pages.end(), {16, 17});
+            for (int16_t page : pages)
+                if (!ClickPage(page))
+                    ChannelEditor::SetPageTab(Dev, page);
+        };
+        walk();
+        // The crossover's three modes on output 1, each shown again by a page change, with the
+        // FIR switched on and off in FIR mode.
+        BlockEditors::XoverModeDontAsk = 1;
+        for (int mode : {1, 2, 0}) {
+            ChannelEditor::SetPageTab(Dev, 8);
+            BlockEditors::OutXoverModeMenuItemSelected(mode);
+            if (mode == 1) {
+                FirEditors::FirEnableClicked(1);
+                FirEditors::FirEnableClicked(1);
+            }
+            ChannelEditor::SetPageTab(Dev, 9);
+            ChannelEditor::SetPageTab(Dev, 8);
+        }
+        // Output 1's FIR name and output 2's crossover mode changed on the amplifier itself,
+        // re-read while each output's page is shown.
+        ChannelEditor::SetPageTab(Dev, 8);
+        BlockEditors::OutXoverModeMenuItemSelected(1);
+        Emulator::ChangeReports::ChangeOnPanel(*amp, ModVar::ParamFieldAddress(ParamField::OutputFirName, 0),
+                                               QByteArray("PANEL FIR       "), Emulator::ChangeReports::Blocks, 0, 0x01);
+        for (int k = 0; k < 3; ++k)
+            ModMainTick::TimerVuMeterTimer();
+        ChannelEditor::SetPageTab(Dev, 9);
+        Emulator::ChangeReports::ChangeOnPanel(*amp, ModVar::ParamFieldAddress(ParamField::OutputXoverMode, 1),
+                                               QByteArray(1, '\x01'), Emulator::ChangeReports::Blocks);
+        for (int k = 0; k < 3; ++k)
+            ModMainTick::TimerVuMeterTimer();
+        // The settings window's amplifier gain write over an input page and an output page (the
+        // handlers its clicks run).
+        for (int16_t page : {int16_t(0), int16_t(8)}) {
+            ChannelEditor::SetPageTab(Dev, page);
+            SettingsEditor& settings = ModSettings::Editor;
+            settings.FormLoad(Dev);
+            settings.SelectPage(SettingsPage::AmpGain);
+            settings.LabelAmpGain_Click(int16_t(1 - (ModVar::ParamImages[Dev][PF::AmpGain] & 1)));
+            settings.Timer1_Timer();
+            settings.UCBtnApply_Click();
+            settings.Close();
+        }
+        // The dual-band limiter where the firmware has it.
+        ModDevice::FwDualBandLimiter[Dev] = -1;
+        BlockEditors::LimiterModeClicked(1);
+        BlockEditors::LimiterModeClicked(0);
+        // The noise generator on and off.
+        ChannelEditor::SetPageTab(Dev, 17);
+        RoutingEditors::NoiseEnableClicked();
+        RoutingEditors::NoiseEnableClicked();
+        // Every function locked, the outputs hidden, then the GUI lock.
+        auto& info = ModVar::InfoImages[Dev];
+        const uint8_t high = info[46], low = info[47];
+        info[46] = 0xFF;
+        info[47] = 0xFF;
+        ModFunc::ShowLockState(Dev);
+        ModFunc::ShowParamPageLocks(Dev);
+        ModFunc::ShowGainPageLocks(Dev);
+        walk();
+        info[46] = high;
+        info[47] = low;
+        info[54] = 1;
+        ModFunc::ShowLockState(Dev);
+        info[54] = 0;
+        ModFunc::ShowLockState(Dev);
+        // Standby on and off, from the tool bar's switch.
+        QTest::mouseClick(standby, Qt::LeftButton);
+        QTest::mouseClick(standby, Qt::LeftButton);
+        // The main tick on-line and off-line.
+        ModMainTick::TimerVuMeterTimer();
+        ModVar::DeviceConn[Dev].OnLine = 0;
+        ModMainTick::TimerVuMeterTimer();
+        ModVar::DeviceConn[Dev].OnLine = -1;
+        walk();
+        for (const std::string& key : UnboundKeys(*window))
+            unbound.insert(key + " (model " + std::to_string(model) + ")");
+        TearDown();
+        CW::Reset();
     }
     std::string list;
     for (const std::string& k : unbound)
         list += k + "\n";
-    EXPECT_TRUE(unbound.empty()) << "written by the logic, shown by no control:\n" << list;
+    EXPECT_TRUE(unbound.empty()) << list;
 }
 
 // Outputs have polarity too: the output page's INV switch inverts the shown output.
@@ -509,4 +662,236 @@ TEST_F(ChannelWindowBinding, TheWindowsLeftSideStaysInViewInANarrowArea)
     EXPECT_GT(area.horizontalScrollBar()->maximum(), 0);   // the right side through the scroll bar
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+// A user's click at the middle of a control: on what stands there (a painted control takes its
+// clicks through an overlay child).
+void ClickMiddle(QWidget* w)
+{
+    QWidget* target = w->childAt(w->rect().center());
+    QTest::mouseClick(target ? target : w, Qt::LeftButton, {}, target ? target->rect().center() : w->rect().center());
+}
+
+// Clicks a control that pops a menu up, and chooses the menu's item index there.
+void ChooseFromMenu(QWidget* opener, int index)
+{
+    QTimer::singleShot(0, [index] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (a->data().toInt() == index)
+                menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    ClickMiddle(opener);
+}
+
+// The topmost shown widget at a point of root (its coordinates), masks counted.
+QWidget* TopAt(QWidget* root, QPoint at)
+{
+    const QObjectList& kids = root->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        auto* w = qobject_cast<QWidget*>(*it);
+        if (!w || w->isWindow() || !w->isVisible())
+            continue;
+        const QPoint local = w->mapFromParent(at);
+        if (w->rect().contains(local) && (w->mask().isEmpty() || w->mask().contains(local)))
+            return TopAt(w, local);
+    }
+    return root;
+}
+
+// What a user sees at a control's middle: the topmost widget of the window there.
+QWidget* SeenAt(QWidget* window, QWidget* control)
+{
+    return TopAt(window, control->mapTo(window, control->rect().center()));
+}
+
+bool Within(const QWidget* w, const QWidget* ancestor)
+{
+    for (; w; w = w->parentWidget())
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The crossover block shows its mode's controls: the HP/LP rows in IIR, with the low-latency
+// switch and the latency in MIR, and in FIR the output FIR panel in front of them, with the
+// output's FIR switch, menu, editor and its values, each output's own. Chosen from the mode
+// box as a user does and on the amplifier itself, across two outputs and a reopened window.
+TEST_F(ChannelWindowBinding, TheCrossoverShowsTheOutputFirPanelInFirModeOnly)
+{
+    Open(35, 8);
+    if (window->Control(Ctl::FrameStandByON)->isVisible())
+        QTest::mouseClick(window->Control(Ctl::ImageStandBy), Qt::LeftButton);   // out of standby
+    ASSERT_FALSE(window->Control(Ctl::FrameStandByON)->isVisible());
+    QWidget* panel = window->Control(Ctl::FrameParam, 61);
+    ASSERT_NE(panel, nullptr);
+    QWidget* mode = window->Control(Ctl::UCComboXoverMode);
+    QWidget* hp = window->Control(Ctl::UCTextHpLpF, 0);
+    auto text = [&](Ctl c, int i) { return qobject_cast<QLabel*>(window->Control(c, i))->text(); };
+    auto firSwitch = [&] { return static_cast<UCButton*>(window->Control(Ctl::UCBtnFirEn, 1)); };
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(firSwitch()->isVisible());
+    EXPECT_FALSE(window->Control(Ctl::UCBtnLatency)->isVisible());
+    EXPECT_EQ(SeenAt(window, hp), hp);
+
+    ChooseFromMenu(mode, 1);   // FIR
+    ASSERT_EQ(ModVar::ParamImages[Dev][PF::XoverMode], 1);
+    EXPECT_EQ(Commands(38).front().left(2), QByteArray("\x00\x01", 2));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(Within(SeenAt(window, hp), panel)) << "the HP/LP rows stand behind the panel";
+    EXPECT_FALSE(hp->isEnabled()) << "no key reaches a field the panel hides";
+    EXPECT_FALSE(window->Control(Ctl::UCTextHpLpF, 1)->isEnabled());
+    EXPECT_TRUE(Within(SeenAt(window, window->Control(Ctl::UCBtnLatency)), panel));
+    EXPECT_TRUE(Within(SeenAt(window, mode), mode)) << "the mode box stays in reach";
+    EXPECT_EQ(text(Ctl::LabelInfoFir, 0), ModVar::FirNameOfChannel(Dev, 8));
+    EXPECT_EQ(text(Ctl::LabelInfoFir, 1), ParamLists::FirTypeName(ModVar::ParamImages[Dev][PF::FirType]));
+    const int latency = ModVar::ParamImages[Dev][PF::LatencyHigh] * 256 + ModVar::ParamImages[Dev][PF::LatencyLow];
+    EXPECT_EQ(text(Ctl::LabelInfoFir, 7), ModCountry::FormatNumber(ModCommon::RoundDecimals(latency * 0.0208, 2), 2));
+
+    // The panel's FIR switch switches output 1's FIR and shows what it switched to.
+    const auto firOff = [&](int o) { return (ModVar::ParamImages[Dev][PF::OutputFirOff] >> o) & 1; };
+    const int before = firOff(0);
+    amp->Recorder().Clear();
+    ClickMiddle(firSwitch());
+    ASSERT_EQ(Commands(33).size(), 1u);
+    EXPECT_EQ(Commands(33)[0].left(3), QByteArray("\x01\x00", 2) + char(1 - before));
+    EXPECT_EQ(firOff(0), 1 - before);
+    EXPECT_EQ(firSwitch()->myStatus, before);   // 1 (ON) when the off bit is clear
+    EXPECT_EQ(firSwitch()->CaptionText(), before ? QStringLiteral("ON") : QStringLiteral("OFF"));
+
+    // Output 2 in IIR: no panel and no FIR switch; back on output 1, its own.
+    ChannelEditor::SetPageTab(Dev, 9);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(firSwitch()->isVisibleTo(window));
+    EXPECT_EQ(SeenAt(window, hp), hp);
+    EXPECT_TRUE(hp->isEnabled());
+    // Output 2 switched to FIR on the amplifier itself while its page is shown: its own panel.
+    Emulator::ChangeReports::ReportOnce(*amp);
+    Emulator::ChangeReports::ChangeOnPanel(*amp, ModVar::ParamFieldAddress(ParamField::OutputXoverMode, 1),
+                                           QByteArray(1, '\x01'), Emulator::ChangeReports::Blocks);
+    for (int k = 0; k < 3 && ModVar::ParamImages[Dev][PF::XoverMode + 1] != 1; ++k)
+        ModMainTick::TimerVuMeterTimer();
+    ASSERT_EQ(ModVar::ParamImages[Dev][PF::XoverMode + 1], 1);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(text(Ctl::LabelInfoFir, 0), ModVar::FirNameOfChannel(Dev, 9));
+    EXPECT_EQ(firSwitch()->myStatus, 1 - firOff(1));
+    ChannelEditor::SetPageTab(Dev, 8);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(firSwitch()->myStatus, 1 - firOff(0));
+
+    // The window opened again on output 1 in FIR: the panel over the rows and the switch.
+    TearDown();
+    ModDevice::EditorDeviceToOpen = Dev;
+    window = new FrmQTA8;
+    window->show();
+    panel = window->Control(Ctl::FrameParam, 61);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(Within(SeenAt(window, window->Control(Ctl::UCTextHpLpF, 0)), panel));
+    EXPECT_TRUE(Within(SeenAt(window, window->Control(Ctl::UCBtnLatency)), panel));
+
+    // MIR: the rows, the low-latency switch and the latency; no panel.
+    BlockEditors::XoverModeDontAsk = 1;   // the warning's "Don't ask me again"
+    ChooseFromMenu(window->Control(Ctl::UCComboXoverMode), 2);
+    ASSERT_EQ(ModVar::ParamImages[Dev][PF::XoverMode], 2);
+    EXPECT_FALSE(panel->isVisible());
+    QWidget* lowLatency = window->Control(Ctl::UCBtnLatency);
+    EXPECT_TRUE(lowLatency->isVisible());
+    EXPECT_EQ(static_cast<UCButton*>(lowLatency)->CaptionText(), QStringLiteral("Low Latency"));
+    EXPECT_TRUE(window->Control(Ctl::LabelLatency)->isVisible());
+    EXPECT_TRUE(text(Ctl::LabelLatency, 0).startsWith(QStringLiteral("Latency = ")));
+    EXPECT_EQ(SeenAt(window, window->Control(Ctl::UCTextHpLpF, 0)), window->Control(Ctl::UCTextHpLpF, 0));
+}
+
+// Each input page names the FIR its input holds, under the input's FIR switches.
+TEST_F(ChannelWindowBinding, AnInputPageNamesItsFir)
+{
+    Open(35, 0, [](Emulator::Amplifier& a) {
+        for (int ch = 0; ch < 2; ++ch)
+            a.WriteMemory(PF::ParamBase + ParamBlock::Field(ParamField::InputFirName).blockPos(ch),
+                          QByteArray(ch == 0 ? "ROOM A          " : "HORN B          "));
+    });
+    auto* name = qobject_cast<QLabel*>(window->Control(Ctl::LblBtn, 9));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_EQ(name->text(), QStringLiteral("FIR Name = ROOM A"));
+    ChannelEditor::SetPageTab(Dev, 1);
+    EXPECT_EQ(name->text(), QStringLiteral("FIR Name = HORN B"));
+    ChannelEditor::SetPageTab(Dev, 8);
+    EXPECT_FALSE(name->isVisible());
+}
+
+// While the noise generator drives the inputs, their source panel takes no clicks and its title
+// dims; switched off, both come back.
+TEST_F(ChannelWindowBinding, TheSourcePanelRestsWhileTheNoiseGeneratorIsOn)
+{
+    Open(35, 17);
+    QWidget* sources = window->Control(Ctl::FrameParam, 9);
+    ASSERT_NE(sources, nullptr);
+    QWidget* noise = window->Control(Ctl::LabelNoiseGenEnable);
+    // The brightest pixel of the frame's title.
+    const auto title = [sources] {
+        const QImage picture = sources->grab(QRect(14, 2, 36, 13)).toImage();
+        int seen = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                seen = std::max(seen, picture.pixelColor(x, y).lightness());
+        return seen;
+    };
+    const int bright = title();
+    EXPECT_TRUE(sources->isEnabled());
+    ClickMiddle(noise);
+    ASSERT_FALSE(Commands(14).empty());
+    ASSERT_EQ(ModVar::InfoImages[Dev][58], 1);
+    EXPECT_FALSE(sources->isEnabled());
+    EXPECT_FALSE(window->Control(Ctl::LabelInSource, 0)->isEnabled());
+    EXPECT_LT(title(), bright - 40) << "the title dims";
+    ClickMiddle(noise);
+    EXPECT_EQ(title(), bright);
+    EXPECT_EQ(ModVar::InfoImages[Dev][58], 0);
+    EXPECT_TRUE(sources->isEnabled());
+    EXPECT_TRUE(window->Control(Ctl::LabelInSource, 0)->isEnabled());
+}
+
+// The settings window's amplifier gain write shows the open input page's gate threshold at its
+// slider's position, with the new input range: the same text the page itself shows for it.
+TEST_F(ChannelWindowBinding, TheAmpGainWriteKeepsTheGateThresholdShown)
+{
+    ControlProgram program(harness);
+    ASSERT_NE(program.Start(), nullptr);
+    Open(35, 0);
+    auto* gate = qobject_cast<QLineEdit*>(window->Control(Ctl::NGText, 0));
+    ASSERT_NE(gate, nullptr);
+    gate->setFocus();
+    gate->selectAll();
+    QTest::keyClicks(gate, QStringLiteral("-60"));
+    QTest::keyClick(gate, Qt::Key_Return);
+    ASSERT_EQ(gate->text(), QStringLiteral("-60"));
+
+    const bool seen = TestSupport::WithModal<FrmSettings>(
+        [this] { ClickMiddle(window->Control(Ctl::ImageBtn, 13)); },
+        [](FrmSettings& settings) {
+            emit settings.PageButton(SettingsPage::AmpGain)->Click();
+            UCOptionItem* wider = nullptr;
+            for (auto* item : settings.findChildren<UCOptionItem*>())
+                if (item->text() == QLatin1String("21dBu") && item->isVisible())
+                    wider = item;
+            ASSERT_NE(wider, nullptr);
+            QTest::mouseClick(wider, Qt::LeftButton);
+            QTest::qWait(600);   // the change tick lights APPLY
+            emit settings.findChild<UCButton*>(QStringLiteral("UCBtnApply"))->Click();
+            settings.reject();
+        });
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(ModVar::ParamImages[Dev][PF::AmpGain] & 1, 1);   // MAX INPUT 21dBu
+    const QString shown = gate->text();
+    EXPECT_NE(shown, QStringLiteral("-85"));
+    ChannelEditor::SetPageTab(Dev, 1);
+    ChannelEditor::SetPageTab(Dev, 0);
+    EXPECT_EQ(gate->text(), shown) << "the page shows the threshold so itself";
 }

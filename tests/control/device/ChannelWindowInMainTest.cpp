@@ -6,6 +6,7 @@
 #include "control/app/FrmPopupNoLoad.h"
 #include "control/app/MDIFrmMain.h"
 #include "control/app/frmSplash.h"
+#include "control/channel_window/BlockEditors.h"
 #include "control/channel_window/FrmQTA8.h"
 #include "control/device/FrmDevice.h"
 #include "control/params/ChannelWindow.h"
@@ -504,15 +505,16 @@ TEST_F(ChannelWindowInMain, KeysTypedAfterTheToolBarsStandbyReachNoHiddenField)
         EXPECT_NE(command[0], 4) << command.toHex().toStdString();
 }
 
-// The output FIR's switches (OFF, MENU, EDIT) belong to the crossover block although they
-// stand in the delay frame's bottom row: the crossover's lock greys them, the delay's does not,
-// and the delay's cover leaves them in view.
+// The output FIR's switches (OFF, MENU, EDIT) stand in the FIR panel of the crossover block: the
+// crossover's lock greys them, the delay's does not, the delay's cover leaves them in view, and
+// the output FIR's hidden lock covers the crossover block.
 TEST_F(ChannelWindowInMain, TheOutputFirFollowsTheCrossoversLock)
 {
     FrmQTA8* window = OpenFromDeviceWindow({35});
     ASSERT_NE(window, nullptr);
     PowerOn();
     ASSERT_TRUE(Choose(window, 8));
+    BlockEditors::OutXoverModeMenuItemSelected(1);   // FIR, from the crossover's mode menu
     std::vector<QWidget*> fir = {window->Control(Ctl::UCBtnFirEn, 1), window->Control(Ctl::UCBtnEdit)};
     for (auto* b : window->Control(Ctl::FrameOut)->findChildren<UCButton*>())
         if (b->CaptionText() == QLatin1String("MENU") && b->isVisible())

@@ -1,7 +1,7 @@
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
 #include "support/FullDisk.h"
-#include "support/SpecialFiles.h"
+#include "support/FileKinds.h"
 #include "support/TempAppFolder.h"
 
 #include <QDir>

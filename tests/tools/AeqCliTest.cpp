@@ -6,7 +6,7 @@
 #include "platform/aeq/WavFile.h"
 #include "support/FullDisk.h"
 #include "support/ResponseFiles.h"
-#include "support/SpecialFiles.h"
+#include "support/FileKinds.h"
 #include "support/TestPaths.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "control/speakers/ModCalibrate.h"
 #include "platform/BlockCodec.h"
 #include "support/FullDisk.h"
-#include "support/SpecialFiles.h"
+#include "support/FileKinds.h"
 
 #include <QDir>
 #include <QFile>

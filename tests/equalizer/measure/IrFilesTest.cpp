@@ -12,7 +12,7 @@
 #include "platform/aeq/AeqEngine.h"
 #include "support/FullDisk.h"
 #include "support/ResponseFiles.h"
-#include "support/SpecialFiles.h"
+#include "support/FileKinds.h"
 #include "support/TestPaths.h"
 
 #include <QFileInfo>

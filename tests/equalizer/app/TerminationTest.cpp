@@ -1,5 +1,6 @@
-// Eqorra ended in the middle of a sweep, by the system (SIGTERM: a logout, a shutdown, `kill`)
-// and by the control program's own end: the measurement ends and the amplifier's channel gets
+// Eqorra ended in the middle of a sweep, by the system (SIGTERM: a logout, a shutdown, `kill`;
+// SIGINT: Ctrl+C in its terminal; SIGHUP: that terminal closed) and by the control program's own
+// end: the measurement ends and the amplifier's channel gets
 // back every block the measurement switched, while the control program's link still stands,
 // before the program ends. Eqorra runs its real start-up on the test thread, the control
 // program's side and the emulated amplifier on a thread of their own; a scripted engine plays
@@ -17,11 +18,16 @@
 #include "equalizer/measure/ScriptedEngine.h"
 #include "equalizer/support/ModAEQAsio.h"
 #include "platform/widgets/UCButton.h"
+#include "equalizer/app/ModMain.h"
 #include "support/ModalWindow.h"
 
+#include <QFile>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
 #include <unistd.h>
 
@@ -39,7 +45,15 @@ std::string Changed(const QByteArray& before, const QByteArray& now)
     return changed;
 }
 
-class TerminationTest : public LaunchedEqorra, public ::testing::WithParamInterface<bool> {
+// True when this process takes sig with a handler of its own: sent to this test program with
+// none, the signal would end it and every result after it.
+bool Handled(int sig)
+{
+    struct sigaction now {};
+    return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
+}
+
+class SweepEnd : public LaunchedEqorra {
 protected:
     void TearDown() override
     {
@@ -79,7 +93,9 @@ protected:
         EXPECT_TRUE(opened);
         EXPECT_TRUE(measuring) << "the channel was not prepared for the sweep";
         EXPECT_GE(engine.aborts, 1) << "the engine was not stopped";
-        EXPECT_TRUE(ended.count() == 1 || ended.wait(15000)) << "Eqorra did not end";
+        // waited for as the program's own loop does, below the measurement window's: its window
+        // closes once that window's loop has returned
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ended.count() == 1; }, 15000)) << "Eqorra did not end";
         EXPECT_EQ(Changed(before, AmplifierParams()), "") << "the amplifier was left in the measurement's state";
     }
 
@@ -95,25 +111,71 @@ protected:
     ScriptedEngine engine;
 };
 
-// The sweep of the measurement window (false) and of the microphone test (true).
-INSTANTIATE_TEST_SUITE_P(Windows, TerminationTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "MicrophoneTest" : "Measurement"; });
+// The window the case sweeps in (the microphone test: true) and the signal that ends it.
+using Case = std::tuple<bool, int>;
 
-TEST_P(TerminationTest, SigtermMidSweepPutsTheChannelBackAndEnds)
+class TerminationTest : public SweepEnd, public ::testing::WithParamInterface<Case> {};
+
+// The sweep of the measurement window (false) and of the microphone test (true), ended by each
+// of the signals.
+INSTANTIATE_TEST_SUITE_P(Windows, TerminationTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(SIGTERM, SIGINT, SIGHUP)), [](const auto& info) {
+                             const int sig = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param) ? "MicrophoneTest" : "Measurement")
+                                    + (sig == SIGTERM ? "Sigterm" : sig == SIGINT ? "Sigint" : "Sighup");
+                         });
+
+TEST_P(TerminationTest, SignalMidSweepPutsTheChannelBackAndEnds)
 {
-    EndTheWindowMidSweep(GetParam(), [] { ASSERT_EQ(::kill(::getpid(), SIGTERM), 0); });
+    const int sig = std::get<1>(GetParam());
+    EndTheWindowMidSweep(std::get<0>(GetParam()), [sig] {
+        ASSERT_TRUE(Handled(sig)) << "no handler for signal " << sig << ": it would end the test program";
+        ASSERT_EQ(::kill(::getpid(), sig), 0);
+    });
 }
 
 // The control program closed by its user while Eqorra measures: it asks Eqorra to end and serves
-// the putting back before its shutdown closes the links.
-TEST_P(TerminationTest, ControlProgramClosedMidSweepWaitsForTheChannelToBePutBack)
+// the putting back before its shutdown closes the links. Its close runs on its own thread, as
+// in a program of its own, while Eqorra's windows go on.
+class ControlProgramEndTest : public SweepEnd, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Windows, ControlProgramEndTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "MicrophoneTest" : "Measurement"; });
+
+TEST_P(ControlProgramEndTest, ClosedMidSweepWaitsForTheChannelToBePutBack)
 {
-    EndTheWindowMidSweep(GetParam(), [this] {
+    std::atomic<bool> closed = false;
+    std::atomic<bool> finished = false;
+    EndTheWindowMidSweep(GetParam(), [&] {
         boxes.answers = {Dialogs::Yes};   // "Are you sure ?"
-        bool closed = false;
-        control.Run([&] { closed = ModShutdown::QueryUnload(); }, 60000);
-        EXPECT_TRUE(closed);
+        control.Post([&] {
+            closed = ModShutdown::QueryUnload();
+            finished = true;
+        });
     });
+    EXPECT_TRUE(PumpUntil([&] { return finished.load(); }, 60000)) << "the control program's close did not end";
+    EXPECT_TRUE(closed);
+}
+
+// The desktop session ends (the session manager's request to save): the workspace the close
+// would save is written, and Eqorra goes on: its window stays, nothing is left unanswered, and a
+// logout another program cancels leaves it usable.
+using SessionEndTest = LaunchedEqorra;
+
+TEST_F(SessionEndTest, SavesTheWorkspaceAndLeavesTheWindowOpen)
+{
+    Start();
+    const QString workspace = ModMain::AeqFolder + QStringLiteral("/Tmp/Asio.tmp");
+    QFile::remove(workspace);
+    QSignalSpy ended(window.get(), &FrmWizTunora::Ended);
+    auto* manager = qApp->findChild<QSessionManager*>();
+    ASSERT_NE(manager, nullptr) << "no session manager to ask";
+    emit qApp->commitDataRequest(*manager);
+    EXPECT_TRUE(QFile::exists(workspace)) << "the workspace was not saved";
+    QTest::qWait(500);
+    EXPECT_EQ(ended.count(), 0) << "Eqorra ended inside the session's request";
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(Dialogs::Unattended()) << "the boxes the user meets next would go unanswered";
 }
 
 } // namespace

@@ -16,6 +16,10 @@
 #include "control/programs/FrmBackup.h"
 #include "platform/widgets/ProgramEnd.h"
 #include "platform/widgets/QtDialogs.h"
+#include "platform/FirmwareWire.h"
+#include "control/settings/FrmBootloader.h"
+#include "tools/emulator/AnnounceSender.h"
+#include "tools/emulator/FirmwareLoaderMode.h"
 #include "support/ControlProgram.h"
 #include "support/ModalWindow.h"
 #include "support/TestPaths.h"
@@ -25,6 +29,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QProcess>
 #include <QSessionManager>
 #include <QStandardPaths>
@@ -281,6 +286,105 @@ TEST_P(ShutdownOverAModal, EndsTheWindowThenRunsTheShutdown)
         BackupFile::Contents file;
         EXPECT_EQ(BackupFile::Read(backup, 35, file), BackupFile::ReadStatus::Ok) << "the backup was not written whole";
     }
+}
+
+// A firmware load under way when the program is ended: the load runs to its end (an amplifier
+// left half loaded would not start), the window then goes and the shutdown runs; the program
+// ends. Once in the Bootloader window the announce handler opens for an amplifier in its loader
+// (the session's links all closed meanwhile), once in the channel window's update.
+class ShutdownMidFirmwareLoad : public ChannelWindowFlow {
+protected:
+    static QByteArray Image()
+    {
+        QByteArray image(600000, '\0');
+        for (int i = 0; i < image.size(); ++i)
+            image[i] = char((i * 131 + 7) & 0xFF);
+        return image;
+    }
+
+    // Inside the firmware window: the file chosen on its load button, its update button pressed,
+    // and the signal sent once a tenth of the image is in.
+    void LoadAndSignal(QDialog& window, uint8_t model)
+    {
+        const QString path = h.AppFolder() + QStringLiteral("/update.fwz");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(FirmwareWire::BuildContainer(model, 3, 1, Image()));
+        file.close();
+        dialogs.files = {Dialogs::FileChoice{path, QStringLiteral("update.fwz")}};
+        QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("ImageLoad")), Qt::LeftButton);
+        auto* bar = window.findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        auto* watch = new QTimer(bar);
+        QObject::connect(watch, &QTimer::timeout, [this, bar, watch] {
+            if (bar->value() < 10)
+                return;
+            watch->stop();
+            signalledAt = bar->value();
+            SendToSelf(SIGTERM);
+        });
+        watch->start(5);
+        QPointer<QWidget> update = window.findChild<QWidget*>(QStringLiteral("ImageSetDefault"));
+        QTimer::singleShot(0, [update] {
+            if (update)
+                QTest::mouseClick(update, Qt::LeftButton);
+        });
+    }
+
+    void ExpectEndedAfterTheLoad(Emulator::Amplifier& amp)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 60000)) << "the program did not end";
+        EXPECT_GT(signalledAt, 0) << "the signal was not sent during the load";
+        EXPECT_LT(signalledAt, 100) << "the signal was not sent during the load";
+        EXPECT_EQ(Emulator::FirmwareLoaderMode::Flash(amp), Image()) << "the load was not finished";
+        ExpectSessionFiles(h.AppFolder());
+    }
+
+    int signalledAt = 0;
+};
+
+TEST_F(ShutdownMidFirmwareLoad, TheBootloaderFromTheAnnounce)
+{
+    main = program.Start();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    auto loader = std::make_shared<Emulator::Amplifier>(Emulator::Amplifier::Options{.model = 37});
+    Emulator::FirmwareLoaderMode::Enter(*loader);
+    const QString address = h.ServeLan(loader);
+    AnnounceSender announce;
+    ASSERT_TRUE(announce.SetTarget(QHostAddress(QHostAddress::LocalHost), program.Listener().Port()));
+    ASSERT_TRUE(announce.SetSource(QHostAddress(address)));
+    announce.SetPacket(AnnounceSender::PacketFor(*loader));
+    dialogs.answers = {Dialogs::Yes};   // "Do you want to connect?"
+    bool shown = false;
+    TestSupport::WithModal<FwUpdateDemo>(
+        [&] {
+            ASSERT_EQ(announce.SendOnce(), 0);
+            QTest::qWaitFor([this] { return main->Closing(); }, 60000);
+        },
+        [&](FwUpdateDemo& w) {
+            shown = w.objectName() == QLatin1String("FrmBootloader");
+            LoadAndSignal(w, 37);
+        },
+        60000);
+    EXPECT_TRUE(shown) << "no Bootloader window";
+    ExpectEndedAfterTheLoad(*loader);
+}
+
+TEST_F(ShutdownMidFirmwareLoad, TheChannelWindowsUpdate)
+{
+    FrmQTA8* window = OpenFromDeviceWindow({35});
+    ASSERT_NE(window, nullptr);
+    bool shown = false;
+    TestSupport::WithModal<FwUpdateDemo>(
+        [&] { QTest::mouseClick(window->Control(ChannelWindow::Ctl::ImageBtn, 12), Qt::LeftButton); },
+        [&](FwUpdateDemo& w) {
+            shown = true;
+            LoadAndSignal(w, 35);
+        },
+        60000);
+    EXPECT_TRUE(shown);
+    ExpectEndedAfterTheLoad(*h[1].amp);
 }
 
 } // namespace

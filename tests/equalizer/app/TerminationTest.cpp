@@ -53,6 +53,17 @@ bool Handled(int sig)
     return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
 }
 
+// The IR page's three sweeps: the measurement (MEASURE), the microphone test (MIC TEST) and the
+// verify capture (VERIFY).
+enum class Sweep { Measurement, MicrophoneTest, Verify };
+
+std::string NameOf(Sweep sweep)
+{
+    return sweep == Sweep::Measurement ? "Measurement" : sweep == Sweep::MicrophoneTest ? "MicrophoneTest" : "Verify";
+}
+
+const auto EverySweep = ::testing::Values(Sweep::Measurement, Sweep::MicrophoneTest, Sweep::Verify);
+
 class SweepEnd : public LaunchedEqorra {
 protected:
     void TearDown() override
@@ -100,29 +111,33 @@ protected:
     }
 
     // The window the case sweeps in, ended by `end`.
-    void EndTheWindowMidSweep(bool microphone, const std::function<void()>& end)
+    void EndTheWindowMidSweep(Sweep sweep, const std::function<void()>& end)
     {
-        if (microphone)
+        switch (sweep) {
+        case Sweep::MicrophoneTest:
             EndMidSweep<FrmTestMic>(C::UCBtnAsio1, [](FrmTestMic& w) { return w.Button(1); }, end);
-        else
+            break;
+        case Sweep::Measurement:
             EndMidSweep<FrmMeasure>(C::UCBtnAsio0, [](FrmMeasure& w) { return w.StartButton(); }, end);
+            break;
+        case Sweep::Verify:
+            EndMidSweep<FrmMeasure>(C::UCBtnAsio2, [](FrmMeasure& w) { return w.StartButton(); }, end);
+            break;
+        }
     }
 
     ScriptedEngine engine;
 };
 
-// The window the case sweeps in (the microphone test: true) and the signal that ends it.
-using Case = std::tuple<bool, int>;
+// The sweep and the signal that ends it.
+using Case = std::tuple<Sweep, int>;
 
 class TerminationTest : public SweepEnd, public ::testing::WithParamInterface<Case> {};
 
-// The sweep of the measurement window (false) and of the microphone test (true), ended by each
-// of the signals.
-INSTANTIATE_TEST_SUITE_P(Windows, TerminationTest,
-                         ::testing::Combine(::testing::Bool(), ::testing::Values(SIGTERM, SIGINT, SIGHUP)), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Windows, TerminationTest, ::testing::Combine(EverySweep, ::testing::Values(SIGTERM, SIGINT, SIGHUP)),
+                         [](const auto& info) {
                              const int sig = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param) ? "MicrophoneTest" : "Measurement")
-                                    + (sig == SIGTERM ? "Sigterm" : sig == SIGINT ? "Sigint" : "Sighup");
+                             return NameOf(std::get<0>(info.param)) + (sig == SIGTERM ? "Sigterm" : sig == SIGINT ? "Sigint" : "Sighup");
                          });
 
 TEST_P(TerminationTest, SignalMidSweepPutsTheChannelBackAndEnds)
@@ -137,10 +152,9 @@ TEST_P(TerminationTest, SignalMidSweepPutsTheChannelBackAndEnds)
 // The control program closed by its user while Eqorra measures: it asks Eqorra to end and serves
 // the putting back before its shutdown closes the links. Its close runs on its own thread, as
 // in a program of its own, while Eqorra's windows go on.
-class ControlProgramEndTest : public SweepEnd, public ::testing::WithParamInterface<bool> {};
+class ControlProgramEndTest : public SweepEnd, public ::testing::WithParamInterface<Sweep> {};
 
-INSTANTIATE_TEST_SUITE_P(Windows, ControlProgramEndTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "MicrophoneTest" : "Measurement"; });
+INSTANTIATE_TEST_SUITE_P(Windows, ControlProgramEndTest, EverySweep, [](const auto& info) { return NameOf(info.param); });
 
 TEST_P(ControlProgramEndTest, ClosedMidSweepWaitsForTheChannelToBePutBack)
 {

@@ -33,9 +33,14 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +180,60 @@ TEST_F(CalibrateThenVerify, AFreshCalibrationVerifiesThroughTheWindowsAndTheProg
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(ChannelWindow::Get(Ctl::UCBlockOut, 1, ChannelWindow::Prop::SpeakerCaption).toList().value(0).toString(),
               QStringLiteral("NEW TOP"));
+}
+
+// The program ended by the system (SIGTERM) in the middle of a calibration run: the calibration
+// window ends its run through its own close, the speaker library's window under it goes, and the
+// shutdown runs once their loops have returned: the amplifier gets its end of session, the
+// session is written and nothing is asked.
+TEST_F(CalibrateThenVerify, SigtermMidCalibrationEndsTheRunThenTheProgram)
+{
+    InstallSweeps();
+    FrmQTA8* window = OpenChannelWindow();
+    ASSERT_TRUE(window);
+    auto* strip = qobject_cast<UCBlockOutput*>(window->Control(Ctl::UCBlockOut, 1));
+    ASSERT_TRUE(strip);
+    const QPoint speaker = QRectF(strip->BoxRect(UCBlockOutput::SpeakerBox)).center().toPoint();
+    Emulator::Amplifier& amp = *h[1].amp;
+    const int sessionsEnded = amp.SessionsEnded();
+    int sweepsAtSignal = -1;
+    const auto sweeps = [&amp] {
+        int n = 0;
+        for (const QByteArray& f : amp.Frames())
+            n += uint8_t(f[3]) == CmdSweepPlayback ? 1 : 0;
+        return n;
+    };
+    bool calibrating = false;
+    TestSupport::WithModal<FrmSpeakerPreset>(
+        [&] { QTest::mouseClick(strip, Qt::LeftButton, {}, speaker); },
+        [&](FrmSpeakerPreset& library) {
+            QTest::keyClicks(library.findChild<QLineEdit*>(), QStringLiteral("NEW TOP"));
+            TestSupport::WithModal<FrmCalibration>(
+                [&] { Click(library.button(QStringLiteral("CALIBRATE AMP"))); },
+                [&](FrmCalibration& calibration) {
+                    calibrating = true;
+                    // once the sweep plays
+                    auto* watch = new QTimer(&calibration);
+                    QObject::connect(watch, &QTimer::timeout, [&, watch] {
+                        if (sweeps() == 0)
+                            return;
+                        watch->stop();
+                        sweepsAtSignal = sweeps();
+                        struct sigaction now {};
+                        ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
+                        ASSERT_NE(now.sa_handler, SIG_DFL) << "no handler: SIGTERM would end the test program";
+                        ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+                    });
+                    watch->start(5);
+                    Click(calibration.MainButton());
+                }, 60000);
+        }, 90000);
+    EXPECT_TRUE(calibrating);
+    EXPECT_GT(sweepsAtSignal, 0) << "the signal was not sent during the run";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 30000)) << "the program did not end";
+    EXPECT_EQ(amp.SessionsEnded(), sessionsEnded + 1) << "no end of session";
+    EXPECT_TRUE(QFileInfo::exists(h.AppFolder() + QString(ModDevice::SessionDeviceListFile).replace('\\', '/')));
+    EXPECT_EQ(dialogs.texts(), QStringList()) << "a box was shown";
 }
 
 } // namespace

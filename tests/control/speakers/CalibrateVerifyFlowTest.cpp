@@ -101,6 +101,15 @@ protected:
         }
     }
 
+    // The sweeps installed and output 2's strip in the channel window opened so; nullptr when a
+    // step failed.
+    UCBlockOutput* OutputTwoStrip()
+    {
+        InstallSweeps();
+        FrmQTA8* window = OpenChannelWindow();
+        return window ? qobject_cast<UCBlockOutput*>(window->Control(Ctl::UCBlockOut, 1)) : nullptr;
+    }
+
     static void Click(UCButton* b)
     {
         ASSERT_TRUE(b);
@@ -115,10 +124,7 @@ protected:
 
 TEST_F(CalibrateThenVerify, AFreshCalibrationVerifiesThroughTheWindowsAndTheProgramGoesOn)
 {
-    InstallSweeps();
-    FrmQTA8* window = OpenChannelWindow();
-    ASSERT_TRUE(window);
-    auto* strip = qobject_cast<UCBlockOutput*>(window->Control(Ctl::UCBlockOut, 1));
+    UCBlockOutput* strip = OutputTwoStrip();
     ASSERT_TRUE(strip);
     const QPoint speaker = QRectF(strip->BoxRect(UCBlockOutput::SpeakerBox)).center().toPoint();
     Emulator::Amplifier& amp = *h[1].amp;
@@ -188,10 +194,7 @@ TEST_F(CalibrateThenVerify, AFreshCalibrationVerifiesThroughTheWindowsAndTheProg
 // session is written and nothing is asked.
 TEST_F(CalibrateThenVerify, SigtermMidCalibrationEndsTheRunThenTheProgram)
 {
-    InstallSweeps();
-    FrmQTA8* window = OpenChannelWindow();
-    ASSERT_TRUE(window);
-    auto* strip = qobject_cast<UCBlockOutput*>(window->Control(Ctl::UCBlockOut, 1));
+    UCBlockOutput* strip = OutputTwoStrip();
     ASSERT_TRUE(strip);
     const QPoint speaker = QRectF(strip->BoxRect(UCBlockOutput::SpeakerBox)).center().toPoint();
     Emulator::Amplifier& amp = *h[1].amp;

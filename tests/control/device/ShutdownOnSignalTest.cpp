@@ -22,6 +22,7 @@
 #include "tools/emulator/FirmwareLoaderMode.h"
 #include "support/ControlProgram.h"
 #include "support/ModalWindow.h"
+#include "support/SignalToSelf.h"
 #include "support/TestPaths.h"
 
 #include <QDialog>
@@ -57,32 +58,9 @@ QStringList LockFilesOf(const QString& path)
     return found;
 }
 
-// True when this process takes sig with a handler of its own: sent to this test program with
-// none, the signal would end it and every result after it.
-bool Handled(int sig)
-{
-    struct sigaction now {};
-    return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
-}
+using TestSupport::SendToSelf;
 
-// sig sent to this process, once the program's handler is in place.
-void SendToSelf(int sig)
-{
-    ASSERT_TRUE(Handled(sig)) << "no handler for signal " << sig << ": it would end the test program";
-    ASSERT_EQ(::kill(::getpid(), sig), 0);
-}
-
-const char* SignalName(int sig)
-{
-    switch (sig) {
-    case SIGTERM: return "SIGTERM";
-    case SIGINT: return "SIGINT";
-    case SIGHUP: return "SIGHUP";
-    default: return "other";
-    }
-}
-
-std::string NameOfSignal(const ::testing::TestParamInfo<int>& info) { return SignalName(info.param); }
+std::string NameOfSignal(const ::testing::TestParamInfo<int>& info) { return TestSupport::SignalName(info.param); }
 
 // The session files the shutdown writes into folder.
 void ExpectSessionFiles(const QString& folder)
@@ -147,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, ShutdownOnEachSignal, ::testing::Values(SIGTER
 TEST_P(ShutdownOnEachSignal, RunsTheShutdownAsConfirmed)
 {
     StartLogging();
-    SendToSelf(GetParam());
+    ASSERT_TRUE(SendToSelf(GetParam()));
     ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 20000)) << "the program did not end";
     ExpectShutDown();
 }
@@ -164,7 +142,7 @@ TEST_P(ShutdownOnEachSignal, WhileTheExitQuestionIsOpenRunsTheShutdown)
     const bool opened = TestSupport::WithModal<QMessageBox>([this] { main->close(); },
                                                             [&](QMessageBox& box) {
                                                                 asked = box.text().contains(QStringLiteral("Are you sure ?"));
-                                                                SendToSelf(GetParam());
+                                                                ASSERT_TRUE(SendToSelf(GetParam()));
                                                             });
     Dialogs::SetProvider(&dialogs);
     EXPECT_TRUE(opened);
@@ -198,7 +176,7 @@ TEST_F(ShutdownOnSignal, TheDesktopSessionsEndSavesAndLeavesTheProgramRunning)
         << "the monitoring stopped";
     EXPECT_NE(ModMonitoring::LogFilePath[SignalledSlot], log);
 
-    SendToSelf(SIGTERM);
+    ASSERT_TRUE(SendToSelf(SIGTERM));
     ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 20000)) << "the program did not end";
     EXPECT_EQ(usb->amp->SessionsEnded(), sessionsEnded + 1);
     EXPECT_FALSE(h.Serial().IsOpen());
@@ -221,15 +199,7 @@ TEST_P(ProgramOnEachSignal, TheProgramEndedSoSavesItsSession)
     program.setWorkingDirectory(folder);
     program.start(TestPaths::Binary("QTAZuvada"), {});
     ASSERT_TRUE(program.waitForStarted(10000));
-    const auto takesIt = [&program, sig] {
-        QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
-        if (!status.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("SigCgt:"))
-                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (sig - 1) & 1) != 0;
-        return false;
-    };
+    const auto takesIt = [&program, sig] { return TestSupport::Catches(program.processId(), sig); };
     ASSERT_TRUE(QTest::qWaitFor(takesIt, 30000)) << program.readAllStandardError().toStdString();
     ASSERT_EQ(::kill(pid_t(program.processId()), sig), 0);
     ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
@@ -275,7 +245,7 @@ TEST_P(ShutdownOverAModal, EndsTheWindowThenRunsTheShutdown)
                                     [&](QDialog& w) {
                                         shown = QLatin1String(w.metaObject()->className()) == QLatin1String(c.window)
                                                 || w.objectName() == QLatin1String(c.window);
-                                        QTimer::singleShot(c.signalAfterMs, [] { SendToSelf(SIGTERM); });
+                                        QTimer::singleShot(c.signalAfterMs, [] { EXPECT_TRUE(SendToSelf(SIGTERM)); });
                                     },
                                     60000);
     EXPECT_TRUE(shown) << "the window was not " << c.window;
@@ -296,7 +266,7 @@ class ShutdownMidFirmwareLoad : public ChannelWindowFlow {
 protected:
     static QByteArray Image()
     {
-        QByteArray image(600000, '\0');
+        QByteArray image(1500000, '\0');
         for (int i = 0; i < image.size(); ++i)
             image[i] = char((i * 131 + 7) & 0xFF);
         return image;
@@ -306,6 +276,7 @@ protected:
     // and the signal sent once a tenth of the image is in.
     void LoadAndSignal(QDialog& window, uint8_t model)
     {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));   // its buttons take clicks
         const QString path = h.AppFolder() + QStringLiteral("/update.fwz");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -321,9 +292,9 @@ protected:
                 return;
             watch->stop();
             signalledAt = bar->value();
-            SendToSelf(SIGTERM);
+            EXPECT_TRUE(SendToSelf(SIGTERM));
         });
-        watch->start(5);
+        watch->start(1);
         QPointer<QWidget> update = window.findChild<QWidget*>(QStringLiteral("ImageSetDefault"));
         QTimer::singleShot(0, [update] {
             if (update)
@@ -333,7 +304,8 @@ protected:
 
     void ExpectEndedAfterTheLoad(Emulator::Amplifier& amp)
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 60000)) << "the program did not end";
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 60000))
+            << "the program did not end; told: " << dialogs.texts().join(" | ").toStdString();
         EXPECT_GT(signalledAt, 0) << "the signal was not sent during the load";
         EXPECT_LT(signalledAt, 100) << "the signal was not sent during the load";
         EXPECT_EQ(Emulator::FirmwareLoaderMode::Flash(amp), Image()) << "the load was not finished";

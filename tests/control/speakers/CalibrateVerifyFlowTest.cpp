@@ -26,6 +26,7 @@
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCButton.h"
 #include "support/ModalWindow.h"
+#include "support/SignalToSelf.h"
 #include "tools/emulator/SpeakerMemory.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +39,6 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
-
-#include <csignal>
-#include <unistd.h>
 
 namespace {
 
@@ -222,10 +220,7 @@ TEST_F(CalibrateThenVerify, SigtermMidCalibrationEndsTheRunThenTheProgram)
                             return;
                         watch->stop();
                         sweepsAtSignal = sweeps();
-                        struct sigaction now {};
-                        ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
-                        ASSERT_NE(now.sa_handler, SIG_DFL) << "no handler: SIGTERM would end the test program";
-                        ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+                        EXPECT_TRUE(TestSupport::SendToSelf(SIGTERM));
                     });
                     watch->start(5);
                     Click(calibration.MainButton());

@@ -20,6 +20,7 @@
 #include "platform/widgets/UCButton.h"
 #include "equalizer/app/ModMain.h"
 #include "support/ModalWindow.h"
+#include "support/SignalToSelf.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -43,14 +44,6 @@ std::string Changed(const QByteArray& before, const QByteArray& now)
         if (before[i] != now[i])
             changed += std::to_string(i) + ": " + std::to_string(uint8_t(before[i])) + " -> " + std::to_string(uint8_t(now[i])) + "; ";
     return changed;
-}
-
-// True when this process takes sig with a handler of its own: sent to this test program with
-// none, the signal would end it and every result after it.
-bool Handled(int sig)
-{
-    struct sigaction now {};
-    return ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
 }
 
 // The IR page's three sweeps: the measurement (MEASURE), the microphone test (MIC TEST) and the
@@ -137,16 +130,13 @@ class TerminationTest : public SweepEnd, public ::testing::WithParamInterface<Ca
 INSTANTIATE_TEST_SUITE_P(Windows, TerminationTest, ::testing::Combine(EverySweep, ::testing::Values(SIGTERM, SIGINT, SIGHUP)),
                          [](const auto& info) {
                              const int sig = std::get<1>(info.param);
-                             return NameOf(std::get<0>(info.param)) + (sig == SIGTERM ? "Sigterm" : sig == SIGINT ? "Sigint" : "Sighup");
+                             return NameOf(std::get<0>(info.param)) + TestSupport::SignalName(sig);
                          });
 
 TEST_P(TerminationTest, SignalMidSweepPutsTheChannelBackAndEnds)
 {
     const int sig = std::get<1>(GetParam());
-    EndTheWindowMidSweep(std::get<0>(GetParam()), [sig] {
-        ASSERT_TRUE(Handled(sig)) << "no handler for signal " << sig << ": it would end the test program";
-        ASSERT_EQ(::kill(::getpid(), sig), 0);
-    });
+    EndTheWindowMidSweep(std::get<0>(GetParam()), [sig] { ASSERT_TRUE(TestSupport::SendToSelf(sig)); });
 }
 
 // The control program closed by its user while Eqorra measures: it asks Eqorra to end and serves

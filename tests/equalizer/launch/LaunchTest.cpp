@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "support/EmulatorHarness.h"
 #include "support/EnvironmentScope.h"
+#include "support/SignalToSelf.h"
 #include "support/TestBridgeClient.h"
 
 #include <QDir>
@@ -96,9 +97,8 @@ TEST_F(LaunchTest, ControlProgramLaunchesEqorraAndTheyTalkOverTheBridge)
 // bridge, and ends by itself.
 class LaunchedEqorraSignalled : public LaunchTest, public ::testing::WithParamInterface<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Signals, LaunchedEqorraSignalled, ::testing::Values(SIGTERM, SIGINT, SIGHUP), [](const auto& info) {
-    return std::string(info.param == SIGTERM ? "SIGTERM" : info.param == SIGINT ? "SIGINT" : "SIGHUP");
-});
+INSTANTIATE_TEST_SUITE_P(Signals, LaunchedEqorraSignalled, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return TestSupport::SignalName(info.param); });
 
 TEST_P(LaunchedEqorraSignalled, EndsEqorraThroughItsClose)
 {
@@ -107,16 +107,7 @@ TEST_P(LaunchedEqorraSignalled, EndsEqorraThroughItsClose)
     const QList<qint64> running = ProcessesOf(program);
     ASSERT_EQ(running.size(), 1);
     // its handler is in place once it has connected
-    const auto takesIt = [pid = running[0]] {
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!status.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("SigCgt:"))
-                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (GetParam() - 1) & 1) != 0;
-        return false;
-    };
-    ASSERT_TRUE(takesIt());
+    ASSERT_TRUE(TestSupport::Catches(running[0], GetParam()));
     ASSERT_EQ(::kill(pid_t(running[0]), GetParam()), 0);
     EXPECT_TRUE(PumpUntil([] { return !ModInterproc::EqualizerConnectedFor(Dev); }, 15000)) << "Eqorra kept the bridge";
     EXPECT_TRUE(PumpUntil([this] { return ProcessesOf(program).isEmpty(); }, 15000)) << "Eqorra did not end";

@@ -62,6 +62,14 @@ using TestSupport::SendToSelf;
 
 std::string NameOfSignal(const ::testing::TestParamInfo<int>& info) { return TestSupport::SignalName(info.param); }
 
+// The program's main window closed (the close ended the program), or gone with it: it is
+// deleted on its close.
+bool Ended(const ControlProgram& program)
+{
+    const MDIFrmMain* main = program.Main();
+    return !main || main->Closing();
+}
+
 // The session files the shutdown writes into folder.
 void ExpectSessionFiles(const QString& folder)
 {
@@ -126,7 +134,7 @@ TEST_P(ShutdownOnEachSignal, RunsTheShutdownAsConfirmed)
 {
     StartLogging();
     ASSERT_TRUE(SendToSelf(GetParam()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 20000)) << "the program did not end";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Ended(program); }, 20000)) << "the program did not end";
     ExpectShutDown();
 }
 
@@ -147,7 +155,7 @@ TEST_P(ShutdownOnEachSignal, WhileTheExitQuestionIsOpenRunsTheShutdown)
     Dialogs::SetProvider(&dialogs);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(asked);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 20000)) << "the program did not end";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Ended(program); }, 20000)) << "the program did not end";
     ExpectShutDown();
 }
 
@@ -177,7 +185,7 @@ TEST_F(ShutdownOnSignal, TheDesktopSessionsEndSavesAndLeavesTheProgramRunning)
     EXPECT_NE(ModMonitoring::LogFilePath[SignalledSlot], log);
 
     ASSERT_TRUE(SendToSelf(SIGTERM));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 20000)) << "the program did not end";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Ended(program); }, 20000)) << "the program did not end";
     EXPECT_EQ(usb->amp->SessionsEnded(), sessionsEnded + 1);
     EXPECT_FALSE(h.Serial().IsOpen());
 }
@@ -249,7 +257,7 @@ TEST_P(ShutdownOverAModal, EndsTheWindowThenRunsTheShutdown)
                                     },
                                     60000);
     EXPECT_TRUE(shown) << "the window was not " << c.window;
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 60000)) << "the program did not end";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Ended(program); }, 60000)) << "the program did not end";
     EXPECT_EQ(amp.SessionsEnded(), sessionsEnded + 1) << "no end of session";
     ExpectSessionFiles(h.AppFolder());
     if (c.writesBackup) {
@@ -304,7 +312,7 @@ protected:
 
     void ExpectEndedAfterTheLoad(Emulator::Amplifier& amp)
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 60000))
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Ended(program); }, 60000))
             << "the program did not end; told: " << dialogs.texts().join(" | ").toStdString();
         EXPECT_GT(signalledAt, 0) << "the signal was not sent during the load";
         EXPECT_LT(signalledAt, 100) << "the signal was not sent during the load";
@@ -332,7 +340,7 @@ TEST_F(ShutdownMidFirmwareLoad, TheBootloaderFromTheAnnounce)
     TestSupport::WithModal<FwUpdateDemo>(
         [&] {
             ASSERT_EQ(announce.SendOnce(), 0);
-            QTest::qWaitFor([this] { return main->Closing(); }, 60000);
+            QTest::qWaitFor([this] { return Ended(program); }, 60000);
         },
         [&](FwUpdateDemo& w) {
             shown = w.objectName() == QLatin1String("FrmBootloader");

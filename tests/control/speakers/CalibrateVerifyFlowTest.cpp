@@ -228,7 +228,9 @@ TEST_F(CalibrateThenVerify, SigtermMidCalibrationEndsTheRunThenTheProgram)
         }, 90000);
     EXPECT_TRUE(calibrating);
     EXPECT_GT(sweepsAtSignal, 0) << "the signal was not sent during the run";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return main->Closing(); }, 30000)) << "the program did not end";
+    // the main window is deleted on its close
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !program.Main() || program.Main()->Closing(); }, 30000))
+        << "the program did not end";
     EXPECT_EQ(amp.SessionsEnded(), sessionsEnded + 1) << "no end of session";
     EXPECT_TRUE(QFileInfo::exists(h.AppFolder() + QString(ModDevice::SessionDeviceListFile).replace('\\', '/')));
     EXPECT_EQ(dialogs.texts(), QStringList()) << "a box was shown";

@@ -77,7 +77,8 @@ Started Start(const QStringList& words, const QString& programFolder)
                    true);
     }
     Started started(std::move(window), QString());
-    started.termination = std::make_unique<ProgramEnd::TerminationWatch>([] { BridgeLink::CloseWhenIdle(); });
+    started.termination =
+        std::make_unique<ProgramEnd::TerminationWatch>([] { BridgeLink::CloseWhenIdle(); }, [] { WindowLifecycle::SaveForSessionEnd(); });
     return started;
 }
 

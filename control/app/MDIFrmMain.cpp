@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -111,10 +112,17 @@ MDIFrmMain::MDIFrmMain(QWidget* parent) : QMainWindow(parent)
     connect(&timerVuMeter_, &QTimer::timeout, this, &MDIFrmMain::TimerVuMeter_Timer);
     timerMonitoring_.setSingleShot(true);
     connect(&timerMonitoring_, &QTimer::timeout, this, &MDIFrmMain::TimerMonitoring_Timer);
-    // SIGTERM and the desktop session's end close the window, the shutdown run as confirmed;
-    // never in the middle of an amplifier's exchange. The window owns the watch.
+    // SIGTERM, SIGINT and SIGHUP close the window, the shutdown run as confirmed; never in the
+    // middle of an amplifier's exchange, nor inside the loop of a window still open over it. The
+    // desktop session's end saves what the shutdown saves and leaves the program running. The
+    // window owns the watch.
     new ProgramEnd::TerminationWatch(
-        [this] { ModRxTx::WhenIdle(this, [this] { ProgramEnd::CloseWindows(*this); }); }, this);
+        [this] {
+            ModRxTx::WhenIdle(this, [this] {
+                ProgramEnd::CloseWindows(*this, [] { return ModRxTx::TransactionActive(); });
+            });
+        },
+        [this] { ModRxTx::WhenIdle(this, [] { ModShutdown::SaveForSessionEnd(); }); }, this);
 }
 
 MDIFrmMain::~MDIFrmMain()
@@ -455,6 +463,14 @@ bool MDIFrmMain::ShowChannelWindow()
 
 void MDIFrmMain::closeEvent(QCloseEvent* event)
 {
+    // The exit question and the shutdown keep the event loop running: a close asked meanwhile
+    // (the system's end, the close box again) is this one's, which ends the program as confirmed
+    // when the system has asked.
+    if (inClose_) {
+        event->ignore();
+        return;
+    }
+    const QScopedValueRollback inClose(inClose_, true);
     if (closing_ || ModShutdown::QueryUnload()) {
         // The program ends at once: other windows go without their own closing handlers.
         closing_ = true;

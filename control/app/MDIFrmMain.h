@@ -94,6 +94,7 @@ private:
     QTimer timerVuMeter_;
     QTimer timerMonitoring_;
     bool closing_ = false;
+    bool inClose_ = false;     // inside closeEvent (the exit question, the shutdown)
     std::unique_ptr<DeviceWindows> deviceWindows_;
     std::unique_ptr<SettingsWindows> settingsWindows_;     // the settings and firmware windows
     std::unique_ptr<CalibrationWindows> calibrationWindows_;   // amplifier calibration and verification

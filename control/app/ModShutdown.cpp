@@ -27,7 +27,9 @@ bool ExitConfirmed()
     if (Dialogs::Unattended())
         return true;
     const FlagScope question(ModRxTx::LinkBusyFlag);
-    return Dialogs::MsgBox(QStringLiteral("               Are you sure ? "), Dialogs::YesNo, QStringLiteral("Exit")) == Dialogs::Yes;
+    const bool yes = Dialogs::MsgBox(QStringLiteral("               Are you sure ? "), Dialogs::YesNo, QStringLiteral("Exit")) == Dialogs::Yes;
+    // closed by the system's end while it was open: that end stands confirmed too
+    return yes || Dialogs::Unattended();
 }
 
 } // namespace
@@ -76,6 +78,17 @@ bool QueryUnload()
         monitoring[size_t(d)].Enabled = enabled[size_t(d)];
     ModDevice::SaveSession();
     return true;
+}
+
+void SaveForSessionEnd()
+{
+    auto& monitoring = ModMonitoring::MonitoringState;
+    for (int16_t d = ModDevice::FirstSlot; d <= ModDevice::LastSlot; ++d) {
+        const auto& rec = ModVar::DeviceConn[d];
+        if (rec.Listed != 0 && rec.OnLine == -1 && monitoring[size_t(d)].LogOpen != 0)
+            ModMonitoringTick::CloseLog(d);
+    }
+    ModDevice::SaveSession();
 }
 
 } // namespace ModShutdown

@@ -13,4 +13,9 @@ namespace ModShutdown {
 // have run), false when the user kept it open.
 bool QueryUnload();
 
+// The desktop session ends (a logout, which another program may still cancel): what the
+// shutdown saves is saved now (the open monitoring logs written out and closed, the session
+// files), and the program goes on; the next tick of a logging device starts its new log.
+void SaveForSessionEnd();
+
 } // namespace ModShutdown

@@ -477,8 +477,9 @@ bool FrmWizTunora::ConnectToServer(int32_t port)
 
 void FrmWizTunora::CloseWindow()
 {
-    // a measurement window's own close ends its run and puts the channel back
-    ProgramEnd::CloseWindows(*this);
+    // a measurement window's own close ends its run and puts the channel back; nothing closes
+    // while a request waits for the control program
+    ProgramEnd::CloseWindows(*this, [] { return BridgeLink::RequestWaiting; });
 }
 
 void FrmWizTunora::SetTitle(const QString& title)

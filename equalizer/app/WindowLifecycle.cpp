@@ -101,6 +101,12 @@ void Form_QueryUnload()
         MouseTimer->stop();
 }
 
+void SaveForSessionEnd()
+{
+    // told at the close that follows, if it fails then too
+    ModAEQProject::SaveWorkspace();
+}
+
 void Reset()
 {
     MouseTimer.reset();

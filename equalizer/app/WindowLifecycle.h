@@ -23,6 +23,9 @@ void Form_Deactivate();
 void Form_Resize();
 // The close: nothing is asked; afterwards the program ends.
 void Form_QueryUnload();
+// The desktop session ends (a logout another program may still cancel): the workspace the close
+// would save is saved, and the window stays.
+void SaveForSessionEnd();
 
 void Reset();
 

@@ -4,14 +4,17 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <csignal>
+#include <climits>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
@@ -25,7 +28,7 @@ namespace {
 std::array<std::atomic<int>, 8> WriteEnds{};
 std::mutex Watches;
 int WatchCount = 0;
-struct sigaction Previous {};
+std::array<struct sigaction, std::size(TakenSignals)> Previous{};
 
 void OnTerminate(int)
 {
@@ -40,9 +43,68 @@ void OnTerminate(int)
     errno = saved;
 }
 
+// The close of one main window, a step at a time (CloseWindows). It lives on the main window,
+// so it goes with it.
+class Closer : public QObject {
+public:
+    static constexpr const char* Name = "ProgramEndCloser";
+
+    Closer(QWidget& main, std::function<bool()> wait) : QObject(&main), main_(&main), wait_(std::move(wait))
+    {
+        setObjectName(QLatin1String(Name));
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, &Closer::Step);
+    }
+
+    void Step()
+    {
+        if (!main_)
+            return;
+        if (wait_ && wait_()) {
+            timer_.start(StepMs);
+            return;
+        }
+        const int level = QThread::currentThread()->loopLevel();
+        QWidget* top = QApplication::activePopupWidget();
+        if (!top)
+            top = QApplication::activeModalWidget();
+        if (top && top != main_) {
+            // One that stays (it ends its work first) is asked again, less often.
+            const bool again = top == asked_;
+            asked_ = top;
+            closedLevel_ = std::min(closedLevel_, level);
+            top->close();
+            timer_.start(again ? AskAgainMs : StepMs);
+            return;
+        }
+        // A window closed above is gone from the screen at once, its loop only when the code
+        // running inside it has returned.
+        if (level >= closedLevel_) {
+            timer_.start(StepMs);
+            return;
+        }
+        QWidget* main = main_;
+        main_ = nullptr;
+        setObjectName(QString());   // a later request starts a close of its own
+        deleteLater();
+        main->close();
+    }
+
+private:
+    static constexpr int StepMs = 20;
+    static constexpr int AskAgainMs = 250;
+
+    QPointer<QWidget> main_;
+    std::function<bool()> wait_;
+    QTimer timer_;
+    QPointer<QWidget> asked_;
+    int closedLevel_ = INT_MAX;   // the lowest event loop level a window above the main one was closed at
+};
+
 } // namespace
 
-TerminationWatch::TerminationWatch(std::function<void()> end, QObject* parent) : QObject(parent), end_(std::move(end))
+TerminationWatch::TerminationWatch(std::function<void()> end, std::function<void()> save, QObject* parent)
+    : QObject(parent), end_(std::move(end)), save_(std::move(save))
 {
     if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
         pipe_[0] = pipe_[1] = -1;
@@ -65,12 +127,18 @@ TerminationWatch::TerminationWatch(std::function<void()> end, QObject* parent) :
             action.sa_handler = OnTerminate;
             sigemptyset(&action.sa_mask);
             action.sa_flags = SA_RESTART;
-            ::sigaction(SIGTERM, &action, &Previous);
+            for (size_t k = 0; k < std::size(TakenSignals); ++k)
+                ::sigaction(TakenSignals[k], &action, &Previous[k]);
         }
     }
-    // The desktop session ends: the work is saved now, as at a close.
+    // The desktop session ends: the work is saved now, as at a close. The program is not closed
+    // here (the session manager forbids it inside this request, and another program may still
+    // cancel the logout); the quit or the SIGTERM that follows ends it.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { Take(); });
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            if (save_)
+                save_();
+        });
 }
 
 TerminationWatch::~TerminationWatch()
@@ -85,7 +153,8 @@ TerminationWatch::~TerminationWatch()
                 break;
         }
         if (--WatchCount == 0)
-            ::sigaction(SIGTERM, &Previous, nullptr);
+            for (size_t k = 0; k < std::size(TakenSignals); ++k)
+                ::sigaction(TakenSignals[k], &Previous[k], nullptr);
     }
     delete notifier_;
     ::close(pipe_[0]);
@@ -94,25 +163,18 @@ TerminationWatch::~TerminationWatch()
 
 void TerminationWatch::Take()
 {
-    if (taken_)
-        return;
-    taken_ = true;
     Dialogs::SetUnattended(true);
     if (end_)
         end_();
 }
 
-void CloseWindows(QWidget& main)
+void CloseWindows(QWidget& main, std::function<bool()> wait)
 {
-    // Each closed window hands the top to the one under it; one that refuses to close stays.
-    for (int k = 0; k < 16; ++k) {
-        QWidget* top = QApplication::activePopupWidget();
-        if (!top)
-            top = QApplication::activeModalWidget();
-        if (!top || top == &main || !top->close())
-            break;
+    if (auto* running = main.findChild<QObject*>(QLatin1String(Closer::Name), Qt::FindDirectChildrenOnly)) {
+        static_cast<Closer*>(running)->Step();
+        return;
     }
-    main.close();
+    (new Closer(main, std::move(wait)))->Step();
 }
 
 } // namespace ProgramEnd

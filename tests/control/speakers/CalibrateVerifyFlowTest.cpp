@@ -26,6 +26,7 @@
 #include "platform/widgets/ClickArea.h"
 #include "platform/widgets/UCButton.h"
 #include "support/ModalWindow.h"
+#include "support/SignalToSelf.h"
 #include "tools/emulator/SpeakerMemory.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +34,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -96,6 +99,15 @@ protected:
         }
     }
 
+    // The sweeps installed and output 2's strip in the channel window opened so; nullptr when a
+    // step failed.
+    UCBlockOutput* OutputTwoStrip()
+    {
+        InstallSweeps();
+        FrmQTA8* window = OpenChannelWindow();
+        return window ? qobject_cast<UCBlockOutput*>(window->Control(Ctl::UCBlockOut, 1)) : nullptr;
+    }
+
     static void Click(UCButton* b)
     {
         ASSERT_TRUE(b);
@@ -110,10 +122,7 @@ protected:
 
 TEST_F(CalibrateThenVerify, AFreshCalibrationVerifiesThroughTheWindowsAndTheProgramGoesOn)
 {
-    InstallSweeps();
-    FrmQTA8* window = OpenChannelWindow();
-    ASSERT_TRUE(window);
-    auto* strip = qobject_cast<UCBlockOutput*>(window->Control(Ctl::UCBlockOut, 1));
+    UCBlockOutput* strip = OutputTwoStrip();
     ASSERT_TRUE(strip);
     const QPoint speaker = QRectF(strip->BoxRect(UCBlockOutput::SpeakerBox)).center().toPoint();
     Emulator::Amplifier& amp = *h[1].amp;
@@ -175,6 +184,56 @@ TEST_F(CalibrateThenVerify, AFreshCalibrationVerifiesThroughTheWindowsAndTheProg
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(ChannelWindow::Get(Ctl::UCBlockOut, 1, ChannelWindow::Prop::SpeakerCaption).toList().value(0).toString(),
               QStringLiteral("NEW TOP"));
+}
+
+// The program ended by the system (SIGTERM) in the middle of a calibration run: the calibration
+// window ends its run through its own close, the speaker library's window under it goes, and the
+// shutdown runs once their loops have returned: the amplifier gets its end of session, the
+// session is written and nothing is asked.
+TEST_F(CalibrateThenVerify, SigtermMidCalibrationEndsTheRunThenTheProgram)
+{
+    UCBlockOutput* strip = OutputTwoStrip();
+    ASSERT_TRUE(strip);
+    const QPoint speaker = QRectF(strip->BoxRect(UCBlockOutput::SpeakerBox)).center().toPoint();
+    Emulator::Amplifier& amp = *h[1].amp;
+    const int sessionsEnded = amp.SessionsEnded();
+    int sweepsAtSignal = -1;
+    const auto sweeps = [&amp] {
+        int n = 0;
+        for (const QByteArray& f : amp.Frames())
+            n += uint8_t(f[3]) == CmdSweepPlayback ? 1 : 0;
+        return n;
+    };
+    bool calibrating = false;
+    TestSupport::WithModal<FrmSpeakerPreset>(
+        [&] { QTest::mouseClick(strip, Qt::LeftButton, {}, speaker); },
+        [&](FrmSpeakerPreset& library) {
+            QTest::keyClicks(library.findChild<QLineEdit*>(), QStringLiteral("NEW TOP"));
+            TestSupport::WithModal<FrmCalibration>(
+                [&] { Click(library.button(QStringLiteral("CALIBRATE AMP"))); },
+                [&](FrmCalibration& calibration) {
+                    calibrating = true;
+                    // once the sweep plays
+                    auto* watch = new QTimer(&calibration);
+                    QObject::connect(watch, &QTimer::timeout, [&, watch] {
+                        if (sweeps() == 0)
+                            return;
+                        watch->stop();
+                        sweepsAtSignal = sweeps();
+                        EXPECT_TRUE(TestSupport::SendToSelf(SIGTERM));
+                    });
+                    watch->start(5);
+                    Click(calibration.MainButton());
+                }, 60000);
+        }, 90000);
+    EXPECT_TRUE(calibrating);
+    EXPECT_GT(sweepsAtSignal, 0) << "the signal was not sent during the run";
+    // the main window is deleted on its close
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !program.Main() || program.Main()->Closing(); }, 30000))
+        << "the program did not end";
+    EXPECT_EQ(amp.SessionsEnded(), sessionsEnded + 1) << "no end of session";
+    EXPECT_TRUE(QFileInfo::exists(h.AppFolder() + QString(ModDevice::SessionDeviceListFile).replace('\\', '/')));
+    EXPECT_EQ(dialogs.texts(), QStringList()) << "a box was shown";
 }
 
 } // namespace

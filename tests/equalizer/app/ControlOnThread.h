@@ -98,6 +98,8 @@ public:
 
     // Runs fn on the control program's thread; the test thread's events run meanwhile.
     void Run(const std::function<void()>& fn, int timeoutMs = 15000) { thread_.Run(fn, timeoutMs); }
+    // The same without waiting for it.
+    void Post(const std::function<void()>& fn) { thread_.Post(fn); }
 
 private:
     EqorraThread thread_;     // a thread with an event loop of its own

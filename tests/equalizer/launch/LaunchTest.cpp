@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "support/EmulatorHarness.h"
 #include "support/EnvironmentScope.h"
+#include "support/SignalToSelf.h"
 #include "support/TestBridgeClient.h"
 
 #include <QDir>
@@ -91,15 +92,23 @@ TEST_F(LaunchTest, ControlProgramLaunchesEqorraAndTheyTalkOverTheBridge)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-// A logout, a shutdown or `kill` ends the program with SIGTERM: it closes as its window's close
-// does, leaving the bridge, and ends by itself.
-TEST_F(LaunchTest, SigtermEndsEqorraThroughItsClose)
+// A logout, a shutdown or `kill` ends the program with SIGTERM, Ctrl+C in its terminal with
+// SIGINT, that terminal closed with SIGHUP: it closes as its window's close does, leaving the
+// bridge, and ends by itself.
+class LaunchedEqorraSignalled : public LaunchTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Signals, LaunchedEqorraSignalled, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return TestSupport::SignalName(info.param); });
+
+TEST_P(LaunchedEqorraSignalled, EndsEqorraThroughItsClose)
 {
     ASSERT_EQ(ModInterproc::LaunchEqualizer(Dev, Channel), 0);
     ASSERT_TRUE(PumpUntil([] { return ModInterproc::EqualizerConnectedFor(Dev); }, 30000)) << "Eqorra did not connect";
     const QList<qint64> running = ProcessesOf(program);
     ASSERT_EQ(running.size(), 1);
-    ASSERT_EQ(::kill(pid_t(running[0]), SIGTERM), 0);
+    // its handler is in place once it has connected
+    ASSERT_TRUE(TestSupport::Catches(running[0], GetParam()));
+    ASSERT_EQ(::kill(pid_t(running[0]), GetParam()), 0);
     EXPECT_TRUE(PumpUntil([] { return !ModInterproc::EqualizerConnectedFor(Dev); }, 15000)) << "Eqorra kept the bridge";
     EXPECT_TRUE(PumpUntil([this] { return ProcessesOf(program).isEmpty(); }, 15000)) << "Eqorra did not end";
     // its close saved the workspace

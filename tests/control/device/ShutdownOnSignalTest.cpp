@@ -11,6 +11,8 @@
 #include "MonitoringButtons.h"
 
 #include "control/app/MDIFrmMain.h"
+#include "control/app/ModSplash.h"
+#include "control/app/frmSplash.h"
 #include "control/monitoring/ModMonitoring.h"
 #include "control/programs/DeviceBackup.h"
 #include "control/programs/FrmBackup.h"
@@ -25,6 +27,7 @@
 #include "support/SignalToSelf.h"
 #include "support/TestPaths.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -268,8 +271,9 @@ TEST_P(ShutdownOverAModal, EndsTheWindowThenRunsTheShutdown)
 
 // A firmware load under way when the program is ended: the load runs to its end (an amplifier
 // left half loaded would not start), the window then goes and the shutdown runs; the program
-// ends. Once in the Bootloader window the announce handler opens for an amplifier in its loader
-// (the session's links all closed meanwhile), once in the channel window's update.
+// ends. In the Bootloader window the announce handler opens for an amplifier in its loader (the
+// session's links all closed meanwhile), in the channel window's update over the LAN, and in the
+// update windows of a USB amplifier (below).
 class ShutdownMidFirmwareLoad : public ChannelWindowFlow {
 protected:
     static QByteArray Image()
@@ -300,6 +304,8 @@ protected:
                 return;
             watch->stop();
             signalledAt = bar->value();
+            if (!serialPath.isEmpty())
+                locksAtSignal = LockFilesOf(serialPath);
             EXPECT_TRUE(SendToSelf(SIGTERM));
         });
         watch->start(1);
@@ -310,6 +316,25 @@ protected:
         });
     }
 
+    // open brings up the firmware window (its object named name), where the load is started and
+    // signalled; true when that window came up.
+    bool LoadAndSignalIn(const std::function<void()>& open, uint8_t model, const char* name = "FwUpdateDemo")
+    {
+        bool shown = false;
+        TestSupport::WithModal<FwUpdateDemo>(open,
+                                             [&](FwUpdateDemo& w) {
+                                                 shown = w.objectName() == QLatin1String(name);
+                                                 LoadAndSignal(w, model);
+                                             },
+                                             60000);
+        return shown;
+    }
+    // The channel window's "FW Update" button.
+    static std::function<void()> FirmwareButtonOf(FrmQTA8* window)
+    {
+        return [window] { QTest::mouseClick(window->Control(ChannelWindow::Ctl::ImageBtn, 12), Qt::LeftButton); };
+    }
+
     void ExpectEndedAfterTheLoad(Emulator::Amplifier& amp)
     {
         ASSERT_TRUE(QTest::qWaitFor([this] { return Ended(program); }, 60000))
@@ -318,9 +343,22 @@ protected:
         EXPECT_LT(signalledAt, 100) << "the signal was not sent during the load";
         EXPECT_EQ(Emulator::FirmwareLoaderMode::Flash(amp), Image()) << "the load was not finished";
         ExpectSessionFiles(h.AppFolder());
+        for (QWidget* w : QApplication::allWidgets())
+            EXPECT_EQ(qobject_cast<FwUpdateDemo*>(w), nullptr) << "the firmware window stayed";
+    }
+
+    // A USB load: the loader had the amplifier's port open (its lock file there) at the signal;
+    // at the end neither the loader nor the program holds it.
+    void ExpectThePortReleased()
+    {
+        EXPECT_FALSE(locksAtSignal.isEmpty()) << "the load did not hold the port at the signal";
+        EXPECT_FALSE(h.Serial().IsOpen());
+        EXPECT_EQ(LockFilesOf(serialPath), QStringList());
     }
 
     int signalledAt = 0;
+    QString serialPath;          // a USB load: the amplifier's pseudo-terminal
+    QStringList locksAtSignal;
 };
 
 TEST_F(ShutdownMidFirmwareLoad, TheBootloaderFromTheAnnounce)
@@ -336,17 +374,12 @@ TEST_F(ShutdownMidFirmwareLoad, TheBootloaderFromTheAnnounce)
     ASSERT_TRUE(announce.SetSource(QHostAddress(address)));
     announce.SetPacket(AnnounceSender::PacketFor(*loader));
     dialogs.answers = {Dialogs::Yes};   // "Do you want to connect?"
-    bool shown = false;
-    TestSupport::WithModal<FwUpdateDemo>(
+    const bool shown = LoadAndSignalIn(
         [&] {
             ASSERT_EQ(announce.SendOnce(), 0);
-            QTest::qWaitFor([this] { return Ended(program); }, 60000);
+            [[maybe_unused]] const bool ended = QTest::qWaitFor([this] { return Ended(program); }, 60000);
         },
-        [&](FwUpdateDemo& w) {
-            shown = w.objectName() == QLatin1String("FrmBootloader");
-            LoadAndSignal(w, 37);
-        },
-        60000);
+        37, "FrmBootloader");
     EXPECT_TRUE(shown) << "no Bootloader window";
     ExpectEndedAfterTheLoad(*loader);
 }
@@ -355,16 +388,50 @@ TEST_F(ShutdownMidFirmwareLoad, TheChannelWindowsUpdate)
 {
     FrmQTA8* window = OpenFromDeviceWindow({35});
     ASSERT_NE(window, nullptr);
-    bool shown = false;
-    TestSupport::WithModal<FwUpdateDemo>(
-        [&] { QTest::mouseClick(window->Control(ChannelWindow::Ctl::ImageBtn, 12), Qt::LeftButton); },
-        [&](FwUpdateDemo& w) {
-            shown = true;
-            LoadAndSignal(w, 35);
-        },
-        60000);
-    EXPECT_TRUE(shown);
+    // A loopback load is over within a few close steps; a busy amplifier's lasts past them.
+    h[1].amp->SetFaults(Emulator::Faults{.answerMs = 2});
+    EXPECT_TRUE(LoadAndSignalIn(FirmwareButtonOf(window), 35)) << dialogs.texts().join(" | ").toStdString();
     ExpectEndedAfterTheLoad(*h[1].amp);
+}
+
+// Over USB, in the service mode (its key pressed on the splash): the channel window's update
+// of the amplifier connected through its serial port, the program's link given up for the
+// loader's; and the update window the main tick opens for an amplifier its connect refused for
+// an old firmware, its port found by the probe.
+TEST_F(ShutdownMidFirmwareLoad, TheChannelWindowsUpdateOverUsb)
+{
+    auto& usb = ListUsb(1, 5, 35);
+    serialPath = usb.ptyPath;
+    QTest::keyClick(&program.Splash(), Qt::Key_S);
+    FrmQTA8* window = OpenListed();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(ModSplash::ServiceModeFlag, 0);
+    EXPECT_TRUE(LoadAndSignalIn(FirmwareButtonOf(window), 35)) << dialogs.texts().join(" | ").toStdString();
+    ExpectEndedAfterTheLoad(*usb.amp);
+    ExpectThePortReleased();
+}
+
+TEST_F(ShutdownMidFirmwareLoad, TheOldFirmwaresUpdateOverUsb)
+{
+    auto& usb = ListUsb(1, 5, 33);
+    SetFirmware(*usb.amp, 3, 0);
+    serialPath = usb.ptyPath;
+    QTest::keyClick(&program.Splash(), Qt::Key_S);
+    main = program.Start();
+    ASSERT_NE(main, nullptr);
+    main->show();
+    const bool shown = LoadAndSignalIn(
+        [&] {
+            ConnectOne(1);
+            // the main tick opens the update window the connect asked for
+            [[maybe_unused]] const bool ended = QTest::qWaitFor([this] { return Ended(program); }, 60000);
+        },
+        33);
+    EXPECT_TRUE(shown) << dialogs.texts().join(" | ").toStdString();
+    ASSERT_FALSE(dialogs.texts().isEmpty());
+    EXPECT_TRUE(dialogs.texts().front().startsWith(QStringLiteral("Detect old Fw version."))) << dialogs.texts().front().toStdString();
+    ExpectEndedAfterTheLoad(*usb.amp);
+    ExpectThePortReleased();
 }
 
 } // namespace

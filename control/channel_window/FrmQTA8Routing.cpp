@@ -261,7 +261,7 @@ void ApplyRoutingLines(QWidget* w, const Key& key, Prop property, const QVariant
 void ApplySourceTitle(QWidget* w, const Key&, Prop property, const QVariant& value)
 {
     if (property == Prop::ForeColor)
-        static_cast<BlockFrame*>(w)->SetCaptionColour(value.toInt() == 0x404040 ? 0x404040 : 0x1CA0FA);
+        static_cast<BlockFrame*>(w)->SetCaptionColour(uint32_t(value.toInt()));
 }
 
 constexpr Kind BlockStripKind{ApplyBlockStrip};
